@@ -1,0 +1,36 @@
+# One helper per kind of target.
+
+# tarvonel_add_library(<area> [LINK libs...])
+# A static library named tarvonel_<area> from every source under src/<area>.
+function(tarvonel_add_library area)
+  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE_LINK" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target tarvonel_${area})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds])
+# One GoogleTest executable per area from every tst_*.cpp under tests/<area>,
+# each test registered with CTest under the given label.
+function(tarvonel_add_gtest area)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "LINK" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL core)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target tst_${area})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_testsupport GTest::gtest GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
