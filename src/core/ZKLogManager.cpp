@@ -1,14 +1,260 @@
 #include "ZKLogManager.h"
 
-#include <cstdio>
+#include "DispatchQueue.h"
+#include "FileSystem.h"
+#include "Log.h"
+#include "RollingLogFile.h"
+#include "ThreadName.h"
+
+#include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/ansicolor_sink.h>
+#include <spdlog/sinks/syslog_sink.h>
+
+#include <QDir>
+
+#include <syslog.h>
+
+namespace {
+
+spdlog::level::level_enum spdlogLevel(int flag)
+{
+    switch (flag) {
+    case QVLog::Error: return spdlog::level::err;
+    case QVLog::Warn: return spdlog::level::warn;
+    case QVLog::Info: return spdlog::level::info;
+    case QVLog::Debug: return spdlog::level::debug;
+    default: return spdlog::level::trace;
+    }
+}
+
+// Hands a line to one of spdlog's sinks, which write it in their own layout.
+class SpdlogSink : public LogSink
+{
+public:
+    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink) : m_sink(std::move(sink)) {}
+
+    void write(const LogLine& line) override
+    {
+        const QByteArray file = line.file.toUtf8();
+        const QByteArray function = ZKLogManager::qualifiedFunctionName(line.function).toUtf8();
+        const QByteArray message = line.message.toUtf8();
+        spdlog::details::log_msg msg(spdlog::source_loc{file.constData(), int(line.line), function.constData()},
+                                     "tarvonel", spdlogLevel(line.flag),
+                                     spdlog::string_view_t(message.constData(), size_t(message.size())));
+        msg.time = spdlog::log_clock::time_point(std::chrono::milliseconds(line.timestamp.toMSecsSinceEpoch()));
+        msg.thread_id = size_t(line.threadNumber);
+        m_sink->log(msg);
+        if (line.flag == QVLog::Error)
+            m_sink->flush();
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::sink> m_sink;
+};
+
+std::shared_ptr<LogSink> makeConsoleSink()
+{
+    auto console = std::make_shared<spdlog::sinks::ansicolor_stderr_sink_st>(spdlog::color_mode::automatic);
+    console->set_pattern("%Y-%m-%d %H:%M:%S.%e [%t] %^%l%$ %v");
+    console->set_color(spdlog::level::err, console->red);
+    console->set_color(spdlog::level::warn, "\033[38;5;208m"); // orange
+    // Information keeps the terminal's own text colour, readable on dark and light themes.
+    console->set_color(spdlog::level::info, console->reset);
+    console->set_color(spdlog::level::debug, "\033[38;2;0;132;0m");
+    console->set_color(spdlog::level::trace, console->blue);
+    return std::make_shared<SpdlogSink>(console);
+}
+
+std::shared_ptr<LogSink> makeSystemLogSink()
+{
+    auto system = std::make_shared<spdlog::sinks::syslog_sink_st>("tarvonel", LOG_PID, LOG_USER, true);
+    system->set_pattern("%v");
+    return std::make_shared<SpdlogSink>(system);
+}
+
+} // namespace
+
+// Writes formatted lines to the rolling file and rolls it when it reaches its age,
+// even when nothing is logged.
+class ZKLogManager::FileSink : public LogSink
+{
+public:
+    FileSink(const QString& folder, DispatchQueue& queue)
+        : m_file(ZKLogFileManager(folder))
+        , m_queue(queue)
+    {
+    }
+    ~FileSink() override { cancelRollTimer(); }
+
+    void write(const LogLine& line) override
+    {
+        const QDateTime before = m_file.rollDeadline();
+        m_file.write(ZKLogManager::formatLogMessage(line).toUtf8());
+        if (m_file.rollDeadline() != before)
+            scheduleRollTimer();
+    }
+
+    QString currentFilePath() const { return m_file.currentFilePath(); }
+
+private:
+    void scheduleRollTimer()
+    {
+        cancelRollTimer();
+        const qint64 ms = std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(m_file.rollDeadline()));
+        m_rollTimer = m_queue.scheduleTimer(std::chrono::milliseconds(ms), std::chrono::milliseconds(0),
+                                            std::chrono::milliseconds(1000), [this] {
+                                                m_rollTimer = 0;
+                                                m_file.rollIfDue();
+                                                if (m_file.rollDeadline().isValid())
+                                                    scheduleRollTimer();
+                                            });
+    }
+    void cancelRollTimer()
+    {
+        if (m_rollTimer)
+            m_queue.cancelTimer(m_rollTimer);
+        m_rollTimer = 0;
+    }
+
+    RollingLogFile m_file;
+    DispatchQueue& m_queue;
+    DispatchQueue::TimerId m_rollTimer = 0;
+};
 
 ZKLogManager& ZKLogManager::sharedInstance()
 {
-    static ZKLogManager instance;
+    static ZKLogManager instance; // thread-safe first use
     return instance;
 }
 
-void ZKLogManager::log(int, const char*, const char*, unsigned, const QString& message)
+ZKLogManager::ZKLogManager()
+    : m_queue(std::make_unique<DispatchQueue>(QStringLiteral("Logging")))
 {
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
+ZKLogManager::~ZKLogManager()
+{
+    // Writes the lines still queued, then drops the sinks on their own thread.
+    m_queue->sync([this] {
+        m_fileSink.reset();
+        m_sinks.clear();
+    });
+}
+
+void ZKLogManager::initializeLoggers()
+{
+    addSink(makeSystemLogSink());
+    addSink(makeConsoleSink());
+    addFileLogger();
+}
+
+void ZKLogManager::addFileLogger(const QString& logsDirectory)
+{
+    QString folder = logsDirectory;
+    if (folder.isEmpty()) {
+        const QString root = FileSystem::homeDirectory();
+        if (root.isEmpty()) {
+            QV_LOG_ERROR("[LOG] No data folder: logging to a file is off");
+            return;
+        }
+        folder = QDir(root).filePath(QStringLiteral("Logs"));
+    }
+    m_queue->sync([this, folder] {
+        if (m_fileSink)
+            std::erase(m_sinks, m_fileSink);
+        m_fileSink = std::make_shared<FileSink>(folder, *m_queue);
+        m_sinks.push_back(m_fileSink);
+    });
+}
+
+void ZKLogManager::removeFileLogger()
+{
+    m_queue->sync([this] {
+        if (m_fileSink)
+            std::erase(m_sinks, m_fileSink);
+        m_fileSink.reset();
+    });
+}
+
+QString ZKLogManager::currentLogFilePath() const
+{
+    return m_queue->syncResult([this] { return m_fileSink ? m_fileSink->currentFilePath() : QString(); });
+}
+
+void ZKLogManager::addSink(std::shared_ptr<LogSink> sink)
+{
+    m_queue->sync([this, &sink] { m_sinks.push_back(std::move(sink)); });
+}
+
+void ZKLogManager::removeSink(const std::shared_ptr<LogSink>& sink)
+{
+    m_queue->sync([this, &sink] { std::erase(m_sinks, sink); });
+}
+
+QString ZKLogManager::stringFromDate(const QDateTime& date)
+{
+    return date.toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss.zzz"));
+}
+
+QString ZKLogManager::qualifiedFunctionName(const QString& prettyFunction)
+{
+    // Drop the parameters (the first "(" outside template brackets) and the return type.
+    int depth = 0;
+    qsizetype end = prettyFunction.size();
+    for (qsizetype i = 0; i < prettyFunction.size(); ++i) {
+        const QChar c = prettyFunction.at(i);
+        if (c == QLatin1Char('<'))
+            ++depth;
+        else if (c == QLatin1Char('>'))
+            --depth;
+        else if (c == QLatin1Char('(') && depth <= 0 && i > 0) {
+            end = i;
+            break;
+        }
+    }
+    const QString head = prettyFunction.left(end);
+    depth = 0;
+    for (qsizetype i = head.size() - 1; i >= 0; --i) {
+        const QChar c = head.at(i);
+        if (c == QLatin1Char('>'))
+            ++depth;
+        else if (c == QLatin1Char('<'))
+            --depth;
+        else if (c == QLatin1Char(' ') && depth == 0)
+            return head.mid(i + 1);
+    }
+    return head;
+}
+
+QString ZKLogManager::formatLogMessage(const LogLine& line)
+{
+    const QString thread = line.threadName.isEmpty() ? QString::number(line.threadNumber) : line.threadName;
+    return QStringLiteral("[%1][%2]%3[%4][%5] %6\n")
+        .arg(stringFromDate(line.timestamp), QVLog::levelName(line.flag), qualifiedFunctionName(line.function),
+             QString::number(line.line), thread, line.message);
+}
+
+void ZKLogManager::log(int flag, const char* file, const char* function, unsigned line, const QString& message)
+{
+    LogLine entry{flag,
+                  QDateTime::currentDateTime(),
+                  ThreadName::current(),
+                  ThreadName::currentNumber(),
+                  QString::fromUtf8(function),
+                  line,
+                  QString::fromUtf8(file),
+                  message};
+    auto deliver = [this, entry = std::move(entry)] {
+        for (const auto& sink : m_sinks)
+            sink->write(entry);
+    };
+    if (flag == QVLog::Error)
+        m_queue->sync(deliver);
+    else
+        m_queue->async(std::move(deliver));
+}
+
+void ZKLogManager::flush()
+{
+    m_queue->sync([] {});
 }

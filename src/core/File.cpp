@@ -1,0 +1,261 @@
+#include "File.h"
+
+#include "CharsetDetector.h"
+#include "FilePath.h"
+#include "LineSplitter.h"
+#include "Log.h"
+#include "TextDecoder.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace {
+
+constexpr qsizetype kChunkSize = qsizetype(1) << 20;
+// The detector costs about 55 ms per MiB, so the sample stops growing once it holds
+// enough non-ASCII bytes for a confident guess; text with rare accents gets the
+// largest sample. Either way detection never costs a pass over a large file.
+constexpr qsizetype kSampleStep = qsizetype(256) << 10;
+constexpr qsizetype kSampleMaximum = qsizetype(4) << 20;
+constexpr qsizetype kSampleNonAsciiBytes = 4096;
+
+// The index of the first byte that is not plain ASCII text, -1 when there is none:
+// a byte with the high bit set, or (`withEscape`) ESC, which starts the shift
+// sequences of the 7-bit ISO-2022 sets.
+qsizetype firstNonAscii(QByteArrayView bytes, bool withEscape)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    const unsigned char escape = withEscape ? 0x1B : 0x80; // 0x80 never equals a 7-bit byte
+    const auto isNonAscii = [escape](unsigned char c) { return (c & 0x80) || c == escape; };
+    constexpr qsizetype kBlock = 64;
+    qsizetype i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        unsigned char found = 0;
+        for (qsizetype j = 0; j < kBlock; ++j) // no early exit, so that it vectorises
+            found |= (data[i + j] & 0x80) | (data[i + j] == escape);
+        if (found)
+            break;
+    }
+    for (; i < size; ++i) {
+        if (isNonAscii(data[i]))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype countHighBytes(QByteArrayView bytes)
+{
+    qsizetype count = 0;
+    for (const char c : bytes)
+        count += static_cast<unsigned char>(c) >> 7;
+    return count;
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    // Stateful, so that a sequence cut at the end of the sample is not an error.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, QString* error)
+{
+    // Multi-byte sequences that are all valid UTF-8 practically never come from another
+    // character set, while the detector, given a few accents in much ASCII text, tends
+    // to answer ISO-8859-1 and would turn each accent into two wrong characters.
+    if (firstNonAscii(sample, false) >= 0 && isValidUtf8(sample))
+        return TextDecoder::forCharset("UTF-8", error);
+    CharsetDetector detector;
+    detector.feed(sample);
+    QByteArray charset = detector.finish();
+    if (charset.isEmpty() || charset == "ASCII") {
+        if (!isValidUtf8(sample)) {
+            *error = QStringLiteral("Unable to detect the character set");
+            return nullptr;
+        }
+        charset = "UTF-8";
+    }
+    return TextDecoder::forCharset(charset, error);
+}
+
+// Reads the file chunk by chunk. Up to the first chunk that is not plain ASCII the
+// bytes are ASCII in every character set that matters, so they are decoded as such;
+// from that chunk on a sample is taken, the character set detected on it, and the rest
+// decoded in that set.
+class LineReader
+{
+public:
+    LineReader(const QString& path, const LineSplitter::Consumer& onLine)
+        : m_path(path), m_splitter(onLine)
+    {
+    }
+
+    bool run(QString* error)
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return fail(error, QStringLiteral("%1: %2").arg(m_path, file.errorString()));
+        for (;;) {
+            const qint64 size = file.read(m_chunk.data(), kChunkSize);
+            if (size < 0)
+                return fail(error, QStringLiteral("%1: %2").arg(m_path, file.errorString()));
+            if (size == 0)
+                break;
+            const QByteArrayView bytes(m_chunk.constData(), size);
+            qsizetype start = -1;
+            bool decoded;
+            if (m_decoder)
+                decoded = decodeAndSplit(*m_decoder, bytes, false, error);
+            else if ((start = firstNonAscii(bytes, true)) < 0)
+                decoded = decodeAndSplit(*m_asciiDecoder, bytes, false, error);
+            else
+                decoded = detectThenDecode(file, bytes, start, error);
+            if (!decoded)
+                return false;
+            if (m_stopped)
+                return true;
+        }
+        if (m_decoder && !decodeAndSplit(*m_decoder, {}, true, error))
+            return false;
+        if (!m_stopped)
+            m_splitter.finish();
+        return true;
+    }
+
+private:
+    // Called with the first chunk that is not plain ASCII: holds the bytes from the
+    // start of that chunk, detects the character set on a sample that starts at its
+    // first non-ASCII byte (`start`), then decodes what is held.
+    bool detectThenDecode(QFile& file, QByteArrayView chunk, qsizetype start, QString* error)
+    {
+        QByteArray held(chunk.data(), chunk.size()); // copied before m_chunk is read into again
+        qsizetype end = start;
+        qsizetype highBytes = 0;
+        while (end - start < kSampleMaximum && highBytes < kSampleNonAsciiBytes) {
+            if (end == held.size()) {
+                const qint64 more = file.read(m_chunk.data(), kChunkSize);
+                if (more < 0)
+                    return fail(error, QStringLiteral("%1: %2").arg(m_path, file.errorString()));
+                if (more == 0)
+                    break;
+                held.append(m_chunk.constData(), more);
+            }
+            const qsizetype next = qMin(qMin(held.size(), end + kSampleStep), start + kSampleMaximum);
+            highBytes += countHighBytes(QByteArrayView(held).sliced(end, next - end));
+            end = next;
+        }
+        QString reason;
+        m_decoder = decoderForSample(QByteArrayView(held).sliced(start, end - start), &reason);
+        if (!m_decoder)
+            return fail(error, reason);
+        for (qsizetype offset = 0; offset < held.size() && !m_stopped; offset += kChunkSize) {
+            const QByteArrayView slice = QByteArrayView(held).sliced(offset, qMin(kChunkSize, held.size() - offset));
+            if (!decodeAndSplit(*m_decoder, slice, false, error))
+                return false;
+        }
+        return true;
+    }
+
+    bool decodeAndSplit(TextDecoder& decoder, QByteArrayView bytes, bool last, QString* error)
+    {
+        QStringView text;
+        QString reason;
+        if (!decoder.decode(bytes, last, &text, &reason))
+            return fail(error, QStringLiteral("%1: %2").arg(m_path, reason));
+        if (!m_splitter.feed(text))
+            m_stopped = true;
+        return true;
+    }
+
+    static bool fail(QString* error, const QString& reason)
+    {
+        QV_LOG_ERROR("[file_utils] getLinesOfFile ERROR = %1", reason);
+        if (error)
+            *error = reason;
+        return false;
+    }
+
+    const QString& m_path;
+    QByteArray m_chunk = QByteArray(kChunkSize, Qt::Uninitialized);
+    LineSplitter m_splitter;
+    std::unique_ptr<TextDecoder> m_asciiDecoder = TextDecoder::forCharset("ISO-8859-1");
+    std::unique_ptr<TextDecoder> m_decoder;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+QString File::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("");
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.isNull())
+        return QStringLiteral("");
+    return text;
+}
+
+std::optional<QStringList> File::getAllLinesOfFile(const QString& path)
+{
+    QV_LOG_DEBUG("[file_utils] getLinesOfFile %1", path);
+    if (path.isEmpty())
+        return std::nullopt;
+    QStringList lines;
+    const bool read = forEachLineView(path, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    return lines;
+}
+
+std::optional<QString> File::getFirstLineOfFile(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    std::optional<QString> first;
+    const bool read = forEachLineView(path, [&first](QStringView line) {
+        first = line.toString();
+        return false;
+    });
+    if (!read)
+        return std::nullopt;
+    return first;
+}
+
+bool File::forEachLine(const QString& path, const std::function<bool(const QString& line)>& onLine, QString* error)
+{
+    QString line; // one buffer for every line: no allocation once it is big enough
+    return forEachLineView(
+        path,
+        [&line, &onLine](QStringView view) {
+            line.resize(0);
+            line.append(view);
+            return onLine(line);
+        },
+        error);
+}
+
+bool File::forEachLineView(const QString& path, const std::function<bool(QStringView line)>& onLine, QString* error)
+{
+    return LineReader(path, onLine).run(error);
+}
+
+void File::removeAllFileOfDirectory(const QString& folder)
+{
+    QStringList entries;
+    FilePath::listEntries(folder, &entries);
+    for (const QString& entry : std::as_const(entries)) {
+        QString error;
+        if (!FilePath::removeEntry(FilePath::join(folder, entry), &error))
+            QV_LOG_ERROR("Utils - removeAllFileOfDirectory - oops: %1", error);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Path texts and folder operations shared by the data-folder layout, the settings
+// files and the file utilities. Paths are plain texts; a null text stands for "no
+// path" and passes through the joins unchanged.
+namespace FilePath {
+
+// `base` and `component` with exactly one "/" between them. A null base gives null;
+// an empty component gives the base without its trailing "/".
+QString join(const QString& base, const QString& component);
+QString join(const QString& base, const QString& a, const QString& b);
+
+// The last component of a path, trailing "/" ignored.
+QString lastComponent(const QString& path);
+
+// The extension of the last component: the text after its last ".", without the dot.
+// A leading dot does not start an extension (".metadata" has none).
+QString extension(const QString& path);
+
+// The last component without its extension (same leading-dot rule).
+QString lastComponentWithoutExtension(const QString& path);
+
+// True for an identifier that may be used as one folder name: not empty, no "/" and
+// no "..", so that a path built from it stays inside its parent.
+bool isSafeComponent(const QString& identifier);
+
+// Creates the folder with every missing parent. True when it exists afterwards;
+// otherwise `error` (when given) receives the system's reason.
+bool makePath(const QString& path, QString* error = nullptr);
+
+// The names of a folder's direct entries, "." and ".." excluded, in the order the
+// file system gives them. False (and `error`) when the folder cannot be listed.
+bool listEntries(const QString& folder, QStringList* names, QString* error = nullptr);
+
+// Whether the path is a folder (symbolic links followed).
+bool isFolder(const QString& path);
+
+// Whether the current user may delete the entry: its parent folder is writable and
+// searchable.
+bool isDeletable(const QString& path);
+
+// Removes a file, a link or a folder with all its content.
+bool removeEntry(const QString& path, QString* error = nullptr);
+
+} // namespace FilePath

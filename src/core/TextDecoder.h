@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+// Turns a byte stream in one character set into UTF-16, chunk by chunk: a sequence cut
+// between two chunks is completed by the next one. UTF-8 and ISO-8859-1 use Qt's
+// decoders; every other character set goes through ICU. A byte order mark at the very
+// start is dropped. Invalid or unmapped bytes are an error, never replaced.
+class TextDecoder
+{
+public:
+    // Null (and `error`) when the character set is unknown here.
+    static std::unique_ptr<TextDecoder> forCharset(const QByteArray& ianaName, QString* error = nullptr);
+
+    virtual ~TextDecoder() = default;
+
+    // Decodes the next bytes. The text returned in `text` stays valid until the next
+    // call. With `last`, a sequence left incomplete at the end of the stream is an
+    // error. False (and `error`) when the bytes do not belong to the character set.
+    virtual bool decode(QByteArrayView bytes, bool last, QStringView* text, QString* error = nullptr) = 0;
+
+    const QByteArray& name() const { return m_name; }
+
+protected:
+    explicit TextDecoder(QByteArray name) : m_name(std::move(name)) {}
+    char16_t* reserve(qsizetype size);
+
+    std::vector<char16_t> m_buffer;
+
+private:
+    QByteArray m_name;
+};

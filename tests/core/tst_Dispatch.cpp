@@ -1,0 +1,126 @@
+#include "core/Dispatch.h"
+
+#include "EventLoopWait.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool onMainThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+TEST(Dispatch, EmptyCallbacksAreIgnoredOnEveryThread)
+{
+    runOnMainThreadSync({});
+    runOnMainThreadAsync({});
+    runInBackground({});
+
+    std::thread worker([] {
+        runOnMainThreadSync({});
+        runOnMainThreadAsync({});
+        runInBackground({});
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+}
+
+TEST(Dispatch, OnTheMainThreadBothMainThreadHelpersRunInLine)
+{
+    int syncCalls = 0;
+    int asyncCalls = 0;
+    runOnMainThreadSync([&] { ++syncCalls; });
+    EXPECT_EQ(syncCalls, 1);
+    runOnMainThreadAsync([&] { ++asyncCalls; });
+    EXPECT_EQ(asyncCalls, 1);
+}
+
+TEST(Dispatch, SyncFromAnotherThreadRunsOnTheMainThreadAndWaits)
+{
+    std::atomic<bool> ranOnMain = false;
+    std::atomic<bool> sawResultAfterReturn = false;
+    std::atomic<bool> done = false;
+
+    std::thread worker([&] {
+        bool ran = false;
+        runOnMainThreadSync([&] {
+            ranOnMain = onMainThread();
+            ran = true;
+        });
+        sawResultAfterReturn = ran;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }, 10000));
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_TRUE(sawResultAfterReturn);
+}
+
+TEST(Dispatch, AsyncFromAnotherThreadRunsOnTheMainThreadInSubmissionOrder)
+{
+    constexpr int count = 200;
+    std::vector<int> order;
+    std::atomic<int> offMain = 0;
+    std::atomic<bool> submitted = false;
+
+    std::thread worker([&] {
+        for (int i = 0; i < count; ++i) {
+            runOnMainThreadAsync([&order, &offMain, i] {
+                if (!onMainThread())
+                    ++offMain;
+                order.push_back(i);
+            });
+        }
+        submitted = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return submitted.load() && order.size() == count; }, 10000));
+    worker.join();
+
+    EXPECT_EQ(offMain, 0);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(Dispatch, BackgroundRunsOffTheMainThread)
+{
+    std::atomic<bool> done = false;
+    std::atomic<bool> ranOnMain = true;
+    runInBackground([&] {
+        ranOnMain = onMainThread();
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }, 10000));
+    EXPECT_FALSE(ranOnMain);
+}
+
+TEST(Dispatch, BackgroundFromABackgroundThreadReturnsBeforeTheCallbackRuns)
+{
+    // The inner callback waits for the outer one to have returned from runInBackground;
+    // run in line, it would wait in vain and report false.
+    std::promise<void> returned;
+    std::shared_future<void> hasReturned = returned.get_future().share();
+    std::atomic<bool> innerSawReturn = false;
+    std::atomic<bool> done = false;
+
+    runInBackground([&] {
+        runInBackground([&, hasReturned] {
+            innerSawReturn = hasReturned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            done = true;
+        });
+        returned.set_value();
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }, 20000));
+    EXPECT_TRUE(innerSawReturn);
+}

@@ -1,0 +1,98 @@
+#include "core/DispatchQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+TEST(DispatchQueue, RunsBlocksOneAtATimeInSubmissionOrder)
+{
+    DispatchQueue queue(QStringLiteral("test.order"));
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    for (int i = 0; i < 200; ++i) {
+        queue.async([&, i] {
+            if (running.fetch_add(1) != 0)
+                overlapped = true;
+            order.push_back(i);
+            running.fetch_sub(1);
+        });
+    }
+    queue.sync([] {});
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(DispatchQueue, SyncFromItsOwnThreadRunsInLineAndHandsBackResults)
+{
+    DispatchQueue queue(QStringLiteral("test.sync"));
+    const int result = queue.syncResult([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        int inner = 0;
+        queue.sync([&] { inner = 41; }); // would wait on itself if queued
+        return inner + 1;
+    });
+    EXPECT_EQ(result, 42);
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(DispatchQueue, AThrowingBlockDoesNotStopTheQueue)
+{
+    DispatchQueue queue(QStringLiteral("test.throw"));
+    queue.async([] { throw std::runtime_error("boom"); });
+    bool ranAfter = false;
+    queue.sync([&] { ranAfter = true; });
+    EXPECT_TRUE(ranAfter);
+    EXPECT_THROW(queue.sync([] { throw std::runtime_error("to caller"); }), std::runtime_error);
+}
+
+TEST(DispatchQueue, RepeatingTimerFiresUntilCancelled)
+{
+    DispatchQueue queue(QStringLiteral("test.timer"));
+    std::atomic<int> ticks{0};
+    std::promise<void> thirdTick;
+    const auto timer = queue.scheduleTimer(10ms, 10ms, 1ms, [&] {
+        if (++ticks == 3)
+            thirdTick.set_value();
+    });
+    ASSERT_EQ(thirdTick.get_future().wait_for(5s), std::future_status::ready);
+    queue.sync([&] { queue.cancelTimer(timer); });
+    const int afterCancel = ticks;
+    std::this_thread::sleep_for(50ms);
+    queue.sync([] {});
+    EXPECT_EQ(ticks, afterCancel);
+}
+
+TEST(DispatchQueue, OneShotTimerFiresOnce)
+{
+    DispatchQueue queue(QStringLiteral("test.oneshot"));
+    std::atomic<int> ticks{0};
+    std::promise<void> fired;
+    queue.scheduleTimer(5ms, 0ms, 0ms, [&] {
+        ++ticks;
+        fired.set_value();
+    });
+    ASSERT_EQ(fired.get_future().wait_for(5s), std::future_status::ready);
+    std::this_thread::sleep_for(30ms);
+    queue.sync([] {});
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(DispatchQueue, DestructionRunsTheBlocksAlreadySubmitted)
+{
+    std::atomic<int> done{0};
+    {
+        DispatchQueue queue(QStringLiteral("test.drain"));
+        queue.async([] { std::this_thread::sleep_for(20ms); });
+        for (int i = 0; i < 10; ++i)
+            queue.async([&] { ++done; });
+    }
+    EXPECT_EQ(done, 10);
+}
