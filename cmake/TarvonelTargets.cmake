@@ -13,11 +13,15 @@ function(tarvonel_add_library area)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds])
+# tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds]
+#                    [TIME_ZONE_SUITES gtest-filter])
 # One GoogleTest executable per area from every tst_*.cpp under tests/<area>,
 # each test registered with CTest under the given label.
+# The tests that TIME_ZONE_SUITES selects ("DateManager*:Calendar*") are registered
+# once more for each of UTC, Europe/Paris and Asia/Kolkata (TZ set before the process
+# starts), with the suffixes .TZ_UTC, .TZ_Paris and .TZ_Kolkata.
 function(tarvonel_add_gtest area)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;TIME_ZONE_SUITES" "LINK" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL core)
   endif()
@@ -33,4 +37,18 @@ function(tarvonel_add_gtest area)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_TIME_ZONE_SUITES)
+    foreach(zone UTC:UTC Paris:Europe/Paris Kolkata:Asia/Kolkata)
+      string(REPLACE ":" ";" zone "${zone}")
+      list(GET zone 0 suffix)
+      list(GET zone 1 tz)
+      gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${ARG_TIME_ZONE_SUITES}"
+        TEST_SUFFIX ".TZ_${suffix}"
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "TZ=set:${tz}")
+    endforeach()
+  endif()
 endfunction()

@@ -1,0 +1,34 @@
+#include "Functions.h"
+
+#include "DateFormatter.h"
+#include "Strings.h"
+
+QString Functions::fancyDateWithDate(const QDateTime& date)
+{
+    return fancyDateWithDateWithTimeZone(date, QTimeZone());
+}
+
+QString Functions::fancyDateWithDateWithTimeZone(const QDateTime& date, const QTimeZone& zone)
+{
+    if (!date.isValid())
+        return QStringLiteral("");
+    const QString pattern = Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) + QStringLiteral(" ")
+        + Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
+    return DateFormatter(pattern, zone).stringFromDate(date);
+}
+
+QString Functions::fancyFilesizeWithSize(quint64 size)
+{
+    const char* unit = nullptr;
+    quint64 count = size;
+    if (size < 1024) {
+        unit = size <= 1 ? "Byte" : "Bytes";
+    } else if (size < 1048576) {
+        count = size / 1024;
+        unit = "KiloByte";
+    } else {
+        count = size / 1048576;
+        unit = "MegaByte";
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(Strings::text(QString::fromLatin1(unit)));
+}

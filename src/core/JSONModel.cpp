@@ -1,0 +1,68 @@
+#include "JSONModel.h"
+
+#include "DateFormatter.h"
+
+namespace JSONModel {
+
+DateFormatter& getISODateFormatter()
+{
+    static DateFormatter formatter(QStringLiteral("yyyy'-'MM'-'dd'T'HH':'mm':'ss'Z'"),
+                                   QTimeZone(QByteArrayLiteral("GMT")), QStringLiteral("en_US_POSIX"));
+    return formatter;
+}
+
+QDateTime NSDateFromNSString(const QString& text)
+{
+    return getISODateFormatter().dateFromString(text);
+}
+
+QString JSONObjectFromNSDate(const QDateTime& date)
+{
+    return getISODateFormatter().stringFromDate(date);
+}
+
+QDateTime dateValue(const QJsonValue& value)
+{
+    return value.isString() ? NSDateFromNSString(value.toString()) : QDateTime();
+}
+
+QJsonValue jsonValue(const QDateTime& date)
+{
+    return date.isValid() ? QJsonValue(JSONObjectFromNSDate(date)) : QJsonValue(QJsonValue::Null);
+}
+
+KeyTable::KeyTable(std::initializer_list<std::pair<QString, QString>> propertyToKey)
+{
+    for (const auto& [property, key] : propertyToKey) {
+        m_toKey.insert(property, key);
+        m_toProperty.insert(key, property);
+    }
+}
+
+QString KeyTable::jsonKey(const QString& property) const
+{
+    return m_toKey.value(property, property);
+}
+
+QString KeyTable::propertyName(const QString& jsonKey) const
+{
+    return m_toProperty.value(jsonKey, jsonKey);
+}
+
+KeyMapper mapperCamelCaseAndId()
+{
+    KeyMapper mapper;
+    mapper.toJSONKey = [](const QString& property) {
+        if (property.compare(u"uid", Qt::CaseInsensitive) == 0)
+            return QStringLiteral("ID");
+        return property.isEmpty() ? property : property.left(1).toUpper() + property.mid(1);
+    };
+    mapper.toPropertyName = [](const QString& key) {
+        if (key.compare(u"ID", Qt::CaseInsensitive) == 0)
+            return QStringLiteral("uid");
+        return key.isEmpty() ? key : key.left(1).toLower() + key.mid(1);
+    };
+    return mapper;
+}
+
+} // namespace JSONModel

@@ -1,0 +1,49 @@
+#include "MutableDictionaryNumber.h"
+
+#include <cmath>
+
+namespace MutableDictionaryNumber {
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Truncates toward zero (QVariant's own conversion rounds).
+qint64 integerValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+    }
+    return value.toLongLong();
+}
+
+} // namespace
+
+void incNumberForKey(QVariantMap& dictionary, const QString& key, const QVariant& withValue)
+{
+    const auto it = dictionary.constFind(key);
+    if (it != dictionary.cend() && isNumber(*it) && isNumber(withValue))
+        dictionary.insert(key, QVariant::fromValue<qint64>(integerValue(*it) + integerValue(withValue)));
+    else
+        dictionary.insert(key, withValue);
+}
+
+} // namespace MutableDictionaryNumber

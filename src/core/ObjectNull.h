@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+// Null tests that treat the null placeholder of decoded data (a QVariant holding
+// nullptr, a JSON null) like a missing value.
+namespace ObjectNull {
+
+inline bool isNotNull(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+inline bool isNotNull(const QJsonValue& value)
+{
+    return !value.isNull() && !value.isUndefined();
+}
+
+inline bool isNotNull(const QString& text)
+{
+    return !text.isNull();
+}
+
+// Not null, and not an empty text.
+inline bool isNotNullOrEmpty(const QVariant& value)
+{
+    if (!isNotNull(value))
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().isEmpty();
+    return true;
+}
+
+inline bool isNotNullOrEmpty(const QJsonValue& value)
+{
+    if (!isNotNull(value))
+        return false;
+    return !value.isString() || !value.toString().isEmpty();
+}
+
+inline bool isNotNullOrEmpty(const QString& text)
+{
+    return !text.isEmpty();
+}
+
+} // namespace ObjectNull

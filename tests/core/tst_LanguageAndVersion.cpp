@@ -1,0 +1,115 @@
+#include "DateTestSupport.h"
+#include "EventLoopWait.h"
+#include "TemporaryHome.h"
+
+#include "core/ApplicationRelaunch.h"
+#include "core/ApplicationVersion.h"
+#include "core/Language.h"
+#include "core/UserDefaults.h"
+#include "core/VersionOSX.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QSet<QString> keysOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression key(QStringLiteral(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*=)re"), QRegularExpression::MultilineOption);
+    QSet<QString> keys;
+    auto it = key.globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext())
+        keys.insert(it.next().captured(1));
+    return keys;
+}
+
+} // namespace
+
+TEST(StringsTable, BothLanguagesHaveTheSameKeys)
+{
+    const QSet<QString> english = keysOf(QStringLiteral(":/strings/en.strings"));
+    const QSet<QString> french = keysOf(QStringLiteral(":/strings/fr.strings"));
+    EXPECT_FALSE(english.isEmpty());
+    EXPECT_EQ(english - french, QSet<QString>());
+    EXPECT_EQ(french - english, QSet<QString>());
+}
+
+TEST(StringsTable, LooksKeysUpInTheLanguageInUse)
+{
+    EXPECT_EQ(Strings::text(QStringLiteral("lang"), QStringLiteral("en")), QStringLiteral("en"));
+    EXPECT_EQ(Strings::text(QStringLiteral("lang"), QStringLiteral("fr")), QStringLiteral("fr"));
+    {
+        InterfaceLanguage language(QStringLiteral("fr"));
+        EXPECT_EQ(Strings::text(QStringLiteral("RelativeDateTime_LastWeek")), QStringLiteral("La semaine dernière"));
+    }
+    // A missing key gives itself; quotes and escapes are read.
+    EXPECT_EQ(Strings::text(QStringLiteral("No_Such_Key")), QStringLiteral("No_Such_Key"));
+    EXPECT_EQ(Strings::text(QStringLiteral("DateFormatMac_HH_00"), QStringLiteral("en")), QStringLiteral("HH':00'"));
+}
+
+TEST(StringsTable, LanguageChoiceStoresTheCodeThenFrench)
+{
+    TemporaryHome home;
+    const QString key = QStringLiteral("AppleLanguages");
+    Language::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(UserDefaults::value(key).toStringList(), (QStringList{QStringLiteral("en"), QStringLiteral("fr")}));
+    EXPECT_EQ(Strings::preferredLanguage(), QStringLiteral("en"));
+    Language::setLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(UserDefaults::value(key).toStringList(), (QStringList{QStringLiteral("fr"), QStringLiteral("fr")}));
+    EXPECT_EQ(Strings::preferredLanguage(), QStringLiteral("fr"));
+    // Stored as given, unchecked; an unknown code is not a language of the interface.
+    Language::setLanguage(QStringLiteral("xx"));
+    EXPECT_EQ(UserDefaults::value(key).toStringList(), (QStringList{QStringLiteral("xx"), QStringLiteral("fr")}));
+    EXPECT_TRUE(Strings::preferredLanguage() == QStringLiteral("en") || Strings::preferredLanguage() == QStringLiteral("fr"));
+}
+
+TEST(ApplicationVersion, DotsReplacedBySeparator)
+{
+    const QString previous = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("8.1.2"));
+    EXPECT_EQ(ApplicationVersion::versionWithSeparator(QStringLiteral("-")), QStringLiteral("8-1-2"));
+    EXPECT_EQ(ApplicationVersion::versionWithSeparator(QStringLiteral(".")), QStringLiteral("8.1.2"));
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_TRUE(ApplicationVersion::versionWithSeparator(QStringLiteral(".")).isNull());
+    QCoreApplication::setApplicationVersion(previous);
+}
+
+TEST(VersionOSX, DescribesTheSystem)
+{
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("Debian 12.x (12)"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("ubuntu"), QStringLiteral("22.04")), QStringLiteral("Ubuntu 22.04.x (22)"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("unknown"), QStringLiteral("unknown")), QStringLiteral("Unknown 0"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("debian"), QString()), QStringLiteral("Unknown 0"));
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    EXPECT_TRUE(digits.match(VersionOSX::versionNumber()).hasMatch());
+    EXPECT_FALSE(VersionOSX::versionName().isEmpty());
+    EXPECT_TRUE(VersionOSX::isYosemiteOrBetter());
+    EXPECT_TRUE(VersionOSX::isElCapitaneOrBetter());
+}
+
+TEST(ApplicationRelaunch, StartsTheProgramThenEnds)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("relaunched"));
+    bool ended = false;
+    EXPECT_TRUE(ApplicationRelaunch::relaunchWith(QStringLiteral("/bin/sh"),
+                                                  {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > '%1'").arg(marker), QStringLiteral("arg")},
+                                                  [&ended] { ended = true; }));
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(waitUntil([&] { QFile f(marker); return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "arg"; }, 10000));
+}
+
+TEST(ApplicationRelaunch, KeepsRunningWhenTheProgramCannotStart)
+{
+    bool ended = false;
+    EXPECT_FALSE(ApplicationRelaunch::relaunchWith(QStringLiteral("/nonexistent/tarvonel"), {}, [&ended] { ended = true; }));
+    EXPECT_FALSE(ended);
+}
