@@ -1,0 +1,50 @@
+#include "Service.h"
+
+#include "crypto/ServiceKeys.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "server/HttpServer.h"
+#include "server/ServiceContext.h"
+#include "support/SupportRoutes.h"
+#include "users/UsersRoutes.h"
+
+#include <QDir>
+
+QString Service::databasePath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("service.db"));
+}
+
+std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
+{
+    if (settings.dataFolder.isEmpty() || !QDir().mkpath(settings.dataFolder)) {
+        *error = QStringLiteral("cannot use the data folder \"%1\"").arg(settings.dataFolder);
+        return nullptr;
+    }
+    std::unique_ptr<Service> service(new Service);
+    service->m_database = Database::open(databasePath(settings.dataFolder), error);
+    if (!service->m_database || !Schema::migrate(*service->m_database, error))
+        return nullptr;
+    service->m_keys = ServiceKeys::loadOrCreate(settings.dataFolder, error);
+    if (!service->m_keys)
+        return nullptr;
+    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys});
+    service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
+    UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
+    SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
+    return service;
+}
+
+Service::~Service() = default;
+
+quint16 Service::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    if (!address.isLoopback()) {
+        *error = QStringLiteral("%1 is not a loopback address").arg(address.toString());
+        return 0;
+    }
+    const quint16 bound = m_http->listen(address, port);
+    if (bound == 0)
+        *error = QStringLiteral("cannot listen on %1:%2").arg(address.toString()).arg(port);
+    return bound;
+}

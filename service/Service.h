@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+#include <memory>
+
+class Database;
+class HttpServer;
+class ServiceKeys;
+struct ServiceContext;
+
+// The stand-in service: its database and keys in one data folder, and the HTTP
+// server with every request's route. Listeners for other protocols (the events
+// websocket) go beside the HTTP server here.
+class Service
+{
+public:
+    struct Settings
+    {
+        QString dataFolder;
+        // The API credential that the clients send as HTTP Basic authorization.
+        QString apiCredential = QStringLiteral("quillomer7");
+    };
+
+    // Opens (creating them when missing) "service.db" and the key pair of the folder.
+    static std::unique_ptr<Service> open(const Settings& settings, QString* error);
+    ~Service();
+
+    // Listens on a loopback address only: the service speaks plain HTTP. Port 0 takes
+    // a free port. Answers the port, or 0 (with the reason).
+    quint16 listen(const QHostAddress& address, quint16 port, QString* error);
+
+    Database& database() { return *m_database; }
+    const ServiceKeys& keys() const { return *m_keys; }
+
+    static QString databasePath(const QString& dataFolder);
+
+private:
+    Service() = default;
+
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<ServiceKeys> m_keys;
+    std::unique_ptr<ServiceContext> m_context;
+    std::unique_ptr<HttpServer> m_http;
+};

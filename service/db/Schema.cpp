@@ -1,0 +1,93 @@
+#include "Schema.h"
+
+#include "Database.h"
+
+#include <iterator>
+
+namespace Schema {
+namespace {
+
+// Users sign in with their e-mail address; an account (the customer) has account
+// records (licenses), one per user who may open it. Fields a request only hands
+// back as they are stay in the JSON text `details`.
+const char* const Steps[] = {
+    R"sql(
+    CREATE TABLE users (
+        id TEXT PRIMARY KEY,
+        username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        password_hash TEXT NOT NULL,
+        firstname TEXT,
+        lastname TEXT,
+        country TEXT,
+        phone TEXT,
+        company TEXT,
+        language TEXT,
+        state INTEGER NOT NULL DEFAULT 1,
+        created_at TEXT NOT NULL
+    );
+    CREATE TABLE accounts (
+        id TEXT PRIMARY KEY,
+        display_name TEXT,
+        currency TEXT NOT NULL,
+        details TEXT NOT NULL DEFAULT '{}',
+        created_at TEXT NOT NULL
+    );
+    CREATE TABLE licenses (
+        id TEXT PRIMARY KEY,
+        license_key TEXT NOT NULL,
+        user_id TEXT NOT NULL REFERENCES users(id),
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        credits INTEGER NOT NULL DEFAULT 0,
+        is_admin INTEGER NOT NULL DEFAULT 0,
+        state INTEGER NOT NULL DEFAULT 1,
+        details TEXT NOT NULL DEFAULT '{}',
+        created_at TEXT NOT NULL
+    );
+    CREATE INDEX licenses_user ON licenses(user_id);
+    CREATE INDEX licenses_account ON licenses(account_id);
+    CREATE TABLE sessions (
+        token TEXT PRIMARY KEY,
+        user_id TEXT NOT NULL REFERENCES users(id),
+        device_name TEXT,
+        device_type INTEGER,
+        version TEXT,
+        language TEXT,
+        soft TEXT,
+        license_id TEXT,
+        created_at TEXT NOT NULL,
+        closed_at TEXT
+    );
+    CREATE TABLE password_resets (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        username TEXT NOT NULL,
+        user_id TEXT,
+        language TEXT,
+        soft TEXT,
+        created_at TEXT NOT NULL
+    );
+    )sql",
+};
+
+} // namespace
+
+int currentVersion(Database& database)
+{
+    Database::Statement statement(database, "PRAGMA user_version");
+    return statement.next() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+bool migrate(Database& database, QString* error)
+{
+    const int target = static_cast<int>(std::size(Steps));
+    for (int version = currentVersion(database); version < target; ++version) {
+        const bool applied = database.transaction([&] {
+            const QByteArray setVersion = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(version + 1);
+            return database.exec(Steps[version], error) && database.exec(setVersion.constData(), error);
+        });
+        if (!applied)
+            return false;
+    }
+    return true;
+}
+
+} // namespace Schema

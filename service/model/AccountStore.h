@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Records.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// Customer accounts and their account records (licenses).
+class AccountStore
+{
+public:
+    explicit AccountStore(Database& database) : m_database(database) {}
+
+    bool createAccount(const AccountRow& account);
+    bool createLicense(const LicenseRow& license);
+    std::optional<AccountRow> account(const QString& id) const;
+    // In order of creation.
+    QList<LicenseRow> licensesOfUser(const QString& userId) const;
+    QList<LicenseRow> licensesOfAccount(const QString& accountId) const;
+
+private:
+    QList<LicenseRow> licensesWhere(const char* where, const QString& value) const;
+    Database& m_database;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// Rows of the service's tables.
+
+struct UserRow
+{
+    QString id;
+    QString username;
+    QString passwordHash;
+    std::optional<QString> firstname;
+    std::optional<QString> lastname;
+    std::optional<QString> country;
+    std::optional<QString> phone;
+    std::optional<QString> company;
+    std::optional<QString> language;
+    int state = 1;
+    QString createdAt;
+};
+
+struct AccountRow
+{
+    QString id;
+    std::optional<QString> displayName;
+    QString currency;
+    // Answer fields kept as they are ("Domains", "Signature", "CloudUserCount"…).
+    QJsonObject details;
+    QString createdAt;
+};
+
+struct LicenseRow
+{
+    QString id;
+    QString key;
+    QString userId;
+    QString accountId;
+    qint64 credits = 0;
+    bool isAdmin = false;
+    int state = 1;
+    // Answer fields kept as they are ("DefaultDomain", "TrackingHitURL"…).
+    QJsonObject details;
+    QString createdAt;
+};
+
+// Identifiers, tokens and the time written in rows.
+namespace ServiceValues {
+
+QString newId();
+// 32 random bytes in URL-safe Base64.
+QString newToken();
+// 32 random hexadecimal digits.
+QString newLicenseKey();
+// Now, "yyyy-MM-ddTHH:mm:ssZ" in UTC.
+QString now();
+
+} // namespace ServiceValues

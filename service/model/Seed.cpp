@@ -1,0 +1,122 @@
+#include "Seed.h"
+
+#include "AccountStore.h"
+#include "Records.h"
+#include "UserStore.h"
+#include "crypto/PasswordHash.h"
+#include "db/Database.h"
+
+#include <QJsonArray>
+
+namespace Seed {
+namespace {
+
+QJsonObject licenseDetails(const QString& domain, qint64 yearUsed, qint64 monthUsed)
+{
+    const QString tracking = QStringLiteral("https://t.%1/").arg(domain);
+    const QString forms = QStringLiteral("https://forms.%1/").arg(domain);
+    return {
+        {QStringLiteral("DefaultDomain"), domain},
+        {QStringLiteral("ImagesUrl"), QStringLiteral("https://img.%1/").arg(domain)},
+        {QStringLiteral("WebCopyUrl"), QStringLiteral("https://view.%1/").arg(domain)},
+        {QStringLiteral("TrackingHitURL"), tracking + QStringLiteral("hit/")},
+        {QStringLiteral("TrackingOpenURL"), tracking + QStringLiteral("open/")},
+        {QStringLiteral("TrackingShowUnsubscribeURL"), tracking + QStringLiteral("unsubscribe/show/")},
+        {QStringLiteral("TrackingRealUnsubscribeURL"), tracking + QStringLiteral("unsubscribe/confirm/")},
+        {QStringLiteral("TrackingSubscribeURL"), tracking + QStringLiteral("subscribe/")},
+        {QStringLiteral("FormsRealUnsubscribeURL"), forms + QStringLiteral("unsubscribe/confirm/")},
+        {QStringLiteral("FormsShowUnsubscribeURL"), forms + QStringLiteral("unsubscribe/")},
+        {QStringLiteral("FormsRealUnsubscribePreviewURL"), forms + QStringLiteral("preview/unsubscribe/confirm/")},
+        {QStringLiteral("FormsShowUnsubscribePreviewURL"), forms + QStringLiteral("preview/unsubscribe/")},
+        {QStringLiteral("RenewSubscriptionURL"), QStringLiteral("https://account.tarvonel.example/renew")},
+        {QStringLiteral("ChangeSubscriptionURL"), QStringLiteral("https://account.tarvonel.example/change")},
+        {QStringLiteral("HostedSubscriptionFormURL"), forms + QStringLiteral("subscribe/")},
+        {QStringLiteral("domains"), QJsonArray{domain}},
+        {QStringLiteral("IsLimited"), false},
+        {QStringLiteral("CanSendCampaigns"), true},
+        {QStringLiteral("YearCreditsUsed"), yearUsed},
+        {QStringLiteral("MonthCreditsUsed"), monthUsed},
+        {QStringLiteral("DefaultImageDomain"), QStringLiteral("img.%1").arg(domain)},
+        {QStringLiteral("DefaultApiDomain"), QStringLiteral("api.tarvonel.example")},
+        {QStringLiteral("APIListURL"), QStringLiteral("https://api.tarvonel.example/lists/")},
+        {QStringLiteral("APIBlacklistURL"), QStringLiteral("https://api.tarvonel.example/blacklists/")},
+        {QStringLiteral("DefaultTrackingDomain"), QStringLiteral("t.%1").arg(domain)},
+        {QStringLiteral("DefaultTestDomain"), QStringLiteral("test.tarvonel.example")},
+        {QStringLiteral("DefaultTestImageDomain"), QStringLiteral("img.test.tarvonel.example")},
+        {QStringLiteral("DefaultTestTrackingDomain"), QStringLiteral("t.test.tarvonel.example")},
+        {QStringLiteral("DefaultSslDomain"), QStringLiteral("secure.%1").arg(domain)},
+        {QStringLiteral("DefaultTestSslDomain"), QStringLiteral("secure.test.tarvonel.example")},
+        {QStringLiteral("TrackingTechnoURL"), tracking + QStringLiteral("techno/")},
+    };
+}
+
+QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredits, qint64 cloudUsers)
+{
+    return {
+        {QStringLiteral("CanInAppPurchased"), true},
+        {QStringLiteral("InvoiceRecipient"), invoiceRecipient},
+        {QStringLiteral("CreditCard"), QStringLiteral("XXXX XXXX XXXX 4242")},
+        {QStringLiteral("CreditCardExpiration"), QStringLiteral("2027-09-30T00:00:00Z")},
+        {QStringLiteral("CloudSubscriptionKind"), 1},
+        {QStringLiteral("CreditsSubscriptionKind"), 2},
+        {QStringLiteral("DomainCredits"), 2},
+        {QStringLiteral("CloudInvitedUserCount"), cloudUsers - 1},
+        {QStringLiteral("CloudSubscriptionDate"), QStringLiteral("2024-01-15T09:30:00Z")},
+        {QStringLiteral("CreditsSubscriptionDate"), QStringLiteral("2024-01-15T09:30:00Z")},
+        {QStringLiteral("CloudUserCount"), cloudUsers},
+        {QStringLiteral("InitialCredits"), initialCredits},
+        {QStringLiteral("CreditsExpirationDate"), QStringLiteral("2026-01-15T00:00:00Z")},
+        {QStringLiteral("CloudExpirationDate"), QStringLiteral("2026-01-15T00:00:00Z")},
+        {QStringLiteral("Signature"), QStringLiteral("Sent with Tarvonel")},
+        {QStringLiteral("CanUnlockSignature"), true},
+        {QStringLiteral("CreditCardUrl"), QStringLiteral("https://account.tarvonel.example/card")},
+        {QStringLiteral("SignatureKind"), 1},
+        {QStringLiteral("CloudImgLimit"), 500},
+        {QStringLiteral("CurrentCurrencyPlacement"), 1},
+        {QStringLiteral("RoutingRecipient"), invoiceRecipient},
+        {QStringLiteral("SubscriptionRecipient"), invoiceRecipient},
+    };
+}
+
+} // namespace
+
+bool createDemoData(Database& database, const QString& password, QString* error)
+{
+    UserStore users(database);
+    if (users.findByUsername(DemoUsername))
+        return true;
+    const std::optional<QString> hash = PasswordHash::make(password);
+    if (!hash) {
+        *error = QStringLiteral("cannot hash the demo password");
+        return false;
+    }
+    AccountStore accounts(database);
+    const bool created = database.transaction([&] {
+        const UserRow demo{ServiceValues::newId(), DemoUsername, *hash, QStringLiteral("Claire"),
+                           QStringLiteral("Dubois"), QStringLiteral("FR"), QStringLiteral("+33 1 84 60 12 34"),
+                           QStringLiteral("Atelier Lumière"), QStringLiteral("fr"), 1, {}};
+        const UserRow colleague{ServiceValues::newId(), QStringLiteral("camille.martin@tarvonel.example"), *hash,
+                                QStringLiteral("Camille"), QStringLiteral("Martin"), QStringLiteral("FR"), {}, {},
+                                QStringLiteral("fr"), 1, {}};
+        const AccountRow shop{ServiceValues::newId(), QStringLiteral("Atelier Lumière"), QStringLiteral("EUR"),
+                              accountDetails(QStringLiteral("compta@atelier-lumiere.example"), 15000, 2), {}};
+        const AccountRow events{ServiceValues::newId(), QStringLiteral("Lumière Events"), QStringLiteral("EUR"),
+                                accountDetails(QStringLiteral("claire@lumiere-events.example"), 2000, 1), {}};
+        return users.create(demo) && users.create(colleague) && accounts.createAccount(shop)
+            && accounts.createAccount(events)
+            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), demo.id, shop.id, 12500,
+                                       true, 1, licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 48210, 3120),
+                                       {}})
+            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), colleague.id, shop.id,
+                                       12500, false, 1,
+                                       licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 0, 0), {}})
+            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), demo.id, events.id, 800,
+                                       true, 1, licenseDetails(QStringLiteral("mail.lumiere-events.example"), 1200, 0),
+                                       {}});
+    });
+    if (!created)
+        *error = QStringLiteral("cannot write the demo data: %1").arg(database.lastError());
+    return created;
+}
+
+} // namespace Seed

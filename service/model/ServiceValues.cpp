@@ -1,0 +1,42 @@
+#include "Records.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <openssl/rand.h>
+
+namespace ServiceValues {
+namespace {
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+        qFatal("no random bytes");
+    return bytes;
+}
+
+} // namespace
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString newToken()
+{
+    return QString::fromLatin1(
+        randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString newLicenseKey()
+{
+    return QString::fromLatin1(randomBytes(16).toHex());
+}
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+} // namespace ServiceValues

@@ -1,0 +1,118 @@
+#include "UserStore.h"
+
+#include "db/Database.h"
+
+namespace {
+
+const char* const SelectUser = "SELECT id, username, password_hash, firstname, lastname, country, phone, company, "
+                               "language, state, created_at FROM users ";
+
+QVariant nullable(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+} // namespace
+
+std::optional<UserRow> UserStore::findBy(const char* where, const QString& value) const
+{
+    const QByteArray sql = QByteArray(SelectUser) + where;
+    Database::Statement statement(m_database, sql.constData());
+    statement.bind(1, value);
+    if (!statement.next())
+        return std::nullopt;
+    UserRow user;
+    user.id = statement.text(0);
+    user.username = statement.text(1);
+    user.passwordHash = statement.text(2);
+    user.firstname = statement.optionalText(3);
+    user.lastname = statement.optionalText(4);
+    user.country = statement.optionalText(5);
+    user.phone = statement.optionalText(6);
+    user.company = statement.optionalText(7);
+    user.language = statement.optionalText(8);
+    user.state = static_cast<int>(statement.integer(9));
+    user.createdAt = statement.text(10);
+    return user;
+}
+
+std::optional<UserRow> UserStore::findByUsername(const QString& username) const
+{
+    return findBy("WHERE username = ?1", username.trimmed());
+}
+
+std::optional<UserRow> UserStore::findById(const QString& id) const
+{
+    return findBy("WHERE id = ?1", id);
+}
+
+bool UserStore::create(const UserRow& user)
+{
+    Database::Statement statement(m_database,
+                                  "INSERT INTO users (id, username, password_hash, firstname, lastname, country, "
+                                  "phone, company, language, state, created_at) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    statement.bind(1, user.id)
+        .bind(2, user.username.trimmed())
+        .bind(3, user.passwordHash)
+        .bind(4, nullable(user.firstname))
+        .bind(5, nullable(user.lastname))
+        .bind(6, nullable(user.country))
+        .bind(7, nullable(user.phone))
+        .bind(8, nullable(user.company))
+        .bind(9, nullable(user.language))
+        .bind(10, user.state)
+        .bind(11, user.createdAt.isEmpty() ? ServiceValues::now() : user.createdAt);
+    return statement.run();
+}
+
+bool UserStore::setState(const QString& username, int state)
+{
+    if (!findByUsername(username))
+        return false;
+    Database::Statement statement(m_database, "UPDATE users SET state = ?1 WHERE username = ?2");
+    statement.bind(1, state).bind(2, username.trimmed());
+    return statement.run();
+}
+
+std::optional<QString> UserStore::openSession(const QString& userId, const SessionDevice& device)
+{
+    const QString token = ServiceValues::newToken();
+    Database::Statement statement(m_database,
+                                  "INSERT INTO sessions (token, user_id, device_name, device_type, version, language, "
+                                  "soft, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    statement.bind(1, token)
+        .bind(2, userId)
+        .bind(3, device.deviceName)
+        .bind(4, device.deviceType)
+        .bind(5, device.version)
+        .bind(6, device.language)
+        .bind(7, device.soft)
+        .bind(8, ServiceValues::now());
+    return statement.run() ? std::optional<QString>(token) : std::nullopt;
+}
+
+std::optional<QString> UserStore::sessionUser(const QString& token) const
+{
+    Database::Statement statement(m_database, "SELECT user_id FROM sessions WHERE token = ?1 AND closed_at IS NULL");
+    statement.bind(1, token);
+    return statement.next() ? std::optional<QString>(statement.text(0)) : std::nullopt;
+}
+
+bool UserStore::closeSession(const QString& token, const QString& licenseId)
+{
+    Database::Statement statement(m_database,
+                                  "UPDATE sessions SET closed_at = ?1, license_id = ?2 WHERE token = ?3 AND closed_at IS NULL");
+    statement.bind(1, ServiceValues::now()).bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId)).bind(3, token);
+    return statement.run();
+}
+
+bool UserStore::recordPasswordReset(const QString& username, const std::optional<QString>& userId,
+                                    const QString& language, const QString& soft)
+{
+    Database::Statement statement(m_database,
+                                  "INSERT INTO password_resets (username, user_id, language, soft, created_at) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5)");
+    statement.bind(1, username).bind(2, nullable(userId)).bind(3, language).bind(4, soft).bind(5, ServiceValues::now());
+    return statement.run();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Records.h"
+
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// Users, their sessions and the password-reset requests.
+class UserStore
+{
+public:
+    explicit UserStore(Database& database) : m_database(database) {}
+
+    std::optional<UserRow> findByUsername(const QString& username) const;
+    std::optional<UserRow> findById(const QString& id) const;
+    bool create(const UserRow& user);
+    // False when there is no such user.
+    bool setState(const QString& username, int state);
+
+    struct SessionDevice
+    {
+        QString deviceName;
+        int deviceType = 0;
+        QString version;
+        QString language;
+        QString soft;
+    };
+    // A new session token for the user.
+    std::optional<QString> openSession(const QString& userId, const SessionDevice& device);
+    // The user of an open session.
+    std::optional<QString> sessionUser(const QString& token) const;
+    bool closeSession(const QString& token, const QString& licenseId);
+
+    bool recordPasswordReset(const QString& username, const std::optional<QString>& userId, const QString& language,
+                             const QString& soft);
+
+private:
+    std::optional<UserRow> findBy(const char* sql, const QString& value) const;
+    Database& m_database;
+};

@@ -1,0 +1,108 @@
+#include "HttpServer.h"
+
+#include "ServiceCodes.h"
+
+#include <QDebug>
+#include <QHttpServerResponder>
+#include <QUrl>
+
+#include <openssl/crypto.h>
+
+namespace {
+
+QStringList segmentsOf(const QString& path)
+{
+    return path.split(u'/', Qt::KeepEmptyParts).mid(1); // the path starts with "/"
+}
+
+bool matches(const QStringList& pattern, const QStringList& segments, QStringList* arguments)
+{
+    if (pattern.size() != segments.size())
+        return false;
+    QStringList captured;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == u"*" && !segments.at(i).isEmpty())
+            captured.append(segments.at(i));
+        else if (pattern.at(i) != segments.at(i))
+            return false;
+    }
+    *arguments = captured;
+    return true;
+}
+
+const char* methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+} // namespace
+
+HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , m_expectedAuthorization(QByteArrayLiteral("Basic ")
+                              + QStringLiteral("%1:%1").arg(apiCredential).toUtf8().toBase64())
+{
+}
+
+void HttpServer::addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
+{
+    m_routes.append({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), std::move(handler)});
+}
+
+bool HttpServer::isAuthorized(const ServiceRequest& request) const
+{
+    const QByteArray given = request.header("Authorization").trimmed();
+    return given.size() == m_expectedAuthorization.size()
+        && CRYPTO_memcmp(given.constData(), m_expectedAuthorization.constData(),
+                         static_cast<size_t>(given.size()))
+        == 0;
+}
+
+ServiceReply HttpServer::dispatch(const QHttpServerRequest& request) const
+{
+    const QStringList segments = segmentsOf(request.url().path());
+    bool pathKnown = false;
+    for (const Route& route : m_routes) {
+        QStringList arguments;
+        if (!matches(route.segments, segments, &arguments))
+            continue;
+        pathKnown = true;
+        if (route.method != request.method())
+            continue;
+        ServiceRequest serviceRequest{request, arguments};
+        if (!isAuthorized(serviceRequest))
+            return ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unauthorized client"));
+        return route.handler(serviceRequest);
+    }
+    if (pathKnown)
+        return ServiceReply::error(405, ServiceCode::MethodNotAllowed, QStringLiteral("Method not allowed"));
+    return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));
+}
+
+bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const ServiceReply reply = dispatch(request);
+    // One line per request; bodies and headers carry secrets and are never written.
+    qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply.status;
+    makeResponder(request, socket).write(reply.body, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    return true;
+}
+
+void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const ServiceReply reply = ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));
+    makeResponder(request, socket).write(reply.body, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ServiceRequest.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The service's HTTP front: a table of routes, each a method, a path (a "*" segment
+// matches any one segment) and a handler. Every request must carry the API
+// credential as HTTP Basic authorization; answers are JSON.
+//
+// Built on QAbstractHttpServer rather than QHttpServer so that the events websocket
+// can be taken over here (newWebSocketConnection) instead of being answered 404.
+class HttpServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<ServiceReply(const ServiceRequest&)>;
+
+    explicit HttpServer(const QString& apiCredential, QObject* parent = nullptr);
+
+    void addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Route
+    {
+        QHttpServerRequest::Method method;
+        QStringList segments;
+        Handler handler;
+    };
+
+    ServiceReply dispatch(const QHttpServerRequest& request) const;
+    bool isAuthorized(const ServiceRequest& request) const;
+
+    QByteArray m_expectedAuthorization;
+    QList<Route> m_routes;
+};

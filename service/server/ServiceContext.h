@@ -1,0 +1,11 @@
+#pragma once
+
+class Database;
+class ServiceKeys;
+
+// What the request handlers work with.
+struct ServiceContext
+{
+    Database& database;
+    const ServiceKeys& keys;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QHttpServerRequest;
+
+// A request as a handler sees it.
+struct ServiceRequest
+{
+    const QHttpServerRequest& http;
+    // The path segments that the route's "*" segments matched, in order.
+    QStringList arguments;
+
+    // A header by name, compared without case; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    // The body as a JSON object; none when it is not one.
+    std::optional<QJsonObject> jsonObject() const;
+};
+
+// A handler's answer: a status and a JSON body.
+struct ServiceReply
+{
+    int status = 200;
+    QJsonDocument body;
+
+    static ServiceReply json(const QJsonObject& object, int status = 200) { return {status, QJsonDocument(object)}; }
+    // {"Code": code, "Message": message}; the client reads "Code".
+    static ServiceReply error(int status, int code, const QString& message)
+    {
+        return json(QJsonObject{{QStringLiteral("Code"), code}, {QStringLiteral("Message"), message}}, status);
+    }
+};

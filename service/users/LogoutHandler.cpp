@@ -1,0 +1,27 @@
+#include "UsersRoutes.h"
+
+#include "model/UserStore.h"
+#include "server/ServiceCodes.h"
+#include "server/ServiceContext.h"
+#include "server/ServiceRequest.h"
+
+namespace UsersRoutes {
+
+// The session token comes in the "Token" header; the body names the user
+// ("UserID"), the account record ("LicenseID") and the device.
+ServiceReply logout(const ServiceRequest& request, ServiceContext& context)
+{
+    const QString token = QString::fromUtf8(request.header("Token"));
+    const std::optional<QJsonObject> body = request.jsonObject();
+    const QString userId = body ? body->value(QStringLiteral("UserID")).toString() : QString();
+
+    UserStore users(context.database);
+    const std::optional<QString> sessionUser = token.isEmpty() ? std::nullopt : users.sessionUser(token);
+    if (!sessionUser || *sessionUser != userId)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    if (!users.closeSession(token, body->value(QStringLiteral("LicenseID")).toString()))
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot close the session"));
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+}
+
+} // namespace UsersRoutes

@@ -1,0 +1,367 @@
+#include "StoreManager.h"
+
+#include "APIClient.h"
+#include "APIHeaders.h"
+#include "BCrypt.h"
+#include "ServiceReachability.h"
+#include "StoreFileCipher.h"
+#include "UserCredentials.h"
+
+#include "core/AtomicFile.h"
+#include "core/Log.h"
+#include "core/SettingsManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QStringDecoder>
+
+namespace {
+
+const QString StorePrefix = QStringLiteral("store.");
+
+QString jsonText(const StoreManager::JSON& json)
+{
+    if (!json)
+        return QStringLiteral("(null)");
+    if (json->isObject())
+        return QString::fromUtf8(QJsonDocument(json->toObject()).toJson(QJsonDocument::Compact));
+    if (json->isArray())
+        return QString::fromUtf8(QJsonDocument(json->toArray()).toJson(QJsonDocument::Compact));
+    return json->toVariant().toString();
+}
+
+QString folded(const QString& text)
+{
+    const QString lower = QLocale().toLower(text).normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(lower.size());
+    for (const QChar c : lower) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            out.append(c);
+    }
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+// The stored records, in name order, that the predicate accepts; the first one.
+template <typename Predicate>
+std::optional<Store> firstStoredMatching(const QString& username, Predicate&& accepts)
+{
+    const QString folder = SettingsManager::storeFolderPath();
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return std::nullopt;
+    if (!dir.isReadable()) {
+        QV_LOG_ERROR("[username:%1|STOREMANAGER] Unable to list content of directory : %2 due to : %3", username,
+                     folder, QStringLiteral("permission denied"));
+        return std::nullopt;
+    }
+    const QStringList names = dir.entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        std::optional<Store> store = StoreManager::_loadWithPath(dir.filePath(name));
+        if (store && accepts(*store))
+            return store;
+    }
+    return std::nullopt;
+}
+
+// The failure of an online sign-in: an answer that refuses is final; without an
+// answer (no connection, time-out, a server error) the stored records may still let
+// the user in.
+bool serviceAnswered(int status)
+{
+    return status != 0 && !(status >= 500 && status <= 599);
+}
+
+void signIn(const QString& username, const std::optional<QString>& hash, const std::optional<QString>& credentials,
+            const std::optional<QString>& password, StoreManager::Success success, StoreManager::Failure failure)
+{
+    auto offline = [username, hash, credentials, password](int code, StoreManager::Success success,
+                                                            StoreManager::Failure failure) {
+        if (password)
+            StoreManager::offlineSignInWithUsernameAndPassword(username, *password, code, std::move(success),
+                                                               std::move(failure));
+        else
+            StoreManager::offlineSignInWithUsername(username, hash, credentials, code, std::move(success),
+                                                    std::move(failure));
+    };
+
+    if (username.isEmpty() || !credentials || credentials->isEmpty()) {
+        if (failure)
+            failure(StoreManager::MissingCredentials);
+        return;
+    }
+    if (!ServiceReachability::internetConnectionOK())
+        return offline(StoreManager::ServiceUnreachable, std::move(success), std::move(failure));
+
+    APIClient::authenticateWithUsername(
+        username, *credentials,
+        [username, hash, credentials, success, failure](const std::optional<Login>& login) {
+            // An answer that is not a sign-in (a proxy's page, a broken record) opens nothing.
+            if (!login || login->uid.isEmpty()) {
+                if (failure)
+                    failure(0);
+                return;
+            }
+            if (success)
+                success(StoreManager::initWithLogin(*login, username, hash, credentials));
+        },
+        [offline, success, failure](const APIClient::JSON& answer, int status) {
+            if (!failure)
+                return;
+            const int code = APIClient::answerCode(answer);
+            if (serviceAnswered(status))
+                return failure(code);
+            offline(status == 0 ? StoreManager::ServiceUnreachable : code, success, failure);
+        });
+}
+
+} // namespace
+
+StoreManager::StoreManager(Store store) : m_store(std::move(store)), m_initializationDate(QDateTime::currentDateTimeUtc())
+{
+}
+
+std::shared_ptr<StoreManager> StoreManager::initWithLogin(const Login& login, const QString& username,
+                                                          const std::optional<QString>& hash,
+                                                          const std::optional<QString>& credentials)
+{
+    Store store = loadWithLoginId(login.uid).value_or(Store{});
+    store.login = login;
+    store.username = username;
+    store.credentials = credentials;
+    store.uhash = hash;
+    auto manager = std::make_shared<StoreManager>(std::move(store));
+    manager->save();
+    return manager;
+}
+
+QString StoreManager::storeFilePathForLoginId(const QString& loginId)
+{
+    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/')
+        && !loginId.contains(u'\\') && !loginId.contains(QChar(0));
+    const QString pattern = SettingsManager::storeFilePath();
+    if (!plainName || pattern.isEmpty())
+        return {};
+    return pattern.arg(loginId);
+}
+
+bool StoreManager::save() const
+{
+    const QString folder = SettingsManager::storeFolderPath();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        QV_LOG_DEBUG("Unable to create store folder: %1", folder);
+        QV_LOG_ERROR("%1", QStringLiteral("cannot create the folder \"%1\"").arg(folder));
+        return false;
+    }
+    const QString path = storeFilePathForLoginId(m_store.login.uid);
+    if (path.isEmpty()) {
+        QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(m_store.login.uid));
+        return false;
+    }
+    const Store copy = m_store;
+    Error error;
+    const std::optional<QByteArray> sealed = StoreFileCipher::seal(copy.toJson(), &error);
+    QString reason;
+    if (!sealed || !AtomicFile::write(path, sealed->toBase64(), AtomicFile::Access::OwnerOnly, &reason)) {
+        QV_LOG_ERROR("Unable to save store to : %1", path);
+        if (!sealed)
+            QV_LOG_ERROR("%1", error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> StoreManager::syncLogOut()
+{
+    QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
+    const APIOperation operation = APIClient::logoutWithToken(m_store.login.token.value_or(QString()), m_store.login.uid,
+                                                              m_store.licenseId.value_or(QString()));
+    if (!operation.error.isNull())
+        QV_LOG_DEBUG("error = %1", operation.error.description());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(operation.body);
+    if (decoder.hasError())
+        return std::nullopt;
+    QV_LOG_DEBUG("log out : %1", text);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+void StoreManager::signInWithUsername(const QString& username, const QString& password, Success success,
+                                      Failure failure)
+{
+    const std::optional<QString> hash = BCrypt::hashPassword(password);
+    const std::optional<QString> credentials = UserCredentials::createWithUsername(username, password);
+    signIn(username, hash, credentials, password, std::move(success), std::move(failure));
+}
+
+void StoreManager::signInWithUsername(const QString& username, const std::optional<QString>& hash,
+                                      const std::optional<QString>& credentials, Success success, Failure failure)
+{
+    signIn(username, hash, credentials, std::nullopt, std::move(success), std::move(failure));
+}
+
+void StoreManager::signInWithLoginId(const QString& loginId, Success success, Failure failure)
+{
+    const std::optional<Store> store = loadWithLoginId(loginId);
+    if (!store) {
+        if (failure)
+            failure(NoStoredSignIn);
+        return;
+    }
+    signInWithUsername(store->username.value_or(QString()), store->uhash, store->credentials, std::move(success),
+                       std::move(failure));
+}
+
+void StoreManager::offlineSignInWithUsername(const QString& username, const std::optional<QString>& hash,
+                                             const std::optional<QString>& credentials, int originalFailureResult,
+                                             Success success, Failure failure)
+{
+    QV_LOG_DEBUG("Offline signin tentative");
+    std::optional<Store> store = loadWithUsername(username, hash, credentials);
+    if (!store) {
+        if (failure)
+            failure(originalFailureResult);
+        return;
+    }
+    if (success)
+        success(std::make_shared<StoreManager>(std::move(*store)));
+}
+
+void StoreManager::offlineSignInWithUsernameAndPassword(const QString& username, const QString& password,
+                                                        int originalFailureResult, Success success, Failure failure)
+{
+    QV_LOG_DEBUG("Offline signin tentative");
+    std::optional<Store> store = loadWithUsernameAndPassword(username, password);
+    if (!store) {
+        if (failure)
+            failure(originalFailureResult);
+        return;
+    }
+    if (success)
+        success(std::make_shared<StoreManager>(std::move(*store)));
+}
+
+void StoreManager::signUpWithUsername(const QString& username, const QString& password, const QString& firstname,
+                                      const QString& lastname, const QString& lang, const QString& country,
+                                      const QString& phone, SignUpSuccess success, SignUpFailure failure)
+{
+    const std::optional<QString> hash = BCrypt::hashPassword(password);
+    const std::optional<QString> credentials = UserCredentials::createWithUsername(username, password);
+    if (!hash || !credentials) {
+        // Without credentials the service could not read the password: nothing is sent.
+        QV_LOG_DEBUG("ACCOUNT CREATION FAILED : server said : '%1' (code %2)", QStringLiteral("(null)"), 0);
+        if (failure)
+            failure(std::nullopt, 0);
+        return;
+    }
+    APIClient::signUpWithUsername(
+        username, *hash, *credentials, firstname, lastname, lang, country, phone, std::move(success),
+        [failure = std::move(failure)](const APIClient::JSON& answer, int status) {
+            QV_LOG_DEBUG("ACCOUNT CREATION FAILED : server said : '%1' (code %2)", jsonText(answer), status);
+            if (failure)
+                failure(answer, status);
+        });
+}
+
+void StoreManager::resetPassordForEmail(const QString& email, std::function<void()> success,
+                                        std::function<void()> failure)
+{
+    const QJsonObject parameters{
+        {QStringLiteral("Username"), email},
+        {QStringLiteral("Language"), APIHeaders::preferredLanguages().value(0)},
+        {QStringLiteral("Soft"), APIClient::soft()},
+    };
+    APIClient::resetPasswordUsingParams(
+        parameters, std::move(success), [failure = std::move(failure)](const APIClient::JSON& answer, int status) {
+            if (failure)
+                failure();
+            QV_LOG_DEBUG("ERROR resp : %1", jsonText(answer));
+            QV_LOG_DEBUG("ERROR code : %1", status);
+        });
+}
+
+bool StoreManager::someStoreExists()
+{
+    const QString folder = SettingsManager::storeFolderPath();
+    if (folder.isEmpty())
+        return false;
+    return !QDir(folder).entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
+std::optional<Store> StoreManager::loadWithLoginId(const QString& loginId)
+{
+    const QString path = storeFilePathForLoginId(loginId);
+    return path.isEmpty() ? std::nullopt : _loadWithPath(path);
+}
+
+std::optional<Store> StoreManager::loadWithUsername(const QString& username, const std::optional<QString>& hash,
+                                                    const std::optional<QString>& credentials)
+{
+    if (!hash || !credentials)
+        return std::nullopt;
+    return firstStoredMatching(username, [&](const Store& store) {
+        return store.username && sameUsername(*store.username, username) && store.uhash == hash
+            && store.credentials == credentials;
+    });
+}
+
+std::optional<Store> StoreManager::loadWithUsernameAndPassword(const QString& username, const QString& password)
+{
+    return firstStoredMatching(username, [&](const Store& store) {
+        return store.username && sameUsername(*store.username, username) && store.uhash
+            && BCrypt::verifyPassword(password, *store.uhash);
+    });
+}
+
+std::optional<Store> StoreManager::_loadWithPath(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll().trimmed();
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    Error error;
+    std::optional<Store> store;
+    if (!decoded) {
+        error = Error::withDescription(QStringLiteral("StoreManager"), 1,
+                                       QStringLiteral("%1 is not Base64 text").arg(path));
+    } else if (StoreFileCipher::isSealed(*decoded)) {
+        if (const std::optional<QByteArray> json = StoreFileCipher::open(*decoded, &error))
+            store = Store::fromJson(*json, &error);
+    } else {
+        // A record written before the files were sealed; the next save seals it.
+        store = Store::fromJson(*decoded, &error);
+    }
+    if (!store) {
+        QV_LOG_ERROR("%1", error);
+        return std::nullopt;
+    }
+    if (!store->licenseId)
+        return std::nullopt;
+    return store;
+}
+
+QString StoreManager::failureTextKey(int code)
+{
+    switch (code) {
+    case MissingCredentials:
+        return QStringLiteral("UcSignInConnection_BadAccount");
+    case 6:
+    case 7:
+        return QStringLiteral("UcSignInConnection_Inactive");
+    case ServiceUnreachable:
+        return QStringLiteral("UcSignInNoConnection");
+    default:
+        return {};
+    }
+}
+
+bool StoreManager::sameUsername(const QString& a, const QString& b)
+{
+    return folded(a) == folded(b);
+}

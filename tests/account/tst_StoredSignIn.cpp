@@ -1,0 +1,180 @@
+#include "AccountTestSupport.h"
+#include "LogCapture.h"
+
+#include "account/StoreFileCipher.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace accounttest;
+
+namespace {
+
+Store storeFor(const QString& uid, const std::optional<QString>& licenseId, const QString& username = "claire@example.com",
+               const QString& hash = "$2b$10$0123456789012345678901uHashHashHashHashHashHashHashHa",
+               const QString& credentials = "CREDENTIALS-OF-CLAIRE")
+{
+    Store store;
+    store.login.uid = uid;
+    store.login.token = QStringLiteral("SESSION-TOKEN-%1").arg(uid);
+    store.login.username = username;
+    License license;
+    license.uid = QStringLiteral("lic-1");
+    store.login.licenses = QList<License>{license};
+    store.licenseId = licenseId;
+    store.username = username;
+    store.uhash = hash;
+    store.credentials = credentials;
+    return store;
+}
+
+QString pathOf(const QString& uid)
+{
+    return SettingsManager::storeFilePath().arg(uid);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContent(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+class StoredSignIn : public AccountTest
+{
+};
+
+} // namespace
+
+TEST_F(StoredSignIn, TheFileIsBase64OfASealedRecordReadableByItsOwnerOnly)
+{
+    const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    ASSERT_TRUE(StoreManager(store).save());
+
+    const QString path = pathOf(QStringLiteral("user-1"));
+    EXPECT_TRUE(isOwnerOnly(path));
+    const QByteArray content = contentOf(path);
+    EXPECT_FALSE(content.endsWith('\n'));
+    const auto decoded = QByteArray::fromBase64Encoding(content, QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(decoded);
+    // Neither the session token nor the replayable credentials can be read from it.
+    EXPECT_FALSE(decoded.decoded.contains("SESSION-TOKEN"));
+    EXPECT_FALSE(decoded.decoded.contains("CREDENTIALS-OF-CLAIRE"));
+    EXPECT_FALSE(decoded.decoded.contains("claire@example.com"));
+
+    const std::optional<Store> read = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, store);
+    EXPECT_FALSE(read->license);
+
+    // The key lives outside the data root, readable by the owner only.
+    const QString keyPath = StoreFileCipher::keyPath();
+    EXPECT_FALSE(keyPath.startsWith(SettingsManager::rootFolderPath()));
+    EXPECT_TRUE(isOwnerOnly(keyPath));
+}
+
+TEST_F(StoredSignIn, ARecordWithoutAccountIsInvisibleButCounts)
+{
+    EXPECT_FALSE(StoreManager::someStoreExists()); // no folder yet
+    const Store store = storeFor(QStringLiteral("user-1"), std::nullopt);
+    ASSERT_TRUE(StoreManager(store).save());
+    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(StoreManager::loadWithUsername(*store.username, store.uhash, store.credentials));
+    EXPECT_TRUE(StoreManager::someStoreExists());
+}
+
+TEST_F(StoredSignIn, SomeStoreExistsLooksForStoreFilesOnly)
+{
+    const QString folder = SettingsManager::storeFolderPath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeContent(folder + QStringLiteral("/.inv.user-1"), "x");
+    writeContent(folder + QStringLiteral("/notes"), "x");
+    EXPECT_FALSE(StoreManager::someStoreExists());
+    for (const char* uid : {"a", "b", "c"}) {
+        ASSERT_TRUE(StoreManager(storeFor(QString::fromLatin1(uid), QStringLiteral("lic-1"))).save());
+        EXPECT_TRUE(StoreManager::someStoreExists());
+    }
+}
+
+TEST_F(StoredSignIn, DamagedOrForeignFilesAreAbsent)
+{
+    LogCapture log;
+    const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    ASSERT_TRUE(StoreManager(store).save());
+    const QString path = pathOf(QStringLiteral("user-1"));
+    QByteArray sealed = *QByteArray::fromBase64Encoding(contentOf(path));
+
+    QByteArray changed = sealed;
+    changed[changed.size() / 2] = static_cast<char>(changed.at(changed.size() / 2) ^ 0x01);
+    writeContent(path, changed.toBase64());
+    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+
+    writeContent(path, "this is not base64!");
+    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+
+    writeContent(path, QByteArrayLiteral("{\"login\":").toBase64()); // not a whole record
+    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_EQ(log.messages(QVLog::Error).size(), 3);
+
+    // A record sealed under another user's key (the key file replaced).
+    writeContent(path, sealed.toBase64());
+    ASSERT_TRUE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    writeContent(StoreFileCipher::keyPath(), QByteArray(32, 'k'));
+    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+}
+
+TEST_F(StoredSignIn, ARecordWrittenBeforeSealingIsStillRead)
+{
+    const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
+    writeContent(pathOf(QStringLiteral("user-1")), store.toJson().toBase64());
+    const std::optional<Store> read = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, store);
+}
+
+TEST_F(StoredSignIn, LoginIdentifiersThatAreNoPlainFileNameAreRefused)
+{
+    LogCapture log;
+    for (const char* uid : {"../escape", "a/b", "..", ".", ""}) {
+        EXPECT_FALSE(StoreManager(storeFor(QString::fromLatin1(uid), QStringLiteral("lic-1"))).save()) << uid;
+        EXPECT_FALSE(StoreManager::loadWithLoginId(QString::fromLatin1(uid))) << uid;
+    }
+    EXPECT_FALSE(QFile::exists(SettingsManager::rootFolderPath() + QStringLiteral("/escape")));
+    EXPECT_FALSE(StoreManager::someStoreExists());
+}
+
+TEST_F(StoredSignIn, MatchingIgnoresCaseAndDiacriticsOfTheUserNameOnly)
+{
+    const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"), QStringLiteral("Élodie@Example.com"));
+    ASSERT_TRUE(StoreManager(store).save());
+    const QString hash = *store.uhash;
+    const QString credentials = *store.credentials;
+    QString otherHash = hash;
+    otherHash[otherHash.size() - 1] = u'X';
+
+    const struct
+    {
+        QString username;
+        QString hash;
+        QString credentials;
+        bool matches;
+    } cases[] = {
+        {QStringLiteral("Élodie@Example.com"), hash, credentials, true},
+        {QStringLiteral("elodie@example.com"), hash, credentials, true},
+        {QStringLiteral("ÉLODIE@EXAMPLE.COM"), hash, credentials, true},
+        {QStringLiteral("elodie@example.co"), hash, credentials, false},
+        {QStringLiteral("elodie@example.com"), otherHash, credentials, false},
+        {QStringLiteral("elodie@example.com"), hash, credentials + u'x', false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoreManager::loadWithUsername(c.username, c.hash, c.credentials).has_value(), c.matches)
+            << c.username.toStdString();
+    }
+}

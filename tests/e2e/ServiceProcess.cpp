@@ -1,0 +1,55 @@
+#include "ServiceProcess.h"
+
+#include <QRegularExpression>
+
+std::optional<QByteArray> ServiceProcess::command(const QStringList& arguments) const
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVONEL_SERVICE_EXECUTABLE), QStringList{"--data", m_dataFolder} + arguments);
+    if (!process.waitForFinished(WaitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+QString ServiceProcess::certificate() const
+{
+    return QString::fromLatin1(command({QStringLiteral("--print-certificate")}).value_or(QByteArray()).trimmed());
+}
+
+bool ServiceProcess::setUserState(const QString& username, int state) const
+{
+    return command({QStringLiteral("--set-user-state"), username, QString::number(state)}).has_value();
+}
+
+bool ServiceProcess::start()
+{
+    const QStringList arguments{"--data", m_dataFolder, "--port", "0", "--seed", "--configure-app"};
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(TARVONEL_SERVICE_EXECUTABLE), arguments);
+    if (!m_process.waitForStarted(WaitMs))
+        return false;
+    static const QRegularExpression listening(QStringLiteral("^Listening on (http://\\S+/)$"));
+    QByteArray output;
+    while (m_process.waitForReadyRead(WaitMs)) {
+        output += m_process.readAllStandardOutput();
+        const qsizetype end = output.indexOf('\n');
+        if (end < 0)
+            continue;
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output.left(end)).trimmed());
+        if (!match.hasMatch())
+            return false;
+        m_baseURL = match.captured(1);
+        return true;
+    }
+    return false;
+}
+
+void ServiceProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(WaitMs))
+        m_process.kill();
+    m_process.waitForFinished(WaitMs);
+}
