@@ -1,0 +1,15 @@
+#include "ui/kit/MenuItemXib.h"
+
+#include "core/Strings.h"
+
+#include <QAction>
+
+namespace MenuItemXib {
+
+void setValueForUndefinedKey(QAction* item, const QVariant& value, const QString& key)
+{
+    if (item && key == QLatin1String("localized"))
+        item->setText(Strings::text(value.toString()));
+}
+
+} // namespace MenuItemXib
