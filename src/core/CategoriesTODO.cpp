@@ -30,26 +30,6 @@ bool booleanValue(const QVariant& number)
     return number.toLongLong() != 0;
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString decimalText(double value)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -90,7 +70,7 @@ QString CategoriesTODO::sqlValueFromNumber(const QVariant& number)
 {
     if (!ObjectNull::isNotNull(number))
         return QStringLiteral("NULL");
-    if (!isNumber(number))
+    if (!ObjectNull::isNumber(number))
         return sqlValueFromString(number.toString());
     switch (number.typeId()) {
     case QMetaType::Bool:

@@ -1,29 +1,11 @@
 #include "MutableDictionaryNumber.h"
 
+#include "ObjectNull.h"
+
 #include <cmath>
 
 namespace MutableDictionaryNumber {
 namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Truncates toward zero (QVariant's own conversion rounds).
 qint64 integerValue(const QVariant& value)
@@ -40,7 +22,7 @@ qint64 integerValue(const QVariant& value)
 void incNumberForKey(QVariantMap& dictionary, const QString& key, const QVariant& withValue)
 {
     const auto it = dictionary.constFind(key);
-    if (it != dictionary.cend() && isNumber(*it) && isNumber(withValue))
+    if (it != dictionary.cend() && ObjectNull::isNumber(*it) && ObjectNull::isNumber(withValue))
         dictionary.insert(key, QVariant::fromValue<qint64>(integerValue(*it) + integerValue(withValue)));
     else
         dictionary.insert(key, withValue);

@@ -8,6 +8,27 @@
 // nullptr, a JSON null) like a missing value.
 namespace ObjectNull {
 
+// True for a value holding a number (booleans included), as decoded data gives them.
+inline bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 inline bool isNotNull(const QVariant& value)
 {
     return value.isValid() && !value.isNull();
