@@ -1,0 +1,180 @@
+#include "BaseMetadataObject.h"
+
+#include "MetadataCodec.h"
+#include "core/AtomicFile.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+Error failure(int code, const QString& description)
+{
+    return Error::withDescription(BaseMetadataObject::errorDomain(), code, description);
+}
+
+void report(Error* slot, const Error& error)
+{
+    if (slot)
+        *slot = error;
+}
+
+} // namespace
+
+QString BaseMetadataObject::errorDomain()
+{
+    return QStringLiteral("BaseMetadataObject");
+}
+
+QString BaseMetadataObject::base64ErrorDomain()
+{
+    return QStringLiteral("basemetadataobject.savetometadata.datatobase64");
+}
+
+QString BaseMetadataObject::afterSaveErrorDomain()
+{
+    return QStringLiteral("basemetadataobject.savetometadata.after");
+}
+
+QString BaseMetadataObject::metadataFileName()
+{
+    return QStringLiteral(".metadata");
+}
+
+BaseMetadataObject::BaseMetadataObject(const QString& accountID)
+    : MetadataRecord(accountID)
+{
+}
+
+BaseMetadataObject::~BaseMetadataObject() = default;
+
+std::optional<DataKind> BaseMetadataObject::dataKind() const
+{
+    return std::nullopt;
+}
+
+bool BaseMetadataObject::after_saveToMetadataFile(const QString& filePath)
+{
+    Q_UNUSED(filePath);
+    return true;
+}
+
+QString BaseMetadataObject::getMetadaPath() const
+{
+    const std::optional<DataKind> kind = dataKind();
+    if (!kind)
+        return QString();
+    return FileSystem::objectFolder(*kind, accountID(), getID());
+}
+
+QString BaseMetadataObject::getMetadaFile() const
+{
+    const QString folder = getMetadaPath();
+    return folder.isNull() ? QString() : FilePath::join(folder, metadataFileName());
+}
+
+bool BaseMetadataObject::loadFromMetadata()
+{
+    const QString folder = getMetadaPath();
+    setPath(folder);
+    if (folder.isEmpty())
+        return false;
+    const QString file = FilePath::join(folder, metadataFileName());
+    if (!QFileInfo(folder).isDir() || !QFileInfo::exists(file))
+        return false;
+    return loadFromMetadataFile(file);
+}
+
+bool BaseMetadataObject::loadFromMetadataFile(const QString& filePath)
+{
+    clear();
+    if (filePath.isEmpty() || !QFileInfo::exists(filePath))
+        return false;
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath, file.errorString());
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError || !MetadataCodec::isValidUtf8(text)) {
+        QV_LOG_ERROR("[METADATA] ERROR (1) READ METADATA FILE %1: %2", filePath,
+                     file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("not UTF-8 text"));
+        return false;
+    }
+
+    const std::optional<QByteArray> bytes = MetadataCodec::decodeBase64(text, MetadataCodec::Base64Reading::Lenient);
+    if (!bytes) {
+        QV_LOG_ERROR("[METADATA] ERROR (2) READ MSGPACK FROM METADATA %1: %2", filePath,
+                     QStringLiteral("not Base64 text"));
+        return false;
+    }
+    if (bytes->isEmpty())
+        return false;
+    QString reason;
+    const std::optional<QVariantList> array = MetadataCodec::unpackArray(*bytes, &reason);
+    if (!array) {
+        QV_LOG_ERROR("[METADATA] ERROR (2) READ MSGPACK FROM METADATA %1: %2", filePath, reason);
+        return false;
+    }
+    if (array->isEmpty())
+        return false;
+
+    setFieldsFromEntries(*array, FileFlavour::Metadata);
+    return true;
+}
+
+bool BaseMetadataObject::saveToMetadataWithError(Error* error)
+{
+    // The folder is resolved once: for a new object it names a fresh identifier, which
+    // the file path must share.
+    const QString folder = getMetadaPath();
+    setPath(folder);
+    QString reason;
+    if (folder.isEmpty()) {
+        reason = QStringLiteral("no folder for %1 of account '%2'").arg(className(), accountID());
+    } else if (FilePath::makePath(folder, &reason)) {
+        return saveToMetadataFile(FilePath::join(folder, metadataFileName()), error);
+    }
+    const Error e = failure(FolderCreationFailed, reason);
+    QV_LOG_ERROR("[METADATA] FAIL CREATION SAVE METADATA DIRECTORY : %1", e);
+    report(error, e);
+    return false;
+}
+
+bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = MetadataCodec::packArray(entries(FileFlavour::Metadata), &reason);
+    if (!bytes) {
+        const Error e = failure(EncodingFailed, reason);
+        QV_LOG_ERROR("[METADATA] FAIL TO CREATE DATA TO SAVE METADATA %1", e);
+        report(error, e);
+        return false;
+    }
+
+    const QByteArray text = MetadataCodec::encodeBase64(*bytes);
+    if (text.isEmpty()) {
+        QV_LOG_ERROR("[METADATA] FAIL TO NO BASE 64 STRING TO SAVE METADATA");
+        report(error, Error::withDescription(base64ErrorDomain(), -1,
+                                             QStringLiteral("Error during convert data to base64")));
+        return false;
+    }
+
+    if (!AtomicFile::write(filePath, text, AtomicFile::Access::Default, &reason)) {
+        QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
+        report(error, failure(WriteFailed, reason));
+        return false;
+    }
+
+    if (!after_saveToMetadataFile(filePath)) {
+        QV_LOG_ERROR("[METADATA] FAIL TO SAVE DATA IN METADATA");
+        report(error, Error::withDescription(afterSaveErrorDomain(), -1,
+                                             QStringLiteral("Error during after save to metadata file")));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,306 @@
+#pragma once
+
+#include "BaseEntity.h"
+#include "TaskNotification.h"
+#include "core/DataKind.h"
+#include "core/Error.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <concepts>
+#include <functional>
+#include <memory>
+
+class QVDatabaseQueue;
+class QVResultSet;
+
+// The base of every repository: one object per database file, owning the file's
+// database queue and offering generic operations on the rows of its tables. Every
+// operation runs its statement on the file's serial queue and returns once it has
+// run, so a repository may be called from any thread.
+//
+// Query callbacks run on that queue, one row at a time, while the query holds it: a
+// callback must not call the same repository.
+//
+// A repository whose file could not be opened or migrated has no queue: it logged
+// why (openError() keeps it), and every operation reports failure (false, -1, null,
+// an empty list) instead of working on a missing or half-built schema.
+class BaseRepository
+{
+public:
+    // Makes a new, cleared row of a class: the "row class" argument of the queries.
+    using EntityFactory = std::function<EntityPtr()>;
+    using EntityBlock = std::function<void(const EntityPtr&)>;
+    using DictionaryBlock = std::function<void(const QVariantMap&)>;
+
+    template <typename T>
+        requires std::derived_from<T, BaseEntity>
+    static EntityFactory entityClass()
+    {
+        return [] { return std::make_shared<T>(); };
+    }
+
+    // The repository of the file "<databaseName>.db" in `folderPath` (created when
+    // missing). `migrationsBundle` locates the schema scripts; empty means the
+    // compiled-in ":/DB_<databaseName>".
+    BaseRepository(const QString& folderPath, const QString& accountID, const QString& databaseName,
+                   const QString& migrationsBundle = QString());
+    // The same in the account's folder of the kind, followed by the identifier
+    // (folderForIdentifier).
+    BaseRepository(DataKind kind, const QString& identifier, const QString& accountID, const QString& databaseName,
+                   const QString& migrationsBundle = QString());
+    virtual ~BaseRepository();
+    BaseRepository(const BaseRepository&) = delete;
+    BaseRepository& operator=(const BaseRepository&) = delete;
+
+    // <root>/Data/<account>/<kind folder>, followed by the identifier as a sub-folder
+    // when it is not empty. Null without a data root or for an unsafe identifier.
+    static QString folderForIdentifier(DataKind kind, const QString& accountID, const QString& identifier);
+    // The class name with every "Repository" removed: "CampaignRepository" → "Campaign".
+    static QString databaseNameForClassName(const QString& className);
+
+    // The last path component of the folder.
+    virtual QString ID() const;
+    virtual QString _databaseName() const;
+
+    std::shared_ptr<QVDatabaseQueue> databaseQueue() const { return m_databaseQueue; }
+    void setDatabaseQueue(std::shared_ptr<QVDatabaseQueue> queue) { m_databaseQueue = std::move(queue); }
+    QString path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    QString accountID() const { return m_accountID; }
+    void setAccountID(const QString& accountID) { m_accountID = accountID; }
+    QString databasePath() const { return m_databasePath; }
+    // Why the repository has no queue; no error when it has one.
+    Error openError() const { return m_openError; }
+
+    // Shows long bulk updates in the task area (set by the shell).
+    static void setTaskNotificationFactory(TaskNotificationFactory factory);
+
+    // --- Single rows ------------------------------------------------------------------
+
+    // Gives a key column named "ID" that holds nothing a new short identifier.
+    void initPK_QV_BaseObject(BaseEntity& object) const;
+
+    // Fills a missing "ID" first; the row keeps it.
+    bool insertBaseObject(BaseEntity& object);
+    // A stored row with the same key is replaced as a whole.
+    bool insertOrReplaceBaseObject(BaseEntity& object);
+    // True also when no row has the key; `error` receives the connection's error.
+    bool updateBaseObject(const BaseEntity& object, Error* error = nullptr);
+    bool deleteBaseObject(const BaseEntity& object);
+    bool deleteAllBaseObject(const QString& table, const QString& withFilter);
+
+    // The first row of the table (matching the filter when one is given), or null.
+    EntityPtr firstBaseObject(const QString& filter, const QString& withTableName, const EntityFactory& withClass);
+    // The row whose key columns equal those of `object`; null when a key value is
+    // missing or no row matches.
+    EntityPtr baseObjectByPK(const BaseEntity& object, const QString& withTableName, const EntityFactory& withClass);
+    // The first row as column name to value; empty when none.
+    QVariantMap baseObjectWithFilter(const QString& filter, const QString& withTableName);
+
+    template <typename T>
+    std::shared_ptr<T> firstBaseObject(const QString& filter, const QString& withTableName)
+    {
+        return std::static_pointer_cast<T>(firstBaseObject(filter, withTableName, entityClass<T>()));
+    }
+    template <typename T>
+    std::shared_ptr<T> baseObjectByPK(const BaseEntity& object, const QString& withTableName)
+    {
+        return std::static_pointer_cast<T>(baseObjectByPK(object, withTableName, entityClass<T>()));
+    }
+
+    // --- Bulk writes --------------------------------------------------------------------
+    // One exclusive transaction per call; the statement is prepared once, from the
+    // first row, and every row must be of the first row's class. On the first failing
+    // row everything is rolled back, one error line is logged and the answer is false.
+    // An empty list answers true. Missing identifiers are not filled.
+
+    template <typename T>
+    bool insertBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeBulk(BulkWrite::Insert, rowsOf(objects));
+    }
+    template <typename T>
+    bool insertOrReplaceBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeBulk(BulkWrite::InsertOrReplace, rowsOf(objects));
+    }
+    template <typename T>
+    bool updateBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeBulk(BulkWrite::Update, rowsOf(objects));
+    }
+    // The same, shown in the task area with its progress.
+    template <typename T>
+    bool updateBulkBaseObjectWithTask(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeBulk(BulkWrite::Update, rowsOf(objects), true);
+    }
+    template <typename T>
+    bool deleteBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeBulk(BulkWrite::Delete, rowsOf(objects));
+    }
+    // Each row's own complete statement (getQueryInsert, getQueryUpdate,
+    // getRequestDelete); a row without one fails the call.
+    template <typename T>
+    bool insertManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeManualBulk(BulkWrite::Insert, rowsOf(objects));
+    }
+    template <typename T>
+    bool updateManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeManualBulk(BulkWrite::Update, rowsOf(objects));
+    }
+    template <typename T>
+    bool deleteManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    {
+        return writeManualBulk(BulkWrite::Delete, rowsOf(objects));
+    }
+    // One statement run with each map's named parameters.
+    bool insertBulkBaseObject(const QList<QVariantMap>& data, const QString& withQuery);
+    bool executeBulkWithData(const QList<QVariantMap>& data, const QString& usingQuery);
+
+    // --- Queries ----------------------------------------------------------------------
+    // Filter, order and grouping are SQL texts written by the caller (never outside
+    // data); a null or empty one is left out. The order is always descending; a count
+    // above 0 limits the rows, after skipping `start` rows when start is above 0.
+
+    EntityList allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, int withStart, int withNb,
+                                       const QString& withTableName, const EntityFactory& withClass);
+    EntityList allBaseObjectWithTableName(const QString& table, const EntityFactory& withClass);
+    EntityList allBaseObjectWithFilter(const QString& filter, const QString& withTableName,
+                                       const EntityFactory& withClass);
+    // Append to `list`; false when the query failed or the repository has no queue.
+    bool getAllBaseObject(EntityList& list, const QString& withFilter, const QString& withOrderBy, int withStart,
+                          int withNb, const QString& withTableName, const EntityFactory& withClass);
+    bool getAllBaseObject(EntityList& list, const QString& withTableName, const EntityFactory& withClass);
+    bool getAllBaseObject(EntityList& list, const QString& withFilter, const QString& withTableName,
+                          const EntityFactory& withClass);
+    EntityList baseObjectsWithTable(const QString& table, const EntityFactory& andClass);
+
+    // Each row goes to the callback before it joins the list.
+    EntityList allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, const QString& withGroupBy,
+                                       int withStart, int withNb, const QString& withTableName,
+                                       const EntityFactory& withClass, const EntityBlock& usingBlock);
+    EntityList allBaseObjectWithTableName(const QString& table, const EntityFactory& withClass,
+                                          const EntityBlock& usingBlock);
+    EntityList allBaseObjectWithFilter(const QString& filter, const QString& withTableName,
+                                       const EntityFactory& withClass, const EntityBlock& usingBlock);
+    EntityList allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, int withStart, int withNb,
+                                       const QString& withTableName, const EntityFactory& withClass,
+                                       const EntityBlock& usingBlock);
+
+    // Rows to the callback only, no list.
+    void enumerateBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, const QString& withGroupBy,
+                                       int withStart, int withNb, const QString& withTableName,
+                                       const EntityFactory& withClass, const EntityBlock& usingBlock);
+    void enumerateBaseObjectWithTableName(const QString& table, const EntityFactory& withClass,
+                                          const EntityBlock& usingBlock);
+    void enumerateBaseObjectWithTableName(const QString& table, const QString& withFilter,
+                                          const EntityFactory& withClass, const EntityBlock& usingBlock);
+
+    // Rows as column name to value (null for NULL).
+    void enumerateBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, const QString& withGroupBy,
+                                       int withStart, int withNb, const QString& withTableName,
+                                       const DictionaryBlock& usingDictionaryBlock);
+    void enumerateBaseObjectWithTableName(const QString& table, const DictionaryBlock& usingDictionaryBlock);
+    void enumerateBaseObjectWithTableName(const QString& table, const QString& withFilter,
+                                          const DictionaryBlock& usingDictionaryBlock);
+    // "SELECT <selection> FROM <table>".
+    void enumerateBaseObjectWithTableNameUsingSelection(const QString& table, const QString& usingSelection,
+                                                        const DictionaryBlock& usingDictionaryBlock);
+
+    template <typename T>
+    QList<std::shared_ptr<T>> allBaseObjectWithTableName(const QString& table)
+    {
+        return castEntities<T>(allBaseObjectWithTableName(table, entityClass<T>()));
+    }
+    template <typename T>
+    QList<std::shared_ptr<T>> allBaseObjectWithFilter(const QString& filter, const QString& withTableName)
+    {
+        return castEntities<T>(allBaseObjectWithFilter(filter, withTableName, entityClass<T>()));
+    }
+    template <typename T>
+    QList<std::shared_ptr<T>> allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy,
+                                                      int withStart, int withNb, const QString& withTableName)
+    {
+        return castEntities<T>(
+            allBaseObjectWithFilter(filter, withOrderBy, withStart, withNb, withTableName, entityClass<T>()));
+    }
+    template <typename T>
+    static QList<std::shared_ptr<T>> castEntities(const EntityList& rows)
+    {
+        QList<std::shared_ptr<T>> typed;
+        typed.reserve(rows.size());
+        for (const EntityPtr& row : rows)
+            typed.append(std::static_pointer_cast<T>(row));
+        return typed;
+    }
+
+    // "SELECT COUNT(*) FROM <table> [WHERE filter]"; -1 when it fails.
+    qint64 countBaseObject(const QString& filter, const QString& withTableName);
+
+    // --- Schema changes ---------------------------------------------------------------
+    // Column and table names often come from data (field identifiers): only plain
+    // identifiers (QV_db::isPlainIdentifier) are accepted, and they are quoted.
+
+    // "ALTER TABLE <table> ADD <field> <type>"; false for a name that is not plain.
+    bool add_field(const QString& field, const QString& data_type, const QString& table);
+    bool drop_field(const QString& field, const QString& table);
+    // A contact field row (its ID names the column, its Type the field type) becomes a
+    // column of "Contact".
+    bool on_insert_contact_field(const BaseEntity& field);
+    // Every field in order, going on after a failure; true when all succeeded.
+    template <typename T>
+    bool on_insert_contact_field_Bulk(const QList<std::shared_ptr<T>>& fields)
+    {
+        bool all = true;
+        for (const auto& field : fields)
+            all = on_insert_contact_field(*field) && all;
+        return all;
+    }
+    // A column of "Recipient", then (only when that worked) of "ExcludeRecipient".
+    bool on_insert_recipient_field(const BaseEntity& field);
+
+    // Called before a column is added; the base does nothing.
+    virtual bool register_diff_add_field(const QString& field, const QString& table, const QString& name,
+                                         const QString& type);
+
+protected:
+    enum class BulkWrite { Insert, InsertOrReplace, Update, Delete };
+    // Rows seen through an index, whatever their class.
+    struct RowSource
+    {
+        qsizetype count = 0;
+        std::function<const BaseEntity&(qsizetype)> at;
+    };
+    template <typename T>
+    static RowSource rowsOf(const QList<std::shared_ptr<T>>& objects)
+    {
+        return {objects.size(), [&objects](qsizetype i) -> const BaseEntity& { return *objects.at(i); }};
+    }
+
+    bool writeBulk(BulkWrite kind, const RowSource& rows, bool withTask = false);
+    bool writeManualBulk(BulkWrite kind, const RowSource& rows);
+    // Runs the query on the queue and hands each row on; false when it failed.
+    bool runQuery(const QString& sql, const QVariantMap& parameters,
+                  const std::function<void(QVResultSet&)>& onRow);
+    bool loadRows(const QString& sql, const EntityFactory& withClass, const EntityBlock& onRow);
+    // The class name for log lines.
+    QString repositoryClassName() const;
+
+private:
+    void open(const QString& migrationsBundle);
+
+    QString m_databasePath;
+    QString m_ID;
+    QString m_databaseName;
+    std::shared_ptr<QVDatabaseQueue> m_databaseQueue;
+    QString m_path;
+    QString m_accountID;
+    Error m_openError;
+};

@@ -1,0 +1,129 @@
+#include "QVDatabaseQueue.h"
+
+#include "DBMigrationManager.h"
+#include "core/DispatchQueue.h"
+#include "core/Log.h"
+
+#include <QFileInfo>
+
+QString QVDatabaseQueue::databaseNameForPath(const QString& path)
+{
+    return QFileInfo(path).fileName().remove(QStringLiteral(".db"));
+}
+
+QString QVDatabaseQueue::defaultMigrationsBundle(const QString& databaseName)
+{
+    return QStringLiteral(":/DB_%1").arg(databaseName);
+}
+
+QVDatabaseQueue::QVDatabaseQueue(QString path, int openFlags)
+    : m_path(std::move(path))
+    , m_openFlags(openFlags)
+    , m_database(std::make_unique<QVDatabase>(m_path))
+    , m_queue(std::make_unique<DispatchQueue>(QStringLiteral("QVDatabaseQueue : %1").arg(QFileInfo(m_path).fileName())))
+{
+}
+
+std::shared_ptr<QVDatabaseQueue> QVDatabaseQueue::databaseQueueWithPath(const QString& path,
+                                                                        const QString& migrationsBundle, Error* error,
+                                                                        int openFlags)
+{
+    std::shared_ptr<QVDatabaseQueue> queue(new QVDatabaseQueue(path, openFlags));
+    bool opened = false;
+    queue->m_queue->sync([&] { opened = queue->m_database->open(openFlags); });
+    if (!opened) {
+        const Error reason = queue->m_database->lastError();
+        QV_LOG_ERROR("CANNOT OPEN DATABASE %1 : %2", path, reason);
+        if (error)
+            *error = reason;
+        return nullptr;
+    }
+
+    const QString name = databaseNameForPath(path);
+    const QString bundle = migrationsBundle.isEmpty() ? defaultMigrationsBundle(name) : migrationsBundle;
+    Error migrationError;
+    bool migrated = false;
+    if (auto manager = DBMigrationManager::managerWithDatabaseAtPath(path, bundle, &migrationError)) {
+        migrated = manager->migrateDatabaseToVersion(DBMigrationManager::AllVersions, {}, &migrationError);
+        manager->close();
+    } else {
+        QV_LOG_ERROR("CANNOT MIGRATE DATABASE %1 WITH %2 : %3", path, bundle, migrationError);
+    }
+    if (!migrated) {
+        queue->close();
+        if (error)
+            *error = migrationError;
+        return nullptr;
+    }
+
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet mode = db.executeQuery(QStringLiteral("PRAGMA journal_mode=WAL"));
+        const QString journal = mode.next() ? mode.stringForColumnIndex(0) : QString();
+        if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            QV_LOG_WARN("Database %1 stays in journal mode %2 : %3", path, journal, db.lastErrorMessage());
+    });
+    return queue;
+}
+
+QVDatabaseQueue::~QVDatabaseQueue()
+{
+    close();
+    m_queue.reset(); // runs what is left, then joins the thread
+}
+
+bool QVDatabaseQueue::inDatabase(const std::function<void(QVDatabase&)>& block)
+{
+    bool ran = false;
+    m_queue->sync([&] {
+        if (!m_database->isOpen())
+            return;
+        block(*m_database);
+        ran = true;
+    });
+    return ran;
+}
+
+bool QVDatabaseQueue::inTransaction(const std::function<void(QVDatabase&, bool& rollback)>& block, Error* error)
+{
+    bool committed = false;
+    const bool ran = inDatabase([&](QVDatabase& db) {
+        if (!db.beginExclusiveTransaction()) {
+            if (error)
+                *error = db.lastError();
+            return;
+        }
+        bool rollback = false;
+        block(db, rollback);
+        if (rollback) {
+            db.rollback();
+            return;
+        }
+        committed = db.commit();
+        if (!committed) {
+            if (error)
+                *error = db.lastError();
+            db.rollback();
+        }
+    });
+    if (!ran && error)
+        *error = Error::withDescription(QStringLiteral("QVDatabase"), 21, QStringLiteral("database is not open"));
+    return committed;
+}
+
+void QVDatabaseQueue::close()
+{
+    if (m_queue)
+        m_queue->sync([this] { m_database->close(); });
+}
+
+bool QVDatabaseQueue::isOpen() const
+{
+    bool open = false;
+    m_queue->sync([&] { open = m_database->isOpen(); });
+    return open;
+}
+
+bool QVDatabaseQueue::isCurrent() const
+{
+    return m_queue->isCurrent();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "QVDatabase.h"
+#include "core/Error.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DispatchQueue;
+
+// The only way to a database file: one connection and one serial queue of its own,
+// on which every piece of work on the file runs, one at a time. Opening a queue
+// brings the file's schema up to date from its migration bundle and switches the
+// file to write-ahead logging.
+//
+// The calls wait until their block has run. A block that calls into the same queue
+// runs in line (the queue is already its own), so a nested transaction fails rather
+// than waiting on itself.
+class QVDatabaseQueue
+{
+public:
+    // Opens (creating when missing) the file, applies the bundle's pending
+    // migrations and switches to write-ahead logging. `migrationsBundle` is a folder
+    // or Qt resource folder; empty means ":/DB_<database name>". Null (error logged
+    // and given in `error`) when the file cannot be opened or a migration fails: a
+    // half-migrated file is not worked on.
+    static std::shared_ptr<QVDatabaseQueue> databaseQueueWithPath(const QString& path,
+                                                                  const QString& migrationsBundle = QString(),
+                                                                  Error* error = nullptr,
+                                                                  int openFlags = QVDatabase::DefaultOpenFlags);
+    ~QVDatabaseQueue();
+    QVDatabaseQueue(const QVDatabaseQueue&) = delete;
+    QVDatabaseQueue& operator=(const QVDatabaseQueue&) = delete;
+
+    // The last path component with every ".db" removed: "Campaign.db" → "Campaign".
+    static QString databaseNameForPath(const QString& path);
+    // ":/DB_<name>", where the application's migration bundles are compiled in.
+    static QString defaultMigrationsBundle(const QString& databaseName);
+
+    const QString& path() const { return m_path; }
+    int openFlags() const { return m_openFlags; }
+
+    // Runs the block on the queue with the connection and waits for it. False (the
+    // block not run) once the queue is closed.
+    bool inDatabase(const std::function<void(QVDatabase&)>& block);
+    // The same between "begin exclusive transaction" and "commit transaction"; the
+    // block sets `rollback` to end with "rollback transaction" instead. True when the
+    // transaction committed; false when it could not begin (the block is then not
+    // run), was rolled back or failed to commit; `error` then receives the
+    // connection's error when the begin or the commit failed.
+    bool inTransaction(const std::function<void(QVDatabase&, bool& rollback)>& block, Error* error = nullptr);
+
+    // Closes the connection; later calls run nothing.
+    void close();
+    bool isOpen() const;
+    bool isCurrent() const;
+
+private:
+    QVDatabaseQueue(QString path, int openFlags);
+
+    QString m_path;
+    int m_openFlags;
+    std::unique_ptr<QVDatabase> m_database; // used on the queue only
+    std::unique_ptr<DispatchQueue> m_queue;
+};

@@ -1,0 +1,288 @@
+#include "StorageTestSupport.h"
+#include "storage/QVDatabase.h"
+#include "storage/QVDatabaseQueue.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace storagetest;
+
+namespace {
+
+class Connection : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_db.open());
+        ASSERT_TRUE(m_db.executeStatements(QStringLiteral("CREATE TABLE T (K TEXT PRIMARY KEY, V);")));
+    }
+
+    // SQLite's own view of the value stored under K.
+    std::pair<QString, QString> stored(const QString& key)
+    {
+        QVResultSet rows = m_db.executeQuery(QStringLiteral("SELECT typeof(V), quote(V) FROM T WHERE K = :K"),
+                                             QVariantMap{{QStringLiteral("K"), key}});
+        EXPECT_TRUE(rows.next());
+        return {rows.stringForColumnIndex(0), rows.stringForColumnIndex(1)};
+    }
+
+    QTemporaryDir m_dir;
+    QVDatabase m_db{m_dir.filePath(QStringLiteral("connection.db"))};
+};
+
+} // namespace
+
+TEST_F(Connection, BindsEachKindOfValueByItsRule)
+{
+    struct Case
+    {
+        QVariant value;
+        QString type, quoted;
+    };
+    const Case cases[] = {
+        {QVariant(), QStringLiteral("null"), QStringLiteral("NULL")},
+        {QVariant::fromValue(nullptr), QStringLiteral("null"), QStringLiteral("NULL")},
+        {QVariant(QDateTime()), QStringLiteral("null"), QStringLiteral("NULL")},
+        {QVariant(true), QStringLiteral("integer"), QStringLiteral("1")},
+        {QVariant(false), QStringLiteral("integer"), QStringLiteral("0")},
+        {QVariant(qint64(9'000'000'000LL)), QStringLiteral("integer"), QStringLiteral("9000000000")},
+        {QVariant(-3), QStringLiteral("integer"), QStringLiteral("-3")},
+        {QVariant(2.5), QStringLiteral("real"), QStringLiteral("2.5")},
+        {QVariant(0.5f), QStringLiteral("real"), QStringLiteral("0.5")},
+        {QVariant(QString()), QStringLiteral("text"), QStringLiteral("''")},
+        {QVariant(QStringLiteral("")), QStringLiteral("text"), QStringLiteral("''")},
+        {QVariant(QStringLiteral("héllo 'q'")), QStringLiteral("text"), QStringLiteral("'héllo ''q'''")},
+        {QVariant(QByteArray("\x01\x02", 2)), QStringLiteral("blob"), QStringLiteral("X'0102'")},
+        {QVariant(utc(2024, 5, 1, 10, 0, 0, 250)), QStringLiteral("text"), QStringLiteral("'2024-05-01 10:00:00.250Z'")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString key = QString::number(n++);
+        ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K, V) VALUES (:K, :V)"),
+                                       QVariantMap{{QStringLiteral("K"), key}, {QStringLiteral("V"), c.value}}));
+        EXPECT_EQ(stored(key), std::make_pair(c.type, c.quoted)) << c.quoted.toStdString();
+    }
+}
+
+TEST_F(Connection, MissingNamedParametersBindNull)
+{
+    ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K, V) VALUES (:K, :V)"),
+                                   QVariantMap{{QStringLiteral("K"), QStringLiteral("k")}}));
+    EXPECT_EQ(stored(QStringLiteral("k")).first, QStringLiteral("null"));
+    ASSERT_TRUE(m_db.executeUpdateWithArguments(QStringLiteral("INSERT INTO T (K, V) VALUES (?, ?)"),
+                                                {QStringLiteral("p")}));
+    EXPECT_EQ(stored(QStringLiteral("p")).first, QStringLiteral("null"));
+}
+
+TEST_F(Connection, NullColumnsReadAsEmptyValues)
+{
+    QVResultSet rows = m_db.executeQuery(QStringLiteral("SELECT NULL AS N, 'not a date' AS D, 5 AS I"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_TRUE(rows.stringForColumn(QStringLiteral("N")).isNull());
+    EXPECT_FALSE(rows.boolForColumn(QStringLiteral("N")));
+    EXPECT_EQ(rows.longLongIntForColumn(QStringLiteral("N")), 0);
+    EXPECT_EQ(rows.doubleForColumn(QStringLiteral("N")), 0.0);
+    EXPECT_FALSE(rows.dateForColumn(QStringLiteral("N")).isValid());
+    EXPECT_FALSE(rows.dateForColumn(QStringLiteral("D")).isValid());
+    EXPECT_EQ(rows.intForColumnIndex(2), 5);
+    EXPECT_EQ(rows.columnIndexForName(QStringLiteral("i")), 2);
+    EXPECT_EQ(rows.columnIndexForName(QStringLiteral("missing")), -1);
+    EXPECT_EQ(rows.resultDictionary(),
+              (QVariantMap{{QStringLiteral("N"), QVariant()},
+                           {QStringLiteral("D"), QStringLiteral("not a date")},
+                           {QStringLiteral("I"), qint64(5)}}));
+    EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.hasFailed());
+}
+
+TEST_F(Connection, FailuresKeepTheError)
+{
+    ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K) VALUES ('a')")));
+    EXPECT_FALSE(m_db.hadError());
+    EXPECT_FALSE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K) VALUES ('a')")));
+    EXPECT_EQ(m_db.lastErrorCode(), SQLITE_CONSTRAINT);
+    EXPECT_EQ(m_db.lastError().domain, QStringLiteral("QVDatabase"));
+    EXPECT_TRUE(m_db.lastErrorMessage().contains(QLatin1String("UNIQUE"))) << m_db.lastErrorMessage().toStdString();
+
+    EXPECT_FALSE(m_db.executeQuery(QStringLiteral("SELECT nope FROM T")).isValid());
+    EXPECT_TRUE(m_db.lastErrorMessage().contains(QLatin1String("no such column")));
+    EXPECT_FALSE(m_db.prepareStatement(QStringLiteral("  ")).isValid());
+    EXPECT_FALSE(m_db.executeUpdate(QString()));
+    EXPECT_FALSE(m_db.executeStatements(QStringLiteral("CREATE TABLE U (A); BROKEN;")));
+}
+
+TEST_F(Connection, RunsSeveralStatementsAndRepeatedPreparedOnes)
+{
+    ASSERT_TRUE(m_db.executeStatements(
+        QStringLiteral("INSERT INTO T (K, V) VALUES ('a', 1); INSERT INTO T (K, V) VALUES ('b', 2);")));
+    QVStatement insert = m_db.prepareStatement(QStringLiteral("INSERT INTO T (K, V) VALUES (:K, :V)"));
+    ASSERT_TRUE(insert.isValid());
+    EXPECT_EQ(insert.parameterCount(), 2);
+    EXPECT_EQ(insert.parameterName(1), QStringLiteral("K"));
+    for (int i = 0; i < 3; ++i) {
+        insert.bindParameters({{QStringLiteral("K"), QStringLiteral("p%1").arg(i)}, {QStringLiteral("V"), i}});
+        EXPECT_TRUE(insert.execute());
+    }
+    insert.bindParameters({{QStringLiteral("K"), QStringLiteral("a")}});
+    EXPECT_FALSE(insert.execute());
+    QVResultSet count = m_db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM T"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.intForColumnIndex(0), 5);
+}
+
+TEST(QVDatabaseQueueNames, DatabaseNameDropsEveryDbSuffix)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/data/Campaign.db"), QStringLiteral("Campaign")},
+        {QStringLiteral("Main.db"), QStringLiteral("Main")},
+        {QStringLiteral("/x/x.db.db"), QStringLiteral("x")},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(QVDatabaseQueue::databaseNameForPath(path), name);
+    EXPECT_EQ(QVDatabaseQueue::defaultMigrationsBundle(QStringLiteral("Main")), QStringLiteral(":/DB_Main"));
+}
+
+class QueueTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name = QStringLiteral("Test.db")) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(QueueTest, OpeningCreatesMigratesAndSwitchesToWal)
+{
+    const QString file = path();
+    ASSERT_FALSE(QFile::exists(file));
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(file, testBundle());
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(sqlite3Tool(file, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(sqlite3Tool(file, QStringLiteral("SELECT group_concat(version || ':' || ifnull(Description, '-')) "
+                                               "FROM (SELECT * FROM VersionInfo ORDER BY version)")),
+              QStringLiteral("1:init,2:history,3:recipients"));
+}
+
+TEST_F(QueueTest, ReopeningAppliesNothingAgain)
+{
+    const QString file = path();
+    const QString recorded = QStringLiteral("SELECT group_concat(version || AppliedOn) FROM VersionInfo");
+    QString first;
+    {
+        auto queue = QVDatabaseQueue::databaseQueueWithPath(file, testBundle());
+        ASSERT_TRUE(queue);
+        first = sqlite3Tool(file, recorded);
+    }
+    // A script run again would fail on its CREATE TABLE and leave no queue.
+    auto again = QVDatabaseQueue::databaseQueueWithPath(file, testBundle());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(sqlite3Tool(file, recorded), first);
+}
+
+TEST_F(QueueTest, CompiledInBundleIsTheDefault)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path());
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(sqlite3Tool(path(), QStringLiteral("SELECT COUNT(*) FROM VersionInfo")), QStringLiteral("3"));
+}
+
+TEST_F(QueueTest, MissingBundleOrUnopenableFileGivesNoQueue)
+{
+    LogCapture log;
+    Error error;
+    EXPECT_FALSE(QVDatabaseQueue::databaseQueueWithPath(path(QStringLiteral("Nothing.db")), QString(), &error));
+    EXPECT_EQ(error.domain, QStringLiteral("DBMigrationManager"));
+    EXPECT_EQ(log.count(QVLog::Error, QStringLiteral(":/DB_Nothing")), 1);
+
+    error = Error();
+    EXPECT_FALSE(
+        QVDatabaseQueue::databaseQueueWithPath(m_dir.filePath(QStringLiteral("no/such/folder/Test.db")), testBundle(), &error));
+    EXPECT_EQ(error.domain, QStringLiteral("QVDatabase"));
+    EXPECT_EQ(log.count(QVLog::Error, QStringLiteral("CANNOT OPEN DATABASE")), 1);
+}
+
+TEST_F(QueueTest, TransactionsCommitOrRollBack)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    const auto insert = [](QVDatabase& db, const QString& id) {
+        return db.executeUpdate(QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (:ID, 'x')"),
+                                {{QStringLiteral("ID"), id}});
+    };
+    EXPECT_TRUE(queue->inTransaction([&](QVDatabase& db, bool&) { insert(db, QStringLiteral("1")); }));
+    EXPECT_FALSE(queue->inTransaction([&](QVDatabase& db, bool& rollback) {
+        insert(db, QStringLiteral("2"));
+        rollback = true;
+    }));
+    // A transaction inside a transaction of the same queue runs in line and cannot begin.
+    bool innerRan = false;
+    Error innerError;
+    EXPECT_TRUE(queue->inTransaction([&](QVDatabase&, bool&) {
+        EXPECT_TRUE(queue->isCurrent());
+        EXPECT_FALSE(queue->inTransaction([&](QVDatabase&, bool&) { innerRan = true; }, &innerError));
+    }));
+    EXPECT_FALSE(innerRan);
+    EXPECT_TRUE(innerError);
+    EXPECT_EQ(sqlite3Tool(path(), QStringLiteral("SELECT group_concat(ID) FROM Counter")), QStringLiteral("1"));
+}
+
+TEST_F(QueueTest, ClosedQueueRunsNothing)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(queue->isOpen());
+    queue->close();
+    EXPECT_FALSE(queue->isOpen());
+    bool ran = false;
+    EXPECT_FALSE(queue->inDatabase([&](QVDatabase&) { ran = true; }));
+    EXPECT_FALSE(queue->inTransaction([&](QVDatabase&, bool&) { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(QueueTest, WorkRunsOnTheQueueOneBlockAtATime)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                queue->inDatabase([&](QVDatabase&) {
+                    if (inside.fetch_add(1) != 0)
+                        overlapped = true;
+                    EXPECT_TRUE(queue->isCurrent());
+                    std::this_thread::yield();
+                    inside.fetch_sub(1);
+                });
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_FALSE(overlapped);
+}
+
+TEST_F(QueueTest, ReadersOnAnotherConnectionSeeTheLastCommit)
+{
+    auto writer = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    auto reader = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(writer && reader);
+    const auto count = [&] {
+        int n = -1;
+        reader->inDatabase([&](QVDatabase& db) {
+            QVResultSet rows = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM Counter"));
+            if (rows.next())
+                n = rows.intForColumnIndex(0);
+        });
+        return n;
+    };
+    writer->inTransaction([&](QVDatabase& db, bool&) {
+        db.executeUpdate(QStringLiteral("INSERT INTO Counter (ID) VALUES (1)"));
+        EXPECT_EQ(count(), 0); // write-ahead logging: the open transaction is not seen
+    });
+    EXPECT_EQ(count(), 1);
+}
