@@ -7,7 +7,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextDocument;
 
 // A text whose runs carry font, colour, paragraph, underline, baseline and link
 // attributes. A default-constructed string is null (no string at all), which the
@@ -53,6 +56,9 @@ public:
     // Draws the text from the top of the rectangle, wrapped (or truncated, as the
     // paragraph style says) to its width and clipped to it.
     void draw(QPainter& painter, const QRectF& rect) const;
+    // A new document holding the text with its attributes, as the two above lay it out
+    // (links become anchors), for text views that show it.
+    std::unique_ptr<QTextDocument> textDocument() const;
 
     bool operator==(const AttributedString&) const = default;
 

@@ -143,6 +143,11 @@ qreal AttributedString::heightForWidth(qreal width) const
     return document->size().height();
 }
 
+std::unique_ptr<QTextDocument> AttributedString::textDocument() const
+{
+    return makeDocument(*this);
+}
+
 void AttributedString::draw(QPainter& painter, const QRectF& rect) const
 {
     if (m_text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
