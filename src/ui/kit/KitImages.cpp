@@ -1,0 +1,35 @@
+#include "ui/kit/KitImages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
+namespace KitImages {
+
+QImage imageNamed(const QString& name)
+{
+    if (name.isEmpty())
+        return QImage();
+    static QMutex mutex;
+    static QHash<QString, QImage> cache;
+    QMutexLocker lock(&mutex);
+    if (const auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+
+    const QString fileName = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".png") : name;
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/resources/images/");
+    folders << QStringLiteral(":/images/");
+    QImage image;
+    for (const QString& folder : std::as_const(folders)) {
+        if (image.load(folder + fileName))
+            break;
+    }
+    cache.insert(name, image);
+    return image;
+}
+
+} // namespace KitImages
