@@ -68,8 +68,9 @@ public:
 protected:
     enum class FileFlavour { Metadata, Local };
 
-    // The array entry of one field, as the file flavour writes it.
-    QVariant entryForField(const QString& field, int type, FileFlavour flavour) const;
+    // The array entry of one field, as the file flavour writes it. A subclass whose
+    // layout writes a field differently overrides it for that field.
+    virtual QVariant entryForField(const QString& field, int type, FileFlavour flavour) const;
     // Sets a field from its array entry; `entry` is null for a position beyond the end
     // of the array read (a missing entry).
     void setFieldFromEntry(const QString& field, int type, const QVariant* entry, FileFlavour flavour);

@@ -1,0 +1,256 @@
+#include "CampaignTestSupport.h"
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/DateManager.h"
+#include "core/UUIDShort.h"
+
+#include <memory>
+
+using namespace campaigntest;
+
+namespace {
+
+struct RowClass
+{
+    const EntitySchema* schema;
+    BaseRepository::EntityFactory make;
+};
+
+template <typename T>
+RowClass rowClass()
+{
+    return {&T::entitySchema(), BaseRepository::entityClass<T>()};
+}
+
+// Every table-row class of the campaign database.
+QList<RowClass> rowClasses()
+{
+    return {rowClass<CampaignSendEntity>(),
+            rowClass<CampaignSendSettingEntity>(),
+            rowClass<CampaignContentEntity>(),
+            rowClass<CampaignLinkEntity>(),
+            rowClass<CampaignObjectEntity>(),
+            rowClass<CampaignAttachmentEntity>(),
+            rowClass<CampaignTestEmailEntity>(),
+            rowClass<CampaignTestRecipientEntity>(),
+            rowClass<CampaignSendPreviewEntity>(),
+            rowClass<CampaignPreviewEntity>(),
+            rowClass<CampaignRecipientFieldEntity>(),
+            rowClass<CampaignWizardContentEntity>(),
+            rowClass<CampaignVersionInfoEntity>(),
+            rowClass<CampaignRecipientsSourceEntity>(),
+            rowClass<CampaignFilterAddressEntity>(),
+            rowClass<CampaignLinkActivityEntity>(),
+            rowClass<CampaignSendActivityEntity>(),
+            rowClass<CampaignSendItemActivityEntity>()};
+}
+
+// A value of the column's type, different for every column.
+QVariant sampleValue(const EntityColumn& column, int index)
+{
+    switch (column.type) {
+    case ColumnType::Bool: return true;
+    case ColumnType::NullableBool: return false;
+    case ColumnType::Text: return QStringLiteral("%1-%2").arg(column.name).arg(index);
+    case ColumnType::Integer: return qint64(1000 + index);
+    case ColumnType::NullableInteger: return qint64(-1 - index);
+    case ColumnType::NullableDate:
+    case ColumnType::Date: return utc(2023, 3, 4, 5, 6, 7, 890).addSecs(index);
+    case ColumnType::Real: return 0.5 + index;
+    }
+    return {};
+}
+
+// What a column holds after a new row has been stored and read back.
+QVariant storedDefault(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Bool: return false;
+    case ColumnType::Text: return QStringLiteral("");
+    case ColumnType::Integer: return qint64(0);
+    case ColumnType::Date: return DateManager::minDateValue();
+    default: return {};
+    }
+}
+
+// Key columns get values of their own, so that rows of one table never collide.
+void giveKey(BaseEntity& row, const QString& suffix)
+{
+    for (const QString& key : row.getPK()) {
+        if (row.schema().columns().at(row.schema().indexOf(key)).type == ColumnType::Integer)
+            row.setValue(key, qint64(100 + suffix.size()));
+        else
+            row.setValue(key, key + suffix);
+    }
+}
+
+class CampaignRows : public CampaignFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_repository = std::make_unique<CampaignRepository>(UUIDShort::UUIDShortString(), kAccount);
+        ASSERT_TRUE(m_repository->databaseQueue());
+    }
+    std::unique_ptr<CampaignRepository> m_repository;
+};
+
+TEST_F(CampaignRows, EveryColumnOfEveryTableKeepsItsValue)
+{
+    for (const RowClass& rowClass : rowClasses()) {
+        const QString table = rowClass.schema->tableName();
+        SCOPED_TRACE(table.toStdString());
+        const EntityPtr row = rowClass.make();
+        EXPECT_EQ(row->getBaseName(), table);
+        const QList<EntityColumn>& columns = rowClass.schema->columns();
+        for (int i = 0; i < columns.size(); ++i)
+            row->setValue(i, sampleValue(columns.at(i), i));
+        giveKey(*row, QStringLiteral("-full"));
+        ASSERT_TRUE(m_repository->insertBaseObject(*row));
+
+        const EntityPtr stored = m_repository->baseObjectByPK(*row, table, rowClass.make);
+        ASSERT_TRUE(stored);
+        for (int i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(stored->value(i), row->value(i)) << columns.at(i).name.toStdString();
+    }
+}
+
+TEST_F(CampaignRows, ANewRowIsStoredWithTheDefaultsOfItsColumnTypes)
+{
+    for (const RowClass& rowClass : rowClasses()) {
+        const QString table = rowClass.schema->tableName();
+        SCOPED_TRACE(table.toStdString());
+        const EntityPtr row = rowClass.make();
+        if (!row->getPK().contains(QStringLiteral("ID")))
+            giveKey(*row, QStringLiteral("-new"));
+        ASSERT_TRUE(m_repository->insertBaseObject(*row));
+
+        const EntityPtr stored = m_repository->baseObjectByPK(*row, table, rowClass.make);
+        ASSERT_TRUE(stored);
+        const QList<EntityColumn>& columns = rowClass.schema->columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (row->getPK().contains(columns.at(i).name))
+                continue;
+            EXPECT_EQ(stored->value(i), storedDefault(columns.at(i).type)) << columns.at(i).name.toStdString();
+        }
+    }
+}
+
+TEST_F(CampaignRows, ANewSendHoldsZerosAndIsStoredWithAFreshIdentifier)
+{
+    CampaignSendEntity send;
+    EXPECT_FALSE(send.ID().isValid());
+    EXPECT_FALSE(send.SentDate().isValid());
+    for (const qint64 value : {send.Type(), send.Kind(), send.State(), send.TotalEmailCount(), send.OpenCount(),
+                               send.AbuseCount(), send.RejectedReason(), send.Credits()})
+        EXPECT_EQ(value, 0);
+    ASSERT_TRUE(m_repository->insertSend(send));
+    const QString id = send.ID().toString();
+    EXPECT_EQ(id.size(), 22);
+
+    const SqliteReader file(m_repository->databasePath());
+    EXPECT_EQ(file.value(QStringLiteral("SELECT Type, Kind, State, typeof(CampaignID), CampaignID, RoutingID, "
+                                        "SentDate, SendSetting_ID FROM Send WHERE ID = '%1'")
+                             .arg(id)),
+              QStringLiteral("0|0|0|text|||0001-01-01 00:00:00.000Z|"));
+}
+
+TEST_F(CampaignRows, OnlyANewRecipientFieldHasAnIdentifierBeforeItIsStored)
+{
+    const CampaignRecipientFieldEntity first;
+    const CampaignRecipientFieldEntity second;
+    EXPECT_EQ(first.ID().toString().size(), 22);
+    EXPECT_NE(first.ID(), second.ID());
+    for (const RowClass& rowClass : rowClasses()) {
+        if (rowClass.schema == &CampaignRecipientFieldEntity::entitySchema()
+            || !rowClass.schema->primaryKey().contains(QStringLiteral("ID")))
+            continue;
+        EXPECT_FALSE(rowClass.make()->ID().isValid()) << rowClass.schema->tableName().toStdString();
+    }
+}
+
+TEST(CampaignTestRecipient, EmailJoinsTheLowerCasedPartsUntrimmed)
+{
+    const struct
+    {
+        QString localPart;
+        QString domain;
+        QString email;
+    } cases[] = {
+        {QStringLiteral("Jean.Dupont"), QStringLiteral("Example.ORG"), QStringLiteral("jean.dupont@example.org")},
+        {QStringLiteral("Jean"), QStringLiteral(""), QStringLiteral("jean")},
+        {QStringLiteral(""), QStringLiteral("Example.org"), QStringLiteral("example.org")},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        {QString(), QString(), QStringLiteral("")},
+        {QStringLiteral(" Jean "), QStringLiteral("Example.org "), QStringLiteral(" jean @example.org ")},
+    };
+    for (const auto& c : cases) {
+        CampaignTestRecipientEntity tester;
+        tester.setLocalPart(c.localPart);
+        tester.setDomain(c.domain);
+        EXPECT_EQ(tester.getEmail(), c.email) << c.localPart.toStdString() << " / " << c.domain.toStdString();
+        EXPECT_FALSE(tester.getEmail().isNull());
+    }
+}
+
+TEST(CampaignRecipient, EmailJoinsTheTrimmedLowerCasedParts)
+{
+    const QVariant absent;
+    const struct
+    {
+        QVariant localPart;
+        QVariant domain;
+        QString email;
+    } cases[] = {
+        {QStringLiteral(" Jean.Dupont "), QStringLiteral("\tExample.ORG "), QStringLiteral("jean.dupont@example.org")},
+        {QStringLiteral("Jean"), absent, QStringLiteral("jean")},
+        {absent, QStringLiteral(" Example.org"), QStringLiteral("example.org")},
+        {absent, absent, QStringLiteral("")},
+        {QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("")},
+    };
+    for (const auto& c : cases) {
+        CampaignRecipientEntity recipient;
+        recipient.setObject(c.localPart, QStringLiteral("LocalPart"));
+        recipient.setObject(c.domain, QStringLiteral("Domain"));
+        EXPECT_EQ(recipient.email(), c.email) << c.localPart.toString().toStdString() << " / "
+                                              << c.domain.toString().toStdString();
+    }
+    // A stored row's NULL parts.
+    const CampaignExcludeRecipientEntity stored(
+        QVariantMap{{QStringLiteral("LocalPart"), QVariant()}, {QStringLiteral("Domain"), QVariant()}});
+    EXPECT_EQ(stored.email(), QStringLiteral(""));
+}
+
+TEST(CampaignRecipient, NewAndLoadedRecipientsHoldExactlyTheirEntries)
+{
+    const CampaignRecipientEntity fresh;
+    EXPECT_EQ(fresh.data().keys(), (QStringList{"Domain", "ID", "LocalPart", "State"}));
+    EXPECT_EQ(fresh.objectForKeyedSubscript(QStringLiteral("ID")).toString().size(), 22);
+    EXPECT_EQ(fresh.objectForKeyedSubscript(QStringLiteral("State")), QVariant(qint64(0)));
+    EXPECT_EQ(fresh.objectForKeyedSubscript(QStringLiteral("Domain")), QVariant(QStringLiteral("")));
+    EXPECT_NE(fresh.objectForKeyedSubscript(QStringLiteral("ID")),
+              CampaignRecipientEntity().objectForKeyedSubscript(QStringLiteral("ID")));
+
+    QVariantMap row{{QStringLiteral("ID"), QStringLiteral("r1")}, {QStringLiteral("Send_ID"), QVariant()}};
+    CampaignExcludeRecipientEntity loaded(row);
+    row.insert(QStringLiteral("Picture"), QStringLiteral("p.png"));
+    EXPECT_EQ(loaded.data().keys(), (QStringList{"ID", "Send_ID"}));
+
+    for (const BaseRecipientObject* recipient : {static_cast<const BaseRecipientObject*>(&fresh),
+                                                 static_cast<const BaseRecipientObject*>(&loaded)}) {
+        EXPECT_TRUE(recipient->isNewRecipient());
+        EXPECT_TRUE(recipient->isNewExcludedRecipient());
+        EXPECT_FALSE(recipient->update());
+    }
+
+    // Reads and writes by column name go to the map.
+    EXPECT_FALSE(loaded.valueForUndefinedKey(QStringLiteral("NoSuchField")).isValid());
+    loaded.setObject(QStringLiteral("Paris"), QStringLiteral("Field0000000000000City"));
+    EXPECT_EQ(loaded.valueForUndefinedKey(QStringLiteral("Field0000000000000City")), QVariant(QStringLiteral("Paris")));
+    loaded.data().insert(QStringLiteral("Index"), qint64(4));
+    EXPECT_EQ(loaded.objectForKeyedSubscript(QStringLiteral("Index")), QVariant(qint64(4)));
+    loaded.setObject(QVariant(), QStringLiteral("Send_ID"));
+    EXPECT_FALSE(loaded.data().contains(QStringLiteral("Send_ID")));
+}
+
+} // namespace
