@@ -3,6 +3,9 @@
 #include "crypto/ServiceKeys.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "domains/DomainRoutes.h"
+#include "events/EventsHub.h"
+#include "events/EventsRoutes.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "support/SupportRoutes.h"
@@ -32,10 +35,17 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
+    service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
+    EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
+    DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     return service;
 }
 
-Service::~Service() = default;
+Service::~Service()
+{
+    // The websockets go before the server that accepted them.
+    m_events.reset();
+}
 
 quint16 Service::listen(const QHostAddress& address, quint16 port, QString* error)
 {

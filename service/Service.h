@@ -6,6 +6,7 @@
 #include <memory>
 
 class Database;
+class EventsHub;
 class HttpServer;
 class ServiceKeys;
 struct ServiceContext;
@@ -32,6 +33,8 @@ public:
     quint16 listen(const QHostAddress& address, quint16 port, QString* error);
 
     Database& database() { return *m_database; }
+    // The events websocket, on the HTTP port.
+    EventsHub& events() { return *m_events; }
     const ServiceKeys& keys() const { return *m_keys; }
 
     static QString databasePath(const QString& dataFolder);
@@ -43,4 +46,5 @@ private:
     std::unique_ptr<ServiceKeys> m_keys;
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
+    std::unique_ptr<EventsHub> m_events;
 };

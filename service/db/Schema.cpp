@@ -66,6 +66,24 @@ const char* const Steps[] = {
         created_at TEXT NOT NULL
     );
     )sql",
+    // What a sign-out tells of the device, and the sending-domain checks asked for.
+    R"sql(
+    ALTER TABLE sessions ADD COLUMN logout_version TEXT;
+    ALTER TABLE sessions ADD COLUMN logout_device_name TEXT;
+    ALTER TABLE sessions ADD COLUMN logout_device_type INTEGER;
+    ALTER TABLE sessions ADD COLUMN logout_language TEXT;
+    ALTER TABLE sessions ADD COLUMN logout_soft TEXT;
+    CREATE TABLE domain_checks (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        kind TEXT NOT NULL,
+        domain TEXT NOT NULL,
+        account_id TEXT NOT NULL,
+        tracking_domain TEXT,
+        image_domain TEXT,
+        accepted INTEGER NOT NULL,
+        created_at TEXT NOT NULL
+    );
+    )sql",
 };
 
 } // namespace

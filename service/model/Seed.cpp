@@ -50,9 +50,27 @@ QJsonObject licenseDetails(const QString& domain, qint64 yearUsed, qint64 monthU
     };
 }
 
-QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredits, qint64 cloudUsers)
+// A sending domain of an account, with its tracking and image hosts.
+QJsonObject sendingDomain(const QString& name, int validity, bool purchased)
+{
+    QJsonObject domain{
+        {QStringLiteral("Id"), name},
+        {QStringLiteral("Validity"), validity},
+        {QStringLiteral("Purchased"), purchased},
+        {QStringLiteral("TrackingDomain"), QStringLiteral("t.%1").arg(name)},
+        {QStringLiteral("ImgDomain"), QStringLiteral("img.%1").arg(name)},
+        {QStringLiteral("Creation"), QStringLiteral("2024-01-15T09:30:00Z")},
+    };
+    if (purchased)
+        domain.insert(QStringLiteral("Expiration"), QStringLiteral("2027-01-15T00:00:00Z"));
+    return domain;
+}
+
+QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredits, qint64 cloudUsers,
+                           const QJsonArray& domains)
 {
     return {
+        {QStringLiteral("Domains"), domains},
         {QStringLiteral("CanInAppPurchased"), true},
         {QStringLiteral("InvoiceRecipient"), invoiceRecipient},
         {QStringLiteral("CreditCard"), QStringLiteral("XXXX XXXX XXXX 4242")},
@@ -99,9 +117,13 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                                 QStringLiteral("Camille"), QStringLiteral("Martin"), QStringLiteral("FR"), {}, {},
                                 QStringLiteral("fr"), 1, {}};
         const AccountRow shop{ServiceValues::newId(), QStringLiteral("Atelier Lumière"), QStringLiteral("EUR"),
-                              accountDetails(QStringLiteral("compta@atelier-lumiere.example"), 15000, 2), {}};
+                              accountDetails(QStringLiteral("compta@atelier-lumiere.example"), 15000, 2,
+                                             {sendingDomain(QStringLiteral("news.atelier-lumiere.example"), 1, false)}),
+                              {}};
         const AccountRow events{ServiceValues::newId(), QStringLiteral("Lumière Events"), QStringLiteral("EUR"),
-                                accountDetails(QStringLiteral("claire@lumiere-events.example"), 2000, 1), {}};
+                                accountDetails(QStringLiteral("claire@lumiere-events.example"), 2000, 1,
+                                               {sendingDomain(QStringLiteral("mail.lumiere-events.example"), 6, true)}),
+                                {}};
         return users.create(demo) && users.create(colleague) && accounts.createAccount(shop)
             && accounts.createAccount(events)
             && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), demo.id, shop.id, 12500,

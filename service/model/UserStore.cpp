@@ -107,6 +107,23 @@ bool UserStore::closeSession(const QString& token, const QString& licenseId)
     return statement.run();
 }
 
+bool UserStore::closeSession(const QString& token, const QString& licenseId, const SessionDevice& device)
+{
+    Database::Statement statement(m_database,
+                                  "UPDATE sessions SET closed_at = ?1, license_id = ?2, logout_version = ?4, "
+                                  "logout_device_name = ?5, logout_device_type = ?6, logout_language = ?7, "
+                                  "logout_soft = ?8 WHERE token = ?3 AND closed_at IS NULL");
+    statement.bind(1, ServiceValues::now())
+        .bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId))
+        .bind(3, token)
+        .bind(4, device.version)
+        .bind(5, device.deviceName)
+        .bind(6, device.deviceType)
+        .bind(7, device.language)
+        .bind(8, device.soft);
+    return statement.run();
+}
+
 bool UserStore::recordPasswordReset(const QString& username, const std::optional<QString>& userId,
                                     const QString& language, const QString& soft)
 {

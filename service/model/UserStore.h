@@ -33,6 +33,8 @@ public:
     // The user of an open session.
     std::optional<QString> sessionUser(const QString& token) const;
     bool closeSession(const QString& token, const QString& licenseId);
+    // The same, keeping what the sign-out told of the device.
+    bool closeSession(const QString& token, const QString& licenseId, const SessionDevice& device);
 
     bool recordPasswordReset(const QString& username, const std::optional<QString>& userId, const QString& language,
                              const QString& soft);

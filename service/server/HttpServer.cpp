@@ -94,6 +94,11 @@ ServiceReply HttpServer::dispatch(const QHttpServerRequest& request) const
 
 bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Qt 6.4 hands a websocket upgrade to the routes too before giving the socket to its
+    // websocket server (newWebSocketConnection): an answer written here would reach the
+    // client ahead of the handshake and break it.
+    if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
+        return true;
     const ServiceReply reply = dispatch(request);
     // One line per request; bodies and headers carry secrets and are never written.
     qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply.status;

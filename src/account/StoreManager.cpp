@@ -175,21 +175,6 @@ bool StoreManager::save() const
     return true;
 }
 
-std::optional<QString> StoreManager::syncLogOut()
-{
-    QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
-    const APIOperation operation = APIClient::logoutWithToken(m_store.login.token.value_or(QString()), m_store.login.uid,
-                                                              m_store.licenseId.value_or(QString()));
-    if (!operation.error.isNull())
-        QV_LOG_DEBUG("error = %1", operation.error.description());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(operation.body);
-    if (decoder.hasError())
-        return std::nullopt;
-    QV_LOG_DEBUG("log out : %1", text);
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 void StoreManager::signInWithUsername(const QString& username, const QString& password, Success success,
                                       Failure failure)
 {

@@ -2,22 +2,49 @@
 
 #include "Store.h"
 
+#include "core/DataKind.h"
+
 #include <QDateTime>
 #include <QJsonValue>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+
+class APIClient;
+class CampaignReportManager;
+class Domain;
+class EventsManager;
+class GlobalReportManager;
+class IndexManager;
+class MainCampSettingsEntity;
+class MainLocal;
+class MainMetadata;
+class MainRepository;
+class MainUserEntity;
+class MainUserSettingEntity;
+class RoutingProgressManager;
+class TaskManager;
 
 // The per-login session object, and the operations before any account is open:
 // sign-in (with a password, or with the stored hash and credentials), the offline
 // check against the stored sign-in files, sign-up and password reset.
 //
+// Opening one of the login's account records (loginToLicense) makes it the account
+// session: it then owns every per-account manager, in the order they are made, until
+// the sign-out (logoutWithSuccess) has stopped the periodic tasks, told the service and
+// invalidated the Session. A closed StoreManager is not opened again.
+//
 // The stored sign-in file "store.<login id>" in the data root's "Data" folder holds the
 // Base64 text of the Store record's JSON, sealed with the user's key (see
 // StoreFileCipher) and readable by the owner only.
-class StoreManager
+class StoreManager : public std::enable_shared_from_this<StoreManager>
 {
 public:
     // Codes given to the failure callback of a sign-in, besides the service's "Code".
@@ -35,6 +62,7 @@ public:
 
     // initWithStore: nothing is written.
     explicit StoreManager(Store store);
+    ~StoreManager();
     // initWithLogin:andUsername:andHash:andCredentials: takes the valid stored file of
     // the login (keeping its account record) or a new record, sets the four values and
     // saves it.
@@ -50,9 +78,84 @@ public:
 
     // Writes the record to its file, atomically. False (logged) when it could not.
     bool save() const;
-    // Sends the sign-out request (waiting at most 5 s) and answers the text of the
-    // service's answer; none when it is not UTF-8. Blocks the calling thread.
+    // Opens an account record of the login: the given one, else the stored choice
+    // (`licenseId`). Remembers it in the stored file, makes the account's managers in
+    // order (events, main local settings, main database, main metadata, the three
+    // settings rows, the report managers, the invoices, the task manager, the Session,
+    // the API client, the campaign index, the sending progress) and starts the periodic
+    // tasks; a session open on another store manager stops its tasks first. False
+    // (logged) when the login has no such record or the record no account: nothing is
+    // opened then. Blocks on disk work: call it off the main thread.
+    bool loginToLicense(const std::optional<License>& license = std::nullopt);
+    bool login() { return loginToLicense(); }
+    // Signs out; returns at once. On the main thread the shell lets the current screen
+    // finish and closes the main window; then, in the background, the sign-out waits
+    // (each wait bounded, see setSignOutWaitLimit) until the lists, blacklists, campaign
+    // entries and task notifications are saved, and ends with syncLogOut. `success`
+    // runs on the main thread when the service's answer could be read as text,
+    // `failure` otherwise. Either may be empty.
+    void logoutWithSuccess(std::function<void()> success, std::function<void()> failure);
+    void logout() { logoutWithSuccess({}, {}); }
+    // The blocking end of the sign-out: stops the periodic tasks (waiting until none
+    // runs), sends the sign-out request (waiting at most 5 s), invalidates the Session
+    // when it is this manager's, and answers the text of the service's answer; none
+    // when it is not UTF-8.
     std::optional<QString> syncLogOut();
+    // How long the sign-out waits for each kind of pending save; 30 s. A save that
+    // does not end in time is logged and the sign-out goes on.
+    static void setSignOutWaitLimit(std::chrono::milliseconds limit);
+    static std::chrono::milliseconds signOutWaitLimit();
+
+    // The account session's objects; null until loginToLicense made them.
+    std::shared_ptr<EventsManager> eventsManager() const;
+    std::shared_ptr<MainLocal> mainLocal() const;
+    std::shared_ptr<MainRepository> mainRepository() const;
+    std::shared_ptr<MainMetadata> mainMetadata() const;
+    std::shared_ptr<MainUserSettingEntity> mainUserSettingEntity() const;
+    std::shared_ptr<MainUserEntity> mainUserEntity() const;
+    std::shared_ptr<MainCampSettingsEntity> mainCampSettingsEntity() const;
+    std::shared_ptr<GlobalReportManager> globalReportManager() const;
+    std::shared_ptr<CampaignReportManager> campaignReportManager() const;
+    // Cleared when the tasks have been stopped.
+    std::shared_ptr<TaskManager> taskManager() const;
+    std::shared_ptr<APIClient> apiClient() const;
+    std::shared_ptr<IndexManager> indexManager() const;
+    std::shared_ptr<RoutingProgressManager> routingProgressManager() const;
+    // The sending domains of the opened account, read from its record at the opening
+    // and shared by reference: the checks change their validity in place.
+    QList<std::shared_ptr<Domain>> domains() const;
+
+    // `uid` of the chosen record's account; empty without one.
+    QString accountId() const;
+    // `uid` of the login.
+    QString loginId() const;
+    // <data root>/Data/<account>; null (with a warning) without an account.
+    QString accountPath() const;
+    QString pathForMain() const;
+    QString pathForLists() const;
+    QString pathForBlacklists() const;
+    QString pathForBounceList() const;
+    QString pathForTemplates() const;
+    QString pathForCampaigns() const;
+
+    // The people of the account: the signed-in user first ("<first> <last> <admin
+    // text>"), then each guest who is not an administrator ("<first> <last>"). None
+    // when there is no such guest.
+    std::optional<QStringList> getUserGuests() const;
+    // The same names, each with its login's identifier.
+    std::optional<QMap<QString, QString>> getUserGuestsIds() const;
+
+    // Has the service check each sending domain of the account: a domain whose
+    // delegation was requested (6) first has its delegation checked, then its
+    // configuration once the delegation is accepted; the others their configuration.
+    // Returns at once.
+    void checkDomain();
+
+    // Opens a page of the service (an address that already has a query) for the
+    // chosen account record, in the default web browser.
+    void redirectToUrl(const QString& url);
+    // That page's address: "&lid=" and the record's identifier, percent-encoded, added.
+    static QString redirectURL(const QString& url, const QString& licenseId);
 
     // Sign-in with a typed password. Online answers arrive on the main thread; a
     // failure at once (code 1) or an offline answer comes before this returns.
@@ -96,6 +199,44 @@ public:
     static QString storeFilePathForLoginId(const QString& loginId);
 
 private:
+    // The session's objects, guarded: the opening writes them while tasks and screens of
+    // an earlier session may still read.
+    struct SessionObjects
+    {
+        std::shared_ptr<EventsManager> eventsManager;
+        std::shared_ptr<MainLocal> mainLocal;
+        std::shared_ptr<MainRepository> mainRepository;
+        std::shared_ptr<MainMetadata> mainMetadata;
+        std::shared_ptr<MainUserSettingEntity> mainUserSettingEntity;
+        std::shared_ptr<MainUserEntity> mainUserEntity;
+        std::shared_ptr<MainCampSettingsEntity> mainCampSettingsEntity;
+        std::shared_ptr<GlobalReportManager> globalReportManager;
+        std::shared_ptr<CampaignReportManager> campaignReportManager;
+        std::shared_ptr<TaskManager> taskManager;
+        std::shared_ptr<APIClient> apiClient;
+        std::shared_ptr<IndexManager> indexManager;
+        std::shared_ptr<RoutingProgressManager> routingProgressManager;
+        QList<std::shared_ptr<Domain>> domains;
+    };
+    template <typename Member>
+    auto sessionObject(Member member) const
+    {
+        std::lock_guard lock(m_sessionMutex);
+        return m_session.*member;
+    }
+    template <typename Member, typename Value>
+    void setSessionObject(Member member, Value value)
+    {
+        std::lock_guard lock(m_sessionMutex);
+        m_session.*member = std::move(value);
+    }
+    // Stops and drops the periodic tasks, waiting until none runs.
+    void stopTasks();
+    void finishSignOut(const std::function<void()>& success, const std::function<void()>& failure);
+    QString pathForKind(DataKind kind) const;
+
     Store m_store;
     QDateTime m_initializationDate;
+    mutable std::mutex m_sessionMutex;
+    SessionObjects m_session;
 };

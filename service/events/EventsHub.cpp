@@ -1,0 +1,112 @@
+#include "EventsHub.h"
+
+#include "model/AccountStore.h"
+#include "model/UserStore.h"
+#include "server/HttpServer.h"
+#include "server/ServiceContext.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace {
+
+constexpr int HeartbeatMs = 25'000;
+
+} // namespace
+
+EventsHub::EventsHub(HttpServer& server, ServiceContext& context, QObject* parent)
+    : QObject(parent), m_server(server), m_context(context), m_heartbeat(new QTimer(this))
+{
+    connect(&m_server, &HttpServer::newWebSocketConnection, this, &EventsHub::accept);
+    connect(m_heartbeat, &QTimer::timeout, this, [this] {
+        for (const Connection& connection : std::as_const(m_connections))
+            connection.socket->sendTextMessage(QStringLiteral("h"));
+    });
+    m_heartbeat->start(HeartbeatMs);
+}
+
+EventsHub::~EventsHub()
+{
+    for (const Connection& connection : std::as_const(m_connections)) {
+        connection.socket->disconnect(this);
+        connection.socket->abort();
+        delete connection.socket;
+    }
+}
+
+QString EventsHub::authorizedUser(const QWebSocket& socket, QString* accountId) const
+{
+    const QStringList segments = socket.requestUrl().path().split(u'/');
+    // "", "eventstore", "0", <user id>, "websocket"
+    if (segments.size() != 5 || segments.at(1) != u"eventstore" || segments.at(2) != u"0"
+        || segments.at(4) != u"websocket" || segments.at(3).isEmpty())
+        return QString();
+    const QString userId = segments.at(3);
+    const QString token = QString::fromUtf8(socket.request().rawHeader("token"));
+    *accountId = QString::fromUtf8(socket.request().rawHeader("account-id"));
+    UserStore users(m_context.database);
+    const std::optional<QString> sessionUser = token.isEmpty() ? std::nullopt : users.sessionUser(token);
+    if (!sessionUser || *sessionUser != userId)
+        return QString();
+    for (const LicenseRow& license : AccountStore(m_context.database).licensesOfUser(userId)) {
+        if (license.accountId == *accountId)
+            return userId;
+    }
+    return QString();
+}
+
+void EventsHub::accept()
+{
+    while (m_server.hasPendingWebSocketConnections()) {
+        QWebSocket* socket = m_server.nextPendingWebSocketConnection().release();
+        if (!socket)
+            continue;
+        socket->setParent(this);
+        QString accountId;
+        const QString userId = authorizedUser(*socket, &accountId);
+        qInfo().noquote() << "WEBSOCKET" << socket->requestUrl().path() << "->" << (userId.isEmpty() ? 401 : 101);
+        if (userId.isEmpty()) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Unknown session"));
+            socket->deleteLater();
+            continue;
+        }
+        m_connections.append({userId, accountId, socket});
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            m_connections.removeIf([socket](const Connection& c) { return c.socket == socket; });
+            socket->deleteLater();
+        });
+        socket->sendTextMessage(QStringLiteral("o"));
+    }
+}
+
+int EventsHub::pushEvents(const QString& userId, const QJsonArray& events)
+{
+    QJsonArray texts;
+    for (const QJsonValue& event : events)
+        texts.append(QString::fromUtf8(QJsonDocument(event.toObject()).toJson(QJsonDocument::Compact)));
+    return pushFrame(userId, QStringLiteral("a") + QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)));
+}
+
+int EventsHub::pushFrame(const QString& userId, const QString& frame)
+{
+    int delivered = 0;
+    for (const Connection& connection : std::as_const(m_connections)) {
+        if (connection.userId == userId) {
+            connection.socket->sendTextMessage(frame);
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+int EventsHub::connectionCount(const QString& userId) const
+{
+    int count = 0;
+    for (const Connection& connection : m_connections)
+        count += connection.userId == userId ? 1 : 0;
+    return count;
+}

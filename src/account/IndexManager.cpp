@@ -1,0 +1,13 @@
+#include "IndexManager.h"
+
+#include "StoreManager.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "storage/CampaignIndexer.h"
+
+IndexManager::IndexManager(const StoreManager& storeManager)
+    : m_campaignIndexer(std::make_shared<CampaignIndexer>(storeManager.pathForCampaigns(), CampaignManager::itemClass()))
+{
+}
+
+IndexManager::~IndexManager() = default;

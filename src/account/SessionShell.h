@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class StoreManager;
+class TaskNotification;
+
+// The screens an account session owns (the main screens of the main window), as the
+// session sees them: made by the shell when the session opens and dropped when it is
+// invalidated. The shell's implementation holds the screen controllers themselves, and
+// calls Session::savesChanged() whenever the answers below change, so that a sign-out
+// waiting for them goes on at once.
+class SessionScreens
+{
+public:
+    virtual ~SessionScreens() = default;
+
+    // True while the lists screen still has lists waiting to be saved.
+    virtual bool isSavingList() const { return false; }
+    // True while the blacklists screen still has blacklists waiting to be saved.
+    virtual bool isSavingBlacklist() const { return false; }
+};
+
+// What the account session needs of the application shell, which registers one with
+// Session::setShell. Every operation is called on the main thread unless it says
+// otherwise; without a shell the session opens and closes without screens.
+class SessionShell
+{
+public:
+    virtual ~SessionShell() = default;
+
+    // The main screens of a session being opened (called on the main thread, while the
+    // opening thread waits). The Session accessors still answer for the previous
+    // session here: the screens work with the store manager they are given.
+    virtual std::shared_ptr<SessionScreens> makeScreens(const std::shared_ptr<StoreManager>& /*storeManager*/)
+    {
+        return nullptr;
+    }
+
+    // Lets the screen shown in the main window finish before the sign-out goes on: the
+    // campaign screen aborts its creation, the builder saves its template (or asks the
+    // user), any other screen is told it will disappear. `continuation` must be called
+    // once, on the main thread, when the screen agrees to be left.
+    virtual void letCurrentScreenFinish(std::function<void()> continuation)
+    {
+        if (continuation)
+            continuation();
+    }
+    virtual void closeMainWindow() {}
+    // True when the main window has no task notification left running. Called from a
+    // background thread.
+    virtual bool areAllTasksDone() const { return true; }
+
+    // Opens the address in the default web browser; false when it cannot.
+    virtual bool openURL(const QUrl& /*url*/) { return false; }
+    // A new task notification, already added to the main window's task area; none
+    // without a window. Called from any thread.
+    virtual std::shared_ptr<TaskNotification> makeTaskNotification() { return nullptr; }
+};

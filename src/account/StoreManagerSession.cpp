@@ -1,0 +1,394 @@
+// Opening an account record of the signed-in login, the account's session objects, and
+// signing out of it.
+#include "StoreManager.h"
+
+#include "APIClient.h"
+#include "Account.h"
+#include "DomainCheckTask.h"
+#include "IndexManager.h"
+#include "Session.h"
+#include "SessionShell.h"
+#include "TaskManager.h"
+
+#include "core/ChangeSignal.h"
+#include "core/Dispatch.h"
+#include "core/Error.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "domains/Domain.h"
+#include "domains/DomainManager.h"
+#include "events/EventsManager.h"
+#include "sending/RoutingProgressManager.h"
+#include "shop/InvoicesManager.h"
+#include "statistics/CampaignReportManager.h"
+#include "statistics/GlobalReportManager.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/MainEntities.h"
+#include "storage/MainLocal.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringDecoder>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<long long> signOutWaitLimitMs = 30'000;
+
+std::optional<License> selectedLicense(const Store& store, const std::optional<License>& wanted)
+{
+    if (wanted)
+        return wanted;
+    if (!store.licenseId || !store.login.licenses)
+        return std::nullopt;
+    for (const License& license : *store.login.licenses) {
+        if (license.uid == *store.licenseId)
+            return license;
+    }
+    return std::nullopt;
+}
+
+QList<std::shared_ptr<Domain>> domainsOf(const License& license)
+{
+    QList<std::shared_ptr<Domain>> domains;
+    if (!license.account || !license.account->domains)
+        return domains;
+    for (const QJsonValue& value : *license.account->domains) {
+        Error error;
+        if (const std::shared_ptr<Domain> domain = Domain::fromJsonObject(value.toObject(), &error))
+            domains.append(domain);
+        else
+            QV_LOG_WARN("[STORE] Sending domain skipped: %1", error);
+    }
+    return domains;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Waits for one kind of pending save; a save that outlives the limit is logged and
+// left to finish on its own.
+void waitFor(const char* waiting, const char* done, const char* late, const std::function<bool()>& finished)
+{
+    QV_LOG_INFO("%1", waiting);
+    const std::chrono::milliseconds limit = StoreManager::signOutWaitLimit();
+    if (Session::savesSignal().waitUntil(finished, limit))
+        QV_LOG_INFO("%1", done);
+    else
+        QV_LOG_WARN("%1 after %2 ms: signing out anyway", late, static_cast<qint64>(limit.count()));
+}
+
+} // namespace
+
+StoreManager::~StoreManager()
+{
+    std::shared_ptr<TaskManager> tasks;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        tasks = std::move(m_session.taskManager);
+    }
+    tasks.reset();
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2 - id : %3", QStringLiteral("StoreManager"), onMainThread(),
+                   accountId());
+}
+
+void StoreManager::setSignOutWaitLimit(std::chrono::milliseconds limit)
+{
+    signOutWaitLimitMs = limit.count();
+}
+
+std::chrono::milliseconds StoreManager::signOutWaitLimit()
+{
+    return std::chrono::milliseconds(signOutWaitLimitMs.load());
+}
+
+std::shared_ptr<EventsManager> StoreManager::eventsManager() const { return sessionObject(&SessionObjects::eventsManager); }
+std::shared_ptr<MainLocal> StoreManager::mainLocal() const { return sessionObject(&SessionObjects::mainLocal); }
+std::shared_ptr<MainRepository> StoreManager::mainRepository() const { return sessionObject(&SessionObjects::mainRepository); }
+std::shared_ptr<MainMetadata> StoreManager::mainMetadata() const { return sessionObject(&SessionObjects::mainMetadata); }
+std::shared_ptr<MainUserSettingEntity> StoreManager::mainUserSettingEntity() const
+{
+    return sessionObject(&SessionObjects::mainUserSettingEntity);
+}
+std::shared_ptr<MainUserEntity> StoreManager::mainUserEntity() const { return sessionObject(&SessionObjects::mainUserEntity); }
+std::shared_ptr<MainCampSettingsEntity> StoreManager::mainCampSettingsEntity() const
+{
+    return sessionObject(&SessionObjects::mainCampSettingsEntity);
+}
+std::shared_ptr<GlobalReportManager> StoreManager::globalReportManager() const
+{
+    return sessionObject(&SessionObjects::globalReportManager);
+}
+std::shared_ptr<CampaignReportManager> StoreManager::campaignReportManager() const
+{
+    return sessionObject(&SessionObjects::campaignReportManager);
+}
+std::shared_ptr<TaskManager> StoreManager::taskManager() const { return sessionObject(&SessionObjects::taskManager); }
+std::shared_ptr<APIClient> StoreManager::apiClient() const { return sessionObject(&SessionObjects::apiClient); }
+std::shared_ptr<IndexManager> StoreManager::indexManager() const { return sessionObject(&SessionObjects::indexManager); }
+std::shared_ptr<RoutingProgressManager> StoreManager::routingProgressManager() const
+{
+    return sessionObject(&SessionObjects::routingProgressManager);
+}
+QList<std::shared_ptr<Domain>> StoreManager::domains() const { return sessionObject(&SessionObjects::domains); }
+
+QString StoreManager::accountId() const
+{
+    if (!m_store.license || !m_store.license->account)
+        return QString();
+    return m_store.license->account->uid;
+}
+
+QString StoreManager::loginId() const
+{
+    return m_store.login.uid;
+}
+
+QString StoreManager::pathForKind(DataKind kind) const
+{
+    const QString account = accountId();
+    if (account.isEmpty()) {
+        QV_LOG_WARN("[STORE] AccountId is nil");
+        return QString();
+    }
+    return FileSystem::pathForKind(kind, account);
+}
+
+QString StoreManager::accountPath() const
+{
+    const QString main = pathForKind(DataKind::Main);
+    return main.isNull() ? QString() : QFileInfo(main).path();
+}
+
+QString StoreManager::pathForMain() const { return pathForKind(DataKind::Main); }
+QString StoreManager::pathForLists() const { return pathForKind(DataKind::Lists); }
+QString StoreManager::pathForBlacklists() const { return pathForKind(DataKind::Blacklists); }
+QString StoreManager::pathForBounceList() const { return pathForKind(DataKind::BounceList); }
+QString StoreManager::pathForTemplates() const { return pathForKind(DataKind::Templates); }
+QString StoreManager::pathForCampaigns() const { return pathForKind(DataKind::Campaigns); }
+
+bool StoreManager::loginToLicense(const std::optional<License>& license)
+{
+    const std::optional<License> chosen = selectedLicense(m_store, license);
+    if (!chosen) {
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find license for this login", m_store.login.uid);
+        return false;
+    }
+    // Every account folder and manager is named by the account: without one nothing opens.
+    const QString account = chosen->account ? chosen->account->uid : QString();
+    if (account.isEmpty() || FileSystem::pathForKind(DataKind::Main, account).isNull()) {
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", m_store.login.uid, chosen->uid);
+        return false;
+    }
+    m_store.licenseId = chosen->uid;
+    m_store.license = chosen;
+    QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
+    save();
+
+    const std::shared_ptr<StoreManager> self = shared_from_this();
+    // The tasks of an account opened earlier would go on working with the new session.
+    if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
+        previous->stopTasks();
+    stopTasks();
+
+    setSessionObject(&SessionObjects::eventsManager, std::make_shared<EventsManager>(self));
+    setSessionObject(&SessionObjects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
+    const auto repository = std::make_shared<MainRepository>(account);
+    setSessionObject(&SessionObjects::mainRepository, repository);
+    setSessionObject(&SessionObjects::mainMetadata, MainMetadata::initCurrentMainWithAccountID(account));
+    const MainRepository::SettingsRows rows = repository->loadOrCreateSettingsRows();
+    setSessionObject(&SessionObjects::mainUserSettingEntity, rows.userSetting);
+    setSessionObject(&SessionObjects::mainUserEntity, rows.user);
+    setSessionObject(&SessionObjects::mainCampSettingsEntity, rows.campSettings);
+    setSessionObject(&SessionObjects::globalReportManager, std::make_shared<GlobalReportManager>());
+    setSessionObject(&SessionObjects::campaignReportManager, std::make_shared<CampaignReportManager>());
+    const auto invoices = std::make_shared<InvoicesManager>(account, m_store.login.uid);
+    const auto tasks = std::make_shared<TaskManager>(self);
+    setSessionObject(&SessionObjects::taskManager, tasks);
+    setSessionObject(&SessionObjects::domains, domainsOf(*chosen));
+    Session::createWithStoreManager(self, invoices);
+    setSessionObject(&SessionObjects::apiClient,
+                     std::make_shared<APIClient>(m_store.login.uid, m_store.login.token.value_or(QString()), account,
+                                                 chosen->uid, chosen->key.value_or(QString())));
+    setSessionObject(&SessionObjects::indexManager, std::make_shared<IndexManager>(*this));
+    setSessionObject(&SessionObjects::routingProgressManager, std::make_shared<RoutingProgressManager>(self));
+    tasks->start();
+    return true;
+}
+
+void StoreManager::stopTasks()
+{
+    std::shared_ptr<TaskManager> tasks;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        tasks = std::move(m_session.taskManager);
+    }
+    if (tasks)
+        tasks->stop();
+}
+
+void StoreManager::logoutWithSuccess(std::function<void()> success, std::function<void()> failure)
+{
+    const std::shared_ptr<StoreManager> self = shared_from_this();
+    // The screen may call the continuation from two answers (save, do not save): the
+    // sign-out runs once.
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    std::function<void()> continuation = [self, started, success = std::move(success),
+                                          failure = std::move(failure)] {
+        if (started->exchange(true))
+            return;
+        runInBackground([self, success, failure] { self->finishSignOut(success, failure); });
+    };
+    runOnMainThreadAsync([continuation = std::move(continuation)] {
+        if (const std::shared_ptr<SessionShell> shell = Session::shell())
+            shell->letCurrentScreenFinish(continuation);
+        else
+            continuation();
+    });
+}
+
+void StoreManager::finishSignOut(const std::function<void()>& success, const std::function<void()>& failure)
+{
+    const std::shared_ptr<SessionShell> shell = Session::shell();
+    if (shell)
+        runOnMainThreadSync([shell] { shell->closeMainWindow(); });
+
+    // What this manager's session holds: a newer session's screens are not ours to wait for.
+    const std::shared_ptr<Session> session = Session::session();
+    const std::shared_ptr<SessionScreens> screens
+        = session && session->heldStoreManager().get() == this ? session->heldScreens() : nullptr;
+    waitFor("Waiting end of saving lists", "Lists are saved", "Lists are still being saved",
+            [screens] { return !screens || !screens->isSavingList(); });
+    waitFor("Waiting end of saving blacklists", "Blacklists are saved", "Blacklists are still being saved",
+            [screens] { return !screens || !screens->isSavingBlacklist(); });
+
+    const std::shared_ptr<IndexManager> indexes = indexManager();
+    const std::shared_ptr<CampaignIndexer> campaigns = indexes ? indexes->campaignIndexer() : nullptr;
+    QV_LOG_INFO("Waiting end of saving campaigns");
+    if (!campaigns || campaigns->waitUntilNoItemIsSaving(signOutWaitLimit()))
+        QV_LOG_INFO("Campaigns are saved");
+    else
+        QV_LOG_WARN("Campaigns are still being saved after %1 ms: signing out anyway",
+                    static_cast<qint64>(signOutWaitLimit().count()));
+
+    waitFor("Waiting end of tasks", "Tasks are terminated", "Tasks are still running",
+            [shell] { return !shell || shell->areAllTasksDone(); });
+
+    const std::optional<QString> answer = syncLogOut();
+    runOnMainThreadSync([&] {
+        if (answer && success)
+            success();
+        else if (!answer && failure)
+            failure();
+    });
+}
+
+std::optional<QString> StoreManager::syncLogOut()
+{
+    stopTasks();
+    QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
+    const APIOperation operation = APIClient::logoutWithToken(m_store.login.token.value_or(QString()), m_store.login.uid,
+                                                              m_store.licenseId.value_or(QString()));
+    if (!operation.error.isNull())
+        QV_LOG_DEBUG("error = %1", operation.error.description());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(operation.body);
+    std::optional<QString> answer;
+    if (!decoder.hasError()) {
+        QV_LOG_DEBUG("log out : %1", text);
+        answer = text.isNull() ? QStringLiteral("") : text;
+    }
+    // A newer account's session is not this one's to close.
+    if (Session::storeManager().get() == this)
+        Session::invalidate();
+    return answer;
+}
+
+void StoreManager::checkDomain()
+{
+    QV_LOG_INFO("============== check domain ==============");
+    const std::shared_ptr<APIClient> client = apiClient();
+    if (!client)
+        return;
+    for (const std::shared_ptr<Domain>& domain : domains()) {
+        if (domain->validity() == Domain::DelegationRequested)
+            DomainManager::checkDelegation(
+                domain, [domain, client] { DomainManager::check(domain, client); }, client);
+        else
+            DomainManager::check(domain, client);
+    }
+}
+
+std::optional<QStringList> StoreManager::getUserGuests() const
+{
+    const std::optional<QMap<QString, QString>> ids = getUserGuestsIds();
+    if (!ids)
+        return std::nullopt;
+    // In the order of the account's people, not of the map.
+    QStringList names;
+    const Login& login = m_store.login;
+    names.append(QStringLiteral("%1 %2 %3")
+                     .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
+                          Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))));
+    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
+        for (const License& guest : *m_store.license->account->guests) {
+            if (guest.isAdmin)
+                continue;
+            const std::shared_ptr<Login> person = guest.login;
+            names.append(QStringLiteral("%1 %2").arg(person ? person->firstname.value_or(QString()) : QString(),
+                                                     person ? person->lastname.value_or(QString()) : QString()));
+        }
+    }
+    return names;
+}
+
+std::optional<QMap<QString, QString>> StoreManager::getUserGuestsIds() const
+{
+    const Login& login = m_store.login;
+    QMap<QString, QString> ids;
+    int people = 1;
+    ids.insert(QStringLiteral("%1 %2 %3")
+                   .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
+                        Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))),
+               login.uid);
+    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
+        for (const License& guest : *m_store.license->account->guests) {
+            if (guest.isAdmin)
+                continue;
+            const std::shared_ptr<Login> person = guest.login;
+            ids.insert(QStringLiteral("%1 %2").arg(person ? person->firstname.value_or(QString()) : QString(),
+                                                   person ? person->lastname.value_or(QString()) : QString()),
+                       person ? person->uid : QString());
+            ++people;
+        }
+    }
+    if (people < 2)
+        return std::nullopt;
+    return ids;
+}
+
+QString StoreManager::redirectURL(const QString& url, const QString& licenseId)
+{
+    return url + QStringLiteral("&lid=") + QString::fromLatin1(QUrl::toPercentEncoding(licenseId));
+}
+
+void StoreManager::redirectToUrl(const QString& url)
+{
+    const QString address = redirectURL(url, m_store.licenseId.value_or(QString()));
+    const std::shared_ptr<SessionShell> shell = Session::shell();
+    bool opened = false;
+    if (shell)
+        runOnMainThreadSync([&] { opened = shell->openURL(QUrl(address)); });
+    if (!opened)
+        QV_LOG_ERROR("Failed to open url: %1", address);
+}

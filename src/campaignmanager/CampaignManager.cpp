@@ -1,0 +1,222 @@
+#include "CampaignManager.h"
+
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/Error.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "storage/CampaignIndex.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The sends of a campaign folder's database, in the database's order; none for a
+// folder without one (nothing is created to read it).
+QList<SendIndexObject> sendsOfFolder(const QString& folder, const QString& accountID)
+{
+    QList<SendIndexObject> sends;
+    if (folder.isEmpty()
+        || !QFileInfo::exists(QDir(folder).filePath(CampaignRepository::databaseName() + QStringLiteral(".db"))))
+        return sends;
+    const std::unique_ptr<CampaignRepository> repository = CampaignRepository::withPath(folder, accountID);
+    QList<std::shared_ptr<CampaignSendEntity>> rows;
+    if (!repository || !repository->getAllSend(rows))
+        return sends;
+    for (const std::shared_ptr<CampaignSendEntity>& row : rows) {
+        SendIndexObject send;
+        send.uid = row->ID().toString();
+        const QString routingID = row->RoutingID();
+        if (!routingID.isEmpty())
+            send.routingID = routingID;
+        send.state = row->State();
+        send.kind = row->Kind();
+        send.credits = row->Credits();
+        send.recipientsCount = row->TotalEmailCount();
+        send.sentDate = row->SentDate();
+        sends.append(send);
+    }
+    return sends;
+}
+
+// The entry's properties that the campaign's metadata and database give.
+void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metadata)
+{
+    entry.setUid(metadata.getID());
+    entry.setAccountID(metadata.accountID());
+    entry.setState(metadata.State());
+    if (metadata.SplitMessageKind() != 0) {
+        SplitIndexObject split;
+        split.trigger = metadata.SplitTriggerKind();
+        split.kind = metadata.SplitMessageKind();
+        split.delay = SplitDelayIndexObject{metadata.SplitDelay(), metadata.SplitDelayKind()};
+        entry.setSplit(split);
+    } else {
+        entry.setSplit(std::nullopt);
+    }
+    const auto text = [](const QString& value) { return value.isNull() ? std::nullopt : std::optional<QString>(value); };
+    entry.setDisplayName(text(metadata.DisplayName()));
+    entry.setCreationDate(metadata.CreationDate());
+    entry.setCreator(text(metadata.CreationAuthor_ID()));
+    entry.setSender(text(metadata.SendAuthor_ID()));
+    entry.setCount(metadata.Count());
+    entry.setModificationDate(metadata.ModificationDate());
+    entry.setModifier(text(metadata.ModificationAuthor_ID()));
+    entry.setSentDate(metadata.SentDate());
+    entry.setSubject(text(metadata.Subject()));
+    entry.setSends(sendsOfFolder(metadata.path(), metadata.accountID()));
+}
+
+QString campaignFolder(const QString& accountID, const QString& campaignID)
+{
+    // An empty identifier would name a fresh folder: never one to remove or read.
+    if (campaignID.isEmpty())
+        return QString();
+    return FileSystem::objectFolder(DataKind::Campaigns, accountID, campaignID);
+}
+
+bool removeFolder(const QString& campaignID, const QString& folder)
+{
+    QString reason;
+    bool removed = false;
+    if (folder.isEmpty())
+        reason = QStringLiteral("no campaign folder");
+    else if (!QDir(folder).exists())
+        reason = QStringLiteral("no such folder");
+    else if (!(removed = QDir(folder).removeRecursively()))
+        reason = QStringLiteral("the folder could not be removed");
+    if (!removed)
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to remove campaign at path '%2' due to : %3", campaignID, folder,
+                     reason);
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER] Campaign removed at path '%2'", campaignID, folder);
+    return removed;
+}
+
+class CampaignManagerClass : public IndexableClass
+{
+public:
+    QString className() const override { return QStringLiteral("CampaignManager"); }
+
+    // Creating and copying a campaign build its database, which comes with the
+    // campaign storage: until then nothing is made.
+    std::shared_ptr<IndexObject> createForAccountID(const QString& /*accountID*/) const override { return nullptr; }
+    std::shared_ptr<IndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& /*indexObject*/,
+                                                        const QString& /*accountID*/,
+                                                        std::uint64_t /*options*/) const override
+    {
+        return nullptr;
+    }
+
+    void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                  const QString& accountID) const override
+    {
+        CampaignManager::removeItemForIndexObject(indexObject, accountID);
+    }
+    std::shared_ptr<IndexObject> indexObjectFromPath(const QString& path, const QString& accountID) const override
+    {
+        return CampaignManager::indexObjectFromPath(path, accountID);
+    }
+    std::shared_ptr<Indexable> loadFromIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                                   const QString& accountID) const override
+    {
+        return CampaignManager::loadFromIndexObject(std::dynamic_pointer_cast<CampaignIndexObject>(indexObject),
+                                                    accountID);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const IndexableClass> CampaignManager::itemClass()
+{
+    static const auto instance = std::make_shared<const CampaignManagerClass>();
+    return instance;
+}
+
+std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const QString& path, const QString& accountID)
+{
+    const std::shared_ptr<CampaignMetadata> metadata
+        = CampaignMetadata::initWithPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
+    if (!metadata)
+        return nullptr;
+    auto entry = std::make_shared<CampaignIndexObject>(itemClass());
+    fillFromMetadata(*entry, *metadata);
+    entry->setAccountID(accountID);
+    return entry;
+}
+
+std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
+    const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID)
+{
+    if (!indexObject)
+        return nullptr;
+    std::shared_ptr<CampaignMetadata> metadata = CampaignMetadata::initWithCampaignID(indexObject->uid(), accountID);
+    if (!metadata)
+        return nullptr;
+    metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+    auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
+    manager->m_metadata = std::move(metadata);
+    return manager;
+}
+
+void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                               const QString& accountID)
+{
+    if (!indexObject)
+        return;
+    const QString uid = indexObject->uid();
+    removeFolder(uid, campaignFolder(accountID, uid));
+}
+
+CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID)
+    : m_indexObject(std::move(indexObject)), m_accountID(accountID)
+{
+}
+
+CampaignManager::~CampaignManager() = default;
+
+QString CampaignManager::indexKey() const
+{
+    return m_metadata ? m_metadata->getID() : (m_indexObject ? m_indexObject->uid() : QString());
+}
+
+std::shared_ptr<IndexObject> CampaignManager::indexObject() const
+{
+    return m_indexObject;
+}
+
+void CampaignManager::makeIndexObjectForAccountID(const QString& accountID)
+{
+    m_indexObject = std::make_shared<CampaignIndexObject>(itemClass());
+    m_indexObject->setAccountID(accountID);
+    reloadIndexObject();
+}
+
+void CampaignManager::reloadIndexObject()
+{
+    if (m_indexObject && m_metadata)
+        fillFromMetadata(*m_indexObject, *m_metadata);
+}
+
+bool CampaignManager::saveWithProgressBlock(const Progress& progress, Error* error)
+{
+    if (!m_metadata)
+        return false;
+    Error saveError;
+    if (!m_metadata->saveToMetadataWithError(&saveError)) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to save campaign at path '%2' due to : %3", indexKey(),
+                     m_metadata->path(), saveError);
+        if (error)
+            *error = saveError;
+        return false;
+    }
+    if (progress)
+        progress(1.0f);
+    return true;
+}
+
+void CampaignManager::remove()
+{
+    const QString folder = m_metadata ? m_metadata->path() : campaignFolder(m_accountID, indexKey());
+    removeFolder(indexKey(), folder);
+}

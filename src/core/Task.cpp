@@ -1,0 +1,147 @@
+#include "Task.h"
+
+#include "Dispatch.h"
+#include "DispatchQueue.h"
+#include "Log.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds Leeway(100);
+
+std::chrono::milliseconds toMilliseconds(double seconds)
+{
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
+}
+
+// A queue must not be destroyed by one of its own blocks (it would wait for itself):
+// such a last reference is dropped on a background thread instead.
+void releaseQueue(std::shared_ptr<DispatchQueue> queue)
+{
+    if (queue && queue->isCurrent())
+        runInBackground([queue = std::move(queue)]() mutable { queue.reset(); });
+}
+
+} // namespace
+
+Task::Task(std::shared_ptr<StoreManager> storeManager) : m_storeManager(std::move(storeManager)) {}
+
+Task::~Task()
+{
+    std::shared_ptr<DispatchQueue> queue;
+    {
+        std::lock_guard lock(m_mutex);
+        cancelTimerLocked();
+        queue = std::move(m_queue);
+    }
+    releaseQueue(std::move(queue));
+}
+
+void Task::start()
+{
+    startAfterDelay(1.0);
+}
+
+void Task::startAfterDelay(double seconds)
+{
+    QV_LOG_DEBUG("Task \"%1\" will start after delay %2s", className(), QString::number(seconds, 'f', 6));
+    runAfterDelay(seconds);
+}
+
+void Task::runAfterDelay(double seconds)
+{
+    const std::chrono::milliseconds period = toMilliseconds(interval());
+    auto queue = std::make_shared<DispatchQueue>(QStringLiteral("Task Queue : %1").arg(className()));
+    std::shared_ptr<DispatchQueue> previous;
+    {
+        std::lock_guard lock(m_mutex);
+        cancelTimerLocked();
+        previous = std::exchange(m_queue, queue);
+        const std::uint64_t generation = ++m_generation;
+        const std::weak_ptr<Task> weak = weak_from_this();
+        m_timer = queue->scheduleTimer(toMilliseconds(seconds), period, Leeway, [weak, generation] {
+            if (const std::shared_ptr<Task> task = weak.lock())
+                task->tick(generation);
+        });
+    }
+    releaseQueue(std::move(previous));
+}
+
+void Task::tick(std::uint64_t generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // A firing taken just before a stop or a restart.
+        if (generation != m_generation || !m_timer)
+            return;
+        if (!m_isStarted) {
+            QV_LOG_DEBUG("Task \"%1\" started", className());
+            m_isStarted = true;
+        }
+        m_isExecuting = true;
+    }
+    execute();
+    bool finished = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_isExecuting = false;
+        finished = !m_isStarted;
+    }
+    if (finished)
+        QV_LOG_DEBUG("Task \"%1\" finished", className());
+}
+
+void Task::stop()
+{
+    bool finished = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_isStarted = false;
+        cancelTimerLocked();
+        ++m_generation;
+        finished = !m_isExecuting;
+    }
+    if (finished)
+        QV_LOG_DEBUG("Task \"%1\" finished", className());
+}
+
+void Task::cancelTimerLocked()
+{
+    if (m_timer && m_queue)
+        m_queue->cancelTimer(*m_timer);
+    m_timer.reset();
+}
+
+bool Task::isRunning() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timer.has_value() || m_isExecuting;
+}
+
+bool Task::isStarted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_isStarted;
+}
+
+bool Task::isExecuting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_isExecuting;
+}
+
+std::shared_ptr<StoreManager> Task::storeManager() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_storeManager;
+}
+
+void Task::setStoreManager(std::shared_ptr<StoreManager> storeManager)
+{
+    std::shared_ptr<StoreManager> previous;
+    {
+        std::lock_guard lock(m_mutex);
+        previous = std::exchange(m_storeManager, std::move(storeManager));
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class DispatchQueue;
+class StoreManager;
+
+// A periodic job of an account session: `execute` runs on a serial queue of the
+// task's own ("Task Queue : <class name>"), first `delay` seconds after a start, then
+// every `interval` seconds (read once per start), with 0.1 s of leeway. Ticks of one
+// task never overlap: a long tick delays the next one and the firings missed meanwhile
+// are merged into it.
+//
+// `stop` may be called from any thread but the task's own queue: no tick begins after
+// it, and a tick already running finishes (isRunning stays true until then). A
+// stopped task may be started again, on a new queue.
+//
+// Tasks are made with std::make_shared (the ticks reach the task through a weak
+// reference; a task that nobody holds any more stops ticking).
+class Task : public std::enable_shared_from_this<Task>
+{
+public:
+    explicit Task(std::shared_ptr<StoreManager> storeManager);
+    virtual ~Task();
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+
+    // startAfterDelay with 1 s.
+    virtual void start();
+    void startAfterDelay(double seconds);
+    virtual void stop();
+    // Makes the queue and the timer; startAfterDelay logs, then calls it.
+    void runAfterDelay(double seconds);
+
+    // True while the task has a timer, or a tick is running `execute`.
+    bool isRunning() const;
+    bool isStarted() const;
+    bool isExecuting() const;
+
+    // The job of one tick; the base does nothing.
+    virtual void execute() {}
+    // The period in seconds; the base answers 1.
+    virtual double interval() const { return 1.0; }
+    // The name in the task's log lines and queue label.
+    virtual QString className() const { return QStringLiteral("Task"); }
+
+    std::shared_ptr<StoreManager> storeManager() const;
+    void setStoreManager(std::shared_ptr<StoreManager> storeManager);
+
+private:
+    void tick(std::uint64_t generation);
+    void cancelTimerLocked();
+
+    mutable std::mutex m_mutex;
+    bool m_isStarted = false;
+    bool m_isExecuting = false;
+    // Each start gets a new generation; a tick of an older one does nothing.
+    std::uint64_t m_generation = 0;
+    std::shared_ptr<DispatchQueue> m_queue;
+    std::optional<std::uint64_t> m_timer;
+    std::shared_ptr<StoreManager> m_storeManager;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/shell/window/TarvonelViewController.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// The home screen: the bottom of the main window's stack, made once with the window
+// and kept across sign-outs. It greets the open account.
+class HomeViewController : public TarvonelViewController
+{
+    Q_OBJECT
+
+public:
+    explicit HomeViewController(QObject* parent = nullptr);
+
+    QString title() const override;
+    void viewDidAppear() override;
+    // Shows the open account's data again; called each time the window is shown.
+    void refreshData();
+
+    // What the screen shows of the account.
+    QString accountText() const;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    QPointer<QLabel> m_accountLabel;
+};

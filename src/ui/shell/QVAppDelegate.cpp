@@ -1,0 +1,313 @@
+#include "QVAppDelegate.h"
+
+#include "CheckList.h"
+#include "HostReachability.h"
+#include "TerminationSignals.h"
+#include "window/TarvonelWindow.h"
+#include "window/TarvonelWindowController.h"
+
+#include "account/APIClient.h"
+#include "account/ServiceReachability.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/SettingsManager.h"
+#include "core/UserDefaults.h"
+#include "core/VersionOSX.h"
+#include "ui/home/HomeViewController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+
+namespace {
+
+QVAppDelegate* sharedInstance = nullptr;
+
+// Check lists come with the application's resources.
+const QString CheckListResources = QStringLiteral(":/checklist");
+constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
+
+} // namespace
+
+QVAppDelegate::QVAppDelegate(QObject* parent) : QObject(parent)
+{
+    sharedInstance = this;
+}
+
+QVAppDelegate::~QVAppDelegate()
+{
+    m_terminationSignals.reset();
+    m_tarvonelWindowController.reset();
+    m_loginSplashScreenController.reset();
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+QVAppDelegate* QVAppDelegate::sharedDelegate()
+{
+    return sharedInstance;
+}
+
+bool QVAppDelegate::internetConnectionOK() const
+{
+    return ServiceReachability::internetConnectionOK();
+}
+
+void QVAppDelegate::setInternetConnectionOK(bool reachable)
+{
+    ServiceReachability::setInternetConnectionOK(reachable);
+}
+
+void QVAppDelegate::applicationWillFinishLaunching()
+{
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { terminate(); });
+    const QString banner = u'/' + QString(97, u'*') + u'/';
+    QV_LOG_INFO(banner);
+    QV_LOG_INFO("/************         OSX %1 | Version %2       ************/", VersionOSX::versionName(),
+                QCoreApplication::applicationVersion());
+    QV_LOG_INFO(banner);
+    const QString updaterBanner = u'/' + QString(21, u'*') + u'/';
+    QV_LOG_INFO(updaterBanner);
+    QV_LOG_INFO("/*   Update feed check  */");
+    QV_LOG_INFO(updaterBanner);
+
+    m_updater = std::make_unique<SoftwareUpdater>();
+    m_updater->setUpdateFoundHandler([this](const SoftwareUpdater::Update& update) { updateFound(update); });
+    QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();
+    if (feed.isEmpty())
+        feed = BundleFeedURL;
+    SoftwareUpdater::configure(feed, true, 1);
+}
+
+void QVAppDelegate::applicationDidFinishLaunching()
+{
+    checkReachability();
+    m_isLogged = false;
+
+    m_loginSplashScreenController = std::make_unique<LoginSplashScreenController>();
+    m_loginSplashScreenController->setDelegateSplashScreen(this);
+    // Closing a window is asking to quit: there is no dock to bring it back from.
+    m_loginSplashScreenController->setCloseHandler([this] { terminate(); });
+    m_tarvonelWindowController = std::make_unique<TarvonelWindowController>();
+
+    unzipCK();
+    m_loginSplashScreenController->centerOnScreenAndSetVisible();
+
+    if (m_updater)
+        m_updater->startScheduledChecks(FirstUpdateCheckDelay);
+}
+
+void QVAppDelegate::checkReachability()
+{
+    m_reachability = HostReachability::forURL(APIClient::serviceBaseURL());
+    // Logged when the answer changes: the probe repeats every few seconds.
+    auto last = std::make_shared<std::optional<bool>>();
+    m_reachability->setReachableBlock([last] {
+        if (*last != true)
+            QV_LOG_DEBUG("InternetConnection : YES");
+        *last = true;
+        ServiceReachability::setInternetConnectionOK(true);
+    });
+    m_reachability->setUnreachableBlock([last] {
+        if (*last != false)
+            QV_LOG_DEBUG("InternetConnection : NO");
+        *last = false;
+        ServiceReachability::setInternetConnectionOK(false);
+    });
+    m_reachability->startNotifier();
+}
+
+void QVAppDelegate::unzipCK()
+{
+    // The rich-text editor of the builder is unpacked here at every launch: its archive
+    // ("ckeditor.zip" among the resources) replaces the folder "ckeditor" of
+    // FileSystem::supportDirectory(), each entry's path checked to stay inside that
+    // folder. The application carries no such archive: there is nothing to unpack.
+    QV_LOG_DEBUG("No rich-text editor archive to unpack into %1", FileSystem::supportDirectory());
+}
+
+void QVAppDelegate::initCheckList()
+{
+    const QString root = FileSystem::homeDirectory();
+    if (root.isEmpty())
+        return;
+    CheckList::installMissing(CheckListResources, QDir(root).filePath(QStringLiteral("CheckList")));
+}
+
+void QVAppDelegate::goWithQuickStart(bool quickStart)
+{
+    m_isLogged = true;
+    initCheckList();
+    if (m_loginSplashScreenController && m_loginSplashScreenController->isWindowLoaded())
+        m_loginSplashScreenController->window()->hide();
+    m_tarvonelWindowController->centerOnScreenAndSetVisible();
+    m_tarvonelWindowController->window()->setCloseHandler([this] { terminate(); });
+    // After the current event: the window is up before the checks start.
+    QMetaObject::invokeMethod(this, [this, quickStart] { _startCheck(quickStart); }, Qt::QueuedConnection);
+}
+
+void QVAppDelegate::_startCheck(bool quickStart)
+{
+    if (quickStart)
+        m_tarvonelWindowController->startQuickStart();
+    m_tarvonelWindowController->startExpiredDomain();
+    m_loginSplashScreenController->setShouldShowQuickstart(false);
+}
+
+bool QVAppDelegate::applicationShouldHandleReopen()
+{
+    if (m_isLogged && m_tarvonelWindowController) {
+        TarvonelWindow* window = m_tarvonelWindowController->window();
+        window->show();
+        m_tarvonelWindowController->becomeFocusedWindow();
+    } else if (m_loginSplashScreenController) {
+        QWidget* window = m_loginSplashScreenController->window();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return false;
+}
+
+QVAppDelegate::TerminateReply QVAppDelegate::applicationShouldTerminate()
+{
+    if (m_isTerminated || !m_isLogged)
+        return TerminateReply::TerminateNow;
+    if (!Session::isValid())
+        return TerminateReply::TerminateCancel;
+    const bool mainWindowVisible = m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded()
+        && m_tarvonelWindowController->window()->isVisible();
+    if (mainWindowVisible) {
+        confirmQuit();
+    } else if (m_quitWaiting) {
+        m_quitWaiting([this] { quitConfirmed(); });
+    } else {
+        hideMainWindow();
+        quitConfirmed();
+    }
+    return TerminateReply::TerminateCancel;
+}
+
+void QVAppDelegate::terminate()
+{
+    if (applicationShouldTerminate() != TerminateReply::TerminateNow)
+        return;
+    QV_LOG_INFO("Application terminates");
+    QCoreApplication::exit(0);
+}
+
+void QVAppDelegate::confirmQuit()
+{
+    const QPointer<QVAppDelegate> self(this);
+    Block success = [self] {
+        if (self)
+            self->quitConfirmed();
+    };
+    Block fail = [self] {
+        if (self)
+            self->m_isTerminated = false;
+    };
+    if (m_quitConfirmation)
+        m_quitConfirmation(std::move(success), std::move(fail));
+    else
+        success();
+}
+
+void QVAppDelegate::quitConfirmed()
+{
+    m_isTerminated = true;
+    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    if (!manager)
+        return terminate();
+    const QPointer<QVAppDelegate> self(this);
+    // A sign-out the service did not confirm still ends the session here: quitting goes
+    // on rather than leave a running application that can no longer be quit.
+    manager->logoutWithSuccess(
+        [self] {
+            if (self)
+                self->terminate();
+        },
+        [self] {
+            QV_LOG_WARN("Sign-out not confirmed by the service: quitting anyway");
+            if (self)
+                self->terminate();
+        });
+}
+
+void QVAppDelegate::quit()
+{
+    if (!Session::isValid())
+        return terminate();
+    confirmQuit();
+}
+
+void QVAppDelegate::signOut()
+{
+    const QPointer<QVAppDelegate> self(this);
+    auto yes = [self](Block closePopin) {
+        if (self)
+            self->delogWithBlock(std::move(closePopin));
+    };
+    if (m_signOutConfirmation)
+        m_signOutConfirmation(yes);
+    else
+        yes({});
+}
+
+void QVAppDelegate::hideMainWindow()
+{
+    if (m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded())
+        m_tarvonelWindowController->window()->hide();
+}
+
+void QVAppDelegate::delogWithBlock(Block block)
+{
+    m_isLogged = false;
+    SettingsManager::setStaySignedIn(false);
+    hideMainWindow();
+    if (m_tarvonelWindowController->overallController())
+        m_tarvonelWindowController->goBackToView(m_tarvonelWindowController->overallController(), true);
+
+    const QPointer<QVAppDelegate> self(this);
+    Block completion = [self, block] {
+        if (block)
+            block();
+        if (!self)
+            return;
+        self->m_loginSplashScreenController->comeBack();
+        self->m_tarvonelWindowController->releaseData();
+    };
+    if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
+        manager->logoutWithSuccess(completion, completion);
+    else
+        completion();
+}
+
+void QVAppDelegate::relog()
+{
+    const QPointer<QVAppDelegate> self(this);
+    Block completion = [self] {
+        if (self)
+            self->m_loginSplashScreenController->autolog();
+    };
+    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    if (manager)
+        manager->logoutWithSuccess(completion, completion);
+    m_tarvonelWindowController->releaseData();
+    m_isLogged = false;
+    hideMainWindow();
+    if (!manager)
+        completion();
+}
+
+void QVAppDelegate::updateFound(const SoftwareUpdater::Update& update)
+{
+    if (m_tarvonelWindowController) {
+        m_tarvonelWindowController->setIsNewUpdateAvailable(true);
+        m_tarvonelWindowController->refreshSubscriptionText();
+    }
+    if (m_updateNotice)
+        m_updateNotice(update);
+}

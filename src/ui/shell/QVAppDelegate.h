@@ -1,0 +1,106 @@
+#pragma once
+
+#include "LoginSplashScreenController.h"
+#include "SoftwareUpdater.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class HostReachability;
+class TarvonelWindowController;
+class TerminationSignals;
+
+// The application's delegate: start-up (updater settings, reachability of the service,
+// the sign-in splash and the main window), the hand-over from the splash to the main
+// window, sign-out and relog, and whether and how the application may quit.
+// Main thread only.
+class QVAppDelegate : public QObject, public LoginSplashScreenDelegate
+{
+    Q_OBJECT
+
+public:
+    enum class TerminateReply { TerminateCancel, TerminateNow };
+    using Block = std::function<void()>;
+    // Asks the user to confirm quitting; `success` signs out and quits, `fail` is the
+    // user cancelling. Shown over the main window.
+    using QuitConfirmation = std::function<void(Block success, Block fail)>;
+    // Quitting while the main window is closed: shows the waiting form and calls
+    // `success` at once.
+    using QuitWaiting = std::function<void(Block success)>;
+    // Asks the user to confirm signing out (title "UcCloseApplication_Title", caption
+    // "UcCloseApplication_SignOut", yes "UcCloseApplication_ButtonYesWithoutSyncSignOut",
+    // no "UcCloseApplication_ButtonNo"); `yes` gets what closes the question.
+    using SignOutConfirmation = std::function<void(std::function<void(Block closePopin)> yes)>;
+    using UpdateNotice = std::function<void(const SoftwareUpdater::Update&)>;
+
+    // The feed used when the user defaults name none.
+    static inline const QString BundleFeedURL = QStringLiteral("https://updates.tarvonel.example/desktop/linux/feed.xml");
+
+    explicit QVAppDelegate(QObject* parent = nullptr);
+    ~QVAppDelegate() override;
+
+    // The delegate of this run; none before one exists.
+    static QVAppDelegate* sharedDelegate();
+
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // Brings the main window back when signed in, else the splash. Answers false.
+    bool applicationShouldHandleReopen();
+    TerminateReply applicationShouldTerminate();
+    // Asks the application to terminate: quits with status 0 when
+    // applicationShouldTerminate lets it.
+    void terminate();
+
+    void checkReachability();
+    void unzipCK();
+    void initCheckList();
+    void goWithQuickStart(bool quickStart) override;
+    void _startCheck(bool quickStart);
+    // The Quit and Sign-out commands.
+    void quit();
+    void signOut();
+    // Signs out (stay-signed-in off) and brings the splash back, then runs the block.
+    void delogWithBlock(Block block);
+    // Signs out and in again with the stored sign-in (after a change of time zone or
+    // data folder).
+    void relog();
+    // A newer version exists.
+    void updateFound(const SoftwareUpdater::Update& update);
+
+    bool isLogged() const { return m_isLogged; }
+    void setIsLogged(bool logged) { m_isLogged = logged; }
+    bool isTerminated() const { return m_isTerminated; }
+    void setIsTerminated(bool terminated) { m_isTerminated = terminated; }
+    bool internetConnectionOK() const;
+    void setInternetConnectionOK(bool reachable);
+    LoginSplashScreenController* loginSplashScreenController() const { return m_loginSplashScreenController.get(); }
+    TarvonelWindowController* tarvonelWindowController() const { return m_tarvonelWindowController.get(); }
+    HostReachability* reachability() const { return m_reachability.get(); }
+
+    // Where the popins plug in; without them quitting and signing out go ahead
+    // without asking, and a newer version is only logged.
+    void setQuitConfirmation(QuitConfirmation confirmation) { m_quitConfirmation = std::move(confirmation); }
+    void setQuitWaiting(QuitWaiting waiting) { m_quitWaiting = std::move(waiting); }
+    void setSignOutConfirmation(SignOutConfirmation confirmation) { m_signOutConfirmation = std::move(confirmation); }
+    void setUpdateNotice(UpdateNotice notice) { m_updateNotice = std::move(notice); }
+
+private:
+    void confirmQuit();
+    void quitConfirmed();
+    void hideMainWindow();
+
+    bool m_isLogged = false;
+    bool m_isTerminated = false;
+    std::unique_ptr<LoginSplashScreenController> m_loginSplashScreenController;
+    std::unique_ptr<TarvonelWindowController> m_tarvonelWindowController;
+    std::unique_ptr<HostReachability> m_reachability;
+    std::unique_ptr<SoftwareUpdater> m_updater;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
+
+    QuitConfirmation m_quitConfirmation;
+    QuitWaiting m_quitWaiting;
+    SignOutConfirmation m_signOutConfirmation;
+    UpdateNotice m_updateNotice;
+};

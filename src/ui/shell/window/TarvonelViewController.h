@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class NavigationBarController;
+class QWidget;
+
+// The base of every screen the main window stacks and shows. A screen owns its view
+// (made on first use by loadView) and is owned through shared pointers: by the
+// window's stack, the account session or a parent screen.
+//
+// Qt tells widgets nothing about entering or leaving a window in the way screens
+// need, so the window calls the appearance operations itself: the new screen gets
+// viewWillAppear then viewDidAppear, and only then does the old one get
+// viewWillDisappear. Main thread only.
+class TarvonelViewController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Callback = std::function<void()>;
+
+    explicit TarvonelViewController(QObject* parent = nullptr);
+    ~TarvonelViewController() override;
+
+    // The screen's view, made by loadView on first use. None once the window that
+    // held it has been destroyed with it.
+    QWidget* view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+
+    virtual void didResize();
+    virtual void windowWillMiniaturize();
+    virtual void windowDidDeminiaturize();
+    virtual void viewDidAppear();
+    virtual void viewWillAppear();
+    virtual void viewWillDisappear();
+    // The breadcrumb's name of the screen. The base logs an error and answers "N/A".
+    virtual QString title() const;
+    virtual bool displayBreabcrumItem() const { return true; }
+    // The caption of a back button that returns to this screen.
+    virtual QString backButtonCaption() const;
+    // The only way a screen can stop navigation away from it: call `success` to let it
+    // go (at once or later), `fail` to keep it, or neither. The base lets it go at once.
+    virtual void viewCouldDisappear(Callback success, Callback fail);
+
+    bool isMiniaturize() const { return m_isMiniaturize; }
+    void setIsMiniaturize(bool isMiniaturize) { m_isMiniaturize = isMiniaturize; }
+    // The inner stack that pushed the screen, if any. Held weakly: the navigation
+    // controller owns its screens.
+    std::shared_ptr<NavigationBarController> navigationController() const { return m_navigationController.lock(); }
+    void setNavigationController(const std::shared_ptr<NavigationBarController>& controller)
+    {
+        m_navigationController = controller;
+    }
+
+    // The name of the most derived class that declares Q_OBJECT (every screen should),
+    // for log lines.
+    QString className() const;
+
+protected:
+    // Makes the screen's view; the base gives an empty widget. Called once.
+    virtual QWidget* loadView();
+
+private:
+    QPointer<QWidget> m_view;
+    bool m_isMiniaturize = false;
+    std::weak_ptr<NavigationBarController> m_navigationController;
+    // The class name as known once construction is over: the destructor can no
+    // longer ask the object for it.
+    mutable QString m_className;
+};

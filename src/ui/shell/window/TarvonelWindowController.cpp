@@ -1,0 +1,612 @@
+#include "TarvonelWindowController.h"
+
+#include "TarvonelWindow.h"
+#include "ui/shell/Breadcrumb.h"
+#include "ui/shell/Notification.h"
+
+#include "account/Account.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/home/HomeViewController.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/PointingHandCursorButton.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+TarvonelWindowController* sharedInstance = nullptr;
+
+constexpr int TaskAreaHeight = 31;
+constexpr int SubscriptionLinkStyle = 2304;
+constexpr int SupportLinkStyle = 2293;
+constexpr int SupportLinkMargin = 8;
+const QColor BackgroundColor = QColor::fromRgbF(0.9607843f, 0.9607843f, 0.9607843f);
+
+QString mainThreadText()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return QVLog::toText(application && QThread::currentThread() == application->thread());
+}
+
+QString classOf(const TarvonelViewController* screen)
+{
+    return screen ? screen->className() : QStringLiteral("(null)");
+}
+
+void openLink(const QString& address)
+{
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        QV_LOG_DEBUG("Failed to open url: %1", address);
+}
+
+} // namespace
+
+TarvonelWindowController::TarvonelWindowController(QObject* parent) : QObject(parent)
+{
+}
+
+TarvonelWindowController::~TarvonelWindowController()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    // The window takes the views it holds with it; the screens outlive their views.
+    delete m_window;
+}
+
+TarvonelWindowController* TarvonelWindowController::sharedWindowController()
+{
+    return sharedInstance;
+}
+
+TarvonelWindow* TarvonelWindowController::window()
+{
+    if (!m_window)
+        loadWindow();
+    return m_window;
+}
+
+void TarvonelWindowController::loadWindow()
+{
+    m_window = new TarvonelWindow;
+    connect(m_window, &TarvonelWindow::didResize, this, &TarvonelWindowController::didResize);
+    connect(m_window, &TarvonelWindow::willMiniaturize, this, &TarvonelWindowController::windowWillMiniaturize);
+    connect(m_window, &TarvonelWindow::didDeminiaturize, this, &TarvonelWindowController::windowDidDeminiaturize);
+
+    {
+        std::lock_guard lock(m_tasksMutex);
+        m_tasks.clear();
+    }
+    m_window->setMinimumSize(MinimumWidth, MinimumHeight);
+    m_window->resize(MinimumWidth, MinimumHeight);
+    m_centralView.clear();
+    m_currentViewController.reset();
+
+    m_breadcrumb = new Breadcrumb(m_window);
+    m_tasksView = new QWidget(m_breadcrumb);
+    m_tasksView->setGeometry(0, 0, 0, 0);
+
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, BackgroundColor);
+    m_window->setPalette(palette);
+    m_window->setAutoFillBackground(true);
+
+    m_window->setWindowTitle(QStringLiteral("Tarvonel Desktop"));
+    m_freemiumLink = new PointingHandCursorButton(m_breadcrumb);
+    m_freemiumLink->setBordered(false);
+    m_freemiumLink->setFrame(QRectF(0, 0, 30, 20));
+    m_freemiumLink->setAttributedTitle(
+        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcHeader_WebSiteShopLink")), SubscriptionLinkStyle));
+    m_freemiumLink->setValueForUndefinedKey(QStringLiteral("center"), QStringLiteral("autoresizing"));
+    m_freemiumLink->setTarget(this, "subscriptionLinkClicked");
+
+    m_issueReportButton = new PointingHandCursorButton(m_window);
+    m_issueReportButton->setBordered(false);
+    m_issueReportButton->setFrame(QRectF(0, 0, 30, 16));
+    m_issueReportButton->setAttributedTitle(
+        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcFooter_SupportButtonLabel")), SupportLinkStyle));
+    m_issueReportButton->setValueForUndefinedKey(QStringLiteral("keepLeft"), QStringLiteral("autoresizing"));
+    m_issueReportButton->setTarget(this, "actionReportIssue");
+    layoutHeader();
+
+    // Registered before the home screen shows: its appearance reaches the window
+    // through the shared instance.
+    sharedInstance = this;
+    m_overallController = std::make_shared<HomeViewController>();
+    if (m_stack.isEmpty())
+        m_stack.append(m_overallController);
+    displayViewController(m_overallController, true);
+}
+
+TarvonelWindowController::ScreenPtr TarvonelWindowController::homeScreen() const
+{
+    return m_overallController;
+}
+
+bool TarvonelWindowController::refuseWhileSwapping() const
+{
+    if (m_navigationActive)
+        return false;
+    QV_LOG_DEBUG("navigationDisabled");
+    return true;
+}
+
+QRect TarvonelWindowController::screenViewFrame(bool withBreadcrumb) const
+{
+    const int top = withBreadcrumb ? Breadcrumb::Height : 0;
+    return QRect(0, top, m_window->width(), m_window->height() - top);
+}
+
+void TarvonelWindowController::layoutHeader()
+{
+    m_breadcrumb->setGeometry(0, 0, m_window->width(), Breadcrumb::Height);
+    const int taskAreaX = m_breadcrumb->width() / 2 - widthNotification() / 2;
+    const int taskAreaY = (Breadcrumb::Height - TaskAreaHeight) / 2;
+    m_tasksView->move(taskAreaX, taskAreaY);
+    const QRect link = m_freemiumLink->geometry();
+    m_freemiumLink->move(m_breadcrumb->width() / 2 - link.width() / 2, (Breadcrumb::Height - link.height()) / 2);
+}
+
+void TarvonelWindowController::placeIssueReportButton()
+{
+    QWidget* host = m_issueReportButton->parentWidget();
+    if (!host)
+        return;
+    const QSize size = m_issueReportButton->size();
+    m_issueReportButton->move(host->width() - size.width() - SupportLinkMargin, host->height() - size.height());
+}
+
+// ---- Navigation
+
+void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bool withBreadcrumb)
+{
+    if (!screen || !m_navigationActive) {
+        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        return;
+    }
+    window();
+    m_navigationActive = false;
+    refreshBreadcrumb();
+
+    const ScreenPtr previous = m_currentViewController;
+    const bool homeOverHome = previous && dynamic_cast<HomeViewController*>(previous.get())
+        && dynamic_cast<HomeViewController*>(screen.get());
+    if (homeOverHome) {
+        m_navigationActive = true;
+        return;
+    }
+    // Leaving the campaign container closes its campaign here, before the new screen shows.
+
+    QV_LOG_INFO("[NAVIGATION] From:%1 To:%2 in Main Thread : %3", classOf(previous.get()), classOf(screen.get()),
+                mainThreadText());
+    m_currentViewController = screen;
+    setShowsBreadcrumb(withBreadcrumb);
+
+    QWidget* view = screen->view();
+    QWidget* oldView = m_centralView.data();
+    screen->viewWillAppear();
+    view->setParent(m_window);
+    view->setGeometry(screenViewFrame(withBreadcrumb));
+    view->show();
+    screen->viewDidAppear();
+    if (oldView && oldView != view) {
+        if (previous)
+            previous->viewWillDisappear();
+        if (m_issueReportButton->parentWidget() == oldView)
+            m_issueReportButton->setParent(m_window);
+        oldView->hide();
+        oldView->setParent(nullptr);
+    }
+    m_centralView = view;
+    view->update();
+
+    m_navigationActive = true;
+
+    m_issueReportButton->setParent(view);
+    placeIssueReportButton();
+    m_issueReportButton->show();
+    m_breadcrumb->raise();
+    m_issueReportButton->raise();
+}
+
+void TarvonelWindowController::stackViewController(const ScreenPtr& screen, bool withBreadcrumb)
+{
+    if (refuseWhileSwapping())
+        return;
+    if (!screen) {
+        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        return;
+    }
+    m_stack.append(screen);
+    displayViewController(screen, withBreadcrumb);
+    refreshBreadcrumb();
+}
+
+void TarvonelWindowController::removeTopEntry()
+{
+    // Removal is by equality: every entry of the same screen goes.
+    const ScreenPtr top = m_stack.last();
+    m_stack.removeAll(top);
+}
+
+void TarvonelWindowController::popLastAndStackViewController(const ScreenPtr& screen, bool withBreadcrumb)
+{
+    if (refuseWhileSwapping())
+        return;
+    if (!screen) {
+        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        return;
+    }
+    if (!m_stack.isEmpty())
+        removeTopEntry();
+    m_stack.append(screen);
+    displayViewController(screen, withBreadcrumb);
+    refreshBreadcrumb();
+}
+
+void TarvonelWindowController::stackViewController(const ScreenPtr& screen, bool withBreadcrumb,
+                                                   const Screens& previousControllers)
+{
+    if (refuseWhileSwapping())
+        return;
+    if (!screen) {
+        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        return;
+    }
+    if (!m_stack.isEmpty() && m_stack.last() == screen)
+        return;
+    while (m_stack.size() > 1)
+        removeTopEntry();
+    for (const ScreenPtr& previous : previousControllers) {
+        if (previous)
+            m_stack.append(previous);
+    }
+    m_stack.append(screen);
+    displayViewController(screen, withBreadcrumb);
+    refreshBreadcrumb();
+}
+
+void TarvonelWindowController::popLastViewWithBreadcrumb(bool withBreadcrumb)
+{
+    if (m_stack.size() < 2) {
+        QV_LOG_DEBUG("TarvonelWindow ERROR Stack is too short to pop");
+        return;
+    }
+    goBackToView(m_stack.at(m_stack.size() - 2), withBreadcrumb);
+}
+
+void TarvonelWindowController::backToMainMenu()
+{
+    if (m_stack.isEmpty()) {
+        QV_LOG_DEBUG("TarvonelWindow backToMainMenu EMPTY STACK");
+        return;
+    }
+    goBackToView(m_stack.first(), true);
+}
+
+void TarvonelWindowController::goBackToView(const ScreenPtr& target, bool withBreadcrumb)
+{
+    const QPointer<TarvonelWindowController> self(this);
+    auto step = [self, target, withBreadcrumb] {
+        if (!self)
+            return;
+        Screens& stack = self->m_stack;
+        if (!stack.isEmpty() && stack.last() == target)
+            return;
+        // A navigation bar controller would pop its own stack to its root here.
+        if (target && stack.contains(target) && self->m_navigationActive) {
+            while (stack.last() != target)
+                stack.removeLast();
+            self->displayViewController(target, withBreadcrumb);
+            self->refreshBreadcrumb();
+        } else if (target && stack.contains(target)) {
+            QV_LOG_DEBUG("navigationDisabled");
+        } else {
+            QV_LOG_DEBUG("ERROR : went back to viewController that doesn't exist - IGNORED");
+        }
+    };
+    auto fail = [self] {
+        if (self)
+            QV_LOG_INFO("Could not close currentViewController %1", classOf(self->m_currentViewController.get()));
+    };
+    if (!m_currentViewController)
+        return step();
+    const ScreenPtr current = m_currentViewController;
+    current->viewCouldDisappear(step, fail);
+}
+
+void TarvonelWindowController::displayAsFirstView(const ScreenPtr& target, bool withBreadcrumb)
+{
+    const QPointer<TarvonelWindowController> self(this);
+    auto step = [self, target, withBreadcrumb] {
+        if (!self)
+            return;
+        Screens& stack = self->m_stack;
+        if (self->m_navigationActive && (stack.isEmpty() || stack.last() != target)) {
+            const ScreenPtr home = self->homeScreen();
+            while (!stack.isEmpty() && stack.last() != home)
+                stack.removeLast();
+            self->stackViewController(target, withBreadcrumb);
+        }
+        // Opening the report section also stacks the global report above it.
+    };
+    auto fail = [self] {
+        if (self)
+            QV_LOG_INFO("Could not close currentViewController %1", classOf(self->m_currentViewController.get()));
+    };
+    if (!m_currentViewController)
+        return step();
+    const ScreenPtr current = m_currentViewController;
+    current->viewCouldDisappear(step, fail);
+}
+
+bool TarvonelWindowController::containsObject(const TarvonelViewController* screen) const
+{
+    return std::any_of(m_stack.cbegin(), m_stack.cend(),
+                       [screen](const ScreenPtr& entry) { return entry.get() == screen; });
+}
+
+// ---- Breadcrumb
+
+Button* TarvonelWindowController::makeCrumb(const ScreenPtr& screen)
+{
+    auto* crumb = new PointingHandCursorButton;
+    crumb->setTitle(screen->title());
+    const std::weak_ptr<TarvonelViewController> weakScreen = screen;
+    connect(crumb, &Button::clicked, this, [this, weakScreen] {
+        if (const ScreenPtr target = weakScreen.lock())
+            goBackToView(target, true);
+    });
+    return crumb;
+}
+
+void TarvonelWindowController::refreshBreadcrumb()
+{
+    if (!m_breadcrumb)
+        return;
+    QList<Button*> crumbs;
+    for (const ScreenPtr& screen : std::as_const(m_stack)) {
+        if (screen->displayBreabcrumItem())
+            crumbs.append(makeCrumb(screen));
+    }
+    m_breadcrumb->setButtons(crumbs);
+    m_breadcrumb->displayButts();
+    m_tasksView->raise();
+    m_freemiumLink->raise();
+}
+
+void TarvonelWindowController::refreshBreadcrumbTitles()
+{
+    if (m_breadcrumb)
+        m_breadcrumb->refreshTitles();
+}
+
+void TarvonelWindowController::refreshAccountButton()
+{
+    if (m_breadcrumb)
+        m_breadcrumb->refreshAccountButton();
+}
+
+void TarvonelWindowController::data()
+{
+    if (m_breadcrumb)
+        m_breadcrumb->syncData();
+}
+
+void TarvonelWindowController::releaseData()
+{
+    if (m_breadcrumb)
+        m_breadcrumb->releaseData();
+}
+
+void TarvonelWindowController::saveOpenedCampaign()
+{
+    // Only the campaign container has a campaign to save; no such screen is shown here.
+}
+
+void TarvonelWindowController::setShowsBreadcrumb(bool shows)
+{
+    m_showsBreadcrumb = shows;
+    if (m_breadcrumb)
+        m_breadcrumb->setVisible(shows);
+    if (m_window)
+        m_window->update();
+}
+
+// ---- Tasks
+
+void TarvonelWindowController::addTask(const std::shared_ptr<Notification>& task)
+{
+    if (!task)
+        return;
+    {
+        std::lock_guard lock(m_tasksMutex);
+        m_tasks.append(task);
+    }
+    // Not under the lock: the main thread may be adding a task of its own right now.
+    runOnMainThreadSync([this] { setTasksView(); });
+}
+
+void TarvonelWindowController::removeTask(const std::shared_ptr<Notification>& task)
+{
+    if (!task)
+        return;
+    runOnMainThreadSync([this, &task] {
+        if (QWidget* view = task->progressManagerView()) {
+            view->hide();
+            view->setParent(nullptr);
+        }
+        {
+            std::lock_guard lock(m_tasksMutex);
+            m_tasks.removeAll(task);
+        }
+        m_tasksDone.notify_all();
+        setTasksView();
+    });
+}
+
+QList<std::shared_ptr<Notification>> TarvonelWindowController::tasks() const
+{
+    std::lock_guard lock(m_tasksMutex);
+    return m_tasks;
+}
+
+bool TarvonelWindowController::areAllTasksDone() const
+{
+    std::lock_guard lock(m_tasksMutex);
+    if (m_tasks.isEmpty())
+        QV_LOG_DEBUG("Tasks pending: %1", m_tasks.size());
+    return m_tasks.isEmpty();
+}
+
+bool TarvonelWindowController::waitUntilAllTasksDone(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_tasksMutex);
+    return m_tasksDone.wait_for(lock, timeout, [this] { return m_tasks.isEmpty(); });
+}
+
+void TarvonelWindowController::setTasksView()
+{
+    if (!m_window)
+        return;
+    const QList<std::shared_ptr<Notification>> listed = tasks();
+    if (!listed.isEmpty()) {
+        m_tasksView->show();
+        m_freemiumLink->hide();
+        m_tasksView->setGeometry(m_breadcrumb->width() / 2 - widthNotification() / 2,
+                                 (Breadcrumb::Height - TaskAreaHeight) / 2, widthNotification(), TaskAreaHeight);
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            QWidget* view = listed.at(i)->progressManagerView();
+            const bool newest = i == listed.size() - 1;
+            if (newest) {
+                view->setGeometry(0, 0, widthNotification(), TaskAreaHeight);
+                if (view->parentWidget() != m_tasksView)
+                    view->setParent(m_tasksView);
+                view->show();
+                view->update();
+            } else if (view->parentWidget() == m_tasksView) {
+                view->hide();
+            }
+        }
+    } else {
+        m_tasksView->hide();
+        refreshSubscriptionText();
+    }
+    m_tasksView->raise();
+    m_tasksView->update();
+}
+
+// ---- Header and footer
+
+void TarvonelWindowController::refreshSubscriptionText()
+{
+    if (!m_freemiumLink)
+        return;
+    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    if (!manager)
+        return;
+    const std::optional<License>& license = manager->store().license;
+    const bool subscribed = license && license->account && license->account->creditsSubscriptionKind != 0;
+    m_freemiumLink->setVisible(tasks().isEmpty() && !subscribed);
+}
+
+void TarvonelWindowController::subscriptionLinkClicked()
+{
+    openLink(Strings::text(QStringLiteral("UcHeader_WebSiteShopURI")));
+}
+
+void TarvonelWindowController::actionReportIssue()
+{
+    QV_LOG_INFO("Open Tarvonel technical support website...");
+    openLink(Strings::text(QStringLiteral("SupportReportLink")));
+}
+
+// ---- Panels
+
+bool TarvonelWindowController::isSettingsShown() const
+{
+    // The settings panel opens over the window; none is open in this window.
+    return false;
+}
+
+void TarvonelWindowController::startQuickStart()
+{
+    QV_LOG_INFO("Quick start asked");
+}
+
+bool TarvonelWindowController::isQuickstartShown() const
+{
+    return false;
+}
+
+void TarvonelWindowController::startExpiredDomain()
+{
+    QV_LOG_INFO("Checking domains expiration date");
+}
+
+// ---- Window
+
+void TarvonelWindowController::centerOnScreenAndSetVisible()
+{
+    TarvonelWindow* shown = window();
+    const QScreen* screen = shown->screen() ? shown->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        shown->setGeometry(screen->availableGeometry());
+    data();
+    if (m_overallController)
+        m_overallController->refreshData();
+    // The account may have changed since the header was last set.
+    refreshSubscriptionText();
+    shown->show();
+    becomeFocusedWindow();
+}
+
+void TarvonelWindowController::becomeFocusedWindow()
+{
+    if (!m_window)
+        return;
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void TarvonelWindowController::didResize()
+{
+    if (!m_window)
+        return;
+    layoutHeader();
+    if (m_centralView)
+        m_centralView->setGeometry(screenViewFrame(m_showsBreadcrumb));
+    placeIssueReportButton();
+    if (m_currentViewController)
+        m_currentViewController->didResize();
+    m_breadcrumb->didResize();
+}
+
+void TarvonelWindowController::windowWillMiniaturize()
+{
+    if (!m_currentViewController)
+        return;
+    const ScreenPtr current = m_currentViewController;
+    current->windowWillMiniaturize();
+    current->viewWillDisappear();
+}
+
+void TarvonelWindowController::windowDidDeminiaturize()
+{
+    if (!m_currentViewController)
+        return;
+    const ScreenPtr current = m_currentViewController;
+    current->viewWillAppear();
+    current->viewDidAppear();
+    current->windowDidDeminiaturize();
+}

@@ -1,0 +1,174 @@
+#include "LogCapture.h"
+
+#include "core/Task.h"
+#include "core/ThreadName.h"
+
+#include "EventLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+constexpr int WaitMs = 30'000;
+
+// A task whose ticks the test can hold: while `hold` is set, execute waits until the
+// test lets it go.
+class SampleTask : public Task
+{
+public:
+    explicit SampleTask(double period = 0.05) : Task(nullptr), m_period(period) {}
+
+    QString className() const override { return QStringLiteral("SampleTask"); }
+    double interval() const override { return m_period; }
+    void execute() override
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_ticks;
+        m_queueName = ThreadName::current();
+        m_inTick = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_hold; });
+        m_inTick = false;
+    }
+
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_hold = true;
+    }
+    void letGo()
+    {
+        std::lock_guard lock(m_mutex);
+        m_hold = false;
+        m_changed.notify_all();
+    }
+    bool waitForTicks(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [&] { return m_ticks >= count; });
+    }
+    bool waitInTick()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(WaitMs), [&] { return m_inTick; });
+    }
+    int ticks() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_ticks;
+    }
+    QString queueName() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_queueName;
+    }
+
+private:
+    double m_period;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_ticks = 0;
+    bool m_hold = false;
+    bool m_inTick = false;
+    QString m_queueName;
+};
+
+int count(const QStringList& lines, const QString& line)
+{
+    return static_cast<int>(lines.count(line));
+}
+
+} // namespace
+
+TEST(Task, IsRunningFromTheStartOnItsOwnNamedQueue)
+{
+    LogCapture log;
+    auto task = std::make_shared<SampleTask>();
+    EXPECT_FALSE(task->isRunning());
+    task->start();
+    // The first tick is a second away: already running, not yet started.
+    EXPECT_TRUE(task->isRunning());
+    EXPECT_FALSE(task->isStarted());
+    EXPECT_TRUE(log.has(QVLog::Debug, QStringLiteral("Task \"SampleTask\" will start after delay 1.000000s")));
+
+    ASSERT_TRUE(task->waitForTicks(2));
+    EXPECT_TRUE(task->isStarted());
+    EXPECT_EQ(task->queueName(), QStringLiteral("Task Queue : SampleTask"));
+    task->stop();
+    EXPECT_FALSE(task->isRunning());
+    EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" started")), 1);
+    EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" finished")), 1);
+}
+
+TEST(Task, AStopBeforeTheFirstTickRunsNothing)
+{
+    LogCapture log;
+    auto task = std::make_shared<SampleTask>();
+    task->start();
+    task->stop();
+    EXPECT_FALSE(task->isRunning());
+    EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" finished")), 1);
+
+    // Long after the tick was due, nothing has run.
+    auto witness = std::make_shared<SampleTask>();
+    witness->startAfterDelay(1.5);
+    ASSERT_TRUE(witness->waitForTicks(1));
+    witness->stop();
+    EXPECT_EQ(task->ticks(), 0);
+    EXPECT_FALSE(task->isStarted());
+}
+
+TEST(Task, AStopDuringATickWaitsForItToEnd)
+{
+    LogCapture log;
+    auto task = std::make_shared<SampleTask>();
+    task->hold();
+    task->startAfterDelay(0);
+    ASSERT_TRUE(task->waitInTick());
+
+    task->stop();
+    // The tick still runs: the task is running and has not finished.
+    EXPECT_TRUE(task->isRunning());
+    EXPECT_TRUE(task->isExecuting());
+    EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" finished")), 0);
+
+    task->letGo();
+    ASSERT_TRUE(waitUntil([&] { return !task->isRunning(); }, WaitMs));
+    // The tick that ended after the stop is the one that tells it, once.
+    EXPECT_TRUE(waitUntil(
+        [&] { return count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" finished")) == 1; },
+        WaitMs));
+    EXPECT_EQ(task->ticks(), 1);
+}
+
+TEST(Task, AStoppedTaskStartsAgainOnANewQueue)
+{
+    auto task = std::make_shared<SampleTask>();
+    task->startAfterDelay(0);
+    ASSERT_TRUE(task->waitForTicks(1));
+    task->stop();
+    const int before = task->ticks();
+
+    task->startAfterDelay(0);
+    ASSERT_TRUE(task->waitForTicks(before + 2));
+    EXPECT_TRUE(task->isRunning());
+    task->stop();
+    EXPECT_FALSE(task->isRunning());
+}
+
+TEST(Task, ATaskNobodyHoldsStopsTicking)
+{
+    std::weak_ptr<SampleTask> weak;
+    {
+        auto task = std::make_shared<SampleTask>();
+        weak = task;
+        task->startAfterDelay(0);
+        ASSERT_TRUE(task->waitForTicks(1));
+    }
+    // The timer keeps no strong reference: the task is gone with its last holder.
+    EXPECT_TRUE(waitUntil([&] { return weak.expired(); }, WaitMs));
+}

@@ -1,0 +1,174 @@
+#include "ServiceProcess.h"
+
+#include "../campaignmanager/CampaignFixture.h"
+
+#include "account/APIClient.h"
+#include "account/APIHeaders.h"
+#include "account/APIHttpClient.h"
+#include "account/Account.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "account/TaskManager.h"
+#include "core/SettingsManager.h"
+#include "events/EventsManager.h"
+#include "events/EventsQueuer.h"
+#include "storage/CampaignIndexer.h"
+
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+#include "TemporaryHome.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace campaignfixture;
+
+namespace {
+
+constexpr int WaitMs = ServiceProcess::WaitMs;
+
+// The application opens an account against the real service process and signs out.
+class SessionEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SettingsManager::paths().has_value());
+        ASSERT_TRUE(m_service.start());
+    }
+    void TearDown() override
+    {
+        if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
+            signOut(manager);
+    }
+
+    std::shared_ptr<StoreManager> signIn()
+    {
+        std::shared_ptr<StoreManager> manager;
+        bool answered = false;
+        StoreManager::signInWithUsername(
+            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
+            [&](const std::shared_ptr<StoreManager>& m) { answered = true, manager = m; },
+            [&](int) { answered = true; });
+        EXPECT_TRUE(waitUntil([&] { return answered; }, WaitMs));
+        return manager;
+    }
+    static std::optional<License> shop(const StoreManager& manager)
+    {
+        for (const License& license : *manager.store().login.licenses) {
+            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
+                return license;
+        }
+        return std::nullopt;
+    }
+    int signOut(const std::shared_ptr<StoreManager>& manager)
+    {
+        auto ends = std::make_shared<std::atomic<int>>(0);
+        manager->logoutWithSuccess([ends] { ++*ends; }, [ends] { ++*ends; });
+        EXPECT_TRUE(waitUntil([&] { return *ends > 0; }, WaitMs));
+        return *ends;
+    }
+
+    // The first value of a query of the service's database.
+    QString queryService(const char* sql, const QString& argument = {})
+    {
+        sqlite3* db = nullptr;
+        QString result;
+        if (sqlite3_open_v2(QFile::encodeName(m_service.databasePath()).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr)
+            == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+                const QByteArray bound = argument.toUtf8();
+                if (!argument.isNull())
+                    sqlite3_bind_text(statement, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+                    result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return result;
+    }
+
+    // Asks the service to push events to the user's websockets; how many it reached.
+    int pushEvents(const QString& userId, const QJsonArray& events)
+    {
+        const APIHttpClient client(APIClient::serviceBaseURL());
+        int delivered = -1;
+        client.postPath(
+            QStringLiteral("standin/events"), {{"UserID", userId}, {"Events", events}},
+            [&](const APIOperation&, const QByteArray& body) {
+                delivered = QJsonDocument::fromJson(body).object().value("Delivered").toInt();
+            },
+            [&](const APIOperation&, const Error&) { delivered = 0; });
+        EXPECT_TRUE(waitUntil([&] { return delivered != -1; }, WaitMs));
+        return delivered;
+    }
+
+    TemporaryHome m_home;
+    QTemporaryDir m_serviceData;
+    ServiceProcess m_service{m_serviceData.path()};
+};
+
+} // namespace
+
+TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
+{
+    const std::shared_ptr<StoreManager> manager = signIn();
+    ASSERT_TRUE(manager);
+    const std::optional<License> record = shop(*manager);
+    ASSERT_TRUE(record);
+    const QString account = record->account->uid;
+    ASSERT_TRUE(writeCampaign(account, QStringLiteral("Spring sale"), {{1, -101, QString()}}));
+    ASSERT_TRUE(writeCampaign(account, QStringLiteral("Summer sale"), {{3, -101, QString()}, {3, -101, QString()}}, 2));
+
+    ASSERT_TRUE(manager->loginToLicense(record));
+    ASSERT_TRUE(Session::isValid());
+    ASSERT_TRUE(Session::campaignIndexer());
+    EXPECT_EQ(Session::campaignIndexer()->count(), 2u);
+    EXPECT_TRUE(manager->taskManager()->isAnyTaskRunning());
+
+    // The sending-domain task reaches the service.
+    EXPECT_TRUE(waitUntil([&] { return queryService("SELECT count(*) FROM domain_checks") == "1"; }, WaitMs));
+    EXPECT_EQ(queryService("SELECT domain FROM domain_checks"), QStringLiteral("news.atelier-lumiere.example"));
+
+    // An event pushed by the service comes out of the events queue.
+    const QString user = manager->store().login.uid;
+    ASSERT_TRUE(waitUntil([&] { return pushEvents(user, QJsonArray{QJsonObject{{"campaign:c9", 12}}}) == 1; }, WaitMs));
+    QVariantMap received;
+    ASSERT_TRUE(waitUntil([&] {
+        received.insert(manager->eventsManager()->eventsQueuer()->pop());
+        return !received.isEmpty();
+    }, WaitMs));
+    EXPECT_EQ(received, (QVariantMap{{"campaign:c9", 12}}));
+
+    const QString token = *manager->store().login.token;
+    EXPECT_EQ(signOut(manager), 1);
+    EXPECT_FALSE(Session::isValid());
+    EXPECT_FALSE(manager->taskManager());
+    EXPECT_EQ(queryService("SELECT license_id || '|' || logout_version || '|' || logout_device_name || '|' || "
+                           "logout_device_type || '|' || logout_language || '|' || logout_soft FROM sessions "
+                           "WHERE token = ?1 AND closed_at IS NOT NULL",
+                           token),
+              QStringList({record->uid, APIClient::version(), APIClient::deviceName(), QStringLiteral("1"),
+                           APIHeaders::preferredLanguages().value(0), QStringLiteral("ZK")})
+                  .join(u'|'));
+}
+
+TEST_F(SessionEndToEnd, WithTheServiceGoneTheSignOutStillEnds)
+{
+    const std::shared_ptr<StoreManager> manager = signIn();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(manager->loginToLicense(shop(*manager)));
+    m_service.stop();
+    EXPECT_EQ(signOut(manager), 1);
+    EXPECT_FALSE(Session::isValid());
+    EXPECT_FALSE(manager->taskManager());
+}

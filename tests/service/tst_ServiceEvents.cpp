@@ -1,0 +1,160 @@
+#include "InProcessService.h"
+
+#include "account/APIHttpClient.h"
+#include "events/EventsHub.h"
+#include "model/AccountStore.h"
+#include "model/UserStore.h"
+
+#include <QJsonArray>
+#include <QWebSocket>
+
+using namespace accounttest;
+
+namespace {
+
+// A websocket to the service, keeping what it received.
+struct Listener
+{
+    QWebSocket socket;
+    QStringList frames;
+    bool closed = false;
+
+    void open(const QString& baseURL, const QString& user, const QByteArray& token, const QByteArray& account)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& frame) { frames.append(frame); });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+        QUrl url(baseURL);
+        url.setScheme(QStringLiteral("ws"));
+        url.setPath(QStringLiteral("/eventstore/0/%1/websocket").arg(user));
+        QNetworkRequest request(url);
+        request.setRawHeader("token", token);
+        request.setRawHeader("account-id", account);
+        socket.open(request);
+    }
+};
+
+struct Answer
+{
+    int status = -1;
+    QJsonObject body;
+};
+
+class ServiceSession : public InProcessServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        InProcessServiceTest::SetUp();
+        UserStore users(m_service->database());
+        m_demo = *users.findByUsername(Seed::DemoUsername);
+        m_token = users.openSession(m_demo.id, {})->toUtf8();
+        const QList<LicenseRow> licenses = AccountStore(m_service->database()).licensesOfUser(m_demo.id);
+        m_shop = licenses.at(0).accountId.toUtf8();
+        m_events = licenses.at(1).accountId.toUtf8();
+    }
+
+    Answer request(const QByteArray& method, const QString& path, const QJsonObject& body = {},
+                   const QByteArray& token = {}, const QByteArray& account = {})
+    {
+        APIHttpClient client(APIClient::serviceBaseURL());
+        client.setDefaultHeader("token", token);
+        client.setDefaultHeader("accountId", account);
+        Answer answer;
+        auto record = [&answer](const APIOperation& operation, const auto&) {
+            answer.status = operation.statusCode;
+            answer.body = objectOf(operation.body);
+        };
+        if (method == "GET")
+            client.getPath(path, {}, record, record);
+        else
+            client.postPath(path, body, record, record);
+        EXPECT_TRUE(waitUntil([&] { return answer.status != -1; }, NetworkWaitMs));
+        return answer;
+    }
+
+    UserRow m_demo;
+    QByteArray m_token;
+    QByteArray m_shop;
+    QByteArray m_events;
+};
+
+} // namespace
+
+TEST_F(ServiceSession, TheEventsWebsocketNeedsAnOpenSessionOfItsUser)
+{
+    const struct
+    {
+        const char* name;
+        QString user;
+        QByteArray token;
+        QByteArray account;
+        bool accepted;
+    } cases[] = {
+        {"the user's session", m_demo.id, m_token, m_shop, true},
+        {"an unknown token", m_demo.id, "not-a-token", m_shop, false},
+        {"another user's address", QStringLiteral("someone-else"), m_token, m_shop, false},
+        {"an account of nobody", m_demo.id, m_token, "acc-unknown", false},
+    };
+    for (const auto& c : cases) {
+        Listener listener;
+        listener.open(APIClient::serviceBaseURL(), c.user, c.token, c.account);
+        ASSERT_TRUE(waitUntil([&] { return !listener.frames.isEmpty() || listener.closed; }, NetworkWaitMs)) << c.name;
+        EXPECT_EQ(listener.frames, c.accepted ? QStringList{"o"} : QStringList{}) << c.name;
+        EXPECT_EQ(listener.closed, !c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(listener.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated) << c.name;
+        }
+    }
+}
+
+TEST_F(ServiceSession, EventsPushedOnDemandReachTheUsersWebsockets)
+{
+    Listener listener;
+    listener.open(APIClient::serviceBaseURL(), m_demo.id, m_token, m_shop);
+    ASSERT_TRUE(waitUntil([&] { return listener.frames == QStringList{"o"}; }, NetworkWaitMs));
+
+    Answer pushed = request("POST", QStringLiteral("standin/events"),
+                            {{"UserID", m_demo.id}, {"Events", QJsonArray{QJsonObject{{"c1", 4}}, QJsonObject{{"l1", 2}}}}});
+    EXPECT_EQ(pushed.body.value("Delivered").toInt(), 1);
+    pushed = request("POST", QStringLiteral("standin/events"), {{"UserID", m_demo.id}, {"Frame", "h"}});
+    EXPECT_EQ(pushed.body.value("Delivered").toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return listener.frames.size() == 3; }, NetworkWaitMs));
+    EXPECT_EQ(listener.frames.at(1), QStringLiteral(R"(a["{\"c1\":4}","{\"l1\":2}"])"));
+    EXPECT_EQ(listener.frames.at(2), QStringLiteral("h"));
+
+    EXPECT_EQ(request("POST", QStringLiteral("standin/events"), {{"UserID", "nobody"}, {"Frame", "h"}})
+                  .body.value("Delivered")
+                  .toInt(),
+              0);
+    EXPECT_EQ(request("POST", QStringLiteral("standin/events"), {{"Frame", "h"}}).status, 400);
+}
+
+TEST_F(ServiceSession, DomainChecksNeedTheSessionAndAnswerForTheAccountsDomains)
+{
+    const QString configuration = QStringLiteral(
+        "re/api/domains/news.atelier-lumiere.example/configuration/check?tkDomain=t.example&imgDomain=i.example");
+    EXPECT_EQ(request("GET", configuration, {}, "not-a-token", m_shop).status, 401);
+    EXPECT_EQ(request("GET", configuration, {}, m_token, "acc-unknown").status, 401);
+
+    const struct
+    {
+        const char* method;
+        QString path;
+        QByteArray account;
+        const char* status;
+    } cases[] = {
+        {"GET", configuration, m_shop, "ACCEPTED"},
+        {"GET", configuration, m_events, "REFUSED"}, // not that account's domain
+        {"POST", QStringLiteral("re/api/domains/mail.lumiere-events.example/checker/delegation"), m_events, "ACCEPTED"},
+        {"POST", QStringLiteral("re/api/domains/unknown.example/checker/delegation"), m_events, "REFUSED"},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = request(c.method, c.path, {}, m_token, c.account);
+        EXPECT_EQ(answer.status, 200) << c.method << " " << c.path.toStdString();
+        EXPECT_EQ(answer.body.value("status").toString(), QString::fromLatin1(c.status)) << c.path.toStdString();
+    }
+    EXPECT_EQ(queryText("SELECT count(*) FROM domain_checks"), "4");
+    EXPECT_EQ(queryText("SELECT tracking_domain || '|' || image_domain FROM domain_checks WHERE accepted = 1 AND "
+                        "kind = 'configuration'"),
+              QStringLiteral("t.example|i.example"));
+}

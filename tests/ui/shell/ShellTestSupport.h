@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// A screen that writes every notification it gets into a shared journal
+// ("A willAppear", "A didAppear", "A willDisappear", "A asked"…), and may act from
+// inside them or hold back its leave check.
+class RecordingScreen : public TarvonelViewController
+{
+public:
+    enum class Leave { Allow, Refuse, Defer };
+
+    RecordingScreen(QString name, QStringList* journal) : m_name(std::move(name)), m_journal(journal) {}
+
+    QString title() const override { return m_name; }
+    bool displayBreabcrumItem() const override { return m_inBreadcrumb; }
+    void viewWillAppear() override
+    {
+        TarvonelViewController::viewWillAppear();
+        note(QStringLiteral("willAppear"));
+        run(onWillAppear);
+    }
+    void viewDidAppear() override
+    {
+        TarvonelViewController::viewDidAppear();
+        note(QStringLiteral("didAppear"));
+        run(onDidAppear);
+    }
+    void viewWillDisappear() override
+    {
+        TarvonelViewController::viewWillDisappear();
+        note(QStringLiteral("willDisappear"));
+        run(onWillDisappear);
+    }
+    void didResize() override
+    {
+        TarvonelViewController::didResize();
+        ++resizes;
+    }
+    void viewCouldDisappear(Callback success, Callback fail) override
+    {
+        note(QStringLiteral("asked"));
+        switch (leave) {
+        case Leave::Allow: return TarvonelViewController::viewCouldDisappear(success, fail);
+        case Leave::Refuse:
+            if (fail)
+                fail();
+            return;
+        case Leave::Defer:
+            pendingSuccess = std::move(success);
+            pendingFail = std::move(fail);
+            return;
+        }
+    }
+
+    void setInBreadcrumb(bool shown) { m_inBreadcrumb = shown; }
+
+    Leave leave = Leave::Allow;
+    Callback pendingSuccess;
+    Callback pendingFail;
+    std::function<void()> onWillAppear;
+    std::function<void()> onDidAppear;
+    std::function<void()> onWillDisappear;
+    int resizes = 0;
+    // isMiniaturize as it was at each appearance notification.
+    QList<bool> miniaturizedWhenNotified;
+
+private:
+    void note(const QString& what)
+    {
+        miniaturizedWhenNotified.append(isMiniaturize());
+        if (m_journal)
+            m_journal->append(m_name + u' ' + what);
+    }
+    static void run(const std::function<void()>& action)
+    {
+        if (action)
+            action();
+    }
+
+    QString m_name;
+    QStringList* m_journal;
+    bool m_inBreadcrumb = true;
+};

@@ -1,0 +1,52 @@
+// The tarvonel executable itself: it starts, logs its banner, and quits cleanly when
+// the system asks it to.
+#include "TemporaryHome.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+class ApplicationProcessTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsAndQuitsWithStatusZero()
+    {
+        TemporaryHome home;
+        QProcess application;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        application.setProcessEnvironment(environment);
+        application.setProcessChannelMode(QProcess::MergedChannels);
+        application.start(QStringLiteral(TARVONEL_EXECUTABLE), {});
+        QVERIFY(application.waitForStarted(30000));
+
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("No rich-text editor archive"), 60000);
+        QVERIFY2(output.contains("| Version 0.1.0 "), output.constData());
+        ::kill(pid_t(application.processId()), SIGTERM);
+        QVERIFY(application.waitForFinished(60000));
+        output += application.readAll();
+        QCOMPARE(application.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(application.exitCode(), 0);
+        QVERIFY2(output.contains("Executing finally block"), output.constData());
+
+        // The same lines are in the log file of the data root.
+        QDirIterator logs(home.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(logs.hasNext());
+        QFile log(logs.next());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains("| Version 0.1.0 "));
+        QVERIFY(logged.contains("Application terminates"));
+        QVERIFY(logged.contains("Executing finally block"));
+    }
+};
+
+QTEST_MAIN(ApplicationProcessTest)
+#include "tst_ApplicationProcess.moc"
