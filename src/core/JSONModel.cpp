@@ -31,6 +31,36 @@ QJsonValue jsonValue(const QDateTime& date)
     return date.isValid() ? QJsonValue(JSONObjectFromNSDate(date)) : QJsonValue(QJsonValue::Null);
 }
 
+std::optional<QString> optionalText(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt;
+}
+
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<qint64>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+void insertOptional(QJsonObject& object, const QString& key, const QDateTime& value)
+{
+    if (value.isValid())
+        object.insert(key, JSONObjectFromNSDate(value));
+}
+
 KeyTable::KeyTable(std::initializer_list<std::pair<QString, QString>> propertyToKey)
 {
     for (const auto& [property, key] : propertyToKey) {

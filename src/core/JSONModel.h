@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class DateFormatter;
@@ -30,6 +31,14 @@ QString JSONObjectFromNSDate(const QDateTime& date);
 QDateTime dateValue(const QJsonValue& value);
 // A date as a JSON value: the text above, or null for no date.
 QJsonValue jsonValue(const QDateTime& date);
+
+// Optional members: absent (or of another type) reads as none; none is left out when
+// written, and so is an invalid date.
+std::optional<QString> optionalText(const QJsonObject& object, const QString& key);
+std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key);
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value);
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<qint64>& value);
+void insertOptional(QJsonObject& object, const QString& key, const QDateTime& value);
 
 // The exact, case-sensitive JSON keys of one record's properties. A property that the
 // table does not name is written and read under its own name.

@@ -3,27 +3,7 @@
 #include "core/Error.h"
 #include "core/JSONModel.h"
 
-namespace {
-
-std::optional<QString> textOf(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-void insertText(QJsonObject& object, const QString& key, const std::optional<QString>& value)
-{
-    if (value)
-        object.insert(key, *value);
-}
-
-void insertDate(QJsonObject& object, const QString& key, const QDateTime& value)
-{
-    if (value.isValid())
-        object.insert(key, JSONModel::JSONObjectFromNSDate(value));
-}
-
-} // namespace
+using JSONModel::insertOptional;
 
 std::shared_ptr<Domain> Domain::fromJsonObject(const QJsonObject& object, Error* error)
 {
@@ -40,10 +20,10 @@ std::shared_ptr<Domain> Domain::fromJsonObject(const QJsonObject& object, Error*
     domain->m_validity = validity.toInteger();
     domain->m_lastCheck = JSONModel::dateValue(object.value(QStringLiteral("LastCheck")));
     domain->m_purchased = object.value(QStringLiteral("Purchased")).toBool();
-    domain->m_imgDomain = textOf(object, QStringLiteral("ImgDomain"));
-    domain->m_trackingDomain = textOf(object, QStringLiteral("TrackingDomain"));
-    domain->m_trackingDomainName = textOf(object, QStringLiteral("TrackingDomainName"));
-    domain->m_imgDomainName = textOf(object, QStringLiteral("ImgDomainName"));
+    domain->m_imgDomain = JSONModel::optionalText(object, QStringLiteral("ImgDomain"));
+    domain->m_trackingDomain = JSONModel::optionalText(object, QStringLiteral("TrackingDomain"));
+    domain->m_trackingDomainName = JSONModel::optionalText(object, QStringLiteral("TrackingDomainName"));
+    domain->m_imgDomainName = JSONModel::optionalText(object, QStringLiteral("ImgDomainName"));
     domain->m_creation = JSONModel::dateValue(object.value(QStringLiteral("Creation")));
     domain->m_expiration = JSONModel::dateValue(object.value(QStringLiteral("Expiration")));
     return domain;
@@ -56,13 +36,13 @@ QJsonObject Domain::toJsonObject() const
         {QStringLiteral("Validity"), validity()},
         {QStringLiteral("Purchased"), m_purchased},
     };
-    insertDate(object, QStringLiteral("LastCheck"), m_lastCheck);
-    insertText(object, QStringLiteral("ImgDomain"), m_imgDomain);
-    insertText(object, QStringLiteral("TrackingDomain"), m_trackingDomain);
-    insertText(object, QStringLiteral("TrackingDomainName"), m_trackingDomainName);
-    insertText(object, QStringLiteral("ImgDomainName"), m_imgDomainName);
-    insertDate(object, QStringLiteral("Creation"), m_creation);
-    insertDate(object, QStringLiteral("Expiration"), m_expiration);
+    insertOptional(object, QStringLiteral("LastCheck"), m_lastCheck);
+    insertOptional(object, QStringLiteral("ImgDomain"), m_imgDomain);
+    insertOptional(object, QStringLiteral("TrackingDomain"), m_trackingDomain);
+    insertOptional(object, QStringLiteral("TrackingDomainName"), m_trackingDomainName);
+    insertOptional(object, QStringLiteral("ImgDomainName"), m_imgDomainName);
+    insertOptional(object, QStringLiteral("Creation"), m_creation);
+    insertOptional(object, QStringLiteral("Expiration"), m_expiration);
     return object;
 }
 

@@ -8,35 +8,9 @@
 
 namespace {
 
-void insertNumber(QJsonObject& object, const QString& key, const std::optional<qint64>& value)
-{
-    if (value)
-        object.insert(key, *value);
-}
-
-void insertText(QJsonObject& object, const QString& key, const std::optional<QString>& value)
-{
-    if (value)
-        object.insert(key, *value);
-}
-
-void insertDate(QJsonObject& object, const QString& key, const QDateTime& value)
-{
-    if (value.isValid())
-        object.insert(key, JSONModel::JSONObjectFromNSDate(value));
-}
-
-std::optional<qint64> numberOf(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt;
-}
-
-std::optional<QString> textOf(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
+using JSONModel::insertOptional;
+using JSONModel::optionalText;
+using JSONModel::optionalInteger;
 
 Error missing(const QString& property)
 {
@@ -49,18 +23,18 @@ Error missing(const QString& property)
 QJsonObject SendIndexObject::toJsonObject() const
 {
     QJsonObject object{{QStringLiteral("uid"), uid}};
-    insertText(object, QStringLiteral("routingID"), routingID);
-    insertNumber(object, QStringLiteral("state"), state);
-    insertNumber(object, QStringLiteral("kind"), kind);
-    insertNumber(object, QStringLiteral("credits"), credits);
-    insertNumber(object, QStringLiteral("recipientsCount"), recipientsCount);
-    insertDate(object, QStringLiteral("sentDate"), sentDate);
+    insertOptional(object, QStringLiteral("routingID"), routingID);
+    insertOptional(object, QStringLiteral("state"), state);
+    insertOptional(object, QStringLiteral("kind"), kind);
+    insertOptional(object, QStringLiteral("credits"), credits);
+    insertOptional(object, QStringLiteral("recipientsCount"), recipientsCount);
+    insertOptional(object, QStringLiteral("sentDate"), sentDate);
     return object;
 }
 
 std::optional<SendIndexObject> SendIndexObject::fromJsonObject(const QJsonObject& object, Error* error)
 {
-    const std::optional<QString> uid = textOf(object, QStringLiteral("uid"));
+    const std::optional<QString> uid = optionalText(object, QStringLiteral("uid"));
     if (!uid) {
         if (error)
             *error = missing(QStringLiteral("uid"));
@@ -68,11 +42,11 @@ std::optional<SendIndexObject> SendIndexObject::fromJsonObject(const QJsonObject
     }
     SendIndexObject send;
     send.uid = *uid;
-    send.routingID = textOf(object, QStringLiteral("routingID"));
-    send.state = numberOf(object, QStringLiteral("state"));
-    send.kind = numberOf(object, QStringLiteral("kind"));
-    send.credits = numberOf(object, QStringLiteral("credits"));
-    send.recipientsCount = numberOf(object, QStringLiteral("recipientsCount"));
+    send.routingID = optionalText(object, QStringLiteral("routingID"));
+    send.state = optionalInteger(object, QStringLiteral("state"));
+    send.kind = optionalInteger(object, QStringLiteral("kind"));
+    send.credits = optionalInteger(object, QStringLiteral("credits"));
+    send.recipientsCount = optionalInteger(object, QStringLiteral("recipientsCount"));
     send.sentDate = JSONModel::dateValue(object.value(QStringLiteral("sentDate")));
     return send;
 }
@@ -80,34 +54,34 @@ std::optional<SendIndexObject> SendIndexObject::fromJsonObject(const QJsonObject
 QJsonObject SplitDelayIndexObject::toJsonObject() const
 {
     QJsonObject object;
-    insertNumber(object, QStringLiteral("value"), value);
-    insertNumber(object, QStringLiteral("type"), type);
+    insertOptional(object, QStringLiteral("value"), value);
+    insertOptional(object, QStringLiteral("type"), type);
     return object;
 }
 
 SplitDelayIndexObject SplitDelayIndexObject::fromJsonObject(const QJsonObject& object)
 {
-    return {numberOf(object, QStringLiteral("value")), numberOf(object, QStringLiteral("type"))};
+    return {optionalInteger(object, QStringLiteral("value")), optionalInteger(object, QStringLiteral("type"))};
 }
 
 QJsonObject SplitIndexObject::toJsonObject() const
 {
     QJsonObject object;
-    insertNumber(object, QStringLiteral("trigger"), trigger);
+    insertOptional(object, QStringLiteral("trigger"), trigger);
     if (delay)
         object.insert(QStringLiteral("delay"), delay->toJsonObject());
-    insertNumber(object, QStringLiteral("kind"), kind);
+    insertOptional(object, QStringLiteral("kind"), kind);
     return object;
 }
 
 SplitIndexObject SplitIndexObject::fromJsonObject(const QJsonObject& object)
 {
     SplitIndexObject split;
-    split.trigger = numberOf(object, QStringLiteral("trigger"));
+    split.trigger = optionalInteger(object, QStringLiteral("trigger"));
     const QJsonValue delay = object.value(QStringLiteral("delay"));
     if (delay.isObject())
         split.delay = SplitDelayIndexObject::fromJsonObject(delay.toObject());
-    split.kind = numberOf(object, QStringLiteral("kind"));
+    split.kind = optionalInteger(object, QStringLiteral("kind"));
     return split;
 }
 
@@ -133,18 +107,18 @@ QJsonObject CampaignIndexObject::toJsonObject() const
 {
     QJsonObject object = IndexObject::toJsonObject();
     std::lock_guard lock(m_propertiesMutex);
-    insertNumber(object, QStringLiteral("state"), m_state);
+    insertOptional(object, QStringLiteral("state"), m_state);
     if (m_split)
         object.insert(QStringLiteral("split"), m_split->toJsonObject());
-    insertText(object, QStringLiteral("displayName"), m_displayName);
-    insertDate(object, QStringLiteral("creationDate"), m_creationDate);
-    insertText(object, QStringLiteral("creator"), m_creator);
-    insertText(object, QStringLiteral("sender"), m_sender);
-    insertNumber(object, QStringLiteral("count"), m_count);
-    insertDate(object, QStringLiteral("modificationDate"), m_modificationDate);
-    insertText(object, QStringLiteral("modifier"), m_modifier);
-    insertDate(object, QStringLiteral("sentDate"), m_sentDate);
-    insertText(object, QStringLiteral("subject"), m_subject);
+    insertOptional(object, QStringLiteral("displayName"), m_displayName);
+    insertOptional(object, QStringLiteral("creationDate"), m_creationDate);
+    insertOptional(object, QStringLiteral("creator"), m_creator);
+    insertOptional(object, QStringLiteral("sender"), m_sender);
+    insertOptional(object, QStringLiteral("count"), m_count);
+    insertOptional(object, QStringLiteral("modificationDate"), m_modificationDate);
+    insertOptional(object, QStringLiteral("modifier"), m_modifier);
+    insertOptional(object, QStringLiteral("sentDate"), m_sentDate);
+    insertOptional(object, QStringLiteral("subject"), m_subject);
     if (m_sends) {
         QJsonArray sends;
         for (const SendIndexObject& send : *m_sends)
@@ -170,19 +144,19 @@ bool CampaignIndexObject::readJsonObject(const QJsonObject& object, Error* error
     if (!IndexObject::readJsonObject(object, error))
         return false;
     std::lock_guard lock(m_propertiesMutex);
-    m_state = numberOf(object, QStringLiteral("state"));
+    m_state = optionalInteger(object, QStringLiteral("state"));
     const QJsonValue split = object.value(QStringLiteral("split"));
     m_split = split.isObject() ? std::optional<SplitIndexObject>(SplitIndexObject::fromJsonObject(split.toObject()))
                                : std::nullopt;
-    m_displayName = textOf(object, QStringLiteral("displayName"));
+    m_displayName = optionalText(object, QStringLiteral("displayName"));
     m_creationDate = JSONModel::dateValue(object.value(QStringLiteral("creationDate")));
-    m_creator = textOf(object, QStringLiteral("creator"));
-    m_sender = textOf(object, QStringLiteral("sender"));
-    m_count = numberOf(object, QStringLiteral("count"));
+    m_creator = optionalText(object, QStringLiteral("creator"));
+    m_sender = optionalText(object, QStringLiteral("sender"));
+    m_count = optionalInteger(object, QStringLiteral("count"));
     m_modificationDate = JSONModel::dateValue(object.value(QStringLiteral("modificationDate")));
-    m_modifier = textOf(object, QStringLiteral("modifier"));
+    m_modifier = optionalText(object, QStringLiteral("modifier"));
     m_sentDate = JSONModel::dateValue(object.value(QStringLiteral("sentDate")));
-    m_subject = textOf(object, QStringLiteral("subject"));
+    m_subject = optionalText(object, QStringLiteral("subject"));
     m_sends = std::move(sends);
     return true;
 }
