@@ -408,6 +408,12 @@ private slots:
         crea().creaUser_firstnameField->clear();
         QVERIFY(crea().creaUser_firstnameField->isError());
         QVERIFY(!crea().creaUser_Validate->isEnabled());
+        // The picture shows each message: the name once left, the others at once.
+        emit crea().creaUser_firstnameField->editingFinished();
+        crea().creaUser_lastnameField->setText(QStringLiteral("Martin"));
+        mail->setText(QStringLiteral("camille@example"));
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("abcde"));
+        QVERIFY(crea().creaUser_passwordConfirmField->isError());
         QVERIFY(!grabScreen(splash()->creationWindow(), QStringLiteral("signin_account_creation_errors")).isEmpty());
     }
 

@@ -94,7 +94,7 @@ void LoginSplashScreenController::configureCountryBox()
     KeyedValues<AttributedString> titles;
     QVariantList keys;
     for (const Country& country : std::as_const(m_countries)) {
-        titles.insert(country.countryKey(), FontManager::stringWithNSString(country.countryDisplayName(), 13, false,
+        titles.insert(country.countryKey(), FontManager::stringWithNSString(country.countryDisplayName(), 14, false,
                                                                             ColorSystem::greyColor()));
         keys.append(country.countryKey());
         if (country.countryKey() == localeCode)
