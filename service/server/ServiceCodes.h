@@ -8,9 +8,9 @@ enum : int {
     Ok = 0,
     BadAccount = 1,       // unknown user name or wrong password
     ActiveUser = 1,       // the state of a user who may sign in
-    UserExists = 3,       // sign-up with a user name already taken
     InvalidRequest = 4,   // missing fields, unreadable credentials
-    UnauthorizedClient = 5, // wrong or missing API credential
+    UserExists = 5,       // sign-up with a user name already taken (status 200)
+    UnauthorizedClient = 5, // wrong or missing API credential (status 401)
     InactiveAccount = 6,
     DisabledAccount = 7,
     InvalidSession = 8,   // unknown or closed session token

@@ -113,7 +113,7 @@ TEST_F(ServiceSignIn, ANewUserSignsUpThenSignsIn)
 
     const SignUpOutcome again = signUp(QStringLiteral("LEA.ROUX@example.com"), QStringLiteral("autre"));
     EXPECT_TRUE(again.succeeded);
-    EXPECT_EQ(again.number, 3); // taken, told in the code
+    EXPECT_EQ(again.number, 5); // already registered: the code the sign-up screen reads
 }
 
 TEST_F(ServiceSignIn, APasswordResetReachesTheService)

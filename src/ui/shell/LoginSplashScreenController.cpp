@@ -1,77 +1,64 @@
 #include "LoginSplashScreenController.h"
 
+#include "QVAppDelegate.h"
+#include "login/AccountCreationWindowLayout.h"
+#include "login/SignInWindowLayout.h"
+#include "login/SplashArtwork.h"
+#include "login/SplashFields.h"
+
 #include "account/Account.h"
-#include "account/License.h"
 #include "account/StoreManager.h"
+#include "core/ApplicationRelaunch.h"
+#include "core/ApplicationVersion.h"
 #include "core/Dispatch.h"
+#include "core/Language.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
-#include "ui/kit/TextField.h"
+#include "countries/CountriesStates.h"
+#include "graphics/ColorSystem.h"
+#include "lists/StringEmailAddress.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/LinkTextView.h"
+#include "ui/kit/SpinnerView.h"
+#include "ui/kit/TarvonelSecureTextfield.h"
+#include "ui/kit/TarvonelTextfield.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QUrl>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int WindowWidth = 420;
-constexpr int WindowHeight = 380;
-const QColor Orange(237, 72, 0);
+constexpr int MinimumPasswordLength = 6;
+constexpr int ShakeDurationMs = 500;
+constexpr int ShakeCount = 4;
+constexpr double ShakeAmplitude = 0.05;
 
 QString text(const char* key)
 {
     return Strings::text(QString::fromLatin1(key));
 }
 
-// The sign-in window: hands a close by the user to its controller.
-class LoginSplashScreen : public QWidget
-{
-public:
-    explicit LoginSplashScreen(std::function<void()>* closeHandler) : QWidget(nullptr, Qt::Window), m_closeHandler(closeHandler)
-    {
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (!*m_closeHandler)
-            return QWidget::closeEvent(event);
-        event->ignore();
-        (*m_closeHandler)();
-    }
-
-private:
-    std::function<void()>* m_closeHandler;
-};
-
 QString accountName(const License& license)
 {
     return license.account ? license.account->displayName.value_or(QString()) : QString();
 }
 
-// The record opened last by this login, else the first by account name.
-std::optional<License> preferredLicense(const Store& store)
+void openInBrowser(const QString& address)
 {
-    if (!store.login.licenses || store.login.licenses->isEmpty())
-        return std::nullopt;
-    QList<License> licenses = *store.login.licenses;
-    if (store.licenseId) {
-        for (const License& license : licenses) {
-            if (license.uid == *store.licenseId)
-                return license;
-        }
-    }
-    std::stable_sort(licenses.begin(), licenses.end(),
-                     [](const License& a, const License& b) { return accountName(a) < accountName(b); });
-    return licenses.first();
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        QV_LOG_DEBUG("Failed to open url: %1", address);
 }
 
 } // namespace
@@ -82,12 +69,18 @@ LoginSplashScreenController::LoginSplashScreenController(QObject* parent) : QObj
 
 LoginSplashScreenController::~LoginSplashScreenController()
 {
+    if (m_crea)
+        delete m_crea->window;
     delete m_window;
 }
 
 void LoginSplashScreenController::setCloseHandler(std::function<void()> handler)
 {
     m_closeHandler = std::move(handler);
+    if (m_ui) {
+        m_ui->window->setCloseHandler(m_closeHandler);
+        m_crea->window->setCloseHandler(m_closeHandler);
+    }
 }
 
 QWidget* LoginSplashScreenController::window()
@@ -97,109 +90,210 @@ QWidget* LoginSplashScreenController::window()
     return m_window;
 }
 
+QWidget* LoginSplashScreenController::creationWindow()
+{
+    window();
+    return m_crea->window;
+}
+
+const SignInWindowLayout& LoginSplashScreenController::signInLayout()
+{
+    window();
+    return *m_ui;
+}
+
+const AccountCreationWindowLayout& LoginSplashScreenController::creationLayout()
+{
+    window();
+    return *m_crea;
+}
+
+QLineEdit* LoginSplashScreenController::loginField() { return signInLayout().login; }
+QLineEdit* LoginSplashScreenController::passwordField() { return signInLayout().pwd; }
+QCheckBox* LoginSplashScreenController::rememberMe() { return signInLayout().rememberMe; }
+QPushButton* LoginSplashScreenController::connexionButton() { return signInLayout().connexion; }
+QLabel* LoginSplashScreenController::errorLabel() { return signInLayout().signErrorLabel; }
+
 void LoginSplashScreenController::loadWindow()
 {
-    m_window = new LoginSplashScreen(&m_closeHandler);
-    m_window->setWindowTitle(QStringLiteral("Tarvonel"));
-    m_window->setFixedSize(WindowWidth, WindowHeight);
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    m_ui = std::make_unique<SignInWindowLayout>(SignInWindowLayout::build());
+    m_crea = std::make_unique<AccountCreationWindowLayout>(AccountCreationWindowLayout::build());
+    m_window = m_ui->window;
+    m_ui->window->setCloseHandler(m_closeHandler);
+    m_crea->window->setCloseHandler(m_closeHandler);
+    setViewAsMain(m_ui->spinningView);
+    m_currentLangCode = QStringLiteral("fr");
+    m_ui->window->contentView()->setDelegate(this);
+    m_crea->window->contentView()->setDelegate(this);
+    m_ui->choiceScrollButton->setDelegate(this);
 
-    auto* layout = new QVBoxLayout(m_window);
-    layout->setContentsMargins(48, 36, 48, 28);
-    layout->setSpacing(12);
+    connectSignInWindow();
+    connectCreationWindow();
+    configureStaticTexts();
+    m_crea->creditsLine->setText(text("UcSignInCreation_Feature_1").arg(500));
+    m_crea->creaUser_laptop->setPixmap(QPixmap::fromImage(SplashArtwork::laptop(230)));
+    configCGU();
+    configLangBox();
+    configureCountryBox();
+    configureErrorMessages();
+    m_ui->rememberMe->setChecked(true);
+    validateConnection(nullptr);
+    checkCreaForm();
 
-    auto* logo = new QLabel(QStringLiteral("Tarvonel"), m_window);
-    QFont logoFont(QStringLiteral("Arial"));
-    logoFont.setPixelSize(32);
-    logoFont.setBold(true);
-    logo->setFont(logoFont);
-    logo->setAlignment(Qt::AlignCenter);
-    QPalette logoPalette = logo->palette();
-    logoPalette.setColor(QPalette::WindowText, Orange);
-    logo->setPalette(logoPalette);
-    layout->addWidget(logo);
-    layout->addSpacing(12);
-
-    auto* login = new TextField(m_window);
-    login->setPlaceholderText(text("LoginWindow_LblUserLogin"));
-    login->setMinimumHeight(32);
-    m_login = login;
-    auto* password = new TextField(m_window);
-    password->setEchoMode(QLineEdit::Password);
-    password->setPlaceholderText(text("LoginWindow_LblUserPassword"));
-    password->setMinimumHeight(32);
-    m_password = password;
-    m_rememberMe = new QCheckBox(text("LoginWindow_ChkRememberMe"), m_window);
-    m_rememberMe->setChecked(true);
-    m_connexion = new QPushButton(text("LoginWindow_BtnValid"), m_window);
-    m_connexion->setMinimumHeight(34);
-    m_connexion->setStyleSheet(QStringLiteral("QPushButton { background: #ED4800; color: white; border: none; "
-                                              "border-radius: 4px; font: bold 14px Arial; }"
-                                              "QPushButton:disabled { background: #F4A27E; }"));
-    m_error = new QLabel(m_window);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(200, 30, 30));
-    m_error->setPalette(errorPalette);
-    m_error->hide();
-
-    layout->addWidget(m_login);
-    layout->addWidget(m_password);
-    layout->addWidget(m_rememberMe);
-    layout->addWidget(m_connexion);
-    layout->addWidget(m_error);
-    layout->addStretch(1);
-
-    connect(m_login, &QLineEdit::textChanged, this, &LoginSplashScreenController::validateConnection);
-    connect(m_password, &QLineEdit::textChanged, this, &LoginSplashScreenController::validateConnection);
-    connect(m_login, &QLineEdit::returnPressed, this, &LoginSplashScreenController::ActionConnexion);
-    connect(m_password, &QLineEdit::returnPressed, this, &LoginSplashScreenController::ActionConnexion);
-    connect(m_connexion, &QPushButton::clicked, this, &LoginSplashScreenController::ActionConnexion);
-    validateConnection();
-
-    // The automatic sign-in starts once the window is up.
+    // Started once the window is up; the network part answers on the main thread.
     QTimer::singleShot(0, this, &LoginSplashScreenController::autolog);
+}
+
+void LoginSplashScreenController::connectSignInWindow()
+{
+    SignInWindowLayout& ui = *m_ui;
+    for (QLineEdit* field : {static_cast<QLineEdit*>(ui.login), static_cast<QLineEdit*>(ui.pwd),
+                             static_cast<QLineEdit*>(ui.passwordReinitField)}) {
+        connect(field, &QLineEdit::textChanged, this, [this, field] { controlTextDidChange(field); });
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
+    }
+    for (QLineEdit* field : {static_cast<QLineEdit*>(ui.login), static_cast<QLineEdit*>(ui.pwd)}) {
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_isLogin && m_ui->connexion->isEnabled())
+                ActionConnexion();
+        });
+    }
+    connect(ui.passwordReinitField, &QLineEdit::returnPressed, this, [this] {
+        if (m_ui->passwordReinitButt->isEnabled())
+            ActionPasswordReinit();
+    });
+    connect(ui.connexion, &QPushButton::clicked, this, &LoginSplashScreenController::ActionConnexion);
+    connect(ui.rememberMe, &QCheckBox::clicked, this, &LoginSplashScreenController::rememberMeAction);
+    connect(ui.pwdLost, &QPushButton::clicked, this, &LoginSplashScreenController::ActionPwdLost);
+    connect(ui.newUser, &QPushButton::clicked, this, &LoginSplashScreenController::ActionNewUser);
+    connect(ui.choiceAlreadyMember, &QPushButton::clicked, this,
+            &LoginSplashScreenController::ActionChoiceAlreadyMember);
+    connect(ui.choiceCreateAccount, &QPushButton::clicked, this,
+            &LoginSplashScreenController::ActionChoiceCreateAccount);
+    connect(ui.choseLicense, &QPushButton::clicked, this, &LoginSplashScreenController::ActionChoseLicense);
+    connect(ui.multiAccountBack, &QPushButton::clicked, this, [this] {
+        m_storeManager.reset();
+        backToSignInView();
+    });
+    connect(ui.passwordReinitButt, &QPushButton::clicked, this, &LoginSplashScreenController::ActionPasswordReinit);
+    connect(ui.passwordReinitCancel, &QPushButton::clicked, this,
+            &LoginSplashScreenController::ActionPasswordReinitCancel);
+    connect(ui.passwordReinitSuccessBack, &QPushButton::clicked, this, &LoginSplashScreenController::backToSignInView);
+    connect(ui.problem, &QPushButton::clicked, this, &LoginSplashScreenController::ActionProblem);
+    connect(ui.exit, &QPushButton::clicked, this, &LoginSplashScreenController::ActionExit);
+}
+
+void LoginSplashScreenController::configureStaticTexts()
+{
+    // The notice line: the year, then the web site as a link.
+    AttributedString notice = FontManager::stringWithNSString(
+        text("LoginWindow_Copyright").arg(QDate::currentDate().year()) + u' ', 12, false, QColor(120, 120, 126), true);
+    AttributedString site
+        = FontManager::stringWithNSString(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
+    site.setLink(text("LoginWindow_WebSiteURI"));
+    notice.append(site);
+    m_ui->copyright->setAttributedString(notice);
+
+    const QString number = ApplicationVersion::versionWithSeparator(QStringLiteral("."));
+    QString version = number.isEmpty() ? QString() : QStringLiteral("v%1").arg(number);
+    if (!version.isEmpty() && QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta")))
+        version = QStringLiteral("%1 (Beta)").arg(version);
+    m_ui->version->setText(version);
+    m_ui->logo1->setPixmap(QPixmap::fromImage(SplashArtwork::logoMark(44)));
+}
+
+void LoginSplashScreenController::configureErrorMessages()
+{
+    m_ui->login->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
+    m_ui->pwd->setErrorMessage(text("VmSettingsAccount_PasswordLength"));
+    m_ui->passwordReinitField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
+    m_crea->creaUser_firstnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
+    m_crea->creaUser_lastnameField->setErrorMessage(text("VmSettingsAccount_Mandatory"));
+    m_crea->creaUser_mailField->setErrorMessage(text("VmSettingsAccount_InvalidEmail"));
+    m_crea->creaUser_passwordField->setErrorMessage(text("VmSettingsAccount_PasswordLength"));
+    m_crea->creaUser_passwordConfirmField->setErrorMessage(text("VmSettingsAccount_InvalidConfirmPassword"));
+
+    // Errors show once the user has left the field after a first edit, except the
+    // creation form's address and confirmation, which answer as the user types.
+    for (TarvonelTextfield* field : {m_ui->login, m_ui->passwordReinitField, m_crea->creaUser_firstnameField,
+                                     m_crea->creaUser_lastnameField})
+        field->setErrorCursorIfShouldWaitForFirstEdition(false);
+    for (TarvonelSecureTextfield* field : {m_ui->pwd, m_crea->creaUser_passwordField})
+        field->setErrorCursorIfShouldWaitForFirstEdition(false);
+    m_crea->creaUser_mailField->setErrorCursorIfShouldWaitForFirstEdition(true);
+    m_crea->creaUser_passwordConfirmField->setErrorCursorIfShouldWaitForFirstEdition(true);
+}
+
+void LoginSplashScreenController::placeAboveCentre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect visible = screen->availableGeometry();
+    // A third of the free height above the window, two thirds below.
+    window->move(visible.x() + (visible.width() - window->width()) / 2,
+                 visible.y() + int((visible.height() - window->height()) / 3.0));
 }
 
 void LoginSplashScreenController::centerOnScreenAndSetVisible()
 {
-    QWidget* shown = window();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect visible = screen->availableGeometry();
-        // A little above the middle: a third of the free height above, two thirds below.
-        const int freeHeight = visible.height() - shown->height();
-        shown->move(visible.x() + (visible.width() - shown->width()) / 2, visible.y() + freeHeight / 3);
+    window();
+    placeAboveCentre(m_crea->window);
+    placeAboveCentre(m_ui->window);
+    m_ui->window->show();
+    m_ui->window->raise();
+    m_ui->window->activateWindow();
+}
+
+void LoginSplashScreenController::setViewAsMain(QWidget* view)
+{
+    runOnMainThreadSync([this, view] {
+        if (!m_ui || !view)
+            return;
+        m_ui->containerLayout->setCurrentWidget(view);
+        if (view == m_ui->spinningView)
+            m_ui->spinner->startAnimation();
+        else
+            m_ui->spinner->stopAnimation();
+    });
+}
+
+QWidget* LoginSplashScreenController::mainView(MainView view) const
+{
+    if (!m_ui)
+        return nullptr;
+    switch (view) {
+    case MainView::Spinning: return m_ui->spinningView;
+    case MainView::Choice: return m_ui->choiceView;
+    case MainView::SignIn: return m_ui->signInView;
+    case MainView::MultiAccount: return m_ui->multiAccountView;
+    case MainView::PasswordReinit: return m_ui->passwordReinitView;
+    case MainView::PasswordReinitSuccess: return m_ui->passwordReinitViewSuccess;
     }
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
+    return nullptr;
 }
 
-void LoginSplashScreenController::validateConnection()
+LoginSplashScreenController::MainView LoginSplashScreenController::currentMainView() const
 {
-    if (m_connexion)
-        m_connexion->setEnabled(!m_login->text().trimmed().isEmpty() && !m_password->text().isEmpty());
+    for (MainView view : {MainView::Choice, MainView::SignIn, MainView::MultiAccount, MainView::PasswordReinit,
+                          MainView::PasswordReinitSuccess}) {
+        if (m_ui && m_ui->containerLayout->currentWidget() == mainView(view))
+            return view;
+    }
+    return MainView::Spinning;
 }
 
-void LoginSplashScreenController::setBusy(bool busy)
+void LoginSplashScreenController::focusLogin()
 {
-    m_login->setEnabled(!busy);
-    m_password->setEnabled(!busy);
-    m_rememberMe->setEnabled(!busy);
-    if (busy)
-        m_connexion->setEnabled(false);
-    else
-        validateConnection();
+    m_ui->login->setFocus();
 }
 
-void LoginSplashScreenController::showSignInForm()
+void LoginSplashScreenController::backToSignInView()
 {
-    setBusy(false);
-    m_login->setFocus();
+    window();
+    m_ui->signErrorLabel->hide();
+    setViewAsMain(m_ui->signInView);
+    focusLogin();
 }
 
 void LoginSplashScreenController::autolog()
@@ -207,15 +301,18 @@ void LoginSplashScreenController::autolog()
     window();
     if (!SettingsManager::staySignedIn()) {
         m_shouldShowQuickstart = !StoreManager::someStoreExists();
-        showSignInForm();
+        setViewAsMain(m_shouldShowQuickstart ? m_ui->choiceView : m_ui->signInView);
+        focusLogin();
         // At a relog nothing else brings the hidden window back.
-        if (!m_window->isVisible())
+        if (!m_window->isVisible() && m_isLogin)
             centerOnScreenAndSetVisible();
         return;
     }
+    setViewAsMain(m_ui->spinningView);
     const QString loginId = SettingsManager::currentLoginId().value_or(QString());
-    setBusy(true);
     const QPointer<LoginSplashScreenController> self(this);
+    // The store manager's rules decide: an answer of the service is final, the stored
+    // file is tried only when no answer came.
     StoreManager::signInWithLoginId(
         loginId,
         [self](const std::shared_ptr<StoreManager>& manager) {
@@ -227,22 +324,24 @@ void LoginSplashScreenController::autolog()
             if (!self)
                 return;
             const std::optional<Store> stored = StoreManager::loadWithLoginId(loginId);
-            self->m_login->setText(stored ? stored->username.value_or(QString()) : QString());
-            self->showSignInForm();
-            if (!self->m_window->isVisible())
+            self->m_ui->login->setText(stored ? stored->username.value_or(QString()) : QString());
+            self->setViewAsMain(self->m_ui->signInView);
+            self->focusLogin();
+            if (!self->m_window->isVisible() && self->m_isLogin)
                 self->centerOnScreenAndSetVisible();
         });
 }
 
 void LoginSplashScreenController::ActionConnexion()
 {
-    if (!m_connexion || !m_connexion->isEnabled())
+    window();
+    if (!m_ui->connexion->isEnabled())
         return;
-    m_error->hide();
-    setBusy(true);
+    m_ui->signErrorLabel->hide();
+    setViewAsMain(m_ui->spinningView);
     const QPointer<LoginSplashScreenController> self(this);
     StoreManager::signInWithUsername(
-        m_login->text().trimmed(), m_password->text(),
+        m_ui->login->text().trimmed(), m_ui->pwd->text(),
         [self](const std::shared_ptr<StoreManager>& manager) {
             QV_LOG_INFO("[uid:%1|HUMANSIGNIN] Signin successfully", manager->store().login.uid);
             if (self)
@@ -256,16 +355,57 @@ void LoginSplashScreenController::ActionConnexion()
 
 void LoginSplashScreenController::chooseAccountFromStoreManager(const std::shared_ptr<StoreManager>& storeManager)
 {
-    SettingsManager::setStaySignedIn(m_rememberMe->isChecked());
+    SettingsManager::setStaySignedIn(m_ui->rememberMe->isChecked());
     SettingsManager::setCurrentLoginId(storeManager->store().login.uid);
-    openAccount(storeManager, preferredLicense(storeManager->store()), false);
+    const QList<License> licenses = storeManager->store().login.licenses.value_or(QList<License>());
+    if (licenses.isEmpty()) {
+        // A sign-in that opens no account: nothing to choose from.
+        setViewAsMain(m_ui->signInView);
+        focusLogin();
+        shakeView();
+        return showSignInError(text("UcSignInConnection_NoAccount"));
+    }
+    if (licenses.size() == 1)
+        return openAccount(storeManager, licenses.first(), false);
+
+    QList<License> ordered = licenses;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const License& a, const License& b) { return accountName(a) < accountName(b); });
+    KeyedValues<AttributedString> titles;
+    QVariantList keys;
+    m_licensesObj.clear();
+    for (const License& license : ordered) {
+        titles.insert(license.uid, FontManager::stringWithNSString(accountName(license), 13, false,
+                                                                   ColorSystem::darkGreyColor()));
+        keys.append(license.uid);
+        m_licensesObj.insert(license.uid, license);
+    }
+    m_ui->choiceScrollButton->setMenuTitles(titles, keys);
+    m_ui->choiceScrollButton->selectFirstKey();
+    m_selectedLicense = m_licensesObj.value(keys.first().toString());
+    m_storeManager = storeManager;
+    setViewAsMain(m_ui->multiAccountView);
+    m_ui->choseLicense->setFocus();
+}
+
+void LoginSplashScreenController::ActionChoseLicense()
+{
+    if (!m_storeManager)
+        return;
+    const QString key = m_ui->choiceScrollButton->selectedKey().toString();
+    if (!m_licensesObj.contains(key))
+        return;
+    m_selectedLicense = m_licensesObj.value(key);
+    const std::shared_ptr<StoreManager> manager = std::exchange(m_storeManager, nullptr);
+    openAccount(manager, m_selectedLicense, false);
 }
 
 void LoginSplashScreenController::openAccount(const std::shared_ptr<StoreManager>& storeManager,
                                               const std::optional<License>& license, bool automatic)
 {
+    setViewAsMain(m_ui->spinningView);
     const QPointer<LoginSplashScreenController> self(this);
-    // Opening an account works on disk: off the main thread.
+    // Opening an account works on disk and starts its services: off the main thread.
     runInBackground([self, storeManager, license, automatic] {
         const bool opened = storeManager->loginToLicense(license);
         if (opened && automatic) {
@@ -275,33 +415,184 @@ void LoginSplashScreenController::openAccount(const std::shared_ptr<StoreManager
                         store.license && store.license->account ? store.license->account->uid : QString(),
                         store.login.uid, store.licenseId.value_or(QString()));
         }
-        runOnMainThreadAsync([self, opened] {
+        runOnMainThreadAsync([self, opened, automatic] {
             if (!self)
                 return;
-            if (!opened)
-                return self->failedWithLoginResult(0);
-            self->m_password->clear();
-            self->showSignInForm();
+            if (!opened) {
+                if (!automatic)
+                    return self->failedWithLoginResult(0);
+                self->setViewAsMain(self->m_ui->signInView);
+                return self->focusLogin();
+            }
+            self->m_selectedLicense.reset();
+            self->m_licensesObj.clear();
+            self->m_ui->pwd->clear();
             if (self->m_delegate)
                 self->m_delegate->goWithQuickStart(self->m_shouldShowQuickstart);
+            // Ready for the next sign-out while hidden.
+            if (self)
+                self->backToSignInView();
         });
     });
 }
 
 void LoginSplashScreenController::failedWithLoginResult(int code)
 {
-    showSignInForm();
+    setViewAsMain(m_ui->signInView);
+    focusLogin();
+    shakeView();
     QV_LOG_ERROR("signIn FAILED : error code = %1", code);
     const QString key = StoreManager::failureTextKey(code);
-    m_error->setText(key.isEmpty() ? QStringLiteral("error") : Strings::text(key));
-    m_error->show();
+    showSignInError(key.isEmpty() ? QStringLiteral("error") : Strings::text(key));
+}
+
+void LoginSplashScreenController::showSignInError(const QString& message)
+{
+    m_ui->signErrorLabel->setText(message);
+    m_ui->signErrorLabel->show();
+}
+
+void LoginSplashScreenController::shakeView()
+{
+    QWidget* shaken = m_isLogin ? m_ui->window : m_crea->window;
+    if (m_shake)
+        m_shake->stop();
+    const QPoint origin = m_shake ? m_shake->startValue().toPoint() : shaken->pos();
+    const int offset = std::max(1, int(shaken->width() * ShakeAmplitude));
+    auto* animation = new QPropertyAnimation(shaken, "pos", this);
+    animation->setDuration(ShakeDurationMs);
+    animation->setStartValue(origin);
+    for (int i = 0; i < ShakeCount; ++i) {
+        animation->setKeyValueAt((i * 2 + 1) / double(ShakeCount * 2 + 1), origin - QPoint(offset, 0));
+        animation->setKeyValueAt((i * 2 + 2) / double(ShakeCount * 2 + 1), origin + QPoint(offset, 0));
+    }
+    animation->setEndValue(origin);
+    m_shake = animation;
+    ++m_shakeCount;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void LoginSplashScreenController::controlTextDidChange(QLineEdit* field)
+{
+    validateConnection(field);
+    if (field == m_ui->passwordReinitField)
+        updatePasswordReinitButton();
+    checkCreationField(field);
+}
+
+void LoginSplashScreenController::controlTextDidEndEditing(QLineEdit* field)
+{
+    // From now on the field shows its error state.
+    if (auto* plain = qobject_cast<TarvonelTextfield*>(field))
+        plain->setErrorCursorIfShouldWaitForFirstEdition(true);
+    else if (auto* secure = qobject_cast<TarvonelSecureTextfield*>(field))
+        secure->setErrorCursorIfShouldWaitForFirstEdition(true);
+    controlTextDidChange(field);
+}
+
+void LoginSplashScreenController::validateConnection(QLineEdit* changed)
+{
+    const bool valid = StringEmailAddress::isValidEmailAddress(m_ui->login->text());
+    const bool longEnough = m_ui->pwd->text().size() >= MinimumPasswordLength;
+    if (changed == m_ui->login)
+        SplashFields::setError(m_ui->login, !valid);
+    else if (changed == m_ui->pwd)
+        SplashFields::setError(m_ui->pwd, !longEnough);
+    m_ui->connexion->setEnabled(valid && longEnough);
+}
+
+void LoginSplashScreenController::rememberMeAction()
+{
+    SettingsManager::setStaySignedIn(m_ui->rememberMe->isChecked());
+}
+
+void LoginSplashScreenController::ActionChoiceAlreadyMember()
+{
+    backToSignInView();
+}
+
+void LoginSplashScreenController::ActionChoiceCreateAccount()
+{
+    goToAccountCreation();
+}
+
+void LoginSplashScreenController::ActionNewUser()
+{
+    goToAccountCreation();
+}
+
+void LoginSplashScreenController::ActionProblem()
+{
+    QV_LOG_INFO("Open Tarvonel technical support website...");
+    openInBrowser(text("SupportReportLink"));
+}
+
+void LoginSplashScreenController::ActionExit()
+{
+    if (m_closeHandler)
+        m_closeHandler();
+    else
+        m_ui->window->close();
 }
 
 void LoginSplashScreenController::comeBack()
 {
     window();
-    m_error->hide();
-    m_password->clear();
-    showSignInForm();
+    m_crea->window->hide();
+    m_isLogin = true;
+    m_ui->signErrorLabel->hide();
+    m_ui->pwd->clear();
+    setViewAsMain(m_ui->signInView);
+    focusLogin();
     centerOnScreenAndSetVisible();
+}
+
+void LoginSplashScreenController::mouseDownAtPoint(QWidget*, const QPoint& location)
+{
+    m_initialLocation = location;
+}
+
+void LoginSplashScreenController::mouseDraggedAtPoint(QWidget* moved, const QPoint& location)
+{
+    QPoint origin = moved->pos() + (location - m_initialLocation);
+    // The top edge stays within the screen's visible area; sideways there is no limit.
+    if (const QScreen* screen = moved->screen())
+        origin.setY(std::max(origin.y(), screen->availableGeometry().top()));
+    moved->move(origin);
+}
+
+void LoginSplashScreenController::selectedItem(ScrollButton* button)
+{
+    if (m_ui && button == m_ui->choiceScrollButton) {
+        m_selectedLicense = m_licensesObj.value(button->selectedKey().toString());
+        return;
+    }
+    if (!m_crea)
+        return;
+    if (button == m_crea->creaUser_countryScrollButton) {
+        const std::optional<Country> previous = m_currentCountry;
+        const QString key = button->selectedKey().toString();
+        for (const Country& country : std::as_const(m_countries)) {
+            if (country.countryKey() == key)
+                m_currentCountry = country;
+        }
+        const QString previousPrefix
+            = previous ? CountriesStates::allPhonePrefix().value(previous->countryKey()) : QString();
+        QString typed = m_crea->creaUser_phoneNumber->text();
+        typed.remove(u' ');
+        // A number the user typed is kept; a prefix alone follows the country.
+        if (typed.isEmpty() || typed == previousPrefix)
+            configPhoneNumber();
+        return;
+    }
+    if (button == m_crea->creaUser_langChoiceScrollButton) {
+        m_currentLangCode = button->selectedKey().toString();
+        if (m_currentLangCode == text("lang"))
+            return;
+        Language::setLanguage(m_currentLangCode);
+        if (m_relaunchHandler)
+            m_relaunchHandler();
+        else
+            ApplicationRelaunch::relaunch();
+    }
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "login/LoginSplashScreenView.h"
+
+#include "account/License.h"
+#include "countries/Country.h"
+#include "ui/widgets/ScrollButton.h"
+
+#include <QMap>
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -9,10 +18,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPropertyAnimation;
 class QPushButton;
 class QWidget;
 class StoreManager;
-struct License;
+struct AccountCreationWindowLayout;
+struct SignInWindowLayout;
 
 // Told once the splash has opened an account.
 class LoginSplashScreenDelegate
@@ -23,66 +34,149 @@ public:
     virtual void goWithQuickStart(bool quickStart) = 0;
 };
 
-// The sign-in window, the first window the user sees: the automatic sign-in from the
-// stored sign-in file, else a form with the e-mail address, the password and
-// stay-signed-in. Once signed in it opens the login's account (the one opened last,
-// else the first by name) and tells its delegate. Main thread only.
-class LoginSplashScreenController : public QObject
+// The sign-in splash, the only way into an account. Its sign-in window shows one main
+// view at a time (waiting spinner, first-use choice, sign-in form, account choice,
+// password reset and its success); its second window creates an account. At launch it
+// tries the automatic sign-in from the stored sign-in file; otherwise the user signs in
+// (online, or offline from the stored file when no answer comes), picks one of several
+// accounts, and the account opens in the background before the delegate hands over to
+// the main window. Main thread only, except setViewAsMain.
+class LoginSplashScreenController : public QObject,
+                                   public ScrollButtonDelegate,
+                                   public LoginSplashScreenViewDelegate
 {
     Q_OBJECT
 
 public:
+    enum class MainView { Spinning, Choice, SignIn, MultiAccount, PasswordReinit, PasswordReinitSuccess };
+
     explicit LoginSplashScreenController(QObject* parent = nullptr);
     ~LoginSplashScreenController() override;
 
     // Held weakly: the delegate outlives the splash.
     void setDelegateSplashScreen(LoginSplashScreenDelegate* delegate) { m_delegate = delegate; }
-    // Called instead of closing when the user closes the window.
+    // Called instead of closing when the user closes a window or presses an exit button.
     void setCloseHandler(std::function<void()> handler);
+    // What a change of interface language does once stored; relaunches the application
+    // unless set otherwise.
+    void setRelaunchHandler(std::function<void()> handler) { m_relaunchHandler = std::move(handler); }
 
     bool shouldShowQuickstart() const { return m_shouldShowQuickstart; }
     void setShouldShowQuickstart(bool show) { m_shouldShowQuickstart = show; }
+    // True while the sign-in window is the splash's window, false while the
+    // account-creation window is.
+    bool isLogin() const { return m_isLogin; }
 
-    // The sign-in window, made on first use; making it starts the automatic sign-in.
+    // The sign-in window, made on first use with the creation window; making it starts
+    // the automatic sign-in.
     QWidget* window();
+    QWidget* creationWindow();
     bool isWindowLoaded() const { return m_window != nullptr; }
-    // Places the window a little above the middle of its screen and shows it.
+    // Places both windows a little above the middle of their screen and shows the
+    // sign-in window.
     void centerOnScreenAndSetVisible();
     // The automatic sign-in: with stay-signed-in on, the stored sign-in of the current
-    // login; else, or when it is refused, the form.
+    // login; else, or when it is refused, the first-use choice or the form.
     void autolog();
-    // Shows the window again with the form (after a sign-out).
+    // Shows the sign-in window again with the form (after a sign-out).
     void comeBack();
+    void backToSignInView();
+    // Makes the view the container's only content and waits until done; any thread.
+    void setViewAsMain(QWidget* view);
+    MainView currentMainView() const;
+    QWidget* mainView(MainView view) const;
 
-    // The form's controls.
-    QLineEdit* loginField() const { return m_login; }
-    QLineEdit* passwordField() const { return m_password; }
-    QCheckBox* rememberMe() const { return m_rememberMe; }
-    QPushButton* connexionButton() const { return m_connexion; }
-    QLabel* errorLabel() const { return m_error; }
-
-public slots:
+    // Actions of the sign-in window.
     void ActionConnexion();
+    void ActionChoiceAlreadyMember();
+    void ActionChoiceCreateAccount();
+    void ActionNewUser();
+    void ActionPwdLost();
+    void ActionChoseLicense();
+    void rememberMeAction();
+    void ActionProblem();
+    void ActionExit();
+    // Password reset.
+    void ActionPasswordReinit();
+    void ActionPasswordReinitCancel();
+    // Account creation.
+    void goToAccountCreation();
+    void ActionCreaUser_validate();
+    void ActionCreaUser_cancel();
+    void ActionChoiceCreaBackToLogIn();
+    void ActionCreaExit();
+    void checkCreaForm();
+    void clearAccountCreation();
+
+    // The refusal animation: the window shakes sideways for half a second.
+    void shakeView();
+    int shakeCount() const { return m_shakeCount; }
+
+    // From the choice boxes and the content views.
+    void selectedItem(ScrollButton* button) override;
+    void mouseDownAtPoint(QWidget* window, const QPoint& location) override;
+    void mouseDraggedAtPoint(QWidget* window, const QPoint& location) override;
+
+    // The windows' controls, for the application and its tests.
+    const SignInWindowLayout& signInLayout();
+    const AccountCreationWindowLayout& creationLayout();
+    QLineEdit* loginField();
+    QLineEdit* passwordField();
+    QCheckBox* rememberMe();
+    QPushButton* connexionButton();
+    QLabel* errorLabel();
+
+    QString currentLangCode() const { return m_currentLangCode; }
+    std::optional<Country> currentCountry() const { return m_currentCountry; }
+    // The signed-in store manager whose account is still to be chosen.
+    std::shared_ptr<StoreManager> pendingStoreManager() const { return m_storeManager; }
 
 private:
     void loadWindow();
-    void showSignInForm();
-    void validateConnection();
+    void connectSignInWindow();
+    void connectCreationWindow();
+    void configureStaticTexts();
+    void configureErrorMessages();
+    void configCGU();
+    void configLangBox();
+    void configureCountryBox();
+    void configPhoneNumber();
+    void controlTextDidChange(QLineEdit* field);
+    void controlTextDidEndEditing(QLineEdit* field);
+    void validateConnection(QLineEdit* changed);
+    void checkCreationField(QLineEdit* changed);
+    void updatePasswordReinitButton();
+    void setCreationFieldsEnabled(bool enabled);
     void chooseAccountFromStoreManager(const std::shared_ptr<StoreManager>& storeManager);
     void failedWithLoginResult(int code);
+    void showSignInError(const QString& message);
     void openAccount(const std::shared_ptr<StoreManager>& storeManager, const std::optional<License>& license,
                      bool automatic);
-    void setBusy(bool busy);
+    void showSignInWindow(bool withForm);
+    void focusLogin();
+    static void placeAboveCentre(QWidget* window);
 
     LoginSplashScreenDelegate* m_delegate = nullptr;
     bool m_shouldShowQuickstart = false;
+    bool m_isLogin = true;
     std::function<void()> m_closeHandler;
+    std::function<void()> m_relaunchHandler;
 
-    // The window and its controls live and die together, with the controller.
+    // Both windows live and die with the controller.
     QWidget* m_window = nullptr;
-    QLineEdit* m_login = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_rememberMe = nullptr;
-    QPushButton* m_connexion = nullptr;
-    QLabel* m_error = nullptr;
+    std::unique_ptr<SignInWindowLayout> m_ui;
+    std::unique_ptr<AccountCreationWindowLayout> m_crea;
+    QPointer<QPropertyAnimation> m_shake;
+    int m_shakeCount = 0;
+    QPoint m_initialLocation;
+
+    std::shared_ptr<StoreManager> m_storeManager;
+    QMap<QString, License> m_licensesObj;
+    std::optional<License> m_selectedLicense;
+
+    QList<Country> m_countries;
+    std::optional<Country> m_currentCountry;
+    QString m_currentLangCode;
+    // The address of the account just created: the sign-in form starts from it.
+    QString m_createdAddress;
 };

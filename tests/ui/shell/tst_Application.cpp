@@ -14,6 +14,7 @@
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/login/SignInWindowLayout.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
 #include "Service.h"
@@ -81,12 +82,16 @@ private:
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
         QVERIFY(splash()->window()->isVisible());
-        // The automatic sign-in has ended when the form takes input.
-        QTRY_VERIFY_WITH_TIMEOUT(splash()->loginField()->isEnabled(), WaitMs);
+        // The automatic sign-in has ended when the splash leaves its waiting view.
+        QTRY_VERIFY_WITH_TIMEOUT(splash()->currentMainView() != LoginSplashScreenController::MainView::Spinning,
+                                 WaitMs);
     }
 
     void signIn(const QString& password = Seed::DefaultDemoPassword)
     {
+        // A first launch offers the choice between signing in and creating an account.
+        if (splash()->currentMainView() == LoginSplashScreenController::MainView::Choice)
+            splash()->ActionChoiceAlreadyMember();
         splash()->loginField()->setText(Seed::DemoUsername);
         splash()->passwordField()->setText(password);
         QVERIFY(splash()->connexionButton()->isEnabled());
@@ -96,6 +101,12 @@ private:
     void signInAndWaitForTheMainWindow()
     {
         signIn();
+        // The demo user has two accounts: the first by name is offered first.
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged()
+                                     || splash()->currentMainView() == LoginSplashScreenController::MainView::MultiAccount,
+                                 WaitMs);
+        if (!m_delegate->isLogged())
+            QTest::mouseClick(splash()->signInLayout().choseLicense, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged(), WaitMs);
         QVERIFY(window()->window()->isVisible());
         QVERIFY(Session::isValid());

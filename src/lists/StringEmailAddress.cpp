@@ -1,0 +1,67 @@
+#include "StringEmailAddress.h"
+
+#include "EmailAddress.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString LocalPartPattern = QStringLiteral("[a-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[a-z0-9!#$%&'*+/=?^_`{|}~-]+)*");
+const QString DomainPattern = QStringLiteral("(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\\.)+[a-z0-9](?:[a-z0-9-]*[a-z0-9])?");
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || (c.category() == QChar::Separator_Space);
+}
+
+QString trimmedOfBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool matchesWhole(const QRegularExpression& pattern, const QString& text)
+{
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    if (!matches.hasNext())
+        return false;
+    const QRegularExpressionMatch first = matches.next();
+    return !matches.hasNext() && first.capturedStart() == 0 && first.capturedLength() == text.size();
+}
+
+} // namespace
+
+namespace StringEmailAddress {
+
+const QRegularExpression& emailRegex()
+{
+    static const QRegularExpression pattern(LocalPartPattern + u'@' + DomainPattern);
+    return pattern;
+}
+
+bool isValidEmailAddress(const QString& text)
+{
+    const QString lowered = trimmedOfBlanks(text.toLower());
+    // Split only at a single "@": with several, the whole text is the local part.
+    const QStringList parts = lowered.split(u'@');
+    if (parts.size() != 2 || parts.at(1).isEmpty())
+        return false;
+    const QString domain = QUrl::fromAce(parts.at(1).toLatin1(), QUrl::IgnoreIDNWhitelist);
+    const QString joined = EmailAddress::emailAddressStringFromLocalpart(
+        parts.at(0), domain.isEmpty() ? parts.at(1) : domain);
+    return !joined.isEmpty() && matchesWhole(emailRegex(), joined);
+}
+
+bool isValidEmailAddressLocalPart(const QString& text)
+{
+    static const QRegularExpression pattern(LocalPartPattern);
+    return matchesWhole(pattern, text);
+}
+
+} // namespace StringEmailAddress

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QRegularExpression;
+
+// Address checks on plain text, with the application's one e-mail pattern.
+namespace StringEmailAddress {
+
+// The shared compiled address pattern (lower-case addresses only).
+const QRegularExpression& emailRegex();
+// Whether the text, lower-cased and trimmed of spaces and tabs, split at its "@", with
+// a non-empty domain decoded from its internationalised form, matches the pattern as a
+// whole. Line breaks are not trimmed; internationalised domains never match.
+bool isValidEmailAddress(const QString& text);
+// Whether the text, unchanged, is a local part alone.
+bool isValidEmailAddressLocalPart(const QString& text);
+
+} // namespace StringEmailAddress

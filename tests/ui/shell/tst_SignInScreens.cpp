@@ -1,0 +1,481 @@
+// The sign-in splash end to end, against the tarvonel-service process: refused and
+// accepted sign-ins, the account choice, stay-signed-in across a restart, the automatic
+// sign-in's rules, account creation and password reset; then the forms' own rules.
+#include "../../e2e/ServiceProcess.h"
+
+#include "account/ServiceReachability.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "core/UserDefaults.h"
+#include "ui/kit/LinkTextView.h"
+#include "ui/kit/TarvonelSecureTextfield.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/login/AccountCreationWindowLayout.h"
+#include "ui/shell/login/SignInWindowLayout.h"
+#include "ui/shell/window/TarvonelWindow.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/widgets/ScrollButton.h"
+
+#include "db/Database.h"
+
+#include "ScreenGrab.h"
+#include "TemporaryHome.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int WaitMs = 30'000;
+const QString DemoUser = QStringLiteral("demo@tarvonel.example");
+const QString DemoPassword = QStringLiteral("tarvonel-demo");
+using MainView = LoginSplashScreenController::MainView;
+
+// Catches the addresses the application asks the browser to open.
+class BrowserCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace
+
+class SignInScreensTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_serviceData;
+    std::unique_ptr<ServiceProcess> m_service;
+    std::unique_ptr<QVAppDelegate> m_delegate;
+
+    LoginSplashScreenController* splash() { return m_delegate->loginSplashScreenController(); }
+    const SignInWindowLayout& ui() { return splash()->signInLayout(); }
+    const AccountCreationWindowLayout& crea() { return splash()->creationLayout(); }
+
+    // A new run of the application: it trusts the network until its monitor says not.
+    void launch()
+    {
+        ServiceReachability::setInternetConnectionOK(true);
+        m_delegate = std::make_unique<QVAppDelegate>();
+        m_delegate->applicationWillFinishLaunching();
+        m_delegate->applicationDidFinishLaunching();
+        QVERIFY(splash()->window()->isVisible());
+    }
+    void waitForTheForm()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(splash()->currentMainView() != MainView::Spinning, WaitMs);
+        if (splash()->currentMainView() == MainView::Choice)
+            QTest::mouseClick(ui().choiceAlreadyMember, Qt::LeftButton);
+        QCOMPARE(splash()->currentMainView(), MainView::SignIn);
+    }
+    void typeSignIn(const QString& username, const QString& password)
+    {
+        ui().login->setText(username);
+        ui().pwd->setText(password);
+        QVERIFY(ui().connexion->isEnabled());
+        QTest::mouseClick(ui().connexion, Qt::LeftButton);
+    }
+    // Quits the way the user does, through the confirmation that signs out.
+    void quit()
+    {
+        QTimer::singleShot(0, m_delegate.get(), [this] { m_delegate->quit(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(WaitMs);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        m_delegate.reset();
+        Session::invalidate();
+    }
+    QString queryService(const char* sql)
+    {
+        QString error;
+        const std::unique_ptr<Database> database = Database::open(m_service->databasePath(), &error);
+        if (!database)
+            return error;
+        Database::Statement statement(*database, sql);
+        return statement.next() ? statement.text(0) : QString();
+    }
+    void signInWithTheSecondAccount()
+    {
+        typeSignIn(DemoUser, DemoPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::MultiAccount, WaitMs);
+        ScrollButton* box = ui().choiceScrollButton;
+        QCOMPARE(box->keys().size(), 2);
+        box->selectItemWithKey(box->keys().at(1));
+        splash()->selectedItem(box);
+        QTest::mouseClick(ui().choseLicense, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged(), WaitMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
+        // The creation form starts from the country of the user's locale.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(SettingsManager::paths().has_value());
+        UserDefaults::setValue(QStringLiteral("QVFeedURL"), QStringLiteral("http://127.0.0.1:9/feed.xml"));
+        m_serviceData = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ServiceProcess>(m_serviceData->path());
+        QVERIFY(m_service->start());
+    }
+    void cleanup()
+    {
+        m_delegate.reset();
+        Session::invalidate();
+        m_service.reset();
+        m_serviceData.reset();
+        m_home.reset();
+    }
+
+    void aWrongPasswordShowsTheErrorAndShakes()
+    {
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::Choice, WaitMs);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_first_use_choice")).isEmpty());
+        waitForTheForm();
+        ui().login->setText(DemoUser);
+        QTest::qWait(0);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_window")).isEmpty());
+
+        const QPoint origin = splash()->window()->pos();
+        typeSignIn(DemoUser, QStringLiteral("not-the-password"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui().signErrorLabel->isVisible(), WaitMs);
+        QCOMPARE(ui().signErrorLabel->text(), QStringLiteral("Incorrect e-mail address or password."));
+        QCOMPARE(splash()->shakeCount(), 1);
+        // The window moves sideways and comes back where it was.
+        bool moved = false;
+        QTRY_VERIFY_WITH_TIMEOUT((moved = moved || splash()->window()->pos() != origin,
+                                  moved && splash()->window()->pos() == origin),
+                                 WaitMs);
+        QCOMPARE(splash()->currentMainView(), MainView::SignIn);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_refused")).isEmpty());
+        QVERIFY(!m_delegate->isLogged());
+        QVERIFY(!Session::isValid());
+        QCOMPARE(ui().login->text(), DemoUser);
+    }
+
+    void twoAccountsAreChosenFromThenTheMainWindowOpens()
+    {
+        launch();
+        waitForTheForm();
+        typeSignIn(DemoUser, DemoPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::MultiAccount, WaitMs);
+        QVERIFY(!Session::isValid());
+        ScrollButton* box = ui().choiceScrollButton;
+        // By name, the first preselected.
+        const QList<AttributedString> titles = box->allTitles();
+        QCOMPARE(titles.size(), 2);
+        QVERIFY(titles.at(0).string() < titles.at(1).string());
+        QCOMPARE(box->selectedKey(), box->keys().at(0));
+        QTest::qWait(0);
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_account_choice")).isEmpty());
+
+        const QString second = titles.at(1).string();
+        box->selectItemWithKey(box->keys().at(1));
+        splash()->selectedItem(box);
+        QTest::mouseClick(ui().choseLicense, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged(), WaitMs);
+        QVERIFY(Session::isValid());
+        QCOMPARE(Session::currentAccountDisplayname(), second);
+        QVERIFY(m_delegate->tarvonelWindowController()->window()->isVisible());
+        QVERIFY(!splash()->window()->isVisible());
+        // The hidden splash is ready for the next sign-out, the password gone.
+        QCOMPARE(splash()->currentMainView(), MainView::SignIn);
+        QVERIFY(ui().pwd->text().isEmpty());
+        QVERIFY(!splash()->pendingStoreManager());
+        quit();
+    }
+
+    void staySignedInSignsInAutomaticallyAfterARestart()
+    {
+        launch();
+        waitForTheForm();
+        QVERIFY(ui().rememberMe->isChecked());
+        signInWithTheSecondAccount();
+        const QString account = Session::currentAccountDisplayname();
+        quit();
+        QVERIFY(SettingsManager::staySignedIn());
+
+        // The next launch opens the same account without any input.
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged() && Session::isValid(), WaitMs);
+        QCOMPARE(Session::currentAccountDisplayname(), account);
+        QVERIFY(!splash()->window()->isVisible());
+        quit();
+
+        // Without the service, the stored sign-in still opens the account.
+        m_service->stop();
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged() && Session::isValid(), WaitMs);
+        QCOMPARE(Session::currentAccountDisplayname(), account);
+        m_delegate.reset();
+        Session::invalidate();
+
+        // The service refuses the user now: its answer is final, the stored file opens
+        // nothing and the form comes back with the address filled in.
+        QVERIFY(m_service->setUserState(DemoUser, 6));
+        QVERIFY(m_service->start());
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::SignIn, WaitMs);
+        QTest::qWait(200);
+        QVERIFY(!m_delegate->isLogged());
+        QVERIFY(!Session::isValid());
+        QVERIFY(splash()->window()->isVisible());
+        QCOMPARE(ui().login->text(), DemoUser);
+        QVERIFY(ui().signErrorLabel->isHidden());
+    }
+
+    void aNewAccountIsCreatedThenSignsIn()
+    {
+        launch();
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::Choice, WaitMs);
+        QTest::mouseClick(ui().choiceCreateAccount, Qt::LeftButton);
+        QVERIFY(splash()->creationWindow()->isVisible());
+        QVERIFY(!splash()->window()->isVisible());
+        QVERIFY(!splash()->isLogin());
+        QCOMPARE(splash()->currentCountry()->countryKey(), QStringLiteral("FR"));
+        QCOMPARE(crea().creaUser_phoneNumber->text(), QStringLiteral("+33 "));
+
+        const QString address = QStringLiteral("camille.martin@example.com");
+        crea().creaUser_firstnameField->setText(QStringLiteral("Camille"));
+        crea().creaUser_lastnameField->setText(QStringLiteral("Martin"));
+        crea().creaUser_mailField->setText(address);
+        crea().creaUser_phoneNumber->setText(QStringLiteral("+33 6 12 34 56 78"));
+        crea().creaUser_passwordField->setText(QStringLiteral("Lumiere-42"));
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("Lumiere-42"));
+        QVERIFY(!crea().creaUser_Validate->isEnabled());
+        crea().creaUser_CGU->click();
+        QVERIFY(crea().creaUser_Validate->isEnabled());
+        QTest::qWait(0);
+        QVERIFY(!grabScreen(splash()->creationWindow(), QStringLiteral("signin_account_creation")).isEmpty());
+
+        QTest::mouseClick(crea().creaUser_Validate, Qt::LeftButton);
+        QVERIFY(!crea().creaUser_mailField->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(crea().creaWinView->isVisible(), WaitMs);
+        QVERIFY(crea().creaFormView->isHidden());
+        QVERIFY(crea().creaUser_mailField->isEnabled());
+        QVERIFY(!grabScreen(splash()->creationWindow(), QStringLiteral("signin_account_created")).isEmpty());
+        QCOMPARE(queryService("SELECT firstname || ' ' || lastname || '|' || country || '|' || phone FROM users "
+                              "WHERE username = 'camille.martin@example.com'"),
+                 QStringLiteral("Camille Martin|FR|+33 6 12 34 56 78"));
+
+        // Signing in starts from the new address; one account opens at once.
+        QTest::mouseClick(crea().creaWinSignIn, Qt::LeftButton);
+        QVERIFY(splash()->window()->isVisible());
+        QVERIFY(!splash()->creationWindow()->isVisible());
+        QCOMPARE(ui().login->text(), address);
+        QVERIFY(crea().creaUser_mailField->text().isEmpty());
+        typeSignIn(address, QStringLiteral("Lumiere-42"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged() && Session::isValid(), WaitMs);
+        quit();
+    }
+
+    void anAddressAlreadyRegisteredIsRefused()
+    {
+        launch();
+        waitForTheForm();
+        QTest::mouseClick(ui().newUser, Qt::LeftButton);
+        crea().creaUser_firstnameField->setText(QStringLiteral("Demo"));
+        crea().creaUser_lastnameField->setText(QStringLiteral("User"));
+        crea().creaUser_mailField->setText(DemoUser);
+        crea().creaUser_passwordField->setText(QStringLiteral("another-one"));
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("another-one"));
+        crea().creaUser_CGU->click();
+        QTest::mouseClick(crea().creaUser_Validate, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(crea().creaErrorField->isVisible(), WaitMs);
+        QCOMPARE(crea().creaErrorField->text(), Strings::text(QStringLiteral("UcSignInCreation_SignUpError_Exists")));
+        QVERIFY(crea().creaErrorButton->isHidden());
+        QVERIFY(crea().creaFormView->isVisible());
+        QCOMPARE(crea().creaUser_mailField->text(), DemoUser);
+        QVERIFY(crea().creaUser_Validate->isEnabled());
+
+        // Cancelling empties the form; the next opening starts afresh.
+        QTest::mouseClick(crea().creaUser_Cancel, Qt::LeftButton);
+        QVERIFY(splash()->isLogin());
+        QVERIFY(splash()->window()->isVisible());
+        QTest::mouseClick(ui().newUser, Qt::LeftButton);
+        QVERIFY(crea().creaUser_firstnameField->text().isEmpty());
+        QVERIFY(!crea().creaUser_CGU->isChecked());
+        QVERIFY(crea().creaErrorField->isHidden());
+        QCOMPARE(crea().creaUser_phoneNumber->text(), QStringLiteral("+33 "));
+    }
+
+    void aPasswordResetReachesTheService()
+    {
+        launch();
+        waitForTheForm();
+        QTest::mouseClick(ui().pwdLost, Qt::LeftButton);
+        QCOMPARE(splash()->currentMainView(), MainView::PasswordReinit);
+        QVERIFY(!ui().passwordReinitButt->isEnabled());
+        ui().passwordReinitField->setText(QStringLiteral("demo@"));
+        QVERIFY(!ui().passwordReinitButt->isEnabled());
+        ui().passwordReinitField->setText(DemoUser);
+        QVERIFY(ui().passwordReinitButt->isEnabled());
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_password_reset")).isEmpty());
+        QTest::mouseClick(ui().passwordReinitButt, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(splash()->currentMainView(), MainView::PasswordReinitSuccess, WaitMs);
+        QCOMPARE(ui().login->text(), DemoUser);
+        QVERIFY(ui().passwordReinitButt->isEnabled());
+        QCOMPARE(queryService("SELECT username || '|' || soft FROM password_resets"), DemoUser + QStringLiteral("|ZK"));
+        QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_password_sent")).isEmpty());
+        QTest::mouseClick(ui().passwordReinitSuccessBack, Qt::LeftButton);
+        QCOMPARE(splash()->currentMainView(), MainView::SignIn);
+
+        // Without the service the request fails: the notice shows, the address stays.
+        m_service->stop();
+        QTest::mouseClick(ui().pwdLost, Qt::LeftButton);
+        QCOMPARE(ui().passwordReinitField->text(), DemoUser);
+        QTest::mouseClick(ui().passwordReinitButt, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui().passwordReinitAlertView->isVisible(), WaitMs);
+        QCOMPARE(splash()->currentMainView(), MainView::PasswordReinit);
+        QVERIFY(ui().passwordReinitButt->isEnabled());
+    }
+
+    void theSignInButtonNeedsAnAddressAndSixCharacters_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("valid") << DemoUser << "123456" << true;
+        QTest::newRow("five characters") << DemoUser << "12345" << false;
+        QTest::newRow("no domain dot") << "demo@localhost" << "123456" << false;
+        QTest::newRow("blank around, capitals") << " Demo@Tarvonel.Example " << "123456" << true;
+    }
+    void theSignInButtonNeedsAnAddressAndSixCharacters()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QFETCH(bool, enabled);
+        launch();
+        waitForTheForm();
+        ui().login->setText(login);
+        ui().pwd->setText(password);
+        QCOMPARE(ui().connexion->isEnabled(), enabled);
+        // The red state waits until the field was left once.
+        if (password.size() < 6) {
+            QVERIFY(ui().pwd->isError());
+            QCOMPARE(ui().pwd->errorCursorIfShouldWaitForFirstEdition(), std::optional<bool>(false));
+            emit ui().pwd->editingFinished();
+            QCOMPARE(ui().pwd->errorCursorIfShouldWaitForFirstEdition(), std::optional<bool>(true));
+        }
+        // Return with an invalid form does nothing.
+        QTest::keyClick(ui().pwd, Qt::Key_Return);
+        QCOMPARE(splash()->currentMainView(), enabled ? MainView::Spinning : MainView::SignIn);
+    }
+
+    void theCreationFormChecksItsFields()
+    {
+        launch();
+        waitForTheForm();
+        splash()->goToAccountCreation();
+        TarvonelTextfield* mail = crea().creaUser_mailField;
+        mail->setText(QStringLiteral("camille@"));
+        QVERIFY(mail->isError());
+        QVERIFY(mail->textMargins().right() > 40);
+        mail->setText(QStringLiteral("camille@example.com"));
+        QVERIFY(!mail->isError());
+        QVERIFY(mail->textMargins().right() < 40);
+
+        crea().creaUser_passwordField->setText(QStringLiteral("abcdef"));
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("abcdeg"));
+        QVERIFY(crea().creaUser_passwordConfirmField->isError());
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("abcdef"));
+        QVERIFY(!crea().creaUser_passwordConfirmField->isError());
+        crea().creaUser_firstnameField->setText(QStringLiteral("x"));
+        crea().creaUser_firstnameField->clear();
+        QVERIFY(crea().creaUser_firstnameField->isError());
+        QVERIFY(!crea().creaUser_Validate->isEnabled());
+        // The picture shows each message: the name once left, the others at once.
+        emit crea().creaUser_firstnameField->editingFinished();
+        crea().creaUser_lastnameField->setText(QStringLiteral("Martin"));
+        mail->setText(QStringLiteral("camille@example"));
+        crea().creaUser_passwordConfirmField->setText(QStringLiteral("abcde"));
+        QVERIFY(crea().creaUser_passwordConfirmField->isError());
+        QVERIFY(!grabScreen(splash()->creationWindow(), QStringLiteral("signin_account_creation_errors")).isEmpty());
+    }
+
+    void theTelephonePrefixFollowsTheCountryUntilANumberIsTyped()
+    {
+        launch();
+        waitForTheForm();
+        splash()->goToAccountCreation();
+        ScrollButton* countries = crea().creaUser_countryScrollButton;
+        const auto choose = [&](const QString& code) {
+            countries->selectItemWithKey(code);
+            splash()->selectedItem(countries);
+        };
+        choose(QStringLiteral("BE"));
+        QCOMPARE(crea().creaUser_phoneNumber->text(), QStringLiteral("+32 "));
+        crea().creaUser_phoneNumber->setText(QStringLiteral("+ 3 2"));
+        choose(QStringLiteral("BB"));
+        QCOMPARE(crea().creaUser_phoneNumber->text(), QStringLiteral("+1-246 "));
+        crea().creaUser_phoneNumber->setText(QStringLiteral("+1-246 555 0101"));
+        choose(QStringLiteral("FR"));
+        QCOMPARE(crea().creaUser_phoneNumber->text(), QStringLiteral("+1-246 555 0101"));
+        QCOMPARE(splash()->currentCountry()->countryKey(), QStringLiteral("FR"));
+    }
+
+    void choosingAnotherLanguageRelaunches()
+    {
+        launch();
+        waitForTheForm();
+        int relaunches = 0;
+        splash()->setRelaunchHandler([&] { ++relaunches; });
+        splash()->goToAccountCreation();
+        ScrollButton* languages = crea().creaUser_langChoiceScrollButton;
+        QCOMPARE(languages->selectedKey().toString(), QStringLiteral("en"));
+        splash()->selectedItem(languages);
+        QCOMPARE(relaunches, 0);
+        languages->selectItemWithKey(QStringLiteral("fr"));
+        splash()->selectedItem(languages);
+        QCOMPARE(relaunches, 1);
+        QCOMPARE(splash()->currentLangCode(), QStringLiteral("fr"));
+        QCOMPARE(Strings::preferredLanguage(), QStringLiteral("fr"));
+    }
+
+    void theTermsLinkOpensInTheBrowser()
+    {
+        launch();
+        waitForTheForm();
+        BrowserCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        splash()->goToAccountCreation();
+        LinkTextView* terms = crea().creaUser_CGUfield;
+        QString link;
+        QPoint where;
+        for (int x = terms->width() - 1; x > 0 && link.isEmpty(); x -= 4) {
+            where = QPoint(x, terms->height() / 2);
+            link = terms->linkAt(where);
+        }
+        QCOMPARE(link, Strings::text(QStringLiteral("UcSignInCreation_PoliciesLink")));
+        QTest::mouseClick(terms->viewport(), Qt::LeftButton, {}, where);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(link)});
+    }
+};
+
+QTEST_MAIN(SignInScreensTest)
+#include "tst_SignInScreens.moc"
