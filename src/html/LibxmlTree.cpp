@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 
 #include <mutex>
 
@@ -206,6 +207,20 @@ QList<xmlNode*> descendants(xmlNode* node, const char* tagName)
         found.append(descendants(child, tagName));
     }
     return found;
+}
+
+QString elementXPath(const xmlNode* node)
+{
+    QStringList steps;
+    for (; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        int position = 1;
+        for (const xmlNode* sibling = node->prev; sibling; sibling = sibling->prev) {
+            if (sibling->type == XML_ELEMENT_NODE && xmlStrEqual(sibling->name, node->name))
+                ++position;
+        }
+        steps.prepend(text(node->name) + u'[' + QString::number(position) + u']');
+    }
+    return u'/' + steps.join(u'/');
 }
 
 QString text(const xmlChar* value)

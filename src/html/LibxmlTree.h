@@ -34,6 +34,11 @@ xmlNode* selectFirst(xmlDoc* doc, const char* xpath);
 // The element descendants of a node with that (lower-case) tag name, in document order.
 QList<xmlNode*> descendants(xmlNode* node, const char* tagName);
 
+// The element's location from the root: "/" then one step per element, each its
+// name and its 1-based position among the siblings of that name, joined by "/"
+// (/html[1]/body[1]/table[1]/tr[2]/td[1]/a[1]). Link rows store this form.
+QString elementXPath(const xmlNode* node);
+
 QString text(const xmlChar* value);
 // The lower-cased name of an element; empty for any other node.
 QString tagName(const xmlNode* node);
