@@ -26,14 +26,12 @@ QString percentDecoded(const QString& text)
     return utf8.hasError() ? text : decoded;
 }
 
-QVariantMap linkRecord(const QString& href, int kind, const xmlNode* node)
+std::optional<QVariantMap> linkOfElement(const xmlNode* node, LibxmlTree::ElementXPaths& xpaths)
 {
-    return {{QStringLiteral("href"), href}, {QStringLiteral("kind"), kind},
-        {QStringLiteral("xpath"), LibxmlTree::elementXPath(node)}};
-}
-
-std::optional<QVariantMap> linkOfElement(const xmlNode* node)
-{
+    const auto linkRecord = [&xpaths](const QString& href, int kind, const xmlNode* node) {
+        return QVariantMap{{QStringLiteral("href"), href}, {QStringLiteral("kind"), kind},
+            {QStringLiteral("xpath"), xpaths.of(node)}};
+    };
     const QString t = HtmlReferences::unescape(percentDecoded(LibxmlTree::attribute(node, "href")));
     const QString u = t.toUpper();
     if (u.contains(u"{$FORWARD}"))
@@ -83,8 +81,9 @@ std::optional<QList<QVariantMap>> linksFromHTML(const QString& html)
     if (elements.isEmpty())
         return std::nullopt;
     QList<QVariantMap> links;
+    LibxmlTree::ElementXPaths xpaths;
     for (const xmlNode* element : elements) {
-        if (std::optional<QVariantMap> link = linkOfElement(element))
+        if (std::optional<QVariantMap> link = linkOfElement(element, xpaths))
             links.append(*link);
     }
     return links;

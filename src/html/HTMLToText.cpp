@@ -1,5 +1,6 @@
 #include "HTMLToText.h"
 
+#include "LibxmlTree.h"
 #include "TagBuilder.h"
 #include "TagEscaping.h"
 #include "core/StringAdditions.h"
@@ -118,16 +119,23 @@ HTMLToText::HTMLToText(const QList<QVariantMap>& links, const LinkCreated& linkC
         const QString id = link.value(QStringLiteral("ID")).toString();
         if (!m_linkByID.contains(id))
             m_linkByID.insert(id, i);
-        const QString xpath = normalisedXPath(link.value(QStringLiteral("XPath")).toString());
+        const QString stored = link.value(QStringLiteral("XPath")).toString();
+        if (stored.isEmpty())
+            continue;
+        const QString xpath = normalisedXPath(stored);
         if (!m_linkByXPath.contains(xpath))
             m_linkByXPath.insert(xpath, i);
     }
+    if (!m_linkByXPath.isEmpty())
+        m_xpaths = std::make_unique<LibxmlTree::ElementXPaths>();
 }
+
+HTMLToText::~HTMLToText() = default;
 
 HTMLToText::HTMLToText(const QString& html, const QList<QVariantMap>& links, const LinkCreated& linkCreated)
     : HTMLToText(links, linkCreated)
 {
-    m_document = LibxmlTree::parseHtml(html);
+    m_document = {LibxmlTree::parseHtml(html).release(), [](xmlDoc* doc) { xmlFreeDoc(doc); }};
 }
 
 QString HTMLToText::convert()
@@ -251,7 +259,7 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
             return std::nullopt;
         tag = *link;
     } else {
-        row = m_linkByXPath.value(LibxmlTree::elementXPath(node), -1);
+        row = m_xpaths ? m_linkByXPath.value(m_xpaths->of(node), -1) : -1;
         if (row < 0)
             return std::nullopt;
         const QVariantMap& link = m_links.at(row);
