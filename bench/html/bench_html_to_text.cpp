@@ -96,7 +96,8 @@ void InProcess_HtmlToText(benchmark::State& state)
 BENCHMARK(InProcess_HtmlToText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One document of 200 tables nested `depth` deep: time per level stays flat when
-// the conversion is linear in depth.
+// the conversion is linear in depth. libxml2 stops reading below 256 nested elements
+// (a table level is three), so deeper documents would measure a cut tree.
 void Depth_HtmlToText(benchmark::State& state)
 {
     const int depth = int(state.range(0));
@@ -107,7 +108,7 @@ void Depth_HtmlToText(benchmark::State& state)
     state.counters["per_level_us"] = benchmark::Counter(double(depth),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(Depth_HtmlToText)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Arg(60)->Arg(120)->Arg(240)
+BENCHMARK(Depth_HtmlToText)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Arg(40)->Arg(60)->Arg(80)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

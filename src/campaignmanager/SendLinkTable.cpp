@@ -62,7 +62,9 @@ bool makeLinks(const CampaignContentEntity& content, const QString& htmlFilePath
 {
     const QString contentID = content.ID().toString();
     QList<std::shared_ptr<CampaignLinkEntity>> existing;
-    if (!repository.getAllLink(existing, QStringLiteral("Content_id LIKE %1").arg(QV_db::db_escape(contentID)))) {
+    // Compared exactly: LIKE would also take the rows of a content whose identifier
+    // differs in letter case or at a "_" (a wildcard), and delete them below.
+    if (!repository.getAllLink(existing, QStringLiteral("Content_ID = %1").arg(QV_db::db_escape(contentID)))) {
         if (error)
             *error = Error::withDescription(kErrorDomain, 3, QStringLiteral("The links of the content cannot be read"));
         return false;
