@@ -16,9 +16,11 @@ bool isMarkupCharacter(char32_t c)
 // The character of the reference starting at `at` ("&…;"), and its length; 0 for none.
 char32_t decode(const QString& text, qsizetype at, qsizetype& length)
 {
-    const qsizetype semicolon = text.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 40)
+    // Looked for nearby only: a text with many "&" and no ";" stays linear.
+    const qsizetype found = QStringView(text).mid(at + 1, 40).indexOf(u';');
+    if (found < 0)
         return 0;
+    const qsizetype semicolon = at + 1 + found;
     const QString body = text.mid(at + 1, semicolon - at - 1);
     length = semicolon - at + 1;
     if (body.startsWith(u'#')) {
@@ -39,9 +41,7 @@ char32_t decode(const QString& text, qsizetype at, qsizetype& length)
     return entity ? char32_t(entity->value) : 0;
 }
 
-} // namespace
-
-QString unescapeKeepingMarkup(const QString& html)
+QString decodeReferences(const QString& html, bool keepMarkup)
 {
     QString out;
     out.reserve(html.size());
@@ -50,7 +50,7 @@ QString unescapeKeepingMarkup(const QString& html)
         if (html[i] == u'&') {
             qsizetype length = 0;
             const char32_t c = decode(html, i, length);
-            if (c != 0 && !isMarkupCharacter(c)) {
+            if (c != 0 && !(keepMarkup && isMarkupCharacter(c))) {
                 out += QString::fromUcs4(&c, 1);
                 i += length;
                 continue;
@@ -59,6 +59,18 @@ QString unescapeKeepingMarkup(const QString& html)
         out += html[i++];
     }
     return out;
+}
+
+} // namespace
+
+QString unescapeKeepingMarkup(const QString& html)
+{
+    return decodeReferences(html, true);
+}
+
+QString unescape(const QString& text)
+{
+    return decodeReferences(text, false);
 }
 
 } // namespace HtmlReferences

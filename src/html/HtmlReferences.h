@@ -10,5 +10,8 @@ namespace HtmlReferences {
 // ("&", "<", ">", '"', "'"): decoding those would turn text into markup. References
 // not known are left as they are.
 QString unescapeKeepingMarkup(const QString& html);
+// Every known character reference decoded, markup characters included: for texts that
+// are not markup (an address read from an attribute).
+QString unescape(const QString& text);
 
 } // namespace HtmlReferences

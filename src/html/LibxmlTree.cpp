@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 
 #include <mutex>
 
@@ -206,6 +207,40 @@ QList<xmlNode*> descendants(xmlNode* node, const char* tagName)
         found.append(descendants(child, tagName));
     }
     return found;
+}
+
+QString elementXPath(const xmlNode* node)
+{
+    return ElementXPaths().of(node);
+}
+
+QString ElementXPaths::of(const xmlNode* node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return QString();
+    if (const auto found = m_paths.constFind(node); found != m_paths.constEnd())
+        return *found;
+    const QString step = text(node->name) + u'[' + QString::number(position(node)) + u']';
+    const QString parent = of(node->parent);
+    QString path = (parent.isEmpty() ? QStringLiteral("/") : parent + u'/') + step;
+    m_paths.insert(node, path);
+    return path;
+}
+
+int ElementXPaths::position(const xmlNode* node)
+{
+    if (const auto found = m_positions.constFind(node); found != m_positions.constEnd())
+        return *found;
+    // One more than the previous sibling of the same name, whose position is kept.
+    int result = 1;
+    for (const xmlNode* sibling = node->prev; sibling; sibling = sibling->prev) {
+        if (sibling->type == XML_ELEMENT_NODE && xmlStrEqual(sibling->name, node->name)) {
+            result = position(sibling) + 1;
+            break;
+        }
+    }
+    m_positions.insert(node, result);
+    return result;
 }
 
 QString text(const xmlChar* value)

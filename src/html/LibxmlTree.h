@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,25 @@ QList<xmlNode*> select(xmlDoc* doc, const char* xpath);
 xmlNode* selectFirst(xmlDoc* doc, const char* xpath);
 // The element descendants of a node with that (lower-case) tag name, in document order.
 QList<xmlNode*> descendants(xmlNode* node, const char* tagName);
+
+// The element's location from the root: "/" then one step per element, each its
+// name and its 1-based position among the siblings of that name, joined by "/"
+// (/html[1]/body[1]/table[1]/tr[2]/td[1]/a[1]). Link rows store this form.
+QString elementXPath(const xmlNode* node);
+
+// The same locations for many elements of one document: each ancestor's location and
+// each position is found once, so listing every link stays linear in the document.
+class ElementXPaths
+{
+public:
+    QString of(const xmlNode* node);
+
+private:
+    int position(const xmlNode* node);
+
+    QHash<const xmlNode*, QString> m_paths;
+    QHash<const xmlNode*, int> m_positions;
+};
 
 QString text(const xmlChar* value);
 // The lower-cased name of an element; empty for any other node.

@@ -135,6 +135,14 @@ void BaseEntity::setValue(const QString& column, const QVariant& value)
         m_values[size_t(index)] = value;
 }
 
+void BaseEntity::setMissingValuesNull()
+{
+    for (QVariant& value : m_values) {
+        if (!value.isValid())
+            value = QVariant::fromValue(nullptr);
+    }
+}
+
 QVariant BaseEntity::parameterValue(int index) const
 {
     const QVariant& value = m_values[size_t(index)];

@@ -98,6 +98,9 @@ public:
     void setValue(const QString& column, const QVariant& value);
     void setValue(int index, const QVariant& value) { m_values[size_t(index)] = value; }
 
+    // Columns that hold nothing are then bound as NULL rather than as the default of
+    // their type, so a row read and written back keeps its NULLs.
+    void setMissingValuesNull();
     // The value bound for a column: its value, or the default of its type code.
     QVariant parameterValue(int index) const;
     // Column name to parameterValue, for every column.

@@ -434,6 +434,52 @@ bool BaseRepository::writeManualBulk(BulkWrite kind, const RowSource& rows)
     return committed && !failed;
 }
 
+bool BaseRepository::writeRowsInOneTransaction(const QList<RowWrite>& writes, Error* error)
+{
+    if (writes.isEmpty())
+        return true;
+    if (!m_databaseQueue) {
+        if (error)
+            *error = m_openError;
+        return false;
+    }
+    Error firstFailure;
+    Error transactionError;
+    const bool committed = m_databaseQueue->inTransaction(
+        [&](QVDatabase& db, bool&) {
+            for (const RowWrite& write : writes) {
+                BaseEntity& row = *write.row;
+                bool ok = false;
+                switch (write.kind) {
+                case RowWriteKind::Insert:
+                    initPK_QV_BaseObject(row);
+                    ok = db.executeUpdate(QV_db::buildRequestInsertObject(row), row.valuesDictionary());
+                    break;
+                case RowWriteKind::Update:
+                    ok = db.executeUpdate(QV_db::buildRequestUpdateObject(row), row.valuesDictionary());
+                    break;
+                case RowWriteKind::Delete:
+                    ok = db.executeUpdate(QV_db::buildRequestDeleteObject(row), row.fieldsIDDictionary());
+                    break;
+                }
+                if (ok)
+                    continue;
+                QV_LOG_ERROR("error WRITING %1 in %2 : %3", row.getBaseName(), db.databasePath(),
+                             db.lastErrorMessage());
+                if (firstFailure.isNull())
+                    firstFailure = db.lastError();
+            }
+        },
+        &transactionError);
+    if (!committed && firstFailure.isNull())
+        firstFailure = transactionError.isNull()
+            ? Error::withDescription(QStringLiteral("BaseRepository"), 1, QStringLiteral("transaction failed"))
+            : transactionError;
+    if (!firstFailure.isNull() && error)
+        *error = firstFailure;
+    return committed && firstFailure.isNull();
+}
+
 bool BaseRepository::insertBulkBaseObject(const QList<QVariantMap>& data, const QString& withQuery)
 {
     if (data.isEmpty())

@@ -160,6 +160,19 @@ public:
     {
         return writeManualBulk(BulkWrite::Delete, rowsOf(objects));
     }
+    // Inserts, updates and deletes of rows of any tables, in this order, in one
+    // exclusive transaction, so that readers never see half of a change. A statement
+    // that fails is logged and the others still run (a row that cannot be written
+    // must not hold back the rest); the answer is true when every statement ran and
+    // the transaction committed, and `error` receives the first failure. Inserted rows
+    // get a missing "ID" as insertBaseObject gives it.
+    enum class RowWriteKind { Insert, Update, Delete };
+    struct RowWrite
+    {
+        RowWriteKind kind;
+        EntityPtr row;
+    };
+    bool writeRowsInOneTransaction(const QList<RowWrite>& writes, Error* error = nullptr);
     // One statement run with each map's named parameters.
     bool insertBulkBaseObject(const QList<QVariantMap>& data, const QString& withQuery);
     bool executeBulkWithData(const QList<QVariantMap>& data, const QString& usingQuery);

@@ -1,0 +1,328 @@
+#include "HTMLToText.h"
+
+#include "LibxmlTree.h"
+#include "TagBuilder.h"
+#include "TagEscaping.h"
+#include "core/StringAdditions.h"
+#include "core/UUIDShort.h"
+
+#include <QJsonValue>
+
+#include <strings.h>
+
+namespace {
+
+bool named(const xmlNode* node, const char* lowerName)
+{
+    return node && node->type == XML_ELEMENT_NODE
+        && strcasecmp(reinterpret_cast<const char*>(node->name), lowerName) == 0;
+}
+
+bool isTextNode(const xmlNode* node)
+{
+    return node && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE);
+}
+
+bool isHeading(const xmlNode* node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return false;
+    const char* name = reinterpret_cast<const char*>(node->name);
+    return (name[0] == 'h' || name[0] == 'H') && name[1] >= '1' && name[1] <= '6' && name[2] == '\0';
+}
+
+bool isNewLineNode(const xmlNode* node)
+{
+    return isHeading(node) || named(node, "p") || named(node, "br") || named(node, "tr") || named(node, "li")
+        || named(node, "title");
+}
+
+bool isEndLineNode(const xmlNode* node)
+{
+    if (isTextNode(node))
+        return !node->content || node->content[0] == '\0' || node->content[0] == '\n';
+    return isNewLineNode(node);
+}
+
+bool hasChildren(const xmlNode* node)
+{
+    return node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE && node->type != XML_ATTRIBUTE_NODE
+        && node->children;
+}
+
+// The next node in document order: the first child, else the next sibling of the
+// node or of its nearest ancestor that has one.
+const xmlNode* nextNode(const xmlNode* node)
+{
+    if (hasChildren(node))
+        return node->children;
+    for (; node; node = node->parent) {
+        if (node->next)
+            return node->next;
+    }
+    return nullptr;
+}
+
+// The previous node in document order: the last, deepest descendant of the previous
+// sibling, else the parent.
+const xmlNode* previousNode(const xmlNode* node)
+{
+    if (!node->prev)
+        return node->parent;
+    const xmlNode* previous = node->prev;
+    while (hasChildren(previous))
+        previous = previous->last;
+    return previous;
+}
+
+bool isHorizontalSpace(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A stored location as it compares with LibxmlTree::elementXPath: every step given a
+// position, "[1]" when it has none.
+QString normalisedXPath(const QString& stored)
+{
+    QString out = QStringLiteral("/");
+    const QStringList parts = stored.split(u'/');
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (parts[k].isEmpty())
+            continue;
+        out += parts[k].contains(u'[') ? parts[k] : parts[k] + QStringLiteral("[1]");
+        if (k != parts.size() - 1)
+            out += u'/';
+    }
+    return out;
+}
+
+} // namespace
+
+QString HTMLToText::textFromHTML(const QString& html, const QList<QVariantMap>& links, const LinkCreated& linkCreated)
+{
+    return HTMLToText(html, links, linkCreated).convert();
+}
+
+QString HTMLToText::textFromNode(const xmlNode* node, const QList<QVariantMap>& links, const LinkCreated& linkCreated)
+{
+    HTMLToText converter(links, linkCreated);
+    if (node)
+        converter.textOfNode(node);
+    return converter.m_result;
+}
+
+HTMLToText::HTMLToText(const QList<QVariantMap>& links, const LinkCreated& linkCreated)
+    : m_links(links), m_linkCreated(linkCreated)
+{
+    for (qsizetype i = 0; i < m_links.size(); ++i) {
+        const QVariantMap& link = m_links.at(i);
+        const QString id = link.value(QStringLiteral("ID")).toString();
+        if (!m_linkByID.contains(id))
+            m_linkByID.insert(id, i);
+        const QString stored = link.value(QStringLiteral("XPath")).toString();
+        if (stored.isEmpty())
+            continue;
+        const QString xpath = normalisedXPath(stored);
+        if (!m_linkByXPath.contains(xpath))
+            m_linkByXPath.insert(xpath, i);
+    }
+    if (!m_linkByXPath.isEmpty())
+        m_xpaths = std::make_unique<LibxmlTree::ElementXPaths>();
+}
+
+HTMLToText::~HTMLToText() = default;
+
+HTMLToText::HTMLToText(const QString& html, const QList<QVariantMap>& links, const LinkCreated& linkCreated)
+    : HTMLToText(links, linkCreated)
+{
+    m_document = {LibxmlTree::parseHtml(html).release(), [](xmlDoc* doc) { xmlFreeDoc(doc); }};
+}
+
+QString HTMLToText::convert()
+{
+    if (!m_document)
+        return QString();
+    const xmlNode* body = LibxmlTree::selectFirst(m_document.get(), "//body");
+    if (!body)
+        return QString();
+    textOfNode(body);
+    return m_result;
+}
+
+void HTMLToText::textOfNode(const xmlNode* node)
+{
+    switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        if (!named(node->parent, "script") && !named(node->parent, "style"))
+            m_result += extractTextOfNode(node);
+        return;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+        textOfChildren(node);
+        return;
+    case XML_ELEMENT_NODE:
+        break;
+    default:
+        return;
+    }
+    if (named(node, "ul"))
+        textOfListNode(node, false);
+    else if (named(node, "ol"))
+        textOfListNode(node, true);
+    else if (named(node, "table"))
+        textOfTableNode(node);
+    else if (named(node, "a") || named(node, "area") || named(node, "form"))
+        textOfANode(node);
+    else if (isHeading(node) || named(node, "title"))
+        textOfTitleNode(node);
+    else if (named(node, "span"))
+        textOfSpanNode(node);
+    else
+        textOfChildren(node);
+    if (named(node, "p") || named(node, "br"))
+        appendNewLine(node);
+}
+
+void HTMLToText::textOfChildren(const xmlNode* node)
+{
+    for (const xmlNode* child = node->children; child; child = child->next)
+        textOfNode(child);
+}
+
+QString HTMLToText::extractTextOfNode(const xmlNode* node) const
+{
+    QString text = LibxmlTree::text(node->content);
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(u'\n');
+    qsizetype start = 0;
+    while (start < text.size() && isHorizontalSpace(text[start]))
+        ++start;
+    text.remove(0, start);
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const xmlNode* next = nextNode(node);
+    if (next && isEndLineNode(next)) {
+        qsizetype end = text.size();
+        while (end > 0 && isHorizontalSpace(text[end - 1]))
+            --end;
+        text.truncate(end);
+    }
+    if (text.isEmpty())
+        return QString();
+    return StringAdditions::stringByStrippingTags(text);
+}
+
+void HTMLToText::appendNewLine(const xmlNode* node)
+{
+    if (node->prev && node->next && isNewLineNode(node->prev) && isNewLineNode(node->next))
+        return;
+    m_result += u'\n';
+}
+
+void HTMLToText::textOfTitleNode(const xmlNode* node)
+{
+    m_result += u'\n';
+    textOfChildren(node);
+    m_result += u'\n';
+}
+
+void HTMLToText::textOfListNode(const xmlNode* node, bool numbered)
+{
+    qint64 number = 1;
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (named(child, "li"))
+            m_result += numbered ? QStringLiteral("\n%1. ").arg(number++) : QStringLiteral("\n* ");
+        textOfNode(child);
+    }
+    m_result += u'\n';
+}
+
+void HTMLToText::textOfSpanNode(const xmlNode* node)
+{
+    if (const std::optional<QString> tag = LibxmlTree::attributeIfPresent(node, "qvtag"))
+        m_result += *tag;
+    else
+        textOfChildren(node);
+}
+
+std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
+{
+    std::optional<LinkMergeTag> tag;
+    qsizetype row = -1;
+    if (const std::optional<QString> qvtag = LibxmlTree::attributeIfPresent(node, "qvtag")) {
+        const auto link = std::dynamic_pointer_cast<LinkMergeTag>(
+            TagBuilder::buildFromString(TagEscaping::restoreQuotes(*qvtag)));
+        if (!link)
+            return std::nullopt;
+        row = m_linkByID.value(link->ID().value_or(QString()), -1);
+        if (row < 0)
+            return std::nullopt;
+        tag = *link;
+    } else {
+        row = m_xpaths ? m_linkByXPath.value(m_xpaths->of(node), -1) : -1;
+        if (row < 0)
+            return std::nullopt;
+        const QVariantMap& link = m_links.at(row);
+        tag = LinkMergeTag::initWithID(std::nullopt, QJsonValue(true), link.value(QStringLiteral("URL")).toString(),
+            link.value(QStringLiteral("Kind")).toInt());
+    }
+    tag->setUrlString(m_links.at(row).value(QStringLiteral("URL")).toString());
+    tag->setID(UUIDShort::UUIDShortString());
+    return tag;
+}
+
+void HTMLToText::textOfANode(const xmlNode* node)
+{
+    textOfChildren(node);
+    const std::optional<LinkMergeTag> tag = linkTagOfNode(node);
+    if (!tag)
+        return;
+    if (m_linkCreated)
+        m_linkCreated(*tag);
+    QChar separator = u' ';
+    if (!node->next || isEndLineNode(node->next)) {
+        const xmlNode* previous = previousNode(node);
+        if (!previous || isTextNode(previous))
+            separator = u'\n';
+    }
+    m_result += separator + QStringLiteral("(") + tag->tagString() + QStringLiteral(")") + separator;
+}
+
+void HTMLToText::textOfTableNode(const xmlNode* node)
+{
+    const qsizetype before = m_result.size();
+    const bool wasEmpty = before == m_cellStart;
+    const auto convertRow = [this](const xmlNode* row) {
+        const char* cellName = "td";
+        bool hasDataCell = false;
+        for (const xmlNode* cell = row->children; cell && !hasDataCell; cell = cell->next)
+            hasDataCell = named(cell, "td");
+        if (!hasDataCell)
+            cellName = "th";
+        for (const xmlNode* cell = row->children; cell; cell = cell->next) {
+            if (!named(cell, cellName))
+                continue;
+            const qsizetype outerCellStart = m_cellStart;
+            m_cellStart = m_result.size();
+            textOfNode(cell);
+            m_cellStart = outerCellStart;
+        }
+    };
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (named(child, "tr")) {
+            convertRow(child);
+        } else if (named(child, "tbody") || named(child, "thead") || named(child, "tfoot")) {
+            for (const xmlNode* row = child->children; row; row = row->next) {
+                if (named(row, "tr"))
+                    convertRow(row);
+            }
+        }
+    }
+    // The table ends its line when it wrote something other than blanks; found by
+    // looking only at what the table added, never by searching the whole result.
+    bool wroteText = false;
+    for (qsizetype i = before; i < m_result.size() && !wroteText; ++i)
+        wroteText = !m_result[i].isSpace();
+    if (wasEmpty || wroteText)
+        m_result += u'\n';
+}
