@@ -99,9 +99,12 @@ TEST(Task, IsRunningFromTheStartOnItsOwnNamedQueue)
     EXPECT_TRUE(task->isStarted());
     EXPECT_EQ(task->queueName(), QStringLiteral("Task Queue : SampleTask"));
     task->stop();
+    // A tick may still be ending: the task stops running, and logs its end, once it has.
+    const QString finished = QStringLiteral("Task \"SampleTask\" finished");
+    EXPECT_TRUE(waitUntil([&] { return count(log.messages(QVLog::Debug), finished) >= 1; }));
     EXPECT_FALSE(task->isRunning());
     EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" started")), 1);
-    EXPECT_EQ(count(log.messages(QVLog::Debug), QStringLiteral("Task \"SampleTask\" finished")), 1);
+    EXPECT_EQ(count(log.messages(QVLog::Debug), finished), 1);
 }
 
 TEST(Task, AStopBeforeTheFirstTickRunsNothing)
