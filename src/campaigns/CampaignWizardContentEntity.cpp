@@ -1,7 +1,6 @@
 #include "CampaignWizardContentEntity.h"
 
 #include "CampaignSchema.h"
-#include "templates/DesignSettings.h"
 #include "templates/TemplateTemplateContentEntity.h"
 
 using namespace campaignschema;
@@ -62,21 +61,6 @@ const EntitySchema& CampaignWizardContentEntity::entitySchema()
                                       column("WebCopieUserWebSiteLink", C::Text)},
                                      idKey());
     return schema;
-}
-
-CampaignWizardContentEntity::CampaignWizardContentEntity()
-{
-    setDefaultValues();
-}
-
-void CampaignWizardContentEntity::setDefaultValues()
-{
-    initWithWizardProperties(DesignSettings::defaultProperties());
-}
-
-void CampaignWizardContentEntity::initWithWizardProperties(const std::optional<JsonWizardProperties>& properties)
-{
-    DesignSettings::applyWizardProperties(*this, properties);
 }
 
 void CampaignWizardContentEntity::takeDataFromTemplate(const TemplateTemplateContentEntity& templateContent)

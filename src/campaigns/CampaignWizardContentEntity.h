@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CampaignColumns.h"
-#include "html/JsonWizardProperties.h"
+#include "templates/DesignSettings.h"
 
 // Typed accessors of the 50 design columns, shared by the campaign and template rows.
 #define QV_DESIGN_SETTINGS_ACCESSORS \
@@ -65,23 +65,13 @@ class TemplateTemplateContentEntity;
 //
 // A new row holds the builder's default design settings and no ID: the campaign
 // manager gives it the ID of its Content row.
-class CampaignWizardContentEntity : public Entity<CampaignWizardContentEntity>
+class CampaignWizardContentEntity : public DesignSettingsEntity<CampaignWizardContentEntity>
 {
 public:
     static const EntitySchema& entitySchema();
 
-    CampaignWizardContentEntity();
+    CampaignWizardContentEntity() { setDefaultValues(); }
 
-    // The builder's default design (resource "initialSettings"), through
-    // initWithWizardProperties.
-    void setDefaultValues();
-    // Layout, theme identifier and colours from the properties; nothing else changes.
-    // Without properties those columns become false, 0 or absent.
-    void initWithWizardProperties(const std::optional<JsonWizardProperties>& properties);
-    // A column by its exact name; absent for a name the row does not have.
-    QVariant getParameterWithName(const QString& name) const { return value(name); }
-    // Stores the value as it is; a name the row does not have is ignored.
-    void setParameter(const QString& name, const QVariant& object) { setValue(name, object); }
     // Every design column of the template row, absent values included; the ID stays.
     void takeDataFromTemplate(const TemplateTemplateContentEntity& templateContent);
 

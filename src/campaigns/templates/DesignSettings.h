@@ -1,10 +1,9 @@
 #pragma once
 
 #include "html/JsonWizardProperties.h"
+#include "storage/BaseEntity.h"
 
 #include <optional>
-
-class BaseEntity;
 
 // The builder's design settings as the campaign rows (WizardContent) and the template
 // rows (TemplateContent) share them: the same design columns, set from the builder's
@@ -29,3 +28,23 @@ enum IdentifierCopy { KeepTargetID, CopyID };
 void copyColumns(const BaseEntity& source, BaseEntity& target, IdentifierCopy identifier);
 
 } // namespace DesignSettings
+
+// The base of the two design-settings rows: the design operations the builder's
+// settings object calls on either.
+template <typename Derived>
+class DesignSettingsEntity : public Entity<Derived>
+{
+public:
+    // The builder's default design (resource "initialSettings").
+    void setDefaultValues() { initWithWizardProperties(DesignSettings::defaultProperties()); }
+    // Layout, theme identifier and colours from the properties; nothing else changes.
+    // Without properties those columns become false, 0 or absent.
+    void initWithWizardProperties(const std::optional<JsonWizardProperties>& properties)
+    {
+        DesignSettings::applyWizardProperties(*this, properties);
+    }
+    // A column by its exact name; absent for a name the row does not have.
+    QVariant getParameterWithName(const QString& name) const { return this->value(name); }
+    // Stores the value as it is; a name the row does not have is ignored.
+    void setParameter(const QString& name, const QVariant& object) { this->setValue(name, object); }
+};

@@ -84,6 +84,8 @@ bool Template::installArchive(const QByteArray& archive, Error* error)
 
 void Template::download()
 {
+    // Drawn here, on the main thread, before the unpacking thread reads it.
+    temporaryFolderId();
     std::weak_ptr<Template> weak = weak_from_this();
     TemplateService::get(
         blocksmithURL,

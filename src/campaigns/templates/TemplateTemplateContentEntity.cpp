@@ -38,16 +38,6 @@ TemplateTemplateContentEntity::TemplateTemplateContentEntity()
     setDefaultValues();
 }
 
-void TemplateTemplateContentEntity::setDefaultValues()
-{
-    initWithWizardProperties(DesignSettings::defaultProperties());
-}
-
-void TemplateTemplateContentEntity::initWithWizardProperties(const std::optional<JsonWizardProperties>& properties)
-{
-    DesignSettings::applyWizardProperties(*this, properties);
-}
-
 void TemplateTemplateContentEntity::takeDataFromCampaignWizard(const CampaignWizardContentEntity& wizardContent)
 {
     DesignSettings::copyColumns(wizardContent, *this, DesignSettings::CopyID);

@@ -8,18 +8,13 @@
 //
 // A new row has a fresh ID, Kind 0, the three update flags set, EditorUsed 0 and the
 // builder's default design settings.
-class TemplateTemplateContentEntity : public Entity<TemplateTemplateContentEntity>
+class TemplateTemplateContentEntity : public DesignSettingsEntity<TemplateTemplateContentEntity>
 {
 public:
     static const EntitySchema& entitySchema();
 
     TemplateTemplateContentEntity();
 
-    void setDefaultValues();
-    // As CampaignWizardContentEntity::initWithWizardProperties.
-    void initWithWizardProperties(const std::optional<JsonWizardProperties>& properties);
-    QVariant getParameterWithName(const QString& name) const { return value(name); }
-    void setParameter(const QString& name, const QVariant& object) { setValue(name, object); }
     // Every column of the campaign row, its ID included (the ID the template's images
     // then point to); the content columns keep their values.
     void takeDataFromCampaignWizard(const CampaignWizardContentEntity& wizardContent);
