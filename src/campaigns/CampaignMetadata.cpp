@@ -187,12 +187,7 @@ QStringList CampaignMetadata::getOrderedKeys() const
 void CampaignMetadata::clear()
 {
     BaseMetadataObject::clear();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    setCreationAuthor_ID(accountID());
-    setModificationAuthor_ID(accountID());
-    setCreationDate(now);
-    setModificationDate(now);
-    setSynchronizationKind(0);
+    resetAuthorship();
     setDisplayName(QString(QLatin1String("")));
     setIsOstrelCampaign(true);
     setMinimumVersionRequired(1);

@@ -67,12 +67,7 @@ QStringList TemplateMetadata::getOrderedKeys() const
 void TemplateMetadata::clear()
 {
     BaseMetadataObject::clear();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    setCreationAuthor_ID(accountID());
-    setModificationAuthor_ID(accountID());
-    setCreationDate(now);
-    setModificationDate(now);
-    setSynchronizationKind(0);
+    resetAuthorship();
     setMinimumVersionRequired(1);
 }
 
