@@ -9,6 +9,8 @@
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "support/SupportRoutes.h"
+#include "templates/TemplateRoutes.h"
+#include "templates/TemplateShelf.h"
 #include "users/UsersRoutes.h"
 
 #include <QDir>
@@ -38,6 +40,11 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    service->m_templates = TemplateShelf::build(error);
+    if (!service->m_templates)
+        return nullptr;
+    TemplateRoutes::registerRoutes(*service->m_http, *service->m_templates,
+                                   {settings.templatesEmail, settings.templatesPassword});
     return service;
 }
 

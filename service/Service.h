@@ -9,6 +9,7 @@ class Database;
 class EventsHub;
 class HttpServer;
 class ServiceKeys;
+class TemplateShelf;
 struct ServiceContext;
 
 // The stand-in service: its database and keys in one data folder, and the HTTP
@@ -22,6 +23,9 @@ public:
         QString dataFolder;
         // The API credential that the clients send as HTTP Basic authorization.
         QString apiCredential = QStringLiteral("quillomer7");
+        // The service account that template requests name (the application's defaults).
+        QString templatesEmail = QStringLiteral("templates@tarvonel.example");
+        QString templatesPassword = QStringLiteral("Gx7pLm2qR");
     };
 
     // Opens (creating them when missing) "service.db" and the key pair of the folder.
@@ -47,4 +51,5 @@ private:
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<EventsHub> m_events;
+    std::unique_ptr<TemplateShelf> m_templates;
 };

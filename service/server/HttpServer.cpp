@@ -102,7 +102,11 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     const ServiceReply reply = dispatch(request);
     // One line per request; bodies and headers carry secrets and are never written.
     qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply.status;
-    makeResponder(request, socket).write(reply.body, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (!reply.contentType.isEmpty())
+        makeResponder(request, socket).write(reply.data, reply.contentType.constData(), status);
+    else
+        makeResponder(request, socket).write(reply.body, status);
     return true;
 }
 

@@ -23,13 +23,19 @@ struct ServiceRequest
     std::optional<QJsonObject> jsonObject() const;
 };
 
-// A handler's answer: a status and a JSON body.
+// A handler's answer: a status and a JSON body, or raw bytes of a content type.
 struct ServiceReply
 {
     int status = 200;
     QJsonDocument body;
+    QByteArray data;
+    QByteArray contentType;
 
-    static ServiceReply json(const QJsonObject& object, int status = 200) { return {status, QJsonDocument(object)}; }
+    static ServiceReply json(const QJsonObject& object, int status = 200) { return {status, QJsonDocument(object), {}, {}}; }
+    static ServiceReply bytes(const QByteArray& data, const QByteArray& contentType, int status = 200)
+    {
+        return {status, QJsonDocument(), data, contentType};
+    }
     // {"Code": code, "Message": message}; the client reads "Code".
     static ServiceReply error(int status, int code, const QString& message)
     {

@@ -174,35 +174,20 @@ std::shared_ptr<CampaignMetadata> CampaignMetadata::initWithPath(const QString& 
 
 QHash<QString, int> CampaignMetadata::getDictionaryTypeFields() const
 {
-    static const QHash<QString, int> types = [] {
-        QHash<QString, int> t;
-        for (const auto& [name, type] : fields())
-            t.insert(name, int(type));
-        return t;
-    }();
+    static const QHash<QString, int> types = typesOfLayout(fields());
     return types;
 }
 
 QStringList CampaignMetadata::getOrderedKeys() const
 {
-    static const QStringList keys = [] {
-        QStringList k;
-        for (const auto& field : fields())
-            k.append(field.first);
-        return k;
-    }();
+    static const QStringList keys = keysOfLayout(fields());
     return keys;
 }
 
 void CampaignMetadata::clear()
 {
     BaseMetadataObject::clear();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    setCreationAuthor_ID(accountID());
-    setModificationAuthor_ID(accountID());
-    setCreationDate(now);
-    setModificationDate(now);
-    setSynchronizationKind(0);
+    resetAuthorship();
     setDisplayName(QString(QLatin1String("")));
     setIsOstrelCampaign(true);
     setMinimumVersionRequired(1);

@@ -1,6 +1,7 @@
 #include "CampaignWizardContentEntity.h"
 
 #include "CampaignSchema.h"
+#include "templates/TemplateTemplateContentEntity.h"
 
 using namespace campaignschema;
 
@@ -60,4 +61,9 @@ const EntitySchema& CampaignWizardContentEntity::entitySchema()
                                       column("WebCopieUserWebSiteLink", C::Text)},
                                      idKey());
     return schema;
+}
+
+void CampaignWizardContentEntity::takeDataFromTemplate(const TemplateTemplateContentEntity& templateContent)
+{
+    DesignSettings::copyColumns(templateContent, *this, DesignSettings::KeepTargetID);
 }

@@ -178,3 +178,13 @@ bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* erro
     }
     return true;
 }
+
+void BaseMetadataObject::resetAuthorship()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    setValue(QStringLiteral("CreationAuthor_ID"), accountID());
+    setValue(QStringLiteral("ModificationAuthor_ID"), accountID());
+    setValue(QStringLiteral("CreationDate"), now);
+    setValue(QStringLiteral("ModificationDate"), now);
+    setValue(QStringLiteral("SynchronizationKind"), qint64(0));
+}

@@ -63,4 +63,9 @@ public:
     bool saveToMetadataWithError(Error* error);
     // Writes the file at the given path; `path` is neither used nor changed.
     bool saveToMetadataFile(const QString& filePath, Error* error = nullptr);
+
+protected:
+    // Part of the reset of objects the account makes (campaigns, templates): both
+    // authors the account, both dates now, SynchronizationKind 0.
+    void resetAuthorship();
 };

@@ -138,23 +138,13 @@ std::shared_ptr<MainLocal> MainLocal::initCurrentMainWithAccountID(const QString
 
 QHash<QString, int> MainLocal::getDictionaryTypeFields() const
 {
-    static const QHash<QString, int> types = [] {
-        QHash<QString, int> t;
-        for (const auto& [name, type] : fields())
-            t.insert(name, int(type));
-        return t;
-    }();
+    static const QHash<QString, int> types = typesOfLayout(fields());
     return types;
 }
 
 QStringList MainLocal::getOrderedKeys() const
 {
-    static const QStringList keys = [] {
-        QStringList k;
-        for (const auto& field : fields())
-            k.append(field.first);
-        return k;
-    }();
+    static const QStringList keys = keysOfLayout(fields());
     return keys;
 }
 

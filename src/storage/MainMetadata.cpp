@@ -92,23 +92,13 @@ std::shared_ptr<MainMetadata> MainMetadata::initCurrentMainWithAccountID(const Q
 
 QHash<QString, int> MainMetadata::getDictionaryTypeFields() const
 {
-    static const QHash<QString, int> types = [] {
-        QHash<QString, int> t;
-        for (const auto& [name, type] : fields())
-            t.insert(name, int(type));
-        return t;
-    }();
+    static const QHash<QString, int> types = typesOfLayout(fields());
     return types;
 }
 
 QStringList MainMetadata::getOrderedKeys() const
 {
-    static const QStringList keys = [] {
-        QStringList k;
-        for (const auto& field : fields())
-            k.append(field.first);
-        return k;
-    }();
+    static const QStringList keys = keysOfLayout(fields());
     return keys;
 }
 

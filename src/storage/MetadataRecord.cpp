@@ -327,3 +327,19 @@ QString MetadataRecord::moveDamagedFileAside(const QString& filePath, const QStr
     QV_LOG_ERROR("DAMAGED FILE %1 MOVED ASIDE TO %2; DEFAULTS WRITTEN IN ITS PLACE", filePath, target);
     return target;
 }
+
+QHash<QString, int> MetadataRecord::typesOfLayout(const FieldLayout& layout)
+{
+    QHash<QString, int> types;
+    for (const auto& [name, type] : layout)
+        types.insert(name, int(type));
+    return types;
+}
+
+QStringList MetadataRecord::keysOfLayout(const FieldLayout& layout)
+{
+    QStringList keys;
+    for (const auto& field : layout)
+        keys.append(field.first);
+    return keys;
+}

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 // What ".metadata" and ".local" objects have in common: the owning account, the
 // object's folder, and field values by name, described by a type table and a key
@@ -32,6 +33,11 @@ class MetadataRecord
 public:
     explicit MetadataRecord(const QString& accountID);
     virtual ~MetadataRecord();
+
+    // A subclass's fields in file order, and the type map and key order made from it.
+    using FieldLayout = QList<std::pair<QString, MetadataFieldType>>;
+    static QHash<QString, int> typesOfLayout(const FieldLayout& layout);
+    static QStringList keysOfLayout(const FieldLayout& layout);
 
     const QString& accountID() const { return m_accountID; }
     // The object's folder; empty until a save or a load through the object's own

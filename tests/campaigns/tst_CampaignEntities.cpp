@@ -131,7 +131,12 @@ TEST_F(CampaignRows, ANewRowIsStoredWithTheDefaultsOfItsColumnTypes)
         for (int i = 0; i < columns.size(); ++i) {
             if (row->getPK().contains(columns.at(i).name))
                 continue;
-            EXPECT_EQ(stored->value(i), storedDefault(columns.at(i).type)) << columns.at(i).name.toStdString();
+            // Design rows start from the builder's default design; the columns it
+            // leaves out, like every column of the other rows, take their type's default.
+            const bool design = table == CampaignWizardContentEntity::entitySchema().tableName();
+            const QVariant expected =
+                design && row->value(i).isValid() ? row->value(i) : storedDefault(columns.at(i).type);
+            EXPECT_EQ(stored->value(i), expected) << columns.at(i).name.toStdString();
         }
     }
 }

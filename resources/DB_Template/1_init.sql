@@ -1,0 +1,81 @@
+-- The database of one template (Template.db in a saved template's folder or in a
+-- work folder). Column types follow the row classes: booleans and integers INTEGER,
+-- texts and dates TEXT. Tables are created only when missing, so that a file made
+-- elsewhere (a downloaded template's) that already holds them still opens.
+
+CREATE TABLE IF NOT EXISTS VersionInfo (
+    Version INTEGER NOT NULL PRIMARY KEY,
+    AppliedOn TEXT,
+    Description TEXT
+);
+
+CREATE TABLE IF NOT EXISTS TemplateContent (
+    ID TEXT NOT NULL PRIMARY KEY,
+    Kind INTEGER,
+    Updated INTEGER,
+    URI TEXT,
+    UpdatedThumbnail INTEGER,
+    UpdatedFull INTEGER,
+    HtmlContentLastUpdate TEXT,
+    TextContentHtmlBaseDate TEXT,
+    EditorUsed INTEGER,
+    ResponsiveActivated INTEGER,
+    DeskWidth INTEGER,
+    AlignCenter INTEGER,
+    PaddingModules INTEGER,
+    BorderTemplate INTEGER,
+    BorderModules INTEGER,
+    LineHeight INTEGER,
+    FontFamilyAllElements TEXT,
+    FontFamilyTexts TEXT,
+    FontFamilyButtons TEXT,
+    FontFamilyLinks TEXT,
+    FontSizeAllElements TEXT,
+    FontSizeTexts TEXT,
+    FontSizeButtons TEXT,
+    FontSizeLinks TEXT,
+    SelectedItemPoliceIndex INTEGER,
+    SelectedItemSizeIndex INTEGER,
+    StyleTheme1 INTEGER,
+    StyleTheme2 INTEGER,
+    StyleTheme3 INTEGER,
+    Theme_ID INTEGER,
+    GeneralBackground TEXT,
+    GeneralBackgroundCustom INTEGER,
+    MainContainerBackground TEXT,
+    MainContainerBackgroundCustom INTEGER,
+    MainContainerBorder TEXT,
+    MainContainerBorderCustom INTEGER,
+    ModulesBackground TEXT,
+    ModulesBackgroundCustom INTEGER,
+    ModulesBorder TEXT,
+    ModulesBorderCustom INTEGER,
+    ButtonsBackground TEXT,
+    ButtonsBackgroundCustom INTEGER,
+    ButtonsBorder TEXT,
+    ButtonsBorderCustom INTEGER,
+    Links TEXT,
+    LinksCustom INTEGER,
+    TextModules TEXT,
+    TextModulesCustom INTEGER,
+    TextTerms TEXT,
+    TextTermsCustom INTEGER,
+    TextButtons TEXT,
+    TextButtonsCustom INTEGER,
+    UnsubscriptionKind INTEGER,
+    UnsubscriptionTemplate INTEGER,
+    UnsubscriptionEmailAdmin TEXT,
+    UnsubscriptionUserWebSiteLink TEXT,
+    ForwardTemplate INTEGER,
+    WebCopyKind INTEGER,
+    WebCopieUserWebSiteLink TEXT
+);
+
+CREATE TABLE IF NOT EXISTS Image (
+    ID TEXT NOT NULL PRIMARY KEY,
+    Updated INTEGER,
+    UpdatedOriginal INTEGER,
+    UpdatedModified INTEGER,
+    Filename TEXT,
+    TemplateContent_ID TEXT
+);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "campaigns/CampaignColumns.h"
+
+// Table "Image" of a template's database: one row per image file of the template.
+// Filename is the file's name in the template's folders ("obj-<id>-<name>" for the
+// builder's images); TemplateContent_ID the content row the image belongs to.
+class TemplateImageEntity : public Entity<TemplateImageEntity>
+{
+public:
+    static const EntitySchema& entitySchema();
+
+    QV_CAMPAIGN_BOOL(Updated)
+    QV_CAMPAIGN_BOOL(UpdatedOriginal)
+    QV_CAMPAIGN_BOOL(UpdatedModified)
+    QV_CAMPAIGN_TEXT(Filename)
+    QV_CAMPAIGN_TEXT(TemplateContent_ID)
+};
+
+// Table "VersionInfo": the migration record of the file, keyed by Version.
+class TemplateVersionInfoEntity : public Entity<TemplateVersionInfoEntity>
+{
+public:
+    static const EntitySchema& entitySchema();
+
+    QV_CAMPAIGN_INTEGER(Version)
+    QV_CAMPAIGN_DATE(AppliedOn)
+    QV_CAMPAIGN_TEXT(Description)
+};

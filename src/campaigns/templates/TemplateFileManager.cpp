@@ -1,0 +1,221 @@
+#include "TemplateFileManager.h"
+
+#include "TemplatePaths.h"
+#include "account/Session.h"
+#include "core/AtomicFile.h"
+#include "core/FileManagerAdditions.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "html/TagEscaping.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace TemplateFileManager {
+namespace {
+
+const QString kOriginalImages = QStringLiteral("OriginalImages");
+const QString kModifiedImages = QStringLiteral("ModifiedImages");
+
+// A copy that never replaces: it fails when the source is missing or the destination
+// exists.
+bool copyFile(const QString& source, const QString& destination, QString* failure)
+{
+    if (source.isEmpty() || destination.isEmpty()) {
+        *failure = QStringLiteral("an image name is not a plain file name");
+        return false;
+    }
+    if (QFile::copy(source, destination))
+        return true;
+    *failure = QStringLiteral("cannot copy %1 to %2").arg(source, destination);
+    return false;
+}
+
+void writePreview(const QString& path, const QByteArray& png, const char* savedLine, const char* failedLine,
+                  const char* missingLine)
+{
+    if (png.isEmpty()) {
+        QV_LOG_ERROR(QString::fromLatin1(missingLine));
+        return;
+    }
+    if (AtomicFile::write(path, png))
+        QV_LOG_DEBUG(QString::fromLatin1(savedLine), png.size());
+    else
+        QV_LOG_ERROR(QString::fromLatin1(failedLine));
+}
+
+// The JSON object of a tag text, stored ("[[{…}]]") or attribute form ("[[{¤…¤}]]").
+QJsonObject tagObject(const QString& tag)
+{
+    const QString inner = TagEscaping::restoreQuotes(tag.mid(2, tag.size() - 4));
+    return QJsonDocument::fromJson(inner.toUtf8()).object();
+}
+
+} // namespace
+
+Author Author::current()
+{
+    return {Session::currentAccountID(), Session::currentLoginID()};
+}
+
+bool saveTemplate(Template& templateObject, const QString& workingDirectory, const Properties& properties,
+                  const QByteArray& bigPreview, const QByteArray& thumbnail, const Author& author)
+{
+    const QString templates = FileSystem::pathForKind(DataKind::Templates, author.accountID);
+    const QString folderOfId = TemplatePaths::fileInside(templates, templateObject.templateId);
+    if (folderOfId.isEmpty()) {
+        QV_LOG_ERROR("TemplateFileManager : saveTemplate : Error = %1",
+                     QStringLiteral("no saved template folder for \"%1\"").arg(templateObject.templateId));
+        return false;
+    }
+
+    // 1. Metadata: a new template is created now by this user; every save modifies it.
+    if (!templateObject.metadata) {
+        auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(author.accountID);
+        metadata->setPath(folderOfId);
+        metadata->stampCreation(author.loginID);
+        templateObject.metadata = metadata;
+    }
+    TemplateMetadata& metadata = *templateObject.metadata;
+    metadata.stampModification(author.loginID, templateObject.name);
+    Error metadataError;
+    if (!metadata.saveToMetadataWithError(&metadataError))
+        QV_LOG_ERROR("TemplateFileManager : saveTemplate : Error = %1", metadataError);
+    const QString folder = metadata.path();
+    templateObject.originFolder = folder;
+
+    // 2. The content row.
+    if (!templateObject.repo)
+        templateObject.repo = std::shared_ptr<TemplateRepository>(TemplateRepository::withPath(folder, author.accountID));
+    if (properties.settings)
+        templateObject.repo->insertOrReplaceTemplateContents(*properties.settings);
+
+    // 3. and 4. The image folders and the listed images.
+    bool result = true;
+    QString lastFailure;
+    for (const QString& images : {kOriginalImages, kModifiedImages}) {
+        if (!FilePath::makePath(FilePath::join(folder, images), &lastFailure))
+            result = false;
+    }
+    for (const auto& image : properties.templateImages) {
+        templateObject.repo->insertImage(*image);
+        const QString name = image->Filename();
+        const QString original = TemplatePaths::fileInside(FilePath::join(workingDirectory, kOriginalImages), name);
+        if (!original.isEmpty() && QFileInfo::exists(original)) {
+            if (!copyFile(original, TemplatePaths::fileInside(FilePath::join(folder, kOriginalImages), name),
+                          &lastFailure))
+                result = false;
+            if (!copyFile(TemplatePaths::fileInside(FilePath::join(workingDirectory, kModifiedImages), name),
+                          TemplatePaths::fileInside(FilePath::join(folder, kModifiedImages), name), &lastFailure))
+                result = false;
+        }
+        if (!copyFile(TemplatePaths::fileInside(workingDirectory, name), TemplatePaths::fileInside(folder, name),
+                      &lastFailure))
+            result = false;
+    }
+    if (!result)
+        QV_LOG_ERROR("TemplateFileManager : saveTemplate : Error = %1", lastFailure);
+
+    // 6. The previews.
+    const QString thumbnailPath = FilePath::join(folder, QStringLiteral("Thumbnail.png"));
+    QV_LOG_DEBUG("thumbnailLocation = %1", thumbnailPath);
+    writePreview(thumbnailPath, thumbnail, "Template thumbnail saved. Size : %1", "TEMPLATE THUMBNAIL SAVING FAILED",
+                 "ERROR : Template thumbnail data is nil");
+    writePreview(FilePath::join(folder, QStringLiteral("Full.png")), bigPreview, "Template preview saved. Size : %1",
+                 "TEMPLATE PREVIEW SAVING FAILED", "ERROR : Template preview data is nil");
+
+    // 7. The document: everything when the images were not listed, else the HTML only.
+    if (properties.templateImages.isEmpty()) {
+        FileManagerAdditions::copyFolder(workingDirectory, folder, true);
+    } else {
+        const QString html = QStringLiteral("Content.html");
+        if (!copyFile(FilePath::join(workingDirectory, html), FilePath::join(folder, html), &lastFailure)) {
+            QV_LOG_ERROR("TemplateFileManager : saveTemplate : Error = %1", lastFailure);
+            result = false;
+        }
+    }
+    return result;
+}
+
+void loadTemplate(Template& templateObject, const QString& destinationPath)
+{
+    const QString source =
+        templateObject.templateKind == Template::Gallery ? templateObject.workFolder() : templateObject.originFolder;
+    QV_LOG_DEBUG("loadTemplate -> template name =    %1", templateObject.name);
+    QV_LOG_DEBUG("loadTemplate -> template path =    %1", source);
+    QV_LOG_DEBUG("loadTemplate -> destination path = %1", destinationPath);
+    if (source.isEmpty() || QDir::cleanPath(source) == QDir::cleanPath(destinationPath)) {
+        // Emptying the destination would then empty the source.
+        QV_LOG_DEBUG("ModelingData initWithModele err = %1", QStringLiteral("the source is the destination"));
+        return;
+    }
+
+    FileManagerAdditions::removeFolderContent(destinationPath);
+    QString failure;
+    for (const QString& images : {kOriginalImages, kModifiedImages}) {
+        if (!FilePath::makePath(FilePath::join(destinationPath, images), &failure))
+            QV_LOG_DEBUG("ModelingData initWithModele err = %1", failure);
+    }
+    FileManagerAdditions::copyFolder(source, destinationPath, true);
+
+    QHash<QString, QString> renewed;
+    for (const QString& file : {QStringLiteral("Content.html"), QStringLiteral("Wizard/Content.html"),
+                                QStringLiteral("Content.txt")}) {
+        const QString path = FilePath::join(destinationPath, file);
+        if (QFileInfo::exists(path))
+            replaceIdsAtPath(path, renewed);
+    }
+}
+
+void replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString original = QString::fromUtf8(file.readAll());
+    file.close();
+    if (original.isEmpty())
+        return;
+
+    static const QRegularExpression pattern(QStringLiteral("\\[\\[([^\\[\\]]+)\\]\\]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> replacements;
+    for (auto it = pattern.globalMatch(original); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        if (replacements.contains(tag))
+            continue;
+        const QJsonObject object = tagObject(tag);
+        QJsonObject link = object.value(QStringLiteral("link")).toObject();
+        if (link.isEmpty())
+            link = object.value(QStringLiteral("Link")).toObject();
+        const QString id = link.value(QStringLiteral("ID")).toString();
+        if (id.isEmpty()) {
+            if (object.isEmpty())
+                QV_LOG_DEBUG("TemplateFileManager ERROR replaceTokens => WRONG TOKEN");
+            continue;
+        }
+        QString& newID = renewed[id];
+        if (newID.isEmpty())
+            newID = UUIDShort::UUIDShortString();
+        // Only the identifier changes: the rest of the tag keeps its exact text.
+        QString updated = tag;
+        updated.replace(id, newID);
+        replacements.insert(tag, updated);
+    }
+    if (replacements.isEmpty())
+        return;
+    QString text = original;
+    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
+        text.replace(it.key(), it.value());
+    QString reason;
+    if (!AtomicFile::write(path, text.toUtf8(), AtomicFile::Access::Default, &reason))
+        QV_LOG_ERROR("TemplateFileManager : replaceIds : %1", reason);
+}
+
+} // namespace TemplateFileManager

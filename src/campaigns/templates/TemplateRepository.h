@@ -1,0 +1,97 @@
+#pragma once
+
+#include "TemplateEntities.h"
+#include "TemplateTemplateContentEntity.h"
+#include "storage/BaseRepository.h"
+
+#include <memory>
+
+// The database of one template, "Template.db": in a saved template's folder
+// <root>/Data/<account>/Templates/<template id>, or in the work folder of a template
+// being edited or downloaded. Tables: TemplateContent (the content row with its
+// design settings; callers use the first one), Image and VersionInfo. Its schema
+// comes from the migration bundle DB_Template, applied when the file is opened.
+//
+// Same conventions as the campaign database: per-table operations over the repository
+// base, filters and orders written by the caller, every statement on the file's serial
+// queue.
+class TemplateRepository : public BaseRepository
+{
+public:
+    static QString databaseName() { return QStringLiteral("Template"); }
+    static QString databaseFileName() { return QStringLiteral("Template.db"); }
+
+    // A saved template's database, its folder created when missing. An identifier that
+    // is not a single folder name, or an empty account, opens nothing.
+    TemplateRepository(const QString& templateID, const QString& accountID, const QString& migrationsBundle = {});
+    // The database of a folder; ID is the folder's name.
+    static std::unique_ptr<TemplateRepository> withPath(const QString& folder, const QString& accountID,
+                                                        const QString& migrationsBundle = {});
+    // The database of a work folder (created with its parents when missing) under the
+    // given identifier rather than the folder's name.
+    static std::unique_ptr<TemplateRepository> initTemporaryWithID(const QString& identifier, const QString& workFolder,
+                                                                   const QString& accountID,
+                                                                   const QString& migrationsBundle = {});
+
+    QString ID() const override;
+
+#define QV_TEMPLATE_TABLE(Stem, Row)                                                                       \
+    bool insert##Stem(Row& row) { return insertBaseObject(row); }                                           \
+    bool update##Stem(const Row& row) { return updateBaseObject(row); }                                     \
+    bool delete##Stem(const Row& row) { return deleteBaseObject(row); }                                     \
+    bool getAll##Stem(QList<std::shared_ptr<Row>>& list) { return getAll##Stem(list, QString(), QString(), 0, 0); } \
+    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter)                        \
+    {                                                                                                       \
+        return getAll##Stem(list, withFilter, QString(), 0, 0);                                            \
+    }                                                                                                       \
+    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter, const QString& withOrderBy, \
+                      int withStart, int withNb)                                                            \
+    {                                                                                                       \
+        EntityList rows;                                                                                    \
+        const bool ok = getAllBaseObject(rows, withFilter, withOrderBy, withStart, withNb,                 \
+                                         Row::entitySchema().tableName(), entityClass<Row>());              \
+        list.append(castEntities<Row>(rows));                                                               \
+        return ok;                                                                                          \
+    }                                                                                                       \
+    qint64 count##Stem(const QString& filter) { return countBaseObject(filter, Row::entitySchema().tableName()); } \
+    std::shared_ptr<Row> get##Stem##ByPK(const Row& row)                                                    \
+    {                                                                                                       \
+        return baseObjectByPK<Row>(row, Row::entitySchema().tableName());                                   \
+    }                                                                                                       \
+    std::shared_ptr<Row> getFirst##Stem(const QString& filter)                                              \
+    {                                                                                                       \
+        return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                               \
+    }
+
+    QV_TEMPLATE_TABLE(TemplateContent, TemplateTemplateContentEntity)
+    QV_TEMPLATE_TABLE(Image, TemplateImageEntity)
+    QV_TEMPLATE_TABLE(VersionInfo, TemplateVersionInfoEntity)
+#undef QV_TEMPLATE_TABLE
+
+    using TemplateContentList = QList<std::shared_ptr<TemplateTemplateContentEntity>>;
+    bool insertTemplateContents(const TemplateContentList& rows) { return insertBulkBaseObject(rows); }
+    // One row, replacing a stored row with its ID; a row without ID gets a new one.
+    bool insertOrReplaceTemplateContents(TemplateTemplateContentEntity& row) { return insertOrReplaceBaseObject(row); }
+    bool updateTemplateContents(const TemplateContentList& rows) { return updateBulkBaseObject(rows); }
+    bool deleteTemplateContents(const TemplateContentList& rows) { return deleteBulkBaseObject(rows); }
+    bool updateImages(const QList<std::shared_ptr<TemplateImageEntity>>& rows) { return updateBulkBaseObject(rows); }
+
+    // Every Image row as column name to value, in query order. The callback runs on
+    // the database queue and must not call this repository.
+    void enumerateImages(const DictionaryBlock& block);
+    // Maps with ID, Filename and TemplateContent_ID, inserted in one transaction with
+    // their three update flags set. A failure rolls back and is logged; the answer is
+    // true all the same, as callers keep going.
+    bool insertImages(const QList<QVariantMap>& images);
+    // Maps with ID; the rows with those identifiers go, in one transaction.
+    bool deleteImages(const QList<QVariantMap>& images);
+
+private:
+    struct InFolder
+    {
+        QString path;
+    };
+    TemplateRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle);
+
+    QString m_temporaryID;
+};

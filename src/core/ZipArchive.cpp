@@ -1,0 +1,196 @@
+#include "ZipArchive.h"
+
+#include "FilePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <minizip/unzip.h>
+
+#include <sys/stat.h>
+
+namespace ZipArchive {
+namespace {
+
+constexpr int UnixHost = 3;
+constexpr qint64 ChunkSize = 64 * 1024;
+
+struct ArchiveCloser
+{
+    void operator()(void* archive) const { unzClose(archive); }
+};
+
+bool fail(Error* error, int code, const QString& description)
+{
+    if (error)
+        *error = Error::withDescription(ErrorDomain, code, description);
+    return false;
+}
+
+// Unix archivers record the entry's mode in the high half of the external attributes.
+bool isLink(const unz_file_info64& info)
+{
+    if ((info.version >> 8) != UnixHost)
+        return false;
+    const unsigned mode = unsigned(info.external_fa >> 16);
+    return (mode & S_IFMT) == S_IFLNK;
+}
+
+// The folders and files this call created, removed again when it fails.
+class Cleanup
+{
+public:
+    explicit Cleanup(QString folder)
+        : m_folder(std::move(folder))
+        , m_folderExisted(QFileInfo::exists(m_folder))
+    {
+    }
+    ~Cleanup()
+    {
+        if (m_done)
+            return;
+        for (auto it = m_created.crbegin(); it != m_created.crend(); ++it)
+            FilePath::removeEntry(*it);
+        if (!m_folderExisted)
+            QDir(m_folder).removeRecursively();
+    }
+    void remember(const QString& path) { m_created.append(path); }
+    void keep() { m_done = true; }
+
+private:
+    QString m_folder;
+    bool m_folderExisted;
+    QStringList m_created;
+    bool m_done = false;
+};
+
+// Creates the missing folders of a relative path below the root, remembering them.
+bool makeFolders(const QString& root, const QString& relative, Cleanup& cleanup)
+{
+    QString current = root;
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        current = FilePath::join(current, part);
+        const QFileInfo info(current);
+        if (info.isSymLink() || (info.exists() && !info.isDir()))
+            return false;
+        if (!info.exists()) {
+            if (!QDir().mkdir(current))
+                return false;
+            cleanup.remember(current);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString safeEntryPath(const QString& entryName)
+{
+    QString name = entryName;
+    name.replace(u'\\', u'/');
+    if (name.isEmpty() || name.startsWith(u'/') || (name.size() >= 2 && name.at(1) == u':'))
+        return QString();
+    QStringList parts;
+    for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..")
+            return QString();
+        if (part == u".")
+            continue;
+        for (const QChar c : part) {
+            if (c.unicode() < 0x20)
+                return QString();
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return QString();
+    QString path = parts.join(u'/');
+    if (name.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+bool extract(const QString& archivePath, const QString& folder, const Limits& limits, Error* error)
+{
+    std::unique_ptr<void, ArchiveCloser> archive(unzOpen64(QFile::encodeName(archivePath).constData()));
+    if (!archive)
+        return fail(error, CannotOpen, QStringLiteral("%1 is not a zip archive").arg(archivePath));
+
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK)
+        return fail(error, Corrupt, QStringLiteral("%1: unreadable directory").arg(archivePath));
+    if (global.number_entry > quint64(limits.maxEntries))
+        return fail(error, TooLarge, QStringLiteral("%1 holds %2 entries, more than %3")
+                                         .arg(archivePath).arg(global.number_entry).arg(limits.maxEntries));
+
+    // Every name is checked before the first byte is written.
+    QStringList paths;
+    for (int rc = unzGoToFirstFile(archive.get()); rc == UNZ_OK; rc = unzGoToNextFile(archive.get())) {
+        unz_file_info64 info{};
+        char name[4096];
+        if (unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename >= sizeof name)
+            return fail(error, Corrupt, QStringLiteral("%1: unreadable entry").arg(archivePath));
+        const QString entry = QString::fromUtf8(name, qsizetype(info.size_filename));
+        const QString path = safeEntryPath(entry);
+        if (path.isNull())
+            return fail(error, UnsafeEntry, QStringLiteral("%1: the entry \"%2\" leaves the target folder")
+                                                .arg(archivePath, entry));
+        if (isLink(info))
+            return fail(error, UnsafeEntry, QStringLiteral("%1: the entry \"%2\" is a link").arg(archivePath, entry));
+        paths.append(path);
+    }
+
+    Cleanup cleanup(folder);
+    if (!FilePath::makePath(folder))
+        return fail(error, WriteFailed, QStringLiteral("cannot create %1").arg(folder));
+    qint64 total = 0;
+    qsizetype index = 0;
+    for (int rc = unzGoToFirstFile(archive.get()); rc == UNZ_OK; rc = unzGoToNextFile(archive.get()), ++index) {
+        const QString& path = paths.at(index);
+        if (path.endsWith(u'/')) {
+            if (!makeFolders(folder, path, cleanup))
+                return fail(error, WriteFailed, QStringLiteral("cannot create the folder %1").arg(path));
+            continue;
+        }
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash > 0 && !makeFolders(folder, path.left(slash), cleanup))
+            return fail(error, WriteFailed, QStringLiteral("cannot create the folder of %1").arg(path));
+        const QString target = FilePath::join(folder, path);
+        if (QFileInfo(target).isSymLink())
+            return fail(error, UnsafeEntry, QStringLiteral("%1 would write through a link").arg(path));
+        if (unzOpenCurrentFile(archive.get()) != UNZ_OK)
+            return fail(error, Corrupt, QStringLiteral("cannot read the entry %1").arg(path));
+        QFile file(target);
+        const bool existed = file.exists();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            unzCloseCurrentFile(archive.get());
+            return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+        }
+        if (!existed)
+            cleanup.remember(target);
+        QByteArray chunk(ChunkSize, Qt::Uninitialized);
+        int read = 0;
+        while ((read = unzReadCurrentFile(archive.get(), chunk.data(), unsigned(chunk.size()))) > 0) {
+            total += read;
+            if (total > limits.maxTotalBytes) {
+                unzCloseCurrentFile(archive.get());
+                return fail(error, TooLarge, QStringLiteral("%1 unpacks to more than %2 bytes")
+                                                 .arg(archivePath).arg(limits.maxTotalBytes));
+            }
+            if (file.write(chunk.constData(), read) != read) {
+                unzCloseCurrentFile(archive.get());
+                return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+            }
+        }
+        // A bad checksum shows up when the entry is closed.
+        if (unzCloseCurrentFile(archive.get()) != UNZ_OK || read < 0)
+            return fail(error, Corrupt, QStringLiteral("the entry %1 is damaged").arg(path));
+    }
+    cleanup.keep();
+    return true;
+}
+
+} // namespace ZipArchive

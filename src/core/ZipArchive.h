@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QString>
+
+// Unpacking of zip archives that come from outside (downloaded templates, change
+// files). Every entry is checked before anything is written: its path must stay inside
+// the target folder (no absolute path, drive letter or ".." component; "\" counts as a
+// separator), it must be a plain file or folder (no link), and the archive must stay
+// within the entry count and the total unpacked size given, counted on the bytes
+// actually inflated rather than on what the entry headers claim.
+namespace ZipArchive {
+
+inline const QString ErrorDomain = QStringLiteral("ZipArchive");
+enum ErrorCode { CannotOpen = 1, UnsafeEntry = 2, TooLarge = 3, Corrupt = 4, WriteFailed = 5 };
+
+struct Limits
+{
+    qsizetype maxEntries = 5'000;
+    qint64 maxTotalBytes = 512LL * 1024 * 1024;
+};
+
+// Unpacks the archive into the folder (created when missing). On any failure nothing
+// of what this call wrote is left behind, and `error` says which entry and why.
+bool extract(const QString& archivePath, const QString& folder, const Limits& limits, Error* error = nullptr);
+
+// The entry name as a relative path ("a/b.png"), or null when it is unsafe.
+QString safeEntryPath(const QString& entryName);
+
+} // namespace ZipArchive

@@ -1,0 +1,126 @@
+#include "TemplateTestSupport.h"
+#include "core/ZipArchive.h"
+
+using namespace campaigntest;
+
+namespace {
+
+class TemplateArchive : public TemplateFixture
+{
+protected:
+    // What a refused archive may leave: the temporary templates folder's own layout,
+    // with no file of the archive anywhere under the data root or beside it.
+    void expectNothingUnpacked()
+    {
+        const QStringList everything = tree(m_home.path());
+        for (const QString& entry : everything) {
+            EXPECT_FALSE(entry.endsWith(QStringLiteral("evil.txt"))) << entry.toStdString();
+            EXPECT_FALSE(entry.endsWith(QStringLiteral("Content.html"))) << entry.toStdString();
+        }
+    }
+};
+
+QList<ZipWriter::Entry> goodTemplate()
+{
+    return {{QStringLiteral("spring/"), {}},
+            {QStringLiteral("spring/Template.db"), QByteArrayLiteral("db")},
+            {QStringLiteral("spring/Content.html"), QByteArrayLiteral("<html></html>")},
+            {QStringLiteral("spring/OriginalImages/obj-a.png"), QByteArrayLiteral("png")}};
+}
+
+} // namespace
+
+TEST_F(TemplateArchive, ATopFolderBecomesTheWorkFolderAndTheArchiveGoes)
+{
+    auto entry = Template::create();
+    Error error;
+    ASSERT_TRUE(entry->installArchive(zip(goodTemplate()), &error)) << error.description().toStdString();
+    const QString work = entry->workFolder();
+    EXPECT_EQ(tree(work), QStringList({QStringLiteral("Content.html"), QStringLiteral("OriginalImages"),
+                                       QStringLiteral("OriginalImages/obj-a.png"), QStringLiteral("Template.db")}));
+    EXPECT_EQ(readFile(work + QStringLiteral("/Content.html")), QByteArrayLiteral("<html></html>"));
+    EXPECT_FALSE(QFileInfo::exists(tempTemplates() + QStringLiteral("/downloaded")));
+    EXPECT_TRUE(tree(tempTemplates() + QStringLiteral("/unzipped")).isEmpty());
+}
+
+TEST_F(TemplateArchive, FilesAtTheTopOfTheArchiveFillTheWorkFolder)
+{
+    auto entry = Template::create();
+    ASSERT_TRUE(entry->installArchive(zip({{QStringLiteral("Content.html"), QByteArrayLiteral("x")},
+                                           {QStringLiteral("Template.db"), QByteArrayLiteral("y")}})));
+    EXPECT_EQ(tree(entry->workFolder()), QStringList({QStringLiteral("Content.html"), QStringLiteral("Template.db")}));
+}
+
+TEST_F(TemplateArchive, UnsafeArchivesAreRefusedWithNothingWritten)
+{
+    const struct
+    {
+        const char* what;
+        QList<ZipWriter::Entry> entries;
+    } cases[] = {
+        {"parent folder", {{QStringLiteral("spring/Content.html"), "x"}, {QStringLiteral("../evil.txt"), "evil"}}},
+        {"nested parent", {{QStringLiteral("spring/../../evil.txt"), "evil"}}},
+        {"absolute", {{QStringLiteral("/tmp/evil.txt"), "evil"}}},
+        {"backslashes", {{QStringLiteral("spring\\..\\..\\evil.txt"), "evil"}}},
+        {"drive letter", {{QStringLiteral("C:/evil.txt"), "evil"}}},
+        {"link", {{QStringLiteral("spring/link"), "/etc", true}, {QStringLiteral("spring/Content.html"), "x"}}},
+    };
+    for (const auto& c : cases) {
+        auto entry = Template::create();
+        Error error;
+        EXPECT_FALSE(entry->installArchive(zip(c.entries), &error)) << c.what;
+        EXPECT_EQ(error.domain, ZipArchive::ErrorDomain) << c.what;
+        EXPECT_EQ(error.code, ZipArchive::UnsafeEntry) << c.what;
+        EXPECT_TRUE(tree(entry->workFolder()).isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(tempTemplates() + QStringLiteral("/unzipped/") + entry->temporaryFolderId()))
+            << c.what;
+        expectNothingUnpacked();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil.txt")));
+}
+
+TEST_F(TemplateArchive, SizeAndCountLimitsAndDamage)
+{
+    const QString folder = m_home.path() + QStringLiteral("/out");
+    const QString archivePath = m_home.path() + QStringLiteral("/a.zip");
+    ZipArchive::Limits limits;
+    limits.maxEntries = 3;
+    limits.maxTotalBytes = 1000;
+
+    writeFile(archivePath, zip({{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"},
+                                {QStringLiteral("d"), "4"}}));
+    Error error;
+    EXPECT_FALSE(ZipArchive::extract(archivePath, folder, limits, &error));
+    EXPECT_EQ(error.code, ZipArchive::TooLarge);
+
+    // Highly compressible: small archive, large content, stopped while inflating.
+    writeFile(archivePath, zip({{QStringLiteral("small"), "ok"}, {QStringLiteral("big"), QByteArray(5000, 'z')}}));
+    EXPECT_FALSE(ZipArchive::extract(archivePath, folder, limits, &error));
+    EXPECT_EQ(error.code, ZipArchive::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    writeFile(archivePath, "PK\x03\x04 not really a zip");
+    EXPECT_FALSE(ZipArchive::extract(archivePath, folder, limits, &error));
+    EXPECT_EQ(error.code, ZipArchive::CannotOpen);
+
+    writeFile(archivePath, zip({{QStringLiteral("./a/./b.txt"), "b"}, {QStringLiteral("a/c/"), {}}}));
+    ASSERT_TRUE(ZipArchive::extract(archivePath, folder, limits, &error)) << error.description().toStdString();
+    EXPECT_EQ(tree(folder), QStringList({QStringLiteral("a"), QStringLiteral("a/b.txt"), QStringLiteral("a/c")}));
+}
+
+TEST_F(TemplateArchive, EntryPathsAreCheckedOneByOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"a/b.png", "a/b.png"}, {"./a//b", "a/b"}, {"dir/", "dir/"},   {"..", nullptr},
+                 {"a/../b", nullptr},    {"/abs", nullptr},  {"c:\\x", nullptr}, {"", nullptr}};
+    for (const auto& c : cases) {
+        const QString path = ZipArchive::safeEntryPath(QString::fromLatin1(c.name));
+        if (c.expected)
+            EXPECT_EQ(path, QString::fromLatin1(c.expected)) << c.name;
+        else
+            EXPECT_TRUE(path.isNull()) << c.name;
+    }
+}
