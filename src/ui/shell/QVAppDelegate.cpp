@@ -2,6 +2,7 @@
 
 #include "CheckList.h"
 #include "HostReachability.h"
+#include "RichTextEditorArchive.h"
 #include "TerminationSignals.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
@@ -121,11 +122,12 @@ void QVAppDelegate::checkReachability()
 
 void QVAppDelegate::unzipCK()
 {
-    // The rich-text editor of the builder is unpacked here at every launch: its archive
-    // ("ckeditor.zip" among the resources) replaces the folder "ckeditor" of
-    // FileSystem::supportDirectory(), each entry's path checked to stay inside that
-    // folder. The application carries no such archive: there is nothing to unpack.
-    QV_LOG_DEBUG("No rich-text editor archive to unpack into %1", FileSystem::supportDirectory());
+    Error error;
+    const QString folder = FileSystem::supportDirectory();
+    if (RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), folder, &error))
+        QV_LOG_DEBUG("Rich-text editor unpacked into %1", folder);
+    else
+        QV_LOG_WARN("The rich-text editor could not be unpacked: %1", error.description());
 }
 
 void QVAppDelegate::initCheckList()

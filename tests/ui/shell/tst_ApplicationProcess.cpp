@@ -27,7 +27,7 @@ private slots:
         QVERIFY(application.waitForStarted(30000));
 
         QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("No rich-text editor archive"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Rich-text editor unpacked into"), 60000);
         QVERIFY2(output.contains("| Version 0.1.0 "), output.constData());
         ::kill(pid_t(application.processId()), SIGTERM);
         QVERIFY(application.waitForFinished(60000));
