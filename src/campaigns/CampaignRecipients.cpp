@@ -1,6 +1,7 @@
 // The recipient tables of a campaign: fields, bulk writes, resets and enumerations.
 #include "CampaignRepository.h"
 
+#include "CampaignStatements.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabaseQueue.h"
@@ -156,6 +157,7 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
         Error transactionError;
         committed = queue->inTransaction(
             [&](QVDatabase& db, bool& rollback) {
+                const campaignstatements::LargePageCache cache(db);
                 QVStatement statement = db.prepareStatement(sql);
                 if (!statement.isValid()) {
                     QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", db.lastError());

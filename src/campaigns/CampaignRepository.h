@@ -350,7 +350,8 @@ private:
     bool writeMaps(const QList<QVariantMap>& maps, const QString& sql);
     // Runs a preparation in one transaction; `work` answers false after logging its
     // failure, which rolls everything back and fills `error`.
-    bool runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error);
+    // `withLargeCache` for the work on every recipient.
+    bool runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error, bool withLargeCache = false);
     // Runs the statement once per batch of at most 999 identifiers, "%1" standing for
     // the batch's placeholders; answers the number of rows handed on.
     qint64 enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow);

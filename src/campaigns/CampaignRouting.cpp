@@ -7,6 +7,8 @@
 #include "core/Log.h"
 #include "storage/QVDatabaseQueue.h"
 
+#include <optional>
+
 namespace {
 
 using campaignstatements::describe;
@@ -104,7 +106,8 @@ bool insertCopies(QVDatabase& db, const QList<QVariantMap>& contents, const QLis
 
 } // namespace
 
-bool CampaignRepository::runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error)
+bool CampaignRepository::runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error,
+                                        bool withLargeCache)
 {
     const auto queue = databaseQueue();
     if (!queue) {
@@ -116,6 +119,9 @@ bool CampaignRepository::runPreparation(const std::function<bool(QVDatabase&)>& 
     Error failure;
     const bool committed = queue->inTransaction(
         [&](QVDatabase& db, bool& rollback) {
+            std::optional<campaignstatements::LargePageCache> cache;
+            if (withLargeCache)
+                cache.emplace(db);
             if (!work(db)) {
                 // A map that lacks a value fails before SQLite has an error to give.
                 failure = db.hadError() ? db.lastError()
@@ -178,7 +184,7 @@ bool CampaignRepository::prepareForRoutingWithSend(const CampaignSendEntity& sen
             return run(db, kNormalAssignment, {sendID}, "Unable to update recipient due to : %1 - Query : %2 - Object : %3",
                        sendID.toString());
         },
-        error);
+        error, true);
 }
 
 bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntity& sendA,
@@ -213,18 +219,23 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
                 if (count.next())
                     unassigned = count.longLongIntForColumnIndex(0);
             }
+            // A and B each take `share` unassigned recipients at random, B among those A
+            // left. One random pick of twice the share, split in its drawn order, does
+            // that with one pass over the unassigned recipients instead of two.
             const qint64 share = unassigned * andSplitPercent / 200;
-            const QString pick =
-                QStringLiteral("UPDATE RECIPIENT SET Send_ID = ? WHERE ID IN (SELECT ID FROM Recipient WHERE Send_ID "
-                               "IS NULL ORDER BY RANDOM() LIMIT %1)")
-                    .arg(share);
-            for (const CampaignSendEntity* send : {&sendA, &andSendB}) {
-                if (!run(db, pick, {send->ID()}, kRecipientFailure, send->ID().toString()))
-                    return false;
-            }
+            const QString pick = QStringLiteral(
+                                     "UPDATE RECIPIENT SET Send_ID = CASE WHEN pick.Position <= %1 THEN ? ELSE ? END "
+                                     "FROM (SELECT Picked, row_number() OVER (ORDER BY Draw) AS Position FROM (SELECT "
+                                     "rowid AS Picked, RANDOM() AS Draw FROM Recipient WHERE Send_ID IS NULL ORDER BY "
+                                     "Draw LIMIT %2)) AS pick WHERE Recipient.rowid = pick.Picked")
+                                     .arg(share)
+                                     .arg(share * 2);
+            if (!run(db, pick, {sendA.ID(), andSendB.ID()}, kRecipientFailure,
+                     QStringLiteral("%1, %2").arg(sendA.ID().toString(), andSendB.ID().toString())))
+                return false;
             return run(db, kNormalAssignment, {andSendC.ID()}, kRecipientFailure, andSendC.ID().toString());
         },
-        nullptr);
+        nullptr, true);
 }
 
 bool CampaignRepository::saveState(qint64 state, const QDateTime& andSentDate, const QList<QVariantMap>& forSends,

@@ -32,6 +32,12 @@ TEST_F(CampaignRecipients, AHundredThousandGeneratedRecipientsWithThreeFieldsLoa
     EXPECT_EQ(offered, 100'000);
     EXPECT_EQ(repo().recipientCount(), 100'000);
     EXPECT_TRUE(log.has(QVLog::Verbose, QStringLiteral("100000 recipient(s) inserted or replaced in ")));
+    // The larger page cache of the load is given back.
+    repo().databaseQueue()->inDatabase([](QVDatabase& db) {
+        QVResultSet size = db.executeQuery(QStringLiteral("PRAGMA cache_size"));
+        ASSERT_TRUE(size.next());
+        EXPECT_EQ(size.longLongIntForColumnIndex(0), -2000);
+    });
 
     // Every recipient got its own 22-character identifier and kept its field values.
     const auto reader = file();

@@ -62,11 +62,16 @@ TEST_F(CampaignRouting, ASplitOfTwentyPercentGivesExactSharesAtRandom)
                                            "AdvancedFieldsUsed, UseCustomDomain, Subject FROM SendSetting WHERE ID = '%1'")
                                 .arg(c->SendSetting_ID())),
               QStringLiteral("0|1|0|0|1|0|1|0|0|NULL"));
-    // Picked at random, not in the order of the table.
-    EXPECT_LT(reader->value(QStringLiteral("SELECT COUNT(*) FROM Recipient WHERE Send_ID = '%1' AND \"Index\" < 10000")
-                                .arg(a->ID().toString()))
-                  .toInt(),
-              2'000);
+    // Picked at random, not in the order of the table: about a tenth of each share
+    // lies in the first tenth of the table.
+    for (const auto& send : {a, b}) {
+        const int early = reader->value(QStringLiteral("SELECT COUNT(*) FROM Recipient WHERE Send_ID = '%1' AND "
+                                                       "\"Index\" < 10000")
+                                            .arg(send->ID().toString()))
+                              .toInt();
+        EXPECT_GT(early, 500);
+        EXPECT_LT(early, 2'000);
+    }
 }
 
 TEST_F(CampaignRouting, SplitSharesFollowTheWorkedFigures)
@@ -121,7 +126,7 @@ TEST_F(CampaignRouting, AFailureHalfWayThroughASplitLeavesNothingAssigned)
     const LogCapture log;
     EXPECT_FALSE(repo().prepareForSplitRoutingWithSendA(*a, *b, *c, 50));
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Unable to insert recipient due to : injected failure - "
-                                                     "Query : UPDATE RECIPIENT SET Send_ID = ? WHERE ID IN")));
+                                                     "Query : UPDATE RECIPIENT SET Send_ID = CASE")));
 
     EXPECT_EQ(repo().countRecipient(QStringLiteral("Send_ID IS NULL")), 1'000);
     EXPECT_EQ(kindsOf(*a, *b), QStringLiteral("1,1"));
