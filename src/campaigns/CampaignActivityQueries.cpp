@@ -1,8 +1,6 @@
 // The rows of listed sends that the activity import maps to its own identifiers.
 #include "CampaignRepository.h"
 
-#include "storage/QVDatabaseQueue.h"
-
 #include <algorithm>
 
 namespace {

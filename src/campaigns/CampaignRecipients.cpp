@@ -1,10 +1,9 @@
 // The recipient tables of a campaign: fields, bulk writes, resets and enumerations.
 #include "CampaignRepository.h"
 
-#include "CampaignStatements.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
-#include "storage/QVDatabaseQueue.h"
+#include "storage/QVDatabase.h"
 
 #include <QElapsedTimer>
 
@@ -150,57 +149,38 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
     qint64 valuesTime = 0;
     qint64 updateTime = 0;
     qint64 offered = 0;
-    bool failed = false;
-    bool committed = false;
-    Error failure;
-    if (const auto queue = databaseQueue()) {
-        Error transactionError;
-        committed = queue->inTransaction(
-            [&](QVDatabase& db, bool& rollback) {
-                const campaignstatements::LargePageCache cache(db);
-                QVStatement statement = db.prepareStatement(sql);
-                if (!statement.isValid()) {
-                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", db.lastError());
-                    failure = db.lastError();
-                    failed = rollback = true;
-                    return;
+    const bool ok = runInTransaction(
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(sql);
+            if (!statement.isValid()) {
+                QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", db.lastError());
+                return false;
+            }
+            QElapsedTimer step;
+            while (BaseRecipientObject* recipient = recipients()) {
+                ++offered;
+                if (validate && !validate(*recipient))
+                    continue;
+                if (!hasValue(recipient->objectForKeyedSubscript(kID)))
+                    recipient->setObject(UUIDShort::UUIDShortString(), kID);
+                step.start();
+                bindRecipient(statement, columnsByName, recipient->data());
+                const qint64 bound = step.nsecsElapsed();
+                const bool written = statement.execute();
+                valuesTime += bound;
+                updateTime += step.nsecsElapsed() - bound;
+                if (!written) {
+                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT");
+                    return false;
                 }
-                QElapsedTimer step;
-                while (BaseRecipientObject* recipient = recipients()) {
-                    ++offered;
-                    if (validate && !validate(*recipient))
-                        continue;
-                    if (!hasValue(recipient->objectForKeyedSubscript(kID)))
-                        recipient->setObject(UUIDShort::UUIDShortString(), kID);
-                    step.start();
-                    bindRecipient(statement, columnsByName, recipient->data());
-                    const qint64 bound = step.nsecsElapsed();
-                    const bool ok = statement.execute();
-                    valuesTime += bound;
-                    updateTime += step.nsecsElapsed() - bound;
-                    if (!ok) {
-                        QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT");
-                        failure = db.lastError();
-                        failed = rollback = true;
-                        return;
-                    }
-                }
-            },
-            &transactionError);
-        if (!committed && !failed) {
-            QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", transactionError);
-            failure = transactionError;
-        }
-    } else {
-        failure = openError();
-    }
+            }
+            return true;
+        },
+        error, true);
     if (!excluded) {
         QV_LOG_VERBOSE("%1 recipient(s) inserted or replaced in %2s (fields:%3s - values:%4s - update:%5s)", offered,
                        seconds(clock.nsecsElapsed()), seconds(fieldsTime), seconds(valuesTime), seconds(updateTime));
     }
-    const bool ok = committed && !failed;
-    if (!ok && error)
-        *error = failure;
     return ok;
 }
 
@@ -209,18 +189,10 @@ bool CampaignRepository::deleteRecipientRows(RecipientTable table, const IDSourc
     const bool excluded = table == RecipientTable::ExcludeRecipient;
     if (ids.count == 0)
         return true;
-    const auto queue = databaseQueue();
-    if (!queue) {
-        if (error)
-            *error = openError();
-        return false;
-    }
     const QString sql = excluded ? QStringLiteral("DELETE FROM ExcludeRecipient WHERE ID=?")
                                  : QStringLiteral("DELETE FROM Recipient WHERE ID=?;");
-    bool failed = false;
-    Error failure;
-    const bool committed = queue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
+    return runInTransaction(
+        [&](QVDatabase& db) {
             QVStatement statement = db.prepareStatement(sql);
             for (qsizetype i = 0; i < ids.count; ++i) {
                 const QVariant id = ids.at(i);
@@ -230,17 +202,12 @@ bool CampaignRepository::deleteRecipientRows(RecipientTable table, const IDSourc
                 if (!statement.execute()) {
                     QV_LOG_ERROR(excluded ? "ReqCampaign ERROR DELETE EXCLUDED RECIPIENT"
                                           : "ReqCampaign ERROR DELETE RECIPIENT");
-                    failure = db.lastError();
-                    failed = rollback = true;
-                    return;
+                    return false;
                 }
             }
+            return true;
         },
-        &failure);
-    const bool ok = committed && !failed;
-    if (!ok && error)
-        *error = failure;
-    return ok;
+        error);
 }
 
 bool CampaignRepository::deleteRecipientsWithError(Error* error)
@@ -272,30 +239,21 @@ bool CampaignRepository::resetRecipientTable(RecipientTable table)
     QStringList creation{createTableStatement(name)};
     if (!excluded)
         creation.append(recipientIndexStatements());
-    const auto queue = databaseQueue();
-    if (!queue)
-        return false;
-    bool failed = false;
-    Error transactionError;
-    const bool committed = queue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
+    return runInTransaction(
+        [&](QVDatabase& db) {
             if (!db.executeUpdate(QStringLiteral("DROP TABLE %1").arg(name))) {
                 QV_LOG_ERROR("ERROR DELETE TABLE %1 : %2", name, db.lastError());
-                failed = rollback = true;
-                return;
+                return false;
             }
             for (const QString& statement : std::as_const(creation)) {
                 if (!db.executeUpdate(statement)) {
                     QV_LOG_ERROR("ERROR CREATE TABLE %1 : %2", name, db.lastError());
-                    failed = rollback = true;
-                    return;
+                    return false;
                 }
             }
+            return true;
         },
-        &transactionError);
-    if (!committed && !failed)
-        QV_LOG_ERROR("ERROR DELETE TABLE %1 : %2", name, transactionError);
-    return committed && !failed;
+        nullptr);
 }
 
 // --- Reading -------------------------------------------------------------------------------

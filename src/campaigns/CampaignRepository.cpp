@@ -5,6 +5,8 @@
 #include "core/Log.h"
 #include "storage/QVDatabaseQueue.h"
 
+#include <optional>
+
 namespace {
 
 // An empty identifier would otherwise name the account's Campaigns folder itself.
@@ -92,37 +94,55 @@ QVariantMap CampaignRepository::firstRow(const QString& sql, const QVariantList&
     return first;
 }
 
+bool CampaignRepository::runInTransaction(const std::function<bool(QVDatabase&)>& work, Error* error,
+                                          bool withLargeCache)
+{
+    const auto queue = databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = openError();
+        return false;
+    }
+    bool failed = false;
+    Error failure;
+    const bool committed = queue->inTransaction(
+        [&](QVDatabase& db, bool& rollback) {
+            std::optional<campaignstatements::LargePageCache> cache;
+            if (withLargeCache)
+                cache.emplace(db);
+            if (!work(db)) {
+                // A row refused before it ran leaves SQLite without an error to give.
+                failure = db.hadError() ? db.lastError()
+                                        : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                                 QStringLiteral("a row was refused"));
+                failed = rollback = true;
+            }
+        },
+        &failure);
+    if (!committed && !failed)
+        QV_LOG_ERROR("Transaction on %1 failed : %2", databasePath(), failure);
+    const bool ok = committed && !failed;
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
 bool CampaignRepository::writeMaps(const QList<QVariantMap>& maps, const QString& sql)
 {
     if (maps.isEmpty())
         return true;
-    const auto queue = databaseQueue();
-    if (!queue)
-        return false;
-    bool failed = false;
-    Error transactionError;
-    const bool committed = queue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
+    return runInTransaction(
+        [&](QVDatabase& db) {
             QVStatement statement = db.prepareStatement(sql);
             for (const QVariantMap& map : maps) {
-                const QString missing = campaignstatements::missingParameter(statement, map);
-                bool ok = statement.isValid() && missing.isNull();
-                if (ok) {
-                    statement.bindParameters(map);
-                    ok = statement.execute();
-                }
-                if (!ok) {
-                    const QString message = missing.isNull() ? db.lastErrorMessage()
-                                                             : campaignstatements::missingParameterMessage(missing);
-                    QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", message, sql,
+                QString why;
+                if (!campaignstatements::executeWithMap(db, statement, map, &why)) {
+                    QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", why, sql,
                                  campaignstatements::describe(map));
-                    failed = rollback = true;
-                    return;
+                    return false;
                 }
             }
+            return true;
         },
-        &transactionError);
-    if (!committed && !failed)
-        QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", transactionError.description(), sql, QString());
-    return committed && !failed;
+        nullptr);
 }

@@ -345,13 +345,16 @@ private:
     // Rows of a query with positional arguments; false when it failed.
     bool enumerateRows(const QString& sql, const QVariantList& arguments, const DictionaryBlock& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
+    // Rows of a query with named parameters as row objects (defined where used).
+    template <typename Row>
+    QList<std::shared_ptr<Row>> entitiesOf(const QString& sql, const QVariantMap& parameters);
     QVariantMap firstRow(const QString& sql, const QVariantList& arguments);
     // A named-parameter statement run once per map in one transaction.
     bool writeMaps(const QList<QVariantMap>& maps, const QString& sql);
-    // Runs a preparation in one transaction; `work` answers false after logging its
-    // failure, which rolls everything back and fills `error`.
-    // `withLargeCache` for the work on every recipient.
-    bool runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error, bool withLargeCache = false);
+    // Runs `work` in one transaction; `work` answers false after logging its failure,
+    // which rolls everything back and fills `error` with the connection's error.
+    // `withLargeCache` for work on every recipient.
+    bool runInTransaction(const std::function<bool(QVDatabase&)>& work, Error* error, bool withLargeCache = false);
     // Runs the statement once per batch of at most 999 identifiers, "%1" standing for
     // the batch's placeholders; answers the number of rows handed on.
     qint64 enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow);

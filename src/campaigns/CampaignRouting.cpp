@@ -5,9 +5,6 @@
 #include "CampaignStatements.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
-#include "storage/QVDatabaseQueue.h"
-
-#include <optional>
 
 namespace {
 
@@ -78,17 +75,11 @@ bool run(QVDatabase& db, const QString& sql, const QVariantList& arguments, cons
 bool runWithMap(QVDatabase& db, const QString& sql, const QVariantMap& map, const char* line)
 {
     QVStatement statement = db.prepareStatement(sql);
-    const QString missing = campaignstatements::missingParameter(statement, map);
-    bool ok = statement.isValid() && missing.isNull();
-    if (ok) {
-        statement.bindParameters(map);
-        ok = statement.execute();
-    }
-    if (!ok)
-        QV_LOG_ERROR(line,
-                     missing.isNull() ? db.lastErrorMessage() : campaignstatements::missingParameterMessage(missing),
-                     sql, describe(map));
-    return ok;
+    QString why;
+    if (campaignstatements::executeWithMap(db, statement, map, &why))
+        return true;
+    QV_LOG_ERROR(line, why, sql, describe(map));
+    return false;
 }
 
 bool insertCopies(QVDatabase& db, const QList<QVariantMap>& contents, const QList<QVariantMap>& links)
@@ -106,45 +97,12 @@ bool insertCopies(QVDatabase& db, const QList<QVariantMap>& contents, const QLis
 
 } // namespace
 
-bool CampaignRepository::runPreparation(const std::function<bool(QVDatabase&)>& work, Error* error,
-                                        bool withLargeCache)
-{
-    const auto queue = databaseQueue();
-    if (!queue) {
-        if (error)
-            *error = openError();
-        return false;
-    }
-    bool failed = false;
-    Error failure;
-    const bool committed = queue->inTransaction(
-        [&](QVDatabase& db, bool& rollback) {
-            std::optional<campaignstatements::LargePageCache> cache;
-            if (withLargeCache)
-                cache.emplace(db);
-            if (!work(db)) {
-                // A map that lacks a value fails before SQLite has an error to give.
-                failure = db.hadError() ? db.lastError()
-                                        : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
-                                                                 QStringLiteral("routing preparation refused a row"));
-                failed = rollback = true;
-            }
-        },
-        &failure);
-    if (!committed && !failed)
-        QV_LOG_ERROR("Unable to prepare the routing : %1", failure);
-    const bool ok = committed && !failed;
-    if (!ok && error)
-        *error = failure;
-    return ok;
-}
-
 bool CampaignRepository::prepareForRoutingTestWithSends(const QList<std::shared_ptr<CampaignSendEntity>>& sends,
                                                         const QList<QVariantMap>& andTestRecipients,
                                                         const QList<QVariantMap>& andContents,
                                                         const QList<QVariantMap>& andLinks)
 {
-    return runPreparation(
+    return runInTransaction(
         [&](QVDatabase& db) {
             for (const auto& send : sends) {
                 if (!run(db, kSendRowStatement, sendRowArguments(*send), kSendFailure, describe(*send)))
@@ -168,7 +126,7 @@ bool CampaignRepository::prepareForRoutingPreviewWithSend(const CampaignSendEnti
                                                           const QList<QVariantMap>& andContents,
                                                           const QList<QVariantMap>& andLinks)
 {
-    return runPreparation(
+    return runInTransaction(
         [&](QVDatabase& db) {
             return run(db, kSendRowStatement, sendRowArguments(send), kSendFailure, describe(send))
                    && insertCopies(db, andContents, andLinks);
@@ -179,7 +137,7 @@ bool CampaignRepository::prepareForRoutingPreviewWithSend(const CampaignSendEnti
 bool CampaignRepository::prepareForRoutingWithSend(const CampaignSendEntity& send, Error* error)
 {
     const QVariant sendID = send.ID();
-    return runPreparation(
+    return runInTransaction(
         [&](QVDatabase& db) {
             return run(db, kNormalAssignment, {sendID}, "Unable to update recipient due to : %1 - Query : %2 - Object : %3",
                        sendID.toString());
@@ -196,7 +154,7 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
         QV_LOG_ERROR("Unable to split the routing : percent %1 is outside 0 to 100", andSplitPercent);
         return false;
     }
-    return runPreparation(
+    return runInTransaction(
         [&](QVDatabase& db) {
             const QString sendC = describe(andSendC);
             if (!run(db, kSendRowStatement, sendRowArguments(andSendC), kSendFailure, sendC))
@@ -243,7 +201,7 @@ bool CampaignRepository::saveState(qint64 state, const QDateTime& andSentDate, c
 {
     const QDateTime date = andSentDate.isValid() ? andSentDate : DateManager::minDateValue();
     const QString sql = QStringLiteral("UPDATE Send SET State = ?, SentDate = ?, TotalEmailCount = ? WHERE ID = ?");
-    return runPreparation(
+    return runInTransaction(
         [&](QVDatabase& db) {
             for (const QVariantMap& send : forSends) {
                 const QVariantList arguments{state, date, send.value(QStringLiteral("TotalEmailCount")),

@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+template <typename Row>
+QList<std::shared_ptr<Row>> CampaignRepository::entitiesOf(const QString& sql, const QVariantMap& parameters)
+{
+    QList<std::shared_ptr<Row>> list;
+    runQuery(sql, parameters, [&](QVResultSet& rows) {
+        auto row = std::make_shared<Row>();
+        row->loadFromResultSet(rows);
+        list.append(row);
+    });
+    return list;
+}
+
 // --- Sends ---------------------------------------------------------------------------------
 
 qint64 CampaignRepository::enumerateSendsUsingBlock(const DatabaseRowBlock& usingBlock)
@@ -74,13 +86,9 @@ QVariantMap CampaignRepository::sendSettingFromId(const QString& settingID)
 
 std::shared_ptr<CampaignSendSettingEntity> CampaignRepository::sendSettingWhereID(const QString& settingID)
 {
-    std::shared_ptr<CampaignSendSettingEntity> setting;
-    runQuery(QStringLiteral("SELECT * FROM SendSetting WHERE ID=:ID LIMIT 1"), {{QStringLiteral("ID"), settingID}},
-             [&](QVResultSet& rows) {
-                 setting = std::make_shared<CampaignSendSettingEntity>();
-                 setting->loadFromResultSet(rows);
-             });
-    return setting;
+    const auto settings = entitiesOf<CampaignSendSettingEntity>(
+        QStringLiteral("SELECT * FROM SendSetting WHERE ID=:ID LIMIT 1"), {{QStringLiteral("ID"), settingID}});
+    return settings.isEmpty() ? nullptr : settings.first();
 }
 
 std::optional<qint64> CampaignRepository::textualContentKindFromSendSettingID(const QString& settingID)
@@ -167,15 +175,9 @@ bool CampaignRepository::removeObjectIDs(const QList<QVariantMap>& objects)
 QList<std::shared_ptr<CampaignObjectEntity>> CampaignRepository::objectsWhereSendID(const QString& sendID,
                                                                                     quint64 andStorageType)
 {
-    QList<std::shared_ptr<CampaignObjectEntity>> objects;
-    runQuery(QStringLiteral("select * from Object where Send_ID = :Send_ID AND StorageType = :StorageType"),
-             {{QStringLiteral("Send_ID"), sendID}, {QStringLiteral("StorageType"), andStorageType}},
-             [&](QVResultSet& rows) {
-                 auto object = std::make_shared<CampaignObjectEntity>();
-                 object->loadFromResultSet(rows);
-                 objects.append(object);
-             });
-    return objects;
+    return entitiesOf<CampaignObjectEntity>(
+        QStringLiteral("select * from Object where Send_ID = :Send_ID AND StorageType = :StorageType"),
+        {{QStringLiteral("Send_ID"), sendID}, {QStringLiteral("StorageType"), andStorageType}});
 }
 
 void CampaignRepository::enumerateObjectsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)
@@ -185,14 +187,8 @@ void CampaignRepository::enumerateObjectsWhereSendID(const QString& sendID, cons
 
 QList<std::shared_ptr<CampaignAttachmentEntity>> CampaignRepository::attachmentsWhereSendID(const QString& sendID)
 {
-    QList<std::shared_ptr<CampaignAttachmentEntity>> attachments;
-    runQuery(QStringLiteral("select * from Attachment where Send_ID = :Send_ID"), {{QStringLiteral("Send_ID"), sendID}},
-             [&](QVResultSet& rows) {
-                 auto attachment = std::make_shared<CampaignAttachmentEntity>();
-                 attachment->loadFromResultSet(rows);
-                 attachments.append(attachment);
-             });
-    return attachments;
+    return entitiesOf<CampaignAttachmentEntity>(QStringLiteral("select * from Attachment where Send_ID = :Send_ID"),
+                                                {{QStringLiteral("Send_ID"), sendID}});
 }
 
 void CampaignRepository::enumerateAttachmentsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)

@@ -22,9 +22,20 @@ inline QString missingParameter(const QVStatement& statement, const QVariantMap&
     return QString();
 }
 
-inline QString missingParameterMessage(const QString& name)
+// Runs the statement with the map's named values. A map that lacks one fails without
+// running, rather than storing NULL in that column; `why` then tells which.
+inline bool executeWithMap(QVDatabase& db, QVStatement& statement, const QVariantMap& map, QString* why)
 {
-    return QStringLiteral("no value for parameter :%1").arg(name);
+    const QString missing = missingParameter(statement, map);
+    if (!missing.isNull()) {
+        *why = QStringLiteral("no value for parameter :%1").arg(missing);
+        return false;
+    }
+    statement.bindParameters(map);
+    if (statement.isValid() && statement.execute())
+        return true;
+    *why = db.lastErrorMessage();
+    return false;
 }
 
 // A row for log lines.

@@ -205,7 +205,7 @@ TEST_F(CampaignRecipients, AFailedResetLeavesTheTableAsItWas)
     execute(QStringLiteral("PRAGMA query_only = ON"));
     EXPECT_FALSE(repo().resetRecipientsTable());
     execute(QStringLiteral("PRAGMA query_only = OFF"));
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("ERROR DELETE TABLE Recipient : ")));
+    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Transaction on ")));
     EXPECT_EQ(file()->columns("Recipient"), kBaseColumns + fields);
     EXPECT_EQ(repo().recipientCount(), 1);
 }
