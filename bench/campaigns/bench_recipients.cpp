@@ -3,6 +3,7 @@
 //
 //   bench_campaigns --benchmark_filter=LoadAndSplit
 //   /usr/bin/time -v bench_campaigns --benchmark_filter=LoadAndSplit   (peak memory)
+//   /usr/bin/time -v bench_campaigns --benchmark_filter=Load/100000    (the same, a tenth)
 //
 // Recipients are generated one at a time while they are written: memory must stay
 // flat whatever the count. Wall-clock times: the repository works on its queue's
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr qint64 kRecipients = 1'000'000;
 
 struct Campaign
 {
@@ -56,6 +55,7 @@ enum class Assignment { None, Normal, Split };
 
 void run(benchmark::State& state, Assignment assignment, bool timeLoad)
 {
+    const qint64 recipients = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         Campaign campaign;
@@ -70,7 +70,7 @@ void run(benchmark::State& state, Assignment assignment, bool timeLoad)
         c->setSendSetting_ID(UUIDShort::UUIDShortString());
         if (timeLoad)
             state.ResumeTiming();
-        if (!campaign.load(kRecipients)) {
+        if (!campaign.load(recipients)) {
             state.SkipWithError("load failed");
             return;
         }
@@ -87,7 +87,7 @@ void run(benchmark::State& state, Assignment assignment, bool timeLoad)
         campaign.repository.reset(); // the file's removal is not timed
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRecipients);
+    state.SetItemsProcessed(state.iterations() * recipients);
 }
 
 void Load(benchmark::State& state) { run(state, Assignment::None, true); }
@@ -98,10 +98,12 @@ void LoadAndSplit(benchmark::State& state) { run(state, Assignment::Split, true)
 
 } // namespace
 
-BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AssignNormal)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AssignSplit)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(LoadAndAssignNormal)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(LoadAndSplit)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// A tenth of the load beside the full one: the peak memory of the two runs should
+// not differ by much more than the page cache.
+BENCHMARK(Load)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AssignNormal)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AssignSplit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LoadAndAssignNormal)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LoadAndSplit)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

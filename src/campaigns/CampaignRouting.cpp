@@ -6,6 +6,8 @@
 #include "core/DateManager.h"
 #include "core/Log.h"
 
+#include <cmath>
+
 namespace {
 
 using campaignstatements::describe;
@@ -80,6 +82,35 @@ bool runWithMap(QVDatabase& db, const QString& sql, const QVariantMap& map, cons
         return true;
     QV_LOG_ERROR(line, why, sql, describe(map));
     return false;
+}
+
+qint64 firstInteger(QVDatabase& db, const QString& sql, const QVariantList& arguments)
+{
+    QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
+    return rows.next() ? rows.longLongIntForColumnIndex(0) : 0; // a failed count counts 0
+}
+
+qint64 unassignedCount(QVDatabase& db)
+{
+    return firstInteger(db, QStringLiteral("SELECT COUNT(1) FROM Recipient WHERE Send_ID IS NULL"), {});
+}
+
+qint64 assignedCount(QVDatabase& db, const QVariant& sendID)
+{
+    return firstInteger(db, QStringLiteral("SELECT COUNT(1) FROM Recipient WHERE Send_ID = ?"), {sendID});
+}
+
+// The condition that keeps each of `total` rows with a probability that gives about
+// `wanted` rows plus six standard deviations and a little more; nothing when that
+// keeps every row anyway.
+QString samplingCondition(qint64 wanted, qint64 total)
+{
+    const double expected = double(wanted) + 6.0 * std::sqrt(double(wanted)) + 100.0;
+    if (expected >= double(total))
+        return QString();
+    // RANDOM() masked to 62 bits is uniform on [0, 2^62).
+    const auto threshold = qint64(expected / double(total) * 4611686018427387904.0);
+    return QStringLiteral(" AND (RANDOM() & 4611686018427387903) < %1").arg(threshold);
 }
 
 bool insertCopies(QVDatabase& db, const QList<QVariantMap>& contents, const QList<QVariantMap>& links)
@@ -170,27 +201,34 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
                 return false;
             }
 
-            qint64 unassigned = 0;
-            {
-                QVResultSet count =
-                    db.executeQuery(QStringLiteral("SELECT COUNT(1) FROM Recipient WHERE Send_ID IS NULL"));
-                if (count.next())
-                    unassigned = count.longLongIntForColumnIndex(0);
-            }
+            const qint64 unassigned = unassignedCount(db);
             // A and B each take `share` unassigned recipients at random, B among those A
-            // left. One random pick of twice the share, split in its drawn order, does
-            // that with one pass over the unassigned recipients instead of two.
+            // left: one random pick of twice the share, split in its drawn order. The
+            // random order is drawn for a Bernoulli sample a little larger than the
+            // pick instead of for every unassigned recipient; in the rare case of a
+            // sample short of the pick, A and B are topped up from the rest.
             const qint64 share = unassigned * andSplitPercent / 200;
             const QString pick = QStringLiteral(
                                      "UPDATE RECIPIENT SET Send_ID = CASE WHEN pick.Position <= %1 THEN ? ELSE ? END "
                                      "FROM (SELECT Picked, row_number() OVER (ORDER BY Draw) AS Position FROM (SELECT "
-                                     "rowid AS Picked, RANDOM() AS Draw FROM Recipient WHERE Send_ID IS NULL ORDER BY "
-                                     "Draw LIMIT %2)) AS pick WHERE Recipient.rowid = pick.Picked")
+                                     "rowid AS Picked, RANDOM() AS Draw FROM Recipient WHERE Send_ID IS NULL%3 ORDER BY "
+                                     "Draw LIMIT %2) ORDER BY Picked) AS pick WHERE Recipient.rowid = pick.Picked")
                                      .arg(share)
-                                     .arg(share * 2);
+                                     .arg(share * 2)
+                                     .arg(samplingCondition(2 * share, unassigned));
             if (!run(db, pick, {sendA.ID(), andSendB.ID()}, kRecipientFailure,
                      QStringLiteral("%1, %2").arg(sendA.ID().toString(), andSendB.ID().toString())))
                 return false;
+            for (const CampaignSendEntity* send : {&sendA, &andSendB}) {
+                const qint64 missing = share - assignedCount(db, send->ID());
+                if (missing <= 0)
+                    continue;
+                const QString topUp = QStringLiteral("UPDATE RECIPIENT SET Send_ID = ? WHERE rowid IN (SELECT rowid "
+                                                     "FROM Recipient WHERE Send_ID IS NULL ORDER BY RANDOM() LIMIT %1)")
+                                          .arg(missing);
+                if (!run(db, topUp, {send->ID()}, kRecipientFailure, send->ID().toString()))
+                    return false;
+            }
             return run(db, kNormalAssignment, {andSendC.ID()}, kRecipientFailure, andSendC.ID().toString());
         },
         nullptr, true);
