@@ -216,11 +216,15 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
                                      .arg(share)
                                      .arg(share * 2)
                                      .arg(samplingCondition(2 * share, unassigned));
+            // Recipients a send holds already (left from an earlier routing) are not
+            // part of its share.
+            const qint64 heldByA = assignedCount(db, sendA.ID());
+            const qint64 heldByB = assignedCount(db, andSendB.ID());
             if (!run(db, pick, {sendA.ID(), andSendB.ID()}, kRecipientFailure,
                      QStringLiteral("%1, %2").arg(sendA.ID().toString(), andSendB.ID().toString())))
                 return false;
-            for (const CampaignSendEntity* send : {&sendA, &andSendB}) {
-                const qint64 missing = share - assignedCount(db, send->ID());
+            for (const auto& [send, held] : {std::pair{&sendA, heldByA}, std::pair{&andSendB, heldByB}}) {
+                const qint64 missing = share - (assignedCount(db, send->ID()) - held);
                 if (missing <= 0)
                     continue;
                 const QString topUp = QStringLiteral("UPDATE RECIPIENT SET Send_ID = ? WHERE rowid IN (SELECT rowid "
