@@ -1,6 +1,11 @@
 #include "CampaignRepository.h"
 
+#include "CampaignStatements.h"
 #include "core/FileSystem.h"
+#include "core/Log.h"
+#include "storage/QVDatabaseQueue.h"
+
+#include <optional>
 
 namespace {
 
@@ -29,4 +34,115 @@ std::unique_ptr<CampaignRepository> CampaignRepository::withPath(const QString& 
                                                                  const QString& migrationsBundle)
 {
     return std::unique_ptr<CampaignRepository>(new CampaignRepository(InFolder{folder}, accountID, migrationsBundle));
+}
+
+// --- Statement helpers ------------------------------------------------------------------
+
+bool CampaignRepository::executeStatement(const QString& sql, const QVariantList& arguments, Error* error)
+{
+    const auto queue = databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = openError();
+        return false;
+    }
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        ok = db.executeUpdateWithArguments(sql, arguments);
+        if (!ok && error)
+            *error = db.lastError();
+    });
+    return ok;
+}
+
+bool CampaignRepository::enumerateRows(const QString& sql, const QVariantList& arguments,
+                                       const DictionaryBlock& onRow)
+{
+    const auto queue = databaseQueue();
+    if (!queue)
+        return false;
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
+        if (!rows.isValid())
+            return;
+        while (rows.next()) {
+            if (onRow)
+                onRow(rows.resultDictionary());
+        }
+        ok = !rows.hasFailed();
+    });
+    return ok;
+}
+
+QList<QVariantMap> CampaignRepository::rowList(const QString& sql, const QVariantList& arguments)
+{
+    QList<QVariantMap> rows;
+    enumerateRows(sql, arguments, [&](const QVariantMap& row) { rows.append(row); });
+    return rows;
+}
+
+QVariantMap CampaignRepository::firstRow(const QString& sql, const QVariantList& arguments)
+{
+    QVariantMap first;
+    bool found = false;
+    enumerateRows(sql, arguments, [&](const QVariantMap& row) {
+        if (!found)
+            first = row;
+        found = true;
+    });
+    return first;
+}
+
+bool CampaignRepository::runInTransaction(const std::function<bool(QVDatabase&)>& work, Error* error,
+                                          bool withLargeCache)
+{
+    const auto queue = databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = openError();
+        return false;
+    }
+    bool failed = false;
+    Error failure;
+    const bool committed = queue->inTransaction(
+        [&](QVDatabase& db, bool& rollback) {
+            std::optional<campaignstatements::LargePageCache> cache;
+            if (withLargeCache)
+                cache.emplace(db);
+            if (!work(db)) {
+                // A row refused before it ran leaves SQLite without an error to give.
+                failure = db.hadError() ? db.lastError()
+                                        : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                                 QStringLiteral("a row was refused"));
+                failed = rollback = true;
+            }
+        },
+        &failure);
+    if (!committed && !failed)
+        QV_LOG_ERROR("Transaction on %1 failed : %2", databasePath(), failure);
+    const bool ok = committed && !failed;
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
+bool CampaignRepository::writeMaps(const QList<QVariantMap>& maps, const QString& sql)
+{
+    if (maps.isEmpty())
+        return true;
+    return runInTransaction(
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(sql);
+            for (const QVariantMap& map : maps) {
+                QString why;
+                if (!campaignstatements::executeWithMap(db, statement, map, &why)) {
+                    QV_LOG_ERROR("ERROR INSERT BULK %1 : Query : %2 - Object : %3", why, sql,
+                                 campaignstatements::describe(map));
+                    return false;
+                }
+            }
+            return true;
+        },
+        nullptr);
 }

@@ -25,6 +25,7 @@ QVResultSet::QVResultSet(QVResultSet&& other) noexcept
     , m_mappingOwner(other.m_mappingOwner)
     , m_mapping(std::move(other.m_mapping))
     , m_lowerColumnIndexes(std::move(other.m_lowerColumnIndexes))
+    , m_columnNames(std::move(other.m_columnNames))
 {
 }
 
@@ -40,6 +41,7 @@ QVResultSet& QVResultSet::operator=(QVResultSet&& other) noexcept
         m_mappingOwner = other.m_mappingOwner;
         m_mapping = std::move(other.m_mapping);
         m_lowerColumnIndexes = std::move(other.m_lowerColumnIndexes);
+        m_columnNames = std::move(other.m_columnNames);
     }
     return *this;
 }
@@ -151,8 +153,13 @@ QVariantMap QVResultSet::resultDictionary() const
 {
     QVariantMap row;
     const int count = columnCount();
+    if (m_columnNames.size() != count) {
+        m_columnNames.clear();
+        for (int i = 0; i < count; ++i)
+            m_columnNames.append(columnName(i));
+    }
     for (int i = 0; i < count; ++i)
-        row.insert(columnName(i), objectForColumnIndex(i));
+        row.insert(m_columnNames.at(i), objectForColumnIndex(i));
     return row;
 }
 

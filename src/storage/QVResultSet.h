@@ -77,4 +77,6 @@ private:
     const void* m_mappingOwner = nullptr;
     QList<int> m_mapping;
     mutable QHash<QString, int> m_lowerColumnIndexes;
+    // The names once for all rows: the maps of a long query share their keys.
+    mutable QStringList m_columnNames;
 };

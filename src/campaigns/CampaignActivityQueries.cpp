@@ -1,0 +1,57 @@
+// The rows of listed sends that the activity import maps to its own identifiers.
+#include "CampaignRepository.h"
+
+#include <algorithm>
+
+namespace {
+
+// SQLite's historical limit on the parameters of one statement.
+constexpr qsizetype kBatchSize = 999;
+
+} // namespace
+
+qint64 CampaignRepository::enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow)
+{
+    qint64 count = 0;
+    for (qsizetype start = 0; start < ids.size(); start += kBatchSize) {
+        const qsizetype size = std::min(kBatchSize, ids.size() - start);
+        QVariantList batch;
+        batch.reserve(size);
+        for (qsizetype i = start; i < start + size; ++i)
+            batch.append(ids.at(i));
+        QStringList placeholders(size, QStringLiteral("?"));
+        // Each batch is one access: other work may use the database in between.
+        enumerateRows(sql.arg(placeholders.join(QLatin1Char(','))), batch, [&](const QVariantMap& row) {
+            ++count;
+            if (onRow)
+                onRow(row);
+        });
+    }
+    return count;
+}
+
+void CampaignRepository::enumerateLinksForActivityWithSendIDs(const QStringList& sendIDs,
+                                                              const DictionaryBlock& usingBlock)
+{
+    enumerateInBatches(QStringLiteral("SELECT l.*, s.Kind as SendKind, SendSetting.MonitorEvents as Tracked, c.Kind as "
+                                      "ContentKind FROM Send s INNER JOIN Content c ON s.ID = c.SEND_ID INNER JOIN "
+                                      "Link l ON c.ID = l.CONTENT_ID INNER JOIN SendSetting ON "
+                                      "SendSetting.ID=s.SendSetting_ID AND SendSetting.MonitorEvents != 0 WHERE "
+                                      "c.Send_ID IN (%1)"),
+                       sendIDs, usingBlock);
+}
+
+qint64 CampaignRepository::enumerateRecipientsWithSendIDs(const QStringList& sendIDs,
+                                                          const DictionaryBlock& usingDictionaryBlock)
+{
+    return enumerateInBatches(
+        QStringLiteral("SELECT ID, LocalPart, Domain, ListOrigin, Send_ID FROM Recipient WHERE Send_ID IN (%1)"), sendIDs,
+        usingDictionaryBlock);
+}
+
+void CampaignRepository::enumerateTestRecipientsWithSendIDs(const QStringList& sendIDs,
+                                                            const DictionaryBlock& usingDictionaryBlock)
+{
+    enumerateInBatches(QStringLiteral("SELECT * FROM TestRecipient WHERE Send_ID IN (%1)"), sendIDs,
+                       usingDictionaryBlock);
+}

@@ -1,0 +1,292 @@
+// The recipient tables of a campaign: fields, bulk writes, resets and enumerations.
+#include "CampaignRepository.h"
+
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "storage/QVDatabase.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kID = QStringLiteral("ID");
+
+QString tableName(bool excluded)
+{
+    return excluded ? QStringLiteral("ExcludeRecipient") : QStringLiteral("Recipient");
+}
+
+// The base columns, as every reset creates them.
+QString createTableStatement(const QString& table)
+{
+    return QStringLiteral("CREATE TABLE \"%1\" (\"ID\" TEXT NOT NULL PRIMARY KEY, \"Index\" INTEGER, \"State\" "
+                          "INTEGER NOT NULL, \"LocalPart\" TEXT, \"Domain\" TEXT, \"ListOrigin\" TEXT, "
+                          "\"ContactOrigin\" TEXT, \"Activity\" INTEGER, \"Picture\" TEXT, \"Send_ID\" TEXT);")
+        .arg(table);
+}
+
+// The indexes of Recipient, as its migration creates them: a reset must not leave a
+// million recipients to full scans.
+const QStringList& recipientIndexStatements()
+{
+    static const QStringList statements{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Recipient_Send_ID ON Recipient (Send_ID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Recipient_Address ON Recipient (lower(LocalPart || '@' || Domain))")};
+    return statements;
+}
+
+// One column of the insert: its name and the position of its parameter.
+struct ColumnSlot
+{
+    QString name;
+    int parameter;
+};
+
+// Binds every column from the recipient's map. Both are walked in name order at
+// once (a map is ordered by key), so a row costs one pass instead of a lookup per
+// column; a column the map lacks binds NULL.
+void bindRecipient(QVStatement& statement, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
+{
+    auto entry = values.constBegin();
+    const auto end = values.constEnd();
+    for (const ColumnSlot& column : columnsByName) {
+        while (entry != end && entry.key() < column.name)
+            ++entry;
+        if (entry != end && entry.key() == column.name)
+            statement.bind(column.parameter, entry.value());
+        else
+            statement.bind(column.parameter, QVariant());
+    }
+}
+
+QString seconds(qint64 nanoseconds)
+{
+    return QString::number(double(nanoseconds) / 1e9, 'f', 6);
+}
+
+bool hasValue(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+} // namespace
+
+// --- Fields ----------------------------------------------------------------------------
+
+bool CampaignRepository::insertRecipientField(CampaignRecipientFieldEntity& field)
+{
+    return on_insert_recipient_field(field) && insertBaseObject(field);
+}
+
+bool CampaignRepository::deleteAllRecipientFieldsWithError(Error* error)
+{
+    return executeStatement(QStringLiteral("DELETE FROM RecipientField"), {}, error);
+}
+
+QList<std::shared_ptr<CampaignRecipientFieldEntity>> CampaignRepository::recipientFields()
+{
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields;
+    loadRows(QStringLiteral("SELECT * FROM RecipientField ORDER BY [Index]"),
+             entityClass<CampaignRecipientFieldEntity>(), [&](const EntityPtr& row) {
+                 fields.append(std::static_pointer_cast<CampaignRecipientFieldEntity>(row));
+             });
+    return fields;
+}
+
+void CampaignRepository::enumerateRectipientFieldUsingBlock(const DictionaryBlock& usingBlock)
+{
+    enumerateRows(QStringLiteral("SELECT * FROM RecipientField ORDER BY [Index]"), {}, usingBlock);
+}
+
+void CampaignRepository::enumerateRecipientTableInfoUsingBlock(const DictionaryBlock& usingBlock)
+{
+    enumerateRows(QStringLiteral("pragma table_info('Recipient')"), {}, usingBlock);
+}
+
+// --- Bulk writes -------------------------------------------------------------------------
+
+bool CampaignRepository::insertOrReplaceRecipients(const RecipientSource& recipients,
+                                                   const RecipientValidateBlock& usingValidateBlock, Error* error)
+{
+    return insertOrReplaceRecipientRows(RecipientTable::Recipient, recipients, usingValidateBlock, error);
+}
+
+bool CampaignRepository::insertOrReplaceExcludeRecipients(const RecipientSource& recipients,
+                                                          const RecipientValidateBlock& usingValidateBlock,
+                                                          Error* error)
+{
+    return insertOrReplaceRecipientRows(RecipientTable::ExcludeRecipient, recipients, usingValidateBlock, error);
+}
+
+bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, const RecipientSource& recipients,
+                                                      const RecipientValidateBlock& validate, Error* error)
+{
+    const bool excluded = table == RecipientTable::ExcludeRecipient;
+    QElapsedTimer clock;
+    clock.start();
+
+    // Both tables have Recipient's columns in the same order.
+    QStringList columns;
+    enumerateRecipientTableInfoUsingBlock(
+        [&](const QVariantMap& info) { columns.append(info.value(QStringLiteral("name")).toString()); });
+    QStringList names;
+    QStringList parameters;
+    std::vector<ColumnSlot> columnsByName;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        names.append(QStringLiteral("[%1]").arg(columns.at(i)));
+        parameters.append(QStringLiteral(":%1").arg(i));
+        columnsByName.push_back({columns.at(i), int(i) + 1});
+    }
+    std::sort(columnsByName.begin(), columnsByName.end(),
+              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3);")
+                            .arg(tableName(excluded), names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+    const qint64 fieldsTime = clock.nsecsElapsed();
+
+    qint64 valuesTime = 0;
+    qint64 updateTime = 0;
+    qint64 offered = 0;
+    const bool ok = runInTransaction(
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(sql);
+            if (!statement.isValid()) {
+                QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", db.lastError());
+                return false;
+            }
+            QElapsedTimer step;
+            while (BaseRecipientObject* recipient = recipients()) {
+                ++offered;
+                if (validate && !validate(*recipient))
+                    continue;
+                if (!hasValue(recipient->objectForKeyedSubscript(kID)))
+                    recipient->setObject(UUIDShort::UUIDShortString(), kID);
+                step.start();
+                bindRecipient(statement, columnsByName, recipient->data());
+                const qint64 bound = step.nsecsElapsed();
+                const bool written = statement.execute();
+                valuesTime += bound;
+                updateTime += step.nsecsElapsed() - bound;
+                if (!written) {
+                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT");
+                    return false;
+                }
+            }
+            return true;
+        },
+        error, true);
+    if (!excluded) {
+        QV_LOG_VERBOSE("%1 recipient(s) inserted or replaced in %2s (fields:%3s - values:%4s - update:%5s)", offered,
+                       seconds(clock.nsecsElapsed()), seconds(fieldsTime), seconds(valuesTime), seconds(updateTime));
+    }
+    return ok;
+}
+
+bool CampaignRepository::deleteRecipientRows(RecipientTable table, const IDSource& ids, Error* error)
+{
+    const bool excluded = table == RecipientTable::ExcludeRecipient;
+    if (ids.count == 0)
+        return true;
+    const QString sql = excluded ? QStringLiteral("DELETE FROM ExcludeRecipient WHERE ID=?")
+                                 : QStringLiteral("DELETE FROM Recipient WHERE ID=?;");
+    return runInTransaction(
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(sql);
+            for (qsizetype i = 0; i < ids.count; ++i) {
+                const QVariant id = ids.at(i);
+                if (!hasValue(id))
+                    continue;
+                statement.bind(1, id);
+                if (!statement.execute()) {
+                    QV_LOG_ERROR(excluded ? "ReqCampaign ERROR DELETE EXCLUDED RECIPIENT"
+                                          : "ReqCampaign ERROR DELETE RECIPIENT");
+                    return false;
+                }
+            }
+            return true;
+        },
+        error);
+}
+
+bool CampaignRepository::deleteRecipientsWithError(Error* error)
+{
+    return executeStatement(QStringLiteral("DELETE FROM Recipient"), {}, error);
+}
+
+bool CampaignRepository::clearRecipientsWithError(Error* error)
+{
+    return executeStatement(QStringLiteral("UPDATE Recipient SET Send_ID = NULL;"), {}, error);
+}
+
+// --- Resets --------------------------------------------------------------------------------
+
+bool CampaignRepository::resetRecipientsTable()
+{
+    return resetRecipientTable(RecipientTable::Recipient);
+}
+
+bool CampaignRepository::resetExcludeRecipientsTable()
+{
+    return resetRecipientTable(RecipientTable::ExcludeRecipient);
+}
+
+bool CampaignRepository::resetRecipientTable(RecipientTable table)
+{
+    const bool excluded = table == RecipientTable::ExcludeRecipient;
+    const QString name = tableName(excluded);
+    QStringList creation{createTableStatement(name)};
+    if (!excluded)
+        creation.append(recipientIndexStatements());
+    return runInTransaction(
+        [&](QVDatabase& db) {
+            if (!db.executeUpdate(QStringLiteral("DROP TABLE %1").arg(name))) {
+                QV_LOG_ERROR("ERROR DELETE TABLE %1 : %2", name, db.lastError());
+                return false;
+            }
+            for (const QString& statement : std::as_const(creation)) {
+                if (!db.executeUpdate(statement)) {
+                    QV_LOG_ERROR("ERROR CREATE TABLE %1 : %2", name, db.lastError());
+                    return false;
+                }
+            }
+            return true;
+        },
+        nullptr);
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+void CampaignRepository::enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock)
+{
+    enumerateRows(QStringLiteral("SELECT * FROM Recipient"), {}, [&](const QVariantMap& row) {
+        if (usingBlock)
+            usingBlock(std::make_shared<CampaignRecipientEntity>(row));
+    });
+}
+
+void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock)
+{
+    enumerateRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), {}, [&](const QVariantMap& row) {
+        if (usingBlock)
+            usingBlock(std::make_shared<CampaignExcludeRecipientEntity>(row));
+    });
+}
+
+void CampaignRepository::enumerateRecipientsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)
+{
+    enumerateRows(QStringLiteral("select * from Recipient where Send_ID = ?"), {sendID}, usingBlock);
+}
+
+qint64 CampaignRepository::recipientCount()
+{
+    qint64 count = 0;
+    bool first = true;
+    enumerateRows(QStringLiteral("SELECT COUNT(1) FROM Recipient"), {}, [&](const QVariantMap& row) {
+        if (first)
+            count = row.first().toLongLong();
+        first = false;
+    });
+    return count;
+}
