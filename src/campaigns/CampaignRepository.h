@@ -8,6 +8,7 @@
 #include "CampaignTestEntities.h"
 #include "CampaignWizardContentEntity.h"
 #include "storage/BaseRepository.h"
+#include "storage/RepositoryTables.h"
 
 #include <QDateTime>
 
@@ -43,79 +44,40 @@ public:
     static std::unique_ptr<CampaignRepository> withPath(const QString& folder, const QString& accountID,
                                                         const QString& migrationsBundle = {});
 
-#define QV_CAMPAIGN_WRITES(Stem, Row)                                                                      \
-    bool insert##Stem(Row& row) { return insertBaseObject(row); }                                           \
-    bool update##Stem(const Row& row) { return updateBaseObject(row); }                                     \
-    bool delete##Stem(const Row& row) { return deleteBaseObject(row); }
-
-#define QV_CAMPAIGN_GET_ALL(Stem, Row)                                                                     \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list) { return getAll##Stem(list, QString(), QString(), 0, 0); }
-
-#define QV_CAMPAIGN_GET_ALL_FILTERED(Stem, Row)                                                            \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter)                        \
-    {                                                                                                       \
-        return getAll##Stem(list, withFilter, QString(), 0, 0);                                            \
-    }                                                                                                       \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter, const QString& withOrderBy, \
-                      int withStart, int withNb)                                                            \
-    {                                                                                                       \
-        return getAllRows<Row>(list, withFilter, withOrderBy, withStart, withNb);                           \
-    }
-
-#define QV_CAMPAIGN_COUNT(Stem, Row)                                                                       \
-    qint64 count##Stem(const QString& filter) { return countBaseObject(filter, Row::entitySchema().tableName()); }
-
-#define QV_CAMPAIGN_LOOKUPS(Stem, Row)                                                                     \
-    std::shared_ptr<Row> get##Stem##ByPK(const Row& row)                                                    \
-    {                                                                                                       \
-        return baseObjectByPK<Row>(row, Row::entitySchema().tableName());                                   \
-    }                                                                                                       \
-    std::shared_ptr<Row> getFirst##Stem(const QString& filter)                                              \
-    {                                                                                                       \
-        return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                               \
-    }
-
-#define QV_CAMPAIGN_TABLE(Stem, Row)                                                                       \
-    QV_CAMPAIGN_WRITES(Stem, Row)                                                                          \
-    QV_CAMPAIGN_GET_ALL(Stem, Row)                                                                         \
-    QV_CAMPAIGN_GET_ALL_FILTERED(Stem, Row)                                                                \
-    QV_CAMPAIGN_COUNT(Stem, Row)                                                                           \
-    QV_CAMPAIGN_LOOKUPS(Stem, Row)
-
-    QV_CAMPAIGN_TABLE(Attachment, CampaignAttachmentEntity)
-    QV_CAMPAIGN_TABLE(Content, CampaignContentEntity)
-    QV_CAMPAIGN_TABLE(FilterAddress, CampaignFilterAddressEntity)
-    QV_CAMPAIGN_TABLE(Link, CampaignLinkEntity)
-    QV_CAMPAIGN_TABLE(LinkActivity, CampaignLinkActivityEntity)
-    QV_CAMPAIGN_TABLE(Object, CampaignObjectEntity)
-    QV_CAMPAIGN_TABLE(Preview, CampaignPreviewEntity)
-    QV_CAMPAIGN_TABLE(RecipientsSource, CampaignRecipientsSourceEntity)
-    QV_CAMPAIGN_TABLE(Send, CampaignSendEntity)
-    QV_CAMPAIGN_TABLE(SendActivity, CampaignSendActivityEntity)
-    QV_CAMPAIGN_TABLE(SendItemActivity, CampaignSendItemActivityEntity)
-    QV_CAMPAIGN_TABLE(SendSetting, CampaignSendSettingEntity)
-    QV_CAMPAIGN_TABLE(TestRecipient, CampaignTestRecipientEntity)
-    QV_CAMPAIGN_TABLE(VersionInfo, CampaignVersionInfoEntity)
-    QV_CAMPAIGN_TABLE(WizardContent, CampaignWizardContentEntity)
+    QV_REPOSITORY_TABLE(Attachment, CampaignAttachmentEntity)
+    QV_REPOSITORY_TABLE(Content, CampaignContentEntity)
+    QV_REPOSITORY_TABLE(FilterAddress, CampaignFilterAddressEntity)
+    QV_REPOSITORY_TABLE(Link, CampaignLinkEntity)
+    QV_REPOSITORY_TABLE(LinkActivity, CampaignLinkActivityEntity)
+    QV_REPOSITORY_TABLE(Object, CampaignObjectEntity)
+    QV_REPOSITORY_TABLE(Preview, CampaignPreviewEntity)
+    QV_REPOSITORY_TABLE(RecipientsSource, CampaignRecipientsSourceEntity)
+    QV_REPOSITORY_TABLE(Send, CampaignSendEntity)
+    QV_REPOSITORY_TABLE(SendActivity, CampaignSendActivityEntity)
+    QV_REPOSITORY_TABLE(SendItemActivity, CampaignSendItemActivityEntity)
+    QV_REPOSITORY_TABLE(SendSetting, CampaignSendSettingEntity)
+    QV_REPOSITORY_TABLE(TestRecipient, CampaignTestRecipientEntity)
+    QV_REPOSITORY_TABLE(VersionInfo, CampaignVersionInfoEntity)
+    QV_REPOSITORY_TABLE(WizardContent, CampaignWizardContentEntity)
 
     // Counted by queries of their own instead.
-    QV_CAMPAIGN_WRITES(SendPreview, CampaignSendPreviewEntity)
-    QV_CAMPAIGN_GET_ALL(SendPreview, CampaignSendPreviewEntity)
-    QV_CAMPAIGN_GET_ALL_FILTERED(SendPreview, CampaignSendPreviewEntity)
-    QV_CAMPAIGN_LOOKUPS(SendPreview, CampaignSendPreviewEntity)
+    QV_REPOSITORY_WRITES(SendPreview, CampaignSendPreviewEntity)
+    QV_REPOSITORY_GET_ALL(SendPreview, CampaignSendPreviewEntity)
+    QV_REPOSITORY_GET_ALL_FILTERED(SendPreview, CampaignSendPreviewEntity)
+    QV_REPOSITORY_LOOKUPS(SendPreview, CampaignSendPreviewEntity)
 
-    QV_CAMPAIGN_WRITES(TestEmail, CampaignTestEmailEntity)
-    QV_CAMPAIGN_GET_ALL(TestEmail, CampaignTestEmailEntity)
-    QV_CAMPAIGN_GET_ALL_FILTERED(TestEmail, CampaignTestEmailEntity)
-    QV_CAMPAIGN_LOOKUPS(TestEmail, CampaignTestEmailEntity)
+    QV_REPOSITORY_WRITES(TestEmail, CampaignTestEmailEntity)
+    QV_REPOSITORY_GET_ALL(TestEmail, CampaignTestEmailEntity)
+    QV_REPOSITORY_GET_ALL_FILTERED(TestEmail, CampaignTestEmailEntity)
+    QV_REPOSITORY_LOOKUPS(TestEmail, CampaignTestEmailEntity)
 
     // A field row goes with its columns in the recipient tables, so it is inserted by
     // an operation of the recipients' own; deleting the row leaves the columns.
     bool updateRecipientField(const CampaignRecipientFieldEntity& row) { return updateBaseObject(row); }
     bool deleteRecipientField(const CampaignRecipientFieldEntity& row) { return deleteBaseObject(row); }
-    QV_CAMPAIGN_GET_ALL_FILTERED(RecipientField, CampaignRecipientFieldEntity)
-    QV_CAMPAIGN_COUNT(RecipientField, CampaignRecipientFieldEntity)
-    QV_CAMPAIGN_LOOKUPS(RecipientField, CampaignRecipientFieldEntity)
+    QV_REPOSITORY_GET_ALL_FILTERED(RecipientField, CampaignRecipientFieldEntity)
+    QV_REPOSITORY_COUNT(RecipientField, CampaignRecipientFieldEntity)
+    QV_REPOSITORY_LOOKUPS(RecipientField, CampaignRecipientFieldEntity)
 
     // Recipients are maps rather than table rows: they are read through enumerations.
     qint64 countRecipient(const QString& filter) { return countBaseObject(filter, QStringLiteral("Recipient")); }
@@ -311,12 +273,6 @@ public:
     qint64 enumerateRecipientsWithSendIDs(const QStringList& sendIDs, const DictionaryBlock& usingDictionaryBlock);
     void enumerateTestRecipientsWithSendIDs(const QStringList& sendIDs, const DictionaryBlock& usingDictionaryBlock);
 
-#undef QV_CAMPAIGN_WRITES
-#undef QV_CAMPAIGN_GET_ALL
-#undef QV_CAMPAIGN_GET_ALL_FILTERED
-#undef QV_CAMPAIGN_COUNT
-#undef QV_CAMPAIGN_LOOKUPS
-#undef QV_CAMPAIGN_TABLE
 
 private:
     enum class RecipientTable { Recipient, ExcludeRecipient };
@@ -364,15 +320,4 @@ private:
         QString path;
     };
     CampaignRepository(InFolder folder, const QString& accountID, const QString& migrationsBundle);
-
-    template <typename Row>
-    bool getAllRows(QList<std::shared_ptr<Row>>& list, const QString& filter, const QString& orderBy, int start,
-                    int count)
-    {
-        EntityList rows;
-        const bool ok = getAllBaseObject(rows, filter, orderBy, start, count, Row::entitySchema().tableName(),
-                                         entityClass<Row>());
-        list.append(castEntities<Row>(rows));
-        return ok;
-    }
 };

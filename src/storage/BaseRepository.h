@@ -244,6 +244,17 @@ public:
         return castEntities<T>(
             allBaseObjectWithFilter(filter, withOrderBy, withStart, withNb, withTableName, entityClass<T>()));
     }
+    // Rows of the entity's own table, appended to the list.
+    template <typename Row>
+    bool getAllRows(QList<std::shared_ptr<Row>>& list, const QString& filter, const QString& orderBy, int start,
+                    int count)
+    {
+        EntityList rows;
+        const bool ok = getAllBaseObject(rows, filter, orderBy, start, count, Row::entitySchema().tableName(),
+                                         entityClass<Row>());
+        list.append(castEntities<Row>(rows));
+        return ok;
+    }
     template <typename T>
     static QList<std::shared_ptr<T>> castEntities(const EntityList& rows)
     {

@@ -3,6 +3,7 @@
 #include "TemplateEntities.h"
 #include "TemplateTemplateContentEntity.h"
 #include "storage/BaseRepository.h"
+#include "storage/RepositoryTables.h"
 
 #include <memory>
 
@@ -35,38 +36,9 @@ public:
 
     QString ID() const override;
 
-#define QV_TEMPLATE_TABLE(Stem, Row)                                                                       \
-    bool insert##Stem(Row& row) { return insertBaseObject(row); }                                           \
-    bool update##Stem(const Row& row) { return updateBaseObject(row); }                                     \
-    bool delete##Stem(const Row& row) { return deleteBaseObject(row); }                                     \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list) { return getAll##Stem(list, QString(), QString(), 0, 0); } \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter)                        \
-    {                                                                                                       \
-        return getAll##Stem(list, withFilter, QString(), 0, 0);                                            \
-    }                                                                                                       \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter, const QString& withOrderBy, \
-                      int withStart, int withNb)                                                            \
-    {                                                                                                       \
-        EntityList rows;                                                                                    \
-        const bool ok = getAllBaseObject(rows, withFilter, withOrderBy, withStart, withNb,                 \
-                                         Row::entitySchema().tableName(), entityClass<Row>());              \
-        list.append(castEntities<Row>(rows));                                                               \
-        return ok;                                                                                          \
-    }                                                                                                       \
-    qint64 count##Stem(const QString& filter) { return countBaseObject(filter, Row::entitySchema().tableName()); } \
-    std::shared_ptr<Row> get##Stem##ByPK(const Row& row)                                                    \
-    {                                                                                                       \
-        return baseObjectByPK<Row>(row, Row::entitySchema().tableName());                                   \
-    }                                                                                                       \
-    std::shared_ptr<Row> getFirst##Stem(const QString& filter)                                              \
-    {                                                                                                       \
-        return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                               \
-    }
-
-    QV_TEMPLATE_TABLE(TemplateContent, TemplateTemplateContentEntity)
-    QV_TEMPLATE_TABLE(Image, TemplateImageEntity)
-    QV_TEMPLATE_TABLE(VersionInfo, TemplateVersionInfoEntity)
-#undef QV_TEMPLATE_TABLE
+    QV_REPOSITORY_TABLE(TemplateContent, TemplateTemplateContentEntity)
+    QV_REPOSITORY_TABLE(Image, TemplateImageEntity)
+    QV_REPOSITORY_TABLE(VersionInfo, TemplateVersionInfoEntity)
 
     using TemplateContentList = QList<std::shared_ptr<TemplateTemplateContentEntity>>;
     bool insertTemplateContents(const TemplateContentList& rows) { return insertBulkBaseObject(rows); }
