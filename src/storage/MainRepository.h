@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseRepository.h"
+#include "RepositoryTables.h"
 #include "MainEntities.h"
 
 #include <functional>
@@ -34,76 +35,40 @@ public:
     // even when the database cannot be written: the session works on them in memory.
     SettingsRows loadOrCreateSettingsRows();
 
-#define QV_MAIN_ROWS(Stem, Row)                                                                             \
-    bool insert##Stem(Row& row) { return insertBaseObject(row); }                                            \
-    bool update##Stem(const Row& row) { return updateBaseObject(row); }                                      \
-    bool delete##Stem(const Row& row) { return deleteBaseObject(row); }                                      \
-    qint64 count##Stem(const QString& filter) { return countBaseObject(filter, Row::entitySchema().tableName()); } \
-    std::shared_ptr<Row> get##Stem##ByPK(const Row& row)                                                     \
-    {                                                                                                        \
-        return baseObjectByPK<Row>(row, Row::entitySchema().tableName());                                    \
-    }                                                                                                        \
-    std::shared_ptr<Row> getFirst##Stem(const QString& filter)                                               \
-    {                                                                                                        \
-        return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                                \
-    }
+    QV_REPOSITORY_ROWS(EmailCorrection, MainEmailCorrectionEntity)
+    QV_REPOSITORY_BULK(EmailCorrections, MainEmailCorrectionEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(EmailCorrection, MainEmailCorrectionEntity)
 
-#define QV_MAIN_BULK(Plural, Row)                                                                           \
-    bool insert##Plural(const QList<std::shared_ptr<Row>>& rows) { return insertBulkBaseObject(rows); }     \
-    bool update##Plural(const QList<std::shared_ptr<Row>>& rows) { return updateBulkBaseObject(rows); }     \
-    bool delete##Plural(const QList<std::shared_ptr<Row>>& rows) { return deleteBulkBaseObject(rows); }
+    QV_REPOSITORY_ROWS(InputHistory, MainInputHistoryEntity)
+    QV_REPOSITORY_BULK(InputHistorys, MainInputHistoryEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(InputHistory, MainInputHistoryEntity)
 
-    // Appends the rows to `list`; false when the query failed.
-#define QV_MAIN_GET_ALL(Stem, Row)                                                                          \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list) { return getAll##Stem(list, QString(), QString(), 0, 0); } \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter)                         \
-    {                                                                                                        \
-        return getAll##Stem(list, withFilter, QString(), 0, 0);                                             \
-    }                                                                                                        \
-    bool getAll##Stem(QList<std::shared_ptr<Row>>& list, const QString& withFilter, const QString& withOrderBy, \
-                      int withStart, int withNb)                                                             \
-    {                                                                                                        \
-        return getAllRows<Row>(list, withFilter, withOrderBy, withStart, withNb);                            \
-    }
+    QV_REPOSITORY_ROWS(TestContact, MainTestContactEntity)
+    QV_REPOSITORY_BULK(TestContacts, MainTestContactEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(TestContact, MainTestContactEntity)
 
-    QV_MAIN_ROWS(EmailCorrection, MainEmailCorrectionEntity)
-    QV_MAIN_BULK(EmailCorrections, MainEmailCorrectionEntity)
-    QV_MAIN_GET_ALL(EmailCorrection, MainEmailCorrectionEntity)
+    QV_REPOSITORY_ROWS(User, MainUserEntity)
+    QV_REPOSITORY_BULK(Users, MainUserEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(User, MainUserEntity)
 
-    QV_MAIN_ROWS(InputHistory, MainInputHistoryEntity)
-    QV_MAIN_BULK(InputHistorys, MainInputHistoryEntity)
-    QV_MAIN_GET_ALL(InputHistory, MainInputHistoryEntity)
-
-    QV_MAIN_ROWS(TestContact, MainTestContactEntity)
-    QV_MAIN_BULK(TestContacts, MainTestContactEntity)
-    QV_MAIN_GET_ALL(TestContact, MainTestContactEntity)
-
-    QV_MAIN_ROWS(User, MainUserEntity)
-    QV_MAIN_BULK(Users, MainUserEntity)
-    QV_MAIN_GET_ALL(User, MainUserEntity)
-
-    QV_MAIN_ROWS(UserSetting, MainUserSettingEntity)
-    QV_MAIN_BULK(UserSettings, MainUserSettingEntity)
-    QV_MAIN_GET_ALL(UserSetting, MainUserSettingEntity)
+    QV_REPOSITORY_ROWS(UserSetting, MainUserSettingEntity)
+    QV_REPOSITORY_BULK(UserSettings, MainUserSettingEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(UserSetting, MainUserSettingEntity)
 
     // Written by the migrations: no bulk operations.
-    QV_MAIN_ROWS(VersionInfo, MainVersionInfoEntity)
-    QV_MAIN_GET_ALL(VersionInfo, MainVersionInfoEntity)
+    QV_REPOSITORY_ROWS(VersionInfo, MainVersionInfoEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(VersionInfo, MainVersionInfoEntity)
 
-    QV_MAIN_ROWS(ListSyncSetting, MainListSyncSettingEntity)
-    QV_MAIN_BULK(ListSyncSettings, MainListSyncSettingEntity)
-    QV_MAIN_GET_ALL(ListSyncSetting, MainListSyncSettingEntity)
+    QV_REPOSITORY_ROWS(ListSyncSetting, MainListSyncSettingEntity)
+    QV_REPOSITORY_BULK(ListSyncSettings, MainListSyncSettingEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(ListSyncSetting, MainListSyncSettingEntity)
 
-    QV_MAIN_ROWS(ShopSettings, MainShopSettingsEntity)
-    QV_MAIN_BULK(ShopSettingss, MainShopSettingsEntity)
+    QV_REPOSITORY_ROWS(ShopSettings, MainShopSettingsEntity)
+    QV_REPOSITORY_BULK(ShopSettingss, MainShopSettingsEntity)
 
-    QV_MAIN_ROWS(CampSetting, MainCampSettingsEntity)
-    QV_MAIN_BULK(CampSettings, MainCampSettingsEntity)
-    QV_MAIN_GET_ALL(CampSetting, MainCampSettingsEntity)
-
-#undef QV_MAIN_ROWS
-#undef QV_MAIN_BULK
-#undef QV_MAIN_GET_ALL
+    QV_REPOSITORY_ROWS(CampSetting, MainCampSettingsEntity)
+    QV_REPOSITORY_BULK(CampSettings, MainCampSettingsEntity)
+    QV_REPOSITORY_GET_ALL_ROWS(CampSetting, MainCampSettingsEntity)
 
     // ShopSettings answers new lists rather than filling the caller's.
     QList<std::shared_ptr<MainShopSettingsEntity>> getAllShopSettings();
@@ -121,15 +86,4 @@ public:
     void enumerateTestContactsForUserID(const QString& userID,
                                         const std::function<void(const std::shared_ptr<MainTestContactEntity>&)>& block);
 
-private:
-    template <typename Row>
-    bool getAllRows(QList<std::shared_ptr<Row>>& list, const QString& filter, const QString& orderBy, int start,
-                    int count)
-    {
-        EntityList rows;
-        const bool ok = getAllBaseObject(rows, filter, orderBy, start, count, Row::entitySchema().tableName(),
-                                         entityClass<Row>());
-        list.append(castEntities<Row>(rows));
-        return ok;
-    }
 };

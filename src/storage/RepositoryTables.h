@@ -36,9 +36,24 @@
         return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                               \
     }
 
-#define QV_REPOSITORY_TABLE(Stem, Row)                                                                       \
+
+// Writes, count and lookups without the row lists.
+#define QV_REPOSITORY_ROWS(Stem, Row)                                                                        \
     QV_REPOSITORY_WRITES(Stem, Row)                                                                          \
-    QV_REPOSITORY_GET_ALL(Stem, Row)                                                                         \
-    QV_REPOSITORY_GET_ALL_FILTERED(Stem, Row)                                                                \
     QV_REPOSITORY_COUNT(Stem, Row)                                                                           \
     QV_REPOSITORY_LOOKUPS(Stem, Row)
+
+// Every getAll overload. Each appends to `list` and answers false when the query failed.
+#define QV_REPOSITORY_GET_ALL_ROWS(Stem, Row)                                                                \
+    QV_REPOSITORY_GET_ALL(Stem, Row)                                                                         \
+    QV_REPOSITORY_GET_ALL_FILTERED(Stem, Row)
+
+// Writes of many rows, each in one transaction.
+#define QV_REPOSITORY_BULK(Plural, Row)                                                                      \
+    bool insert##Plural(const QList<std::shared_ptr<Row>>& rows) { return insertBulkBaseObject(rows); }     \
+    bool update##Plural(const QList<std::shared_ptr<Row>>& rows) { return updateBulkBaseObject(rows); }     \
+    bool delete##Plural(const QList<std::shared_ptr<Row>>& rows) { return deleteBulkBaseObject(rows); }
+
+#define QV_REPOSITORY_TABLE(Stem, Row)                                                                       \
+    QV_REPOSITORY_ROWS(Stem, Row)                                                                            \
+    QV_REPOSITORY_GET_ALL_ROWS(Stem, Row)
