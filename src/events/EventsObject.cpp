@@ -128,11 +128,11 @@ int softwareCode(const QString& browser, bool hasBrowser, const QString& applica
 constexpr QChar KeySeparator(char16_t(0xD800));
 constexpr QChar MissingText(char16_t(0xDC00));
 
-bool keyMatches(const char* key, quint32 length, QStringView lowerKey)
+bool keyMatches(QByteArrayView key, QStringView lowerKey)
 {
     // ASCII keys compare without decoding; others decode and fold first.
-    bool ascii = qsizetype(length) == lowerKey.size();
-    for (quint32 i = 0; ascii && i < length; ++i) {
+    bool ascii = key.size() == lowerKey.size();
+    for (qsizetype i = 0; ascii && i < key.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(key[i]);
         if (c >= 0x80)
             ascii = false;
@@ -141,7 +141,7 @@ bool keyMatches(const char* key, quint32 length, QStringView lowerKey)
     }
     if (ascii)
         return true;
-    return QString::fromUtf8(key, qsizetype(length)).toLower() == lowerKey;
+    return QString::fromUtf8(key).toLower() == lowerKey;
 }
 
 } // namespace
@@ -153,9 +153,23 @@ EventsObject::EventsObject(EventsObject&&) noexcept = default;
 EventsObject& EventsObject::operator=(const EventsObject&) = default;
 EventsObject& EventsObject::operator=(EventsObject&&) noexcept = default;
 
+template <typename OnPair>
+void EventsObject::forEachPair(OnPair&& onPair) const
+{
+    if (!m_text)
+        return;
+    const char* const bytes = m_text->bytes.constData();
+    EventsGrammar::scan(
+        bytes + m_lineOffset, bytes + m_text->bytes.size(),
+        [&](const char* keyBegin, const char* keyEnd, const char* valueBegin, const char* valueEnd) {
+            onPair(QByteArrayView(keyBegin, keyEnd), QByteArrayView(valueBegin, valueEnd));
+        },
+        [] { return false; });
+}
+
 QString EventsObject::decode(const Span& span) const
 {
-    if (!span.set)
+    if (span.length == Span::Unset)
         return {};
     if (span.length == 0)
         return QStringLiteral("");
@@ -169,7 +183,7 @@ QString EventsObject::text(Field field) const
 
 bool EventsObject::has(Field field) const
 {
-    return m_fields[int(field)].set;
+    return m_fields[int(field)].length != Span::Unset;
 }
 
 QDateTime EventsObject::Date() const
@@ -180,29 +194,21 @@ QDateTime EventsObject::Date() const
 QVariantMap EventsObject::eventValues() const
 {
     QVariantMap values;
-    if (!m_text)
-        return values;
-    const char* bytes = m_text->bytes.constData();
-    for (quint32 i = m_firstPair; i < m_firstPair + m_pairCount; ++i) {
-        const EventsText::Pair& pair = m_text->pairs[i];
-        const QString key = QString::fromUtf8(bytes + pair.keyOffset, qsizetype(pair.keyLength)).toLower();
-        values.insert(key, decode({pair.valueOffset, pair.valueLength, true}));
-    }
+    forEachPair([&](QByteArrayView key, QByteArrayView value) {
+        values.insert(QString::fromUtf8(key).toLower(), value.isEmpty() ? QStringLiteral("") : QString::fromUtf8(value));
+    });
     return values;
 }
 
 QString EventsObject::eventValue(QStringView lowerKey) const
 {
-    if (!m_text)
-        return {};
-    const char* bytes = m_text->bytes.constData();
-    // From the end: a key given twice keeps its last value.
-    for (quint32 i = m_firstPair + m_pairCount; i > m_firstPair; --i) {
-        const EventsText::Pair& pair = m_text->pairs[i - 1];
-        if (keyMatches(bytes + pair.keyOffset, pair.keyLength, lowerKey))
-            return decode({pair.valueOffset, pair.valueLength, true});
-    }
-    return {};
+    // The last match: a key given twice keeps its last value.
+    QString found;
+    forEachPair([&](QByteArrayView key, QByteArrayView value) {
+        if (keyMatches(key, lowerKey))
+            found = value.isEmpty() ? QStringLiteral("") : QString::fromUtf8(value);
+    });
+    return found;
 }
 
 int EventsObject::getOperatingSystemEnum() const

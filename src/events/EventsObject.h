@@ -126,19 +126,23 @@ public:
 private:
     friend class EventsParser;
 
+    // A value's place in the text; a length of Unset marks a key the line lacks.
     struct Span
     {
+        static constexpr quint32 Unset = 0xFFFFFFFFu;
         quint32 offset = 0;
-        quint32 length = 0;
-        bool set = false;
+        quint32 length = Unset;
     };
+
+    // Calls onPair(key, value) for each pair of the event's line, as UTF-8 bytes.
+    template <typename OnPair>
+    void forEachPair(OnPair&& onPair) const;
 
     QString decode(const Span& span) const;
 
     std::shared_ptr<const EventsText> m_text;
     std::array<Span, int(Field::Count)> m_fields{};
-    quint32 m_firstPair = 0;
-    quint32 m_pairCount = 0;
+    quint32 m_lineOffset = 0; // where the line's first key begins
     std::optional<qint64> m_date;
     std::optional<qint64> m_kind;
     std::optional<double> m_latitude;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -60,31 +62,55 @@ constexpr KnownKey knownKeys[] = {
 };
 constexpr quint32 LongestKnownKey = 15;
 
+// firstKeyOfLength[n]: the index of the first key of length n or more.
+constexpr auto firstKeyOfLength = [] {
+    std::array<int, LongestKnownKey + 2> first{};
+    const int count = int(std::size(knownKeys));
+    for (quint32 length = 0; length <= LongestKnownKey + 1; ++length) {
+        int i = 0;
+        while (i < count && knownKeys[i].length < length)
+            ++i;
+        first[length] = i;
+    }
+    return first;
+}();
+
 char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
+bool equalsLowered(const char* candidate, const char* key, quint32 length)
+{
+    for (quint32 i = 0; i < length; ++i) {
+        if (candidate[i] != asciiLower(key[i]))
+            return false;
+    }
+    return true;
+}
+
 // The known key a key of the file names, compared in lower case; null for any other.
 const KnownKey* knownKey(const char* key, quint32 length)
 {
-    char lowered[LongestKnownKey];
-    const char* probe = key;
-    QByteArray folded; // only for keys with non-ASCII letters
+    if (length == 0 || length > LongestKnownKey)
+        return nullptr;
     for (quint32 i = 0; i < length; ++i) {
         if (static_cast<unsigned char>(key[i]) >= 0x80) {
-            folded = QString::fromUtf8(key, qsizetype(length)).toLower().toUtf8();
-            probe = folded.constData();
-            length = quint32(folded.size());
-            break;
+            // Letters outside ASCII may fold to ASCII ones (the Kelvin sign to "k").
+            const QByteArray folded = QString::fromUtf8(key, qsizetype(length)).toLower().toUtf8();
+            for (const char c : folded) {
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    return nullptr;
+            }
+            return knownKey(folded.constData(), quint32(folded.size()));
         }
     }
-    if (length > LongestKnownKey || length == 0)
-        return nullptr;
-    for (quint32 i = 0; i < length; ++i)
-        lowered[i] = asciiLower(probe[i]);
-    for (const KnownKey& candidate : knownKeys) {
-        if (candidate.length == length && std::memcmp(candidate.name, lowered, length) == 0)
+    // The table is ordered by length: only the keys of this length are tried, first
+    // letter first.
+    const char first = asciiLower(key[0]);
+    for (int i = firstKeyOfLength[length]; i < firstKeyOfLength[length + 1]; ++i) {
+        const KnownKey& candidate = knownKeys[i];
+        if (candidate.name[0] == first && equalsLowered(candidate.name, key, length))
             return &candidate;
     }
     return nullptr;
@@ -160,18 +186,6 @@ std::optional<qint64> dateMilliseconds(const char* text, qsizetype length)
     return ((days * 24 + hour) * 60 + minute) * 60 * 1000 + qint64(second) * 1000;
 }
 
-// Finds the first of the bytes in `stops` from `from`; `end` when none.
-template <char... Stops>
-const char* findFirst(const char* from, const char* end)
-{
-    for (; from < end; ++from) {
-        const char c = *from;
-        if (((c == Stops) || ...))
-            return from;
-    }
-    return end;
-}
-
 } // namespace
 
 qint64 EventsParser::activityKindForServiceKind(qint64 serviceKind)
@@ -221,94 +235,61 @@ EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* c
 
     const char* const base = text.bytes.constData();
     const char* const end = base + text.bytes.size();
-    const char* pos = base;
+    events.reserve(qsizetype(std::count(base, end, '\n')));
     EventsObject current;
     current.m_text = shared;
-    current.m_firstPair = 0;
+    bool hasPairs = false;
 
     auto offsetOf = [base](const char* p) { return quint32(p - base); };
-    auto completeEvent = [&] {
-        events.append(std::move(current));
-        current = EventsObject();
-        current.m_text = shared;
-        current.m_firstPair = quint32(text.pairs.size());
+
+    auto onPair = [&](const char* keyBegin, const char* keyEnd, const char* valueBegin, const char* valueEnd) {
+        if (!hasPairs) {
+            current.m_lineOffset = offsetOf(keyBegin);
+            hasPairs = true;
+        }
+        const KnownKey* key = knownKey(keyBegin, quint32(keyEnd - keyBegin));
+        if (!key)
+            return;
+        const qsizetype valueLength = valueEnd - valueBegin;
+        switch (key->conversion) {
+        case Conversion::Text:
+            current.m_fields[key->target] = {offsetOf(valueBegin), quint32(valueLength)};
+            break;
+        case Conversion::Date:
+            current.m_date = dateMilliseconds(valueBegin, valueLength);
+            break;
+        case Conversion::Kind:
+            current.m_kind = activityKindForServiceKind(leadingInteger(valueBegin, valueEnd));
+            break;
+        case Conversion::Decimal: {
+            const double number = leadingDecimal(valueBegin, valueEnd);
+            (key->target == Latitude    ? current.m_latitude
+             : key->target == Longitude ? current.m_longitude
+                                        : current.m_duration) = number;
+            break;
+        }
+        case Conversion::Action: {
+            const QByteArrayView word(valueBegin, valueLength);
+            if (word == "INSERT")
+                current.m_action = 0;
+            else if (word == "DELETE")
+                current.m_action = 1;
+            else if (word == "UPDATE")
+                current.m_action = 2;
+            break;
+        }
+        }
     };
-
-    while (pos < end) {
-        // A line feed where a key would start ends the line: blank lines, a stray CR or
-        // text without "=" never run into the next line's first key.
-        const char* separator = findFirst<';', '=', '\n'>(pos, end);
-        if (separator == end)
-            break;
-        if (*separator == '\n') {
-            if (current.m_pairCount > 0)
-                completeEvent();
-            pos = separator + 1;
-            continue;
+    auto onLineEnd = [&] {
+        if (hasPairs) {
+            events.append(std::move(current));
+            current = EventsObject();
+            current.m_text = shared;
+            hasPairs = false;
         }
-        if (*separator == ';') {
-            pos = separator + 1;
-            continue;
-        }
-        const char* keyBegin = pos;
-        const quint32 keyLength = quint32(separator - keyBegin);
-        const char* valueBegin = separator + 1;
-        if (valueBegin < end && *valueBegin == '"')
-            ++valueBegin;
-        const char* terminator = findFirst<'"', ';', '\n'>(valueBegin, end);
-        if (terminator == end)
-            break;
-        const char* valueEnd = terminator;
-        if (*terminator == '\n' && valueEnd > valueBegin && valueEnd[-1] == '\r')
-            --valueEnd;
-
-        text.pairs.push_back({offsetOf(keyBegin), keyLength, offsetOf(valueBegin), quint32(valueEnd - valueBegin)});
-        ++current.m_pairCount;
-
-        if (const KnownKey* key = knownKey(keyBegin, keyLength)) {
-            const qsizetype valueLength = valueEnd - valueBegin;
-            switch (key->conversion) {
-            case Conversion::Text:
-                current.m_fields[key->target] = {offsetOf(valueBegin), quint32(valueLength), true};
-                break;
-            case Conversion::Date:
-                current.m_date = dateMilliseconds(valueBegin, valueLength);
-                break;
-            case Conversion::Kind:
-                current.m_kind = activityKindForServiceKind(leadingInteger(valueBegin, valueEnd));
-                break;
-            case Conversion::Decimal: {
-                const double number = leadingDecimal(valueBegin, valueEnd);
-                (key->target == Latitude    ? current.m_latitude
-                 : key->target == Longitude ? current.m_longitude
-                                            : current.m_duration) = number;
-                break;
-            }
-            case Conversion::Action: {
-                const QByteArrayView word(valueBegin, valueLength);
-                if (word == "INSERT")
-                    current.m_action = 0;
-                else if (word == "DELETE")
-                    current.m_action = 1;
-                else if (word == "UPDATE")
-                    current.m_action = 2;
-                break;
-            }
-            }
-        }
-
-        pos = terminator;
-        if (*pos == '"')
-            ++pos;
-        if (pos < end && *pos == ';')
-            ++pos;
-        if (pos + 1 < end && *pos == '\r' && pos[1] == '\n')
-            ++pos;
-        if (pos < end && *pos == '\n') {
-            completeEvent();
-            ++pos;
-        }
-    }
+        return true;
+    };
+    EventsGrammar::scan(base, end, onPair, onLineEnd);
 
     if (context) {
         QV_LOG_VERBOSE("%1 Parser loop with %2 event(s) finished in %3s", context->prefix(), events.size(),
