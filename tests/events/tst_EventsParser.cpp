@@ -228,3 +228,29 @@ TEST(EventsParser, MalformedLineNeverMergesIntoTheNext)
         ids.append(event.ID());
     EXPECT_EQ(ids, QStringList({"1", "2", "3"}));
 }
+
+TEST(EventsParser, RandomTextKeepsFieldsAndValuesInStep)
+{
+    // Whatever the text, the typed fields and the pairs read back from a record agree,
+    // and nothing reads outside the text.
+    const char16_t alphabet[] = u"aidIDkn=;=;\"\"\n\r é\tcity";
+    quint32 seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(next() % 120);
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(alphabet[next() % (std::size(alphabet) - 1)]));
+        for (const EventsObject& event : EventsParser::parse(text)) {
+            const QVariantMap values = event.eventValues();
+            EXPECT_FALSE(values.isEmpty());
+            EXPECT_EQ(event.eventValue(u"id"), values.value("id").toString()) << text.toStdString();
+            EXPECT_EQ(event.ID(), values.value("id").toString()) << text.toStdString();
+            EXPECT_EQ(event.City(), values.value("city").toString()) << text.toStdString();
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+                EXPECT_FALSE(it.key().contains(u'\n'));
+                EXPECT_FALSE(it.value().toString().contains(u'\n'));
+            }
+        }
+    }
+}
