@@ -7,11 +7,12 @@
 #include "events/ChangeFile.h"
 #include "events/EventsParser.h"
 
+#include "events/ChangeFileFixtures.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 namespace {
 
@@ -41,21 +42,6 @@ QByteArray changeText()
         return out;
     }();
     return text;
-}
-
-QByteArray gzipped(const QByteArray& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
 }
 
 void BM_ChangeFileParse(benchmark::State& state)
@@ -97,7 +83,7 @@ void BM_ChangeFileReadPlain(benchmark::State& state)
 
 void BM_ChangeFileReadGzip(benchmark::State& state)
 {
-    readFile(state, gzipped(changeText()));
+    readFile(state, ChangeFileFixtures::gzipped(changeText()));
 }
 
 // What a consolidation touches of each event: a few fields, the two families.

@@ -121,14 +121,20 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The integer at the start of the text after blanks and a sign; 0 when there is none.
-qint64 leadingInteger(const char* begin, const char* end)
+// Moves past leading blanks and a sign; true for a minus sign.
+bool skipBlanksAndSign(const char*& begin, const char* end)
 {
     while (begin < end && isBlank(*begin))
         ++begin;
-    bool negative = false;
     if (begin < end && (*begin == '+' || *begin == '-'))
-        negative = *begin++ == '-';
+        return *begin++ == '-';
+    return false;
+}
+
+// The integer at the start of the text after blanks and a sign; 0 when there is none.
+qint64 leadingInteger(const char* begin, const char* end)
+{
+    const bool negative = skipBlanksAndSign(begin, end);
     quint64 magnitude = 0;
     const auto [stop, error] = std::from_chars(begin, end, magnitude);
     if (error == std::errc::result_out_of_range)
@@ -144,11 +150,7 @@ qint64 leadingInteger(const char* begin, const char* end)
 // none or it is not finite.
 double leadingDecimal(const char* begin, const char* end)
 {
-    while (begin < end && isBlank(*begin))
-        ++begin;
-    bool negative = false;
-    if (begin < end && (*begin == '+' || *begin == '-'))
-        negative = *begin++ == '-';
+    const bool negative = skipBlanksAndSign(begin, end);
     double value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
     if (stop == begin || error != std::errc() || !std::isfinite(value))

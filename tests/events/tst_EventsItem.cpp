@@ -1,41 +1,18 @@
 #include "events/ChangeFile.h"
 #include "events/EventsItem.h"
 
+#include "ChangeFileFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 namespace {
 
-// windowBits: 15 zlib, 15 + 16 gzip.
-QByteArray deflated(const QByteArray& data, int windowBits)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
-QByteArray gzipped(const QByteArray& data)
-{
-    return deflated(data, 15 + 16);
-}
-
-QByteArray zlibbed(const QByteArray& data)
-{
-    return deflated(data, 15);
-}
+using ChangeFileFixtures::gzipped;
+using ChangeFileFixtures::zlibbed;
 
 const QByteArray Fixture = "id=e1;kind=1;date=20170612T153045Z;recipientemail=a@b.fr;city=\"Saint;Denis\";country=FR\n"
                            "id=e2;kind=0;trackingid=t1;operatingsystem=Mac OS X\n"
