@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <zlib.h>
+
+// Compressed change files for the tests and the benchmark.
+namespace ChangeFileFixtures {
+
+// windowBits 15: a zlib stream; 15 + 16: a gzip stream.
+inline QByteArray deflated(const QByteArray& data, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+inline QByteArray gzipped(const QByteArray& data)
+{
+    return deflated(data, 15 + 16);
+}
+
+inline QByteArray zlibbed(const QByteArray& data)
+{
+    return deflated(data, 15);
+}
+
+} // namespace ChangeFileFixtures
