@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 
 #include <cmath>
 #include <functional>
@@ -83,30 +84,53 @@ QImage selectAll(bool endPiece)
     });
 }
 
-// Pieces of the two-button filter switch: on is orange, off light grey; the outer caps
-// are rounded and the left half's inner cap carries the divider.
-QImage filterPiece(bool on, bool leftButton, int piece)
+// One piece of a horizontal three-part image (0 start cap, 1 middle, 2 end cap) of a
+// bordered body; rounded caps where asked, a divider line at the end of a square end cap.
+QImage slicePiece(const QColor& fill, const QColor& border, int piece, bool roundStart, bool roundEnd,
+                  bool endDivider, qreal height = 22)
 {
     const qreal width = piece == 1 ? 1 : 4;
-    return draw(QSizeF(width, 22), [=](QPainter& painter, const QSizeF& size) {
-        const QColor fill = on ? ColorSystem::orangeCorpColor() : QColor(244, 244, 244);
-        const QColor border = on ? QColor(216, 102, 19) : kBorder;
-        const bool outerCap = (leftButton && piece == 0) || (!leftButton && piece == 2);
-        if (outerCap) {
+    return draw(QSizeF(width, height), [=](QPainter& painter, const QSizeF& size) {
+        const bool rounded = (piece == 0 && roundStart) || (piece == 2 && roundEnd);
+        if (rounded) {
             // A rounded body wider than the piece, cut at the piece's inner edge.
-            const QRectF body = leftButton ? QRectF(0.5, 0.5, size.width() + 4, size.height() - 1)
+            const QRectF body = piece == 0 ? QRectF(0.5, 0.5, size.width() + 4, size.height() - 1)
                                            : QRectF(-4.5, 0.5, size.width() + 4, size.height() - 1);
-            painter.setPen(QPen(border, 1));
+            painter.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
             painter.setBrush(fill);
             painter.drawRoundedRect(body, 3, 3);
             return;
         }
         painter.fillRect(QRectF(QPointF(0, 0), size), fill);
+        if (!border.isValid())
+            return;
         painter.setPen(QPen(border, 1));
         painter.drawLine(QPointF(0, 0.5), QPointF(size.width(), 0.5));
         painter.drawLine(QPointF(0, size.height() - 0.5), QPointF(size.width(), size.height() - 0.5));
-        if (leftButton && piece == 2)
+        if (piece == 2 && endDivider)
             painter.drawLine(QPointF(size.width() - 0.5, 0), QPointF(size.width() - 0.5, size.height()));
+    });
+}
+
+// Pieces of the two-button filter switch: on is orange, off light grey; the outer caps
+// are rounded and the left half's inner cap carries the divider.
+QImage filterPiece(bool on, bool leftButton, int piece)
+{
+    return slicePiece(on ? ColorSystem::orangeCorpColor() : QColor(244, 244, 244),
+                      on ? QColor(216, 102, 19) : kBorder, piece, leftButton, !leftButton, leftButton);
+}
+
+// The sort arrows of table headers: a small filled triangle, up or down, drawn white
+// (the header tints it).
+QImage sortArrow(bool up)
+{
+    return draw(QSizeF(12, 12), [up](QPainter& painter, const QSizeF&) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        if (up)
+            painter.drawPolygon(QPolygonF({QPointF(2, 8), QPointF(10, 8), QPointF(6, 3)}));
+        else
+            painter.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
     });
 }
 
@@ -164,6 +188,28 @@ const QHash<QString, std::function<QImage()>>& drawings()
             {QStringLiteral("recBackWhite"), [] { return plain(Qt::white); }},
             {QStringLiteral("recBackGrey"), [] { return plain(QColor(244, 244, 244)); }},
         };
+        t.insert(QStringLiteral("iconArrowTop12"), [] { return sortArrow(true); });
+        t.insert(QStringLiteral("iconArrowDown12"), [] { return sortArrow(false); });
+        // Slices of the press-and-hold validator buttons.
+        const QColor orange = ColorSystem::orangeCorpColor();
+        const QColor orangeBorder(216, 102, 19);
+        const QColor pressedOrange(233, 72, 2);
+        const QColor red(225, 12, 26);
+        const QStringList slices = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right")};
+        const QStringList bigSlices = {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")};
+        const QStringList bigPressedSlices = {QStringLiteral("Left"), QStringLiteral("Middle"), QStringLiteral("Right")};
+        for (int piece = 0; piece < 3; ++piece) {
+            t.insert(QStringLiteral("bw") + slices[piece],
+                     [=] { return slicePiece(QColor(246, 246, 246), kBorder, piece, true, true, false); });
+            t.insert(QStringLiteral("bw%1pressed").arg(slices[piece]),
+                     [=] { return slicePiece(QColor(226, 226, 226), kBorder, piece, true, true, false); });
+            t.insert(QStringLiteral("redval") + slices[piece],
+                     [=] { return slicePiece(red, QColor(), piece, true, true, false); });
+            t.insert(QStringLiteral("bigOrange") + bigSlices[piece],
+                     [=] { return slicePiece(orange, orangeBorder, piece, true, true, false, 40); });
+            t.insert(QStringLiteral("bigOrangePressed") + bigPressedSlices[piece],
+                     [=] { return slicePiece(pressedOrange, orangeBorder, piece, true, true, false, 40); });
+        }
         const char* pieces[] = {"Left", "Center", "Right"};
         for (bool on : {true, false}) {
             for (bool left : {true, false}) {
