@@ -2,11 +2,11 @@
 
 #include "graphics/ColorSystem.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ButtonLooks.h"
 #include "ui/kit/InnerShadow.h"
 #include "ui/kit/KeyedProperties.h"
 #include "ui/kit/KitFonts.h"
 #include "ui/kit/KitPainting.h"
-#include "ui/kit/OutlineStroke.h"
 
 #include <QPainter>
 
@@ -14,16 +14,10 @@
 
 namespace {
 
-QColor grey(qreal level, qreal alpha = 1)
-{
-    return QColor::fromRgbF(float(level), float(level), float(level), float(alpha));
-}
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
+using ButtonLooks::bezelPath;
+using ButtonLooks::fillWhiteBody;
+using ButtonLooks::stroke;
+using ButtonLooks::withAlpha;
 
 const QColor kWhiteBorder(176, 175, 175);
 const QColor kCentredWhiteBorder(178, 177, 177);
@@ -33,26 +27,6 @@ QColor orangePressed() { return QColor::fromRgbF(1.0f, 0.281f, 0.0f); }
 QColor orangeNormal() { return QColor::fromRgbF(1.0f, 0.334f, 0.0f); }
 const QColor kFocusStart(240, 128, 25);
 const QColor kFocusEnd(233, 82, 27);
-
-// The bezel path of these cells: the frame inset by half a point, equal radii.
-QPainterPath bezelPath(const QRectF& frame, qreal radius)
-{
-    return KitPainting::roundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), radius);
-}
-
-void stroke(QPainter& painter, const QPainterPath& path, const QColor& color)
-{
-    OutlineStroke::stroke(painter, path, 1, color);
-}
-
-// The white cells' two gradients, active and not (at alpha a).
-void fillWhiteBody(QPainter& painter, const QPainterPath& path, bool active, qreal a)
-{
-    if (active)
-        KitPainting::fillVertical(painter, path, grey(0.984), grey(0.902));
-    else
-        KitPainting::fillVertical(painter, path, grey(0.996, a), grey(0.959, a));
-}
 
 void setTitleFont(ButtonCell& cell, const QFont& font)
 {
@@ -246,6 +220,15 @@ bool OrangeButtonCell::setValueForKey(const QString& key, const QVariant& value)
 
 void OrangeButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget*)
 {
+    drawOrangeBezel(painter, frame, true);
+}
+
+void OrangeButtonCell::drawOrangeBezel(QPainter& painter, const QRectF& frame, bool recolourTitles)
+{
+    const auto recolourTitle = [&](const QColor& color) {
+        if (recolourTitles)
+            ButtonCell::recolourTitle(color);
+    };
     const QPainterPath path = bezelPath(frame, roundedRadius());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -117,6 +117,11 @@ public:
     KIT_PROPERTY(float, imageVerticalMargin, setImageVerticalMargin)
     KIT_PROPERTY(float, roundedRadius, setRoundedRadius)
 
+protected:
+    // The look of the state; with recolourTitles the state's title colour is stored on
+    // the button.
+    void drawOrangeBezel(QPainter& painter, const QRectF& frame, bool recolourTitles);
+
 private:
     bool m_mouseInside = false;
 };
