@@ -1,5 +1,6 @@
 #include "ui/kit/ButtonLooks.h"
 
+#include "ui/kit/InnerShadow.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/kit/OutlineStroke.h"
 
@@ -27,6 +28,22 @@ void fillWhiteBody(QPainter& painter, const QPainterPath& path, bool active, qre
         KitPainting::fillVertical(painter, path, greyF(0.984), greyF(0.902));
     else
         KitPainting::fillVertical(painter, path, greyF(0.996, alpha), greyF(0.959, alpha));
+}
+
+void drawLightBezel(QPainter& painter, const QPainterPath& path, const LightBezel& look)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillWhiteBody(painter, path, look.active, look.alpha);
+    if (look.pressedShadow.isValid())
+        InnerShadow::draw(painter, path, look.pressedShadow, QSizeF(0, 0), look.pressedShadowBlur);
+    if (look.active)
+        stroke(painter, path, look.border);
+    else if (look.hairlineWhenResting)
+        KitPainting::strokeHairline(painter, path, withAlpha(look.border, look.alpha));
+    else
+        stroke(painter, path, withAlpha(look.border, look.alpha));
+    painter.restore();
 }
 
 void stroke(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width)

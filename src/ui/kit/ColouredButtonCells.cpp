@@ -88,13 +88,38 @@ bool CenteredImageTitleCell::setValueForKey(const QString& key, const QVariant& 
     return keys.apply(*this, key, value) || ButtonCell::setValueForKey(key, value);
 }
 
-// White
+// Offsets shared by the white and orange cells
 
-WhiteButtonCell::WhiteButtonCell()
+OffsetTitleButtonCell::OffsetTitleButtonCell()
 {
     setHighlightsBy(NoCellMask);
     setBackgroundStyle(BackgroundStyle::Raised);
     setDownOffset(2);
+}
+
+bool OffsetTitleButtonCell::setValueForKey(const QString& key, const QVariant& value)
+{
+    using Keys = KeyedProperties<OffsetTitleButtonCell>;
+    static const Keys keys{
+        {QStringLiteral("downOffset"), Keys::stored(&OffsetTitleButtonCell::setDownOffset)},
+        {QStringLiteral("leftOffset"), Keys::stored(&OffsetTitleButtonCell::setLeftOffset)},
+        {QStringLiteral("imageHorizontalMargin"), Keys::stored(&OffsetTitleButtonCell::setImageHorizontalMargin)},
+        {QStringLiteral("imageVerticalMargin"), Keys::stored(&OffsetTitleButtonCell::setImageVerticalMargin)},
+    };
+    return keys.apply(*this, key, value) || ButtonCell::setValueForKey(key, value);
+}
+
+void OffsetTitleButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame,
+                                      QWidget* controlView)
+{
+    ButtonCell::drawImage(painter, image, frame.translated(imageHorizontalMargin(), -imageVerticalMargin()),
+                          controlView);
+}
+
+// White
+
+WhiteButtonCell::WhiteButtonCell()
+{
     setCornerRadius(2);
 }
 
@@ -108,38 +133,27 @@ bool WhiteButtonCell::setValueForKey(const QString& key, const QVariant& value)
     using Keys = KeyedProperties<WhiteButtonCell>;
     static const Keys keys{
         {QStringLiteral("leaveXibColor"), Keys::stored(&WhiteButtonCell::setLeaveXibColor)},
-        {QStringLiteral("downOffset"), Keys::stored(&WhiteButtonCell::setDownOffset)},
-        {QStringLiteral("leftOffset"), Keys::stored(&WhiteButtonCell::setLeftOffset)},
-        {QStringLiteral("imageHorizontalMargin"), Keys::stored(&WhiteButtonCell::setImageHorizontalMargin)},
-        {QStringLiteral("imageVerticalMargin"), Keys::stored(&WhiteButtonCell::setImageVerticalMargin)},
         {QStringLiteral("cornerRadius"), Keys::stored(&WhiteButtonCell::setCornerRadius)},
     };
-    return keys.apply(*this, key, value) || ButtonCell::setValueForKey(key, value);
+    return keys.apply(*this, key, value) || OffsetTitleButtonCell::setValueForKey(key, value);
 }
 
 void WhiteButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget*)
 {
     const bool active = isHighlighted() || (m_mouseInside && isEnabled());
     const qreal a = isEnabled() ? 1 : 0.5;
-    const QPainterPath path = bezelPath(frame, cornerRadius());
     if (!active)
         recolourTitle(withAlpha(ColorSystem::darkGreyColor(), a));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillWhiteBody(painter, path, active, a);
-    if (isHighlighted())
-        InnerShadow::draw(painter, path, QColor::fromRgbF(0.09f, 0.094f, 0.094f, 0.16f), QSizeF(0, 0), 6);
-    if (active)
-        stroke(painter, path, kWhiteBorder);
-    else
-        KitPainting::strokeHairline(painter, path, withAlpha(kWhiteBorder, a));
-    painter.restore();
-}
-
-void WhiteButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView)
-{
-    ButtonCell::drawImage(painter, image, frame.translated(imageHorizontalMargin(), -imageVerticalMargin()),
-                          controlView);
+    ButtonLooks::LightBezel look;
+    look.active = active;
+    look.alpha = a;
+    if (isHighlighted()) {
+        look.pressedShadow = QColor::fromRgbF(0.09f, 0.094f, 0.094f, 0.16f);
+        look.pressedShadowBlur = 6;
+    }
+    look.border = kWhiteBorder;
+    look.hairlineWhenResting = true;
+    ButtonLooks::drawLightBezel(painter, bezelPath(frame, cornerRadius()), look);
 }
 
 QRectF WhiteButtonCell::drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,
@@ -177,26 +191,24 @@ void CenteredWhiteButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF
     setBackgroundStyle(BackgroundStyle::Raised);
     const bool active = isHighlighted() || m_mouseInside;
     const qreal a = isEnabled() ? 1 : 0.5;
-    const QPainterPath path = bezelPath(frame, 2);
     painter.fillRect(frame, Qt::white);
     if (!active)
         recolourTitle(withAlpha(ColorSystem::darkGreyColor(), a));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillWhiteBody(painter, path, active, a);
-    if (isHighlighted())
-        InnerShadow::draw(painter, path, QColor(0, 0, 0, 26), QSizeF(0, 0), 8);
-    stroke(painter, path, withAlpha(kCentredWhiteBorder, active ? 1 : a));
-    painter.restore();
+    ButtonLooks::LightBezel look;
+    look.active = active;
+    look.alpha = a;
+    if (isHighlighted()) {
+        look.pressedShadow = QColor(0, 0, 0, 26);
+        look.pressedShadowBlur = 8;
+    }
+    look.border = kCentredWhiteBorder;
+    ButtonLooks::drawLightBezel(painter, bezelPath(frame, 2), look);
 }
 
 // Orange
 
 OrangeButtonCell::OrangeButtonCell()
 {
-    setHighlightsBy(NoCellMask);
-    setBackgroundStyle(BackgroundStyle::Raised);
-    setDownOffset(2);
     setRoundedRadius(2);
 }
 
@@ -209,13 +221,9 @@ bool OrangeButtonCell::setValueForKey(const QString& key, const QVariant& value)
 {
     using Keys = KeyedProperties<OrangeButtonCell>;
     static const Keys keys{
-        {QStringLiteral("downOffset"), Keys::stored(&OrangeButtonCell::setDownOffset)},
-        {QStringLiteral("leftOffset"), Keys::stored(&OrangeButtonCell::setLeftOffset)},
-        {QStringLiteral("imageHorizontalMargin"), Keys::stored(&OrangeButtonCell::setImageHorizontalMargin)},
-        {QStringLiteral("imageVerticalMargin"), Keys::stored(&OrangeButtonCell::setImageVerticalMargin)},
         {QStringLiteral("roundedRadius"), Keys::stored(&OrangeButtonCell::setRoundedRadius)},
     };
-    return keys.apply(*this, key, value) || ButtonCell::setValueForKey(key, value);
+    return keys.apply(*this, key, value) || OffsetTitleButtonCell::setValueForKey(key, value);
 }
 
 void OrangeButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget*)
@@ -250,12 +258,6 @@ void OrangeButtonCell::drawOrangeBezel(QPainter& painter, const QRectF& frame, b
         stroke(painter, path, withAlpha(kWhiteBorder, 0.5));
     }
     painter.restore();
-}
-
-void OrangeButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView)
-{
-    ButtonCell::drawImage(painter, image, frame.translated(imageHorizontalMargin(), -imageVerticalMargin()),
-                          controlView);
 }
 
 QRectF OrangeButtonCell::drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,

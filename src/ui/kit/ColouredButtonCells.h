@@ -39,35 +39,47 @@ private:
     QRectF m_titleRect;
 };
 
-// Light grey gradient, thin grey border, dark grey title; active (darker gradient, an
-// inner shadow while pressed) when pressed or hovered while enabled.
-class WhiteButtonCell : public ButtonCell, public MouseHovering
+// A hover-aware text button cell whose image moves by (imageHorizontalMargin,
+// −imageVerticalMargin) and whose title moves by leftOffset and up by downOffset (2). It
+// never lets the title be greyed when disabled: the cells colour it themselves.
+class OffsetTitleButtonCell : public ButtonCell, public MouseHovering
 {
 public:
-    WhiteButtonCell();
+    OffsetTitleButtonCell();
 
     void setMouseInside(bool inside) override { m_mouseInside = inside; }
     bool mouseInside() const { return m_mouseInside; }
-    // That font, or Arial bold 13 for none.
-    void setFont(const std::optional<QFont>& font);
-
-    void drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView) override;
     void drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView) override;
-    QRectF drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,
-                     QWidget* controlView) override;
     bool textDimsWhenDisabled() const override { return false; }
     bool setValueForKey(const QString& key, const QVariant& value) override;
 
-    // Stored only; no drawing reads it.
-    KIT_PROPERTY(bool, leaveXibColor, setLeaveXibColor)
     KIT_PROPERTY(float, downOffset, setDownOffset)
     KIT_PROPERTY(float, leftOffset, setLeftOffset)
     KIT_PROPERTY(float, imageHorizontalMargin, setImageHorizontalMargin)
     KIT_PROPERTY(float, imageVerticalMargin, setImageVerticalMargin)
-    KIT_PROPERTY(float, cornerRadius, setCornerRadius)
 
-private:
+protected:
     bool m_mouseInside = false;
+};
+
+// Light grey gradient, thin grey border, dark grey title; active (darker gradient, an
+// inner shadow while pressed) when pressed or hovered while enabled.
+class WhiteButtonCell : public OffsetTitleButtonCell
+{
+public:
+    WhiteButtonCell();
+
+    // That font, or Arial bold 13 for none.
+    void setFont(const std::optional<QFont>& font);
+
+    void drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView) override;
+    QRectF drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,
+                     QWidget* controlView) override;
+    bool setValueForKey(const QString& key, const QVariant& value) override;
+
+    // Stored only; no drawing reads it.
+    KIT_PROPERTY(bool, leaveXibColor, setLeaveXibColor)
+    KIT_PROPERTY(float, cornerRadius, setCornerRadius)
 };
 
 // The white look with a fixed radius of 2 on a white ground, and the centred layout;
@@ -94,36 +106,25 @@ private:
 
 // The orange main-action button: pressed, focused, hover, normal and disabled looks,
 // tested in that order.
-class OrangeButtonCell : public ButtonCell, public MouseHovering
+class OrangeButtonCell : public OffsetTitleButtonCell
 {
 public:
     OrangeButtonCell();
 
-    void setMouseInside(bool inside) override { m_mouseInside = inside; }
-    bool mouseInside() const { return m_mouseInside; }
     // Always Arial bold 13, whatever is given.
     void setFont(const std::optional<QFont>& font);
 
     void drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView) override;
-    void drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView) override;
     QRectF drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,
                      QWidget* controlView) override;
-    bool textDimsWhenDisabled() const override { return false; }
     bool setValueForKey(const QString& key, const QVariant& value) override;
 
-    KIT_PROPERTY(float, downOffset, setDownOffset)
-    KIT_PROPERTY(float, leftOffset, setLeftOffset)
-    KIT_PROPERTY(float, imageHorizontalMargin, setImageHorizontalMargin)
-    KIT_PROPERTY(float, imageVerticalMargin, setImageVerticalMargin)
     KIT_PROPERTY(float, roundedRadius, setRoundedRadius)
 
 protected:
     // The look of the state; with recolourTitles the state's title colour is stored on
     // the button.
     void drawOrangeBezel(QPainter& painter, const QRectF& frame, bool recolourTitles);
-
-private:
-    bool m_mouseInside = false;
 };
 
 // The larger orange button: a soft shadow under its body, a 14-point title, the

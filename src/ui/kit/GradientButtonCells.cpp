@@ -20,14 +20,15 @@ const QColor kGroupBorder(141, 139, 139);
 // The light looks of WhiteButtonCellWithoutFont and BigGreyButtonCell.
 void drawLightBezel(QPainter& painter, const QRectF& frame, bool active, bool pressed, qreal alpha)
 {
-    const QPainterPath path = bezelPath(frame, 2);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillWhiteBody(painter, path, active, alpha);
-    if (pressed)
-        InnerShadow::draw(painter, path, QColor(0, 0, 0, 26), QSizeF(0, 0), 8);
-    stroke(painter, path, withAlpha(kLightBorder, active ? 1 : alpha));
-    painter.restore();
+    LightBezel look;
+    look.active = active;
+    look.alpha = alpha;
+    if (pressed) {
+        look.pressedShadow = QColor(0, 0, 0, 26);
+        look.pressedShadowBlur = 8;
+    }
+    look.border = kLightBorder;
+    ButtonLooks::drawLightBezel(painter, bezelPath(frame, 2), look);
 }
 
 } // namespace

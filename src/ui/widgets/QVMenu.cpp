@@ -342,25 +342,29 @@ void QVMenu::raiseFrame()
     m_frame->cover();
 }
 
+void QVMenu::showInCatcher(QWidget* window, const QPoint& topLeft)
+{
+    m_closeView->showOver(window);
+    setParent(m_closeView);
+    setGeometry(QRect(topLeft, QSize(int(m_width), int(m_height))));
+    layoutItems();
+    show();
+    raise();
+}
+
 void QVMenu::openArroundPoint(const QPoint& point, QWidget* window)
 {
     QV_LOG_INFO("[USER] Open Menu %1", m_name);
     m_isOpen = true;
     prepareItems();
-    const int width = int(m_width);
-    const int height = int(m_height);
+    // Left of the point near the right edge, above it near the bottom.
     int x = point.x();
-    if (x + width > window->width())
-        x = x - width;
+    if (x + int(m_width) > window->width())
+        x = x - int(m_width);
     int y = point.y();
-    if (y + height > window->height())
-        y = y - height;
-    m_closeView->showOver(window);
-    setParent(m_closeView);
-    setGeometry(x, y, width, height);
-    layoutItems();
-    show();
-    raise();
+    if (y + int(m_height) > window->height())
+        y = y - int(m_height);
+    showInCatcher(window, QPoint(x, y));
 }
 
 void QVMenu::openUnderButton(QWidget* button)
@@ -370,20 +374,14 @@ void QVMenu::openUnderButton(QWidget* button)
     prepareItems();
     QWidget* window = button->window();
     const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
-    const int width = int(m_width);
-    const int height = int(m_height);
+    // Right edges aligned near the window's right edge; over the button near the bottom.
     int x = r.x();
-    if (x + width > window->width())
-        x = r.x() + r.width() - width;
+    if (x + int(m_width) > window->width())
+        x = r.x() + r.width() - int(m_width);
     int y = r.y() + r.height();
-    if (y + height > window->height())
-        y = r.y() - height;
-    m_closeView->showOver(window);
-    setParent(m_closeView);
-    setGeometry(x, y, width, height);
-    layoutItems();
-    show();
-    raise();
+    if (y + int(m_height) > window->height())
+        y = r.y() - int(m_height);
+    showInCatcher(window, QPoint(x, y));
 }
 
 QRect QVMenu::rectInCatcher(QVMenuItemButton* button, QWidget** catcher) const
@@ -395,26 +393,30 @@ QRect QVMenu::rectInCatcher(QVMenuItemButton* button, QWidget** catcher) const
     return QRect(button->mapTo(host, QPoint(0, 0)), button->size());
 }
 
+void QVMenu::showBesideItem(QVMenuItemButton* button, int width, int height, bool subView)
+{
+    m_isOpen = true;
+    m_subMenuButton = button;
+    QWidget* catcher = nullptr;
+    const QRect r = rectInCatcher(button, &catcher);
+    // Right of the item (left of it near the window's right edge); the first row level
+    // with the item, the border a point above it; near the bottom the bottoms are level
+    // (a sub-view's a point lower).
+    int x = r.x() + r.width();
+    if (x + width > catcher->width())
+        x = subView ? x - (width + r.width()) : r.x() - width;
+    int y = r.y() - 1;
+    if (y + height > catcher->height())
+        y = r.y() + r.height() + (subView ? 1 : 0) - height;
+    setParent(catcher);
+    setGeometry(x, y, width, height);
+}
+
 void QVMenu::openSubMenuArroundButton(QVMenuItemButton* button)
 {
     QV_LOG_INFO("[USER] Open SubMenu %1", m_name);
-    m_isOpen = true;
-    m_subMenuButton = button;
     prepareItems();
-    QWidget* catcher = nullptr;
-    const QRect r = rectInCatcher(button, &catcher);
-    const int width = int(m_width);
-    const int height = int(m_height);
-    int x = r.x() + r.width();
-    if (x + width > catcher->width())
-        x = r.x() - width;
-    // The first item level with the parent item, the border a point above it; near the
-    // bottom the two bottoms are level.
-    int y = r.y() - 1;
-    if (y + height > catcher->height())
-        y = r.y() + r.height() - height;
-    setParent(catcher);
-    setGeometry(x, y, width, height);
+    showBesideItem(button, int(m_width), int(m_height), false);
     layoutItems();
     show();
     raise();
@@ -423,25 +425,12 @@ void QVMenu::openSubMenuArroundButton(QVMenuItemButton* button)
 void QVMenu::openSubViewArroundButton(QVMenuItemButton* button)
 {
     QV_LOG_INFO("[USER] Open SubView %1", m_name);
-    m_isOpen = true;
-    m_subMenuButton = button;
     QWidget* view = button->subView();
     if (!view)
         return;
-    QWidget* catcher = nullptr;
-    const QRect r = rectInCatcher(button, &catcher);
     m_width = view->width() + 2;
     m_height = view->height() + 2;
-    const int width = int(m_width);
-    const int height = int(m_height);
-    int x = r.x() + r.width();
-    if (x + width > catcher->width())
-        x = x - (width + r.width());
-    int y = r.y() - 1;
-    if (y + height > catcher->height())
-        y = r.y() + r.height() + 1 - height;
-    setParent(catcher);
-    setGeometry(x, y, width, height);
+    showBesideItem(button, int(m_width), int(m_height), true);
     view->setParent(this);
     view->move(1, 1);
     view->show();

@@ -184,6 +184,8 @@ private:
     void prepareItems();
     void layoutItems();
     void raiseFrame();
+    void showInCatcher(QWidget* window, const QPoint& topLeft);
+    void showBesideItem(QVMenuItemButton* button, int width, int height, bool subView);
     // The window the parent item's catcher covers, and the item's rectangle there.
     QRect rectInCatcher(QVMenuItemButton* button, QWidget** catcher) const;
 

@@ -8,6 +8,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// Tells a header delegate which way a column now orders the table.
+template <class Delegate>
+void tellOrder(Delegate* delegate, int column, bool ascending)
+{
+    if (!delegate)
+        return;
+    if (ascending)
+        delegate->orderAscendantColumn(column);
+    else
+        delegate->orderDescendantColumn(column);
+}
+
+} // namespace
+
 SelectAllButton::SelectAllButton(QWidget* parent)
     : Button(parent)
 {
@@ -106,13 +122,7 @@ void QV_MasterTableHeaderView::mousePressEvent(QMouseEvent* event)
     const int column = logicalIndexAt(event->position().toPoint());
     // A column that may not order the table is left alone.
     if (column >= 0 && column < count() && headerCell(column)->couldSort()) {
-        const bool ascending = orderColumn(column, 0, count() - 1);
-        if (m_delegate) {
-            if (ascending)
-                m_delegate->orderAscendantColumn(column);
-            else
-                m_delegate->orderDescendantColumn(column);
-        }
+        tellOrder(m_delegate, column, orderColumn(column, 0, count() - 1));
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -177,13 +187,7 @@ void QV_SlaveTableHeaderView::mousePressEvent(QMouseEvent* event)
     const int x = sectionViewportPosition(column);
     const int width = sectionSize(column);
     if (point.x() > x + 2 && point.x() < x + width - 2 && headerCell(column)->couldSort()) {
-        const bool ascending = orderColumn(column, 1, count() - 2);
-        if (m_delegate) {
-            if (ascending)
-                m_delegate->orderAscendantColumn(column);
-            else
-                m_delegate->orderDescendantColumn(column);
-        }
+        tellOrder(m_delegate, column, orderColumn(column, 1, count() - 2));
     }
     QHeaderView::mousePressEvent(event);
 }

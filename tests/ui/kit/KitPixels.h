@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +40,25 @@ inline QColor gradientAt(const QColor& start, const QColor& end, qreal top, qrea
 {
     const qreal t = std::clamp((y + 0.5 - top) / (bottom - top), 0.0, 1.0);
     return blend(start, end, t);
+}
+
+inline QImage solid(int width, int height, const QColor& color)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+// A small centred caption under a sample of a gallery picture.
+inline QLabel* caption(const QString& text, QWidget* parent, const QRect& frame)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(frame);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font = label->font();
+    font.setPixelSize(10);
+    label->setFont(font);
+    return label;
 }
 
 inline QString describe(const QColor& color)

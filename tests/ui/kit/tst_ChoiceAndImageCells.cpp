@@ -14,12 +14,6 @@ using namespace KitPixels;
 
 namespace {
 
-QImage solid(int width, int height, const QColor& color)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(color);
-    return image;
-}
 
 template <class Cell>
 struct Sample

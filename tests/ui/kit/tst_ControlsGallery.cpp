@@ -13,23 +13,16 @@
 #include "ui/kit/Separators.h"
 #include "ui/kit/TextLinkButtonCell.h"
 
+#include "KitPixels.h"
 #include "ScreenGrab.h"
 
 #include <QLabel>
 #include <QTest>
 
+using namespace KitPixels;
+
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent, const QRect& frame)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font = label->font();
-    font.setPixelSize(10);
-    label->setFont(font);
-    return label;
-}
 
 template <class Cell>
 PointingHandCursorButton* button(QWidget* parent, const QString& title, int titleStyle, Cell** cellOut = nullptr)

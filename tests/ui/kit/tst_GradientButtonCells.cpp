@@ -20,19 +20,7 @@ private slots:
 
 void TestGradientButtonCells::orangeWithoutFontLooks_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QColor>("start");
-    QTest::addColumn<QColor>("end");
-    QTest::addColumn<qreal>("alpha");
-    QTest::addColumn<QColor>("border");
-    const QColor hot = QColor::fromRgbF(1.0f, 0.281f, 0.0f);
-    const QColor rest = QColor::fromRgbF(1.0f, 0.334f, 0.0f);
-    QTest::newRow("normal") << int(State::Normal) << rest << rest << 1.0 << QColor(216, 102, 19);
-    QTest::newRow("hover") << int(State::Hover) << hot << hot << 1.0 << QColor(216, 102, 19);
-    QTest::newRow("pressed") << int(State::Pressed) << hot << hot << 1.0 << QColor(216, 102, 19);
-    QTest::newRow("focused") << int(State::Focused) << QColor(240, 128, 25) << QColor(233, 82, 27) << 1.0
-                             << QColor(98, 98, 98);
-    QTest::newRow("disabled") << int(State::Disabled) << grey(0.996) << grey(0.959) << 0.5 << QColor(176, 175, 175);
+    addOrangeLookRows();
 }
 
 void TestGradientButtonCells::orangeWithoutFontLooks()
