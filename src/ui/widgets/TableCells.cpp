@@ -42,8 +42,8 @@ void drawRightBorder(QPainter& painter, const QRectF& rect)
 
 QVTableCellView::QVTableCellView(QWidget* parent)
     : QWidget(parent)
-    , m_disabledView(new QWidget(this))
 {
+    m_disabledView = new QWidget(this);
     m_disabledView->setAttribute(Qt::WA_StyledBackground);
     m_disabledView->setAutoFillBackground(true);
     QPalette palette = m_disabledView->palette();
