@@ -55,6 +55,9 @@ public:
     void setState(bool on);
     ButtonType buttonType() const { return m_buttonType; }
     void setButtonType(ButtonType type) { m_buttonType = type; }
+    // A number the owner tells buttons apart by.
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 tag) { m_tag = tag; }
     // The view's opacity, 1 by default.
     qreal alphaValue() const { return m_alphaValue; }
     void setAlphaValue(qreal alpha);
@@ -99,6 +102,7 @@ private:
     bool m_state = false;
     ButtonType m_buttonType = ButtonType::MomentaryPushIn;
     qreal m_alphaValue = 1;
+    qint64 m_tag = 0;
     QPointer<QObject> m_target;
     QByteArray m_action;
 };

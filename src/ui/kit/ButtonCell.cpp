@@ -26,6 +26,41 @@ AttributedString ButtonCell::attributedTitle() const
 }
 QImage ButtonCell::image() const { return m_controlView ? m_controlView->image() : QImage(); }
 
+bool ButtonCell::showsFirstResponder() const { return m_controlView && m_controlView->hasFocus(); }
+
+bool ButtonCell::setValueForKey(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("noCellMask")) {
+        if (value.toBool())
+            setHighlightsBy(NoCellMask);
+        return true;
+    }
+    if (key != QLatin1String("localized") && key != QLatin1String("fontColor"))
+        return false;
+    if (m_controlView)
+        m_controlView->setValueForUndefinedKey(value, key);
+    return true;
+}
+
+void ButtonCell::setValuesForKeys(const QVariantMap& values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        setValueForKey(it.key(), it.value());
+}
+
+void ButtonCell::recolourTitle(const QColor& color)
+{
+    if (!m_controlView)
+        return;
+    AttributedString title = m_controlView->attributedTitle();
+    if (title.length() == 0)
+        return;
+    AttributedString recoloured = title;
+    recoloured.setForegroundColor(color);
+    if (!(recoloured == title))
+        m_controlView->setAttributedTitle(recoloured);
+}
+
 void ButtonCell::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
@@ -96,7 +131,7 @@ void ButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF&
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!isEnabled())
+    if (!isEnabled() && m_imageDimsWhenDisabled)
         painter.setOpacity(painter.opacity() * 0.5);
     painter.drawImage(frame, image);
     painter.restore();

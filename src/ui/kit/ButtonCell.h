@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <QVariantMap>
 
 class Button;
 class QPainter;
@@ -59,8 +60,25 @@ public:
                              QWidget* controlView);
     // Whether a disabled button's title is drawn dimmed.
     virtual bool textDimsWhenDisabled() const { return true; }
+    // Whether a disabled button's image is drawn dimmed (true unless cleared).
+    bool imageDimsWhenDisabled() const { return m_imageDimsWhenDisabled; }
+    void setImageDimsWhenDisabled(bool dims) { m_imageDimsWhenDisabled = dims; }
+    // The button has the keyboard focus.
+    bool showsFirstResponder() const;
+
+    // Interface attributes by key. Every cell understands "localized" (the title from
+    // the strings table), "fontColor" (a palette name or a colour) and "noCellMask";
+    // subclasses add their own properties. Answers whether the key was known; unknown
+    // keys are ignored.
+    virtual bool setValueForKey(const QString& key, const QVariant& value);
+    void setValuesForKeys(const QVariantMap& values);
     // The size that shows the whole title and image.
     virtual QSizeF cellSize() const;
+
+protected:
+    // Sets the foreground colour over the whole title, kept until the next recolouring;
+    // the button is only touched when the colour changes.
+    void recolourTitle(const QColor& color);
 
 private:
     friend class Button;
@@ -68,4 +86,5 @@ private:
     int m_highlightsBy = PushInCellMask | ChangeGrayCellMask;
     BackgroundStyle m_backgroundStyle = BackgroundStyle::Normal;
     QColor m_backgroundColor;
+    bool m_imageDimsWhenDisabled = true;
 };

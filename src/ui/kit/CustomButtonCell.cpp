@@ -4,6 +4,7 @@
 #include "graphics/ImageColor.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/InnerShadow.h"
+#include "ui/kit/KitPainting.h"
 #include "ui/kit/OutlineStroke.h"
 
 #include <QLinearGradient>
@@ -14,18 +15,6 @@ namespace {
 
 QColor grey(int level) { return QColor(level, level, level); }
 QColor greyF(qreal level) { return QColor::fromRgbF(float(level), float(level), float(level)); }
-
-// A vertical gradient over the path's bounds, start colour at the top.
-void fillVertical(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end)
-{
-    if (!start.isValid() || !end.isValid())
-        return;
-    const QRectF bounds = path.boundingRect();
-    QLinearGradient gradient(bounds.center().x(), bounds.top(), bounds.center().x(), bounds.bottom());
-    gradient.setColorAt(0, start);
-    gradient.setColorAt(1, end);
-    painter.fillPath(path, gradient);
-}
 
 // A 4-point band from dark grey at the top edge into `color`, which fills the rest.
 void fillTopBand(QPainter& painter, const QPainterPath& path, const QColor& color)
@@ -164,7 +153,7 @@ void CustomButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, QWi
         QPainterPath whole;
         whole.addRect(frame);
         if (m_gradientColorON)
-            fillVertical(painter, whole, m_gradientColorStart, m_gradientColorEnd);
+            KitPainting::fillVertical(painter, whole, m_gradientColorStart, m_gradientColorEnd);
         else if (m_customBackgroundColor.isValid())
             painter.fillPath(whole, m_customBackgroundColor);
     }
@@ -180,14 +169,14 @@ void CustomButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame
     if (m_innerShadow)
         fillTopBand(painter, path, m_customBackgroundColor);
     else
-        fillVertical(painter, path, m_gradientColorStart, m_gradientColorON ? m_gradientColorEnd : m_gradientColorStart);
+        KitPainting::fillVertical(painter, path, m_gradientColorStart, m_gradientColorON ? m_gradientColorEnd : m_gradientColorStart);
 
     if (drawsHoverLook()) {
-        fillVertical(painter, path, m_mouseHoverGradientColorStart,
+        KitPainting::fillVertical(painter, path, m_mouseHoverGradientColorStart,
                      m_mouseHoverGradientColorON ? m_mouseHoverGradientColorEnd : m_mouseHoverGradientColorStart);
     }
     if (drawsPressedLook()) {
-        fillVertical(painter, path, m_highlightGradientColorStart,
+        KitPainting::fillVertical(painter, path, m_highlightGradientColorStart,
                      m_highlightGradientColorON ? m_highlightGradientColorEnd : m_highlightGradientColorStart);
         if (m_highlightShadowON)
             InnerShadow::draw(painter, path, m_highlightShadowColor, m_highlightShadowOffset, m_highlightShadowBlurRadius);

@@ -1,5 +1,7 @@
 #include "ui/kit/KitImages.h"
 
+#include "ui/kit/DrawnImages.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
@@ -28,6 +30,9 @@ QImage imageNamed(const QString& name)
         if (image.load(folder + fileName))
             break;
     }
+    // Images without a file are the kit's own drawings.
+    if (image.isNull())
+        image = DrawnImages::imageNamed(QFileInfo(fileName).completeBaseName());
     cache.insert(name, image);
     return image;
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/ScrollButtonCell.h"
 
 #include "graphics/ColorSystem.h"
+#include "graphics/ImageColor.h"
 #include "ui/kit/Button.h"
 
 #include <QPainter>
@@ -11,24 +12,68 @@
 
 namespace {
 
-// 5 points before the icon, 5 between icon and title; the arrow ends 5 points from the
-// right edge.
+// 5 points before the icon, 5 between icon and title.
 constexpr qreal kLeftMargin = 5;
 constexpr qreal kIconGap = 5;
-constexpr qreal kArrowWidth = 8;
-constexpr qreal kArrowHeight = 4;
-constexpr qreal kArrowRightMargin = 5;
-constexpr qreal kRightTitleGap = 5;
+constexpr qreal kRightTitleGap = 10;
+// Room kept after a shortened right title, for the triangle.
+constexpr qreal kRightTitleEndRoom = 16;
+
+// The longest start of the text, in its leading attributes, that fits the width.
+AttributedString fittingStart(const AttributedString& text, qreal width)
+{
+    const TextAttributes attributes = text.attributesAt(0);
+    qsizetype low = 0;
+    qsizetype high = text.length();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (AttributedString(text.string().left(middle), attributes).size().width() <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return AttributedString(text.string().left(low), attributes);
+}
+
+const KeyedProperties<ScrollButtonCell>& keyedProperties()
+{
+    using Keys = KeyedProperties<ScrollButtonCell>;
+    static const Keys keys{
+        {QStringLiteral("arrowON"), Keys::stored(&ScrollButtonCell::setArrowON)},
+        {QStringLiteral("mouseHoverArrowON"), Keys::stored(&ScrollButtonCell::setMouseHoverArrowON)},
+        {QStringLiteral("mouseHoverArrowColor"), Keys::stored(&ScrollButtonCell::setMouseHoverArrowColor)},
+        {QStringLiteral("arrowColor"), Keys::stored(&ScrollButtonCell::setArrowColor)},
+        {QStringLiteral("arrowWidth"), Keys::stored(&ScrollButtonCell::setArrowWidth)},
+        {QStringLiteral("arrowHeight"), Keys::stored(&ScrollButtonCell::setArrowHeight)},
+        {QStringLiteral("arrowVerticalMargin"), Keys::stored(&ScrollButtonCell::setArrowVerticalMargin)},
+        {QStringLiteral("arrowHorizontalMargin"), Keys::stored(&ScrollButtonCell::setArrowHorizontalMargin)},
+    };
+    return keys;
+}
 
 } // namespace
 
 ScrollButtonCell::ScrollButtonCell()
 {
-    setMouseHoverON(false);
-    setTextVerticalMargin(0);
+    setHighlightsBy(NoCellMask);
     m_arrowColor = ColorSystem::greyColor();
-    setMouseHoverArrowON(false);
     setMouseHoverArrowColor(ColorSystem::orangeCorpColor());
+    setMouseHoverArrowON(false);
+    setMouseHoverON(false);
+    m_didMouseHover = false;
+    setArrowON(true);
+    setCornerRadius(2);
+    setHighlightShadowON(true);
+    setArrowWidth(9);
+    setArrowHeight(6);
+    setArrowVerticalMargin(0);
+    setArrowHorizontalMargin(0);
+    setTextVerticalMargin(0);
+}
+
+bool ScrollButtonCell::setValueForKey(const QString& key, const QVariant& value)
+{
+    return keyedProperties().apply(*this, key, value) || CustomButtonCell::setValueForKey(key, value);
 }
 
 void ScrollButtonCell::redraw()
@@ -67,6 +112,22 @@ QColor ScrollButtonCell::currentArrowColor() const
     return m_arrowColor;
 }
 
+QPainterPath ScrollButtonCell::arrowPath(const QSizeF& frameSize) const
+{
+    const qreal w = frameSize.width();
+    const qreal h = frameSize.height();
+    const qreal aw = arrowWidth();
+    const qreal ah = arrowHeight();
+    const qreal mh = arrowHorizontalMargin() + 10;
+    const qreal mv = arrowVerticalMargin() + 1;
+    QPainterPath path;
+    path.moveTo(w - aw - mh, h / 2 - ah / 2 + mv);
+    path.lineTo(w - mh, h / 2 - ah / 2 + mv);
+    path.lineTo(w - aw / 2 - mh, h / 2 + ah / 2 + mv);
+    path.closeSubpath();
+    return path;
+}
+
 void ScrollButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView)
 {
     qreal x = frame.left() + kLeftMargin;
@@ -77,37 +138,43 @@ void ScrollButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fr
                   controlView);
         x += size.width() + kIconGap;
     }
-    const qreal arrowLeft = frame.right() - kArrowRightMargin - kArrowWidth;
+    const qreal arrowLeft = frame.right() - arrowHorizontalMargin() - 10 - arrowWidth();
     const AttributedString title = attributedTitle();
-    if (title.length() > 0) {
-        const qreal width = std::min(std::ceil(title.size().width()) + 1, std::max<qreal>(0, arrowLeft - x));
-        drawTitle(painter, title, QRectF(x, frame.top(), width, frame.height()), controlView);
-        x += std::ceil(title.size().width());
-    }
-    if (m_rightTitle.length() > 0) {
-        // Shortened to the room between the title and the arrow.
-        const qreal left = x + kRightTitleGap;
-        const qreal room = arrowLeft - kRightTitleGap - left;
-        if (room > 0) {
-            AttributedString shortened = m_rightTitle;
-            ParagraphStyle paragraph = shortened.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{});
-            paragraph.lineBreakMode = LineBreakMode::TruncatingTail;
-            paragraph.alignment = TextAlignment::Left;
-            shortened.setParagraphStyle(paragraph);
-            drawTitle(painter, shortened, QRectF(left, frame.top(), room, frame.height()), controlView);
-        }
-    }
-    // The arrow: a small triangle pointing down.
-    const qreal top = std::round(frame.center().y() - kArrowHeight / 2);
-    QPainterPath arrow;
-    arrow.moveTo(arrowLeft, top);
-    arrow.lineTo(arrowLeft + kArrowWidth, top);
-    arrow.lineTo(arrowLeft + kArrowWidth / 2, top + kArrowHeight);
-    arrow.closeSubpath();
+    const qreal titleWidth = title.length() > 0 ? std::ceil(title.size().width()) : 0;
+    const qreal room = std::max<qreal>(0, arrowLeft - x);
+    const QRectF titleRect = title.length() > 0
+        ? drawTitle(painter, title, QRectF(x, frame.top(), std::min(titleWidth + 1, room), frame.height()), controlView)
+        : QRectF(x, frame.top(), room, frame.height());
+    if (m_rightTitle.length() > 0)
+        drawRightTitle(painter, QRectF(titleRect.left(), titleRect.top(), room, titleRect.height()),
+                       std::min(titleWidth, room), controlView);
+
+    if (!arrowON())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = currentArrowColor();
     if (!isEnabled())
-        painter.setOpacity(painter.opacity() * 0.5);
-    painter.fillPath(arrow, currentArrowColor());
+        color.setAlphaF(color.alphaF() * 0.5f);
+    painter.fillPath(arrowPath(frame.size()).translated(frame.topLeft()), color);
     painter.restore();
+}
+
+void ScrollButtonCell::drawRightTitle(QPainter& painter, const QRectF& titleRect, qreal titleWidth,
+                                      QWidget* controlView)
+{
+    const qreal titleEnd = titleRect.left() + titleWidth;
+    const qreal rightX = titleEnd + kRightTitleGap;
+    if (titleEnd > titleRect.width() - m_rightTitle.size().width()) {
+        const qreal space = (controlView ? controlView->width() : titleRect.right()) - rightX - kRightTitleEndRoom;
+        if (space <= 0)
+            return; // No room at all: nothing shows, and the text is kept for a wider button.
+        if (m_rightTitle.size().width() > space)
+            m_rightTitle = fittingStart(m_rightTitle, space);
+    }
+    AttributedString shown = m_rightTitle;
+    ParagraphStyle paragraph = shown.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{});
+    paragraph.alignment = TextAlignment::Left;
+    shown.setParagraphStyle(paragraph);
+    shown.draw(painter, QRectF(rightX, titleRect.top() + 3, titleRect.width(), titleRect.height()));
 }

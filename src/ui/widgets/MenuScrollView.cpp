@@ -1,5 +1,7 @@
 #include "ui/widgets/MenuScrollView.h"
 
+#include "ui/widgets/QVMenu.h"
+
 #include "ui/kit/CustomColoredView.h"
 #include "ui/widgets/MenuPopupWindow.h"
 #include "ui/widgets/ScrollButton.h"
@@ -478,4 +480,28 @@ void MenuScrollView::mouseDownInButton(ScrollMenuButton* clicked)
         row->setSelected(false);
         row->setState(false);
     }
+}
+
+std::unique_ptr<QVMenu> MenuScrollView::menu()
+{
+    auto overflow = std::make_unique<QVMenu>(QStringLiteral("ScrollButton Menu"));
+    for (ScrollMenuButton* row : std::as_const(m_buttons)) {
+        auto item = std::make_unique<QVMenuItem>();
+        if (row->attributedTitle().length() > 0)
+            item->setAttributedTitle(row->attributedTitle());
+        if (!row->image().isNull())
+            item->setImage(row->image());
+        item->setTarget(this, "menuEntryChosen");
+        item->setRepresentedObject(QVariant::fromValue<QObject*>(row));
+        overflow->addItem(std::move(item));
+    }
+    return overflow;
+}
+
+void MenuScrollView::menuEntryChosen(Button* sender)
+{
+    auto* entry = qobject_cast<QVMenuItemButton*>(sender);
+    auto* row = entry ? qobject_cast<ScrollMenuButton*>(entry->representedObject().value<QObject*>()) : nullptr;
+    if (row && m_buttons.contains(row))
+        menuAction(row);
 }

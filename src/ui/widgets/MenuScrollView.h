@@ -8,9 +8,12 @@
 #include <QImage>
 #include <QScrollArea>
 
+#include <memory>
 #include <optional>
 
 class MenuPopupWindow;
+class QVMenu;
+class Button;
 class ScrollButton;
 class ScrollButtonItem;
 
@@ -48,6 +51,9 @@ public:
     // What the overflow menu entry of a row does: that row's key becomes the only
     // selection, then the delegate is told.
     void menuAction(ScrollMenuButton* row);
+    // The rows as a custom menu, for the toolbar's overflow menu: one entry per row whose
+    // choice acts as menuAction.
+    std::unique_ptr<QVMenu> menu();
 
     // Enables or disables the first row with the key / every row.
     void setEnabledKey(bool enabled, const QVariant& key);
@@ -72,6 +78,8 @@ public:
     void scrollToFirstSelection();
 
     void mouseDownInButton(ScrollMenuButton* row) override;
+    // The action of the overflow-menu entries; the entry's represented object is its row.
+    Q_INVOKABLE void menuEntryChosen(Button* sender);
 
     QList<ScrollMenuButton*> buttons() const { return m_buttons; }
     QWidget* contentView() const { return m_contentView; }

@@ -9,6 +9,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TextField.h"
 
+#include "KitPixels.h"
 #include "ScreenGrab.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@
 
 #include <cmath>
 #include <functional>
+
+using namespace KitPixels;
 
 namespace {
 
@@ -58,16 +61,6 @@ private:
     QList<int> m_codes;
 };
 
-QLabel* caption(const QString& text, QWidget* parent, const QRect& frame)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font = label->font();
-    font.setPixelSize(10);
-    label->setFont(font);
-    return label;
-}
 
 QImage icon()
 {
