@@ -64,3 +64,27 @@ void RowStatement::recordError(int code)
     m_error = Error::withDescription(QStringLiteral("QVDatabase"), code,
                                      QString::fromUtf8(sqlite3_errmsg(m_database.sqliteHandle())));
 }
+
+bool RowStatement::next()
+{
+    if (!m_statement)
+        return false;
+    const int code = sqlite3_step(m_statement);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code != SQLITE_DONE)
+        recordError(code);
+    sqlite3_reset(m_statement);
+    return false;
+}
+
+qint64 RowStatement::intColumn(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString RowStatement::textColumn(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)) : QString();
+}

@@ -30,6 +30,11 @@ public:
     void bind(int index, const QVariant& value);
     // Runs the statement, then makes it ready for the next row. False on failure.
     bool execute();
+    // For a query: steps to the next result row (false at the end or on a failure,
+    // after which the statement is ready for new bindings); columns are read from 0.
+    bool next();
+    qint64 intColumn(int column) const;
+    QString textColumn(int column) const;
     // Why the preparation or the last run failed; no error otherwise.
     const Error& lastError() const { return m_error; }
 
