@@ -1,5 +1,6 @@
 #include "ListManager.h"
 
+#include "ContactFilter.h"
 #include "MetadataFolders.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -103,4 +104,11 @@ std::shared_ptr<ListContactFieldEntity> ListManager::listContactFieldEntityWithI
             return field;
     }
     return nullptr;
+}
+
+QSet<const ListContactEntity*> ListManager::applyCriterion(
+    const ListFilterCriterionEntity& criterion, const QSet<const ListContactEntity*>& toSet,
+    const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields)
+{
+    return ContactFilter::applyCriterion(criterion, toSet, withContactFields);
 }

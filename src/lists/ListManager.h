@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ListEntities.h"
+#include "ListContactEntity.h"
 #include "ListMetadata.h"
+
+#include <QSet>
 
 #include <QList>
 #include <QString>
@@ -38,4 +41,9 @@ public:
     // The first field whose ID equals the text exactly; null when none.
     static std::shared_ptr<ListContactFieldEntity> listContactFieldEntityWithID(
         const QString& fieldID, const QList<std::shared_ptr<ListContactFieldEntity>>& inContactFields);
+
+    // The filter engine on one criterion (ContactFilter).
+    static QSet<const ListContactEntity*> applyCriterion(const ListFilterCriterionEntity& criterion,
+                                                         const QSet<const ListContactEntity*>& toSet,
+                                                         const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields);
 };
