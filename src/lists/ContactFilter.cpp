@@ -19,6 +19,42 @@ namespace {
 
 const QString kEmailColumn; // the compiled column of the e-mail target: empty
 
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void lowerAsciiInto(QByteArrayView text, std::string& out)
+{
+    out.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+}
+
+// A whole number written with digits alone (and a sign): the same in every locale.
+std::optional<qint64> plainInteger(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    if (i >= text.size() || text.size() - i > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
 bool isSet(const QVariant& value)
 {
     return value.isValid() && !value.isNull();
@@ -134,9 +170,13 @@ ContactFilter::Compiled ContactFilter::compile(const ListFilterCriterionEntity& 
     compiled.m_column = email ? kEmailColumn : target;
     switch (compiled.m_family) {
     case Compiled::Family::Text:
-    case Compiled::Family::Boolean:
+    case Compiled::Family::Boolean: {
         compiled.m_textOperand = operand.toLower();
+        const QByteArray utf8 = compiled.m_textOperand.toUtf8();
+        compiled.m_asciiOperand = isAscii(utf8);
+        compiled.m_lowerOperand = utf8.toStdString();
         break;
+    }
     case Compiled::Family::Number:
         compiled.m_number1 = numberValue(operand);
         compiled.m_number2 = numberValue(criterion.SecondaryOperand());
@@ -210,6 +250,50 @@ bool ContactFilter::Compiled::test(const QString& raw) const
     }
     }
     return false;
+}
+
+bool ContactFilter::Compiled::testUtf8(QByteArrayView raw) const
+{
+    if ((m_family == Family::Text || m_family == Family::Boolean) && m_asciiOperand && isAscii(raw)) {
+        lowerAsciiInto(raw, m_scratch);
+        const std::string_view value(m_scratch);
+        const std::string_view operand(m_lowerOperand);
+        switch (m_operation) {
+        case 1:
+            return value == operand;
+        case 2:
+            return value != operand;
+        case 3:
+            return value.substr(0, operand.size()) == operand;
+        case 4:
+            return value.find(operand) != std::string_view::npos;
+        default:
+            return value.size() >= operand.size() && value.substr(value.size() - operand.size()) == operand;
+        }
+    }
+    if (m_family == Family::Number) {
+        if (const std::optional<qint64> value = plainInteger(raw)) {
+            if (!m_number1)
+                return false;
+            switch (m_operation) {
+            case 1:
+                return *value == *m_number1;
+            case 2:
+                return *value != *m_number1;
+            case 3:
+                return *value > *m_number1;
+            case 4:
+                return *value >= *m_number1;
+            case 5:
+                return *value < *m_number1;
+            case 6:
+                return *value <= *m_number1;
+            default:
+                return m_number2 && *m_number1 <= *value && *value <= *m_number2;
+            }
+        }
+    }
+    return test(raw.isNull() ? QString() : QString::fromUtf8(raw));
 }
 
 bool ContactFilter::Compiled::matches(const ListContactEntity& contact) const
@@ -306,38 +390,53 @@ std::optional<qint64> ContactFilter::countContacts(ListRepository& repository, c
             return;
         qint64 selected = 0;
         qint64 seen = 0;
-        std::vector<QString> values(size_t(columns.size()));
-        std::vector<bool> read(size_t(columns.size()));
+        std::string address;
+        // The joined address (EmailAddress) of the row: in place for plain ASCII parts.
+        auto addressOf = [&]() -> QByteArrayView {
+            const QByteArrayView local = rows.utf8Column(0);
+            const QByteArrayView domain = rows.utf8Column(1);
+            if (isAscii(local) && isAscii(domain)) {
+                auto trimmed = [](QByteArrayView text) {
+                    qsizetype start = 0;
+                    qsizetype end = text.size();
+                    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+                        ++start;
+                    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+                        --end;
+                    return text.sliced(start, end - start);
+                };
+                const QByteArrayView l = trimmed(local);
+                const QByteArrayView d = trimmed(domain);
+                address.assign(l.data(), size_t(l.size()));
+                if (!l.isEmpty() && !d.isEmpty())
+                    address.push_back('@');
+                address.append(d.data(), size_t(d.size()));
+                return QByteArrayView(address.data(), qsizetype(address.size()));
+            }
+            const QByteArray joined = EmailAddress::emailAddressStringFromLocalpart(
+                                          QString::fromUtf8(local), QString::fromUtf8(domain)).toUtf8();
+            address = joined.toStdString();
+            return QByteArrayView(address.data(), qsizetype(address.size()));
+        };
         while (rows.next()) {
             if (cancel && (++seen & 4095) == 0 && cancel->load())
                 return;
-            std::fill(read.begin(), read.end(), false);
-            auto valueAt = [&](int column) -> const QString& {
-                if (!read[size_t(column)]) {
-                    values[size_t(column)] = rows.textColumn(column);
-                    read[size_t(column)] = true;
-                }
-                return values[size_t(column)];
-            };
             bool in = false;
             for (size_t c = 0; c < compiled.size(); ++c) {
                 const bool join = c == 0 || compiled[c].isOr();
                 // Left to right: an OR after a hit and an AND after a miss change nothing.
                 if (join ? in : !in)
                     continue;
-                bool hit;
                 switch (compiled[c].outcome()) {
                 case Compiled::Outcome::All:
-                    hit = true;
+                    in = true;
                     break;
                 case Compiled::Outcome::None:
-                    hit = false;
+                    in = false;
                     break;
                 default:
-                    hit = columnOf[c] < 0 ? compiled[c].test(EmailAddress::emailAddressStringFromLocalpart(valueAt(0), valueAt(1)))
-                                          : compiled[c].test(valueAt(columnOf[c]));
+                    in = compiled[c].testUtf8(columnOf[c] < 0 ? addressOf() : rows.utf8Column(columnOf[c]));
                 }
-                in = hit; // an OR is reached only when out, an AND only when in
             }
             if (in)
                 ++selected;

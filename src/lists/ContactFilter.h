@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QString>
 
+#include <QByteArrayView>
+
 #include <atomic>
+#include <string>
 #include <memory>
 #include <optional>
 
@@ -48,6 +51,9 @@ public:
         bool isOr() const { return m_isOr; }
         // Whether a value passes the test (null for a missing value).
         bool test(const QString& value) const;
+        // The same on UTF-8 text (null for a missing value): plain ASCII texts and
+        // whole numbers are read in place, anything else as test() reads it.
+        bool testUtf8(QByteArrayView value) const;
         bool matches(const ListContactEntity& contact) const;
 
     private:
@@ -66,6 +72,9 @@ public:
         double m_date1 = 0;
         double m_date2 = 0;
         mutable QHash<QString, double> m_dates;
+        bool m_asciiOperand = false;
+        std::string m_lowerOperand; // the text operand in ASCII lower case, when it is ASCII
+        mutable std::string m_scratch;
     };
 
     static Compiled compile(const ListFilterCriterionEntity& criterion, const Fields& fields);

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringEncoder>
 #include <QVariant>
@@ -35,6 +36,8 @@ public:
     bool next();
     qint64 intColumn(int column) const;
     QString textColumn(int column) const;
+    // The column's UTF-8 bytes, valid until the next step; null for NULL.
+    QByteArrayView utf8Column(int column) const;
     // Why the preparation or the last run failed; no error otherwise.
     const Error& lastError() const { return m_error; }
 
