@@ -55,6 +55,46 @@ std::optional<qint64> plainInteger(QByteArrayView text)
     return negative ? -value : value;
 }
 
+// The text operators on lower-cased texts, for Qt texts and for bytes alike.
+template <typename Text>
+bool textOperation(int operation, const Text& value, const Text& operand)
+{
+    switch (operation) {
+    case 1:
+        return value == operand;
+    case 2:
+        return value != operand;
+    case 3:
+        return value.size() >= operand.size() && value.substr(0, operand.size()) == operand;
+    case 4:
+        return value.find(operand) != Text::npos;
+    default:
+        return value.size() >= operand.size() && value.substr(value.size() - operand.size()) == operand;
+    }
+}
+
+// The number and date operators: 1 =, 2 ≠, 3 >, 4 ≥, 5 <, 6 ≤, 7 between.
+template <typename Number>
+bool orderOperation(int operation, Number value, Number first, std::optional<Number> second)
+{
+    switch (operation) {
+    case 1:
+        return value == first;
+    case 2:
+        return value != first;
+    case 3:
+        return value > first;
+    case 4:
+        return value >= first;
+    case 5:
+        return value < first;
+    case 6:
+        return value <= first;
+    default:
+        return second && first <= value && value <= *second;
+    }
+}
+
 bool isSet(const QVariant& value)
 {
     return value.isValid() && !value.isNull();
@@ -194,60 +234,15 @@ bool ContactFilter::Compiled::test(const QString& raw) const
     switch (m_family) {
     case Family::Text:
     case Family::Boolean: {
-        const QString value = raw.toLower();
-        switch (m_operation) {
-        case 1:
-            return value == m_textOperand;
-        case 2:
-            return value != m_textOperand;
-        case 3:
-            return value.startsWith(m_textOperand);
-        case 4:
-            return value.contains(m_textOperand);
-        default:
-            return value.endsWith(m_textOperand);
-        }
+        const std::u16string value = raw.toLower().toStdU16String();
+        return textOperation(m_operation, value, m_textOperand.toStdU16String());
     }
     case Family::Number: {
         const std::optional<qint64> value = numberValue(raw);
-        if (!value || !m_number1)
-            return false;
-        switch (m_operation) {
-        case 1:
-            return *value == *m_number1;
-        case 2:
-            return *value != *m_number1;
-        case 3:
-            return *value > *m_number1;
-        case 4:
-            return *value >= *m_number1;
-        case 5:
-            return *value < *m_number1;
-        case 6:
-            return *value <= *m_number1;
-        default:
-            return m_number2 && *m_number1 <= *value && *value <= *m_number2;
-        }
+        return value && m_number1 && orderOperation<qint64>(m_operation, *value, *m_number1, m_number2);
     }
-    case Family::Date: {
-        const double value = raw.isEmpty() ? 0 : dateOf(raw);
-        switch (m_operation) {
-        case 1:
-            return value == m_date1;
-        case 2:
-            return value != m_date1;
-        case 3:
-            return value > m_date1;
-        case 4:
-            return value >= m_date1;
-        case 5:
-            return value < m_date1;
-        case 6:
-            return value <= m_date1;
-        default:
-            return m_date1 <= value && value <= m_date2;
-        }
-    }
+    case Family::Date:
+        return orderOperation<double>(m_operation, raw.isEmpty() ? 0 : dateOf(raw), m_date1, m_date2);
     }
     return false;
 }
@@ -256,42 +251,11 @@ bool ContactFilter::Compiled::testUtf8(QByteArrayView raw) const
 {
     if ((m_family == Family::Text || m_family == Family::Boolean) && m_asciiOperand && isAscii(raw)) {
         lowerAsciiInto(raw, m_scratch);
-        const std::string_view value(m_scratch);
-        const std::string_view operand(m_lowerOperand);
-        switch (m_operation) {
-        case 1:
-            return value == operand;
-        case 2:
-            return value != operand;
-        case 3:
-            return value.substr(0, operand.size()) == operand;
-        case 4:
-            return value.find(operand) != std::string_view::npos;
-        default:
-            return value.size() >= operand.size() && value.substr(value.size() - operand.size()) == operand;
-        }
+        return textOperation(m_operation, std::string_view(m_scratch), std::string_view(m_lowerOperand));
     }
     if (m_family == Family::Number) {
-        if (const std::optional<qint64> value = plainInteger(raw)) {
-            if (!m_number1)
-                return false;
-            switch (m_operation) {
-            case 1:
-                return *value == *m_number1;
-            case 2:
-                return *value != *m_number1;
-            case 3:
-                return *value > *m_number1;
-            case 4:
-                return *value >= *m_number1;
-            case 5:
-                return *value < *m_number1;
-            case 6:
-                return *value <= *m_number1;
-            default:
-                return m_number2 && *m_number1 <= *value && *value <= *m_number2;
-            }
-        }
+        if (const std::optional<qint64> value = plainInteger(raw))
+            return m_number1 && orderOperation<qint64>(m_operation, *value, *m_number1, m_number2);
     }
     return test(raw.isNull() ? QString() : QString::fromUtf8(raw));
 }

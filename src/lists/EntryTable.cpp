@@ -20,6 +20,18 @@ EntryTable::EntryTable(BaseRepository& repository, QString table, QStringList co
 {
 }
 
+QString EntryTable::insertStatement(const QString& verb) const
+{
+    QStringList names;
+    QStringList parameters;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        names.append(QStringLiteral("[%1]").arg(m_columns.at(i)));
+        parameters.append(QStringLiteral("?%1").arg(i + 1));
+    }
+    return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+        .arg(verb, m_table, names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+}
+
 EntryTable::EntryPtr EntryTable::withEmailAddress(const EmailAddress& address)
 {
     if (!address.isValidEmailAddress())
@@ -69,14 +81,7 @@ bool EntryTable::insertOrReplace(const Source& entries, const Validate& validate
 {
     QElapsedTimer clock;
     clock.start();
-    QStringList names;
-    QStringList parameters;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        names.append(QStringLiteral("[%1]").arg(m_columns.at(i)));
-        parameters.append(QStringLiteral("?%1").arg(i + 1));
-    }
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                            .arg(m_table, names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+    const QString sql = insertStatement(QStringLiteral("INSERT OR REPLACE"));
     qint64 offered = 0;
     Error rowError;
     const bool ok = repositorywork::inTransaction(
@@ -146,14 +151,7 @@ bool EntryTable::deleteEntries(const QList<EntryPtr>& entries, Error* error)
 bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, Error* error)
 {
     MergeCounts done;
-    QStringList names;
-    QStringList parameters;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        names.append(QStringLiteral("[%1]").arg(m_columns.at(i)));
-        parameters.append(QStringLiteral("?%1").arg(i + 1));
-    }
-    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(m_table, names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+    const QString insertSql = insertStatement(QStringLiteral("INSERT"));
     const int idColumn = int(m_columns.indexOf(QStringLiteral("ID"))) + 1;
     const int localColumn = int(m_columns.indexOf(QStringLiteral("LocalPart"))) + 1;
     const int domainColumn = int(m_columns.indexOf(QStringLiteral("Domain"))) + 1;

@@ -57,6 +57,9 @@ public:
     bool mergeAddresses(const TextProducer& texts, MergeCounts* counts, Error* error);
 
 private:
+    // "<verb> INTO <table> (<columns>) VALUES (?1, …)".
+    QString insertStatement(const QString& verb) const;
+
     BaseRepository& m_repository;
     QString m_table;
     QStringList m_columns;
