@@ -47,15 +47,20 @@ const QRegularExpression& emailRegex()
 
 bool isValidEmailAddress(const QString& text)
 {
-    const QString lowered = trimmedOfBlanks(text.toLower());
     // Split only at a single "@": with several, the whole text is the local part.
-    const QStringList parts = lowered.split(u'@');
-    if (parts.size() != 2 || parts.at(1).isEmpty())
+    const EmailAddress parts(trimmedOfBlanks(text.toLower()));
+    if (parts.domain().isEmpty())
         return false;
-    const QString domain = QUrl::fromAce(parts.at(1).toLatin1(), QUrl::IgnoreIDNWhitelist);
+    // An internationalised label decodes to Unicode, which the pattern then refuses.
+    const QString decoded = QUrl::fromAce(parts.domain().toLatin1(), QUrl::IgnoreIDNWhitelist);
     const QString joined = EmailAddress::emailAddressStringFromLocalpart(
-        parts.at(0), domain.isEmpty() ? parts.at(1) : domain);
+        parts.localpart(), decoded.isEmpty() ? parts.domain() : decoded);
     return !joined.isEmpty() && matchesWhole(emailRegex(), joined);
+}
+
+EmailAddress emailAddress(const QString& text)
+{
+    return EmailAddress(text);
 }
 
 bool isValidEmailAddressLocalPart(const QString& text)

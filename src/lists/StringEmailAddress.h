@@ -2,11 +2,14 @@
 
 #include <QString>
 
+class EmailAddress;
 class QRegularExpression;
 
 // Address checks on plain text, with the application's one e-mail pattern.
 namespace StringEmailAddress {
 
+// The address parsed from the text (EmailAddress(text)).
+EmailAddress emailAddress(const QString& text);
 // The shared compiled address pattern (lower-case addresses only).
 const QRegularExpression& emailRegex();
 // Whether the text, lower-cased and trimmed of spaces and tabs, split at its "@", with

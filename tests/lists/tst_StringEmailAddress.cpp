@@ -1,3 +1,4 @@
+#include "lists/EmailAddress.h"
 #include "lists/StringEmailAddress.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,11 @@ TEST(EmailAddressValidity, FollowsTheAddressPattern)
                       {"demo@", false}, {"demo", false}, {"", false}, {"jean..dupont@x.fr", false},
                       {".jean@x.fr", false}, {"jean.@x.fr", false}, {"a@-x.fr", false},
                       {"a@x-.fr", false}, {"a@x_y.fr", false}, {"a@xn--bcher-kva.de", false},
-                      {"a@bücher.de", false}};
+                      {"a@bücher.de", false}, {"\"jean dupont\"@x.fr", false}, {"\"jean\"@x.fr", false},
+                      {"jean@x.fr.", false}, {"jean@.x.fr", false}, {"a@b@c", false}, {"@", false},
+                      {"jean@[192.168.0.1]", false}, {"jean@例え.jp", false}, {"jean@xn--r8jz45g.jp", false},
+                      {"o'hara+news@x-y.example", true}, {"jean@x.fr\t", true}, {"jean@x.fr\r", false},
+                      {"jé@x.fr", false}, {"jean\u00a0@x.fr", true}, {"\u00a0jean@x.fr\u2003", true}};
     for (const Case& entry : cases)
         EXPECT_EQ(StringEmailAddress::isValidEmailAddress(QString::fromUtf8(entry.text)), entry.valid) << entry.text;
 }
@@ -29,6 +34,41 @@ TEST(EmailAddressLocalPart, IsTheTextUnchanged)
     EXPECT_FALSE(StringEmailAddress::isValidEmailAddressLocalPart(QStringLiteral("Jean.dupont")));
     EXPECT_FALSE(StringEmailAddress::isValidEmailAddressLocalPart(QStringLiteral(" jean.dupont")));
     EXPECT_FALSE(StringEmailAddress::isValidEmailAddressLocalPart(QStringLiteral("jean..dupont")));
+}
+
+TEST(EmailAddressParts, SplitOnlyAtASingleAt)
+{
+    struct Split
+    {
+        const char* text;
+        const char* local;
+        const char* domain;
+    };
+    const Split cases[] = {{"Jean@X.fr", "Jean", "X.fr"}, {"jean", "jean", ""}, {"@x.fr", "", "x.fr"},
+                           {"jean@", "jean", ""}, {"a@b@c.d", "a@b@c.d", ""}, {"", "", ""}};
+    for (const Split& entry : cases) {
+        const EmailAddress address(QString::fromUtf8(entry.text));
+        EXPECT_EQ(address.localpart(), QString::fromUtf8(entry.local)) << entry.text;
+        EXPECT_EQ(address.domain(), QString::fromUtf8(entry.domain)) << entry.text;
+    }
+    EXPECT_EQ(EmailAddress(QString()).localpart(), QStringLiteral(""));
+}
+
+TEST(EmailAddressParts, JoinLowerCasedAndTrimmedIsTheIdentity)
+{
+    EXPECT_TRUE(EmailAddress::emailAddressStringFromLocalpart(QString(), QString()).isNull());
+    EXPECT_EQ(EmailAddress::emailAddressStringFromLocalpart(QStringLiteral(""), QStringLiteral(" X.FR")),
+              QStringLiteral("x.fr"));
+    EXPECT_EQ(EmailAddress::emailAddressStringFromLocalpart(QStringLiteral(" Jean\t"), QStringLiteral("Exemple.FR ")),
+              QStringLiteral("jean@exemple.fr"));
+    EXPECT_EQ(EmailAddress::emailAddressStringWithoutLowercasingFromLocalpart(QStringLiteral(" Jean"),
+                                                                              QStringLiteral("X.fr")),
+              QStringLiteral(" Jean@X.fr"));
+    EXPECT_EQ(EmailAddress(QStringLiteral(" Jean"), QStringLiteral("X.FR ")).emailAddressString(),
+              QStringLiteral("jean@x.fr"));
+    EXPECT_TRUE(EmailAddress(QStringLiteral(" Jean"), QStringLiteral("X.FR ")).isValidEmailAddress());
+    EXPECT_FALSE(EmailAddress(QStringLiteral("@x.fr")).isValidEmailAddress());
+    EXPECT_FALSE(EmailAddress().isValidEmailAddress());
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CsvText.h"
+#include "ListSessionFacts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// Reads the column of addresses of a CSV or text file for a blacklist or the bounce
+// list. Records are read as RFC 4180 writes them (quoted fields may hold separators and
+// line ends), so a file exported by CSVExport reads back whole; blank lines are passed
+// over. The file is streamed: memory stays flat whatever its size.
+//
+// Order of use: setSourceFile, configSeparator, findEmailColumn, then importEmails (or
+// importEmailsInArray).
+class BlacklistCSVImport
+{
+public:
+    void setSourceFile(const QString& path) { m_sourceFile = path; }
+    const QString& sourceFile() const { return m_sourceFile; }
+
+    // The one of ",", ";" and tab that splits the first line into the most fields (the
+    // first of equals); empty when none splits it.
+    void configSeparator();
+    const QString& separator() const { return m_separator; }
+    // The fields of the first record.
+    QStringList getHeader();
+    // Sets indexColumnEmail (-1 when no column holds addresses) and isHeader: one
+    // header word naming addresses ("mail", "e-mail", "email", "email/domaine",
+    // "email/domain", spaces and line ends aside, any case) decides alone; several, or
+    // none, are decided by the count of valid addresses in the first 51 records.
+    void findEmailColumn();
+    int indexColumnEmail() const { return m_indexColumnEmail; }
+    void setIndexColumnEmail(int index) { m_indexColumnEmail = index; }
+    bool isHeader() const { return m_isHeader; }
+
+    // Hands over the text of the address column of every data record, as it stands
+    // (an empty text when the record has no such field); `onText` answers false to
+    // stop. A task notice shows the progress. False (and `error`) when the file cannot
+    // be read.
+    bool importEmails(const std::function<bool(const QString&)>& onText, QString* error = nullptr);
+    bool importEmailsInArray(QStringList& array, QString* error = nullptr);
+
+private:
+    // Every record of the file in order (blank lines passed over), up to `onRecord`
+    // answering false.
+    bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error = nullptr);
+
+    QString m_sourceFile;
+    QString m_separator;
+    int m_indexColumnEmail = -1;
+    bool m_isHeader = false;
+};

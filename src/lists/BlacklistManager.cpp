@@ -1,0 +1,113 @@
+#include "BlacklistManager.h"
+
+#include "MetadataFolders.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+struct LockedBlacklists
+{
+    std::mutex mutex;
+    QSet<QString> ids;
+};
+
+LockedBlacklists& locked()
+{
+    static LockedBlacklists instance;
+    return instance;
+}
+
+QVariantMap synchronisationItem(const BlacklistMetadata& blacklist)
+{
+    return {{QStringLiteral("ItemID"), blacklist.API_ID()},
+            {QStringLiteral("ParentID"), blacklist.getID()},
+            {QStringLiteral("ServerID"), blacklist.API_ID()},
+            {QStringLiteral("Type"), 5}};
+}
+
+} // namespace
+
+void BlacklistManager::lockBlacklistMetadataID(const QString& blacklistID)
+{
+    std::lock_guard lock(locked().mutex);
+    locked().ids.insert(blacklistID);
+}
+
+void BlacklistManager::unlockBlacklistMetadataID(const QString& blacklistID)
+{
+    std::lock_guard lock(locked().mutex);
+    locked().ids.remove(blacklistID);
+}
+
+bool BlacklistManager::islockBlacklistMetadataID(const QString& blacklistID)
+{
+    std::lock_guard lock(locked().mutex);
+    return locked().ids.contains(blacklistID);
+}
+
+QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetadataForAccountID(const QString& accountID)
+{
+    const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
+    const QStringList files = metadatafolders::metadataFilesUnder(folder);
+    if (files.isEmpty())
+        return {BlacklistMetadata::initDefaultBlacklistWithAccountID(accountID)};
+    QList<std::shared_ptr<BlacklistMetadata>> blacklists;
+    for (const QString& file : files) {
+        if (auto blacklist = BlacklistMetadata::initWithPath(file, accountID))
+            blacklists.append(blacklist);
+    }
+    return blacklists;
+}
+
+bool BlacklistManager::isOneBlacklistForAccountID(const QString& accountID)
+{
+    return getAllBlacklistMetadataForAccountID(accountID).size() == 1;
+}
+
+std::shared_ptr<BlacklistMetadata> BlacklistManager::getBlacklistMetadataWithID(const QString& blacklistID,
+                                                                                const QString& forAccountID)
+{
+    if (blacklistID.isEmpty())
+        return nullptr;
+    const QString folder = FileSystem::objectFolder(DataKind::Blacklists, forAccountID, blacklistID);
+    if (folder.isEmpty())
+        return nullptr;
+    return BlacklistMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
+}
+
+bool BlacklistManager::deleteBlacklist(BlacklistMetadata& blacklist, const QString& forAccountID)
+{
+    Q_UNUSED(forAccountID)
+    unlockBlacklistMetadataID(blacklist.getID());
+    blacklist.setIsInRecycleBin(true);
+    if (!blacklist.path().isEmpty())
+        blacklist.saveToMetadataFile(FilePath::join(blacklist.path(), BaseMetadataObject::metadataFileName()));
+    return metadatafolders::recycle(blacklist);
+}
+
+QVariantMap BlacklistManager::itemsForPath(const QString& path, const QString& forAccountID)
+{
+    const auto blacklist =
+        BlacklistMetadata::initWithPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), forAccountID);
+    if (!blacklist || blacklist->API_ID().isEmpty())
+        return {};
+    return {{blacklist->API_ID(), synchronisationItem(*blacklist)}};
+}
+
+QVariantMap BlacklistManager::itemsForAccountID(const QString& accountID)
+{
+    QVariantMap items;
+    for (const auto& blacklist : getAllBlacklistMetadataForAccountID(accountID)) {
+        if (blacklist->API_ID().isNull())
+            continue;
+        QVariantMap item = synchronisationItem(*blacklist);
+        item.insert(QStringLiteral("Metadata"), QVariant::fromValue(blacklist));
+        items.insert(blacklist->API_ID(), item);
+    }
+    return items;
+}

@@ -1,0 +1,144 @@
+#include "BlacklistMetadata.h"
+
+#include "MetadataFolders.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "core/UUIDShort.h"
+
+#include <QDir>
+
+namespace {
+
+using T = MetadataFieldType;
+
+const MetadataRecord::FieldLayout& blacklistFields()
+{
+    static const MetadataRecord::FieldLayout list{
+        {QStringLiteral("API_ID"), T::Text},
+        {QStringLiteral("APIVersion"), T::Integer},
+        {QStringLiteral("CloudLatestFullDate"), T::NullableDate},
+        {QStringLiteral("CloudVersion"), T::Integer},
+        {QStringLiteral("ComplaintsCount"), T::Integer},
+        {QStringLiteral("CreationAuthor_ID"), T::Text},
+        {QStringLiteral("CreationDate"), T::NullableDate},
+        {QStringLiteral("DisplayName"), T::Text},
+        {QStringLiteral("IsDefault"), T::NullableBool},
+        {QStringLiteral("IsInRecycleBin"), T::Bool},
+        {QStringLiteral("ModificationAuthor_ID"), T::Text},
+        {QStringLiteral("ModificationDate"), T::NullableDate},
+        {QStringLiteral("SynchronizationKind"), T::Enum},
+        {QStringLiteral("UnsubscribersCount"), T::Integer},
+        {QStringLiteral("Users"), T::List},
+        {QStringLiteral("NotToSyncInCloud"), T::NullableBool},
+        {QStringLiteral("MinimumVersionRequired"), T::NullableInteger},
+    };
+    return list;
+}
+
+const MetadataRecord::FieldLayout& bounceListFields()
+{
+    static const MetadataRecord::FieldLayout list{
+        {QStringLiteral("CloudLatestFullDate"), T::NullableDate},
+        {QStringLiteral("CloudVersion"), T::Integer},
+        {QStringLiteral("Count"), T::Integer},
+        {QStringLiteral("CreationAuthor_ID"), T::Text},
+        {QStringLiteral("CreationDate"), T::NullableDate},
+        {QStringLiteral("DisplayName"), T::Text},
+        {QStringLiteral("IsInRecycleBin"), T::Bool},
+        {QStringLiteral("ModificationAuthor_ID"), T::Text},
+        {QStringLiteral("ModificationDate"), T::NullableDate},
+        {QStringLiteral("SynchronizationKind"), T::Enum},
+        {QStringLiteral("Users"), T::List},
+        {QStringLiteral("NotToSyncInCloud"), T::NullableBool},
+        {QStringLiteral("MinimumVersionRequired"), T::NullableInteger},
+    };
+    return list;
+}
+
+} // namespace
+
+BlacklistMetadata::BlacklistMetadata(const QString& accountID)
+    : BaseMetadataObject(accountID)
+{
+}
+
+std::shared_ptr<BlacklistMetadata> BlacklistMetadata::createWithAccountID(const QString& accountID,
+                                                                          const QString& andDisplayName, Error* error)
+{
+    auto metadata = std::make_shared<BlacklistMetadata>(accountID);
+    metadata->clear();
+    metadata->setDisplayName(andDisplayName);
+    if (!metadatafolders::saveInFreshFolder(*metadata, error))
+        return nullptr;
+    return metadata;
+}
+
+std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initWithPath(const QString& path, const QString& andAccountID)
+{
+    return metadatafolders::loadFromFile<BlacklistMetadata>(path, andAccountID);
+}
+
+std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initDefaultBlacklistWithAccountID(const QString& accountID)
+{
+    auto metadata = std::make_shared<BlacklistMetadata>(accountID);
+    metadata->clear();
+    metadata->setDisplayName(Strings::text(QStringLiteral("Blacklist_Default_Name")));
+    const QString folder = FileSystem::objectFolder(DataKind::Blacklists, accountID, UUIDShort::defaultUUIDShortString());
+    metadata->setPath(folder);
+    if (!folder.isEmpty() && !QDir().mkpath(folder))
+        QV_LOG_ERROR("CREATION SAVE METADATA DIRECTORY : %1", folder);
+    if (!folder.isEmpty())
+        metadata->saveToMetadataFile(FilePath::join(folder, metadataFileName()));
+    return metadata;
+}
+
+QHash<QString, int> BlacklistMetadata::getDictionaryTypeFields() const
+{
+    static const QHash<QString, int> types = typesOfLayout(blacklistFields());
+    return types;
+}
+
+QStringList BlacklistMetadata::getOrderedKeys() const
+{
+    static const QStringList keys = keysOfLayout(blacklistFields());
+    return keys;
+}
+
+void BlacklistMetadata::clear()
+{
+    BaseMetadataObject::clear();
+    resetAuthorship();
+    setAPI_ID(UUIDShort::UUIDShortString());
+    setMinimumVersionRequired(1);
+}
+
+BounceListMetadata::BounceListMetadata(const QString& accountID)
+    : BaseMetadataObject(accountID)
+{
+    if (!loadFromMetadata()) {
+        clear();
+        saveToMetadata();
+    }
+}
+
+QHash<QString, int> BounceListMetadata::getDictionaryTypeFields() const
+{
+    static const QHash<QString, int> types = typesOfLayout(bounceListFields());
+    return types;
+}
+
+QStringList BounceListMetadata::getOrderedKeys() const
+{
+    static const QStringList keys = keysOfLayout(bounceListFields());
+    return keys;
+}
+
+void BounceListMetadata::clear()
+{
+    BaseMetadataObject::clear();
+    resetAuthorship();
+    setDisplayName(Strings::text(QStringLiteral("BounceList_Default_Name")));
+    setMinimumVersionRequired(1);
+}

@@ -1,0 +1,134 @@
+#include "CSVExport.h"
+
+#include "CsvText.h"
+#include "ListSessionFacts.h"
+#include "core/DateManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "storage/DatabaseDates.h"
+
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+QString text(const char* key)
+{
+    return Strings::text(QString::fromLatin1(key));
+}
+
+struct ExportTexts
+{
+    QString title;
+    std::function<QString(qsizetype done, qsizetype total)> progress;
+    QString success;
+    QString failure;
+    bool hideProgressAtEnd = false;
+};
+
+// Writes the header and one line per entry, with the notice's progress every 100 lines
+// and at the last.
+bool writeFile(const QString& path, const QString& separator, const QStringList& header, qsizetype count,
+               const std::function<QStringList(qsizetype)>& lineAt, const ExportTexts& texts)
+{
+    const auto notice = ListSessionFacts::newTaskNotification();
+    notice->setName(texts.title);
+    notice->setKind(1);
+    notice->didBegin();
+
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    auto writeLine = [&](const QStringList& cells, bool first) {
+        QStringList written;
+        written.reserve(cells.size());
+        for (const QString& value : cells)
+            written.append(csvtext::cell(value, separator));
+        QByteArray bytes = written.join(separator).toUtf8();
+        if (!first)
+            bytes.prepend('\n');
+        ok = ok && file.write(bytes) == bytes.size();
+    };
+    writeLine(header, true);
+    for (qsizetype n = 1; ok && n <= count; ++n) {
+        writeLine(lineAt(n - 1), false);
+        if (n % 100 == 0 || n == count) {
+            notice->didProgress(float(n) / float(count));
+            notice->setName(texts.progress(n, count));
+        }
+    }
+    ok = ok && file.commit();
+    if (!ok)
+        QV_LOG_ERROR("EXPORT FAILED : %1", file.errorString());
+    if (texts.hideProgressAtEnd)
+        notice->isProgressEnabled(false);
+    notice->setKind(1);
+    notice->setName(ok ? texts.success : texts.failure);
+    notice->didEndSuccessfully(ok);
+    return ok;
+}
+
+QString campaignName(const BlacklistEntry& entry)
+{
+    const QVariant name = entry.objectForKeyedSubscript(QStringLiteral("LastCampaignName"));
+    return name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("");
+}
+
+} // namespace
+
+namespace CSVExport {
+
+QString dateText(const QVariant& creationDate)
+{
+    QDateTime date;
+    if (creationDate.metaType().id() == QMetaType::QDateTime)
+        date = creationDate.toDateTime();
+    else if (creationDate.isValid() && !creationDate.isNull())
+        date = DatabaseDates::fromColumnText(creationDate.toString());
+    const auto dates = DateManager::current();
+    return DateManager::stringDateWithDate(date, dates->userTimeZone(), dates->formatterBlacklist());
+}
+
+bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, const QString& withSeparator,
+                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint)
+{
+    const QString kind = isComplaint ? QStringLiteral("Complaints") : QStringLiteral("Unsubscribers");
+    auto keyed = [&](const char* suffix) { return Strings::text(QStringLiteral("UcBlacklistEntries_Export") + kind + QLatin1String(suffix)); };
+    ExportTexts texts;
+    texts.title = keyed("");
+    texts.progress = [&](qsizetype done, qsizetype total) {
+        return keyed("Progress").arg(withBlacklistName).arg(done).arg(total);
+    };
+    texts.success = keyed("Success").arg(withBlacklistName);
+    texts.failure = keyed("Failed").arg(withBlacklistName);
+    const QStringList header{text("UcBlacklistEntries_EmailOrDomain"), text("UcBlacklistEntries_LatestInsertionDate"),
+                             text("UcBlacklistEntries_CampaignName")};
+    return writeFile(toFileName, withSeparator, header, entries.size(), [&](qsizetype i) {
+        const BlacklistEntry& entry = *entries.at(i);
+        return QStringList{entry.email(), dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
+                           campaignName(entry)};
+    }, texts);
+}
+
+bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
+                      const QString& toFileName)
+{
+    const QString title = text("UcBounces_Title");
+    ExportTexts texts;
+    texts.title = text("UcBounces_ExportBounces");
+    texts.progress = [&](qsizetype done, qsizetype total) {
+        return text("UcBounces_ExportBouncesProgress").arg(title).arg(done).arg(total);
+    };
+    texts.success = text("UcBounces_ExportBouncesSuccess").arg(title);
+    texts.failure = text("UcBounces_ExportBouncesFailed").arg(title);
+    texts.hideProgressAtEnd = true;
+    const QStringList header{text("UcBounces_Kind"), text("UcBounces_Email"), text("UcBounces_LatestInsertionDate"),
+                             text("UcBounces_CampaignName")};
+    return writeFile(toFileName, withSeparator, header, entries.size(), [&](qsizetype i) {
+        const BounceListBounceEntity& entry = *entries.at(i);
+        return QStringList{entry.getKind(), entry.email(),
+                           dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))), campaignName(entry)};
+    }, texts);
+}
+
+} // namespace CSVExport

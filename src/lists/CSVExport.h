@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BlacklistEntries.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// Writes blacklist entries and bounces to a comma-separated file with a header line, as
+// RFC 4180 writes it (cells quoted when they hold the separator, quotes or line ends;
+// cells a spreadsheet would run as formulas guarded with a leading "'"). Lines end with
+// "\n", the last one without; UTF-8 without byte-order mark. The file replaces any file
+// at the path only once it is whole. A task notice shows the progress. Dates are shown
+// with the blacklist date format in the user's time zone (DateManager::current()).
+namespace CSVExport {
+
+// Columns: address or domain, latest insertion date, campaign name.
+bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, const QString& withSeparator,
+                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint);
+// Columns: kind caption, address, latest insertion date, campaign name.
+bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
+                      const QString& toFileName);
+
+// The date text of a "CreationDate": a date as it is, a stored text read as UTC (three
+// or six digits of fraction); empty for no date.
+QString dateText(const QVariant& creationDate);
+
+} // namespace CSVExport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Comma-separated text as RFC 4180 writes it, for the blacklist and bounce files.
+namespace csvtext {
+
+// One cell: a text that a spreadsheet would run as a formula (leading "=", "+", "-",
+// "@", tab or carriage return) gets a leading "'"; then a text holding the separator,
+// a double quote or a line end is put in double quotes with inner quotes doubled.
+QString cell(const QString& text, const QString& separator);
+
+// Reads records from lines: a quoted field may hold separators, doubled quotes and
+// line ends, so a record may span several lines. Cells written by `cell` come back as
+// they were given (the formula guard removed).
+class RecordReader
+{
+public:
+    explicit RecordReader(QChar separator)
+        : m_separator(separator)
+    {
+    }
+    void setSeparator(QChar separator) { m_separator = separator; }
+    // Takes one more line; true when it ends a record, whose fields are then in
+    // `fields()` (valid until the next call).
+    bool addLine(QStringView line);
+    const QStringList& fields() const { return m_fields; }
+    // Whether a quoted field is still open (the record goes on at the next line).
+    bool isInsideQuotes() const { return m_insideQuotes; }
+
+private:
+    void endField();
+
+    QChar m_separator;
+    QStringList m_fields;
+    QString m_field;
+    bool m_insideQuotes = false;
+    bool m_fieldWasQuoted = false;
+    bool m_recordStarted = false;
+};
+
+} // namespace csvtext

@@ -1,0 +1,114 @@
+#include "ListManager.h"
+
+#include "ContactFilter.h"
+#include "MetadataFolders.h"
+#include "core/FilePath.h"
+#include "core/FileSystem.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+struct LockedLists
+{
+    std::mutex mutex;
+    QSet<QString> ids;
+};
+
+LockedLists& lockedLists()
+{
+    static LockedLists instance;
+    return instance;
+}
+
+QVariantMap synchronisationItem(const ListMetadata& list)
+{
+    return {{QStringLiteral("ItemID"), list.API_ID()},
+            {QStringLiteral("ParentID"), list.getID()},
+            {QStringLiteral("ServerID"), list.API_ID()},
+            {QStringLiteral("Type"), 4}};
+}
+
+} // namespace
+
+void ListManager::lockListMetadataID(const QString& listID)
+{
+    std::lock_guard lock(lockedLists().mutex);
+    lockedLists().ids.insert(listID);
+}
+
+void ListManager::unlockListMetadataID(const QString& listID)
+{
+    std::lock_guard lock(lockedLists().mutex);
+    lockedLists().ids.remove(listID);
+}
+
+bool ListManager::islockListMetadataID(const QString& listID)
+{
+    std::lock_guard lock(lockedLists().mutex);
+    return lockedLists().ids.contains(listID);
+}
+
+QList<std::shared_ptr<ListMetadata>> ListManager::getAllListMetadataForAccountID(const QString& accountID)
+{
+    return metadatafolders::loadAllUnder<ListMetadata>(FileSystem::pathForKind(DataKind::Lists, accountID), accountID);
+}
+
+std::shared_ptr<ListMetadata> ListManager::getListMetadataWithID(const QString& listID, const QString& forAccountID)
+{
+    if (listID.isEmpty())
+        return nullptr;
+    const QString folder = FileSystem::objectFolder(DataKind::Lists, forAccountID, listID);
+    if (folder.isEmpty())
+        return nullptr;
+    return ListMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
+}
+
+bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
+{
+    Q_UNUSED(forAccountID)
+    unlockListMetadataID(list.getID());
+    list.setIsInRecycleBin(true);
+    // The copy kept in ".Cloud" must say the list is deleted; a failed save is logged by
+    // the save, and the deletion goes on.
+    if (!list.path().isEmpty())
+        list.saveToMetadataFile(FilePath::join(list.path(), BaseMetadataObject::metadataFileName()));
+    return metadatafolders::recycle(list);
+}
+
+QVariantMap ListManager::itemsForPath(const QString& path, const QString& andAccountID)
+{
+    const auto list = ListMetadata::initWithPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), andAccountID);
+    if (!list || list->API_ID().isEmpty())
+        return {};
+    return {{list->API_ID(), synchronisationItem(*list)}};
+}
+
+QVariantMap ListManager::itemsForAccountID(const QString& accountID)
+{
+    QVariantMap items;
+    for (const auto& list : getAllListMetadataForAccountID(accountID)) {
+        if (!list->API_ID().isEmpty())
+            items.insert(list->API_ID(), synchronisationItem(*list));
+    }
+    return items;
+}
+
+std::shared_ptr<ListContactFieldEntity> ListManager::listContactFieldEntityWithID(
+    const QString& fieldID, const QList<std::shared_ptr<ListContactFieldEntity>>& inContactFields)
+{
+    for (const auto& field : inContactFields) {
+        if (field && field->ID().toString() == fieldID)
+            return field;
+    }
+    return nullptr;
+}
+
+QSet<const ListContactEntity*> ListManager::applyCriterion(
+    const ListFilterCriterionEntity& criterion, const QSet<const ListContactEntity*>& toSet,
+    const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields)
+{
+    return ContactFilter::applyCriterion(criterion, toSet, withContactFields);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ListEntities.h"
+#include "ListContactEntity.h"
+#include "ListMetadata.h"
+
+#include <QSet>
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+// Operations on an account's lists as a whole: listing them from disk, opening one
+// list's metadata, deleting a list, the process-wide set of lists queued for saving
+// (guarded by one mutex; nobody waits on it: screens test the mark) and the
+// synchronisation items of lists. Callable from any thread.
+class ListManager
+{
+public:
+    ListManager() = delete;
+
+    static void lockListMetadataID(const QString& listID);
+    static void unlockListMetadataID(const QString& listID);
+    static bool islockListMetadataID(const QString& listID);
+
+    // Every list of the account, in folder walk order, from the ".metadata" files alone.
+    static QList<std::shared_ptr<ListMetadata>> getAllListMetadataForAccountID(const QString& accountID);
+    static std::shared_ptr<ListMetadata> getListMetadataWithID(const QString& listID, const QString& forAccountID);
+    // Unlocks the list, saves it with IsInRecycleBin set, keeps a copy of its metadata in
+    // ".Cloud" and removes its folder (only once the copy is made). Answers whether the
+    // folder is gone.
+    static bool deleteList(ListMetadata& list, const QString& forAccountID);
+
+    // API_ID to the list's synchronisation item ("ItemID", "ParentID", "ServerID",
+    // "Type" 4); empty when the folder has no metadata or no API_ID.
+    static QVariantMap itemsForPath(const QString& path, const QString& andAccountID);
+    static QVariantMap itemsForAccountID(const QString& accountID);
+
+    // The first field whose ID equals the text exactly; null when none.
+    static std::shared_ptr<ListContactFieldEntity> listContactFieldEntityWithID(
+        const QString& fieldID, const QList<std::shared_ptr<ListContactFieldEntity>>& inContactFields);
+
+    // The filter engine on one criterion (ContactFilter).
+    static QSet<const ListContactEntity*> applyCriterion(const ListFilterCriterionEntity& criterion,
+                                                         const QSet<const ListContactEntity*>& toSet,
+                                                         const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields);
+};

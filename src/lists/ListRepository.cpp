@@ -1,0 +1,371 @@
+#include "ListRepository.h"
+
+#include "FreshIdentifier.h"
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "storage/QVDatabase.h"
+#include "storage/QV_db.h"
+#include "storage/RepositoryWork.h"
+#include "storage/RowStatement.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kContact = QStringLiteral("Contact");
+const QString kExcludeContact = QStringLiteral("ExcludeContact");
+
+// The fixed columns, exactly as the schema creates them.
+QString createTableStatement(const QString& table)
+{
+    return QStringLiteral("CREATE TABLE \"%1\" (\"ID\" TEXT NOT NULL PRIMARY KEY, \"Index\" INTEGER, \"State\" "
+                          "INTEGER NOT NULL, \"LocalPart\" TEXT, \"Domain\" TEXT, \"Activity\" INTEGER, \"Picture\" "
+                          "TEXT, \"SubscriptionDate\" DATETIME, \"UnsubscriptionDate\" DATETIME)")
+        .arg(table);
+}
+
+const QString kAddressIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS Contact_Address ON Contact (LocalPart, Domain)");
+
+// One column of the insert: its name and the position of its parameter.
+struct ColumnSlot
+{
+    QString name;
+    int parameter;
+};
+
+// Binds every column from the contact's map. Both are walked in name order at once (a
+// map is ordered by key), so a row costs one pass instead of a lookup per column; a
+// column the map lacks binds NULL, keys that are no column are ignored.
+void bindContact(RowStatement& statement, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
+{
+    auto entry = values.constBegin();
+    const auto end = values.constEnd();
+    for (const ColumnSlot& column : columnsByName) {
+        while (entry != end && entry.key() < column.name)
+            ++entry;
+        if (entry != end && entry.key() == column.name)
+            statement.bind(column.parameter, entry.value());
+        else
+            statement.bind(column.parameter, QVariant());
+    }
+}
+
+QString seconds(qint64 nanoseconds)
+{
+    return QString::number(double(nanoseconds) / 1e9, 'f', 6);
+}
+
+bool hasValue(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+QString listFolder(const QString& listID, const QString& accountID)
+{
+    return listID.isEmpty() ? QString() : BaseRepository::folderForIdentifier(DataKind::Lists, accountID, listID);
+}
+
+Error listError(const QString& description)
+{
+    return Error::withDescription(QStringLiteral("ListRepository"), 1, description);
+}
+
+} // namespace
+
+ListRepository::ListRepository(const QString& listID, const QString& accountID, const QString& migrationsBundle)
+    : BaseRepository(listFolder(listID, accountID), accountID, databaseName(), migrationsBundle)
+{
+}
+
+// --- Contacts ------------------------------------------------------------------------------
+
+ListRepository::ContactPtr ListRepository::contactWithEmailAddress(const EmailAddress& address)
+{
+    if (!address.isValidEmailAddress())
+        return nullptr;
+    ContactPtr found;
+    repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Contact WHERE LocalPart=? AND Domain=? LIMIT 1"),
+                              {address.localpart(), address.domain()},
+                              [&](const QVariantMap& row) { found = std::make_shared<ListContactEntity>(row); });
+    return found;
+}
+
+qint64 ListRepository::countContacts()
+{
+    const QVariant count = repositorywork::scalar(*this, QStringLiteral("SELECT COUNT(*) FROM Contact"));
+    return count.isValid() ? count.toLongLong() : -1;
+}
+
+QStringList ListRepository::contactColumns()
+{
+    QStringList columns;
+    enumerateContactTableInfoUsingBlock(
+        [&](const QVariantMap& info) { columns.append(info.value(QStringLiteral("name")).toString()); });
+    return columns;
+}
+
+bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
+                                                const ContactValidateBlock& usingValidateBlock, Error* error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList columns = contactColumns();
+    if (columns.isEmpty()) {
+        const Error failure = databaseQueue() ? listError(QStringLiteral("the Contact table has no columns")) : openError();
+        QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
+        if (error)
+            *error = failure;
+        return false;
+    }
+    QStringList names;
+    QStringList parameters;
+    std::vector<ColumnSlot> columnsByName;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        // Column names come from the file: a name the storage layer would not write
+        // into a statement fails the write rather than being written as it is.
+        if (!QV_db::isPlainIdentifier(columns.at(i))) {
+            const Error failure = listError(QStringLiteral("column name refused: %1").arg(columns.at(i)));
+            QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
+            if (error)
+                *error = failure;
+            return false;
+        }
+        names.append(QV_db::quoteIdentifier(columns.at(i)));
+        parameters.append(QStringLiteral("?%1").arg(i + 1));
+        columnsByName.push_back({columns.at(i), int(i) + 1});
+    }
+    std::sort(columnsByName.begin(), columnsByName.end(),
+              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO Contact (%1) VALUES (%2);")
+                            .arg(names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+    const qint64 fieldsTime = clock.nsecsElapsed();
+
+    qint64 valuesTime = 0;
+    qint64 updateTime = 0;
+    qint64 written = 0;
+    Error rowError;
+    const bool ok = repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            RowStatement statement(db, sql);
+            if (!statement.isValid()) {
+                rowError = statement.lastError();
+                QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", rowError);
+                return false;
+            }
+            QElapsedTimer step;
+            while (ListContactEntity* contact = contacts()) {
+                if (usingValidateBlock && !usingValidateBlock(*contact))
+                    continue;
+                ++written;
+                step.start();
+                if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+                    contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
+                bindContact(statement, columnsByName, contact->dictionary());
+                const qint64 bound = step.nsecsElapsed();
+                const bool done = statement.execute();
+                valuesTime += bound;
+                updateTime += step.nsecsElapsed() - bound;
+                if (!done) {
+                    rowError = statement.lastError();
+                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", rowError);
+                    return false;
+                }
+            }
+            return true;
+        },
+        error, true);
+    if (!ok && error && rowError)
+        *error = rowError;
+    QV_LOG_VERBOSE("%1 contact(s) inserted or replaced in %2s (fields:%3s - values:%4s - update:%5s)", written,
+                   seconds(clock.nsecsElapsed()), seconds(fieldsTime), seconds(valuesTime), seconds(updateTime));
+    return ok;
+}
+
+bool ListRepository::deleteContactsWithEmailAddress(const QList<EmailAddress>& addresses, Error* error)
+{
+    if (addresses.isEmpty())
+        return true;
+    return repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(QStringLiteral("DELETE FROM Contact WHERE LocalPart=? AND Domain=?;"));
+            for (const EmailAddress& address : addresses) {
+                statement.bind(1, address.localpart());
+                statement.bind(2, address.domain());
+                if (!statement.isValid() || !statement.execute()) {
+                    QV_LOG_ERROR("ERROR DELETE CONTACTS : %1 (LocalPart : %2 | Domain : %3)", db.lastError(),
+                                 address.localpart(), address.domain());
+                    return false;
+                }
+            }
+            return true;
+        },
+        error);
+}
+
+bool ListRepository::deleteContactBulk(const ContactList& contacts, const std::function<void()>& usingProgressBlock,
+                                       Error* error)
+{
+    return repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            QVStatement statement = db.prepareStatement(QStringLiteral("DELETE FROM Contact WHERE ID=?;"));
+            for (const ContactPtr& contact : contacts) {
+                if (usingProgressBlock)
+                    usingProgressBlock();
+                const QVariant id = contact ? contact->objectForKey(ListContactEntity::kID()) : QVariant();
+                if (!hasValue(id))
+                    continue;
+                statement.bind(1, id);
+                if (!statement.isValid() || !statement.execute()) {
+                    QV_LOG_ERROR("ReqList ERROR DELETE List : %1", db.lastError());
+                    return false;
+                }
+            }
+            return true;
+        },
+        error);
+}
+
+void ListRepository::enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Contact"), {}, usingBlock);
+}
+
+void ListRepository::enumerateContactTableInfoUsingBlock(const DictionaryBlock& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("pragma table_info('Contact')"), {}, usingBlock);
+}
+
+bool ListRepository::resetContactTable()
+{
+    return resetTable(kContact, true);
+}
+
+bool ListRepository::resetExcludeContactTable()
+{
+    return resetTable(kExcludeContact, false);
+}
+
+bool ListRepository::resetTable(const QString& table, bool withIndex)
+{
+    return repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            if (!db.executeUpdate(QStringLiteral("DROP TABLE %1").arg(table))) {
+                QV_LOG_ERROR("ERROR DELETE TABLE %1 : %2", table, db.lastError());
+                return false;
+            }
+            if (!db.executeUpdate(createTableStatement(table)) || (withIndex && !db.executeUpdate(kAddressIndex))) {
+                QV_LOG_ERROR("ERROR CREATE TABLE %1 : %2", table, db.lastError());
+                return false;
+            }
+            return true;
+        },
+        nullptr);
+}
+
+// --- Contact fields ----------------------------------------------------------------------------
+
+bool ListRepository::insertContactField(ListContactFieldEntity& field)
+{
+    return on_insert_contact_field(field) && insertBaseObject(field);
+}
+
+bool ListRepository::insertContactFieldBulk(const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
+{
+    if (!on_insert_contact_field_Bulk(fields))
+        return false;
+    return insertBulkBaseObject(fields);
+}
+
+QList<std::shared_ptr<ListContactFieldEntity>> ListRepository::allContactFields()
+{
+    return allBaseObjectWithTableName<ListContactFieldEntity>(ListContactFieldEntity::entitySchema().tableName());
+}
+
+void ListRepository::enumerateContactFieldsUsingBlock(const DictionaryBlock& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM ContactField"), {}, usingBlock);
+}
+
+void ListRepository::enumerateContactFieldIDUsingBlock(const std::function<void(const QString&)>& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT ID FROM ContactField"), {},
+                              [&](const QVariantMap& row) { usingBlock(row.value(QStringLiteral("ID")).toString()); });
+}
+
+void ListRepository::enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT Caption FROM ContactField"), {}, [&](const QVariantMap& row) {
+        usingBlock(row.value(QStringLiteral("Caption")).toString());
+    });
+}
+
+// --- Filters and criteria ---------------------------------------------------------------------------
+
+void ListRepository::enumerateDisplayNameAndFilterIDFromFilterUsingBlock(
+    const std::function<void(const QString&, const QString&)>& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT ID, DisplayName FROM Filter"), {}, [&](const QVariantMap& row) {
+        usingBlock(row.value(QStringLiteral("ID")).toString(), row.value(QStringLiteral("DisplayName")).toString());
+    });
+}
+
+QList<std::shared_ptr<ListFilterEntity>> ListRepository::allFilterUsingBlock(
+    const std::function<void(const std::shared_ptr<ListFilterEntity>&)>& usingBlock)
+{
+    return castEntities<ListFilterEntity>(allBaseObjectWithTableName(
+        QStringLiteral("Filter"), entityClass<ListFilterEntity>(), [&](const EntityPtr& row) {
+            if (usingBlock)
+                usingBlock(std::static_pointer_cast<ListFilterEntity>(row));
+        }));
+}
+
+void ListRepository::enumerateFilterUsingDictionaryBlock(const DictionaryBlock& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Filter"), {}, usingBlock);
+}
+
+QList<std::shared_ptr<ListFilterCriterionEntity>> ListRepository::allFilterCriterionUsingBlock(
+    const std::function<void(const std::shared_ptr<ListFilterCriterionEntity>&)>& usingBlock)
+{
+    return castEntities<ListFilterCriterionEntity>(allBaseObjectWithTableName(
+        QStringLiteral("FilterCriterion"), entityClass<ListFilterCriterionEntity>(), [&](const EntityPtr& row) {
+            if (usingBlock)
+                usingBlock(std::static_pointer_cast<ListFilterCriterionEntity>(row));
+        }));
+}
+
+QList<std::shared_ptr<ListFilterCriterionEntity>> ListRepository::filterCriteriaWithFilterID(const QString& filterID)
+{
+    QList<std::shared_ptr<ListFilterCriterionEntity>> criteria;
+    enumerateFilterCriterionWithFilterID(filterID, [&](const auto& criterion) { criteria.append(criterion); });
+    return criteria;
+}
+
+void ListRepository::enumerateFilterCriterionWithFilterID(
+    const QString& filterID, const std::function<void(const std::shared_ptr<ListFilterCriterionEntity>&)>& usingBlock)
+{
+    runQuery(QStringLiteral("SELECT * FROM FilterCriterion WHERE Filter_ID = :filter ORDER BY NumOrder, rowid"),
+             {{QStringLiteral("filter"), filterID}}, [&](QVResultSet& rows) {
+                 auto criterion = std::make_shared<ListFilterCriterionEntity>();
+                 criterion->loadFromResultSet(rows);
+                 if (usingBlock)
+                     usingBlock(criterion);
+             });
+}
+
+void ListRepository::enumerateFilterCriterionUsingDictionaryBlock(const DictionaryBlock& usingBlock)
+{
+    repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM FilterCriterion"), {}, usingBlock);
+}
+
+bool ListRepository::deleteAllFilterCriterionWithFilterID(const QString& filterID)
+{
+    return repositorywork::execute(*this, QStringLiteral("DELETE FROM FilterCriterion WHERE Filter_ID = ?"), {filterID});
+}

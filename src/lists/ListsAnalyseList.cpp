@@ -1,0 +1,88 @@
+#include "ListsAnalyseList.h"
+
+#include "BlacklistRepository.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+ListsAnalyseList::ListsAnalyseList(ListAnalysisGrid& grid)
+    : m_grid(grid), m_engine(AddressAnalysis::Mode::List, grid.checkList ? *grid.checkList : m_noCheckList)
+{
+}
+
+void ListsAnalyseList::setStopAnalyse(bool stop)
+{
+    if (stop)
+        m_engine.stop();
+}
+
+void ListsAnalyseList::analyseDuplicates(bool duplicates, bool analyseSyntaxes, bool analyseDomains)
+{
+    QList<QVariantMap*> rows;
+    rows.reserve(m_grid.tableAllContent.size());
+    for (const auto& contact : std::as_const(m_grid.tableAllContent))
+        rows.append(&contact->dictionary());
+    AddressAnalysis::Checks checks;
+    checks.duplicates = duplicates;
+    checks.syntax = analyseSyntaxes;
+    checks.domains = analyseDomains;
+    const QList<qsizetype> rejected = m_engine.run(rows, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
+        if (m_delegate)
+            m_delegate(counts.duplicates, counts.syntax, counts.domains, progress);
+    });
+    // The rejected contacts move in order of rejection; the others keep their order.
+    QSet<const ListContactEntity*> moved;
+    for (qsizetype index : rejected) {
+        const auto& contact = m_grid.tableAllContent.at(index);
+        m_grid.contactsToExclude.append(contact);
+        m_grid.contactsToRemove.append(contact);
+        moved.insert(contact.get());
+    }
+    auto isMoved = [&](const std::shared_ptr<ListContactEntity>& c) { return moved.contains(c.get()); };
+    m_grid.tableAllContent.removeIf(isMoved);
+    m_grid.tableContent.removeIf(isMoved);
+}
+
+RecipientsAnalyseRecipients::RecipientsAnalyseRecipients(QString accountID, QStringList blacklistIDs,
+                                                         DomainCheckList& checkList)
+    : m_accountID(std::move(accountID))
+    , m_blacklistIDs(std::move(blacklistIDs))
+    , m_engine(AddressAnalysis::Mode::Recipients, checkList)
+{
+}
+
+void RecipientsAnalyseRecipients::setStopAnalyse(bool stop)
+{
+    if (stop)
+        m_engine.stop();
+}
+
+QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMap*>& recipients, bool analyseNPAI,
+                                                          bool analyseUnsubscribes, bool analyseDuplicates,
+                                                          bool analyseSyntaxes, bool analyseDomains)
+{
+    QSet<QString> bounces;
+    QSet<QString> unsubscribers;
+    QSet<QString> complaints;
+    if (analyseNPAI) {
+        BounceListRepository bounceList(m_accountID);
+        const QStringList emails = bounceList.allBounceEmails();
+        bounces = QSet<QString>(emails.begin(), emails.end());
+    }
+    if (analyseUnsubscribes) {
+        for (const QString& id : std::as_const(m_blacklistIDs)) {
+            BlacklistRepository blacklist(id, m_accountID);
+            for (const QString& email : blacklist.allUnsubscriberEmails())
+                unsubscribers.insert(email);
+            for (const QString& email : blacklist.allComplaintEmails())
+                complaints.insert(email);
+        }
+    }
+    m_engine.setBlockedAddresses(std::move(bounces), std::move(unsubscribers), std::move(complaints));
+    AddressAnalysis::Checks checks{analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains};
+    return m_engine.run(recipients, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
+        if (m_delegate)
+            m_delegate(counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax, counts.domains, progress);
+    });
+}

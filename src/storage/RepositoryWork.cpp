@@ -1,0 +1,121 @@
+#include "RepositoryWork.h"
+
+#include "QVDatabase.h"
+#include "QVDatabaseQueue.h"
+#include "core/Log.h"
+
+#include <optional>
+
+namespace {
+
+// A larger page cache while one transaction touches up to a million rows, whose random
+// identifiers and indexes otherwise send most pages through the write-ahead log again
+// and again. Bounded, so memory stays flat whatever the count; restored afterwards.
+class LargePageCache
+{
+public:
+    explicit LargePageCache(QVDatabase& db)
+        : m_db(db)
+    {
+        QVResultSet current = db.executeQuery(QStringLiteral("PRAGMA cache_size"));
+        if (current.next())
+            m_previous = current.longLongIntForColumnIndex(0);
+        current.close();
+        db.executeUpdate(QStringLiteral("PRAGMA cache_size = -65536")); // KiB
+    }
+    ~LargePageCache() { m_db.executeUpdate(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous)); }
+    LargePageCache(const LargePageCache&) = delete;
+    LargePageCache& operator=(const LargePageCache&) = delete;
+
+private:
+    QVDatabase& m_db;
+    qint64 m_previous = -2000; // SQLite's default
+};
+
+} // namespace
+
+namespace repositorywork {
+
+bool execute(BaseRepository& repository, const QString& sql, const QVariantList& arguments, Error* error)
+{
+    const auto queue = repository.databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = repository.openError();
+        return false;
+    }
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        ok = db.executeUpdateWithArguments(sql, arguments);
+        if (!ok && error)
+            *error = db.lastError();
+    });
+    return ok;
+}
+
+bool enumerate(BaseRepository& repository, const QString& sql, const QVariantList& arguments,
+               const BaseRepository::DictionaryBlock& onRow)
+{
+    const auto queue = repository.databaseQueue();
+    if (!queue)
+        return false;
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
+        if (!rows.isValid())
+            return;
+        while (rows.next()) {
+            if (onRow)
+                onRow(rows.resultDictionary());
+        }
+        ok = !rows.hasFailed();
+    });
+    return ok;
+}
+
+QVariant scalar(BaseRepository& repository, const QString& sql, const QVariantList& arguments)
+{
+    const auto queue = repository.databaseQueue();
+    if (!queue)
+        return {};
+    QVariant value;
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
+        if (rows.isValid() && rows.next())
+            value = rows.objectForColumnIndex(0);
+        rows.close();
+    });
+    return value;
+}
+
+bool inTransaction(BaseRepository& repository, const std::function<bool(QVDatabase&)>& work, Error* error,
+                   bool largeCache, const QString& refusal)
+{
+    const auto queue = repository.databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = repository.openError();
+        return false;
+    }
+    bool failed = false;
+    Error failure;
+    const bool committed = queue->inTransaction(
+        [&](QVDatabase& db, bool& rollback) {
+            std::optional<LargePageCache> cache;
+            if (largeCache)
+                cache.emplace(db);
+            if (!work(db)) {
+                failure = db.hadError() ? db.lastError() : Error::withDescription(QStringLiteral("BaseRepository"), 1, refusal);
+                failed = rollback = true;
+            }
+        },
+        &failure);
+    if (!committed && !failed)
+        QV_LOG_ERROR("Transaction on %1 failed : %2", repository.databasePath(), failure);
+    const bool ok = committed && !failed;
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
+} // namespace repositorywork

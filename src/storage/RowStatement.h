@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Error.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringEncoder>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+class QVDatabase;
+
+// A statement prepared once on an open connection and run for many rows with values
+// bound by index, for bulk writes of rows held as maps. Texts are encoded into buffers
+// the statement keeps from row to row, so a row costs no allocation once the buffers
+// have grown. Valid only inside the database callback that made it.
+class RowStatement
+{
+public:
+    RowStatement(QVDatabase& database, const QString& sql);
+    ~RowStatement();
+    RowStatement(const RowStatement&) = delete;
+    RowStatement& operator=(const RowStatement&) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    int parameterCount() const { return int(m_texts.size()); }
+    // Binds parameter `index` (from 1) by the connection's rules (QVDatabase).
+    void bind(int index, const QVariant& value);
+    // Runs the statement, then makes it ready for the next row. False on failure.
+    bool execute();
+    // For a query: steps to the next result row (false at the end or on a failure,
+    // after which the statement is ready for new bindings); columns are read from 0.
+    bool next();
+    qint64 intColumn(int column) const;
+    QString textColumn(int column) const;
+    // The column's UTF-8 bytes, valid until the next step; null for NULL.
+    QByteArrayView utf8Column(int column) const;
+    // Why the preparation or the last run failed; no error otherwise.
+    const Error& lastError() const { return m_error; }
+
+private:
+    void recordError(int code);
+
+    QVDatabase& m_database;
+    sqlite3_stmt* m_statement = nullptr;
+    std::vector<std::string> m_texts;
+    std::vector<QByteArray> m_holders;
+    QStringEncoder m_encoder;
+    Error m_error;
+};

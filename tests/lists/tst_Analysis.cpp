@@ -1,0 +1,260 @@
+#include "ListTestSupport.h"
+#include "TestDnsResponder.h"
+#include "lists/BlacklistImport.h"
+#include "lists/BlacklistManager.h"
+#include "lists/BlacklistRepository.h"
+#include "lists/DomainCheck.h"
+#include "lists/ListsAnalyseList.h"
+
+#include <QElapsedTimer>
+
+#include <thread>
+
+using namespace listtest;
+using namespace std::chrono_literals;
+using Behaviour = TestDnsResponder::Behaviour;
+
+namespace {
+
+// Every test asks the responder of its own, with short question time-outs.
+class AnalysisFixture : public ListFixture
+{
+protected:
+    AnalysisFixture()
+    {
+        DomainCheck::setResolverServer(m_dns.server());
+        DomainCheck::setQuestionTimeout(200ms);
+    }
+    ~AnalysisFixture() override
+    {
+        DomainCheck::setResolverServer(QString());
+        DomainCheck::setQuestionTimeout(5000ms);
+    }
+    static DomainCheck::Answer ask(const QString& domain)
+    {
+        return DomainCheck::hasMXOrA(domain, std::chrono::steady_clock::now() + 10s);
+    }
+
+    TestDnsResponder m_dns;
+};
+
+std::shared_ptr<ListContactEntity> contact(const QString& address)
+{
+    auto row = std::make_shared<ListContactEntity>();
+    row->setEmail(address);
+    return row;
+}
+
+TEST_F(AnalysisFixture, OnlyDefiniteNegativeAnswersCondemnADomain)
+{
+    struct Case
+    {
+        const char* domain;
+        Behaviour behaviour;
+        DomainCheck::Answer answer;
+        int mxQuestions;
+        int aQuestions;
+    };
+    const Case cases[] = {{"mx.test", Behaviour::MX, DomainCheck::Answer::Found, 1, 0},
+                          {"a.test", Behaviour::OnlyA, DomainCheck::Answer::Found, 1, 1},
+                          {"gone.test", Behaviour::NXDomain, DomainCheck::Answer::NotFound, 1, 1},
+                          {"empty.test", Behaviour::NoData, DomainCheck::Answer::NotFound, 1, 1},
+                          {"fail.test", Behaviour::ServFail, DomainCheck::Answer::Undecided, 1, 0},
+                          {"refused.test", Behaviour::Refused, DomainCheck::Answer::Undecided, 1, 0},
+                          {"slow.test", Behaviour::Silent, DomainCheck::Answer::Undecided, 1, 0}};
+    for (const Case& c : cases) {
+        const QString domain = QString::fromLatin1(c.domain);
+        m_dns.set(domain, c.behaviour);
+        EXPECT_EQ(ask(domain), c.answer) << c.domain;
+        EXPECT_EQ(m_dns.questions(domain, QStringLiteral("MX")), c.mxQuestions) << c.domain;
+        EXPECT_EQ(m_dns.questions(domain, QStringLiteral("A")), c.aQuestions) << c.domain;
+    }
+    EXPECT_EQ(ask(QString()), DomainCheck::Answer::NotFound);
+    // Nobody listening: no answer, so nothing is decided.
+    DomainCheck::setResolverServer(QStringLiteral("127.0.0.1:9"));
+    EXPECT_EQ(ask(QStringLiteral("mx.test")), DomainCheck::Answer::Undecided);
+}
+
+TEST_F(AnalysisFixture, ListAnalysisCountsEachCauseWithOneQuestionPerDomain)
+{
+    const QStringList live{QStringLiteral("live0.test"), QStringLiteral("live1.test"), QStringLiteral("Alive.test")};
+    const QStringList dead{QStringLiteral("dead.test"), QStringLiteral("nodata.test")};
+    const QStringList undecided{QStringLiteral("slow.test"), QStringLiteral("fail.test")};
+    m_dns.set(live[0], Behaviour::MX);
+    m_dns.set(live[1], Behaviour::MX);
+    m_dns.set(live[2], Behaviour::OnlyA);
+    m_dns.set(dead[0], Behaviour::NXDomain);
+    m_dns.set(dead[1], Behaviour::NoData);
+    m_dns.set(undecided[0], Behaviour::Silent);
+    m_dns.set(undecided[1], Behaviour::ServFail);
+    const QStringList domains = live + dead + undecided + QStringList{QStringLiteral("host"), QStringLiteral("x.zz")};
+
+    ListAnalysisGrid grid;
+    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("test"), QStringLiteral("fr")});
+    grid.checkList = &checkList;
+    int duplicates = 0;
+    int syntax = 0;
+    int badDomains = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const QString domain = domains.at(i % domains.size());
+        if (i % 97 == 5) {
+            grid.tableAllContent.append(contact(QStringLiteral("bad..%1@%2").arg(i).arg(domain)));
+            ++syntax;
+        } else if (i % 101 == 7) {
+            // Seen before, in other case.
+            const int earlier = i - 1 - ((i - 1) % 97 == 5 ? 1 : 0);
+            grid.tableAllContent.append(
+                contact(QStringLiteral("USER%1@%2").arg(earlier).arg(domains.at(earlier % domains.size()).toUpper())));
+            ++duplicates;
+        } else {
+            grid.tableAllContent.append(contact(QStringLiteral("user%1@%2").arg(i).arg(domain)));
+            const QString lower = domain.toLower();
+            // A domain without a dot is already a syntax fault.
+            syntax += lower == QLatin1String("host");
+            badDomains += dead.contains(lower) || lower == QLatin1String("x.zz");
+        }
+    }
+    grid.tableContent = grid.tableAllContent;
+    ListsAnalyseList analysis(grid);
+    float last = -1;
+    int finalReports = 0;
+    analysis.setDelegate([&](int d, int s, int b, float progress) {
+        if (progress == 2.0f) {
+            ++finalReports;
+            EXPECT_EQ(d, duplicates);
+            EXPECT_EQ(s, syntax);
+            EXPECT_EQ(b, badDomains);
+        }
+        last = progress;
+    });
+    analysis.analyseDuplicates(true, true, true);
+    EXPECT_EQ(finalReports, 1);
+    EXPECT_EQ(last, 2.0f);
+    EXPECT_EQ(grid.contactsToExclude.size(), duplicates + syntax + badDomains);
+    EXPECT_EQ(grid.tableAllContent.size(), 5000 - grid.contactsToExclude.size());
+    EXPECT_EQ(grid.tableContent.size(), grid.tableAllContent.size());
+    for (const auto& rejected : grid.contactsToExclude)
+        EXPECT_GE(rejected->objectForKey(QStringLiteral("State")).toInt(), 1);
+
+    for (const QString& domain : live + dead + undecided)
+        EXPECT_EQ(m_dns.questions(domain, QStringLiteral("MX")), 1) << domain.toStdString();
+    EXPECT_EQ(m_dns.questions(QStringLiteral("host"), QStringLiteral("MX")), 0);
+    EXPECT_EQ(m_dns.questions(QStringLiteral("x.zz"), QStringLiteral("MX")), 0);
+    const QHash<QString, bool> cached = checkList.domains();
+    EXPECT_EQ(cached.value(QStringLiteral("live0.test")), true);
+    EXPECT_EQ(cached.value(QStringLiteral("alive.test")), true);
+    EXPECT_EQ(cached.value(QStringLiteral("dead.test"), true), false);
+    EXPECT_EQ(cached.value(QStringLiteral("nodata.test"), true), false);
+    EXPECT_EQ(cached.value(QStringLiteral("x.zz"), true), false);
+    EXPECT_FALSE(cached.contains(QStringLiteral("slow.test")));
+    EXPECT_FALSE(cached.contains(QStringLiteral("fail.test")));
+    EXPECT_EQ(checkList.saves(), 1);
+}
+
+TEST_F(AnalysisFixture, StoppingHalfWayKeepsTheQueuedContacts)
+{
+    DomainCheck::setQuestionTimeout(5000ms);
+    ListAnalysisGrid grid;
+    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("test")});
+    grid.checkList = &checkList;
+    for (int i = 0; i < 200; ++i) {
+        const QString domain = QStringLiteral("d%1.test").arg(i);
+        m_dns.set(domain, i == 0 ? Behaviour::NXDomain : Behaviour::Silent);
+        grid.tableAllContent.append(contact(QStringLiteral("u@%1").arg(domain)));
+    }
+    ListsAnalyseList analysis(grid);
+    analysis.engine().setWorkers(2, 2);
+    QElapsedTimer clock;
+    std::thread runner([&] { analysis.analyseDuplicates(false, false, true); });
+    while (m_dns.totalQuestions() < 3)
+        std::this_thread::sleep_for(5ms);
+    clock.start();
+    analysis.setStopAnalyse(true);
+    runner.join();
+    EXPECT_LT(clock.elapsed(), 3000);
+    // At most the dead domain answered before the stop; every queued contact stays.
+    EXPECT_LE(grid.contactsToExclude.size(), 1);
+    EXPECT_GE(grid.tableAllContent.size(), 199);
+    for (const auto& [domain, valid] : checkList.domains().asKeyValueRange())
+        EXPECT_FALSE(valid) << domain.toStdString();
+}
+
+TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWithASend)
+{
+    m_dns.set(QStringLiteral("x.fr"), Behaviour::MX);
+    m_dns.set(QStringLiteral("dead.fr"), Behaviour::NXDomain);
+    // The bounce list and two blacklists of the campaign.
+    auto write = [&](const QString& name, const QByteArray& content) {
+        const QString path = m_home.path() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    ASSERT_TRUE(BlacklistImport::importFileIntoBounceList(write(QStringLiteral("b.csv"), "b@x.fr\n"), kAccount));
+    const auto first = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("One"));
+    const auto second = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Two"));
+    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(write(QStringLiteral("u.csv"), "u@x.fr\nboth@x.fr\n"),
+                                                         first->getID(), kAccount,
+                                                         BlacklistImport::Target::Unsubscribers));
+    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(write(QStringLiteral("c.csv"), "c@x.fr\nboth@x.fr\n"),
+                                                         second->getID(), kAccount,
+                                                         BlacklistImport::Target::Complaints));
+
+    struct Row
+    {
+        const char* local;
+        const char* domain;
+        const char* send;
+        int state;
+    };
+    const Row table[] = {{"B", " X.fr ", "s1", 0},   {"b", "x.fr", nullptr, 1},     {"u", "x.fr", nullptr, 3},
+                         {"c", "x.fr", nullptr, 2},  {"both", "x.fr", nullptr, 3},  {"not valid", "x.fr", nullptr, 6},
+                         {"not valid", "x.fr", nullptr, 6}, {"ok", "x.fr", nullptr, 0}, {" OK", "X.FR ", nullptr, 5},
+                         {"dup", "x.fr", "s1", 0},   {"dup", "x.fr", nullptr, 5},   {"z", "dead.fr", nullptr, 7},
+                         {"w", "dead.fr", "s2", 0}};
+    QList<QVariantMap> rows;
+    for (const Row& r : table) {
+        QVariantMap row{{QStringLiteral("LocalPart"), QString::fromLatin1(r.local)},
+                        {QStringLiteral("Domain"), QString::fromLatin1(r.domain)},
+                        {QStringLiteral("State"), 0}};
+        if (r.send)
+            row.insert(QStringLiteral("Send_ID"), QString::fromLatin1(r.send));
+        rows.append(row);
+    }
+    QList<QVariantMap*> pointers;
+    for (QVariantMap& row : rows)
+        pointers.append(&row);
+    MemoryDomainCheckList checkList(QSet<QString>{QStringLiteral("fr")});
+    RecipientsAnalyseRecipients analysis(kAccount, {first->getID(), second->getID()}, checkList);
+    int reports = 0;
+    analysis.setDelegate([&](int bounces, int unsubscribes, int duplicates, int syntaxes, int domains, float progress) {
+        if (progress != 2.0f)
+            return;
+        ++reports;
+        EXPECT_EQ(bounces, 1);
+        EXPECT_EQ(unsubscribes, 3);
+        EXPECT_EQ(duplicates, 2);
+        EXPECT_EQ(syntaxes, 2);
+        EXPECT_EQ(domains, 1);
+    });
+    const QList<qsizetype> rejected = analysis.analyseNPAI(pointers, true, true, true, true, true);
+    EXPECT_EQ(reports, 1);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.at(i).value(QStringLiteral("State")).toInt(), table[i].state) << i;
+        EXPECT_EQ(rejected.contains(i), table[i].state != 0) << i;
+    }
+    EXPECT_EQ(rows.at(0).value(QStringLiteral("LocalPart")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(rows.at(8).value(QStringLiteral("Domain")).toString(), QStringLiteral("x.fr"));
+
+    // An empty run reports zeros once.
+    RecipientsAnalyseRecipients empty(kAccount, {}, checkList);
+    int finals = 0;
+    empty.setDelegate([&](int a, int b, int c, int d, int e, float progress) {
+        finals += progress == 2.0f && a + b + c + d + e == 0;
+    });
+    EXPECT_TRUE(empty.analyseNPAI({}, true, true, true, true, true).isEmpty());
+    EXPECT_EQ(finals, 1);
+}
+
+} // namespace
