@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/APIClient.h"
+#include "api/APIClient.h"
 #include "account/PublicRSA.h"
 #include "account/ServiceReachability.h"
 #include "account/StoreManager.h"

@@ -2,9 +2,9 @@
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
-#include "account/APIHeaders.h"
-#include "account/APIHttpClient.h"
-#include "account/Gzip.h"
+#include "api/APIHeaders.h"
+#include "api/APIHttpClient.h"
+#include "api/Gzip.h"
 
 #include <QHttpMultiPart>
 #include <QTcpServer>

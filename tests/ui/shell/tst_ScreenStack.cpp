@@ -4,6 +4,7 @@
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
@@ -91,6 +92,8 @@ private:
 private slots:
     void init()
     {
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
         m_home = std::make_unique<TemporaryHome>();
         m_controller = std::make_unique<TarvonelWindowController>();
         m_journal.clear();

@@ -3,8 +3,7 @@
 #include "../campaignmanager/CampaignFixture.h"
 #include "LogCapture.h"
 
-#include "account/APIHeaders.h"
-#include "account/IndexManager.h"
+#include "api/APIHeaders.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
