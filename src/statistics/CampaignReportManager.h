@@ -1,7 +1,8 @@
 #pragma once
 
-// The figures of a campaign's report, for the session's campaign report screen. Made
-// empty when the account is opened; the session keeps it for its whole life.
+// The session's place for a campaign report's figures. It holds nothing yet: reports
+// are not available until the statistics area computes them. The session makes one
+// when the account is opened, so that the report screens find it there.
 class CampaignReportManager
 {
 public:

@@ -428,7 +428,10 @@ void TarvonelWindowController::releaseData()
 
 void TarvonelWindowController::saveOpenedCampaign()
 {
-    // Only the campaign container has a campaign to save; no such screen is shown here.
+    if (m_openedCampaignSaver)
+        m_openedCampaignSaver();
+    else
+        QV_LOG_INFO("Saving the opened campaign is not available yet: no campaign screen is registered");
 }
 
 void TarvonelWindowController::setShowsBreadcrumb(bool shows)
@@ -558,7 +561,7 @@ bool TarvonelWindowController::isSettingsShown() const
 
 void TarvonelWindowController::startQuickStart()
 {
-    QV_LOG_INFO("Quick start asked");
+    QV_LOG_INFO("Quick start asked: the quick-start panel is not available yet");
 }
 
 bool TarvonelWindowController::isQuickstartShown() const

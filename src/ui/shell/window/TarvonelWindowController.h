@@ -111,7 +111,11 @@ public:
     void refreshAccountButton();
     void data();
     void releaseData();
+    // Saves the campaign open in the campaign screen through the saver that screen
+    // registers; without one (no campaign screen exists yet) nothing is saved and the
+    // request is logged.
     void saveOpenedCampaign();
+    void setOpenedCampaignSaver(std::function<void()> saver) { m_openedCampaignSaver = std::move(saver); }
     void setShowsBreadcrumb(bool shows);
 
     // Tasks: from any thread; both wait until the main thread has laid out the task area.
@@ -134,6 +138,7 @@ public:
 
     // Panels over the window.
     bool isSettingsShown() const;
+    // The quick-start panel is not available yet: the request is logged.
     void startQuickStart();
     bool isQuickstartShown() const;
     void startExpiredDomain();
@@ -172,5 +177,6 @@ private:
     bool m_isNewUpdateAvailable = false;
     bool m_showsBreadcrumb = true;
     ScreenPtr m_overallController;
+    std::function<void()> m_openedCampaignSaver;
     ScreenPtr m_currentViewController;
 };
