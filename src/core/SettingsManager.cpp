@@ -72,7 +72,7 @@ std::optional<Record> readSettingsFile(const SettingsFile& file, MakeDefault mak
     QString reason;
     switch (readUtf8File(file.path, &bytes, &reason)) {
     case FileState::Text: {
-        QString error;
+        Error error;
         std::optional<Record> record = Record::fromJson(bytes, &error);
         if (!record)
             QV_LOG_ERROR("%1", error);
@@ -104,14 +104,20 @@ std::optional<Record> readSettingsFile(const SettingsFile& file, MakeDefault mak
     return record;
 }
 
-bool writeSettingsFile(const QString& path, const QByteArray& json, QString* error)
+bool writeSettingsFile(const QString& path, const QByteArray& json, Error* error)
 {
     if (path.isNull()) {
         if (error)
-            *error = QStringLiteral("no data root");
+            *error = Error::withDescription(SettingsManager::ErrorDomain, SettingsManager::NoDataRoot,
+                                            QStringLiteral("no data root"));
         return false;
     }
-    return AtomicFile::write(path, json, AtomicFile::Access::Default, error);
+    QString reason;
+    if (AtomicFile::write(path, json, AtomicFile::Access::Default, &reason))
+        return true;
+    if (error)
+        *error = Error::withDescription(SettingsManager::ErrorDomain, SettingsManager::WriteFailed, reason);
+    return false;
 }
 
 } // namespace
@@ -125,7 +131,7 @@ std::optional<PathsSettings> SettingsManager::paths()
         [](const PathsSettings& settings) { savePathsSettings(settings); });
 }
 
-bool SettingsManager::savePathsSettings(const PathsSettings& settings, QString* error)
+bool SettingsManager::savePathsSettings(const PathsSettings& settings, Error* error)
 {
     return writeSettingsFile(pathsSettingsPath(), settings.toJson(), error);
 }
@@ -142,7 +148,7 @@ std::optional<UserSettings> SettingsManager::settings()
         [&file](const UserSettings& settings) { writeSettingsFile(file.path, settings.toJson(), nullptr); });
 }
 
-bool SettingsManager::saveUserSettings(const UserSettings& settings, QString* error)
+bool SettingsManager::saveUserSettings(const UserSettings& settings, Error* error)
 {
     return writeSettingsFile(userSettingsPath(), settings.toJson(), error);
 }
