@@ -1,4 +1,4 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
@@ -10,16 +10,16 @@
 
 #include <future>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
-class APIClientTest : public AccountTest
+class APIClientTest : public ApiTest
 {
 protected:
     void SetUp() override
     {
-        AccountTest::SetUp();
+        ApiTest::SetUp();
         useService(m_service.baseURL());
     }
 

@@ -1,4 +1,4 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
@@ -9,7 +9,7 @@
 #include <QHttpMultiPart>
 #include <QTcpServer>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Outcome
     bool wait() { return waitUntil([this] { return calls > 0; }, NetworkWaitMs); }
 };
 
-class HttpClient : public AccountTest
+class HttpClient : public ApiTest
 {
 protected:
     RecordingServer m_server;

@@ -1,4 +1,4 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 
 #include "api/APIEventsSocketClientDelegate.h"
@@ -10,7 +10,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
@@ -48,7 +48,7 @@ private:
     QList<QWebSocket*> m_sockets;
 };
 
-class EventsSocket : public AccountTest
+class EventsSocket : public ApiTest
 {
 protected:
     std::shared_ptr<APISocketClientEvents> client()
