@@ -10,6 +10,7 @@
 #include "core/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/Registration.h"
 #include "storage/MainEntities.h"
 #include "storage/MainLocal.h"
 #include "storage/MainMetadata.h"
@@ -24,8 +25,7 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<Session> sharedSession;
 
-std::mutex shellMutex;
-std::shared_ptr<SessionShell> registeredShell;
+Registration<std::shared_ptr<SessionShell>> registeredShell;
 
 const std::optional<License>& noLicense()
 {
@@ -307,14 +307,12 @@ QString Session::getDisplaynameForAccountID(const QVariant& identifier)
 
 void Session::setShell(std::shared_ptr<SessionShell> shell)
 {
-    std::lock_guard lock(shellMutex);
-    registeredShell = std::move(shell);
+    registeredShell.set(std::move(shell));
 }
 
 std::shared_ptr<SessionShell> Session::shell()
 {
-    std::lock_guard lock(shellMutex);
-    return registeredShell;
+    return registeredShell.get();
 }
 
 ChangeSignal& Session::savesSignal()

@@ -14,6 +14,7 @@
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/Registration.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndexer.h"
 
@@ -29,8 +30,7 @@ namespace {
 
 std::atomic<long long> signOutWaitLimitMs = 30'000;
 
-std::mutex builderMutex;
-std::shared_ptr<SessionBuilder> registeredBuilder;
+Registration<std::shared_ptr<SessionBuilder>> registeredBuilder;
 
 std::optional<License> selectedLicense(const Store& store, const std::optional<License>& wanted)
 {
@@ -190,14 +190,12 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
 
 void StoreManager::setSessionBuilder(std::shared_ptr<SessionBuilder> builder)
 {
-    std::lock_guard lock(builderMutex);
-    registeredBuilder = std::move(builder);
+    registeredBuilder.set(std::move(builder));
 }
 
 std::shared_ptr<SessionBuilder> StoreManager::sessionBuilder()
 {
-    std::lock_guard lock(builderMutex);
-    return registeredBuilder;
+    return registeredBuilder.get();
 }
 
 void StoreManager::stopTasks()

@@ -1,28 +1,22 @@
 #include "APISession.h"
 
-#include <mutex>
+#include "core/Registration.h"
 
 namespace APISession {
 namespace {
 
-std::mutex providerMutex;
-Provider registeredProvider;
+Registration<Provider> registeredProvider;
 
 } // namespace
 
 void setProvider(Provider provider)
 {
-    std::lock_guard lock(providerMutex);
-    registeredProvider = std::move(provider);
+    registeredProvider.set(std::move(provider));
 }
 
 APISessionFacts current()
 {
-    Provider provider;
-    {
-        std::lock_guard lock(providerMutex);
-        provider = registeredProvider;
-    }
+    const Provider provider = registeredProvider.get();
     return provider ? provider() : APISessionFacts{};
 }
 
