@@ -174,16 +174,19 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
         QV_LOG_ERROR("[lid:%1|LOGIN] No session builder is registered: the account is not opened", m_store.login.uid);
         return false;
     }
+
+    const std::shared_ptr<StoreManager> self = shared_from_this();
+    // The tasks of an account opened earlier would go on working with the new session:
+    // they stop (and are waited for) before the record changes under them.
+    if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
+        previous->stopTasks();
+    stopTasks();
+
     m_store.licenseId = chosen->uid;
     m_store.license = chosen;
     QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
     save();
 
-    const std::shared_ptr<StoreManager> self = shared_from_this();
-    // The tasks of an account opened earlier would go on working with the new session.
-    if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
-        previous->stopTasks();
-    stopTasks();
     builder->build(self, *chosen);
     return true;
 }

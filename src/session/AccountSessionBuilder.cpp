@@ -62,7 +62,7 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     using Objects = StoreManager::SessionObjects;
     StoreManager& manager = *storeManager;
     const QString account = license.account ? license.account->uid : QString();
-    const Login& login = manager.store().login;
+    const Login login = manager.store().login;
 
     manager.setSessionObject(&Objects::eventsManager, std::make_shared<EventsManager>(storeManager));
     manager.setSessionObject(&Objects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
