@@ -77,13 +77,13 @@ bool BaseLocalObject::saveToLocalFile(const QString& filePath)
         const int type = types.value(field, int(MetadataFieldType::Bool));
         array.append(fileEntryForField(field, entryForField(field, type, FileFlavour::Local)));
     }
+    QString reason;
     Error encoding;
     const std::optional<QByteArray> bytes = MetadataCodec::packArray(array, &encoding);
     if (!bytes) {
         QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", filePath, encoding.description());
         return false;
     }
-    QString reason;
     if (!AtomicFile::write(filePath, MetadataCodec::encodeBase64(*bytes), AtomicFile::Access::Default, &reason)) {
         QV_LOG_DEBUG("ERROR WRITE TO FILE %1", filePath);
         return false;

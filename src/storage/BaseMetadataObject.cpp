@@ -147,6 +147,7 @@ bool BaseMetadataObject::saveToMetadataWithError(Error* error)
 
 bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
 {
+    QString reason;
     Error encoding;
     const std::optional<QByteArray> bytes = MetadataCodec::packArray(entries(FileFlavour::Metadata), &encoding);
     if (!bytes) {
@@ -164,7 +165,6 @@ bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* erro
         return false;
     }
 
-    QString reason;
     if (!AtomicFile::write(filePath, text, AtomicFile::Access::Default, &reason)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
