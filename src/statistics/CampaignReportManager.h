@@ -1,8 +1,7 @@
 #pragma once
 
-// The session's place for a campaign report's figures. It holds nothing yet: reports
-// are not available until the statistics area computes them. The session makes one
-// when the account is opened, so that the report screens find it there.
+// The figures of a campaign's report, for the session's campaign report screen. Made
+// empty when the account is opened; the session keeps it for its whole life.
 class CampaignReportManager
 {
 public:
