@@ -104,19 +104,25 @@ std::optional<Record> readSettingsFile(const SettingsFile& file, MakeDefault mak
     return record;
 }
 
-bool writeSettingsFile(const QString& path, const QByteArray& json, Error* error)
+bool writeSettingsFile(const QString& path, const QByteArray& json, QString* error)
 {
     if (path.isNull()) {
         if (error)
-            *error = Error::withDescription(SettingsManager::ErrorDomain, SettingsManager::NoDataRoot,
-                                            QStringLiteral("no data root"));
+            *error = QStringLiteral("no data root");
         return false;
     }
+    return AtomicFile::write(path, json, AtomicFile::Access::Default, error);
+}
+
+bool saveSettingsFile(const QString& path, const QByteArray& json, Error* error)
+{
     QString reason;
-    if (AtomicFile::write(path, json, AtomicFile::Access::Default, &reason))
+    if (writeSettingsFile(path, json, &reason))
         return true;
     if (error)
-        *error = Error::withDescription(SettingsManager::ErrorDomain, SettingsManager::WriteFailed, reason);
+        *error = Error::withDescription(SettingsManager::ErrorDomain,
+                                        path.isNull() ? SettingsManager::NoDataRoot : SettingsManager::WriteFailed,
+                                        reason);
     return false;
 }
 
@@ -133,7 +139,7 @@ std::optional<PathsSettings> SettingsManager::paths()
 
 bool SettingsManager::savePathsSettings(const PathsSettings& settings, Error* error)
 {
-    return writeSettingsFile(pathsSettingsPath(), settings.toJson(), error);
+    return saveSettingsFile(pathsSettingsPath(), settings.toJson(), error);
 }
 
 std::optional<UserSettings> SettingsManager::settings()
@@ -150,7 +156,7 @@ std::optional<UserSettings> SettingsManager::settings()
 
 bool SettingsManager::saveUserSettings(const UserSettings& settings, Error* error)
 {
-    return writeSettingsFile(userSettingsPath(), settings.toJson(), error);
+    return saveSettingsFile(userSettingsPath(), settings.toJson(), error);
 }
 
 QString SettingsManager::documentDirectory()
