@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(TarvonelWindowController::sharedWindowController(), nullptr);
     }
 
+    void theHomeScreenComesFromTheRegisteredFactory()
+    {
+        const auto made = screen(QStringLiteral("Home of the test"), &m_journal);
+        TarvonelWindowController::setHomeScreenFactory([made] { return made; });
+        m_controller = std::make_unique<TarvonelWindowController>();
+        window();
+        QCOMPARE(home(), TarvonelWindowController::ScreenPtr(made));
+        QCOMPARE(m_controller->currentViewController(), home());
+
+        // Without a factory the window still has a home, an empty screen, and says why.
+        TarvonelWindowController::setHomeScreenFactory(nullptr);
+        m_controller = std::make_unique<TarvonelWindowController>();
+        const LogCapture log;
+        window();
+        QVERIFY(home());
+        QCOMPARE(typeid(*home()), typeid(TarvonelViewController));
+        QVERIFY(!log.messages(QVLog::Error).filter(QStringLiteral("No home screen is registered")).isEmpty());
+    }
+
     void windowHasItsMinimumSizeBackgroundAndTitle()
     {
         QCOMPARE(window()->minimumSize(), QSize(1024, 666));
