@@ -1,5 +1,5 @@
-// The libraries depend one way: every #include "..." under src/ is checked against the
-// layer table (docs/layers.txt).
+// The libraries depend one way: every #include "..." under src/, and every library an
+// area links, is checked against the layer table (docs/layers.txt).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -70,15 +70,23 @@ QString areaOf(const QString& relativePath)
     return parts.first();
 }
 
-// One line per include that the table does not allow, and per area missing from it.
+// The area a library target names ("tarvonel_ui_shell" is ui/shell).
+QString areaOfTarget(const QString& suffix)
+{
+    return suffix.startsWith(u"ui_") ? QStringLiteral("ui/") + suffix.mid(3) : suffix;
+}
+
+// One line per include, and per library linked in an area's CMakeLists.txt, that the
+// table does not allow, and per area missing from it.
 QStringList violations(const QString& sourceRoot, const LayerTable& table)
 {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
+    static const QRegularExpression library(QStringLiteral(R"re(\btarvonel_([a-z0-9_]+))re"));
     const QDir root(sourceRoot);
     QStringList found;
     QSet<QString> unknownAreas;
-    QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("CMakeLists.txt")},
+                       QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         const QString relative = root.relativeFilePath(path);
@@ -95,10 +103,20 @@ QStringList violations(const QString& sourceRoot, const LayerTable& table)
             continue;
         }
         QTextStream stream(&file);
+        const bool cmake = QFileInfo(path).fileName() == u"CMakeLists.txt";
         int number = 0;
         while (!stream.atEnd()) {
             const QString line = stream.readLine();
             ++number;
+            if (cmake) {
+                // Names that are no area of the table (the helpers' own) are not links.
+                for (const QRegularExpressionMatch& link : library.globalMatch(line.section(u'#', 0, 0))) {
+                    const QString to = areaOfTarget(link.captured(1));
+                    if (to != from && table.layerOf.contains(to) && !table.allows(from, to))
+                        found.append(QStringLiteral("%1:%2: %3 links %4").arg(relative).arg(number).arg(from, link.captured(0)));
+                }
+                continue;
+            }
             const QRegularExpressionMatch match = include.match(line);
             if (!match.hasMatch())
                 continue;
@@ -142,7 +160,7 @@ void writeFile(const QString& path, const QByteArray& text)
 
 } // namespace
 
-TEST(Layers, EveryIncludeUnderSrcFollowsTheLayerTable)
+TEST(Layers, EveryIncludeAndLinkUnderSrcFollowsTheLayerTable)
 {
     const QString text = readText(QStringLiteral(TARVONEL_LAYER_TABLE));
     ASSERT_FALSE(text.isEmpty());
@@ -152,7 +170,7 @@ TEST(Layers, EveryIncludeUnderSrcFollowsTheLayerTable)
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
-TEST(Layers, TheCheckFindsIncludesThatGoUpOrSideways)
+TEST(Layers, TheCheckFindsIncludesAndLinksThatGoUpOrSideways)
 {
     const LayerTable table = LayerTable::parse(QStringLiteral("# bottom\ncore\nstorage html  # two\napi\n"
                                                               "ui/kit\nui/home ui/lists\n"
@@ -172,11 +190,17 @@ TEST(Layers, TheCheckFindsIncludesThatGoUpOrSideways)
     writeFile(root + "/ui/home/Home.cpp", "#include \"ui/lists/Lists.h\"\n#include \"shop/Shop.h\"\n");
     writeFile(root + "/ui/lists/Lists.h", "#include \"ui/kit/Button.h\"\n");
     writeFile(root + "/shop/Shop.h", "");
+    writeFile(root + "/storage/CMakeLists.txt", "# tarvonel_api would be wrong\n"
+                                                "tarvonel_add_library(storage LINK tarvonel_core tarvonel_html\n"
+                                                "  tarvonel_api Qt6::Core)\nqt_add_resources(tarvonel_storage x)\n");
+    writeFile(root + "/ui/home/CMakeLists.txt", "tarvonel_add_library(ui_home LINK tarvonel_ui_kit tarvonel_api)\n");
 
     EXPECT_EQ(violations(root, table), (QStringList{
                                            "api/Client.cpp:2: api includes \"ui/kit/Button.h\" of ui/kit",
                                            "core/Log.h:2: core includes \"storage/Queue.h\" of storage",
                                            "shop is not in the layer table",
+                                           "storage/CMakeLists.txt:2: storage links tarvonel_html",
+                                           "storage/CMakeLists.txt:3: storage links tarvonel_api",
                                            "storage/Queue.h:3: storage includes \"html/Tag.h\" of html",
                                            "ui/home/Home.cpp:1: ui/home includes \"ui/lists/Lists.h\" of ui/lists",
                                        }));
