@@ -183,8 +183,8 @@ TEST(Layers, TheCheckFindsIncludesAndLinksThatGoUpOrSideways)
     writeFile(root + "/storage/Queue.h", "#include \"core/Log.h\"\n#include \"Local.h\"\n#include \"html/Tag.h\"\n");
     writeFile(root + "/storage/Local.h", "");
     writeFile(root + "/html/Tag.h", "#include \"storage/Queue.h\"\n#include \"moc_Tag.cpp\"\n");
-    writeFile(root + "/api/Client.cpp", "  #  include \"sub/Part.h\"\n#include \"ui/kit/Button.h\"\n");
-    writeFile(root + "/api/sub/Part.h", "#include \"../Client.h\"\n");
+    writeFile(root + "/api/Client.cpp", "  #  include \"sub/Detail.h\"\n#include \"ui/kit/Button.h\"\n");
+    writeFile(root + "/api/sub/Detail.h", "#include \"../Client.h\"\n");
     writeFile(root + "/api/Client.h", "");
     writeFile(root + "/ui/kit/Button.h", "#include \"api/Client.h\"\n");
     writeFile(root + "/ui/home/Home.cpp", "#include \"ui/lists/Lists.h\"\n#include \"shop/Shop.h\"\n");
