@@ -1,10 +1,10 @@
 #include "APIClientSupport.h"
 
-#include "APIClient.h"
-#include "APIHttpClient.h"
-#include "MultipartFormData.h"
 #include "SupportLogExcerpt.h"
 
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
+#include "api/MultipartFormData.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
 #include "core/Log.h"

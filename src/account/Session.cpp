@@ -1,16 +1,16 @@
 #include "Session.h"
 
 #include "Account.h"
-#include "IndexManager.h"
 #include "SessionShell.h"
 #include "StoreManager.h"
 
+#include "api/APISession.h"
 #include "core/ChangeSignal.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
-#include "shop/InvoicesManager.h"
+#include "core/Registration.h"
 #include "storage/MainEntities.h"
 #include "storage/MainLocal.h"
 #include "storage/MainMetadata.h"
@@ -25,8 +25,7 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<Session> sharedSession;
 
-std::mutex shellMutex;
-std::shared_ptr<SessionShell> registeredShell;
+Registration<std::shared_ptr<SessionShell>> registeredShell;
 
 const std::optional<License>& noLicense()
 {
@@ -71,6 +70,12 @@ std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreMa
     static std::once_flag providerInstalled;
     std::call_once(providerInstalled, [] {
         FileSystem::setSessionAccountProvider([] { return isValid() ? currentAccountID() : QString(); });
+        APISession::setProvider([] {
+            if (!isValid())
+                return APISessionFacts{};
+            return APISessionFacts{currentLoginID(), currentAccountID(), currentToken(), currentLicenseID(),
+                                   currentLicenseKey()};
+        });
     });
     invalidate();
     auto session = std::make_shared<Session>(std::move(storeManager), std::move(invoicesManager));
@@ -212,8 +217,7 @@ QV_SESSION_READ_THROUGH(RoutingProgressManager, routingProgressManager, routingP
 std::shared_ptr<CampaignIndexer> Session::campaignIndexer()
 {
     const std::shared_ptr<StoreManager> manager = storeManager();
-    const std::shared_ptr<IndexManager> indexes = manager ? manager->indexManager() : nullptr;
-    return indexes ? indexes->campaignIndexer() : nullptr;
+    return manager ? manager->campaignIndexer() : nullptr;
 }
 
 QString Session::currentMainUserID()
@@ -303,14 +307,12 @@ QString Session::getDisplaynameForAccountID(const QVariant& identifier)
 
 void Session::setShell(std::shared_ptr<SessionShell> shell)
 {
-    std::lock_guard lock(shellMutex);
-    registeredShell = std::move(shell);
+    registeredShell.set(std::move(shell));
 }
 
 std::shared_ptr<SessionShell> Session::shell()
 {
-    std::lock_guard lock(shellMutex);
-    return registeredShell;
+    return registeredShell.get();
 }
 
 ChangeSignal& Session::savesSignal()

@@ -1,12 +1,12 @@
 #include "StoreManager.h"
 
-#include "APIClient.h"
-#include "APIHeaders.h"
 #include "BCrypt.h"
 #include "ServiceReachability.h"
 #include "StoreFileCipher.h"
 #include "UserCredentials.h"
 
+#include "api/APIClient.h"
+#include "api/APIHeaders.h"
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -99,7 +99,13 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
 
     APIClient::authenticateWithUsername(
         username, *credentials,
-        [username, hash, credentials, success, failure](const std::optional<Login>& login) {
+        [username, hash, credentials, success, failure](const QByteArray& answer) {
+            Error error;
+            const std::optional<Login> login = Login::fromJson(answer, &error);
+            if (!login)
+                QV_LOG_ERROR("%1", error);
+            QV_LOG_INFO("Authentication success for user : %1 - %2", login ? login->uid : QString(),
+                        login ? login->username.value_or(QString()) : QString());
             // An answer that is not a sign-in (a proxy's page, a broken record) opens nothing.
             if (!login || login->uid.isEmpty()) {
                 if (failure)

@@ -18,6 +18,7 @@
 #include <optional>
 
 class APIClient;
+class CampaignIndexer;
 class CampaignReportManager;
 class Domain;
 class EventsManager;
@@ -30,6 +31,7 @@ class MainRepository;
 class MainUserEntity;
 class MainUserSettingEntity;
 class RoutingProgressManager;
+class SessionBuilder;
 class TaskManager;
 
 // The per-login session object, and the operations before any account is open:
@@ -37,7 +39,8 @@ class TaskManager;
 // check against the stored sign-in files, sign-up and password reset.
 //
 // Opening one of the login's account records (loginToLicense) makes it the account
-// session: it then owns every per-account manager, in the order they are made, until
+// session: the session builder registered by the session layer makes every
+// per-account manager and hands each to this object, which owns them until
 // the sign-out (logoutWithSuccess) has stopped the periodic tasks, told the service and
 // invalidated the Session. A closed StoreManager is not opened again.
 //
@@ -79,13 +82,14 @@ public:
     // Writes the record to its file, atomically. False (logged) when it could not.
     bool save() const;
     // Opens an account record of the login: the given one, else the stored choice
-    // (`licenseId`). Remembers it in the stored file, makes the account's managers in
-    // order (events, main local settings, main database, main metadata, the three
-    // settings rows, the report managers, the invoices, the task manager, the Session,
-    // the API client, the campaign index, the sending progress) and starts the periodic
-    // tasks; a session open on another store manager stops its tasks first. False
-    // (logged) when the login has no such record or the record no account: nothing is
-    // opened then. Blocks on disk work: call it off the main thread.
+    // (`licenseId`). Remembers it in the stored file, stops the tasks of a session open
+    // on another store manager, then has the registered session builder make the
+    // account's managers in order (events, main local settings, main database, main
+    // metadata, the three settings rows, the report managers, the invoices, the task
+    // manager, the Session, the API client, the campaign index, the sending progress)
+    // and start the periodic tasks. False (logged) when the login has no such record,
+    // the record no account, or no session builder is registered: nothing is opened
+    // then. Blocks on disk work: call it off the main thread.
     bool loginToLicense(const std::optional<License>& license = std::nullopt);
     bool login() { return loginToLicense(); }
     // Signs out; returns at once. On the main thread the shell lets the current screen
@@ -120,6 +124,8 @@ public:
     std::shared_ptr<TaskManager> taskManager() const;
     std::shared_ptr<APIClient> apiClient() const;
     std::shared_ptr<IndexManager> indexManager() const;
+    // The campaign index of the index manager.
+    std::shared_ptr<CampaignIndexer> campaignIndexer() const;
     std::shared_ptr<RoutingProgressManager> routingProgressManager() const;
     // The sending domains of the opened account, read from its record at the opening
     // and shared by reference: the checks change their validity in place.
@@ -144,12 +150,6 @@ public:
     std::optional<QStringList> getUserGuests() const;
     // The same names, each with its login's identifier.
     std::optional<QMap<QString, QString>> getUserGuestsIds() const;
-
-    // Has the service check each sending domain of the account: a domain whose
-    // delegation was requested (6) first has its delegation checked, then its
-    // configuration once the delegation is accepted; the others their configuration.
-    // Returns at once.
-    void checkDomain();
 
     // Opens a page of the service (an address that already has a query) for the
     // chosen account record, in the default web browser.
@@ -198,9 +198,14 @@ public:
     // file name (it comes from the service).
     static QString storeFilePathForLoginId(const QString& loginId);
 
-private:
+    // What makes an account session's managers; registered once by the session layer
+    // (see SessionBuilder), whose areas sit above this one.
+    static void setSessionBuilder(std::shared_ptr<SessionBuilder> builder);
+    static std::shared_ptr<SessionBuilder> sessionBuilder();
+
     // The session's objects, guarded: the opening writes them while tasks and screens of
-    // an earlier session may still read.
+    // an earlier session may still read. The session builder sets each one as it makes
+    // it, in order: later ones read the earlier ones through the accessors above.
     struct SessionObjects
     {
         std::shared_ptr<EventsManager> eventsManager;
@@ -215,20 +220,23 @@ private:
         std::shared_ptr<TaskManager> taskManager;
         std::shared_ptr<APIClient> apiClient;
         std::shared_ptr<IndexManager> indexManager;
+        std::shared_ptr<CampaignIndexer> campaignIndexer;
         std::shared_ptr<RoutingProgressManager> routingProgressManager;
         QList<std::shared_ptr<Domain>> domains;
     };
-    template <typename Member>
-    auto sessionObject(Member member) const
-    {
-        std::lock_guard lock(m_sessionMutex);
-        return m_session.*member;
-    }
     template <typename Member, typename Value>
     void setSessionObject(Member member, Value value)
     {
         std::lock_guard lock(m_sessionMutex);
         m_session.*member = std::move(value);
+    }
+
+private:
+    template <typename Member>
+    auto sessionObject(Member member) const
+    {
+        std::lock_guard lock(m_sessionMutex);
+        return m_session.*member;
     }
     // Stops and drops the periodic tasks, waiting until none runs.
     void stopTasks();

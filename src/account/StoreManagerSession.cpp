@@ -2,36 +2,24 @@
 // signing out of it.
 #include "StoreManager.h"
 
-#include "APIClient.h"
 #include "Account.h"
-#include "DomainCheckTask.h"
-#include "IndexManager.h"
 #include "Session.h"
+#include "SessionBuilder.h"
 #include "SessionShell.h"
 #include "TaskManager.h"
 
+#include "api/APIClient.h"
 #include "core/ChangeSignal.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/Registration.h"
 #include "core/Strings.h"
-#include "domains/Domain.h"
-#include "domains/DomainManager.h"
-#include "events/EventsManager.h"
-#include "sending/RoutingProgressManager.h"
-#include "shop/InvoicesManager.h"
-#include "statistics/CampaignReportManager.h"
-#include "statistics/GlobalReportManager.h"
 #include "storage/CampaignIndexer.h"
-#include "storage/MainEntities.h"
-#include "storage/MainLocal.h"
-#include "storage/MainMetadata.h"
-#include "storage/MainRepository.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QStringDecoder>
 #include <QThread>
 #include <QUrl>
@@ -41,6 +29,8 @@
 namespace {
 
 std::atomic<long long> signOutWaitLimitMs = 30'000;
+
+Registration<std::shared_ptr<SessionBuilder>> registeredBuilder;
 
 std::optional<License> selectedLicense(const Store& store, const std::optional<License>& wanted)
 {
@@ -53,21 +43,6 @@ std::optional<License> selectedLicense(const Store& store, const std::optional<L
             return license;
     }
     return std::nullopt;
-}
-
-QList<std::shared_ptr<Domain>> domainsOf(const License& license)
-{
-    QList<std::shared_ptr<Domain>> domains;
-    if (!license.account || !license.account->domains)
-        return domains;
-    for (const QJsonValue& value : *license.account->domains) {
-        Error error;
-        if (const std::shared_ptr<Domain> domain = Domain::fromJsonObject(value.toObject(), &error))
-            domains.append(domain);
-        else
-            QV_LOG_WARN("[STORE] Sending domain skipped: %1", error);
-    }
-    return domains;
 }
 
 bool onMainThread()
@@ -136,6 +111,10 @@ std::shared_ptr<CampaignReportManager> StoreManager::campaignReportManager() con
 std::shared_ptr<TaskManager> StoreManager::taskManager() const { return sessionObject(&SessionObjects::taskManager); }
 std::shared_ptr<APIClient> StoreManager::apiClient() const { return sessionObject(&SessionObjects::apiClient); }
 std::shared_ptr<IndexManager> StoreManager::indexManager() const { return sessionObject(&SessionObjects::indexManager); }
+std::shared_ptr<CampaignIndexer> StoreManager::campaignIndexer() const
+{
+    return sessionObject(&SessionObjects::campaignIndexer);
+}
 std::shared_ptr<RoutingProgressManager> StoreManager::routingProgressManager() const
 {
     return sessionObject(&SessionObjects::routingProgressManager);
@@ -190,40 +169,36 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
         QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", m_store.login.uid, chosen->uid);
         return false;
     }
+    const std::shared_ptr<SessionBuilder> builder = sessionBuilder();
+    if (!builder) {
+        QV_LOG_ERROR("[lid:%1|LOGIN] No session builder is registered: the account is not opened", m_store.login.uid);
+        return false;
+    }
+
+    const std::shared_ptr<StoreManager> self = shared_from_this();
+    // The tasks of an account opened earlier would go on working with the new session:
+    // they stop (and are waited for) before the record changes under them.
+    if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
+        previous->stopTasks();
+    stopTasks();
+
     m_store.licenseId = chosen->uid;
     m_store.license = chosen;
     QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
     save();
 
-    const std::shared_ptr<StoreManager> self = shared_from_this();
-    // The tasks of an account opened earlier would go on working with the new session.
-    if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
-        previous->stopTasks();
-    stopTasks();
-
-    setSessionObject(&SessionObjects::eventsManager, std::make_shared<EventsManager>(self));
-    setSessionObject(&SessionObjects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
-    const auto repository = std::make_shared<MainRepository>(account);
-    setSessionObject(&SessionObjects::mainRepository, repository);
-    setSessionObject(&SessionObjects::mainMetadata, MainMetadata::initCurrentMainWithAccountID(account));
-    const MainRepository::SettingsRows rows = repository->loadOrCreateSettingsRows();
-    setSessionObject(&SessionObjects::mainUserSettingEntity, rows.userSetting);
-    setSessionObject(&SessionObjects::mainUserEntity, rows.user);
-    setSessionObject(&SessionObjects::mainCampSettingsEntity, rows.campSettings);
-    setSessionObject(&SessionObjects::globalReportManager, std::make_shared<GlobalReportManager>());
-    setSessionObject(&SessionObjects::campaignReportManager, std::make_shared<CampaignReportManager>());
-    const auto invoices = std::make_shared<InvoicesManager>(account, m_store.login.uid);
-    const auto tasks = std::make_shared<TaskManager>(self);
-    setSessionObject(&SessionObjects::taskManager, tasks);
-    setSessionObject(&SessionObjects::domains, domainsOf(*chosen));
-    Session::createWithStoreManager(self, invoices);
-    setSessionObject(&SessionObjects::apiClient,
-                     std::make_shared<APIClient>(m_store.login.uid, m_store.login.token.value_or(QString()), account,
-                                                 chosen->uid, chosen->key.value_or(QString())));
-    setSessionObject(&SessionObjects::indexManager, std::make_shared<IndexManager>(*this));
-    setSessionObject(&SessionObjects::routingProgressManager, std::make_shared<RoutingProgressManager>(self));
-    tasks->start();
+    builder->build(self, *chosen);
     return true;
+}
+
+void StoreManager::setSessionBuilder(std::shared_ptr<SessionBuilder> builder)
+{
+    registeredBuilder.set(std::move(builder));
+}
+
+std::shared_ptr<SessionBuilder> StoreManager::sessionBuilder()
+{
+    return registeredBuilder.get();
 }
 
 void StoreManager::stopTasks()
@@ -272,8 +247,7 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
     waitFor("Waiting end of saving blacklists", "Blacklists are saved", "Blacklists are still being saved",
             [screens] { return !screens || !screens->isSavingBlacklist(); });
 
-    const std::shared_ptr<IndexManager> indexes = indexManager();
-    const std::shared_ptr<CampaignIndexer> campaigns = indexes ? indexes->campaignIndexer() : nullptr;
+    const std::shared_ptr<CampaignIndexer> campaigns = campaignIndexer();
     QV_LOG_INFO("Waiting end of saving campaigns");
     if (!campaigns || campaigns->waitUntilNoItemIsSaving(signOutWaitLimit()))
         QV_LOG_INFO("Campaigns are saved");
@@ -312,21 +286,6 @@ std::optional<QString> StoreManager::syncLogOut()
     if (Session::storeManager().get() == this)
         Session::invalidate();
     return answer;
-}
-
-void StoreManager::checkDomain()
-{
-    QV_LOG_INFO("============== check domain ==============");
-    const std::shared_ptr<APIClient> client = apiClient();
-    if (!client)
-        return;
-    for (const std::shared_ptr<Domain>& domain : domains()) {
-        if (domain->validity() == Domain::DelegationRequested)
-            DomainManager::checkDelegation(
-                domain, [domain, client] { DomainManager::check(domain, client); }, client);
-        else
-            DomainManager::check(domain, client);
-    }
 }
 
 std::optional<QStringList> StoreManager::getUserGuests() const

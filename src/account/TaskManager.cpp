@@ -1,38 +1,34 @@
 #include "TaskManager.h"
 
-#include "DomainCheckTask.h"
-
-#include "events/EventsTask.h"
-#include "sending/RoutingProgressTask.h"
+#include "core/Task.h"
 
 #include <thread>
 
-TaskManager::TaskManager(const std::shared_ptr<StoreManager>& storeManager)
+TaskManager::TaskManager(QList<std::shared_ptr<Task>> tasks) : m_tasks(std::move(tasks))
 {
-    m_eventsTask = std::make_shared<EventsTask>(storeManager);
-    m_domainCheckTask = std::make_shared<DomainCheckTask>(storeManager);
-    m_routingProgressTask = std::make_shared<RoutingProgressTask>(storeManager);
 }
 
 TaskManager::~TaskManager() = default;
 
 void TaskManager::start()
 {
-    m_domainCheckTask->start();
-    m_eventsTask->start();
-    m_routingProgressTask->start();
+    for (const std::shared_ptr<Task>& task : m_tasks)
+        task->start();
 }
 
 void TaskManager::stop()
 {
-    m_domainCheckTask->stop();
-    m_eventsTask->stop();
-    m_routingProgressTask->stop();
+    for (const std::shared_ptr<Task>& task : m_tasks)
+        task->stop();
     while (isAnyTaskRunning())
         std::this_thread::sleep_for(StopPollInterval);
 }
 
 bool TaskManager::isAnyTaskRunning() const
 {
-    return m_domainCheckTask->isRunning() || m_eventsTask->isRunning() || m_routingProgressTask->isRunning();
+    for (const std::shared_ptr<Task>& task : m_tasks) {
+        if (task->isRunning())
+            return true;
+    }
+    return false;
 }

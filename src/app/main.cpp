@@ -1,6 +1,8 @@
 // tarvonel: the desktop application.
 #include "core/Log.h"
 #include "core/ZKLogManager.h"
+#include "session/AccountSessionBuilder.h"
+#include "ui/home/HomeViewController.h"
 #include "ui/shell/CrashHandler.h"
 #include "ui/shell/QVAppDelegate.h"
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv)
         QApplication::setApplicationVersion(QStringLiteral(TARVONEL_VERSION));
         // Windows closed by the user ask the delegate whether to quit.
         QApplication::setQuitOnLastWindowClosed(false);
+
+        // The layers above the account and the shell plug in here: the session's
+        // managers and the home screen.
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
 
         QVAppDelegate delegate;
         delegate.applicationWillFinishLaunching();

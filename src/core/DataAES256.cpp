@@ -126,19 +126,19 @@ std::optional<QByteArray> decryptData(const QByteArray& encrypted)
     return key ? AES256DecryptWithKey(encrypted, *key) : std::nullopt;
 }
 
-bool writeEncryptedFile(const QString& path, const QByteArray& plain, QString* error)
+bool writeEncryptedFile(const QString& path, const QByteArray& plain, Error* error)
 {
     const std::optional<QByteArray> encrypted = cryptData(plain);
     if (!encrypted) {
         if (error)
-            *error = QStringLiteral("encryption failed");
+            *error = Error::withDescription(ErrorDomain, EncryptionFailed, QStringLiteral("encryption failed"));
         QV_LOG_ERROR("Cannot encrypt file %1", path);
         return false;
     }
     QString reason;
     if (!AtomicFile::write(path, *encrypted, AtomicFile::Access::OwnerOnly, &reason)) {
         if (error)
-            *error = reason;
+            *error = Error::withDescription(ErrorDomain, WriteFailed, reason);
         QV_LOG_ERROR("Cannot write encrypted file %1: %2", path, reason);
         return false;
     }

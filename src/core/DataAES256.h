@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,8 +27,12 @@ inline std::optional<QByteArray> encryptData(const QByteArray& plain) { return c
 std::optional<QByteArray> AES256EncryptWithKey(const QByteArray& plain, const QString& key);
 std::optional<QByteArray> AES256DecryptWithKey(const QByteArray& encrypted, const QString& key);
 
+// Why writeEncryptedFile failed; the description never carries the content.
+inline const QString ErrorDomain = QStringLiteral("DataAES256");
+enum ErrorCode { EncryptionFailed = 1, WriteFailed = 2 };
+
 // Writes the encrypted bytes atomically, readable by the owner only (0600).
-bool writeEncryptedFile(const QString& path, const QByteArray& plain, QString* error = nullptr);
+bool writeEncryptedFile(const QString& path, const QByteArray& plain, Error* error = nullptr);
 // The decrypted content; nothing when the file is missing, unreadable or not
 // encrypted with the local-file key.
 std::optional<QByteArray> readEncryptedFile(const QString& path);

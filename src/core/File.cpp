@@ -62,7 +62,7 @@ bool isValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
-std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, QString* error)
+std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* error)
 {
     // Multi-byte sequences that are all valid UTF-8 practically never come from another
     // character set, while the detector, given a few accents in much ASCII text, tends
@@ -74,7 +74,8 @@ std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, QString* er
     QByteArray charset = detector.finish();
     if (charset.isEmpty() || charset == "ASCII") {
         if (!isValidUtf8(sample)) {
-            *error = QStringLiteral("Unable to detect the character set");
+            *error = Error::withDescription(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset,
+                                            QStringLiteral("Unable to detect the character set"));
             return nullptr;
         }
         charset = "UTF-8";
@@ -148,10 +149,10 @@ private:
             highBytes += countHighBytes(QByteArrayView(held).sliced(end, next - end));
             end = next;
         }
-        QString reason;
+        Error reason;
         m_decoder = decoderForSample(QByteArrayView(held).sliced(start, end - start), &reason);
         if (!m_decoder)
-            return fail(error, reason);
+            return fail(error, reason.description());
         for (qsizetype offset = 0; offset < held.size() && !m_stopped; offset += kChunkSize) {
             const QByteArrayView slice = QByteArrayView(held).sliced(offset, qMin(kChunkSize, held.size() - offset));
             if (!decodeAndSplit(*m_decoder, slice, false, error))
@@ -163,9 +164,9 @@ private:
     bool decodeAndSplit(TextDecoder& decoder, QByteArrayView bytes, bool last, QString* error)
     {
         QStringView text;
-        QString reason;
+        Error reason;
         if (!decoder.decode(bytes, last, &text, &reason))
-            return fail(error, QStringLiteral("%1: %2").arg(m_path, reason));
+            return fail(error, QStringLiteral("%1: %2").arg(m_path, reason.description()));
         if (!m_splitter.feed(text))
             m_stopped = true;
         return true;

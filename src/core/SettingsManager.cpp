@@ -72,7 +72,7 @@ std::optional<Record> readSettingsFile(const SettingsFile& file, MakeDefault mak
     QString reason;
     switch (readUtf8File(file.path, &bytes, &reason)) {
     case FileState::Text: {
-        QString error;
+        Error error;
         std::optional<Record> record = Record::fromJson(bytes, &error);
         if (!record)
             QV_LOG_ERROR("%1", error);
@@ -114,6 +114,18 @@ bool writeSettingsFile(const QString& path, const QByteArray& json, QString* err
     return AtomicFile::write(path, json, AtomicFile::Access::Default, error);
 }
 
+bool saveSettingsFile(const QString& path, const QByteArray& json, Error* error)
+{
+    QString reason;
+    if (writeSettingsFile(path, json, &reason))
+        return true;
+    if (error)
+        *error = Error::withDescription(SettingsManager::ErrorDomain,
+                                        path.isNull() ? SettingsManager::NoDataRoot : SettingsManager::WriteFailed,
+                                        reason);
+    return false;
+}
+
 } // namespace
 
 std::optional<PathsSettings> SettingsManager::paths()
@@ -125,9 +137,9 @@ std::optional<PathsSettings> SettingsManager::paths()
         [](const PathsSettings& settings) { savePathsSettings(settings); });
 }
 
-bool SettingsManager::savePathsSettings(const PathsSettings& settings, QString* error)
+bool SettingsManager::savePathsSettings(const PathsSettings& settings, Error* error)
 {
-    return writeSettingsFile(pathsSettingsPath(), settings.toJson(), error);
+    return saveSettingsFile(pathsSettingsPath(), settings.toJson(), error);
 }
 
 std::optional<UserSettings> SettingsManager::settings()
@@ -142,9 +154,9 @@ std::optional<UserSettings> SettingsManager::settings()
         [&file](const UserSettings& settings) { writeSettingsFile(file.path, settings.toJson(), nullptr); });
 }
 
-bool SettingsManager::saveUserSettings(const UserSettings& settings, QString* error)
+bool SettingsManager::saveUserSettings(const UserSettings& settings, Error* error)
 {
-    return writeSettingsFile(userSettingsPath(), settings.toJson(), error);
+    return saveSettingsFile(userSettingsPath(), settings.toJson(), error);
 }
 
 QString SettingsManager::documentDirectory()

@@ -18,16 +18,20 @@ class SettingsManager
 public:
     SettingsManager() = delete;
 
+    // Why a save failed.
+    static inline const QString ErrorDomain = QStringLiteral("SettingsManager");
+    enum ErrorCode { NoDataRoot = 1, WriteFailed = 2 };
+
     // Reads "paths.config". A missing file is created with the default root; a file
     // that is not valid UTF-8 is moved aside and replaced by the defaults; a file that
     // is not a valid record gives none and stays as it is.
     static std::optional<PathsSettings> paths();
     // True when the file was written; callers that only change a setting may ignore it.
-    static bool savePathsSettings(const PathsSettings& settings, QString* error = nullptr);
+    static bool savePathsSettings(const PathsSettings& settings, Error* error = nullptr);
 
     // The same for "users.config"; none as well when there is no data root.
     static std::optional<UserSettings> settings();
-    static bool saveUserSettings(const UserSettings& settings, QString* error = nullptr);
+    static bool saveUserSettings(const UserSettings& settings, Error* error = nullptr);
 
     static QString documentDirectory();
     static QString defaultRootFolderPath();

@@ -7,34 +7,32 @@
 
 namespace {
 
+bool fail(Error* error, const QString& reason)
+{
+    if (error)
+        *error = Error::withDescription(SettingsRecords::ErrorDomain, SettingsRecords::InvalidRecord, reason);
+    return false;
+}
+
 // Reads the JSON object of a settings file, or says why there is none.
-std::optional<QJsonObject> parseObject(const QByteArray& json, QString* error)
+std::optional<QJsonObject> parseObject(const QByteArray& json, Error* error)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString());
+        fail(error, QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
         return std::nullopt;
     }
     if (!document.isObject()) {
-        if (error)
-            *error = QStringLiteral("Invalid JSON: the settings are not an object");
+        fail(error, QStringLiteral("Invalid JSON: the settings are not an object"));
         return std::nullopt;
     }
     return document.object();
 }
 
-bool fail(QString* error, const QString& reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
 // A key that may be absent: absent and null both give no value; any other type than
 // text is an invalid record.
-bool readOptionalText(const QJsonObject& object, const QString& key, std::optional<QString>* out, QString* error)
+bool readOptionalText(const QJsonObject& object, const QString& key, std::optional<QString>* out, Error* error)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull()) {
@@ -47,7 +45,7 @@ bool readOptionalText(const QJsonObject& object, const QString& key, std::option
     return true;
 }
 
-bool readRequiredText(const QJsonObject& object, const QString& key, QString* out, QString* error)
+bool readRequiredText(const QJsonObject& object, const QString& key, QString* out, Error* error)
 {
     std::optional<QString> text;
     if (!readOptionalText(object, key, &text, error))
@@ -73,7 +71,7 @@ const QString kCurrentLoginId = QStringLiteral("currentLoginId");
 
 } // namespace
 
-std::optional<PathsSettings> PathsSettings::fromJson(const QByteArray& json, QString* error)
+std::optional<PathsSettings> PathsSettings::fromJson(const QByteArray& json, Error* error)
 {
     const std::optional<QJsonObject> object = parseObject(json, error);
     if (!object)
@@ -103,7 +101,7 @@ QByteArray PathsSettings::toJson() const
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<UserSettings> UserSettings::fromJson(const QByteArray& json, QString* error)
+std::optional<UserSettings> UserSettings::fromJson(const QByteArray& json, Error* error)
 {
     const std::optional<QJsonObject> object = parseObject(json, error);
     if (!object)

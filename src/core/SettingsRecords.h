@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +10,11 @@
 // The records of the two settings files, "paths.config" and "users.config". Each is
 // one compact JSON object whose keys are the field names; a field without a value is
 // left out, unknown keys are ignored on reading and dropped by the next write.
+namespace SettingsRecords {
+// The error of a text that is not a valid record, with a description of why.
+inline const QString ErrorDomain = QStringLiteral("SettingsRecords");
+constexpr int InvalidRecord = 1;
+} // namespace SettingsRecords
 
 struct PathsSettings
 {
@@ -20,7 +27,7 @@ struct PathsSettings
 
     // Null when the text is not a JSON object with an absolute `rootFolderPath`;
     // `error` then says why.
-    static std::optional<PathsSettings> fromJson(const QByteArray& json, QString* error = nullptr);
+    static std::optional<PathsSettings> fromJson(const QByteArray& json, Error* error = nullptr);
     QByteArray toJson() const;
 
     friend bool operator==(const PathsSettings&, const PathsSettings&) = default;
@@ -31,7 +38,7 @@ struct UserSettings
     bool staySignedIn = false;             // required; read as a boolean or a number (non-zero is true)
     std::optional<QString> currentLoginId; // the sign-in used last
 
-    static std::optional<UserSettings> fromJson(const QByteArray& json, QString* error = nullptr);
+    static std::optional<UserSettings> fromJson(const QByteArray& json, Error* error = nullptr);
     QByteArray toJson() const;
 
     friend bool operator==(const UserSettings&, const UserSettings&) = default;

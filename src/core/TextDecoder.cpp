@@ -7,10 +7,10 @@
 
 namespace {
 
-bool fail(QString* error, const QString& reason)
+bool fail(Error* error, TextDecoder::ErrorCode code, const QString& reason)
 {
     if (error)
-        *error = reason;
+        *error = Error::withDescription(TextDecoder::ErrorDomain, code, reason);
     return false;
 }
 
@@ -23,7 +23,7 @@ public:
     {
     }
 
-    bool decode(QByteArrayView bytes, bool last, QStringView* text, QString* error) override
+    bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
     {
         char16_t* out = reserve(m_decoder.requiredSpace(bytes.size()));
         const QChar* end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(out), bytes);
@@ -35,7 +35,7 @@ public:
             m_decoder.appendToBuffer(probe, QByteArrayView("\n", 1));
         }
         if (m_decoder.hasError())
-            return fail(error, QStringLiteral("Invalid %1 data").arg(QString::fromLatin1(name())));
+            return fail(error, InvalidBytes, QStringLiteral("Invalid %1 data").arg(QString::fromLatin1(name())));
         return true;
     }
 
@@ -50,7 +50,7 @@ public:
     IcuTextDecoder(QByteArray name, UConverter* converter) : TextDecoder(std::move(name)), m_converter(converter) {}
     ~IcuTextDecoder() override { ucnv_close(m_converter); }
 
-    bool decode(QByteArrayView bytes, bool last, QStringView* text, QString* error) override
+    bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
     {
         const char* source = bytes.data();
         const char* sourceEnd = source + bytes.size();
@@ -68,7 +68,7 @@ public:
                 continue;
             }
             if (U_FAILURE(status)) {
-                return fail(error, QStringLiteral("Invalid %1 data (%2)")
+                return fail(error, InvalidBytes, QStringLiteral("Invalid %1 data (%2)")
                                        .arg(QString::fromLatin1(name()), QString::fromLatin1(u_errorName(status))));
             }
             break;
@@ -109,7 +109,7 @@ char16_t* TextDecoder::reserve(qsizetype size)
     return m_buffer.data();
 }
 
-std::unique_ptr<TextDecoder> TextDecoder::forCharset(const QByteArray& ianaName, QString* error)
+std::unique_ptr<TextDecoder> TextDecoder::forCharset(const QByteArray& ianaName, Error* error)
 {
     const QByteArray upper = ianaName.toUpper();
     if (upper == "UTF-8" || upper == "UTF8" || upper == "ASCII" || upper == "US-ASCII")
@@ -122,7 +122,7 @@ std::unique_ptr<TextDecoder> TextDecoder::forCharset(const QByteArray& ianaName,
     if (!converter || U_FAILURE(status)) {
         if (converter)
             ucnv_close(converter);
-        fail(error, QStringLiteral("Unsupported character set \"%1\"").arg(QString::fromLatin1(ianaName)));
+        fail(error, UnsupportedCharset, QStringLiteral("Unsupported character set \"%1\"").arg(QString::fromLatin1(ianaName)));
         return nullptr;
     }
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);

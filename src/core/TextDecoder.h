@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -15,15 +17,19 @@
 class TextDecoder
 {
 public:
-    // Null (and `error`) when the character set is unknown here.
-    static std::unique_ptr<TextDecoder> forCharset(const QByteArray& ianaName, QString* error = nullptr);
+    static inline const QString ErrorDomain = QStringLiteral("TextDecoder");
+    enum ErrorCode { UnsupportedCharset = 1, InvalidBytes = 2 };
+
+    // Null (and `error`, UnsupportedCharset) when the character set is unknown here.
+    static std::unique_ptr<TextDecoder> forCharset(const QByteArray& ianaName, Error* error = nullptr);
 
     virtual ~TextDecoder() = default;
 
     // Decodes the next bytes. The text returned in `text` stays valid until the next
     // call. With `last`, a sequence left incomplete at the end of the stream is an
-    // error. False (and `error`) when the bytes do not belong to the character set.
-    virtual bool decode(QByteArrayView bytes, bool last, QStringView* text, QString* error = nullptr) = 0;
+    // error. False (and `error`, InvalidBytes) when the bytes do not belong to the
+    // character set.
+    virtual bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error = nullptr) = 0;
 
     const QByteArray& name() const { return m_name; }
 

@@ -2,10 +2,10 @@
 
 #include "Domain.h"
 
-#include "account/APIClient.h"
 #include "account/Session.h"
 #include "account/SessionShell.h"
 #include "account/StoreManager.h"
+#include "api/APIClient.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/MainMetadata.h"
@@ -128,4 +128,19 @@ void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::
             QV_LOG_ERROR("[CheckDomain] Delegation for %1 => failure response = %2", domain->uid(),
                          QString::fromUtf8(operation.body));
         });
+}
+
+void DomainManager::checkDomains(const StoreManager& storeManager)
+{
+    QV_LOG_INFO("============== check domain ==============");
+    const std::shared_ptr<APIClient> client = storeManager.apiClient();
+    if (!client)
+        return;
+    for (const std::shared_ptr<Domain>& domain : storeManager.domains()) {
+        if (domain->validity() == Domain::DelegationRequested)
+            checkDelegation(
+                domain, [domain, client] { check(domain, client); }, client);
+        else
+            check(domain, client);
+    }
 }

@@ -5,6 +5,7 @@
 
 class APIClient;
 class Domain;
+class StoreManager;
 
 // The checks of a sending domain by the service, through the session's main API client.
 // Each starts one request and returns at once; the answers are handled on the main
@@ -28,4 +29,10 @@ public:
     static void check(const std::shared_ptr<Domain>& domain, const std::shared_ptr<APIClient>& client);
     static void checkDelegation(const std::shared_ptr<Domain>& domain, std::function<void()> success,
                                 const std::shared_ptr<APIClient>& client);
+
+    // Has the service check each sending domain of the account opened on the store
+    // manager, on its API client: a domain whose delegation was requested (6) first has
+    // its delegation checked, then its configuration once the delegation is accepted;
+    // the others their configuration. Returns at once; nothing without a client.
+    static void checkDomains(const StoreManager& storeManager);
 };

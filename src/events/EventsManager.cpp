@@ -3,7 +3,7 @@
 #include "EventsGlobal.h"
 #include "EventsQueuer.h"
 
-#include "account/APISocketClientEvents.h"
+#include "api/APISocketClientEvents.h"
 #include "account/StoreManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -66,7 +66,8 @@ void EventsManager::start()
             return;
         const Store& store = storeManager->store();
         const std::shared_ptr<APISocketClientEvents> client = APISocketClientEvents::make(
-            store.login.token.value_or(QString()), self->m_accountID, store.login.uid, self->m_eventsQueuer);
+            store.login.token.value_or(QString()), self->m_accountID, store.login.uid,
+            [queuer = self->m_eventsQueuer](const QVariantMap& event) { queuer->push(event); });
         client->setDelegate(self);
         std::shared_ptr<APISocketClientEvents> previous;
         {

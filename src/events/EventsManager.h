@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/APIEventsSocketClientDelegate.h"
+#include "api/APIEventsSocketClientDelegate.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "EventsManager.h"
 
 #include "account/StoreManager.h"
+#include "core/Log.h"
 
 EventsTask::EventsTask(std::shared_ptr<StoreManager> storeManager) : Task(std::move(storeManager))
 {
@@ -20,6 +21,7 @@ void EventsTask::start()
                 events->start();
         }
     }
+    m_unavailableLogged = false;
     Task::start();
 }
 
@@ -34,8 +36,8 @@ void EventsTask::stop()
 
 void EventsTask::execute()
 {
-    // The changes of the queue are applied by the events synchronisation; until it
-    // runs here, the announced events wait in the queue.
+    if (!m_unavailableLogged.exchange(true))
+        QV_LOG_INFO("Applying events is not available yet: the announced events wait in the queue");
 }
 
 void EventsTask::addObserver(const MultiDelegate<EventsTaskObserver>::Ref& observer)

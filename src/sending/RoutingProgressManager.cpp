@@ -1,5 +1,7 @@
 #include "RoutingProgressManager.h"
 
+#include "core/Log.h"
+
 RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManager>& storeManager)
     : m_storeManager(storeManager)
 {
@@ -7,6 +9,6 @@ RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManage
 
 void RoutingProgressManager::progress()
 {
-    // The sends to follow are registered by the sending engine when it hands a send to
-    // the service; none is followed before that.
+    if (!m_unavailableLogged.exchange(true))
+        QV_LOG_INFO("Sending progress is not available yet: no send is followed");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 class StoreManager;
@@ -13,10 +14,12 @@ public:
 
     std::shared_ptr<StoreManager> storeManager() const { return m_storeManager.lock(); }
 
-    // One poll; runs on the progress task's queue.
+    // One poll; runs on the progress task's queue. Following sends is not available
+    // yet: the first poll logs so, the others do nothing.
     void progress();
 
 private:
+    std::atomic<bool> m_unavailableLogged{false};
     // The session owns this manager: no strong reference back.
     std::weak_ptr<StoreManager> m_storeManager;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
-// The figures of the global report and home screens of a session. Made empty when the
-// account is opened; the session keeps it for its whole life.
+// The session's place for the figures of the global report and of the home screen. It
+// holds nothing yet: reports are not available until the statistics area computes
+// them. The session makes one when the account is opened, so that the screens find it
+// there.
 class GlobalReportManager
 {
 public:

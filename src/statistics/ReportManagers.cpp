@@ -1,3 +1,3 @@
-// The report managers are built empty; their figures are computed by the statistics data.
+// The report managers hold no figures yet (see their headers).
 #include "CampaignReportManager.h"
 #include "GlobalReportManager.h"

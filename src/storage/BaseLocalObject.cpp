@@ -78,9 +78,10 @@ bool BaseLocalObject::saveToLocalFile(const QString& filePath)
         array.append(fileEntryForField(field, entryForField(field, type, FileFlavour::Local)));
     }
     QString reason;
-    const std::optional<QByteArray> bytes = MetadataCodec::packArray(array, &reason);
+    Error encoding;
+    const std::optional<QByteArray> bytes = MetadataCodec::packArray(array, &encoding);
     if (!bytes) {
-        QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", filePath, reason);
+        QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", filePath, encoding.description());
         return false;
     }
     if (!AtomicFile::write(filePath, MetadataCodec::encodeBase64(*bytes), AtomicFile::Access::Default, &reason)) {
@@ -112,10 +113,10 @@ bool BaseLocalObject::loadFromLocalFile(const QString& filePath)
         MetadataCodec::decodeBase64(text, MetadataCodec::Base64Reading::StopAtPadding).value_or(QByteArray());
     if (bytes.isEmpty())
         return false;
-    QString reason;
+    Error reason;
     const std::optional<QVariantList> array = MetadataCodec::unpackArray(bytes, &reason);
     if (!array) {
-        QV_LOG_DEBUG("ERROR (2) READ MSGPACK FROM LOCAL %1: %2", filePath, reason);
+        QV_LOG_DEBUG("ERROR (2) READ MSGPACK FROM LOCAL %1: %2", filePath, reason.description());
         return false;
     }
     if (array->isEmpty())

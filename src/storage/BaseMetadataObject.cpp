@@ -114,10 +114,10 @@ bool BaseMetadataObject::loadFromMetadataFile(const QString& filePath)
     }
     if (bytes->isEmpty())
         return false;
-    QString reason;
+    Error reason;
     const std::optional<QVariantList> array = MetadataCodec::unpackArray(*bytes, &reason);
     if (!array) {
-        QV_LOG_ERROR("[METADATA] ERROR (2) READ MSGPACK FROM METADATA %1: %2", filePath, reason);
+        QV_LOG_ERROR("[METADATA] ERROR (2) READ MSGPACK FROM METADATA %1: %2", filePath, reason.description());
         return false;
     }
     if (array->isEmpty())
@@ -148,9 +148,10 @@ bool BaseMetadataObject::saveToMetadataWithError(Error* error)
 bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* error)
 {
     QString reason;
-    const std::optional<QByteArray> bytes = MetadataCodec::packArray(entries(FileFlavour::Metadata), &reason);
+    Error encoding;
+    const std::optional<QByteArray> bytes = MetadataCodec::packArray(entries(FileFlavour::Metadata), &encoding);
     if (!bytes) {
-        const Error e = failure(EncodingFailed, reason);
+        const Error e = failure(EncodingFailed, encoding.description());
         QV_LOG_ERROR("[METADATA] FAIL TO CREATE DATA TO SAVE METADATA %1", e);
         report(error, e);
         return false;

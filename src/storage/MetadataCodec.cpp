@@ -23,23 +23,23 @@ struct ByteArrayStream
 
 using Packer = msgpack::packer<ByteArrayStream>;
 
-bool fail(QString* error, const QString& reason)
+bool fail(Error* error, ErrorCode code, const QString& reason)
 {
     if (error)
-        *error = reason;
+        *error = Error::withDescription(ErrorDomain, code, reason);
     return false;
 }
 
-bool packLength(qsizetype size, QString* error)
+bool packLength(qsizetype size, Error* error)
 {
     if (size > qsizetype(std::numeric_limits<uint32_t>::max()))
-        return fail(error, QStringLiteral("value too large for MessagePack"));
+        return fail(error, CannotStore, QStringLiteral("value too large for MessagePack"));
     return true;
 }
 
-bool packValue(Packer& pk, const QVariant& value, int depth, QString* error);
+bool packValue(Packer& pk, const QVariant& value, int depth, Error* error);
 
-bool packText(Packer& pk, const QString& text, QString* error)
+bool packText(Packer& pk, const QString& text, Error* error)
 {
     const QByteArray utf8 = text.toUtf8();
     if (!packLength(utf8.size(), error))
@@ -50,7 +50,7 @@ bool packText(Packer& pk, const QString& text, QString* error)
 }
 
 template <typename Map, typename PackKey>
-bool packMap(Packer& pk, const Map& map, int depth, QString* error, PackKey packKey)
+bool packMap(Packer& pk, const Map& map, int depth, Error* error, PackKey packKey)
 {
     if (!packLength(map.size(), error))
         return false;
@@ -62,10 +62,10 @@ bool packMap(Packer& pk, const Map& map, int depth, QString* error, PackKey pack
     return true;
 }
 
-bool packValue(Packer& pk, const QVariant& value, int depth, QString* error)
+bool packValue(Packer& pk, const QVariant& value, int depth, Error* error)
 {
     if (depth > kMaxDepth)
-        return fail(error, QStringLiteral("values nested too deeply"));
+        return fail(error, CannotStore, QStringLiteral("values nested too deeply"));
     if (value.isNull()) { // invalid, or holding nullptr
         pk.pack_nil();
         return true;
@@ -128,7 +128,7 @@ bool packValue(Packer& pk, const QVariant& value, int depth, QString* error)
             return true;
         });
     }
-    return fail(error, QStringLiteral("a value of type %1 cannot be stored")
+    return fail(error, CannotStore, QStringLiteral("a value of type %1 cannot be stored")
                            .arg(QString::fromLatin1(value.metaType().name())));
 }
 
@@ -222,7 +222,7 @@ int base64Value(char c)
 
 } // namespace
 
-std::optional<QByteArray> packArray(const QVariantList& entries, QString* error)
+std::optional<QByteArray> packArray(const QVariantList& entries, Error* error)
 {
     QByteArray bytes;
     ByteArrayStream stream{&bytes};
@@ -232,7 +232,7 @@ std::optional<QByteArray> packArray(const QVariantList& entries, QString* error)
     return bytes;
 }
 
-std::optional<QVariantList> unpackArray(const QByteArray& bytes, QString* error)
+std::optional<QVariantList> unpackArray(const QByteArray& bytes, Error* error)
 {
     // Every element takes at least one byte, so no honest count exceeds the input:
     // the limits keep a forged count from allocating gigabytes before failing.
@@ -245,12 +245,12 @@ std::optional<QVariantList> unpackArray(const QByteArray& bytes, QString* error)
             msgpack::unpack(bytes.constData(), size, offset, nullptr, nullptr, limits);
         const msgpack::object& root = handle.get();
         if (root.type != msgpack::type::ARRAY) {
-            fail(error, QStringLiteral("the content is not a MessagePack array"));
+            fail(error, NotAnArray, QStringLiteral("the content is not a MessagePack array"));
             return std::nullopt;
         }
         return toVariant(root, 0).toList();
     } catch (const std::exception& e) {
-        fail(error, QString::fromUtf8(e.what()));
+        fail(error, NotAnArray, QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -24,16 +26,20 @@ using IntKeyMap = QMap<qint64, QVariant>;
 // exhaust the stack.
 constexpr int kMaxDepth = 64;
 
-// The MessagePack bytes of one array of values; nothing (and `error`) when a value
-// cannot be stored.
-std::optional<QByteArray> packArray(const QVariantList& entries, QString* error = nullptr);
+// The errors of the packing and unpacking.
+inline const QString ErrorDomain = QStringLiteral("MetadataCodec");
+enum ErrorCode { CannotStore = 1, NotAnArray = 2 };
 
-// The values of the one array the bytes hold. Nothing (and `error`) when the bytes
-// are not MessagePack or do not hold an array. Bytes after the array are ignored.
+// The MessagePack bytes of one array of values; nothing (and `error`, CannotStore)
+// when a value cannot be stored.
+std::optional<QByteArray> packArray(const QVariantList& entries, Error* error = nullptr);
+
+// The values of the one array the bytes hold. Nothing (and `error`, NotAnArray) when
+// the bytes are not MessagePack or do not hold an array. Bytes after the array are ignored.
 // Maps come back as QVariantMap when every key is a text (or the map is empty), as
 // IntKeyMap when every key is an integer, and otherwise as QVariantMap with keys in
 // their text form.
-std::optional<QVariantList> unpackArray(const QByteArray& bytes, QString* error = nullptr);
+std::optional<QVariantList> unpackArray(const QByteArray& bytes, Error* error = nullptr);
 
 // Standard Base64 (RFC 4648, "+" and "/", "=" padding, no line breaks).
 QByteArray encodeBase64(const QByteArray& bytes);

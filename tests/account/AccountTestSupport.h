@@ -1,29 +1,21 @@
 #pragma once
 
-#include "account/APIClient.h"
+#include "ApiTestSupport.h"
+
 #include "account/PublicRSA.h"
 #include "account/ServiceReachability.h"
 #include "account/StoreManager.h"
-#include "core/SettingsManager.h"
-#include "core/UserDefaults.h"
 #include "crypto/ServiceKeys.h"
 
-#include "EventLoopWait.h"
-#include "QtPrinters.h"
-#include "TemporaryHome.h"
-
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
 namespace accounttest {
 
-constexpr int NetworkWaitMs = 30'000;
+using apitest::NetworkWaitMs;
+using apitest::objectOf;
 
 // One key pair per test process: making one takes a moment.
 inline const ServiceKeys& testKeys()
@@ -53,27 +45,18 @@ inline bool isOwnerOnly(const QString& path)
         && !(permissions & others);
 }
 
-inline QJsonObject objectOf(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 // A fresh home (user defaults, data root) configured with the test key and a service
 // address, and the reachability flag back to its default.
-class AccountTest : public ::testing::Test
+class AccountTest : public apitest::ApiTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SettingsManager::paths().has_value());
+        ApiTest::SetUp();
         useCertificate(testKeys().certificateDer());
         ServiceReachability::setInternetConnectionOK(true);
     }
     void TearDown() override { ServiceReachability::setInternetConnectionOK(true); }
-
-    void useService(const QString& baseURL) { UserDefaults::setValue(APIClient::ServiceURLKey, baseURL); }
-
-    TemporaryHome m_home;
 };
 
 // The outcome of one sign-in, filled by its callbacks.

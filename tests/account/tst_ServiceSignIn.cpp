@@ -1,6 +1,6 @@
 #include "InProcessService.h"
 
-#include "account/APIHeaders.h"
+#include "api/APIHeaders.h"
 #include "account/Account.h"
 #include "model/UserStore.h"
 

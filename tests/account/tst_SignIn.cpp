@@ -2,9 +2,9 @@
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
-#include "account/APIHeaders.h"
 #include "account/BCrypt.h"
 #include "account/UserCredentials.h"
+#include "api/APIHeaders.h"
 
 #include <QTcpServer>
 
@@ -166,6 +166,19 @@ TEST_F(SignIn, OnlyAnAbsentAnswerLetsTheStoredRecordSignIn)
     }
     // The refusals wrote nothing: the record of the earlier sign-in is still there.
     EXPECT_EQ(StoreManager::loadWithLoginId(QStringLiteral("user-1"))->licenseId, "lic-2");
+}
+
+TEST_F(SignIn, AnUnreadableSignInAnswerOpensNothingAndIsLogged)
+{
+    LogCapture log;
+    m_service.answer(QStringLiteral("/users/login"), 200, "<html>portal</html>", "text/html");
+    SignInOutcome outcome;
+    StoreManager::signInWithUsername(QStringLiteral("claire@example.com"), QStringLiteral("pw"), outcome.success(),
+                                     outcome.failure());
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.failureCode, 0);
+    EXPECT_FALSE(outcome.manager);
+    EXPECT_FALSE(log.messages(QVLog::Error).isEmpty());
 }
 
 TEST_F(SignIn, WithoutAMatchingRecordTheFailureCarriesTheServiceCode)

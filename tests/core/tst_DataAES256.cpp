@@ -127,8 +127,8 @@ TEST_F(DataAES256Test, EncryptedFilesAreOwnerOnlyAndReadBack)
 {
     const QString path = home.path() + QStringLiteral("/Data/progress.dat");
     const QByteArray plain("{\"sends\":[1,2,3]}");
-    QString error;
-    ASSERT_TRUE(DataAES256::writeEncryptedFile(path, plain, &error)) << error.toStdString();
+    Error error;
+    ASSERT_TRUE(DataAES256::writeEncryptedFile(path, plain, &error)) << error.description().toStdString();
 
     const QFileInfo info(path);
     EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
@@ -162,9 +162,10 @@ TEST_F(DataAES256Test, WriteFailureIsReportedWithoutTheContent)
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    QString error;
+    Error error;
     EXPECT_FALSE(DataAES256::writeEncryptedFile(blocker + QStringLiteral("/inside/file.dat"), "top secret", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, Error(DataAES256::ErrorDomain, DataAES256::WriteFailed));
+    EXPECT_FALSE(error.description().contains("top secret"));
     const QStringList errors = log.messages(QVLog::Error);
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.filter("top secret").isEmpty());

@@ -117,7 +117,9 @@ TEST_F(SettingsManagerTest, WithoutARootEveryDerivedPathAndSettingIsAbsent)
     EXPECT_FALSE(SettingsManager::currentLoginId());
     SettingsManager::setStaySignedIn(true);
     EXPECT_FALSE(SettingsManager::staySignedIn());
-    EXPECT_FALSE(SettingsManager::saveUserSettings(UserSettings{}));
+    Error error;
+    EXPECT_FALSE(SettingsManager::saveUserSettings(UserSettings{}, &error));
+    EXPECT_EQ(error, Error(SettingsManager::ErrorDomain, SettingsManager::NoDataRoot));
 }
 
 TEST_F(SettingsManagerTest, AFileThatIsNotUtf8IsKeptAsideBeforeTheDefaultsReplaceIt)

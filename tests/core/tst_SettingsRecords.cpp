@@ -43,9 +43,10 @@ TEST(SettingsRecords, PathsSettingsThatAreNotValidRecordsSayWhy)
         R"({"rootFolderPath":"/r","dataFolderPath":true})",
     };
     for (const char* json : invalid) {
-        QString error;
+        Error error;
         EXPECT_FALSE(PathsSettings::fromJson(json, &error)) << json;
-        EXPECT_FALSE(error.isEmpty()) << json;
+        EXPECT_EQ(error, Error(SettingsRecords::ErrorDomain, SettingsRecords::InvalidRecord)) << json;
+        EXPECT_FALSE(error.description().isEmpty()) << json;
     }
 }
 
@@ -86,9 +87,10 @@ TEST(SettingsRecords, UserSettingsWithoutAUsableFlagAreInvalid)
 {
     for (const char* json : {R"({})", R"({"currentLoginId":"u1"})", R"({"staySignedIn":null})",
                              R"({"staySignedIn":"yes"})", R"({"staySignedIn":true,"currentLoginId":5})"}) {
-        QString error;
+        Error error;
         EXPECT_FALSE(UserSettings::fromJson(json, &error)) << json;
-        EXPECT_FALSE(error.isEmpty()) << json;
+        EXPECT_EQ(error, Error(SettingsRecords::ErrorDomain, SettingsRecords::InvalidRecord)) << json;
+        EXPECT_FALSE(error.description().isEmpty()) << json;
     }
 }
 

@@ -70,14 +70,21 @@ TEST(TextDecoder, InvalidOrTruncatedBytesAreErrors)
         for (qsizetype piece : {0, 1}) {
             EXPECT_FALSE(decodeAll(charset, bytes, piece)) << charset << " " << bytes.toHex().constData();
         }
+        const auto decoder = TextDecoder::forCharset(charset);
+        ASSERT_TRUE(decoder) << charset;
+        QStringView text;
+        Error error;
+        EXPECT_FALSE(decoder->decode(bytes, true, &text, &error)) << charset;
+        EXPECT_EQ(error, Error(TextDecoder::ErrorDomain, TextDecoder::InvalidBytes)) << charset;
     }
 }
 
 TEST(TextDecoder, UnknownCharacterSetsAreRefused)
 {
     for (const char* name : {"", "NO-SUCH-SET", "X-ISO-10646-UCS-4-3412"}) {
-        QString error;
+        Error error;
         EXPECT_FALSE(TextDecoder::forCharset(name, &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
+        EXPECT_EQ(error, Error(TextDecoder::ErrorDomain, TextDecoder::UnsupportedCharset)) << name;
+        EXPECT_FALSE(error.description().isEmpty()) << name;
     }
 }

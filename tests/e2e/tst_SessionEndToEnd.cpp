@@ -2,9 +2,9 @@
 
 #include "../campaignmanager/CampaignFixture.h"
 
-#include "account/APIClient.h"
-#include "account/APIHeaders.h"
-#include "account/APIHttpClient.h"
+#include "api/APIClient.h"
+#include "api/APIHeaders.h"
+#include "api/APIHttpClient.h"
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
@@ -12,6 +12,7 @@
 #include "core/SettingsManager.h"
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
+#include "session/AccountSessionBuilder.h"
 #include "storage/CampaignIndexer.h"
 
 #include "EventLoopWait.h"
@@ -40,6 +41,7 @@ protected:
     {
         ASSERT_TRUE(SettingsManager::paths().has_value());
         ASSERT_TRUE(m_service.start());
+        AccountSessionBuilder::install();
     }
     void TearDown() override
     {

@@ -2,7 +2,7 @@
 
 #include "account/PublicRSA.h"
 #include "account/StoreManager.h"
-#include "account/APIClient.h"
+#include "api/APIClient.h"
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
 

@@ -1,7 +1,7 @@
 #include "InProcessService.h"
 
-#include "account/APIHeaders.h"
-#include "account/APIHttpClient.h"
+#include "api/APIHeaders.h"
+#include "api/APIHttpClient.h"
 #include "crypto/ServiceKeys.h"
 #include "model/UserStore.h"
 

@@ -1,6 +1,6 @@
 #include "InProcessService.h"
 
-#include "account/APIHttpClient.h"
+#include "api/APIHttpClient.h"
 #include "events/EventsHub.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"

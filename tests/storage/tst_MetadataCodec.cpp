@@ -69,10 +69,11 @@ TEST(MetadataPacking, EmptyArrayIsOneByte)
 
 TEST(MetadataPacking, ValuesMessagePackCannotCarryFail)
 {
-    QString error;
+    Error error;
     const QVariantList withDate{QVariantList{QDateTime::currentDateTimeUtc()}};
     EXPECT_FALSE(MetadataCodec::packArray(withDate, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, Error(MetadataCodec::ErrorDomain, MetadataCodec::CannotStore));
+    EXPECT_FALSE(error.description().isEmpty());
 
     QVariant nested = QVariantList{};
     for (int i = 0; i < MetadataCodec::kMaxDepth + 5; ++i)
@@ -149,9 +150,10 @@ TEST(MetadataUnpacking, RejectsWhatIsNotOneArray)
         {"a forged text length", hex("91 db ffffffff")},
     };
     for (const Case& c : cases) {
-        QString error;
+        Error error;
         EXPECT_FALSE(MetadataCodec::unpackArray(c.bytes, &error)) << c.what;
-        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_EQ(error, Error(MetadataCodec::ErrorDomain, MetadataCodec::NotAnArray)) << c.what;
+        EXPECT_FALSE(error.description().isEmpty()) << c.what;
     }
 }
 

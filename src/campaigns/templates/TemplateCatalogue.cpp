@@ -1,7 +1,7 @@
 #include "TemplateCatalogue.h"
 
 #include "TemplateService.h"
-#include "account/APIClient.h"
+#include "api/APIClient.h"
 #include "core/StringAdditions.h"
 #include "html/LibxmlTree.h"
 

@@ -1,7 +1,7 @@
 #include "TemplateFileManager.h"
 
 #include "TemplatePaths.h"
-#include "account/Session.h"
+#include "api/APISession.h"
 #include "core/AtomicFile.h"
 #include "core/FileManagerAdditions.h"
 #include "core/FilePath.h"
@@ -61,7 +61,8 @@ QJsonObject tagObject(const QString& tag)
 
 Author Author::current()
 {
-    return {Session::currentAccountID(), Session::currentLoginID()};
+    const APISessionFacts session = APISession::current();
+    return {session.accountID, session.loginID};
 }
 
 bool saveTemplate(Template& templateObject, const QString& workingDirectory, const Properties& properties,

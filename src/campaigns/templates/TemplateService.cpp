@@ -1,7 +1,7 @@
 #include "TemplateService.h"
 
-#include "account/APIClient.h"
-#include "account/Session.h"
+#include "api/APIClient.h"
+#include "api/APISession.h"
 #include "core/UserDefaults.h"
 
 namespace TemplateService {
@@ -33,7 +33,7 @@ QString catalogueURL()
 QVariantMap parameters()
 {
     return {
-        {QStringLiteral("account"), Session::currentLicenseKey()},
+        {QStringLiteral("account"), APISession::current().licenseKey},
         {QStringLiteral("email"), setting(EmailKey, DefaultEmail)},
         {QStringLiteral("lng"), APIClient::language()},
         {QStringLiteral("password"), setting(PasswordKey, DefaultPassword)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/APIHttpClient.h"
+#include "api/APIHttpClient.h"
 
 #include <QUrl>
 #include <QVariantMap>

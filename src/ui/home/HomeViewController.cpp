@@ -11,6 +11,11 @@ HomeViewController::HomeViewController(QObject* parent) : TarvonelViewController
 {
 }
 
+void HomeViewController::registerAsHomeScreen()
+{
+    TarvonelWindowController::setHomeScreenFactory([] { return std::make_shared<HomeViewController>(); });
+}
+
 QString HomeViewController::title() const
 {
     return Strings::text(QStringLiteral("UcHome_Breadcrumb"));

@@ -14,10 +14,14 @@ class HomeViewController : public TarvonelViewController
 public:
     explicit HomeViewController(QObject* parent = nullptr);
 
+    // Makes this the home screen of the main window (TarvonelWindowController's
+    // factory); the application does it once at launch.
+    static void registerAsHomeScreen();
+
     QString title() const override;
     void viewDidAppear() override;
     // Shows the open account's data again; called each time the window is shown.
-    void refreshData();
+    void refreshData() override;
 
     // What the screen shows of the account.
     QString accountText() const;

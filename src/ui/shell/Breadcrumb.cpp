@@ -1,5 +1,7 @@
 #include "Breadcrumb.h"
 
+#include "window/TarvonelWindowController.h"
+
 #include "account/Session.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -115,7 +117,8 @@ void Breadcrumb::refreshAccountButton()
 
 void Breadcrumb::saveOpenedCampaign()
 {
-    // The save button of an open campaign's crumb saves it; no crumb carries one here.
+    if (TarvonelWindowController* controller = TarvonelWindowController::sharedWindowController())
+        controller->saveOpenedCampaign();
 }
 
 void Breadcrumb::placeAccountButton()

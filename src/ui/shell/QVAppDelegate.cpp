@@ -7,16 +7,15 @@
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
 
-#include "account/APIClient.h"
 #include "account/ServiceReachability.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "api/APIClient.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
-#include "ui/home/HomeViewController.h"
 
 #include <QCoreApplication>
 #include <QDir>

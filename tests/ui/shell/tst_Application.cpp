@@ -3,13 +3,14 @@
 // relog and every way of quitting.
 #include "ShellTestSupport.h"
 
-#include "account/APIClient.h"
+#include "api/APIClient.h"
 #include "account/Account.h"
 #include "account/PublicRSA.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
+#include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
@@ -127,6 +128,8 @@ private:
 private slots:
     void init()
     {
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
         // No request leaves the machine: the update feed is a closed local port.

@@ -4,6 +4,7 @@
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
@@ -91,6 +92,8 @@ private:
 private slots:
     void init()
     {
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
         m_home = std::make_unique<TemporaryHome>();
         m_controller = std::make_unique<TarvonelWindowController>();
         m_journal.clear();
@@ -117,6 +120,25 @@ private slots:
         QCOMPARE(m_controller->breadcrumb()->buttons().first()->x(), 0);
         m_controller.reset();
         QCOMPARE(TarvonelWindowController::sharedWindowController(), nullptr);
+    }
+
+    void theHomeScreenComesFromTheRegisteredFactory()
+    {
+        const auto made = screen(QStringLiteral("Home of the test"), &m_journal);
+        TarvonelWindowController::setHomeScreenFactory([made] { return made; });
+        m_controller = std::make_unique<TarvonelWindowController>();
+        window();
+        QCOMPARE(home(), TarvonelWindowController::ScreenPtr(made));
+        QCOMPARE(m_controller->currentViewController(), home());
+
+        // Without a factory the window still has a home, an empty screen, and says why.
+        TarvonelWindowController::setHomeScreenFactory(nullptr);
+        m_controller = std::make_unique<TarvonelWindowController>();
+        const LogCapture log;
+        window();
+        QVERIFY(home());
+        QCOMPARE(typeid(*home()), typeid(TarvonelViewController));
+        QVERIFY(!log.messages(QVLog::Error).filter(QStringLiteral("No home screen is registered")).isEmpty());
     }
 
     void windowHasItsMinimumSizeBackgroundAndTitle()

@@ -9,9 +9,11 @@
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
+#include "session/AccountSessionBuilder.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/home/HomeViewController.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/AccountCreationWindowLayout.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -127,6 +129,8 @@ private:
 private slots:
     void initTestCase()
     {
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
         Strings::setLanguage(QStringLiteral("en"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
         // The creation form starts from the country of the user's locale.

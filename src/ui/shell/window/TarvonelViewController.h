@@ -39,6 +39,10 @@ public:
     virtual void viewDidAppear();
     virtual void viewWillAppear();
     virtual void viewWillDisappear();
+    // Shows the open account's data again; the window asks it of the home screen each
+    // time it is shown. Screens that show no account data keep the base, which does
+    // nothing.
+    virtual void refreshData() {}
     // The breadcrumb's name of the screen. The base logs an error and answers "N/A".
     virtual QString title() const;
     virtual bool displayBreabcrumItem() const { return true; }

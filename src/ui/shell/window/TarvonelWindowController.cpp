@@ -10,7 +10,6 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "ui/home/HomeViewController.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 
@@ -26,6 +25,8 @@
 namespace {
 
 TarvonelWindowController* sharedInstance = nullptr;
+// Main thread only, like every window operation.
+TarvonelWindowController::HomeScreenFactory homeScreenFactory;
 
 constexpr int TaskAreaHeight = 31;
 constexpr int SubscriptionLinkStyle = 2304;
@@ -50,7 +51,22 @@ void openLink(const QString& address)
         QV_LOG_DEBUG("Failed to open url: %1", address);
 }
 
+TarvonelWindowController::ScreenPtr makeHomeScreen()
+{
+    if (homeScreenFactory) {
+        if (TarvonelWindowController::ScreenPtr home = homeScreenFactory())
+            return home;
+    }
+    QV_LOG_ERROR("No home screen is registered: the window shows an empty one");
+    return std::make_shared<TarvonelViewController>();
+}
+
 } // namespace
+
+void TarvonelWindowController::setHomeScreenFactory(HomeScreenFactory factory)
+{
+    homeScreenFactory = std::move(factory);
+}
 
 TarvonelWindowController::TarvonelWindowController(QObject* parent) : QObject(parent)
 {
@@ -122,7 +138,7 @@ void TarvonelWindowController::loadWindow()
     // Registered before the home screen shows: its appearance reaches the window
     // through the shared instance.
     sharedInstance = this;
-    m_overallController = std::make_shared<HomeViewController>();
+    m_overallController = makeHomeScreen();
     if (m_stack.isEmpty())
         m_stack.append(m_overallController);
     displayViewController(m_overallController, true);
@@ -179,8 +195,9 @@ void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bo
     refreshBreadcrumb();
 
     const ScreenPtr previous = m_currentViewController;
-    const bool homeOverHome = previous && dynamic_cast<HomeViewController*>(previous.get())
-        && dynamic_cast<HomeViewController*>(screen.get());
+    // A home screen over the home screen changes nothing.
+    const ScreenPtr home = homeScreen();
+    const bool homeOverHome = previous && home && typeid(*previous) == typeid(*home) && typeid(*screen) == typeid(*home);
     if (homeOverHome) {
         m_navigationActive = true;
         return;
@@ -411,7 +428,10 @@ void TarvonelWindowController::releaseData()
 
 void TarvonelWindowController::saveOpenedCampaign()
 {
-    // Only the campaign container has a campaign to save; no such screen is shown here.
+    if (m_openedCampaignSaver)
+        m_openedCampaignSaver();
+    else
+        QV_LOG_INFO("Saving the opened campaign is not available yet: no campaign screen is registered");
 }
 
 void TarvonelWindowController::setShowsBreadcrumb(bool shows)
@@ -541,7 +561,7 @@ bool TarvonelWindowController::isSettingsShown() const
 
 void TarvonelWindowController::startQuickStart()
 {
-    QV_LOG_INFO("Quick start asked");
+    QV_LOG_INFO("Quick start asked: the quick-start panel is not available yet");
 }
 
 bool TarvonelWindowController::isQuickstartShown() const

@@ -8,13 +8,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
 
 class Breadcrumb;
 class Button;
-class HomeViewController;
 class Notification;
 class TarvonelWindow;
 class QWidget;
@@ -33,6 +33,8 @@ class TarvonelWindowController : public QObject
 public:
     using ScreenPtr = std::shared_ptr<TarvonelViewController>;
     using Screens = QList<ScreenPtr>;
+    // Makes the home screen (the bottom of the stack), once per window.
+    using HomeScreenFactory = std::function<ScreenPtr()>;
 
     static constexpr int MinimumWidth = 1024;
     static constexpr int MinimumHeight = 666;
@@ -41,6 +43,11 @@ public:
     // centerOnScreenAndSetVisible).
     explicit TarvonelWindowController(QObject* parent = nullptr);
     ~TarvonelWindowController() override;
+
+    // The home screen comes from the screens above the shell: the application registers
+    // its factory before the first window is made. Without one the window's home is an
+    // empty screen (logged).
+    static void setHomeScreenFactory(HomeScreenFactory factory);
 
     // The one controller whose window has been made; none before that.
     static TarvonelWindowController* sharedWindowController();
@@ -90,7 +97,7 @@ public:
     bool containsObject(const TarvonelViewController* screen) const;
 
     ScreenPtr currentViewController() const { return m_currentViewController; }
-    std::shared_ptr<HomeViewController> overallController() const { return m_overallController; }
+    ScreenPtr overallController() const { return m_overallController; }
     const Screens& stack() const { return m_stack; }
     QWidget* centralView() const { return m_centralView.data(); }
     bool isNavigationActive() const { return m_navigationActive; }
@@ -104,7 +111,11 @@ public:
     void refreshAccountButton();
     void data();
     void releaseData();
+    // Saves the campaign open in the campaign screen through the saver that screen
+    // registers; without one (no campaign screen exists yet) nothing is saved and the
+    // request is logged.
     void saveOpenedCampaign();
+    void setOpenedCampaignSaver(std::function<void()> saver) { m_openedCampaignSaver = std::move(saver); }
     void setShowsBreadcrumb(bool shows);
 
     // Tasks: from any thread; both wait until the main thread has laid out the task area.
@@ -127,6 +138,7 @@ public:
 
     // Panels over the window.
     bool isSettingsShown() const;
+    // The quick-start panel is not available yet: the request is logged.
     void startQuickStart();
     bool isQuickstartShown() const;
     void startExpiredDomain();
@@ -164,6 +176,7 @@ private:
     Button* m_issueReportButton = nullptr;
     bool m_isNewUpdateAvailable = false;
     bool m_showsBreadcrumb = true;
-    std::shared_ptr<HomeViewController> m_overallController;
+    ScreenPtr m_overallController;
+    std::function<void()> m_openedCampaignSaver;
     ScreenPtr m_currentViewController;
 };

@@ -1,9 +1,11 @@
 #include "DomainCheckTask.h"
 
-#include "StoreManager.h"
+#include "DomainManager.h"
+
+#include "account/StoreManager.h"
 
 void DomainCheckTask::execute()
 {
     if (const std::shared_ptr<StoreManager> manager = storeManager())
-        manager->checkDomain();
+        DomainManager::checkDomains(*manager);
 }

@@ -7,7 +7,6 @@
 #include "core/Dispatch.h"
 #include "core/Error.h"
 #include "core/Log.h"
-#include "events/EventsQueuer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -29,7 +28,7 @@ QString shortened(const QString& message)
     return QStringLiteral("%1… (%2 characters)").arg(message.left(LoggedMessageLength)).arg(message.size());
 }
 
-void pushEvents(const QString& frameBody, const std::shared_ptr<EventsQueuer>& queuer)
+void pushEvents(const QString& frameBody, const APISocketClientEvents::EventReceiver& receiver)
 {
     const QJsonDocument frame = QJsonDocument::fromJson(frameBody.toUtf8());
     if (!frame.isArray())
@@ -41,9 +40,9 @@ void pushEvents(const QString& frameBody, const std::shared_ptr<EventsQueuer>& q
         if (!event.isObject())
             continue;
         // One task per event: events of a frame may reach the queue in any order.
-        runInBackground([queuer, event = event.object().toVariantMap()] {
-            if (queuer)
-                queuer->push(event);
+        runInBackground([receiver, event = event.object().toVariantMap()] {
+            if (receiver)
+                receiver(event);
         });
     }
 }
@@ -52,9 +51,9 @@ void pushEvents(const QString& frameBody, const std::shared_ptr<EventsQueuer>& q
 
 std::shared_ptr<APISocketClientEvents> APISocketClientEvents::make(const QString& token, const QString& accountID,
                                                                    const QString& loginID,
-                                                                   std::shared_ptr<EventsQueuer> queuer)
+                                                                   EventReceiver receiver)
 {
-    auto* client = new APISocketClientEvents(token, accountID, loginID, std::move(queuer));
+    auto* client = new APISocketClientEvents(token, accountID, loginID, std::move(receiver));
     QCoreApplication* app = QCoreApplication::instance();
     if (app && client->thread() != app->thread())
         client->moveToThread(app->thread());
@@ -68,8 +67,8 @@ std::shared_ptr<APISocketClientEvents> APISocketClientEvents::make(const QString
 }
 
 APISocketClientEvents::APISocketClientEvents(const QString& token, const QString& accountID, const QString& loginID,
-                                             std::shared_ptr<EventsQueuer> queuer)
-    : m_token(token), m_accountID(accountID), m_loginID(loginID), m_eventsQueuer(std::move(queuer))
+                                             EventReceiver receiver)
+    : m_token(token), m_accountID(accountID), m_loginID(loginID), m_eventReceiver(std::move(receiver))
 {
 }
 
@@ -189,7 +188,7 @@ void APISocketClientEvents::didReceiveMessage(const QString& message)
     }
     switch (message.at(0).unicode()) {
     case u'a':
-        pushEvents(message.mid(1), m_eventsQueuer);
+        pushEvents(message.mid(1), m_eventReceiver);
         break;
     case u'c':
         QV_LOG_INFO("INFO : WebSocket events is close");

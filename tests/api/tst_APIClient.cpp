@@ -1,25 +1,25 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
-#include "account/APIClient.h"
-#include "account/APIHeaders.h"
+#include "api/APIClient.h"
+#include "api/APIHeaders.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 
 #include <future>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
-class APIClientTest : public AccountTest
+class APIClientTest : public ApiTest
 {
 protected:
     void SetUp() override
     {
-        AccountTest::SetUp();
+        ApiTest::SetUp();
         useService(m_service.baseURL());
     }
 
@@ -113,7 +113,7 @@ TEST_F(APIClientTest, TheApiAddressSettingMovesTheMainClientOnly)
 
     bool signedIn = false;
     APIClient::authenticateWithUsername(QStringLiteral("a@b.example"), QStringLiteral("c"),
-                                        [&](const std::optional<Login>&) { signedIn = true; },
+                                        [&](const QByteArray&) { signedIn = true; },
                                         [&](const APIClient::JSON&, int) { signedIn = true; });
     ASSERT_TRUE(waitUntil([&] { return signedIn; }, NetworkWaitMs));
     EXPECT_EQ(m_service.requests().size(), 1); // the requests before a session use the service base
@@ -140,19 +140,19 @@ TEST_F(APIClientTest, AnApiAddressThatIsNotSafeIsRefused)
 TEST_F(APIClientTest, TheSignInRequestBody)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("8.1.2"));
-    std::optional<Login> received;
+    std::optional<QByteArray> received;
     bool done = false;
-    m_service.answer(QStringLiteral("/users/login"), 200, R"({"ID":"user-9","Username":"a@b.example","Token":"t"})");
+    const QByteArray answer = R"({"ID":"user-9","Username":"a@b.example","Token":"t"})";
+    m_service.answer(QStringLiteral("/users/login"), 200, answer);
     APIClient::authenticateWithUsername(QStringLiteral("a@b.example"), QStringLiteral("CREDS"),
-                                        [&](const std::optional<Login>& login) {
-                                            received = login;
+                                        [&](const QByteArray& body) {
+                                            received = body;
                                             done = true;
                                         },
                                         nullptr);
     ASSERT_TRUE(waitUntil([&] { return done; }, NetworkWaitMs));
     QCoreApplication::setApplicationVersion(QString());
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->uid, "user-9");
+    EXPECT_EQ(received, answer); // the account layer reads it as its Login
 
     const QJsonObject body = objectOf(m_service.requests().first().body);
     EXPECT_EQ(body.value("Username").toString(), "a@b.example");
@@ -164,23 +164,6 @@ TEST_F(APIClientTest, TheSignInRequestBody)
     EXPECT_EQ(body.value("Soft").toString(), "ZK");
     EXPECT_EQ(body.value("IsNewStore"), QJsonValue(false));
     EXPECT_EQ(body.size(), 8);
-}
-
-TEST_F(APIClientTest, AnUnreadableSignInAnswerGivesNoLogin)
-{
-    LogCapture log;
-    m_service.answer(QStringLiteral("/users/login"), 200, "<html>portal</html>", "text/html");
-    bool done = false;
-    std::optional<Login> received = Login{};
-    APIClient::authenticateWithUsername(QStringLiteral("a@b.example"), QStringLiteral("CREDS"),
-                                        [&](const std::optional<Login>& login) {
-                                            received = login;
-                                            done = true;
-                                        },
-                                        nullptr);
-    ASSERT_TRUE(waitUntil([&] { return done; }, NetworkWaitMs));
-    EXPECT_FALSE(received);
-    EXPECT_FALSE(log.messages(QVLog::Error).isEmpty());
 }
 
 TEST_F(APIClientTest, TheSignUpRequestBody)

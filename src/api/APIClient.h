@@ -1,7 +1,6 @@
 #pragma once
 
 #include "APIHttpClient.h"
-#include "Login.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -26,7 +25,8 @@ public:
 
     // A JSON answer, none when the body is empty or not JSON.
     using JSON = std::optional<QJsonValue>;
-    using SignInSuccess = std::function<void(const std::optional<Login>& login)>;
+    // The sign-in answer's body, which the account layer reads as its Login.
+    using SignInSuccess = std::function<void(const QByteArray& answer)>;
     using CodeSuccess = std::function<void(const JSON& answer, int code)>;
     using StatusFailure = std::function<void(const JSON& answer, int status)>;
 
@@ -49,9 +49,8 @@ public:
     static QString version();
     static QString serviceBaseURL();
 
-    // POST "users/login". The success callback receives the answer's Login, or none
-    // when the answer cannot be read as one; the failure callback the JSON of the
-    // answer and the HTTP status (0 when no answer came).
+    // POST "users/login". The success callback receives the answer's body; the failure
+    // callback the JSON of the answer and the HTTP status (0 when no answer came).
     static void authenticateWithUsername(const QString& username, const QString& credentials, SignInSuccess success,
                                          StatusFailure failure);
     // POST "users/". The service tells the outcome in the answer's code, even with a

@@ -1,10 +1,9 @@
 #include "LogCapture.h"
 
-#include "account/DomainCheckTask.h"
 #include "account/StoreManager.h"
 #include "account/TaskManager.h"
-#include "events/EventsTask.h"
-#include "sending/RoutingProgressTask.h"
+#include "core/Task.h"
+#include "session/AccountSessionBuilder.h"
 
 #include "QtPrinters.h"
 
@@ -27,17 +26,22 @@ QStringList linesContaining(const QStringList& lines, const QString& part)
 TEST(TaskManager, StartsAndStopsTheSessionTasksInTheirOrder)
 {
     auto manager = std::make_shared<StoreManager>(Store{});
-    TaskManager tasks(manager);
-    EXPECT_EQ(tasks.eventsTask()->interval(), 1.0);
-    EXPECT_EQ(tasks.domainCheckTask()->interval(), 60.0);
-    EXPECT_EQ(tasks.routingProgressTask()->interval(), 5.0);
+    const std::shared_ptr<TaskManager> made = AccountSessionBuilder::makeTaskManager(manager);
+    TaskManager& tasks = *made;
+    QStringList names;
+    QList<double> intervals;
+    for (const std::shared_ptr<Task>& task : tasks.tasks()) {
+        names.append(task->className());
+        intervals.append(task->interval());
+    }
+    EXPECT_EQ(names, (QStringList{"DomainCheckTask", "EventsTask", "RoutingProgressTask"}));
+    EXPECT_EQ(intervals, (QList<double>{60.0, 1.0, 5.0}));
     EXPECT_FALSE(tasks.isAnyTaskRunning());
 
     LogCapture log;
     tasks.start();
-    EXPECT_TRUE(tasks.eventsTask()->isRunning());
-    EXPECT_TRUE(tasks.domainCheckTask()->isRunning());
-    EXPECT_TRUE(tasks.routingProgressTask()->isRunning());
+    for (const std::shared_ptr<Task>& task : tasks.tasks())
+        EXPECT_TRUE(task->isRunning()) << task->className().toStdString();
     tasks.stop();
     EXPECT_FALSE(tasks.isAnyTaskRunning());
 

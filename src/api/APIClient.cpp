@@ -92,14 +92,8 @@ void APIClient::authenticateWithUsername(const QString& username, const QString&
     client.postPath(
         QStringLiteral("users/login"), body,
         [success = std::move(success)](const APIOperation&, const QByteArray& answer) {
-            Error error;
-            std::optional<Login> login = Login::fromJson(answer, &error);
-            if (!login)
-                QV_LOG_ERROR("%1", error);
-            QV_LOG_INFO("Authentication success for user : %1 - %2", login ? login->uid : QString(),
-                        login ? login->username.value_or(QString()) : QString());
             if (success)
-                success(login);
+                success(answer);
         },
         [failure = std::move(failure)](const APIOperation& operation, const Error& error) {
             if (failure)

@@ -1,15 +1,15 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 #include "RecordingServer.h"
 
-#include "account/APIHeaders.h"
-#include "account/APIHttpClient.h"
-#include "account/Gzip.h"
+#include "api/APIHeaders.h"
+#include "api/APIHttpClient.h"
+#include "api/Gzip.h"
 
 #include <QHttpMultiPart>
 #include <QTcpServer>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Outcome
     bool wait() { return waitUntil([this] { return calls > 0; }, NetworkWaitMs); }
 };
 
-class HttpClient : public AccountTest
+class HttpClient : public ApiTest
 {
 protected:
     RecordingServer m_server;

@@ -4,21 +4,23 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 struct Error;
 class APIEventsSocketClientDelegate;
-class EventsQueuer;
 class QWebSocket;
 
 // The events websocket of a session: "eventstore/0/<user id>/websocket" on the
 // service's host, opened with the headers "token" and "account-id". It reads the
 // service's framed messages ("o" open, "h" heartbeat, "a" followed by a JSON array of
-// event texts, "c" close) and pushes each event object into the events queue, from a
-// background task of its own. It never sends anything and never reconnects by itself:
+// event texts, "c" close) and hands each event object to its receiver, from a
+// background task of its own (the session's events manager pushes it into the events
+// queue). It never sends anything and never reconnects by itself:
 // its observer decides.
 //
 // The client lives on the main thread, where it reports; open, connect and close may
@@ -28,14 +30,17 @@ class APISocketClientEvents : public QObject
     Q_OBJECT
 
 public:
+    // Called on a background thread, once for each event object.
+    using EventReceiver = std::function<void(const QVariantMap& event)>;
+
     static std::shared_ptr<APISocketClientEvents> make(const QString& token, const QString& accountID,
-                                                       const QString& loginID, std::shared_ptr<EventsQueuer> queuer);
+                                                       const QString& loginID, EventReceiver receiver);
     ~APISocketClientEvents() override;
 
     const QString& loginID() const { return m_loginID; }
     const QString& token() const { return m_token; }
     const QString& accountID() const { return m_accountID; }
-    const std::shared_ptr<EventsQueuer>& eventsQueuer() const { return m_eventsQueuer; }
+    const EventReceiver& eventReceiver() const { return m_eventReceiver; }
 
     // Held weakly.
     std::shared_ptr<APIEventsSocketClientDelegate> delegate() const;
@@ -62,13 +67,13 @@ public:
 
 private:
     APISocketClientEvents(const QString& token, const QString& accountID, const QString& loginID,
-                          std::shared_ptr<EventsQueuer> queuer);
+                          EventReceiver receiver);
     void openOnMainThread();
 
     QString m_token;
     QString m_accountID;
     QString m_loginID;
-    std::shared_ptr<EventsQueuer> m_eventsQueuer;
+    EventReceiver m_eventReceiver;
 
     mutable std::mutex m_delegateMutex;
     std::weak_ptr<APIEventsSocketClientDelegate> m_delegate;

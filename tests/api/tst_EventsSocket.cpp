@@ -1,17 +1,16 @@
-#include "AccountTestSupport.h"
+#include "ApiTestSupport.h"
 #include "LogCapture.h"
 
-#include "account/APIEventsSocketClientDelegate.h"
-#include "account/APISocketClientEvents.h"
+#include "api/APIEventsSocketClientDelegate.h"
+#include "api/APISocketClientEvents.h"
 #include "core/Error.h"
-#include "events/EventsManager.h"
-#include "events/EventsQueuer.h"
 
 #include <QThreadPool>
+#include <QVariantMap>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
-using namespace accounttest;
+using namespace apitest;
 
 namespace {
 
@@ -49,27 +48,37 @@ private:
     QList<QWebSocket*> m_sockets;
 };
 
-class EventsSocket : public AccountTest
+class EventsSocket : public ApiTest
 {
 protected:
     std::shared_ptr<APISocketClientEvents> client()
     {
         return APISocketClientEvents::make(QStringLiteral("tok-1"), QStringLiteral("acc-1"), QStringLiteral("user-1"),
-                                           m_queue);
+                                           [received = m_received](const QVariantMap& event) {
+                                               std::lock_guard lock(received->mutex);
+                                               received->events.insert(event);
+                                           });
     }
-    // The events pushed so far (each push runs as a background task of its own).
+    // The events received so far, merged (each one arrives from a background task of
+    // its own), and forgotten.
     QVariantMap pushed()
     {
         QThreadPool::globalInstance()->waitForDone();
-        return m_queue->pop();
+        std::lock_guard lock(m_received->mutex);
+        return std::exchange(m_received->events, {});
     }
 
-    std::shared_ptr<EventsQueuer> m_queue = std::make_shared<EventsQueuer>();
+    struct Received
+    {
+        std::mutex mutex;
+        QVariantMap events;
+    };
+    std::shared_ptr<Received> m_received = std::make_shared<Received>();
 };
 
 } // namespace
 
-TEST_F(EventsSocket, OnlyTheEventObjectsOfMessagesFramesReachTheQueue)
+TEST_F(EventsSocket, OnlyTheEventObjectsOfMessagesFramesReachTheReceiver)
 {
     const struct
     {
@@ -172,9 +181,7 @@ TEST_F(EventsSocket, ItOpensWithTheSessionHeadersAndTellsItsObserver)
 
     end.last()->sendTextMessage(QStringLiteral(R"(a["{\"c1\":5}"])"));
     ASSERT_TRUE(waitUntil([&] {
-        QThreadPool::globalInstance()->waitForDone();
-        const QVariantMap popped = m_queue->pop();
-        return popped == QVariantMap{{"c1", 5}};
+        return pushed() == QVariantMap{{"c1", 5}};
     }, NetworkWaitMs));
 
     end.last()->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("bye"));

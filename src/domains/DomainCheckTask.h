@@ -2,8 +2,8 @@
 
 #include "core/Task.h"
 
-// The session's sending-domain task: every 60 s, the store manager has the service
-// check the account's sending domains.
+// The session's sending-domain task: every 60 s, the service checks the sending
+// domains of the session's account (DomainManager::checkDomains).
 class DomainCheckTask : public Task
 {
 public:

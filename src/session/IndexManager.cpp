@@ -1,7 +1,6 @@
 #include "IndexManager.h"
 
-#include "StoreManager.h"
-
+#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "storage/CampaignIndexer.h"
 

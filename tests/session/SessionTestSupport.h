@@ -6,6 +6,7 @@
 #include "account/Session.h"
 #include "account/SessionShell.h"
 #include "account/TaskManager.h"
+#include "session/AccountSessionBuilder.h"
 #include "storage/TaskNotification.h"
 
 #include <QThread>
@@ -121,6 +122,7 @@ protected:
     void SetUp() override
     {
         InProcessServiceTest::SetUp();
+        AccountSessionBuilder::install();
         Session::setShell(m_shell);
     }
     void TearDown() override

@@ -3,8 +3,8 @@
 #include "../campaignmanager/CampaignFixture.h"
 #include "LogCapture.h"
 
-#include "account/APIHeaders.h"
-#include "account/IndexManager.h"
+#include "api/APIHeaders.h"
+#include "api/APISession.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
@@ -71,6 +71,13 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(Session::currentLoginID(), manager->store().login.uid);
     EXPECT_EQ(Session::currentToken(), manager->store().login.token);
     EXPECT_EQ(Session::currentAccountDisplayname(), shopName());
+    // The API layer and the areas above it read the same facts through its provider.
+    const APISessionFacts facts = APISession::current();
+    EXPECT_EQ(facts.accountID, account);
+    EXPECT_EQ(facts.loginID, manager->store().login.uid);
+    EXPECT_EQ(facts.token, manager->store().login.token);
+    EXPECT_EQ(facts.licenseID, shop->uid);
+    EXPECT_EQ(facts.licenseKey, shop->key.value_or(QString()));
     // A fresh account's user row is the account itself.
     EXPECT_EQ(Session::currentMainUserID(), account);
     EXPECT_EQ(manager->accountPath(), FileSystem::homeDirectory() + QStringLiteral("/Data/") + account);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the requests of the open account session carry: its identifiers and
+// credentials. The account layer owns the session and registers the provider; the
+// areas between it and the API (campaign templates) read the facts here, so that they
+// never include the account layer.
+struct APISessionFacts
+{
+    QString loginID;
+    QString accountID;
+    QString token;
+    QString licenseID;
+    QString licenseKey;
+};
+
+namespace APISession {
+
+using Provider = std::function<APISessionFacts()>;
+
+// Registered by the account layer when its first session opens; a null provider
+// forgets it. May be called from any thread.
+void setProvider(Provider provider);
+// The facts of the open session; every fact empty without a session or a provider.
+APISessionFacts current();
+
+} // namespace APISession

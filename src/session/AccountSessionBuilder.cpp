@@ -1,0 +1,91 @@
+#include "AccountSessionBuilder.h"
+
+#include "IndexManager.h"
+
+#include "account/Account.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "account/TaskManager.h"
+#include "api/APIClient.h"
+#include "core/Error.h"
+#include "core/Log.h"
+#include "domains/Domain.h"
+#include "domains/DomainCheckTask.h"
+#include "events/EventsManager.h"
+#include "events/EventsTask.h"
+#include "sending/RoutingProgressManager.h"
+#include "sending/RoutingProgressTask.h"
+#include "shop/InvoicesManager.h"
+#include "statistics/CampaignReportManager.h"
+#include "statistics/GlobalReportManager.h"
+#include "storage/MainEntities.h"
+#include "storage/MainLocal.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QList<std::shared_ptr<Domain>> domainsOf(const License& license)
+{
+    QList<std::shared_ptr<Domain>> domains;
+    if (!license.account || !license.account->domains)
+        return domains;
+    for (const QJsonValue& value : *license.account->domains) {
+        Error error;
+        if (const std::shared_ptr<Domain> domain = Domain::fromJsonObject(value.toObject(), &error))
+            domains.append(domain);
+        else
+            QV_LOG_WARN("[STORE] Sending domain skipped: %1", error);
+    }
+    return domains;
+}
+
+} // namespace
+
+void AccountSessionBuilder::install()
+{
+    StoreManager::setSessionBuilder(std::make_shared<AccountSessionBuilder>());
+}
+
+std::shared_ptr<TaskManager> AccountSessionBuilder::makeTaskManager(const std::shared_ptr<StoreManager>& storeManager)
+{
+    const auto events = std::make_shared<EventsTask>(storeManager);
+    const auto domains = std::make_shared<DomainCheckTask>(storeManager);
+    const auto progress = std::make_shared<RoutingProgressTask>(storeManager);
+    return std::make_shared<TaskManager>(QList<std::shared_ptr<Task>>{domains, events, progress});
+}
+
+void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeManager, const License& license)
+{
+    using Objects = StoreManager::SessionObjects;
+    StoreManager& manager = *storeManager;
+    const QString account = license.account ? license.account->uid : QString();
+    const Login login = manager.store().login;
+
+    manager.setSessionObject(&Objects::eventsManager, std::make_shared<EventsManager>(storeManager));
+    manager.setSessionObject(&Objects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
+    const auto repository = std::make_shared<MainRepository>(account);
+    manager.setSessionObject(&Objects::mainRepository, repository);
+    manager.setSessionObject(&Objects::mainMetadata, MainMetadata::initCurrentMainWithAccountID(account));
+    const MainRepository::SettingsRows rows = repository->loadOrCreateSettingsRows();
+    manager.setSessionObject(&Objects::mainUserSettingEntity, rows.userSetting);
+    manager.setSessionObject(&Objects::mainUserEntity, rows.user);
+    manager.setSessionObject(&Objects::mainCampSettingsEntity, rows.campSettings);
+    manager.setSessionObject(&Objects::globalReportManager, std::make_shared<GlobalReportManager>());
+    manager.setSessionObject(&Objects::campaignReportManager, std::make_shared<CampaignReportManager>());
+    const auto invoices = std::make_shared<InvoicesManager>(account, login.uid);
+    const std::shared_ptr<TaskManager> tasks = makeTaskManager(storeManager);
+    manager.setSessionObject(&Objects::taskManager, tasks);
+    manager.setSessionObject(&Objects::domains, domainsOf(license));
+    Session::createWithStoreManager(storeManager, invoices);
+    manager.setSessionObject(&Objects::apiClient,
+                             std::make_shared<APIClient>(login.uid, login.token.value_or(QString()), account,
+                                                         license.uid, license.key.value_or(QString())));
+    const auto indexes = std::make_shared<IndexManager>(manager);
+    manager.setSessionObject(&Objects::indexManager, indexes);
+    manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
+    manager.setSessionObject(&Objects::routingProgressManager, std::make_shared<RoutingProgressManager>(storeManager));
+    tasks->start();
+}
