@@ -233,9 +233,7 @@ void CalendarMenuView::setMenuTitles(const QMap<int, AttributedString>& titles, 
 
 void CalendarMenuView::handDatesToList()
 {
-    m_calendarMenuScrollView->setFirstDate(m_firstDate);
-    m_calendarMenuScrollView->setSecondDate(m_secondDate);
-    m_calendarMenuScrollView->setBeginingAllPeriodDate(m_beginingAllPeriodDate);
+    m_calendarMenuScrollView->takeDatesFrom(*this);
 }
 
 void CalendarMenuView::openMenuArroundNSButton(QWidget* button)

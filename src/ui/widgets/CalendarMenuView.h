@@ -2,6 +2,7 @@
 
 #include "ui/kit/AttributedString.h"
 #include "ui/widgets/CalendarScrollMenuButton.h"
+#include "ui/widgets/DateRangeDates.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -17,7 +18,7 @@ class PointingHandCursorButton;
 // The scrolling list of the date-range menu: one row per range, 34 points high with 8
 // points above the first and below the last; keeps the selection and computes the
 // bounds of the selected range.
-class CalendarMenuScrollView : public QScrollArea, public CalendarScrollMenuButtonDelegate
+class CalendarMenuScrollView : public QScrollArea, public CalendarScrollMenuButtonDelegate, public DateRangeDates
 {
     Q_OBJECT
 
@@ -45,12 +46,6 @@ public:
     float heightCell() const { return m_heightCell; }
     int maxWidth() const { return m_maxWidth; }
     int listHeight() const { return m_listHeight; }
-    QDateTime firstDate() const { return m_firstDate; }
-    void setFirstDate(const QDateTime& date) { m_firstDate = date; }
-    QDateTime secondDate() const { return m_secondDate; }
-    void setSecondDate(const QDateTime& date) { m_secondDate = date; }
-    QDateTime beginingAllPeriodDate() const { return m_beginingAllPeriodDate; }
-    void setBeginingAllPeriodDate(const QDateTime& date) { m_beginingAllPeriodDate = date; }
 
 public slots:
     void ActionButton(CalendarScrollMenuButton* row);
@@ -62,9 +57,6 @@ private:
     float m_heightCell = 34;
     int m_maxWidth = 0;
     int m_listHeight = 0;
-    QDateTime m_firstDate;
-    QDateTime m_secondDate;
-    QDateTime m_beginingAllPeriodDate;
 };
 
 class CalendarMenuViewDelegate
@@ -79,7 +71,7 @@ public:
 // the orange apply button. It hangs under its button, ends at the button's right edge
 // near the window's right edge and, when the window's bottom is too near, stands on
 // that edge with a shorter list that scrolls. A click outside closes it without applying.
-class CalendarMenuView : public QWidget
+class CalendarMenuView : public QWidget, public DateRangeDates
 {
     Q_OBJECT
 
@@ -100,12 +92,6 @@ public:
     WindowClickCatcher* closeMenuButton() const { return m_closeMenuButton; }
     CalendarMenuViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(CalendarMenuViewDelegate* delegate) { m_delegate = delegate; }
-    QDateTime firstDate() const { return m_firstDate; }
-    void setFirstDate(const QDateTime& date) { m_firstDate = date; }
-    QDateTime secondDate() const { return m_secondDate; }
-    void setSecondDate(const QDateTime& date) { m_secondDate = date; }
-    QDateTime beginingAllPeriodDate() const { return m_beginingAllPeriodDate; }
-    void setBeginingAllPeriodDate(const QDateTime& date) { m_beginingAllPeriodDate = date; }
 
 public slots:
     void ActionApply();
@@ -122,7 +108,4 @@ private:
     PointingHandCursorButton* m_applyButton = nullptr;
     QWidget* m_border = nullptr;
     CalendarMenuViewDelegate* m_delegate = nullptr;
-    QDateTime m_beginingAllPeriodDate;
-    QDateTime m_firstDate;
-    QDateTime m_secondDate;
 };

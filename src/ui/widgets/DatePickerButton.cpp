@@ -99,9 +99,7 @@ AttributedString DatePickerButton::titleForDates() const
 
 void DatePickerButton::initPreselection()
 {
-    m_calendarMenuView->setFirstDate(m_firstDate);
-    m_calendarMenuView->setSecondDate(m_secondDate);
-    m_calendarMenuView->setBeginingAllPeriodDate(m_beginingAllPeriodDate);
+    m_calendarMenuView->takeDatesFrom(*this);
     m_calendarMenuView->initPreselection(m_preselection.toInt());
 }
 
@@ -110,9 +108,7 @@ void DatePickerButton::actionOpenMenu()
     if (!m_calendarMenuView)
         return;
     setState(true);
-    m_calendarMenuView->setFirstDate(m_firstDate);
-    m_calendarMenuView->setSecondDate(m_secondDate);
-    m_calendarMenuView->setBeginingAllPeriodDate(m_beginingAllPeriodDate);
+    m_calendarMenuView->takeDatesFrom(*this);
     m_originPoint = mapTo(window(), QPoint(0, 0));
     m_calendarMenuView->openMenuArroundNSButton(this);
 }

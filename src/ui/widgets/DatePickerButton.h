@@ -34,7 +34,7 @@ private:
 // The button with which a screen chooses a period: shows the applied period as its
 // title, opens the range menu under itself, fits its width to the title and reports
 // each applied range to its delegate.
-class DatePickerButton : public PointingHandCursorButton, public CalendarMenuViewDelegate
+class DatePickerButton : public PointingHandCursorButton, public CalendarMenuViewDelegate, public DateRangeDates
 {
     Q_OBJECT
 
@@ -53,12 +53,6 @@ public:
     QPoint originPoint() const { return m_originPoint; }
     DatePickerButtonDelegate* delegate() const { return m_delegate; }
     void setDelegate(DatePickerButtonDelegate* delegate) { m_delegate = delegate; }
-    QDateTime firstDate() const { return m_firstDate; }
-    void setFirstDate(const QDateTime& date) { m_firstDate = date; }
-    QDateTime secondDate() const { return m_secondDate; }
-    void setSecondDate(const QDateTime& date) { m_secondDate = date; }
-    QDateTime beginingAllPeriodDate() const { return m_beginingAllPeriodDate; }
-    void setBeginingAllPeriodDate(const QDateTime& date) { m_beginingAllPeriodDate = date; }
     QVariant preselection() const { return m_preselection; }
     void setPreselection(const QVariant& number) { m_preselection = number; }
     // 0 keeps the left edge, 2 the right edge, anything else the centre.
@@ -80,9 +74,6 @@ private:
     QPointer<CalendarMenuView> m_calendarMenuView;
     QPoint m_originPoint;
     DatePickerButtonDelegate* m_delegate = nullptr;
-    QDateTime m_firstDate;
-    QDateTime m_secondDate;
-    QDateTime m_beginingAllPeriodDate;
     QVariant m_preselection;
     qint64 m_autoresizing = 0;
 };

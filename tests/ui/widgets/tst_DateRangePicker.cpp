@@ -46,6 +46,25 @@ QColor pixel(QWidget* widget, int x, int y)
     return widget->grab().toImage().pixelColor(x, y);
 }
 
+// A shown window with a range button at (40, 20), the given range applied.
+struct PickerWindow
+{
+    QWidget window;
+    DatePickerButton* button = nullptr;
+    Recorder recorder;
+
+    explicit PickerWindow(int preselection)
+    {
+        window.resize(900, 900);
+        button = new DatePickerButton(&window);
+        button->setDelegate(&recorder);
+        button->setFrame(QRectF(40, 20, 160, 30));
+        button->setPreselection(preselection);
+        button->initPreselection();
+        window.show();
+    }
+};
+
 } // namespace
 
 class TestDateRangePicker : public QObject
@@ -264,15 +283,10 @@ void TestDateRangePicker::menuNearTheRightEdgeEndsAtTheButton()
 void TestDateRangePicker::everyWayOfClosingResetsTheButton()
 {
     setClock([] { return local(2024, 5, 12, 9); });
-    QWidget window;
-    window.resize(900, 900);
-    DatePickerButton button(&window);
-    Recorder recorder;
-    button.setDelegate(&recorder);
-    button.setFrame(QRectF(40, 20, 160, 30));
-    button.setPreselection(Today);
-    button.initPreselection();
-    window.show();
+    PickerWindow picker(Today);
+    QWidget& window = picker.window;
+    DatePickerButton& button = *picker.button;
+    Recorder& recorder = picker.recorder;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     CalendarMenuView* menu = button.calendarMenuView();
     auto closed = [&] { return !menu->isOpen() && !button.state() && button.originPoint().isNull(); };
@@ -305,15 +319,10 @@ void TestDateRangePicker::everyWayOfClosingResetsTheButton()
 void TestDateRangePicker::customRowPicksDatesThroughTheCalendar()
 {
     setClock([] { return local(2024, 5, 12, 9); });
-    QWidget window;
-    window.resize(900, 900);
-    DatePickerButton button(&window);
-    Recorder recorder;
-    button.setDelegate(&recorder);
-    button.setFrame(QRectF(40, 20, 160, 30));
-    button.setPreselection(Last7Days);
-    button.initPreselection();
-    window.show();
+    PickerWindow picker(Last7Days);
+    QWidget& window = picker.window;
+    DatePickerButton& button = *picker.button;
+    Recorder& recorder = picker.recorder;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     clickCentre(&button);
     CalendarMenuScrollView* list = button.calendarMenuView()->calendarMenuScrollView();
