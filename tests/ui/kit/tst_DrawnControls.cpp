@@ -112,6 +112,7 @@ private slots:
     void cellButtonsRow();
     void contentAndScrollViews();
     void trackingView();
+    void panelAndSlide();
     void gallery();
 };
 
@@ -479,6 +480,28 @@ void TestDrawnControls::trackingView()
     QApplication::sendEvent(tracker, &leave);
     QCOMPARE(recorder.calls.count(false), 1);
     QVERIFY(!tracker->hasFocus());
+}
+
+void TestDrawnControls::panelAndSlide()
+{
+    // Asked for a titled window, the panel is still borderless, see-through and takes the keyboard.
+    QVPanel panel(nullptr, Qt::Window | Qt::WindowTitleHint);
+    QVERIFY(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(panel.testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(panel.reverseYOrigin(), -1);
+    panel.resize(100, 60);
+    panel.show();
+    panel.activateWindow();
+    QTRY_VERIFY(panel.isActiveWindow());
+
+    QWidget host;
+    host.resize(300, 200);
+    auto* slid = new QWidget(&host);
+    slid->setGeometry(0, 0, 50, 50);
+    host.show();
+    ViewTransform::translateToOrigin(slid, QPoint(120, 40), 0.05f);
+    QCOMPARE(slid->pos(), QPoint(0, 0));
+    QTRY_COMPARE(slid->pos(), QPoint(120, 40));
 }
 
 void TestDrawnControls::gallery()
