@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityGlobalEntities.h"
+#include "ActivityRepositoryTables.h"
 #include "storage/BaseRepository.h"
 
 #include <QDateTime>
@@ -11,36 +12,6 @@
 #include <QVariantMap>
 
 #include <optional>
-
-// The generic members of one table of the global activity database: they hand the
-// table and its row class to the repository base. `ByPK` names the lookup by key.
-#define QV_ACTIVITY_GLOBAL_TABLE(Stem, ByPK, Row)                                                          \
-    bool insert##Stem(Row& row) { return insertBaseObject(row); }                                          \
-    bool update##Stem(const Row& row) { return updateBaseObject(row); }                                    \
-    bool update##Stem##Bulk(const QList<std::shared_ptr<Row>>& rows) { return updateBulkBaseObject(rows); } \
-    bool delete##Stem(const Row& row) { return deleteBaseObject(row); }                                    \
-    QList<std::shared_ptr<Row>> all##Stem(const RowBlock<Row>& block = {})                                 \
-    {                                                                                                      \
-        return allRows<Row>(QString(), QString(), 0, 0, block);                                            \
-    }                                                                                                      \
-    QList<std::shared_ptr<Row>> all##Stem##WithFilter(const QString& filter, const RowBlock<Row>& block = {}) \
-    {                                                                                                      \
-        return allRows<Row>(filter, QString(), 0, 0, block);                                               \
-    }                                                                                                      \
-    QList<std::shared_ptr<Row>> all##Stem##WithFilter(const QString& filter, const QString& orderBy, int start, \
-                                                      int count, const RowBlock<Row>& block = {})          \
-    {                                                                                                      \
-        return allRows<Row>(filter, orderBy, start, count, block);                                         \
-    }                                                                                                      \
-    qint64 count##Stem(const QString& filter) { return countBaseObject(filter, Row::entitySchema().tableName()); } \
-    std::shared_ptr<Row> ByPK(const Row& row) { return baseObjectByPK<Row>(row, Row::entitySchema().tableName()); } \
-    std::shared_ptr<Row> first##Stem(const QString& filter)                                                \
-    {                                                                                                      \
-        return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                              \
-    }
-
-#define QV_ACTIVITY_GLOBAL_DELETE_BULK(Stem, Row)                                                          \
-    bool delete##Stem##Bulk(const QList<std::shared_ptr<Row>>& rows) { return deleteBulkBaseObject(rows); }
 
 // The account's global activity database, ActivityGlobal.db in
 // <data root>/Events/<account>/Activity: the maps of the service's long identifiers to
@@ -56,7 +27,7 @@ class ActivityGlobalRepository : public BaseRepository
 {
 public:
     template <typename Row>
-    using RowBlock = std::function<void(const std::shared_ptr<Row>&)>;
+    using RowBlock = ActivityRowBlock<Row>;
     using Rows = QList<QVariantMap>;
 
     // Creates the activity folder with its missing parents. `migrationsBundle` empty
@@ -73,24 +44,24 @@ public:
     QString ID() const override { return accountID(); }
     QString _databaseName() const override { return QStringLiteral("ActivityGlobal"); }
 
-    QV_ACTIVITY_GLOBAL_TABLE(CampaignIDs, campaignIDsByPK, ActivityGlobalCampaignIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(SendIDs, sendIDsByPK, ActivityGlobalSendIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(ListIDs, listIDsByPK, ActivityGlobalListIDsEntity)
-    QV_ACTIVITY_GLOBAL_DELETE_BULK(ListIDs, ActivityGlobalListIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(EmailIDs, EmailIDsByPK, ActivityGlobalEmailIDsEntity)
-    QV_ACTIVITY_GLOBAL_DELETE_BULK(EmailIDs, ActivityGlobalEmailIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(LinkIDs, linkIDsByPK, ActivityGlobalLinkIDsEntity)
-    QV_ACTIVITY_GLOBAL_DELETE_BULK(LinkIDs, ActivityGlobalLinkIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(GeolocationIDs, geolocationIDsByPK, ActivityGlobalGeolocationIDsEntity)
-    QV_ACTIVITY_GLOBAL_DELETE_BULK(GeolocationIDs, ActivityGlobalGeolocationIDsEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(StatCampaignsTotal, statCampaignsTotalByPK, ActivityGlobalStatCampaignsTotalEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(SplitStat, splitStatByPK, ActivityGlobalSplitStatEntity)
+    QV_ACTIVITY_TABLE(CampaignIDs, campaignIDsByPK, ActivityGlobalCampaignIDsEntity)
+    QV_ACTIVITY_TABLE(SendIDs, sendIDsByPK, ActivityGlobalSendIDsEntity)
+    QV_ACTIVITY_TABLE(ListIDs, listIDsByPK, ActivityGlobalListIDsEntity)
+    QV_ACTIVITY_DELETE_BULK(ListIDs, ActivityGlobalListIDsEntity)
+    QV_ACTIVITY_TABLE(EmailIDs, EmailIDsByPK, ActivityGlobalEmailIDsEntity)
+    QV_ACTIVITY_DELETE_BULK(EmailIDs, ActivityGlobalEmailIDsEntity)
+    QV_ACTIVITY_TABLE(LinkIDs, linkIDsByPK, ActivityGlobalLinkIDsEntity)
+    QV_ACTIVITY_DELETE_BULK(LinkIDs, ActivityGlobalLinkIDsEntity)
+    QV_ACTIVITY_TABLE(GeolocationIDs, geolocationIDsByPK, ActivityGlobalGeolocationIDsEntity)
+    QV_ACTIVITY_DELETE_BULK(GeolocationIDs, ActivityGlobalGeolocationIDsEntity)
+    QV_ACTIVITY_TABLE(StatCampaignsTotal, statCampaignsTotalByPK, ActivityGlobalStatCampaignsTotalEntity)
+    QV_ACTIVITY_TABLE(SplitStat, splitStatByPK, ActivityGlobalSplitStatEntity)
     bool insertSplitStatBulk(const QList<std::shared_ptr<ActivityGlobalSplitStatEntity>>& rows)
     {
         return insertBulkBaseObject(rows);
     }
-    QV_ACTIVITY_GLOBAL_TABLE(FilterStat, filterStatByPK, ActivityGlobalFilterStatEntity)
-    QV_ACTIVITY_GLOBAL_TABLE(FilterStatCriterion, filterStatCriterionByPK, ActivityGlobalFilterStatCriterionEntity)
+    QV_ACTIVITY_TABLE(FilterStat, filterStatByPK, ActivityGlobalFilterStatEntity)
+    QV_ACTIVITY_TABLE(FilterStatCriterion, filterStatCriterionByPK, ActivityGlobalFilterStatCriterionEntity)
 
     // --- Bulk statements: one map of named parameters per row -----------------------------
     bool insertCampaignIDsBulk(const Rows& rows);
@@ -229,18 +200,6 @@ public:
     bool deleteFilterStatWithCriteria(const ActivityGlobalFilterStatEntity& filter);
 
 private:
-    template <typename Row>
-    QList<std::shared_ptr<Row>> allRows(const QString& filter, const QString& orderBy, int start, int count,
-                                        const RowBlock<Row>& block)
-    {
-        const EntityBlock each = [&block](const EntityPtr& row) {
-            if (block)
-                block(std::static_pointer_cast<Row>(row));
-        };
-        return castEntities<Row>(allBaseObjectWithFilter(filter, orderBy, QString(), start, count,
-                                                         Row::entitySchema().tableName(), entityClass<Row>(), each));
-    }
-
     // The first column of the first row read as text turned into a number (0 for
     // NULL); nothing when no row matches or the query fails.
     std::optional<qint64> number(const QString& sql, const QVariantList& arguments);
