@@ -102,3 +102,83 @@ CREATE TABLE LinksRecipients (
     Test INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (ShortLinkID, EmailID, Test)
 );
+
+-- Totals of the Emails rows by kind (Test 0 real, 1 test) and of the Clicks rows by
+-- URL, kept by triggers so that the report reads them without a pass over a million
+-- address rows. Writers replace rows with upserts, which fire the update triggers.
+CREATE TABLE EmailTotals (
+    Test INTEGER NOT NULL PRIMARY KEY,
+    OpenCount INTEGER NOT NULL DEFAULT 0,
+    OpenDistinctCount INTEGER NOT NULL DEFAULT 0,
+    ClickCount INTEGER NOT NULL DEFAULT 0,
+    ClickDistinctCount INTEGER NOT NULL DEFAULT 0,
+    BounceCount INTEGER NOT NULL DEFAULT 0,
+    AbuseCount INTEGER NOT NULL DEFAULT 0,
+    RecipientCount INTEGER NOT NULL DEFAULT 0,
+    DesktopCount INTEGER NOT NULL DEFAULT 0,
+    MobileCount INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO EmailTotals (Test) VALUES (0), (1);
+
+CREATE TRIGGER Emails_totals_insert AFTER INSERT ON Emails BEGIN
+    UPDATE EmailTotals SET OpenCount = OpenCount + NEW.OpenCount,
+        OpenDistinctCount = OpenDistinctCount + (NEW.OpenCount > 0),
+        ClickCount = ClickCount + NEW.ClickCount, ClickDistinctCount = ClickDistinctCount + (NEW.ClickCount > 0),
+        BounceCount = BounceCount + (NEW.Bounce = 1), AbuseCount = AbuseCount + (NEW.Abuse = 1),
+        RecipientCount = RecipientCount + 1, DesktopCount = DesktopCount + NEW.OpenDesktop,
+        MobileCount = MobileCount + NEW.OpenMobile
+    WHERE Test = (NEW.Test != 0);
+END;
+CREATE TRIGGER Emails_totals_delete AFTER DELETE ON Emails BEGIN
+    UPDATE EmailTotals SET OpenCount = OpenCount - OLD.OpenCount,
+        OpenDistinctCount = OpenDistinctCount - (OLD.OpenCount > 0),
+        ClickCount = ClickCount - OLD.ClickCount, ClickDistinctCount = ClickDistinctCount - (OLD.ClickCount > 0),
+        BounceCount = BounceCount - (OLD.Bounce = 1), AbuseCount = AbuseCount - (OLD.Abuse = 1),
+        RecipientCount = RecipientCount - 1, DesktopCount = DesktopCount - OLD.OpenDesktop,
+        MobileCount = MobileCount - OLD.OpenMobile
+    WHERE Test = (OLD.Test != 0);
+END;
+CREATE TRIGGER Emails_totals_update AFTER UPDATE ON Emails BEGIN
+    UPDATE EmailTotals SET OpenCount = OpenCount - OLD.OpenCount,
+        OpenDistinctCount = OpenDistinctCount - (OLD.OpenCount > 0),
+        ClickCount = ClickCount - OLD.ClickCount, ClickDistinctCount = ClickDistinctCount - (OLD.ClickCount > 0),
+        BounceCount = BounceCount - (OLD.Bounce = 1), AbuseCount = AbuseCount - (OLD.Abuse = 1),
+        RecipientCount = RecipientCount - 1, DesktopCount = DesktopCount - OLD.OpenDesktop,
+        MobileCount = MobileCount - OLD.OpenMobile
+    WHERE Test = (OLD.Test != 0);
+    UPDATE EmailTotals SET OpenCount = OpenCount + NEW.OpenCount,
+        OpenDistinctCount = OpenDistinctCount + (NEW.OpenCount > 0),
+        ClickCount = ClickCount + NEW.ClickCount, ClickDistinctCount = ClickDistinctCount + (NEW.ClickCount > 0),
+        BounceCount = BounceCount + (NEW.Bounce = 1), AbuseCount = AbuseCount + (NEW.Abuse = 1),
+        RecipientCount = RecipientCount + 1, DesktopCount = DesktopCount + NEW.OpenDesktop,
+        MobileCount = MobileCount + NEW.OpenMobile
+    WHERE Test = (NEW.Test != 0);
+END;
+
+CREATE TABLE ClickTotals (
+    UrlID INTEGER NOT NULL,
+    Test INTEGER NOT NULL,
+    ClickCount INTEGER NOT NULL DEFAULT 0,
+    ClickDistinctCount INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (UrlID, Test)
+);
+CREATE TRIGGER Clicks_totals_insert AFTER INSERT ON Clicks BEGIN
+    INSERT INTO ClickTotals (UrlID, Test, ClickCount, ClickDistinctCount)
+        VALUES (NEW.UrlID, NEW.Test != 0, NEW.ClickCount, NEW.ClickDistinctCount)
+        ON CONFLICT (UrlID, Test) DO UPDATE SET ClickCount = ClickCount + excluded.ClickCount,
+            ClickDistinctCount = ClickDistinctCount + excluded.ClickDistinctCount;
+END;
+CREATE TRIGGER Clicks_totals_delete AFTER DELETE ON Clicks BEGIN
+    UPDATE ClickTotals SET ClickCount = ClickCount - OLD.ClickCount,
+        ClickDistinctCount = ClickDistinctCount - OLD.ClickDistinctCount
+    WHERE UrlID = OLD.UrlID AND Test = (OLD.Test != 0);
+END;
+CREATE TRIGGER Clicks_totals_update AFTER UPDATE ON Clicks BEGIN
+    UPDATE ClickTotals SET ClickCount = ClickCount - OLD.ClickCount,
+        ClickDistinctCount = ClickDistinctCount - OLD.ClickDistinctCount
+    WHERE UrlID = OLD.UrlID AND Test = (OLD.Test != 0);
+    INSERT INTO ClickTotals (UrlID, Test, ClickCount, ClickDistinctCount)
+        VALUES (NEW.UrlID, NEW.Test != 0, NEW.ClickCount, NEW.ClickDistinctCount)
+        ON CONFLICT (UrlID, Test) DO UPDATE SET ClickCount = ClickCount + excluded.ClickCount,
+            ClickDistinctCount = ClickDistinctCount + excluded.ClickDistinctCount;
+END;

@@ -55,13 +55,23 @@ bool ActivityCampaignRepository::insertOrReplaceTimeframesBulk(const Rows& rows)
 
 bool ActivityCampaignRepository::insertOrReplaceEmails(const Rows& rows)
 {
+    // A stored row with the same key is replaced whole; as an upsert, so that the
+    // totals' triggers see the old row go.
     return executeBulkWithData(
-        rows, QStringLiteral("INSERT OR REPLACE INTO Emails (EmailID, ShortSendID, OpenCount, LastOpenDate, ClickCount, "
+        rows, QStringLiteral("INSERT INTO Emails (EmailID, ShortSendID, OpenCount, LastOpenDate, ClickCount, "
                              "LastClickDate, Unsubscribe, Bounce, Abuse, OpenDesktop, OpenMobile, ShortGeolocationID, "
                              "ShortListID, OpenDurationCount, OperatingSystem, SoftwareOrBrowser, Test) VALUES "
                              "(:EmailID, :ShortSendID, :OpenCount, :LastOpenDate, :ClickCount, :LastClickDate, "
                              ":Unsubscribe, :Bounce, :Abuse, :OpenDesktop, :OpenMobile, :ShortGeolocationID, "
-                             ":ShortListID, :OpenDurationCount, :OperatingSystem, :SoftwareOrBrowser, :Test)"));
+                             ":ShortListID, :OpenDurationCount, :OperatingSystem, :SoftwareOrBrowser, :Test) "
+                             "ON CONFLICT (EmailID, Test) DO UPDATE SET ShortSendID=excluded.ShortSendID, "
+                             "OpenCount=excluded.OpenCount, LastOpenDate=excluded.LastOpenDate, "
+                             "ClickCount=excluded.ClickCount, LastClickDate=excluded.LastClickDate, "
+                             "Unsubscribe=excluded.Unsubscribe, Bounce=excluded.Bounce, Abuse=excluded.Abuse, "
+                             "OpenDesktop=excluded.OpenDesktop, OpenMobile=excluded.OpenMobile, "
+                             "ShortGeolocationID=excluded.ShortGeolocationID, ShortListID=excluded.ShortListID, "
+                             "OpenDurationCount=excluded.OpenDurationCount, OperatingSystem=excluded.OperatingSystem, "
+                             "SoftwareOrBrowser=excluded.SoftwareOrBrowser"));
 }
 
 bool ActivityCampaignRepository::insertOrReplaceRecipients(const Rows& rows)
@@ -83,8 +93,10 @@ bool ActivityCampaignRepository::insertUrlsBulk(const Rows& rows)
 bool ActivityCampaignRepository::insertOrReplaceClicks(const Rows& rows)
 {
     return executeBulkWithData(
-        rows, QStringLiteral("INSERT OR REPLACE INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) "
-                             "VALUES (:UrlID, :EmailID, :ClickCount, :ClickDistinctCount, :Test)"));
+        rows, QStringLiteral("INSERT INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) VALUES (:UrlID, "
+                             ":EmailID, :ClickCount, :ClickDistinctCount, :Test) ON CONFLICT (UrlID, EmailID, Test) DO "
+                             "UPDATE SET ClickCount=excluded.ClickCount, "
+                             "ClickDistinctCount=excluded.ClickDistinctCount"));
 }
 
 bool ActivityCampaignRepository::insertEvents(const Rows& rows)
@@ -222,9 +234,8 @@ std::array<ActivityCampaignRepository::EmailTotals, 2> ActivityCampaignRepositor
 {
     std::array<EmailTotals, 2> totals;
     runQueryWithArguments(
-        QStringLiteral("SELECT Test, SUM(OpenCount), SUM(OpenCount > 0), SUM(ClickCount), SUM(ClickCount > 0), "
-                       "SUM(Bounce = 1), SUM(Abuse = 1), COUNT(*), SUM(OpenDesktop), SUM(OpenMobile) FROM Emails "
-                       "GROUP BY Test != 0"),
+        QStringLiteral("SELECT Test, OpenCount, OpenDistinctCount, ClickCount, ClickDistinctCount, BounceCount, "
+                       "AbuseCount, RecipientCount, DesktopCount, MobileCount FROM EmailTotals"),
         {}, [&](QVResultSet& rows) {
             EmailTotals& t = totals[rows.longLongIntForColumnIndex(0) != 0 ? 1 : 0];
             t.openCount = rows.longLongIntForColumnIndex(1);
@@ -242,9 +253,7 @@ std::array<ActivityCampaignRepository::EmailTotals, 2> ActivityCampaignRepositor
 
 void ActivityCampaignRepository::enumerateClickTotalsByUrlUsingBlock(const DictionaryBlock& block)
 {
-    enumerateRows(QStringLiteral("SELECT UrlID, Test, SUM(ClickCount) AS ClickCount, SUM(ClickDistinctCount) AS "
-                                 "ClickDistinctCount FROM Clicks GROUP BY UrlID, Test"),
-                  {}, block);
+    enumerateRows(QStringLiteral("SELECT UrlID, Test, ClickCount, ClickDistinctCount FROM ClickTotals"), {}, block);
 }
 
 // --- Selections -------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ public:
 
     // --- Bulk writes: one map of named parameters per row ------------------------------
     bool insertOrReplaceTimeframesBulk(const Rows& rows);
+    // Rows with a stored key replace it whole.
     bool insertOrReplaceEmails(const Rows& rows);
     bool insertOrReplaceRecipients(const Rows& rows);
     // A LinkID already stored fails the whole call.
@@ -78,15 +79,16 @@ public:
     // The class's counter summed over its rows; nothing when the class has no row.
     std::optional<qint64> openDurationCountForKind(int kind, bool isTest, bool isDistinct);
 
-    // The totals of the address rows in one pass, for real sends ([0]) and test sends
-    // ([1]): what the counts above read from "Emails".
+    // The totals of the address rows for real sends ([0]) and test sends ([1]): what
+    // the counts above read from "Emails", kept up to date by the schema's triggers.
     struct EmailTotals
     {
         qint64 openCount = 0, openDistinctCount = 0, clickCount = 0, clickDistinctCount = 0, bounceCount = 0,
                abuseCount = 0, recipientCount = 0, desktopCount = 0, mobileCount = 0;
     };
     std::array<EmailTotals, 2> emailTotalsByTest();
-    // Clicks summed per URL and test flag: UrlID, Test, ClickCount, ClickDistinctCount.
+    // Clicks summed per URL and test flag (UrlID, Test, ClickCount, ClickDistinctCount),
+    // kept up to date by the schema's triggers.
     void enumerateClickTotalsByUrlUsingBlock(const DictionaryBlock& block);
 
     // --- Selections ---------------------------------------------------------------------
