@@ -151,14 +151,8 @@ QList<std::shared_ptr<ActivityCampaignLinksEntity>> ActivityCampaignRepository::
 
 qint64 ActivityCampaignRepository::count(const QString& sql, bool isTest, const char* testFilter)
 {
-    qint64 answer = 0;
-    bool first = true;
-    runQueryWithArguments(isTest ? sql : sql + QLatin1String(testFilter), {}, [&](QVResultSet& rows) {
-        if (first)
-            answer = rows.longLongIntForColumnIndex(0); // NULL (a sum over nothing) reads 0
-        first = false;
-    });
-    return answer;
+    // NULL (a sum over nothing) and no row read 0.
+    return numberForQuery(isTest ? sql : sql + QLatin1String(testFilter), {}).value_or(0);
 }
 
 qint64 ActivityCampaignRepository::openCountIsTest(bool isTest)
@@ -218,16 +212,11 @@ qint64 ActivityCampaignRepository::mobileCountIsTest(bool isTest)
 
 std::optional<qint64> ActivityCampaignRepository::openDurationCountForKind(int kind, bool isTest, bool isDistinct)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM OpenDurations WHERE Kind = ?")
-                      .arg(isDistinct ? QStringLiteral("OpenDurationDistinctCount")
-                                      : QStringLiteral("OpenDurationCount"));
-    if (!isTest)
-        sql += QLatin1String(kAndReal);
-    std::optional<qint64> sum;
-    runQueryWithArguments(sql, {kind}, [&](QVResultSet& rows) {
-        sum = sum.value_or(0) + rows.stringForColumnIndex(0).toLongLong();
-    });
-    return sum;
+    // A class has a real and a test row: with test rows, their sum; no row, nothing.
+    const QString column = isDistinct ? QStringLiteral("OpenDurationDistinctCount") : QStringLiteral("OpenDurationCount");
+    return numberForQuery(QStringLiteral("SELECT SUM(%1) FROM OpenDurations WHERE Kind = ?%2 HAVING COUNT(*) > 0")
+                              .arg(column, isTest ? QString() : QLatin1String(kAndReal)),
+                          {kind});
 }
 
 std::array<ActivityCampaignRepository::EmailTotals, 2> ActivityCampaignRepository::emailTotalsByTest()

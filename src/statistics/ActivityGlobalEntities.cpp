@@ -9,19 +9,6 @@ namespace {
 
 using C = ColumnType;
 
-EntityColumn column(const char* name, ColumnType type)
-{
-    return {QString::fromLatin1(name), type};
-}
-
-QStringList key(std::initializer_list<const char*> names)
-{
-    QStringList list;
-    for (const char* name : names)
-        list.append(QString::fromLatin1(name));
-    return list;
-}
-
 QMutex providerLock;
 std::function<QString()>& displayNameProvider()
 {
@@ -41,93 +28,107 @@ const EntitySchema& ActivityGlobalCampaignIDsEntity::entitySchema()
 {
     static const EntitySchema schema(
         QStringLiteral("CampaignIDs"),
-        {column("ShortCampaignID", C::Integer), column("CampaignID", C::Text), column("DisplayName", C::Text)},
-        key({"ShortCampaignID", "CampaignID", "DisplayName"}));
+        {{"ShortCampaignID", C::Integer}, {"CampaignID", C::Text}, {"DisplayName", C::Text}},
+        {"ShortCampaignID", "CampaignID", "DisplayName"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalSendIDsEntity::entitySchema()
 {
     static const EntitySchema schema(QStringLiteral("SendIDs"),
-                                     {column("ShortSendID", C::Integer), column("SendID", C::Text),
-                                      column("Kind", C::NullableInteger), column("ShortCampaignID", C::Integer)},
-                                     key({"ShortSendID", "SendID"}));
+                                     {{"ShortSendID", C::Integer},
+                                      {"SendID", C::Text},
+                                      {"Kind", C::NullableInteger},
+                                      {"ShortCampaignID", C::Integer}},
+                                     {"ShortSendID", "SendID"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalListIDsEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("ListIDs"),
-        {column("ShortListID", C::Integer), column("ListID", C::Text), column("DisplayName", C::Text)},
-        key({"ShortListID", "ListID"}));
+    static const EntitySchema schema(QStringLiteral("ListIDs"),
+                                     {{"ShortListID", C::Integer}, {"ListID", C::Text}, {"DisplayName", C::Text}},
+                                     {"ShortListID", "ListID"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalEmailIDsEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("EmailIDs"),
-                                     {column("EmailID", C::Integer), column("Email", C::Text)},
-                                     key({"EmailID", "Email"}));
+    static const EntitySchema schema(QStringLiteral("EmailIDs"), {{"EmailID", C::Integer}, {"Email", C::Text}},
+                                     {"EmailID", "Email"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalLinkIDsEntity::entitySchema()
 {
     static const EntitySchema schema(QStringLiteral("LinkIDs"),
-                                     {column("ShortLinkID", C::Integer), column("LinkID", C::Text),
-                                      column("URL", C::Text), column("Kind", C::Integer),
-                                      column("DisplayName", C::Text)},
-                                     key({"ShortLinkID", "LinkID"}));
+                                     {{"ShortLinkID", C::Integer},
+                                      {"LinkID", C::Text},
+                                      {"URL", C::Text},
+                                      {"Kind", C::Integer},
+                                      {"DisplayName", C::Text}},
+                                     {"ShortLinkID", "LinkID"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalGeolocationIDsEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("GeolocationIDs"),
-                                     {column("ShortGeolocationID", C::Integer), column("Longitude", C::Real),
-                                      column("Latitude", C::Real), column("City", C::Text)},
-                                     key({"ShortGeolocationID", "Longitude", "Latitude", "City"}));
+    static const EntitySchema schema(
+        QStringLiteral("GeolocationIDs"),
+        {{"ShortGeolocationID", C::Integer}, {"Longitude", C::Real}, {"Latitude", C::Real}, {"City", C::Text}},
+        {"ShortGeolocationID", "Longitude", "Latitude", "City"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalStatCampaignsTotalEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("StatCampaignsTotal"),
-        {column("ShortCampaignID", C::Integer), column("RecipientCount", C::Integer), column("SentDate", C::Date),
-         column("OpenCount", C::Integer), column("OpenDistinctCount", C::Integer), column("ClickCount", C::Integer),
-         column("ClickDistinctCount", C::Integer), column("BounceCount", C::Integer),
-         column("UnsubscribeCount", C::Integer), column("AbuseCount", C::Integer), column("Test", C::Bool)},
-        key({"ShortCampaignID", "Test"}));
+    static const EntitySchema schema(QStringLiteral("StatCampaignsTotal"),
+                                     {{"ShortCampaignID", C::Integer},
+                                      {"RecipientCount", C::Integer},
+                                      {"SentDate", C::Date},
+                                      {"OpenCount", C::Integer},
+                                      {"OpenDistinctCount", C::Integer},
+                                      {"ClickCount", C::Integer},
+                                      {"ClickDistinctCount", C::Integer},
+                                      {"BounceCount", C::Integer},
+                                      {"UnsubscribeCount", C::Integer},
+                                      {"AbuseCount", C::Integer},
+                                      {"Test", C::Bool}},
+                                     {"ShortCampaignID", "Test"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalSplitStatEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("SplitStat"),
-        {column("CampaignID", C::Text), column("SendID", C::Text), column("RecipientCount", C::Integer),
-         column("OpenCount", C::Integer), column("OpenDistinctCount", C::Integer), column("ClickCount", C::Integer),
-         column("ClickDistinctCount", C::Integer), column("LimitDate", C::NullableDate)},
-        key({"CampaignID", "SendID"}));
+    static const EntitySchema schema(QStringLiteral("SplitStat"),
+                                     {{"CampaignID", C::Text},
+                                      {"SendID", C::Text},
+                                      {"RecipientCount", C::Integer},
+                                      {"OpenCount", C::Integer},
+                                      {"OpenDistinctCount", C::Integer},
+                                      {"ClickCount", C::Integer},
+                                      {"ClickDistinctCount", C::Integer},
+                                      {"LimitDate", C::NullableDate}},
+                                     {"CampaignID", "SendID"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalItemsEntity::entitySchema()
 {
     static const EntitySchema schema(QStringLiteral("Items"),
-                                     {column("ItemID", C::Text), column("ParentID", C::Text),
-                                      column("ServerID", C::Text), column("Type", C::Integer),
-                                      column("Version", C::Integer)},
-                                     key({"ItemID", "Type"}));
+                                     {{"ItemID", C::Text},
+                                      {"ParentID", C::Text},
+                                      {"ServerID", C::Text},
+                                      {"Type", C::Integer},
+                                      {"Version", C::Integer}},
+                                     {"ItemID", "Type"});
     return schema;
 }
 
 const EntitySchema& ActivityGlobalItemsInfoEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("ItemsInfo"),
-                                     {column("ID", C::Text), column("LastUpdate", C::NullableDate)}, key({"ID"}));
+    static const EntitySchema schema(QStringLiteral("ItemsInfo"), {{"ID", C::Text}, {"LastUpdate", C::NullableDate}},
+                                     {"ID"});
     return schema;
 }
 
@@ -139,11 +140,13 @@ ActivityGlobalItemsInfoEntity::ActivityGlobalItemsInfoEntity()
 const EntitySchema& ActivityGlobalFilterStatEntity::entitySchema()
 {
     static const EntitySchema schema(QStringLiteral("FilterStat"),
-                                     {column("ID", C::Text), column("DisplayName", C::Text),
-                                      column("CreationAuthor", C::Text), column("CreationDate", C::Date),
-                                      column("ModificationAuthor", C::Text),
-                                      column("ModificationDate", C::NullableDate)},
-                                     key({"ID"}));
+                                     {{"ID", C::Text},
+                                      {"DisplayName", C::Text},
+                                      {"CreationAuthor", C::Text},
+                                      {"CreationDate", C::Date},
+                                      {"ModificationAuthor", C::Text},
+                                      {"ModificationDate", C::NullableDate}},
+                                     {"ID"});
     return schema;
 }
 
@@ -166,12 +169,16 @@ void ActivityGlobalFilterStatEntity::setAccountDisplayNameProvider(std::function
 
 const EntitySchema& ActivityGlobalFilterStatCriterionEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("FilterStatCriterion"),
-        {column("ID", C::Text), column("NumOrder", C::Integer), column("Operator", C::Integer),
-         column("Kind", C::Integer), column("PrimaryOperation", C::Integer), column("PrimaryOperand", C::Text),
-         column("SecondaryOperand", C::Text), column("FilterStat_ID", C::Text)},
-        key({"ID"}));
+    static const EntitySchema schema(QStringLiteral("FilterStatCriterion"),
+                                     {{"ID", C::Text},
+                                      {"NumOrder", C::Integer},
+                                      {"Operator", C::Integer},
+                                      {"Kind", C::Integer},
+                                      {"PrimaryOperation", C::Integer},
+                                      {"PrimaryOperand", C::Text},
+                                      {"SecondaryOperand", C::Text},
+                                      {"FilterStat_ID", C::Text}},
+                                     {"ID"});
     return schema;
 }
 

@@ -46,22 +46,9 @@ QString ActivityGlobalRepository::campaignActivityFolder(const QString& accountI
 
 // --- Statement helpers --------------------------------------------------------------------
 
-std::optional<qint64> ActivityGlobalRepository::number(const QString& sql, const QVariantList& arguments)
-{
-    std::optional<qint64> answer;
-    bool first = true;
-    runQueryWithArguments(sql, arguments, [&](QVResultSet& rows) {
-        if (!first)
-            return;
-        first = false;
-        answer = rows.columnIndexIsNull(0) ? 0 : rows.stringForColumnIndex(0).toLongLong();
-    });
-    return answer;
-}
-
 qint64 ActivityGlobalRepository::count(const QString& table)
 {
-    return number(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}).value_or(0);
+    return numberForQuery(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}).value_or(0);
 }
 
 QString ActivityGlobalRepository::text(const QString& sql, const QVariantList& arguments)
@@ -208,7 +195,7 @@ bool ActivityGlobalRepository::deleteSplitStatBulk(const Rows& rows)
 
 qint64 ActivityGlobalRepository::maxShortCampaignID()
 {
-    return number(QStringLiteral("SELECT MAX(ShortCampaignID) FROM CampaignIDs"), {}).value_or(0);
+    return numberForQuery(QStringLiteral("SELECT MAX(ShortCampaignID) FROM CampaignIDs"), {}).value_or(0);
 }
 
 qint64 ActivityGlobalRepository::newShortCampaignID()
@@ -223,7 +210,7 @@ qint64 ActivityGlobalRepository::countCampaignIDs()
 
 std::optional<qint64> ActivityGlobalRepository::shortCampaignIDWithCampaignID(const QString& campaignID)
 {
-    return number(QStringLiteral("SELECT ShortCampaignID FROM CampaignIDs WHERE CampaignID=?"), {campaignID});
+    return numberForQuery(QStringLiteral("SELECT ShortCampaignID FROM CampaignIDs WHERE CampaignID=?"), {campaignID});
 }
 
 QString ActivityGlobalRepository::campaignIDWithShortCampaignID(qint64 shortCampaignID)
@@ -299,7 +286,7 @@ void ActivityGlobalRepository::enumerateCampaignIDsWhereShortCampaignIDs(const Q
 
 qint64 ActivityGlobalRepository::maxShortSendID()
 {
-    return number(QStringLiteral("SELECT MAX(ShortSendID) FROM SendIDs"), {}).value_or(0);
+    return numberForQuery(QStringLiteral("SELECT MAX(ShortSendID) FROM SendIDs"), {}).value_or(0);
 }
 
 qint64 ActivityGlobalRepository::newShortSendID()
@@ -309,7 +296,7 @@ qint64 ActivityGlobalRepository::newShortSendID()
 
 std::optional<qint64> ActivityGlobalRepository::shortSendIDWithSendID(const QString& sendID)
 {
-    return number(QStringLiteral("SELECT ShortSendID FROM SendIDs WHERE SendID=?"), {sendID});
+    return numberForQuery(QStringLiteral("SELECT ShortSendID FROM SendIDs WHERE SendID=?"), {sendID});
 }
 
 QString ActivityGlobalRepository::sendIDWithShortSendID(qint64 shortSendID)
@@ -350,7 +337,7 @@ qint64 ActivityGlobalRepository::newShortListID()
 
 std::optional<qint64> ActivityGlobalRepository::shortListIDForListID(const QString& listID)
 {
-    return number(QStringLiteral("SELECT ShortListID FROM ListIDs WHERE ListID=?"), {listID});
+    return numberForQuery(QStringLiteral("SELECT ShortListID FROM ListIDs WHERE ListID=?"), {listID});
 }
 
 QStringList ActivityGlobalRepository::campaignIDsForShortListID(qint64 shortListID)
@@ -393,7 +380,7 @@ qint64 ActivityGlobalRepository::newEmailID()
 
 std::optional<qint64> ActivityGlobalRepository::emailIDforEmail(const QString& email)
 {
-    return number(QStringLiteral("SELECT EmailID FROM EmailIDs WHERE Email=?"), {email});
+    return numberForQuery(QStringLiteral("SELECT EmailID FROM EmailIDs WHERE Email=?"), {email});
 }
 
 QString ActivityGlobalRepository::emailforEmailID(qint64 emailID)
@@ -428,7 +415,7 @@ bool ActivityGlobalRepository::readEmailIDs(const std::function<void(qint64, con
 
 std::optional<qint64> ActivityGlobalRepository::kindForUrlID(qint64 urlID)
 {
-    return number(QStringLiteral("SELECT Kind FROM UrlIDs WHERE UrlID = ?"), {urlID});
+    return numberForQuery(QStringLiteral("SELECT Kind FROM UrlIDs WHERE UrlID = ?"), {urlID});
 }
 
 QVariantMap ActivityGlobalRepository::urlIDsWithUrlID(qint64 urlID)
@@ -462,7 +449,7 @@ qint64 ActivityGlobalRepository::newShortLinkID()
 
 std::optional<qint64> ActivityGlobalRepository::shortLinkIDForLinkID(const QString& linkID)
 {
-    return number(QStringLiteral("SELECT ShortLinkID FROM LinkIDs WHERE LinkID=?"), {linkID});
+    return numberForQuery(QStringLiteral("SELECT ShortLinkID FROM LinkIDs WHERE LinkID=?"), {linkID});
 }
 
 void ActivityGlobalRepository::enumerateLinkIDsUsingBlock(const DictionaryBlock& block)
@@ -479,7 +466,7 @@ std::optional<qint64> ActivityGlobalRepository::shortGeolocationIDforLatitude(do
                                                                               const QString& city)
 {
     // Bound: a city name comes from the readers' geolocation and may hold any text.
-    return number(QStringLiteral("SELECT ShortGeolocationID FROM GeolocationIDs WHERE Latitude=? AND Longitude=? "
+    return numberForQuery(QStringLiteral("SELECT ShortGeolocationID FROM GeolocationIDs WHERE Latitude=? AND Longitude=? "
                                  "AND City=?"),
                   {latitude, longitude, city.isNull() ? QStringLiteral("") : city});
 }
@@ -523,7 +510,7 @@ std::optional<qint64> ActivityGlobalRepository::recipientCountWithShortCampaignI
 {
     if (!shortCampaignID)
         return std::nullopt;
-    return number(QStringLiteral("SELECT RecipientCount FROM StatCampaignsTotal WHERE ShortCampaignID=? AND Test=?"),
+    return numberForQuery(QStringLiteral("SELECT RecipientCount FROM StatCampaignsTotal WHERE ShortCampaignID=? AND Test=?"),
                   {*shortCampaignID, isTest ? 1 : 0});
 }
 

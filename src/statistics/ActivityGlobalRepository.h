@@ -200,9 +200,6 @@ public:
     bool deleteFilterStatWithCriteria(const ActivityGlobalFilterStatEntity& filter);
 
 private:
-    // The first column of the first row read as text turned into a number (0 for
-    // NULL); nothing when no row matches or the query fails.
-    std::optional<qint64> number(const QString& sql, const QVariantList& arguments);
     qint64 count(const QString& table);
     QString text(const QString& sql, const QVariantList& arguments);
     QDateTime date(const QString& sql, const QVariantList& arguments);

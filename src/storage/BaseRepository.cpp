@@ -239,6 +239,16 @@ bool BaseRepository::runQuery(const QString& sql, const QVariantMap& parameters,
     return runQueryOn([&](QVDatabase& db) { return db.executeQuery(sql, parameters); }, onRow);
 }
 
+std::optional<qint64> BaseRepository::numberForQuery(const QString& sql, const QVariantList& arguments)
+{
+    std::optional<qint64> answer;
+    runQueryWithArguments(sql, arguments, [&](QVResultSet& rows) {
+        if (!answer)
+            answer = rows.columnIndexIsNull(0) ? 0 : rows.stringForColumnIndex(0).toLongLong();
+    });
+    return answer;
+}
+
 bool BaseRepository::loadRows(const QString& sql, const EntityFactory& withClass, const EntityBlock& onRow)
 {
     return runQuery(sql, {}, [&](QVResultSet& rows) {

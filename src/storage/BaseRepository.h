@@ -12,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVDatabase;
 class QVDatabaseQueue;
@@ -325,6 +326,9 @@ protected:
     // limit), "%1" standing for the batch's placeholders, each batch in its own
     // database access; answers the number of rows handed on.
     qint64 enumerateInBatches(const QString& sql, const QVariantList& values, const DictionaryBlock& onRow);
+    // The first column of the first row read as text turned into a number (0 for
+    // NULL); nothing when no row matches or the query fails.
+    std::optional<qint64> numberForQuery(const QString& sql, const QVariantList& arguments);
     // The class name for log lines.
     QString repositoryClassName() const;
 
