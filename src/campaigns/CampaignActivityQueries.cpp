@@ -1,35 +1,6 @@
 // The rows of listed sends that the activity import maps to its own identifiers.
 #include "CampaignRepository.h"
 
-#include <algorithm>
-
-namespace {
-
-// SQLite's historical limit on the parameters of one statement.
-constexpr qsizetype kBatchSize = 999;
-
-} // namespace
-
-qint64 CampaignRepository::enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow)
-{
-    qint64 count = 0;
-    for (qsizetype start = 0; start < ids.size(); start += kBatchSize) {
-        const qsizetype size = std::min(kBatchSize, ids.size() - start);
-        QVariantList batch;
-        batch.reserve(size);
-        for (qsizetype i = start; i < start + size; ++i)
-            batch.append(ids.at(i));
-        QStringList placeholders(size, QStringLiteral("?"));
-        // Each batch is one access: other work may use the database in between.
-        enumerateRows(sql.arg(placeholders.join(QLatin1Char(','))), batch, [&](const QVariantMap& row) {
-            ++count;
-            if (onRow)
-                onRow(row);
-        });
-    }
-    return count;
-}
-
 void CampaignRepository::enumerateLinksForActivityWithSendIDs(const QStringList& sendIDs,
                                                               const DictionaryBlock& usingBlock)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/BaseEntity.h"
+#include "storage/EntityColumns.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,29 +12,9 @@
 // `Name()` and `setName(…)`. An absent value reads as nothing (a null text, an invalid
 // date, an empty optional) and is written as the column's type code says. The key
 // column "ID" is read and set through BaseEntity's ID() and setID().
-#define QV_CAMPAIGN_BOOL(Name)                                                                       \
-    bool Name() const { return value(QStringLiteral(#Name)).toBool(); }                              \
-    void set##Name(bool v) { setValue(QStringLiteral(#Name), v); }
-#define QV_CAMPAIGN_OPTIONAL_BOOL(Name)                                                              \
-    std::optional<bool> Name() const                                                                 \
-    {                                                                                                \
-        const QVariant v = value(QStringLiteral(#Name));                                             \
-        return v.isValid() ? std::optional<bool>(v.toBool()) : std::nullopt;                        \
-    }                                                                                                \
-    void set##Name(std::optional<bool> v) { setValue(QStringLiteral(#Name), v ? QVariant(*v) : QVariant()); }
-#define QV_CAMPAIGN_TEXT(Name)                                                                       \
-    QString Name() const { return value(QStringLiteral(#Name)).toString(); }                         \
-    void set##Name(const QString& v) { setValue(QStringLiteral(#Name), v.isNull() ? QVariant() : QVariant(v)); }
-#define QV_CAMPAIGN_INTEGER(Name)                                                                    \
-    qint64 Name() const { return value(QStringLiteral(#Name)).toLongLong(); }                        \
-    void set##Name(qint64 v) { setValue(QStringLiteral(#Name), v); }
-#define QV_CAMPAIGN_OPTIONAL_INTEGER(Name)                                                           \
-    std::optional<qint64> Name() const                                                               \
-    {                                                                                                \
-        const QVariant v = value(QStringLiteral(#Name));                                             \
-        return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;                   \
-    }                                                                                                \
-    void set##Name(std::optional<qint64> v) { setValue(QStringLiteral(#Name), v ? QVariant(*v) : QVariant()); }
-#define QV_CAMPAIGN_DATE(Name)                                                                       \
-    QDateTime Name() const { return value(QStringLiteral(#Name)).toDateTime(); }                     \
-    void set##Name(const QDateTime& v) { setValue(QStringLiteral(#Name), v.isValid() ? QVariant(v) : QVariant()); }
+#define QV_CAMPAIGN_BOOL QV_COLUMN_BOOL
+#define QV_CAMPAIGN_OPTIONAL_BOOL QV_COLUMN_OPTIONAL_BOOL
+#define QV_CAMPAIGN_TEXT QV_COLUMN_TEXT
+#define QV_CAMPAIGN_INTEGER QV_COLUMN_INTEGER
+#define QV_CAMPAIGN_OPTIONAL_INTEGER QV_COLUMN_OPTIONAL_INTEGER
+#define QV_CAMPAIGN_DATE QV_COLUMN_DATE

@@ -55,26 +55,6 @@ bool CampaignRepository::executeStatement(const QString& sql, const QVariantList
     return ok;
 }
 
-bool CampaignRepository::enumerateRows(const QString& sql, const QVariantList& arguments,
-                                       const DictionaryBlock& onRow)
-{
-    const auto queue = databaseQueue();
-    if (!queue)
-        return false;
-    bool ok = false;
-    queue->inDatabase([&](QVDatabase& db) {
-        QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
-        if (!rows.isValid())
-            return;
-        while (rows.next()) {
-            if (onRow)
-                onRow(rows.resultDictionary());
-        }
-        ok = !rows.hasFailed();
-    });
-    return ok;
-}
-
 QList<QVariantMap> CampaignRepository::rowList(const QString& sql, const QVariantList& arguments)
 {
     QList<QVariantMap> rows;

@@ -298,8 +298,6 @@ private:
     bool resetRecipientTable(RecipientTable table);
     // One statement outside a transaction; false and `error` filled when it failed.
     bool executeStatement(const QString& sql, const QVariantList& arguments, Error* error);
-    // Rows of a query with positional arguments; false when it failed.
-    bool enumerateRows(const QString& sql, const QVariantList& arguments, const DictionaryBlock& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
     // Rows of a query with named parameters as row objects (defined where used).
     template <typename Row>
@@ -311,9 +309,11 @@ private:
     // which rolls everything back and fills `error` with the connection's error.
     // `withLargeCache` for work on every recipient.
     bool runInTransaction(const std::function<bool(QVDatabase&)>& work, Error* error, bool withLargeCache = false);
-    // Runs the statement once per batch of at most 999 identifiers, "%1" standing for
-    // the batch's placeholders; answers the number of rows handed on.
-    qint64 enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow);
+    // enumerateInBatches over identifiers.
+    qint64 enumerateInBatches(const QString& sql, const QStringList& ids, const DictionaryBlock& onRow)
+    {
+        return BaseRepository::enumerateInBatches(sql, QVariantList(ids.cbegin(), ids.cend()), onRow);
+    }
 
     struct InFolder
     {

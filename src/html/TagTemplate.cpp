@@ -4,8 +4,8 @@
 #include "MergeTagJson.h"
 #include "SystemMergeTag.h"
 #include "TagBuilder.h"
-#include "TagPieces.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <span>
@@ -133,6 +133,27 @@ const QRegularExpression& storedTagPattern()
     return pattern;
 }
 
+// A field or system tag remembering its stored text; null for any other body.
+TaggablePtr parseStoredTag(const QString& stored, QStringView body)
+{
+    const std::optional<QJsonObject> object = MergeTagJson::parseObject(body.toString());
+    if (!object)
+        return nullptr;
+    const QJsonValue field = object->value(QStringLiteral("Field"));
+    if (field.isObject()) {
+        auto tag = std::make_shared<FieldMergeTag>(field.toObject());
+        tag->setOriginalUnparsedStr(stored);
+        return tag;
+    }
+    const QJsonValue system = object->value(QStringLiteral("System"));
+    if (system.isObject()) {
+        auto tag = std::make_shared<SystemMergeTag>(system.toObject());
+        tag->setOriginalUnparsedStr(stored);
+        return tag;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TagTemplate::build(const QString& text, const TextBlock& textBlock, const TagBlock& tagBlock)
@@ -249,41 +270,30 @@ TagTokens TagTemplate::tokenizedArrayWithString(const QString& text)
     if (text.isNull())
         return {};
 
-    struct Found
-    {
-        QString stored;
-        TaggablePtr tag;
-    };
-    QList<Found> found;
+    // Stored tag texts hold no brackets inside, so their occurrences never overlap and
+    // are exactly the pattern's matches: one pass cuts the text, and each distinct tag
+    // text is parsed once (null when it is neither a field nor a system tag).
+    QHash<QString, TaggablePtr> tagsByText;
+    TagTokens tokens;
+    qsizetype from = 0;
     for (auto it = storedTagPattern().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const std::optional<QJsonObject> object = MergeTagJson::parseObject(match.captured(1));
-        if (!object)
-            continue;
         const QString stored = match.captured(0);
-        const QJsonValue field = object->value(QStringLiteral("Field"));
-        const QJsonValue system = object->value(QStringLiteral("System"));
-        if (field.isObject()) {
-            auto tag = std::make_shared<FieldMergeTag>(field.toObject());
-            tag->setOriginalUnparsedStr(stored);
-            found.append({stored, tag});
-        } else if (system.isObject()) {
-            auto tag = std::make_shared<SystemMergeTag>(system.toObject());
-            tag->setOriginalUnparsedStr(stored);
-            found.append({stored, tag});
-        }
+        auto known = tagsByText.constFind(stored);
+        if (known == tagsByText.cend())
+            known = tagsByText.insert(stored, parseStoredTag(stored, match.capturedView(1)));
+        const TaggablePtr& tag = known.value();
+        if (!tag)
+            continue;
+        const qsizetype at = match.capturedStart(0);
+        if (at > from)
+            tokens.append(text.mid(from, at - from));
+        tokens.append(tag);
+        from = match.capturedEnd(0);
     }
-
-    TagTokens tokens{text};
-    for (const Found& tag : std::as_const(found)) {
-        TagTokens cut;
-        for (const TagToken& token : std::as_const(tokens)) {
-            if (const QString* piece = std::get_if<QString>(&token))
-                cut.append(splitAroundOccurrences<TagToken>(*piece, tag.stored, tag.tag));
-            else
-                cut.append(token);
-        }
-        tokens = std::move(cut);
-    }
+    if (tokens.isEmpty())
+        return {text};
+    if (from < text.size())
+        tokens.append(text.mid(from));
     return tokens;
 }

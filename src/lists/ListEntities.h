@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/BaseEntity.h"
 #include "storage/EntityColumns.h"
 
 // The rows of fixed shape of a list's database (List.db). A new row has a fresh short
@@ -14,10 +15,10 @@ public:
     static const EntitySchema& entitySchema();
     ListContactFieldEntity();
 
-    QV_ENTITY_TEXT(Caption)
-    QV_ENTITY_INTEGER(Type)
-    QV_ENTITY_INTEGER(Kind)
-    QV_ENTITY_INTEGER(Index)
+    QV_COLUMN_TEXT(Caption)
+    QV_COLUMN_INTEGER(Type)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_INTEGER(Index)
 };
 
 // Table "Filter": one saved targeting filter.
@@ -27,12 +28,12 @@ public:
     static const EntitySchema& entitySchema();
     ListFilterEntity();
 
-    QV_ENTITY_TEXT(DisplayName)
-    QV_ENTITY_TEXT(CreationAuthor)
-    QV_ENTITY_DATE(CreationDate)
-    QV_ENTITY_TEXT(ModificationAuthor)
-    QV_ENTITY_DATE(ModificationDate)
-    QV_ENTITY_INTEGER(LastCount)
+    QV_COLUMN_TEXT(DisplayName)
+    QV_COLUMN_TEXT(CreationAuthor)
+    QV_COLUMN_DATE(CreationDate)
+    QV_COLUMN_TEXT(ModificationAuthor)
+    QV_COLUMN_DATE(ModificationDate)
+    QV_COLUMN_INTEGER(LastCount)
 };
 
 // Table "FilterCriterion": one criterion of a saved filter (see ContactFilter).
@@ -47,14 +48,14 @@ public:
     static const EntitySchema& entitySchema();
     ListFilterCriterionEntity();
 
-    QV_ENTITY_INTEGER(NumOrder)
-    QV_ENTITY_INTEGER(Operator)
-    QV_ENTITY_INTEGER(Kind)
-    QV_ENTITY_TEXT(Target)
-    QV_ENTITY_TEXT(PrimaryOperation)
-    QV_ENTITY_TEXT(PrimaryOperand)
-    QV_ENTITY_TEXT(SecondaryOperand)
-    QV_ENTITY_TEXT(Filter_ID)
+    QV_COLUMN_INTEGER(NumOrder)
+    QV_COLUMN_INTEGER(Operator)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_TEXT(Target)
+    QV_COLUMN_TEXT(PrimaryOperation)
+    QV_COLUMN_TEXT(PrimaryOperand)
+    QV_COLUMN_TEXT(SecondaryOperand)
+    QV_COLUMN_TEXT(Filter_ID)
 };
 
 // Table "ExcludeContact": the nine fixed contact columns.
@@ -64,14 +65,14 @@ public:
     static const EntitySchema& entitySchema();
     ListExcludeContactEntity();
 
-    QV_ENTITY_OPTIONAL_INTEGER(Index)
-    QV_ENTITY_INTEGER(State)
-    QV_ENTITY_TEXT(LocalPart)
-    QV_ENTITY_TEXT(Domain)
-    QV_ENTITY_OPTIONAL_INTEGER(Activity)
-    QV_ENTITY_TEXT(Picture)
-    QV_ENTITY_DATE(SubscriptionDate)
-    QV_ENTITY_DATE(UnsubscriptionDate)
+    QV_COLUMN_OPTIONAL_INTEGER(Index)
+    QV_COLUMN_INTEGER(State)
+    QV_COLUMN_TEXT(LocalPart)
+    QV_COLUMN_TEXT(Domain)
+    QV_COLUMN_OPTIONAL_INTEGER(Activity)
+    QV_COLUMN_TEXT(Picture)
+    QV_COLUMN_DATE(SubscriptionDate)
+    QV_COLUMN_DATE(UnsubscriptionDate)
 };
 
 class ListImportedSourceEntity : public Entity<ListImportedSourceEntity>
@@ -80,10 +81,10 @@ public:
     static const EntitySchema& entitySchema();
     ListImportedSourceEntity();
 
-    QV_ENTITY_INTEGER(Kind)
-    QV_ENTITY_TEXT(Source)
-    QV_ENTITY_TEXT(Info)
-    QV_ENTITY_DATE(ImportDate)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_TEXT(Source)
+    QV_COLUMN_TEXT(Info)
+    QV_COLUMN_DATE(ImportDate)
 };
 
 class ListActivityEntity : public Entity<ListActivityEntity>
@@ -92,8 +93,8 @@ public:
     static const EntitySchema& entitySchema();
     ListActivityEntity();
 
-    QV_ENTITY_DATE(Day)
-    QV_ENTITY_INTEGER(ContactCount)
+    QV_COLUMN_DATE(Day)
+    QV_COLUMN_INTEGER(ContactCount)
 };
 
 class ListItemActivityEntity : public Entity<ListItemActivityEntity>
@@ -102,10 +103,10 @@ public:
     static const EntitySchema& entitySchema();
     ListItemActivityEntity();
 
-    QV_ENTITY_INTEGER(Kind)
-    QV_ENTITY_INTEGER(Count)
-    QV_ENTITY_INTEGER(CountDistinct)
-    QV_ENTITY_TEXT(Activity_ID)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_INTEGER(Count)
+    QV_COLUMN_INTEGER(CountDistinct)
+    QV_COLUMN_TEXT(Activity_ID)
 };
 
 // Table "VersionInfo", keyed by Version: one applied migration script.
@@ -114,9 +115,9 @@ class ListVersionInfoEntity : public Entity<ListVersionInfoEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_ENTITY_INTEGER(Version)
-    QV_ENTITY_DATE(AppliedOn)
-    QV_ENTITY_TEXT(Description)
+    QV_COLUMN_INTEGER(Version)
+    QV_COLUMN_DATE(AppliedOn)
+    QV_COLUMN_TEXT(Description)
 };
 
 class ListFormEntity : public Entity<ListFormEntity>
@@ -125,13 +126,13 @@ public:
     static const EntitySchema& entitySchema();
     ListFormEntity();
 
-    QV_ENTITY_INTEGER(Kind)
-    QV_ENTITY_TEXT(Name)
-    QV_ENTITY_TEXT(CreationAuthor)
-    QV_ENTITY_DATE(CreationDate)
-    QV_ENTITY_TEXT(ModificationAuthor)
-    QV_ENTITY_DATE(ModificationDate)
-    QV_ENTITY_TEXT(Updated)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_TEXT(Name)
+    QV_COLUMN_TEXT(CreationAuthor)
+    QV_COLUMN_DATE(CreationDate)
+    QV_COLUMN_TEXT(ModificationAuthor)
+    QV_COLUMN_DATE(ModificationDate)
+    QV_COLUMN_TEXT(Updated)
 };
 
 class ListImageEntity : public Entity<ListImageEntity>
@@ -140,11 +141,11 @@ public:
     static const EntitySchema& entitySchema();
     ListImageEntity();
 
-    QV_ENTITY_BOOL(Updated)
-    QV_ENTITY_BOOL(UpdatedOriginal)
-    QV_ENTITY_BOOL(UpdatedModified)
-    QV_ENTITY_TEXT(Filename)
-    QV_ENTITY_TEXT(Form_ID)
+    QV_COLUMN_BOOL(Updated)
+    QV_COLUMN_BOOL(UpdatedOriginal)
+    QV_COLUMN_BOOL(UpdatedModified)
+    QV_COLUMN_TEXT(Filename)
+    QV_COLUMN_TEXT(Form_ID)
 };
 
 // Table "FormSettings": 43 columns read and written through value()/setValue().
@@ -154,5 +155,5 @@ public:
     static const EntitySchema& entitySchema();
     ListFormSettingsEntity();
 
-    QV_ENTITY_TEXT(Form_ID)
+    QV_COLUMN_TEXT(Form_ID)
 };

@@ -40,6 +40,33 @@ EntitySchema::EntitySchema(QString tableName, QList<EntityColumn> columns, QStri
     }
 }
 
+namespace {
+
+QList<EntityColumn> columnList(std::initializer_list<std::pair<const char*, ColumnType>> columns)
+{
+    QList<EntityColumn> list;
+    list.reserve(qsizetype(columns.size()));
+    for (const auto& [name, type] : columns)
+        list.append({QString::fromLatin1(name), type});
+    return list;
+}
+
+QStringList nameList(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
+} // namespace
+
+EntitySchema::EntitySchema(QString tableName, std::initializer_list<std::pair<const char*, ColumnType>> columns,
+                           std::initializer_list<const char*> primaryKey)
+    : EntitySchema(std::move(tableName), columnList(columns), nameList(primaryKey))
+{
+}
+
 BaseEntity::BaseEntity()
     : BaseEntity(emptySchema())
 {

@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QVResultSet;
@@ -28,6 +30,9 @@ class EntitySchema
 public:
     EntitySchema() = default;
     EntitySchema(QString tableName, QList<EntityColumn> columns, QStringList primaryKey = {});
+    // The same from Latin-1 column and key names.
+    EntitySchema(QString tableName, std::initializer_list<std::pair<const char*, ColumnType>> columns,
+                 std::initializer_list<const char*> primaryKey);
 
     const QString& tableName() const { return m_tableName; }
     const QList<EntityColumn>& columns() const { return m_columns; }

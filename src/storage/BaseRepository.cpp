@@ -216,14 +216,14 @@ bool BaseRepository::deleteAllBaseObject(const QString& table, const QString& wi
     return ok;
 }
 
-bool BaseRepository::runQuery(const QString& sql, const QVariantMap& parameters,
-                              const std::function<void(QVResultSet&)>& onRow)
+bool BaseRepository::runQueryOn(const std::function<QVResultSet(QVDatabase&)>& execute,
+                                const std::function<void(QVResultSet&)>& onRow)
 {
     bool ok = false;
     if (!m_databaseQueue)
         return false;
     m_databaseQueue->inDatabase([&](QVDatabase& db) {
-        QVResultSet rows = db.executeQuery(sql, parameters);
+        QVResultSet rows = execute(db);
         if (!rows.isValid())
             return;
         while (rows.next())
@@ -233,6 +233,22 @@ bool BaseRepository::runQuery(const QString& sql, const QVariantMap& parameters,
     return ok;
 }
 
+bool BaseRepository::runQuery(const QString& sql, const QVariantMap& parameters,
+                              const std::function<void(QVResultSet&)>& onRow)
+{
+    return runQueryOn([&](QVDatabase& db) { return db.executeQuery(sql, parameters); }, onRow);
+}
+
+std::optional<qint64> BaseRepository::numberForQuery(const QString& sql, const QVariantList& arguments)
+{
+    std::optional<qint64> answer;
+    runQueryWithArguments(sql, arguments, [&](QVResultSet& rows) {
+        if (!answer)
+            answer = rows.columnIndexIsNull(0) ? 0 : rows.stringForColumnIndex(0).toLongLong();
+    });
+    return answer;
+}
+
 bool BaseRepository::loadRows(const QString& sql, const EntityFactory& withClass, const EntityBlock& onRow)
 {
     return runQuery(sql, {}, [&](QVResultSet& rows) {
@@ -240,6 +256,36 @@ bool BaseRepository::loadRows(const QString& sql, const EntityFactory& withClass
         row->loadFromResultSet(rows);
         onRow(row);
     });
+}
+
+bool BaseRepository::runQueryWithArguments(const QString& sql, const QVariantList& arguments,
+                                           const std::function<void(QVResultSet&)>& onRow)
+{
+    return runQueryOn([&](QVDatabase& db) { return db.executeQueryWithArguments(sql, arguments); }, onRow);
+}
+
+bool BaseRepository::enumerateRows(const QString& sql, const QVariantList& arguments, const DictionaryBlock& onRow)
+{
+    return runQueryWithArguments(sql, arguments, [&](QVResultSet& rows) {
+        if (onRow)
+            onRow(rows.resultDictionary());
+    });
+}
+
+qint64 BaseRepository::enumerateInBatches(const QString& sql, const QVariantList& values, const DictionaryBlock& onRow)
+{
+    constexpr qsizetype batchSize = 999;
+    qint64 count = 0;
+    for (qsizetype start = 0; start < values.size(); start += batchSize) {
+        const QVariantList batch = values.mid(start, batchSize);
+        const QStringList placeholders(batch.size(), QStringLiteral("?"));
+        enumerateRows(sql.arg(placeholders.join(QLatin1Char(','))), batch, [&](const QVariantMap& row) {
+            ++count;
+            if (onRow)
+                onRow(row);
+        });
+    }
+    return count;
 }
 
 EntityPtr BaseRepository::firstBaseObject(const QString& filter, const QString& withTableName,

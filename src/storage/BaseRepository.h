@@ -12,7 +12,9 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QVDatabase;
 class QVDatabaseQueue;
 class QVResultSet;
 
@@ -314,11 +316,26 @@ protected:
     bool runQuery(const QString& sql, const QVariantMap& parameters,
                   const std::function<void(QVResultSet&)>& onRow);
     bool loadRows(const QString& sql, const EntityFactory& withClass, const EntityBlock& onRow);
+    // The same with positional arguments ("?"); each row to the callback.
+    bool runQueryWithArguments(const QString& sql, const QVariantList& arguments,
+                               const std::function<void(QVResultSet&)>& onRow);
+    // Rows of a query with positional arguments as column name to value; false when
+    // it failed.
+    bool enumerateRows(const QString& sql, const QVariantList& arguments, const DictionaryBlock& onRow);
+    // Runs the statement once per batch of at most 999 values (SQLite's parameter
+    // limit), "%1" standing for the batch's placeholders, each batch in its own
+    // database access; answers the number of rows handed on.
+    qint64 enumerateInBatches(const QString& sql, const QVariantList& values, const DictionaryBlock& onRow);
+    // The first column of the first row read as text turned into a number (0 for
+    // NULL); nothing when no row matches or the query fails.
+    std::optional<qint64> numberForQuery(const QString& sql, const QVariantList& arguments);
     // The class name for log lines.
     QString repositoryClassName() const;
 
 private:
     void open(const QString& migrationsBundle);
+    bool runQueryOn(const std::function<QVResultSet(QVDatabase&)>& execute,
+                    const std::function<void(QVResultSet&)>& onRow);
 
     QString m_databasePath;
     QString m_ID;

@@ -11,6 +11,69 @@ namespace {
 
 constexpr qint64 kSecondsLimit = 10'000'000'000LL;
 
+// Date texts name days in the Gregorian calendar from 15 October 1582 and in the
+// Julian calendar before, as the platform's calendar does (Qt counts proleptic
+// Gregorian days). The minimum date is 1 January of year 1 in the Julian calendar.
+constexpr qint64 kFirstGregorianDay = 2299161; // Julian day number of 1582-10-15
+
+struct CalendarDay
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+bool beforeGregorianChange(int year, int month, int day)
+{
+    return year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day < 15)));
+}
+
+// Julian calendar day → Julian day number (years counted astronomically, ≥ 1 here).
+qint64 julianDayNumber(int year, int month, int day)
+{
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = year + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
+}
+
+CalendarDay julianCalendarDay(qint64 number)
+{
+    const qint64 c = number + 32082;
+    const qint64 d = (4 * c + 3) / 1461;
+    const qint64 e = c - 1461 * d / 4;
+    const qint64 m = (5 * e + 2) / 153;
+    return {int(d - 4800 + m / 10), int(m + 3 - 12 * (m / 10)), int(e - (153 * m + 2) / 5 + 1)};
+}
+
+int julianMonthLength(int year, int month)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return (month == 2 && year % 4 == 0) ? 29 : lengths[month - 1];
+}
+
+CalendarDay calendarDayOf(const QDate& date)
+{
+    const qint64 number = date.toJulianDay();
+    if (number < kFirstGregorianDay) {
+        const CalendarDay julian = julianCalendarDay(number);
+        if (julian.year >= 1)
+            return julian;
+    }
+    return {date.year(), date.month(), date.day()};
+}
+
+// The day a text names; days of the ten left out in October 1582 count as Julian
+// days, as the platform's calendar reads them.
+QDate dateOfCalendarDay(int year, int month, int day)
+{
+    if (year < 1 || !beforeGregorianChange(year, month, day))
+        return QDate(year, month, day);
+    if (month < 1 || month > 12 || day < 1 || day > julianMonthLength(year, month))
+        return {};
+    return QDate::fromJulianDay(julianDayNumber(year, month, day));
+}
+
 // Writes `value` as `width` decimal digits (more when it needs more).
 void appendNumber(QString& out, int value, int width)
 {
@@ -33,13 +96,14 @@ void appendNumber(QString& out, int value, int width)
 // the trailing text.
 QString formatWallClock(const QDate& date, const QTime& time, int fractionDigits, QLatin1StringView tail)
 {
+    const CalendarDay day = calendarDayOf(date);
     QString out;
     out.reserve(32);
-    appendNumber(out, date.year(), 4);
+    appendNumber(out, day.year, 4);
     out += QLatin1Char('-');
-    appendNumber(out, date.month(), 2);
+    appendNumber(out, day.month, 2);
     out += QLatin1Char('-');
-    appendNumber(out, date.day(), 2);
+    appendNumber(out, day.day, 2);
     out += QLatin1Char(' ');
     appendNumber(out, time.hour(), 2);
     out += QLatin1Char(':');
@@ -120,9 +184,17 @@ bool parseWallClock(View text, bool requireFraction, QDate* date, QTime* time)
         for (qsizetype i = 20; i < 23; ++i)
             msec = msec * 10 + (i < fractionEnd ? codeAt(text, i) - u'0' : 0);
     }
-    *date = QDate(year, month, day);
+    *date = dateOfCalendarDay(year, month, day);
     *time = QTime(hour, minute, second, msec);
     return date->isValid() && time->isValid();
+}
+
+// "No date" is written by its name in every zone, unshifted, so that statement texts
+// match the column texts of the rows that hold it.
+QString minDateText(int fractionDigits, QLatin1StringView tail)
+{
+    const QDateTime min = DateManager::minDateValue();
+    return formatWallClock(min.date(), min.time(), fractionDigits, tail);
 }
 
 int systemOffsetAt(const QDateTime& date)
@@ -144,10 +216,6 @@ QTimeZone defaultTimeZone()
 
 QString columnText(const QDateTime& date)
 {
-    // The minimum date counts in the Julian calendar, which Qt does not: write its
-    // name, not Qt's proleptic Gregorian date of that instant.
-    if (date == minDateValue())
-        return QStringLiteral("0001-01-01 00:00:00.000Z");
     return formatInZone(date, QTimeZone(), 3, QLatin1StringView("Z"));
 }
 
@@ -158,8 +226,6 @@ QDateTime parseColumnText(View text)
     QTime time;
     if (!parseWallClock(text, true, &date, &time))
         return {};
-    if (date == QDate(1, 1, 1) && time == QTime(0, 0))
-        return minDateValue();
     return QDateTime(date, time, Qt::UTC);
 }
 
@@ -189,16 +255,22 @@ QDateTime fromUTC(const QDateTime& date)
 
 QString literalText(const QDateTime& date)
 {
+    if (date == minDateValue())
+        return minDateText(6, QLatin1StringView("Z"));
     return formatInZone(toUTC(date), defaultTimeZone(), 6, QLatin1StringView("Z"));
 }
 
 QString csvText(const QDateTime& date)
 {
+    if (date == minDateValue())
+        return minDateText(0, QLatin1StringView(""));
     return formatInZone(toUTC(date), defaultTimeZone(), 0, QLatin1StringView(""));
 }
 
 QString sqlText(const QDateTime& date)
 {
+    if (date == minDateValue())
+        return minDateText(6, QLatin1StringView("Z"));
     return formatInZone(toUTC(date), QTimeZone(), 6, QLatin1StringView("Z"));
 }
 
@@ -208,6 +280,8 @@ QDateTime fromLiteralText(const QString& text)
     QTime time;
     if (text.isEmpty() || !parseWallClock(QStringView(text), false, &date, &time))
         return {};
+    if (QDateTime(date, time, Qt::UTC) == minDateValue())
+        return minDateValue();
     const QDateTime wallClock(date, time, defaultTimeZone());
     return wallClock.isValid() ? fromUTC(wallClock) : QDateTime();
 }

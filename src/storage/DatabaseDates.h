@@ -15,6 +15,11 @@
 //   been moved back by the system zone's offset (see toUTC) and formatted in the
 //   default zone, which gives the UTC wall clock while the default zone is the
 //   system zone.
+// - Days are named in the Gregorian calendar from 15 October 1582 and in the Julian
+//   calendar before (as the platform's calendar does); the ten days left out in
+//   October 1582 read as Julian days.
+// - The minimum date ("no date") is "0001-01-01 00:00:00…" in every text, never
+//   shifted by a zone, and every such text reads back as the minimum date.
 // - Epoch values: milliseconds since 1970 (whole seconds × 1000); when read, a value
 //   from 0 to below 10,000,000,000 counts seconds, any other milliseconds.
 namespace DatabaseDates {

@@ -170,3 +170,67 @@ TEST(DatabaseDatesColumn, TheMissingDateIsTheSessionsMinimumDate)
     EXPECT_EQ(DatabaseDates::fromColumnText(DatabaseDates::columnText(DateManager::minDateValue())),
               DateManager::minDateValue());
 }
+
+// Both directions of every date text over the minimum date, the Julian/Gregorian
+// change and ordinary dates. Away from daylight-saving changes the statement literal
+// is the column text with six fraction digits, in every system zone.
+TEST(DatabaseDatesCalendar, TextsNameTheDayOfThePlatformsCalendar)
+{
+    const QDateTime min = DateManager::minDateValue();
+    const struct
+    {
+        const char* name;
+        QDateTime date;
+        QString column;
+    } cases[] = {
+        {"minimum date", min, QStringLiteral("0001-01-01 00:00:00.000Z")},
+        {"after the minimum date", min.addSecs(36 * 3600 + 1800), QStringLiteral("0001-01-02 12:30:00.000Z")},
+        {"Julian leap day of a century", utc(1500, 3, 10, 8), QStringLiteral("1500-02-29 08:00:00.000Z")},
+        {"last Julian day", utc(1582, 10, 14, 23, 59, 59, 999), QStringLiteral("1582-10-04 23:59:59.999Z")},
+        {"first Gregorian day", utc(1582, 10, 15), QStringLiteral("1582-10-15 00:00:00.000Z")},
+        {"before 1970", utc(1969, 12, 31, 23, 59, 59), QStringLiteral("1969-12-31 23:59:59.000Z")},
+        {"Gregorian leap day", utc(2000, 2, 29, 6, 7, 8, 9), QStringLiteral("2000-02-29 06:07:08.009Z")},
+        {"ordinary", utc(2024, 5, 1, 10, 0, 0, 250), QStringLiteral("2024-05-01 10:00:00.250Z")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString literal = c.column.chopped(1) + QStringLiteral("000Z");
+        EXPECT_EQ(DatabaseDates::columnText(c.date), c.column);
+        EXPECT_EQ(DatabaseDates::fromColumnText(c.column), c.date);
+        EXPECT_EQ(DatabaseDates::literalText(c.date), literal);
+        EXPECT_EQ(QV_db::db_escape(c.date), QLatin1Char('\'') + literal + QLatin1Char('\''));
+        EXPECT_EQ(QV_db::sqlite_to_nsdate(literal), c.date);
+        // A column text read as statement text names the same instant.
+        EXPECT_EQ(DatabaseDates::fromLiteralText(c.column), c.date);
+    }
+}
+
+TEST(DatabaseDatesCalendar, TheMinimumDateIsNeverShiftedByTheZone)
+{
+    const QDateTime min = DateManager::minDateValue();
+    EXPECT_EQ(QV_db::nsdateToSqlite(min), QStringLiteral("0001-01-01 00:00:00.000000Z"));
+    EXPECT_EQ(QV_db::db_escape(min), QStringLiteral("'0001-01-01 00:00:00.000000Z'"));
+    EXPECT_EQ(QV_db::csv_escape(min), QStringLiteral("\"0001-01-01 00:00:00\""));
+    for (const QString& text : {QStringLiteral("0001-01-01 00:00:00Z"), QStringLiteral("0001-01-01 00:00:00.000Z"),
+                                QStringLiteral("0001-01-01 00:00:00.000000Z")})
+        EXPECT_EQ(QV_db::sqlite_to_nsdate(text), min) << text.toStdString();
+}
+
+TEST(DatabaseDatesCalendar, ReadsDaysByTheCalendarOfTheirDate)
+{
+    const std::pair<QString, QDateTime> cases[] = {
+        // The ten days left out in October 1582 read as Julian days.
+        {QStringLiteral("1582-10-05 00:00:00.000Z"), utc(1582, 10, 15)},
+        {QStringLiteral("1582-10-14 12:00:00.000Z"), utc(1582, 10, 24, 12)},
+        // Julian February 29 exists in every fourth year, centuries included.
+        {QStringLiteral("1300-02-29 00:00:00.000Z"), utc(1300, 3, 8)},
+        {QStringLiteral("1301-02-29 00:00:00.000Z"), QDateTime()},
+        {QStringLiteral("1582-02-30 00:00:00.000Z"), QDateTime()},
+        {QStringLiteral("1582-00-10 00:00:00.000Z"), QDateTime()},
+        {QStringLiteral("1900-02-29 00:00:00.000Z"), QDateTime()},
+    };
+    for (const auto& [text, date] : cases) {
+        EXPECT_EQ(DatabaseDates::fromColumnText(text), date) << text.toStdString();
+        EXPECT_EQ(DatabaseDates::fromColumnText(text).isValid(), date.isValid()) << text.toStdString();
+    }
+}

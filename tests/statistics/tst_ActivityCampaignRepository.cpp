@@ -1,0 +1,200 @@
+// A campaign's activity database: opening, bulk writes, counts and their kept totals,
+// batched lookups and event queries.
+#include "ActivityFixtureWriter.h"
+#include "StatisticsTestSupport.h"
+
+#include <QFileInfo>
+
+using namespace statisticstest;
+
+namespace {
+
+const QString kCampaign = QStringLiteral("cmp1-aaaaaaaaaaaaaaaaaa");
+
+class ActivityCampaign : public ActivityGlobalFixture
+{
+protected:
+    ActivityCampaignRepository m_activity{kCampaign, QStringLiteral("acc1")};
+
+    void sql(const QString& statement)
+    {
+        ASSERT_TRUE(m_activity.databaseQueue()->inDatabase([&](QVDatabase& db) {
+            EXPECT_TRUE(db.executeStatements(statement)) << db.lastErrorMessage().toStdString();
+        }));
+    }
+    // The scanning counts next to the kept totals.
+    void expectTotalsMatchTheRows()
+    {
+        const auto totals = m_activity.emailTotalsByTest();
+        for (bool withTest : {false, true}) {
+            SCOPED_TRACE(withTest);
+            const auto sum = [&](qint64 ActivityCampaignRepository::EmailTotals::*field) {
+                return totals[0].*field + (withTest ? totals[1].*field : 0);
+            };
+            using E = ActivityCampaignRepository::EmailTotals;
+            EXPECT_EQ(sum(&E::openCount), m_activity.openCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::openDistinctCount), m_activity.openDistinctCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::clickCount), m_activity.clickCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::clickDistinctCount), m_activity.clickDistinctCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::bounceCount), m_activity.bounceCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::abuseCount), m_activity.abuseCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::recipientCount), m_activity.recipientCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::desktopCount), m_activity.desktopCountIsTest(withTest));
+            EXPECT_EQ(sum(&E::mobileCount), m_activity.mobileCountIsTest(withTest));
+        }
+    }
+};
+
+QVariantMap event(qint64 email, std::optional<qint64> url, const QDateTime& date, qint64 kind, bool test = false)
+{
+    return {{"ShortSendID", 1}, {"EmailID", email}, {"UrlID", url ? QVariant(*url) : QVariant()},
+            {"ShortGeolocationID", QVariant()}, {"ShortListID", QVariant()}, {"OperatingSystem", QVariant()},
+            {"SoftwareOrBrowser", QVariant()}, {"Date", date}, {"Kind", kind}, {"Test", test ? 1 : 0}};
+}
+
+} // namespace
+
+TEST_F(ActivityCampaign, OpensInTheCampaignsFolderOnlyWithBothIdentifiers)
+{
+    ASSERT_TRUE(m_activity.databaseQueue());
+    EXPECT_TRUE(QFileInfo::exists(ActivityGlobalRepository::campaignActivityFolder(QStringLiteral("acc1"), kCampaign) +
+                                  QStringLiteral("/ActivityCampaign.db")));
+    EXPECT_EQ(m_activity.ID(), kCampaign);
+    ActivityCampaignRepository again(kCampaign, QStringLiteral("acc1"));
+    EXPECT_TRUE(again.databaseQueue());
+    for (const auto& [campaign, account] : {std::pair{QString(), QStringLiteral("acc1")}, std::pair{kCampaign, QString()},
+                                            std::pair{QStringLiteral("../x"), QStringLiteral("acc1")}}) {
+        ActivityCampaignRepository missing(campaign, account);
+        EXPECT_FALSE(missing.databaseQueue());
+        EXPECT_EQ(missing.openCountIsTest(true), 0);
+        EXPECT_FALSE(missing.insertOrReplaceEmails({emailRow({.emailID = 1})}));
+    }
+}
+
+TEST_F(ActivityCampaign, KeptTotalsFollowInsertsReplacementsAndDeletions)
+{
+    expectTotalsMatchTheRows(); // all zero
+    ASSERT_TRUE(m_activity.insertOrReplaceEmails({
+        emailRow({.emailID = 1, .opens = 2, .clicks = 1, .desktop = true}),
+        emailRow({.emailID = 2, .opens = 1, .bounce = true, .mobile = true}),
+        emailRow({.emailID = 2, .opens = 2, .abuse = true, .test = true}),
+    }));
+    expectTotalsMatchTheRows();
+    EXPECT_EQ(m_activity.openCountIsTest(true), 5);
+    EXPECT_EQ(m_activity.openCountIsTest(false), 3);
+    // Replaced whole by key.
+    ASSERT_TRUE(m_activity.insertOrReplaceEmails({emailRow({.emailID = 1, .opens = 5, .mobile = true})}));
+    expectTotalsMatchTheRows();
+    EXPECT_EQ(m_activity.recipientCountIsTest(true), 3);
+    EXPECT_EQ(m_activity.desktopCountIsTest(true), 0);
+    sql(QStringLiteral("DELETE FROM Emails WHERE EmailID = 2 AND Test = 0; UPDATE Emails SET Bounce = 1 WHERE Test = 1"));
+    expectTotalsMatchTheRows();
+
+    ASSERT_TRUE(m_activity.insertOrReplaceClicks({clickRow(7, 1, 2, 1, false), clickRow(7, 2, 1, 1, true)}));
+    ASSERT_TRUE(m_activity.insertOrReplaceClicks({clickRow(7, 1, 4, 1, false)}));
+    QMap<qint64, qint64> clicksByTest;
+    m_activity.enumerateClickTotalsByUrlUsingBlock([&](const QVariantMap& row) {
+        clicksByTest[row.value(QStringLiteral("Test")).toLongLong()] += row.value(QStringLiteral("ClickCount")).toLongLong();
+    });
+    EXPECT_EQ(clicksByTest, (QMap<qint64, qint64>{{0, 4}, {1, 1}}));
+}
+
+TEST_F(ActivityCampaign, AFailingBulkWriteStoresNothingAndSaysSo)
+{
+    ASSERT_TRUE(m_activity.insertLinks({{{"UrlID", 1}, {"LinkID", "L1"}}}));
+    EXPECT_FALSE(m_activity.insertLinks({{{"UrlID", 2}, {"LinkID", "L2"}}, {{"UrlID", 3}, {"LinkID", "L1"}}}));
+    EXPECT_EQ(m_activity.allLinks().size(), 1);
+    EXPECT_TRUE(m_activity.insertLinks({}));
+    int clicks = 0;
+    m_activity.enumerateClicksUsingBlock([&](const QVariantMap&) { ++clicks; });
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ActivityCampaign, OpenDurationsAreSummedOverTheChosenRows)
+{
+    ASSERT_TRUE(m_activity.insertOrReplaceOpenDurationsBulk({durationRow(1, 4, 3, false), durationRow(1, 2, 1, true)}));
+    EXPECT_EQ(m_activity.openDurationCountForKind(1, true, false), std::optional<qint64>(6));
+    EXPECT_EQ(m_activity.openDurationCountForKind(1, false, false), std::optional<qint64>(4));
+    EXPECT_EQ(m_activity.openDurationCountForKind(1, true, true), std::optional<qint64>(4));
+    EXPECT_EQ(m_activity.openDurationCountForKind(2, true, false), std::nullopt);
+}
+
+TEST_F(ActivityCampaign, LooksRowsUpInBatchesOfIdentifiers)
+{
+    QList<QVariantMap> emails, recipients;
+    QList<qint64> emailIDs;
+    QStringList recipientIDs;
+    for (int i = 0; i < 2500; ++i) {
+        emails.append(emailRow({.emailID = i}));
+        recipients.append({{"EmailID", i}, {"RecipientID", QStringLiteral("r%1").arg(i)}});
+        emailIDs.append(i);
+        recipientIDs.append(QStringLiteral("r%1").arg(i));
+    }
+    ASSERT_TRUE(m_activity.insertOrReplaceEmails(emails));
+    ASSERT_TRUE(m_activity.insertOrReplaceRecipients(recipients));
+    emailIDs.append(99999);
+    int found = 0;
+    m_activity.enumerateEmailsWhereEmailIDIn(emailIDs, [&](const QVariantMap&) { ++found; });
+    EXPECT_EQ(found, 2500);
+    found = 0;
+    m_activity.enumerateRecipientsWhereRecipientIDIn(recipientIDs, [&](const QVariantMap&) { ++found; });
+    EXPECT_EQ(found, 2500);
+    found = 0;
+    m_activity.enumerateLinksWhereLinkIDIn({}, [&](const QVariantMap&) { ++found; });
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(ActivityCampaign, TimeFramesComeInTheCallersOrder)
+{
+    ASSERT_TRUE(m_activity.insertOrReplaceTimeframesBulk(
+        {hourRow({.hour = utc(2025, 3, 2, 5)}), hourRow({.hour = utc(2025, 3, 1, 0)}),
+         hourRow({.hour = utc(2025, 3, 1, 23)})}));
+    QStringList order;
+    m_activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
+        order.append(row.value(QStringLiteral("Day")).toString() + QLatin1Char('/') +
+                     row.value(QStringLiteral("Hour")).toString());
+    });
+    // DESC applies to the hour only.
+    EXPECT_EQ(order, (QStringList{"1/23", "1/0", "2/5"}));
+    int rows = 0;
+    m_activity.enumerateTimeFramesWithSelection(QStringLiteral("Year"), QString(), QString(),
+                                                [&](const QVariantMap&) { ++rows; });
+    EXPECT_EQ(rows, 3);
+}
+
+TEST_F(ActivityCampaign, EventQueriesLeaveTestSendsOut)
+{
+    const QDateTime t = utc(2025, 3, 1, 12);
+    QList<QVariantMap> events;
+    for (qint64 email : {1, 2}) {
+        for (qint64 url : {10, 11}) {
+            events.append(event(email, url, t.addSecs(email * 60 + url), 3));
+            events.append(event(email, url, t.addSecs(3600 + email * 60 + url), 3));
+        }
+        events.append(event(email, std::nullopt, t.addSecs(email), 0));
+        events.append(event(email, std::nullopt, t.addSecs(-email), 0));
+    }
+    events.append(event(3, 10, t, 3, true));
+    events.append(event(3, std::nullopt, t, 0, true));
+    ASSERT_TRUE(m_activity.insertEvents(events));
+
+    QList<QVariantMap> rows;
+    const auto collect = [&rows](const QVariantMap& row) { rows.append(row); };
+    m_activity.enumerateEventsByDateUsingBlock(collect);
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_GE(rows.first().value(QStringLiteral("Date")).toString(), rows.last().value(QStringLiteral("Date")).toString());
+    rows.clear();
+    m_activity.enumerateEventsByFirstDateGroupByUrlIDandEmailIDUsingBlock(collect);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()),
+              t.addSecs(60 + 10));
+    rows.clear();
+    m_activity.enumerateEventsByLastDateGroupByUrlIDandEmailIDUsingBlock(collect);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()),
+              t.addSecs(3600 + 60 + 10));
+    rows.clear();
+    m_activity.enumerateOpensEventsUsingBlock(collect);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()), t.addSecs(-1));
+}
