@@ -25,6 +25,10 @@ public:
     explicit HttpServer(const QString& apiCredential, QObject* parent = nullptr);
 
     void addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
+    // Decides, from the upgrade request, whether a websocket may open. A refused one is
+    // answered 401 and closed before the handshake; without a verifier all are refused.
+    using WebSocketVerifier = std::function<bool(const QHttpServerRequest& request)>;
+    void setWebSocketVerifier(WebSocketVerifier verifier) { m_webSocketVerifier = std::move(verifier); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -43,4 +47,5 @@ private:
 
     QByteArray m_expectedAuthorization;
     QList<Route> m_routes;
+    WebSocketVerifier m_webSocketVerifier;
 };

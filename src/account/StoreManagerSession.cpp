@@ -144,14 +144,15 @@ QList<std::shared_ptr<Domain>> StoreManager::domains() const { return sessionObj
 
 QString StoreManager::accountId() const
 {
-    if (!m_store.license || !m_store.license->account)
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    if (!record->license || !record->license->account)
         return QString();
-    return m_store.license->account->uid;
+    return record->license->account->uid;
 }
 
 QString StoreManager::loginId() const
 {
-    return m_store.login.uid;
+    return storeSnapshot()->login.uid;
 }
 
 QString StoreManager::pathForKind(DataKind kind) const
@@ -179,27 +180,32 @@ QString StoreManager::pathForCampaigns() const { return pathForKind(DataKind::Ca
 
 bool StoreManager::loginToLicense(const std::optional<License>& license)
 {
-    const std::optional<License> chosen = selectedLicense(m_store, license);
+    const Login login = storeSnapshot()->login;
+    const std::optional<License> chosen = selectedLicense(*storeSnapshot(), license);
     if (!chosen) {
-        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find license for this login", m_store.login.uid);
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find license for this login", login.uid);
         return false;
     }
     // Every account folder and manager is named by the account: without one nothing opens.
     const QString account = chosen->account ? chosen->account->uid : QString();
     if (account.isEmpty() || FileSystem::pathForKind(DataKind::Main, account).isNull()) {
-        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", m_store.login.uid, chosen->uid);
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", login.uid, chosen->uid);
         return false;
     }
-    m_store.licenseId = chosen->uid;
-    m_store.license = chosen;
-    QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
-    save();
 
     const std::shared_ptr<StoreManager> self = shared_from_this();
-    // The tasks of an account opened earlier would go on working with the new session.
+    // The tasks of an account opened earlier would go on working with the new session:
+    // they stop (and are waited for) before the record changes under them.
     if (const std::shared_ptr<StoreManager> previous = Session::storeManager(); previous && previous != self)
         previous->stopTasks();
     stopTasks();
+
+    updateStore([&chosen](Store& store) {
+        store.licenseId = chosen->uid;
+        store.license = chosen;
+    });
+    QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
+    save();
 
     setSessionObject(&SessionObjects::eventsManager, std::make_shared<EventsManager>(self));
     setSessionObject(&SessionObjects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
@@ -212,13 +218,13 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
     setSessionObject(&SessionObjects::mainCampSettingsEntity, rows.campSettings);
     setSessionObject(&SessionObjects::globalReportManager, std::make_shared<GlobalReportManager>());
     setSessionObject(&SessionObjects::campaignReportManager, std::make_shared<CampaignReportManager>());
-    const auto invoices = std::make_shared<InvoicesManager>(account, m_store.login.uid);
+    const auto invoices = std::make_shared<InvoicesManager>(account, login.uid);
     const auto tasks = std::make_shared<TaskManager>(self);
     setSessionObject(&SessionObjects::taskManager, tasks);
     setSessionObject(&SessionObjects::domains, domainsOf(*chosen));
     Session::createWithStoreManager(self, invoices);
     setSessionObject(&SessionObjects::apiClient,
-                     std::make_shared<APIClient>(m_store.login.uid, m_store.login.token.value_or(QString()), account,
+                     std::make_shared<APIClient>(login.uid, login.token.value_or(QString()), account,
                                                  chosen->uid, chosen->key.value_or(QString())));
     setSessionObject(&SessionObjects::indexManager, std::make_shared<IndexManager>(*this));
     setSessionObject(&SessionObjects::routingProgressManager, std::make_shared<RoutingProgressManager>(self));
@@ -297,8 +303,9 @@ std::optional<QString> StoreManager::syncLogOut()
 {
     stopTasks();
     QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
-    const APIOperation operation = APIClient::logoutWithToken(m_store.login.token.value_or(QString()), m_store.login.uid,
-                                                              m_store.licenseId.value_or(QString()));
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const APIOperation operation = APIClient::logoutWithToken(record->login.token.value_or(QString()), record->login.uid,
+                                                              record->licenseId.value_or(QString()));
     if (!operation.error.isNull())
         QV_LOG_DEBUG("error = %1", operation.error.description());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -336,12 +343,13 @@ std::optional<QStringList> StoreManager::getUserGuests() const
         return std::nullopt;
     // In the order of the account's people, not of the map.
     QStringList names;
-    const Login& login = m_store.login;
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const Login& login = record->login;
     names.append(QStringLiteral("%1 %2 %3")
                      .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
                           Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))));
-    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
-        for (const License& guest : *m_store.license->account->guests) {
+    if (record->license && record->license->account && record->license->account->guests) {
+        for (const License& guest : *record->license->account->guests) {
             if (guest.isAdmin)
                 continue;
             const std::shared_ptr<Login> person = guest.login;
@@ -354,15 +362,16 @@ std::optional<QStringList> StoreManager::getUserGuests() const
 
 std::optional<QMap<QString, QString>> StoreManager::getUserGuestsIds() const
 {
-    const Login& login = m_store.login;
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const Login& login = record->login;
     QMap<QString, QString> ids;
     int people = 1;
     ids.insert(QStringLiteral("%1 %2 %3")
                    .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
                         Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))),
                login.uid);
-    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
-        for (const License& guest : *m_store.license->account->guests) {
+    if (record->license && record->license->account && record->license->account->guests) {
+        for (const License& guest : *record->license->account->guests) {
             if (guest.isAdmin)
                 continue;
             const std::shared_ptr<Login> person = guest.login;
@@ -384,7 +393,7 @@ QString StoreManager::redirectURL(const QString& url, const QString& licenseId)
 
 void StoreManager::redirectToUrl(const QString& url)
 {
-    const QString address = redirectURL(url, m_store.licenseId.value_or(QString()));
+    const QString address = redirectURL(url, storeSnapshot()->licenseId.value_or(QString()));
     const std::shared_ptr<SessionShell> shell = Session::shell();
     bool opened = false;
     if (shell)

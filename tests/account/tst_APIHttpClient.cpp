@@ -5,6 +5,7 @@
 #include "account/APIHeaders.h"
 #include "account/APIHttpClient.h"
 #include "account/Gzip.h"
+#include "account/NetworkQueue.h"
 
 #include <QHttpMultiPart>
 #include <QTcpServer>
@@ -236,4 +237,44 @@ TEST_F(HttpClient, NothingIsSentToARefusedAddressOrOutsideTheBase)
     ASSERT_TRUE(leaving.wait());
     EXPECT_FALSE(leaving.succeeded);
     EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+TEST_F(HttpClient, RedirectionsAreFollowedOnlyWithinTheServiceAddress)
+{
+    // The other server is another port of the same host: another origin all the same.
+    RecordingServer elsewhere;
+    for (const int status : {301, 302, 307, 308}) {
+        const QString path = QStringLiteral("/moved-%1").arg(status);
+        m_server.redirect(path, status, elsewhere.baseURL().toUtf8() + "collect");
+        APIHttpClient client(m_server.baseURL());
+        client.setDefaultHeader("token", "session-token");
+        Outcome outcome;
+        client.postPath(path.mid(1), {{"Password", "secret"}}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_FALSE(outcome.succeeded) << status;
+        EXPECT_EQ(outcome.operation.error.domain, NetworkQueue::ErrorDomain) << status;
+        EXPECT_EQ(outcome.operation.error.code, NetworkQueue::RefusedRedirect) << status;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+
+    // Within the same address the redirection is followed, body and headers along.
+    m_server.redirect(QStringLiteral("/old"), 307, m_server.baseURL().toUtf8() + "new");
+    m_server.answer(QStringLiteral("/new"), 200, R"({"Code":0})");
+    const APIHttpClient client(m_server.baseURL());
+    Outcome followed;
+    client.postPath(QStringLiteral("old"), {{"Name", "x"}}, followed.success(), followed.failure());
+    ASSERT_TRUE(followed.wait());
+    EXPECT_TRUE(followed.succeeded);
+    ASSERT_EQ(m_server.requests().size(), 6);
+    EXPECT_EQ(m_server.requests().last().path, "/new");
+    EXPECT_EQ(m_server.requests().last().body, R"({"Name":"x"})");
+
+    // A 3xx answer that is not a redirection to follow fails.
+    m_server.answer(QStringLiteral("/choices"), 300, "{}");
+    Outcome multiple;
+    client.getPath(QStringLiteral("choices"), {}, multiple.success(), multiple.failure());
+    ASSERT_TRUE(multiple.wait());
+    EXPECT_FALSE(multiple.succeeded);
+    EXPECT_EQ(multiple.operation.statusCode, 300);
 }
