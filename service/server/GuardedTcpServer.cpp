@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Follows the requests of one connection through the bytes it receives. Its slot runs
@@ -106,21 +108,35 @@ private:
         m_deadline->stop();
     }
 
-    // Answers and closes without reading further: what arrived is dropped before the
-    // HTTP server could collect it.
+    // Answers, then closes. The HTTP server no longer sees the connection's bytes: what
+    // arrives is dropped as it comes until the client stops sending or DrainMs pass, so
+    // that the answer is read before the connection closes (closing with unread bytes
+    // would reset it and lose the answer).
     void refuse(int status, const char* reason)
     {
+        static constexpr int DrainMs = 2'000;
         m_state = State::Done;
-        m_deadline->stop();
         m_head.clear();
-        m_socket->skip(m_socket->bytesAvailable());
+        QObject::disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        if (m_socket->isTransactionStarted())
+            m_socket->commitTransaction();
+        auto drain = [this] { m_socket->skip(m_socket->bytesAvailable()); };
+        drain();
+        connect(m_socket, &QTcpSocket::readyRead, this, drain);
+        m_deadline->disconnect();
+        m_deadline->setInterval(DrainMs);
+        connect(m_deadline, &QTimer::timeout, m_socket, &QTcpSocket::abort);
+        m_deadline->start();
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_socket->bytesToWrite() == 0)
+                ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        });
         const QByteArray body = QByteArrayLiteral("{\"Code\":") + QByteArray::number(status)
             + QByteArrayLiteral(",\"Message\":\"") + reason + QByteArrayLiteral("\"}");
         m_socket->write(QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(status) + ' ' + reason
                         + QByteArrayLiteral("\r\nContent-Type: application/json\r\nContent-Length: ")
                         + QByteArray::number(body.size()) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n") + body);
         qInfo().noquote() << "request refused before its body ->" << status;
-        m_socket->disconnectFromHost();
     }
 
     QTcpSocket* m_socket;

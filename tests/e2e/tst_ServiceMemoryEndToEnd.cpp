@@ -115,5 +115,7 @@ TEST(ServiceMemoryEndToEnd, OversizeRequestsAreRefusedWithoutBeingHeld)
     for (const auto& sender : senders)
         EXPECT_TRUE(sender->statusLine().startsWith("HTTP/1.1 413")) << sender->statusLine().constData();
     const qint64 peak = statusKilobytes(pid, "VmHWM");
+    RecordProperty("service_rss_at_rest_kB", int(atRest));
+    RecordProperty("service_peak_rss_kB", int(peak));
     EXPECT_LT(peak - atRest, 100 * 1024) << "at rest " << atRest << " kB, peak " << peak << " kB";
 }
