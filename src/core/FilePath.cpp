@@ -1,5 +1,7 @@
 #include "FilePath.h"
 
+#include "UUIDShort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,16 +87,7 @@ QString lastComponentWithoutExtension(const QString& path)
 
 bool isSafeComponent(const QString& identifier)
 {
-    if (identifier.isEmpty() || identifier.size() > 255)
-        return false;
-    for (const QChar c : identifier) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
-                             || u == '_';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return !identifier.isEmpty() && identifier.size() <= 255 && UUIDShort::isInAlphabet(identifier);
 }
 
 bool isStrictlyInside(const QString& path, const QString& folder)
