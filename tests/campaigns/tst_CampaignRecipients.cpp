@@ -321,6 +321,6 @@ TEST_F(CampaignRecipients, AColumnNameTheStorageCannotQuoteIsRefusedBeforeAnySta
     const LogCapture log;
     EXPECT_FALSE(repo().insertOrReplaceRecipients({recipient}, nullptr, &error));
     EXPECT_TRUE(error.description().contains(QStringLiteral("x], ID)"))) << error.description().toStdString();
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("RECIPIENT COLUMN NAME REFUSED")));
+    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("ReqCampaign RECIPIENT COLUMN NAME REFUSED")));
     EXPECT_EQ(repo().recipientCount(), 0);
 }
