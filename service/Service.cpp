@@ -48,11 +48,11 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
         return nullptr;
     service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys});
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
+    service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
-    if (settings.testRoutes)
-        EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
+    EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)

@@ -64,7 +64,10 @@ HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
 
 void HttpServer::addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
 {
-    m_routes.append({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), std::move(handler)});
+    const QStringList segments = segmentsOf(path.startsWith(u'/') ? path : u'/' + path);
+    if (!m_testRoutesEnabled && segments.value(0) == u"standin")
+        return;
+    m_routes.append({method, segments, std::move(handler)});
 }
 
 bool HttpServer::isAuthorized(const ServiceRequest& request) const
