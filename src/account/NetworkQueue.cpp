@@ -104,7 +104,9 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
     operation.finished = true;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     operation.statusCode = status.isValid() ? status.toInt() : 0;
-    operation.body = reply->readAll();
+    // An aborted reply (a refused redirection) is closed: nothing to read.
+    if (reply->isOpen())
+        operation.body = reply->readAll();
     operation.contentType = reply->rawHeader("Content-Type");
     if (const QVariant refused = reply->property(RefusedRedirectProperty); refused.isValid()) {
         operation.error = Error::withDescription(
