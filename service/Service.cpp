@@ -6,6 +6,7 @@
 #include "domains/DomainRoutes.h"
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
+#include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "support/SupportRoutes.h"
@@ -14,6 +15,7 @@
 #include "users/UsersRoutes.h"
 
 #include <QDir>
+#include <QFile>
 
 QString Service::databasePath(const QString& dataFolder)
 {
@@ -22,12 +24,23 @@ QString Service::databasePath(const QString& dataFolder)
 
 std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
 {
-    if (settings.dataFolder.isEmpty() || !QDir().mkpath(settings.dataFolder)) {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (settings.dataFolder.isEmpty() || !QDir().mkpath(settings.dataFolder)
+        || !QFile::setPermissions(settings.dataFolder, ownerOnly | QFileDevice::ExeOwner)) {
         *error = QStringLiteral("cannot use the data folder \"%1\"").arg(settings.dataFolder);
         return nullptr;
     }
+    // The database holds the users' password hashes and the session digests.
+    const QString database = databasePath(settings.dataFolder);
+    QFile databaseFile(database);
+    if (!databaseFile.open(QIODevice::ReadWrite, ownerOnly) || !databaseFile.setPermissions(ownerOnly)) {
+        *error = QStringLiteral("cannot use the database \"%1\": %2").arg(database, databaseFile.errorString());
+        return nullptr;
+    }
+    databaseFile.close();
     std::unique_ptr<Service> service(new Service);
-    service->m_database = Database::open(databasePath(settings.dataFolder), error);
+    service->m_settings = settings;
+    service->m_database = Database::open(database, error);
     if (!service->m_database || !Schema::migrate(*service->m_database, error))
         return nullptr;
     service->m_keys = ServiceKeys::loadOrCreate(settings.dataFolder, error);
@@ -35,6 +48,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
         return nullptr;
     service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys});
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
+    service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
@@ -60,8 +74,15 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
         *error = QStringLiteral("%1 is not a loopback address").arg(address.toString());
         return 0;
     }
-    const quint16 bound = m_http->listen(address, port);
-    if (bound == 0)
-        *error = QStringLiteral("cannot listen on %1:%2").arg(address.toString()).arg(port);
-    return bound;
+    GuardedTcpServer::Limits limits;
+    limits.maximumBodyBytes = m_settings.maximumBodyBytes;
+    limits.requestDeadlineMs = m_settings.requestDeadlineMs;
+    auto* server = new GuardedTcpServer(limits, m_http.get());
+    if (!server->listen(address, port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString());
+        delete server;
+        return 0;
+    }
+    m_http->bind(server);
+    return server->serverPort();
 }

@@ -26,9 +26,17 @@ public:
         // The service account that template requests name (the application's defaults).
         QString templatesEmail = QStringLiteral("templates@tarvonel.example");
         QString templatesPassword = QStringLiteral("Gx7pLm2qR");
+        // The routes only tests use ("standin/…"): anyone on the machine could call them.
+        bool testRoutes = false;
+        // A request whose body is larger is refused (413) before its body is read.
+        qint64 maximumBodyBytes = 32 * 1024 * 1024;
+        // A connection whose request has not fully arrived this long after its first
+        // byte is closed.
+        int requestDeadlineMs = 30'000;
     };
 
     // Opens (creating them when missing) "service.db" and the key pair of the folder.
+    // The folder is made readable by its owner only, the database file likewise.
     static std::unique_ptr<Service> open(const Settings& settings, QString* error);
     ~Service();
 
@@ -46,6 +54,7 @@ public:
 private:
     Service() = default;
 
+    Settings m_settings;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<ServiceKeys> m_keys;
     std::unique_ptr<ServiceContext> m_context;

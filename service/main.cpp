@@ -1,6 +1,6 @@
 // tarvonel-service: the local stand-in of the online service.
 //
-//   tarvonel-service --data DIR [--address 127.0.0.1] [--port 8420] [--seed] [--configure-app]
+//   tarvonel-service --data DIR [--address 127.0.0.1] [--port 8420] [--seed] [--configure-app] [--test-routes]
 //   tarvonel-service --data DIR --print-certificate
 //   tarvonel-service --data DIR --set-user-state EMAIL STATE
 #include "Service.h"
@@ -73,12 +73,17 @@ int main(int argc, char** argv)
     const QCommandLineOption configureOption(
         QStringLiteral("configure-app"),
         QStringLiteral("Once listening, set the application's QVServiceURL and QVCredentialsCertificate for this service."));
+    const QCommandLineOption testRoutesOption(
+        QStringLiteral("test-routes"),
+        QStringLiteral("Also answer the routes only tests use (standin/...), which let anyone on this computer "
+                       "act for any user."));
     parser.addOptions({dataOption, addressOption, portOption, seedOption, seedPasswordOption, credentialOption,
-                       certificateOption, stateOption, configureOption});
+                       certificateOption, stateOption, configureOption, testRoutesOption});
     parser.process(app);
 
     Service::Settings settings;
     settings.dataFolder = parser.value(dataOption);
+    settings.testRoutes = parser.isSet(testRoutesOption);
     if (parser.isSet(credentialOption))
         settings.apiCredential = parser.value(credentialOption);
     else if (qEnvironmentVariableIsSet("TARVONEL_API_CREDENTIAL"))

@@ -2,6 +2,7 @@
 
 #include <crypt.h>
 #include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 #include <memory>
 
@@ -40,6 +41,16 @@ bool verify(const QString& password, const QString& hash)
     const QByteArray actual = computed->toLatin1();
     return actual.size() == expected.size()
         && CRYPTO_memcmp(actual.constData(), expected.constData(), static_cast<size_t>(actual.size())) == 0;
+}
+
+const QString& dummyHash()
+{
+    static const QString hash = [] {
+        QByteArray secret(32, Qt::Uninitialized);
+        RAND_bytes(reinterpret_cast<unsigned char*>(secret.data()), static_cast<int>(secret.size()));
+        return make(QString::fromLatin1(secret.toBase64())).value_or(QString());
+    }();
+    return hash;
 }
 
 } // namespace PasswordHash

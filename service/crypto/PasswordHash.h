@@ -9,5 +9,8 @@ namespace PasswordHash {
 
 std::optional<QString> make(const QString& password);
 bool verify(const QString& password, const QString& hash);
+// A hash of a random password, made once, with the cost of the users' hashes: checking
+// a password against it takes as long as against a user's, and never succeeds.
+const QString& dummyHash();
 
 } // namespace PasswordHash

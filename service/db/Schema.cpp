@@ -84,6 +84,12 @@ const char* const Steps[] = {
         created_at TEXT NOT NULL
     );
     )sql",
+    // Sessions are found by the digest of their token (UserStore::tokenDigest); the
+    // tokens stored before in clear are closed and replaced by a value no token has.
+    R"sql(
+    UPDATE sessions SET closed_at = COALESCE(closed_at, strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+                        token = 'cleared-' || rowid;
+    )sql",
 };
 
 } // namespace

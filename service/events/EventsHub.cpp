@@ -4,6 +4,7 @@
 #include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
+#include "server/ServiceRequest.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -21,6 +22,12 @@ constexpr int HeartbeatMs = 25'000;
 EventsHub::EventsHub(HttpServer& server, ServiceContext& context, QObject* parent)
     : QObject(parent), m_server(server), m_context(context), m_heartbeat(new QTimer(this))
 {
+    m_server.setWebSocketVerifier([this](const QHttpServerRequest& request) {
+        const ServiceRequest upgrade{request, {}};
+        return !authorizedUser(request.url().path(), QString::fromUtf8(upgrade.header("token")),
+                               QString::fromUtf8(upgrade.header("account-id")))
+                    .isEmpty();
+    });
     connect(&m_server, &HttpServer::newWebSocketConnection, this, &EventsHub::accept);
     connect(m_heartbeat, &QTimer::timeout, this, [this] {
         for (const Connection& connection : std::as_const(m_connections))
@@ -38,22 +45,20 @@ EventsHub::~EventsHub()
     }
 }
 
-QString EventsHub::authorizedUser(const QWebSocket& socket, QString* accountId) const
+QString EventsHub::authorizedUser(const QString& path, const QString& token, const QString& accountId) const
 {
-    const QStringList segments = socket.requestUrl().path().split(u'/');
+    const QStringList segments = path.split(u'/');
     // "", "eventstore", "0", <user id>, "websocket"
     if (segments.size() != 5 || segments.at(1) != u"eventstore" || segments.at(2) != u"0"
         || segments.at(4) != u"websocket" || segments.at(3).isEmpty())
         return QString();
     const QString userId = segments.at(3);
-    const QString token = QString::fromUtf8(socket.request().rawHeader("token"));
-    *accountId = QString::fromUtf8(socket.request().rawHeader("account-id"));
     UserStore users(m_context.database);
     const std::optional<QString> sessionUser = token.isEmpty() ? std::nullopt : users.sessionUser(token);
     if (!sessionUser || *sessionUser != userId)
         return QString();
     for (const LicenseRow& license : AccountStore(m_context.database).licensesOfUser(userId)) {
-        if (license.accountId == *accountId)
+        if (license.accountId == accountId)
             return userId;
     }
     return QString();
@@ -66,8 +71,10 @@ void EventsHub::accept()
         if (!socket)
             continue;
         socket->setParent(this);
-        QString accountId;
-        const QString userId = authorizedUser(*socket, &accountId);
+        // Verified before the handshake; checked again in case the session closed since.
+        const QString accountId = QString::fromUtf8(socket->request().rawHeader("account-id"));
+        const QString userId = authorizedUser(socket->requestUrl().path(),
+                                              QString::fromUtf8(socket->request().rawHeader("token")), accountId);
         qInfo().noquote() << "WEBSOCKET" << socket->requestUrl().path() << "->" << (userId.isEmpty() ? 401 : 101);
         if (userId.isEmpty()) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Unknown session"));

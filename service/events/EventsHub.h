@@ -40,8 +40,9 @@ private:
     };
 
     void accept();
-    // The user of the socket's address and headers, or empty when it must be refused.
-    QString authorizedUser(const QWebSocket& socket, QString* accountId) const;
+    // The user of a websocket's address and headers ("token", "account-id"), or empty
+    // when it must be refused. Checked on the upgrade request, before the handshake.
+    QString authorizedUser(const QString& path, const QString& token, const QString& accountId) const;
 
     HttpServer& m_server;
     ServiceContext& m_context;

@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 const char* const SelectUser = "SELECT id, username, password_hash, firstname, lastname, country, phone, company, "
@@ -81,7 +83,7 @@ std::optional<QString> UserStore::openSession(const QString& userId, const Sessi
     Database::Statement statement(m_database,
                                   "INSERT INTO sessions (token, user_id, device_name, device_type, version, language, "
                                   "soft, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    statement.bind(1, token)
+    statement.bind(1, tokenDigest(token))
         .bind(2, userId)
         .bind(3, device.deviceName)
         .bind(4, device.deviceType)
@@ -92,10 +94,15 @@ std::optional<QString> UserStore::openSession(const QString& userId, const Sessi
     return statement.run() ? std::optional<QString>(token) : std::nullopt;
 }
 
+QString UserStore::tokenDigest(const QString& token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 std::optional<QString> UserStore::sessionUser(const QString& token) const
 {
     Database::Statement statement(m_database, "SELECT user_id FROM sessions WHERE token = ?1 AND closed_at IS NULL");
-    statement.bind(1, token);
+    statement.bind(1, tokenDigest(token));
     return statement.next() ? std::optional<QString>(statement.text(0)) : std::nullopt;
 }
 
@@ -103,7 +110,7 @@ bool UserStore::closeSession(const QString& token, const QString& licenseId)
 {
     Database::Statement statement(m_database,
                                   "UPDATE sessions SET closed_at = ?1, license_id = ?2 WHERE token = ?3 AND closed_at IS NULL");
-    statement.bind(1, ServiceValues::now()).bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId)).bind(3, token);
+    statement.bind(1, ServiceValues::now()).bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId)).bind(3, tokenDigest(token));
     return statement.run();
 }
 
@@ -115,7 +122,7 @@ bool UserStore::closeSession(const QString& token, const QString& licenseId, con
                                   "logout_soft = ?8 WHERE token = ?3 AND closed_at IS NULL");
     statement.bind(1, ServiceValues::now())
         .bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId))
-        .bind(3, token)
+        .bind(3, tokenDigest(token))
         .bind(4, device.version)
         .bind(5, device.deviceName)
         .bind(6, device.deviceType)

@@ -28,8 +28,11 @@ public:
         QString language;
         QString soft;
     };
-    // A new session token for the user.
+    // A new session token for the user. Only its digest is stored: a copy of the
+    // database opens no session.
     std::optional<QString> openSession(const QString& userId, const SessionDevice& device);
+    // The stored form of a session token: the hexadecimal SHA-256 of its text.
+    static QString tokenDigest(const QString& token);
     // The user of an open session.
     std::optional<QString> sessionUser(const QString& token) const;
     bool closeSession(const QString& token, const QString& licenseId);

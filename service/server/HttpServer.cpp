@@ -48,6 +48,11 @@ const char* methodName(QHttpServerRequest::Method method)
     }
 }
 
+bool isWebSocketUpgrade(const QHttpServerRequest& request)
+{
+    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
@@ -59,7 +64,10 @@ HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
 
 void HttpServer::addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
 {
-    m_routes.append({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), std::move(handler)});
+    const QStringList segments = segmentsOf(path.startsWith(u'/') ? path : u'/' + path);
+    if (!m_testRoutesEnabled && segments.value(0) == u"standin")
+        return;
+    m_routes.append({method, segments, std::move(handler)});
 }
 
 bool HttpServer::isAuthorized(const ServiceRequest& request) const
@@ -94,11 +102,12 @@ ServiceReply HttpServer::dispatch(const QHttpServerRequest& request) const
 
 bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    // Qt 6.4 hands a websocket upgrade to the routes too before giving the socket to its
-    // websocket server (newWebSocketConnection): an answer written here would reach the
-    // client ahead of the handshake and break it.
-    if (request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0)
-        return true;
+    // Qt 6.4 hands a websocket upgrade here before giving the socket to its websocket
+    // server (newWebSocketConnection), and only when this answers true: an answer written
+    // here would reach the client ahead of the handshake and break it. A refused upgrade
+    // goes to missingHandler, which answers it.
+    if (isWebSocketUpgrade(request))
+        return m_webSocketVerifier && m_webSocketVerifier(request);
     const ServiceReply reply = dispatch(request);
     // One line per request; bodies and headers carry secrets and are never written.
     qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply.status;
@@ -112,6 +121,12 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
 
 void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (isWebSocketUpgrade(request)) {
+        qInfo().noquote() << "WEBSOCKET" << request.url().path() << "-> 401";
+        const ServiceReply reply = ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
+        makeResponder(request, socket).write(reply.body, QHttpServerResponder::StatusCode::Unauthorized);
+        return;
+    }
     const ServiceReply reply = ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));
     makeResponder(request, socket).write(reply.body, static_cast<QHttpServerResponder::StatusCode>(reply.status));
 }

@@ -24,7 +24,15 @@ public:
 
     explicit HttpServer(const QString& apiCredential, QObject* parent = nullptr);
 
+    // Adds a route. A route only tests use (its path under "standin/") is left out unless
+    // test routes are on: anyone on the machine could call it for any user.
     void addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
+    // Off unless the service is started with --test-routes; set before adding routes.
+    void setTestRoutesEnabled(bool enabled) { m_testRoutesEnabled = enabled; }
+    // Decides, from the upgrade request, whether a websocket may open. A refused one is
+    // answered 401 and closed before the handshake; without a verifier all are refused.
+    using WebSocketVerifier = std::function<bool(const QHttpServerRequest& request)>;
+    void setWebSocketVerifier(WebSocketVerifier verifier) { m_webSocketVerifier = std::move(verifier); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -43,4 +51,6 @@ private:
 
     QByteArray m_expectedAuthorization;
     QList<Route> m_routes;
+    WebSocketVerifier m_webSocketVerifier;
+    bool m_testRoutesEnabled = false;
 };

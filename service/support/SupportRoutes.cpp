@@ -11,7 +11,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QtEndian>
+
+#include <zlib.h>
 
 namespace SupportRoutes {
 
@@ -37,19 +38,43 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-// A zlib stream (RFC 1950) inflated; none when the bytes are not one. qUncompress
-// reads such a stream after a 4-byte size hint, growing its buffer as needed.
-std::optional<QByteArray> inflate(const QByteArray& stream)
+// The application sends at most 4 MiB of a log (SupportLogExcerpt): a file that
+// inflates to more is refused, however small it is compressed.
+constexpr qsizetype MaximumInflatedBytes = 8 * 1024 * 1024;
+
+enum class Inflated { Whole, NotZlib, TooLarge };
+
+// A zlib stream (RFC 1950) inflated a block at a time, stopping once it would pass
+// MaximumInflatedBytes.
+Inflated inflate(const QByteArray& stream, QByteArray* out)
 {
-    if (stream.size() < 2 || (quint8(stream[0]) & 0x0F) != 8 || ((quint8(stream[0]) << 8) | quint8(stream[1])) % 31)
-        return std::nullopt;
-    QByteArray hinted(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(qMax<qsizetype>(stream.size() * 4, 1024)), hinted.data());
-    hinted += stream;
-    const QByteArray inflated = qUncompress(hinted);
-    if (inflated.isEmpty() && stream.size() > 8) // the stream of no bytes is 8 bytes long
-        return std::nullopt;
-    return inflated;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return Inflated::NotZlib;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    char block[64 * 1024];
+    int result = Z_OK;
+    Inflated outcome = Inflated::Whole;
+    while (result == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(block);
+        z.avail_out = sizeof block;
+        result = ::inflate(&z, Z_NO_FLUSH);
+        const qsizetype produced = qsizetype(sizeof block) - z.avail_out;
+        if (out->size() + produced > MaximumInflatedBytes) {
+            outcome = Inflated::TooLarge;
+            break;
+        }
+        out->append(block, produced);
+        if (result == Z_BUF_ERROR && z.avail_in == 0)
+            break; // the stream ends early
+    }
+    inflateEnd(&z);
+    if (outcome == Inflated::Whole && result != Z_STREAM_END)
+        outcome = Inflated::NotZlib;
+    if (outcome != Inflated::Whole)
+        out->clear();
+    return outcome;
 }
 
 QString newReference()
@@ -79,15 +104,31 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
             return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Only \"myfile\" file parts are accepted"));
     }
 
+    // Inflated before anything is stored, so that a refused upload leaves nothing.
+    QList<std::optional<QByteArray>> inflated;
+    for (const MultipartForm::Part& part : *parts) {
+        std::optional<QByteArray> content;
+        if (part.fileName.endsWith(".zip")) {
+            QByteArray bytes;
+            const Inflated outcome = inflate(part.content, &bytes);
+            if (outcome == Inflated::TooLarge)
+                return ServiceReply::error(413, ServiceCode::InvalidRequest,
+                                           QStringLiteral("\"%1\" inflates to more than %2 bytes")
+                                               .arg(QString::fromUtf8(part.fileName))
+                                               .arg(MaximumInflatedBytes));
+            if (outcome == Inflated::Whole)
+                content = bytes;
+        }
+        inflated.append(content);
+    }
+
     const QString reference = newReference();
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     const bool stored = context.database.transaction([&] {
         int position = 0;
         for (const MultipartForm::Part& part : *parts) {
-            std::optional<QByteArray> inflated;
+            const std::optional<QByteArray>& content = inflated.at(position);
             const bool archive = part.fileName.endsWith(".zip");
-            if (archive)
-                inflated = inflate(part.content);
             Database::Statement insert(context.database,
                                        "INSERT INTO support_uploads (reference, position, field, file_name, content_type, "
                                        "size, sha256, inflated_size, inflated_sha256, created_at) "
@@ -99,8 +140,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
                 .bind(5, QString::fromUtf8(part.contentType))
                 .bind(6, qint64(part.content.size()))
                 .bind(7, sha256(part.content))
-                .bind(8, archive ? QVariant(inflated ? qint64(inflated->size()) : qint64(-1)) : QVariant())
-                .bind(9, inflated ? QVariant(sha256(*inflated)) : QVariant())
+                .bind(8, archive ? QVariant(content ? qint64(content->size()) : qint64(-1)) : QVariant())
+                .bind(9, content ? QVariant(sha256(*content)) : QVariant())
                 .bind(10, now);
             if (!insert.run())
                 return false;

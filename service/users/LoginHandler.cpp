@@ -27,8 +27,11 @@ ServiceReply login(const ServiceRequest& request, ServiceContext& context)
 
     UserStore users(context.database);
     const std::optional<UserRow> user = users.findByUsername(username);
-    if (!user || credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0
-        || !PasswordHash::verify(credentials->password, user->passwordHash))
+    // An unknown user's password is checked too, against a dummy hash, so that the time
+    // of the answer does not tell which user names exist.
+    const bool passwordMatches
+        = PasswordHash::verify(credentials->password, user ? user->passwordHash : PasswordHash::dummyHash());
+    if (!user || credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0 || !passwordMatches)
         return ServiceReply::error(401, ServiceCode::BadAccount, QStringLiteral("Bad user name or password"));
     if (user->state != ServiceCode::ActiveUser)
         return ServiceReply::error(403, user->state, QStringLiteral("Inactive account"));

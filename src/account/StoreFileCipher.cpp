@@ -1,5 +1,8 @@
 #include "StoreFileCipher.h"
 
+#include "core/FilePath.h"
+#include "core/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,9 @@ std::optional<QByteArray> readKey(const QString& path)
     QByteArray key = file.read(KeyLength + 1);
     if (key.size() != KeyLength)
         return std::nullopt;
+    // A key others could read would open every stored sign-in of the user.
+    if (FilePath::restrictToOwner(path))
+        QV_LOG_WARN("[STORE] KEY FILE %1 WAS READABLE BY OTHERS: RESTRICTED TO ITS OWNER", path);
     return key;
 }
 
@@ -52,7 +58,7 @@ std::optional<QByteArray> userKey(Error* error)
         return key;
 
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!FilePath::makePath(folder)) {
         *error = failure(1, QStringLiteral("cannot create the key folder %1").arg(folder));
         return std::nullopt;
     }

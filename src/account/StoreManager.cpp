@@ -8,6 +8,7 @@
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "core/AtomicFile.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 
@@ -127,8 +128,30 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
 
 } // namespace
 
-StoreManager::StoreManager(Store store) : m_store(std::move(store)), m_initializationDate(QDateTime::currentDateTimeUtc())
+StoreManager::StoreManager(Store store)
+    : m_store(std::make_shared<const Store>(std::move(store))), m_initializationDate(QDateTime::currentDateTimeUtc())
 {
+}
+
+std::shared_ptr<const Store> StoreManager::storeSnapshot() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_store;
+}
+
+void StoreManager::setStore(Store store)
+{
+    auto replacement = std::make_shared<const Store>(std::move(store));
+    std::lock_guard lock(m_storeMutex);
+    m_store = std::move(replacement);
+}
+
+void StoreManager::updateStore(const std::function<void(Store& store)>& change)
+{
+    std::lock_guard lock(m_storeMutex);
+    Store copy = *m_store;
+    change(copy);
+    m_store = std::make_shared<const Store>(std::move(copy));
 }
 
 std::shared_ptr<StoreManager> StoreManager::initWithLogin(const Login& login, const QString& username,
@@ -158,17 +181,18 @@ QString StoreManager::storeFilePathForLoginId(const QString& loginId)
 bool StoreManager::save() const
 {
     const QString folder = SettingsManager::storeFolderPath();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (folder.isEmpty() || !FilePath::makePath(folder)) {
         QV_LOG_DEBUG("Unable to create store folder: %1", folder);
         QV_LOG_ERROR("%1", QStringLiteral("cannot create the folder \"%1\"").arg(folder));
         return false;
     }
-    const QString path = storeFilePathForLoginId(m_store.login.uid);
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const QString path = storeFilePathForLoginId(record->login.uid);
     if (path.isEmpty()) {
-        QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(m_store.login.uid));
+        QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(record->login.uid));
         return false;
     }
-    const Store copy = m_store;
+    const Store& copy = *record;
     Error error;
     const std::optional<QByteArray> sealed = StoreFileCipher::seal(copy.toJson(), &error);
     QString reason;

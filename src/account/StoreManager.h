@@ -73,9 +73,13 @@ public:
                                                        const std::optional<QString>& hash,
                                                        const std::optional<QString>& credentials);
 
-    const Store& store() const { return m_store; }
-    Store& store() { return m_store; }
-    void setStore(Store store) { m_store = std::move(store); }
+    // A copy of the record. The opening of an account changes it while the tasks and the
+    // events of the session read it on their threads: the record is replaced whole under
+    // a lock, never changed in place, and readers keep the copy they took.
+    const Store store() const { return *storeSnapshot(); }
+    void setStore(Store store);
+    // Changes the record: `change` edits a copy that then replaces it.
+    void updateStore(const std::function<void(Store& store)>& change);
     const QDateTime& initializationDate() const { return m_initializationDate; }
     void setInitializationDate(const QDateTime& date) { m_initializationDate = date; }
 
@@ -242,8 +246,10 @@ private:
     void stopTasks();
     void finishSignOut(const std::function<void()>& success, const std::function<void()>& failure);
     QString pathForKind(DataKind kind) const;
+    std::shared_ptr<const Store> storeSnapshot() const;
 
-    Store m_store;
+    mutable std::mutex m_storeMutex;
+    std::shared_ptr<const Store> m_store;
     QDateTime m_initializationDate;
     mutable std::mutex m_sessionMutex;
     SessionObjects m_session;

@@ -123,14 +123,15 @@ QList<std::shared_ptr<Domain>> StoreManager::domains() const { return sessionObj
 
 QString StoreManager::accountId() const
 {
-    if (!m_store.license || !m_store.license->account)
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    if (!record->license || !record->license->account)
         return QString();
-    return m_store.license->account->uid;
+    return record->license->account->uid;
 }
 
 QString StoreManager::loginId() const
 {
-    return m_store.login.uid;
+    return storeSnapshot()->login.uid;
 }
 
 QString StoreManager::pathForKind(DataKind kind) const
@@ -158,20 +159,21 @@ QString StoreManager::pathForCampaigns() const { return pathForKind(DataKind::Ca
 
 bool StoreManager::loginToLicense(const std::optional<License>& license)
 {
-    const std::optional<License> chosen = selectedLicense(m_store, license);
+    const Login login = storeSnapshot()->login;
+    const std::optional<License> chosen = selectedLicense(*storeSnapshot(), license);
     if (!chosen) {
-        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find license for this login", m_store.login.uid);
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find license for this login", login.uid);
         return false;
     }
     // Every account folder and manager is named by the account: without one nothing opens.
     const QString account = chosen->account ? chosen->account->uid : QString();
     if (account.isEmpty() || FileSystem::pathForKind(DataKind::Main, account).isNull()) {
-        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", m_store.login.uid, chosen->uid);
+        QV_LOG_ERROR("[lid:%1|LOGIN] Unable to find the account of license %2", login.uid, chosen->uid);
         return false;
     }
     const std::shared_ptr<SessionBuilder> builder = sessionBuilder();
     if (!builder) {
-        QV_LOG_ERROR("[lid:%1|LOGIN] No session builder is registered: the account is not opened", m_store.login.uid);
+        QV_LOG_ERROR("[lid:%1|LOGIN] No session builder is registered: the account is not opened", login.uid);
         return false;
     }
 
@@ -182,8 +184,10 @@ bool StoreManager::loginToLicense(const std::optional<License>& license)
         previous->stopTasks();
     stopTasks();
 
-    m_store.licenseId = chosen->uid;
-    m_store.license = chosen;
+    updateStore([&chosen](Store& store) {
+        store.licenseId = chosen->uid;
+        store.license = chosen;
+    });
     QV_LOG_INFO("[lid:%1-aid:%2|STOREMANAGER_LICENSE] License & Account selected", chosen->uid, account);
     save();
 
@@ -271,8 +275,9 @@ std::optional<QString> StoreManager::syncLogOut()
 {
     stopTasks();
     QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
-    const APIOperation operation = APIClient::logoutWithToken(m_store.login.token.value_or(QString()), m_store.login.uid,
-                                                              m_store.licenseId.value_or(QString()));
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const APIOperation operation = APIClient::logoutWithToken(record->login.token.value_or(QString()), record->login.uid,
+                                                              record->licenseId.value_or(QString()));
     if (!operation.error.isNull())
         QV_LOG_DEBUG("error = %1", operation.error.description());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -295,12 +300,13 @@ std::optional<QStringList> StoreManager::getUserGuests() const
         return std::nullopt;
     // In the order of the account's people, not of the map.
     QStringList names;
-    const Login& login = m_store.login;
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const Login& login = record->login;
     names.append(QStringLiteral("%1 %2 %3")
                      .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
                           Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))));
-    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
-        for (const License& guest : *m_store.license->account->guests) {
+    if (record->license && record->license->account && record->license->account->guests) {
+        for (const License& guest : *record->license->account->guests) {
             if (guest.isAdmin)
                 continue;
             const std::shared_ptr<Login> person = guest.login;
@@ -313,15 +319,16 @@ std::optional<QStringList> StoreManager::getUserGuests() const
 
 std::optional<QMap<QString, QString>> StoreManager::getUserGuestsIds() const
 {
-    const Login& login = m_store.login;
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    const Login& login = record->login;
     QMap<QString, QString> ids;
     int people = 1;
     ids.insert(QStringLiteral("%1 %2 %3")
                    .arg(login.firstname.value_or(QString()), login.lastname.value_or(QString()),
                         Strings::text(QStringLiteral("UcSharingPopin_Sharing_Admin"))),
                login.uid);
-    if (m_store.license && m_store.license->account && m_store.license->account->guests) {
-        for (const License& guest : *m_store.license->account->guests) {
+    if (record->license && record->license->account && record->license->account->guests) {
+        for (const License& guest : *record->license->account->guests) {
             if (guest.isAdmin)
                 continue;
             const std::shared_ptr<Login> person = guest.login;
@@ -343,7 +350,7 @@ QString StoreManager::redirectURL(const QString& url, const QString& licenseId)
 
 void StoreManager::redirectToUrl(const QString& url)
 {
-    const QString address = redirectURL(url, m_store.licenseId.value_or(QString()));
+    const QString address = redirectURL(url, storeSnapshot()->licenseId.value_or(QString()));
     const std::shared_ptr<SessionShell> shell = Session::shell();
     bool opened = false;
     if (shell)

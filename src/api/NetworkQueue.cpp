@@ -34,8 +34,11 @@ public:
     void post(std::function<void(QNetworkAccessManager&)> task)
     {
         QMetaObject::invokeMethod(&m_context, [this, task = std::move(task)] {
-            if (!m_manager)
+            if (!m_manager) {
                 m_manager = std::make_unique<QNetworkAccessManager>();
+                // Each redirection is checked by start() before it is followed.
+                m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+            }
             task(*m_manager);
         });
     }
@@ -69,6 +72,30 @@ Worker& sharedWorker()
     return *worker;
 }
 
+const char* const RefusedRedirectProperty = "tarvonelRefusedRedirect";
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+// Follows a redirection of the reply within the origin it was sent to; aborts the
+// reply on any other. (The reply already names the new address when it asks.)
+void checkRedirects(QNetworkReply* reply)
+{
+    const QUrl origin = reply->url();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& location) {
+        const QUrl target = origin.resolved(location);
+        if (sameOrigin(origin, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        reply->setProperty(RefusedRedirectProperty, target);
+        reply->abort();
+    });
+}
+
 APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url)
 {
     APIOperation operation;
@@ -77,9 +104,16 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
     operation.finished = true;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     operation.statusCode = status.isValid() ? status.toInt() : 0;
-    operation.body = reply->readAll();
+    // An aborted reply (a refused redirection) is closed: nothing to read.
+    if (reply->isOpen())
+        operation.body = reply->readAll();
     operation.contentType = reply->rawHeader("Content-Type");
-    if (reply->error() != QNetworkReply::NoError) {
+    if (const QVariant refused = reply->property(RefusedRedirectProperty); refused.isValid()) {
+        operation.error = Error::withDescription(
+            ErrorDomain, RefusedRedirect,
+            QStringLiteral("The answer redirected to another address (%1): not followed")
+                .arg(refused.toUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+    } else if (reply->error() != QNetworkReply::NoError) {
         operation.error = Error::withDescription(QStringLiteral("QNetworkReply"), static_cast<int>(reply->error()),
                                                  reply->errorString());
     } else if (!operation.succeeded()) {
@@ -95,6 +129,7 @@ void start(const QByteArray& method, const QUrl& url, Start start, Done done)
 {
     sharedWorker().post([method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
         QNetworkReply* reply = start(manager);
+        checkRedirects(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {
             reply->deleteLater();
             done(operationOf(reply, method, url));

@@ -3,6 +3,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Error.h"
+#include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "storage/CampaignIndex.h"
@@ -76,12 +77,15 @@ QString campaignFolder(const QString& accountID, const QString& campaignID)
     return FileSystem::objectFolder(DataKind::Campaigns, accountID, campaignID);
 }
 
-bool removeFolder(const QString& campaignID, const QString& folder)
+// Removes a campaign's folder, only when it lies inside the account's Campaigns folder.
+bool removeFolder(const QString& campaignID, const QString& accountID, const QString& folder)
 {
     QString reason;
     bool removed = false;
     if (folder.isEmpty())
         reason = QStringLiteral("no campaign folder");
+    else if (!FilePath::isStrictlyInside(folder, FileSystem::pathForKind(DataKind::Campaigns, accountID)))
+        reason = QStringLiteral("the folder is not one of the account's campaigns");
     else if (!QDir(folder).exists())
         reason = QStringLiteral("no such folder");
     else if (!(removed = QDir(folder).removeRecursively()))
@@ -165,7 +169,7 @@ void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject
     if (!indexObject)
         return;
     const QString uid = indexObject->uid();
-    removeFolder(uid, campaignFolder(accountID, uid));
+    removeFolder(uid, accountID, campaignFolder(accountID, uid));
 }
 
 CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID)
@@ -218,5 +222,5 @@ bool CampaignManager::saveWithProgressBlock(const Progress& progress, Error* err
 void CampaignManager::remove()
 {
     const QString folder = m_metadata ? m_metadata->path() : campaignFolder(m_accountID, indexKey());
-    removeFolder(indexKey(), folder);
+    removeFolder(indexKey(), m_metadata ? m_metadata->accountID() : m_accountID, folder);
 }

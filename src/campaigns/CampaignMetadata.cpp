@@ -137,7 +137,8 @@ bool CampaignMetadata::saveAsNewCampaign(Error* error)
 
     // The campaign folder is new and named by a fresh identifier: nothing but this save
     // can have put anything in it. Its parents go only if the save left them empty.
-    if (!created.isEmpty() && created.first() == folder) {
+    if (!created.isEmpty() && created.first() == folder
+        && FilePath::isStrictlyInside(folder, FileSystem::pathForKind(DataKind::Campaigns, accountID()))) {
         QDir(folder).removeRecursively();
         for (qsizetype i = 1; i < created.size(); ++i) {
             if (!QDir().rmdir(created.at(i)))

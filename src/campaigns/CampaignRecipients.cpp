@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
+#include "storage/QV_db.h"
 
 #include <QElapsedTimer>
 
@@ -136,7 +137,16 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
     QStringList parameters;
     std::vector<ColumnSlot> columnsByName;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        names.append(QStringLiteral("[%1]").arg(columns.at(i)));
+        // The names come from the file: one the storage layer cannot quote is refused
+        // rather than written into the statement.
+        if (!QV_db::isPlainIdentifier(columns.at(i))) {
+            QV_LOG_ERROR("ReqCampaign RECIPIENT COLUMN NAME REFUSED : '%1'", columns.at(i));
+            if (error)
+                *error = Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                QStringLiteral("Unusable recipient column name \"%1\"").arg(columns.at(i)));
+            return false;
+        }
+        names.append(QV_db::quoteIdentifier(columns.at(i)));
         parameters.append(QStringLiteral(":%1").arg(i));
         columnsByName.push_back({columns.at(i), int(i) + 1});
     }

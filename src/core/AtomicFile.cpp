@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
-#include <QDir>
+#include "FilePath.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -14,8 +15,9 @@ bool write(const QString& path, const QByteArray& bytes, Access access, QString*
         return false;
     };
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("cannot create folder %1").arg(folder));
+    QString folderError;
+    if (!FilePath::makePath(folder, &folderError))
+        return fail(QStringLiteral("cannot create folder %1").arg(folderError));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -30,6 +32,9 @@ bool write(const QString& path, const QByteArray& bytes, Access access, QString*
     }
     if (!file.commit())
         return fail(file.errorString());
+    // The rename is an entry of the folder: without this it may not survive a power cut.
+    if (!FilePath::syncFolder(folder))
+        return fail(QStringLiteral("cannot sync folder %1").arg(folder));
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "FilePath.h"
 
+#include "UUIDShort.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,20 +87,59 @@ QString lastComponentWithoutExtension(const QString& path)
 
 bool isSafeComponent(const QString& identifier)
 {
-    return !identifier.isEmpty() && !identifier.contains(QLatin1Char('/'))
-        && !identifier.contains(QLatin1String(".."));
+    return !identifier.isEmpty() && identifier.size() <= 255 && UUIDShort::isInAlphabet(identifier);
+}
+
+bool isStrictlyInside(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString cleanFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString prefix = cleanFolder.endsWith(u'/') ? cleanFolder : cleanFolder + u'/';
+    return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
 }
 
 bool makePath(const QString& path, QString* error)
 {
-    std::error_code code;
-    std::filesystem::create_directories(nativePath(path), code);
-    if (!code && isFolder(path))
+    // Parents first; a folder that exists is left as it is.
+    const std::filesystem::path target = nativePath(path);
+    std::filesystem::path current;
+    int failure = 0;
+    for (const std::filesystem::path& part : target) {
+        current /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..")
+            continue;
+        if (::mkdir(current.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+            failure = errno;
+            break;
+        }
+    }
+    if (failure == 0 && isFolder(path))
         return true;
     if (error)
-        *error = code ? QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(code.message().c_str()))
-                      : QStringLiteral("%1: not a folder").arg(path);
+        *error = failure ? QStringLiteral("%1: %2").arg(path, systemError(failure))
+                         : QStringLiteral("%1: not a folder").arg(path);
     return false;
+}
+
+bool restrictToOwner(const QString& path)
+{
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return false;
+    return ::chmod(native.constData(), info.st_mode & S_IRWXU) == 0;
+}
+
+bool syncFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 bool listEntries(const QString& folder, QStringList* names, QString* error)

@@ -23,13 +23,28 @@ QString extension(const QString& path);
 // The last component without its extension (same leading-dot rule).
 QString lastComponentWithoutExtension(const QString& path);
 
-// True for an identifier that may be used as one folder name: not empty, no "/" and
-// no "..", so that a path built from it stays inside its parent.
+// True for an identifier that may be used as one folder name: 1 to 255 characters of
+// the short-identifier alphabet (letters, digits, "-", "_"). So no ".", "..", "/",
+// "\", line end or other character can make a path built from it leave its parent.
 bool isSafeComponent(const QString& identifier);
 
-// Creates the folder with every missing parent. True when it exists afterwards;
-// otherwise `error` (when given) receives the system's reason.
+// Whether the path lies below the folder (not the folder itself), both made absolute
+// and cleaned ("a/b/../c" is "a/c"). Every removal of a folder that is named by an
+// identifier checks it first against the folder of its kind.
+bool isStrictlyInside(const QString& path, const QString& folder);
+
+// Creates the folder with every missing parent, each readable by its owner only
+// (0700): they hold the user's data. True when it exists afterwards; otherwise `error`
+// (when given) receives the system's reason.
 bool makePath(const QString& path, QString* error = nullptr);
+
+// Removes every permission of the group and of others from the file. True when it
+// had some (and they were removed): a key file found so is worth a warning.
+bool restrictToOwner(const QString& path);
+
+// Flushes the folder's entries to disk (fsync), so that a file renamed into it stays
+// renamed after a power cut. False when the folder cannot be opened or synced.
+bool syncFolder(const QString& path);
 
 // The names of a folder's direct entries, "." and ".." excluded, in the order the
 // file system gives them. False (and `error`) when the folder cannot be listed.

@@ -1,5 +1,7 @@
 #include "RollingLogFile.h"
 
+#include "FilePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -96,7 +98,7 @@ bool RollingLogFile::beginNewFile()
     m_file.reset();
     m_created = {};
     QDir dir(m_manager.logsDirectory());
-    if (!dir.mkpath(QStringLiteral(".")))
+    if (!FilePath::makePath(dir.absolutePath()))
         return false;
 
     const QString name = ZKLogFileManager::newLogFileName();
@@ -106,7 +108,9 @@ bool RollingLogFile::beginNewFile()
         path = dir.filePath(QStringLiteral("%1 %2.log").arg(base).arg(attempt));
 
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    // Logs tell what the user did and with whom: readable by the user only.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     m_file = std::move(file);
     m_created = QDateTime::currentDateTimeUtc();

@@ -11,6 +11,10 @@ namespace UUIDShort {
 // Without an argument, of a fresh random UUID.
 QString UUIDShortString(const QUuid& uuid = QUuid::createUuid());
 
+// Whether every character of the text is of the short identifiers' alphabet: ASCII
+// letters, digits, "-" and "_" (true for an empty text).
+bool isInAlphabet(const QString& text);
+
 // "0000000000000000000000": the identifier of the account's default blacklist.
 QString defaultUUIDShortString();
 

@@ -94,7 +94,7 @@ void BaseRepository::open(const QString& migrationsBundle)
     }
     m_databasePath = FilePath::join(m_path, m_databaseName + QStringLiteral(".db"));
     if (!QFileInfo::exists(m_path))
-        QDir().mkpath(m_path); // a failure shows when the file is opened
+        FilePath::makePath(m_path); // a failure shows when the file is opened
     m_databaseQueue = QVDatabaseQueue::databaseQueueWithPath(m_databasePath, migrationsBundle, &m_openError);
 }
 

@@ -1,5 +1,6 @@
 #include "LocalSecretCipher.h"
 
+#include "core/FilePath.h"
 #include "core/Log.h"
 
 #include <QByteArray>
@@ -46,12 +47,8 @@ std::optional<QByteArray> readKey(const QString& path)
         QV_LOG_ERROR("[SECRET] KEY FILE %1 IS DAMAGED", path);
         return std::nullopt;
     }
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (file.permissions() & others) {
+    if (FilePath::restrictToOwner(path))
         QV_LOG_WARN("[SECRET] KEY FILE %1 WAS READABLE BY OTHERS: RESTRICTED TO ITS OWNER", path);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
     return key;
 }
 
@@ -59,7 +56,7 @@ std::optional<QByteArray> readKey(const QString& path)
 // when another process created the key first, and that key is then the one used.
 bool createKey(const QString& path)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!FilePath::makePath(QFileInfo(path).absolutePath())) {
         QV_LOG_ERROR("[SECRET] CANNOT CREATE THE FOLDER OF %1", path);
         return false;
     }

@@ -2,7 +2,12 @@
 
 #include "DatabaseDates.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +90,14 @@ bool QVDatabase::open(int flags)
 {
     if (m_handle)
         return true;
+    // SQLite would create the file readable by all (0644), and its journal files after
+    // it: a new database is made here, readable by its owner only, and they follow.
+    const bool onDisk = !m_path.isEmpty() && m_path != u":memory:" && !m_path.startsWith(u"file:");
+    if (onDisk && (flags & SQLITE_OPEN_CREATE)) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     sqlite3* handle = nullptr;
     // One thread at a time uses a connection (its queue's), so SQLite's own
     // per-call locking is not needed.

@@ -3,6 +3,7 @@
 #include "BaseEntity.h"
 #include "DatabaseDates.h"
 #include "core/Log.h"
+#include "core/UUIDShort.h"
 
 #include <charconv>
 
@@ -226,16 +227,7 @@ std::optional<qint64> QV_db::nsdateToTimeIntervalInSecond(const QDateTime& date)
 
 bool QV_db::isPlainIdentifier(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 128)
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-                           || u == '-';
-        if (!plain)
-            return false;
-    }
-    return true;
+    return !name.isEmpty() && name.size() <= 128 && UUIDShort::isInAlphabet(name);
 }
 
 QString QV_db::quoteIdentifier(const QString& name)

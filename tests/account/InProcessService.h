@@ -19,7 +19,9 @@ protected:
     {
         AccountTest::SetUp();
         QString error;
-        m_service = Service::open({m_data.path(), QStringLiteral("quillomer7")}, &error);
+        Service::Settings settings{m_data.path(), QStringLiteral("quillomer7")};
+        settings.testRoutes = true;
+        m_service = Service::open(settings, &error);
         ASSERT_TRUE(m_service) << error.toStdString();
         ASSERT_TRUE(Seed::createDemoData(m_service->database(), Seed::DefaultDemoPassword, &error))
             << error.toStdString();

@@ -68,7 +68,7 @@ TEST_F(ServiceSignIn, TheDemoUserSignsInWithHisAccounts)
     ASSERT_EQ(shop.account->guests->size(), 1); // the colleague who shares the account
     EXPECT_EQ(shop.account->guests->first().login->firstname, "Camille");
     EXPECT_FALSE(shop.account->guests->first().isAdmin);
-    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1", *login.token), "1");
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1", UserStore::tokenDigest(*login.token)), "1");
 }
 
 TEST_F(ServiceSignIn, AWrongPasswordOrUnknownUserIsABadAccount)
@@ -132,7 +132,7 @@ TEST_F(ServiceSignIn, SigningOutClosesTheServiceSession)
     const SignInOutcome outcome = signIn(Seed::DemoUsername, Seed::DefaultDemoPassword);
     ASSERT_TRUE(outcome.manager);
     const QString token = *outcome.manager->store().login.token;
-    outcome.manager->store().licenseId = outcome.manager->store().login.licenses->first().uid;
+    outcome.manager->updateStore([](Store& store) { store.licenseId = store.login.licenses->first().uid; });
 
     // The sign-out blocks its thread while this in-process service answers on the main one.
     std::future<std::optional<QString>> answer
@@ -142,6 +142,6 @@ TEST_F(ServiceSignIn, SigningOutClosesTheServiceSession)
     const std::optional<QString> text = answer.get();
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(u"\"Code\""));
-    EXPECT_EQ(queryText("SELECT license_id FROM sessions WHERE token = ?1 AND closed_at IS NOT NULL", token),
+    EXPECT_EQ(queryText("SELECT license_id FROM sessions WHERE token = ?1 AND closed_at IS NOT NULL", UserStore::tokenDigest(token)),
               outcome.manager->store().licenseId);
 }

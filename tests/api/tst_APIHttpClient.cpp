@@ -5,6 +5,7 @@
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
 #include "api/Gzip.h"
+#include "api/NetworkQueue.h"
 
 #include <QHttpMultiPart>
 #include <QTcpServer>
@@ -237,3 +238,46 @@ TEST_F(HttpClient, NothingIsSentToARefusedAddressOrOutsideTheBase)
     EXPECT_FALSE(leaving.succeeded);
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
+
+TEST_F(HttpClient, RedirectionsAreFollowedOnlyWithinTheServiceAddress)
+{
+    // The other server is another port of the same host: another origin all the same.
+    RecordingServer elsewhere;
+    for (const int status : {301, 302, 307, 308}) {
+        const QString path = QStringLiteral("/moved-%1").arg(status);
+        m_server.redirect(path, status, elsewhere.baseURL().toUtf8() + "collect");
+        APIHttpClient client(m_server.baseURL());
+        client.setDefaultHeader("token", "session-token");
+        Outcome outcome;
+        client.postPath(path.mid(1), {{"Password", "secret"}}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_FALSE(outcome.succeeded) << status;
+        EXPECT_EQ(outcome.operation.error.domain, NetworkQueue::ErrorDomain) << status;
+        EXPECT_EQ(outcome.operation.error.code, NetworkQueue::RefusedRedirect) << status;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+
+    // Within the same address the redirection is followed, headers along. (A GET: Qt
+    // 6.4's resending of a body after a 307 fails now and then, service or not.)
+    m_server.redirect(QStringLiteral("/old"), 302, m_server.baseURL().toUtf8() + "new");
+    m_server.answer(QStringLiteral("/new"), 200, R"({"Code":0})");
+    APIHttpClient client(m_server.baseURL());
+    client.setDefaultHeader("token", "session-token");
+    Outcome followed;
+    client.getPath(QStringLiteral("old"), {}, followed.success(), followed.failure());
+    ASSERT_TRUE(followed.wait());
+    EXPECT_TRUE(followed.succeeded) << followed.operation.error.description().toStdString();
+    ASSERT_FALSE(m_server.requests().isEmpty());
+    EXPECT_EQ(m_server.requests().last().path, "/new");
+    EXPECT_EQ(m_server.requests().last().header("token"), "session-token");
+
+    // A 3xx answer that is not a redirection to follow fails.
+    m_server.answer(QStringLiteral("/choices"), 300, "{}");
+    Outcome multiple;
+    client.getPath(QStringLiteral("choices"), {}, multiple.success(), multiple.failure());
+    ASSERT_TRUE(multiple.wait());
+    EXPECT_FALSE(multiple.succeeded);
+    EXPECT_EQ(multiple.operation.statusCode, 300);
+}
+

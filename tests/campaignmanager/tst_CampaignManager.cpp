@@ -105,3 +105,19 @@ TEST_F(CampaignIndexing, ALoadedCampaignSavesThroughTheIndexAndIsRemovedWithItsF
     EXPECT_FALSE(QFileInfo::exists(metadata->path()));
     EXPECT_EQ(openIndex()->count(), 0u);
 }
+
+TEST_F(CampaignIndexing, AnIdentifierThatIsNotOneFolderNameRemovesNothing)
+{
+    const auto metadata = writeCampaign(Account, QStringLiteral("Kept"), {{1, -101, QString()}});
+    ASSERT_TRUE(metadata);
+    const QString outside = FileSystem::pathForKind(DataKind::Lists, Account);
+    ASSERT_TRUE(QDir().mkpath(outside));
+    for (const char* identifier : {".", "..", "a/b", "a\\b", "a\nb", "../Lists", ""}) {
+        auto entry = std::make_shared<CampaignIndexObject>(CampaignManager::itemClass());
+        entry->setUid(QString::fromLatin1(identifier));
+        CampaignManager::removeItemForIndexObject(entry, Account);
+        EXPECT_TRUE(QFileInfo::exists(metadata->path())) << identifier;
+        EXPECT_TRUE(QFileInfo::exists(campaignsFolder())) << identifier;
+        EXPECT_TRUE(QFileInfo::exists(outside)) << identifier;
+    }
+}

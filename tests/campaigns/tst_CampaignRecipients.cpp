@@ -309,3 +309,18 @@ TEST_F(CampaignRecipients, EnumerationsHandOutStoredRowsWhole)
 }
 
 } // namespace
+
+TEST_F(CampaignRecipients, AColumnNameTheStorageCannotQuoteIsRefusedBeforeAnyStatement)
+{
+    repo().databaseQueue()->inDatabase([](QVDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("ALTER TABLE Recipient ADD COLUMN \"x], ID) VALUES (1, 2); --\" TEXT")));
+    });
+    auto recipient = std::make_shared<CampaignRecipientEntity>();
+    recipient->setObject(QStringLiteral("someone"), QStringLiteral("LocalPart"));
+    Error error;
+    const LogCapture log;
+    EXPECT_FALSE(repo().insertOrReplaceRecipients({recipient}, nullptr, &error));
+    EXPECT_TRUE(error.description().contains(QStringLiteral("x], ID)"))) << error.description().toStdString();
+    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("ReqCampaign RECIPIENT COLUMN NAME REFUSED")));
+    EXPECT_EQ(repo().recipientCount(), 0);
+}

@@ -76,13 +76,31 @@ TEST(FilePath, ExtensionsFollowTheLeadingDotRule)
     }
 }
 
-TEST(FilePath, SafeComponentsCannotLeaveTheirParent)
+TEST(FilePath, SafeComponentsAreShortIdentifiers)
 {
-    for (const char* good : {"abc", "AbC-_09", "a.b", "é"})
+    for (const char* good : {"abc", "AbC-_09", "0000000000000000000000", "5f0c9a52-1b7e-4c1a-9d2e-0a1b2c3d4e5f"})
         EXPECT_TRUE(FilePath::isSafeComponent(QString::fromUtf8(good))) << good;
-    for (const char* bad : {"", "a/b", "/abs", "..", "../x", "x/..", "a..b"})
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "a\rb", "/abs", "../x", "x/..", "a..b", "a.b", "é",
+                            "a b", "a\tb"})
         EXPECT_FALSE(FilePath::isSafeComponent(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(FilePath::isSafeComponent(QString()));
+    EXPECT_FALSE(FilePath::isSafeComponent(QString(256, u'a')));
+}
+
+TEST(FilePath, StrictlyInsideMeansBelowTheFolderOnceCleaned)
+{
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"/d/Campaigns/c1", true},   {"/d/Campaigns/c1/x/..", true}, {"/d/Campaigns", false},
+        {"/d/Campaigns/.", false},   {"/d/Campaigns/..", false},     {"/d/Campaigns/../Lists", false},
+        {"/d/CampaignsX/c1", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilePath::isStrictlyInside(QString::fromLatin1(c.path), QStringLiteral("/d/Campaigns/")), c.inside)
+            << c.path;
 }
 
 class FilePathOnDisk : public ::testing::Test

@@ -93,7 +93,7 @@ TEST_F(FileSystemTest, AnObjectWithoutIdentifierGetsAFreshFolderAtEachCall)
 TEST_F(FileSystemTest, IdentifiersThatWouldLeaveTheirFolderAreRefused)
 {
     const LogCapture log;
-    for (const char* bad : {"..", "../other", "a/b", "x/.."}) {
+    for (const char* bad : {".", "..", "../other", "a/b", "x/..", "a\\b", "a\nb"}) {
         const QString id = QString::fromLatin1(bad);
         EXPECT_TRUE(FileSystem::get_temp_path_of_id(id).isNull()) << bad;
         EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(id).isNull()) << bad;
@@ -104,7 +104,7 @@ TEST_F(FileSystemTest, IdentifiersThatWouldLeaveTheirFolderAreRefused)
     EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(QString()).isNull());
     EXPECT_TRUE(FileSystem::pathForKind(DataKind::Main, QString()).isNull());
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/other")));
-    EXPECT_EQ(log.messages(QVLog::Error).size(), 4 * 4 + 3);
+    EXPECT_EQ(log.messages(QVLog::Error).size(), 7 * 4 + 3);
 }
 
 TEST_F(FileSystemTest, FoldersThatCannotBeCreatedAreLoggedAndStillNamed)

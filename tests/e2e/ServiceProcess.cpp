@@ -23,7 +23,7 @@ bool ServiceProcess::setUserState(const QString& username, int state) const
 
 bool ServiceProcess::start()
 {
-    const QStringList arguments{"--data", m_dataFolder, "--port", "0", "--seed", "--configure-app"};
+    const QStringList arguments{"--data", m_dataFolder, "--port", "0", "--seed", "--configure-app", "--test-routes"};
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(TARVONEL_SERVICE_EXECUTABLE), arguments);
     if (!m_process.waitForStarted(WaitMs))

@@ -31,6 +31,7 @@ public:
     bool start();
     void stop();
     QString baseURL() const { return m_baseURL; }
+    qint64 processId() const { return m_process.processId(); }
     QString databasePath() const { return m_dataFolder + QStringLiteral("/service.db"); }
 
 private:

@@ -12,6 +12,7 @@
 #include "core/SettingsManager.h"
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
+#include "model/UserStore.h"
 #include "session/AccountSessionBuilder.h"
 #include "storage/CampaignIndexer.h"
 
@@ -158,7 +159,7 @@ TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
     EXPECT_EQ(queryService("SELECT license_id || '|' || logout_version || '|' || logout_device_name || '|' || "
                            "logout_device_type || '|' || logout_language || '|' || logout_soft FROM sessions "
                            "WHERE token = ?1 AND closed_at IS NOT NULL",
-                           token),
+                           UserStore::tokenDigest(token)),
               QStringList({record->uid, APIClient::version(), APIClient::deviceName(), QStringLiteral("1"),
                            APIHeaders::preferredLanguages().value(0), QStringLiteral("ZK")})
                   .join(u'|'));

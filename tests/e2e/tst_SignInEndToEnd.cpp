@@ -58,7 +58,7 @@ protected:
     // What opening an account does to the stored record: remember the choice.
     void openFirstAccount(StoreManager& manager)
     {
-        manager.store().licenseId = manager.store().login.licenses->first().uid;
+        manager.updateStore([](Store& store) { store.licenseId = store.login.licenses->first().uid; });
         ASSERT_TRUE(manager.save());
     }
 

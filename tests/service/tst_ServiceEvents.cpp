@@ -17,11 +17,13 @@ struct Listener
 {
     QWebSocket socket;
     QStringList frames;
+    bool opened = false;
     bool closed = false;
 
     void open(const QString& baseURL, const QString& user, const QByteArray& token, const QByteArray& account)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& frame) { frames.append(frame); });
+        QObject::connect(&socket, &QWebSocket::connected, [this] { opened = true; });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
         QUrl url(baseURL);
         url.setScheme(QStringLiteral("ws"));
@@ -101,9 +103,8 @@ TEST_F(ServiceSession, TheEventsWebsocketNeedsAnOpenSessionOfItsUser)
         ASSERT_TRUE(waitUntil([&] { return !listener.frames.isEmpty() || listener.closed; }, NetworkWaitMs)) << c.name;
         EXPECT_EQ(listener.frames, c.accepted ? QStringList{"o"} : QStringList{}) << c.name;
         EXPECT_EQ(listener.closed, !c.accepted) << c.name;
-        if (!c.accepted) {
-            EXPECT_EQ(listener.socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated) << c.name;
-        }
+        // A refused websocket never completes its handshake.
+        EXPECT_EQ(listener.opened, c.accepted) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/Strings.h"
 #include "domains/Domain.h"
 #include "events/EventsManager.h"
+#include "model/UserStore.h"
 #include "events/EventsQueuer.h"
 #include "events/EventsHub.h"
 #include "events/EventsTask.h"
@@ -21,6 +22,11 @@
 #include "storage/MainRepository.h"
 
 #include <QJsonArray>
+#include <QSet>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace accounttest;
 using namespace campaignfixture;
@@ -148,7 +154,7 @@ TEST_F(SessionOpening, SigningOutTellsTheServiceAndEndsTheSession)
     EXPECT_EQ(queryText("SELECT license_id || '|' || logout_version || '|' || logout_device_name || '|' || "
                         "logout_device_type || '|' || logout_language || '|' || logout_soft "
                         "FROM sessions WHERE token = ?1 AND closed_at IS NOT NULL",
-                        token),
+                        UserStore::tokenDigest(token)),
               expected);
     // The events websocket is closed and not reopened.
     EXPECT_TRUE(waitUntil([&] { return m_service->events().connectionCount(user) == 0; }, NetworkWaitMs));
@@ -171,7 +177,7 @@ TEST_F(SessionOpening, WithoutAnAccountRecordNothingOpens)
     const std::shared_ptr<StoreManager> manager = signIn();
     ASSERT_TRUE(manager);
     LogCapture log;
-    manager->store().licenseId = QStringLiteral("no-such-record");
+    manager->updateStore([](Store& store) { store.licenseId = QStringLiteral("no-such-record"); });
     EXPECT_FALSE(manager->login());
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[lid:%1|LOGIN] Unable to find license for this login")
                                           .arg(manager->store().login.uid)));
@@ -257,7 +263,8 @@ TEST_F(SessionOpening, TheSignOutWaitsForTheScreenAndTheListSaves)
     EXPECT_EQ(m_shell->windowsClosed, 1);
     // While the list is saved the service has not been told.
     QCoreApplication::processEvents();
-    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", token), "1");
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", UserStore::tokenDigest(token)),
+              "1");
     EXPECT_TRUE(Session::isValid());
 
     m_shell->screens->savingList = false;
@@ -266,7 +273,8 @@ TEST_F(SessionOpening, TheSignOutWaitsForTheScreenAndTheListSaves)
     EXPECT_EQ(outcome->successes, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome->calls(), 1);
-    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", token), "0");
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", UserStore::tokenDigest(token)),
+              "0");
     EXPECT_FALSE(Session::isValid());
 }
 
@@ -352,4 +360,46 @@ TEST_F(SessionOpening, ServicePagesOpenForTheChosenRecord)
     LogCapture log;
     manager->redirectToUrl(QStringLiteral("https://shop.example/buy?pack=3"));
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Failed to open url: https://shop.example/buy?pack=3&lid=")));
+}
+
+// Switching the account of a store manager changes its record while the session's
+// events and tasks read it on other threads: the readers see one record or the other,
+// whole. Run under ThreadSanitizer to see the absence of a race (scripts/tsan).
+TEST_F(SessionOpening, SwitchingAccountsWhileOtherThreadsReadTheRecord)
+{
+    const std::shared_ptr<StoreManager> manager = signIn();
+    ASSERT_TRUE(manager);
+    const std::optional<License> shop = record(*manager, shopName());
+    const std::optional<License> events = record(*manager, eventsName());
+    ASSERT_TRUE(shop && events);
+    const QSet<QString> accounts{shop->account->uid, events->account->uid};
+
+    std::atomic<bool> done = false;
+    std::atomic<int> unexpected = 0;
+    std::atomic<int> reads = 0;
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (!done) {
+                const Store store = manager->store();
+                const QString account = manager->accountId();
+                if (store.login.uid != manager->loginId() || (!account.isEmpty() && !accounts.contains(account))
+                    || (store.license && store.licenseId != store.license->uid))
+                    ++unexpected;
+                ++reads;
+            }
+        });
+    }
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(manager->loginToLicense(shop));
+        ASSERT_TRUE(manager->loginToLicense(events));
+    }
+    ASSERT_TRUE(waitUntil([&] { return reads > 100; }, NetworkWaitMs));
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(unexpected, 0);
+    EXPECT_EQ(manager->accountId(), events->account->uid);
+    EXPECT_EQ(StoreManager::loadWithLoginId(manager->loginId())->licenseId, events->uid);
+    EXPECT_TRUE(manager->taskManager());
 }

@@ -118,12 +118,14 @@ TEST_F(MainDatabase, ReopeningReadsTheStoredRowsBack)
     EXPECT_EQ(repository->countCampSetting(QString()), 1);
 }
 
-// An identifier that is not a digit string, and one made to break out of a quoted
-// statement, each select their own row.
+// Identifiers that are not digit strings, and one that would end an unquoted statement
+// with a comment, each select their own row. (One that could break out of a quoted
+// statement cannot name the account's folder, so no database opens for it.)
 TEST_F(MainDatabase, AccountIdentifiersAreBoundNotWrittenIntoStatements)
 {
-    for (const QString& account : {QStringLiteral("acc-1_x"), QStringLiteral("o'brien"),
-                                   QStringLiteral("1 OR 1=1")}) {
+    for (const QString& account : {QStringLiteral("o'brien"), QStringLiteral("1 OR 1=1")})
+        EXPECT_FALSE(MainRepository(account, mainBundle()).databaseQueue()) << account.toStdString();
+    for (const QString& account : {QStringLiteral("acc-1_x"), QStringLiteral("1--"), QStringLiteral("-1")}) {
         auto repository = std::make_unique<MainRepository>(account, mainBundle());
         ASSERT_TRUE(repository->databaseQueue()) << account.toStdString();
         // Another account's row in the same file must not be taken for this one.

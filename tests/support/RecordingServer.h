@@ -53,7 +53,13 @@ public:
     void answer(const QString& path, int status, const QByteArray& body,
                 const QByteArray& contentType = QByteArrayLiteral("application/json"))
     {
-        m_answers.insert(path, {status, body, contentType});
+        m_answers.insert(path, {status, body, contentType, {}});
+    }
+
+    // Answers the path with a redirection (status 3xx) to `location`, with an empty body.
+    void redirect(const QString& path, int status, const QByteArray& location)
+    {
+        m_answers.insert(path, {status, {}, {}, location});
     }
 
     const QList<Request>& requests() const { return m_requests; }
@@ -66,9 +72,12 @@ protected:
             {QHttpServerRequest::Method::Put, "PUT"}, {QHttpServerRequest::Method::Delete, "DELETE"}};
         m_requests.append({methods.value(request.method(), "OTHER"), request.url().path(), request.query(),
                            request.headers(), request.body()});
-        const Answer answer = m_answers.value(request.url().path(), Answer{200, "{}", "application/json"});
-        makeResponder(request, socket)
-            .write(answer.body, answer.contentType, static_cast<QHttpServerResponder::StatusCode>(answer.status));
+        const Answer answer = m_answers.value(request.url().path(), Answer{200, "{}", "application/json", {}});
+        const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+        if (!answer.location.isEmpty())
+            makeResponder(request, socket).write({{QByteArrayLiteral("Location"), answer.location}}, status);
+        else
+            makeResponder(request, socket).write(answer.body, answer.contentType, status);
         return true;
     }
     void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
@@ -79,6 +88,7 @@ private:
         int status = 200;
         QByteArray body;
         QByteArray contentType;
+        QByteArray location;
     };
     quint16 m_port = 0;
     QHash<QString, Answer> m_answers;

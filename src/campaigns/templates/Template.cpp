@@ -207,7 +207,7 @@ QString Template::imageFileName(const QString& source)
     const QString account = metadata ? metadata->accountID() : (repo ? repo->accountID() : QString());
     const QStringList allowed{workFolder(), originFolder, FileSystem::pathForKind(DataKind::Campaigns, account)};
     for (const QString& folder : allowed) {
-        if (TemplatePaths::isStrictlyInside(path, folder))
+        if (FilePath::isStrictlyInside(path, folder))
             return TemplatePaths::safeFileName(path);
     }
     QV_LOG_WARN("[TEMPLATE] Image source outside the template's folders ignored: %1", path);

@@ -47,7 +47,7 @@ void deleteTemplate(const TemplateMetadata& metadata)
     const QString path = metadata.path();
     const QString templates = FileSystem::pathForKind(DataKind::Templates, metadata.accountID());
     QString reason;
-    if (!TemplatePaths::isStrictlyInside(path, templates))
+    if (!FilePath::isStrictlyInside(path, templates))
         reason = QStringLiteral("the folder is not one of the account's templates");
     else if (!QFileInfo::exists(path))
         reason = QStringLiteral("no such folder");

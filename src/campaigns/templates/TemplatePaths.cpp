@@ -1,5 +1,7 @@
 #include "TemplatePaths.h"
 
+#include "core/FilePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,22 +28,12 @@ QString safeFileName(const QString& name)
     return text;
 }
 
-bool isStrictlyInside(const QString& path, const QString& folder)
-{
-    if (path.isEmpty() || folder.isEmpty())
-        return false;
-    const QString cleanFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString prefix = cleanFolder.endsWith(u'/') ? cleanFolder : cleanFolder + u'/';
-    return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
-}
-
 QString fileInside(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || name.isEmpty() || safeFileName(name) != name)
         return QString();
     const QString path = QDir(folder).filePath(name);
-    return isStrictlyInside(path, folder) ? path : QString();
+    return FilePath::isStrictlyInside(path, folder) ? path : QString();
 }
 
 } // namespace TemplatePaths

@@ -13,10 +13,6 @@ namespace TemplatePaths {
 // nothing usable is left ("", ".", "..", control characters).
 QString safeFileName(const QString& name);
 
-// Whether the path lies below the folder (not the folder itself), both made absolute
-// and cleaned ("a/b/../c" is "a/c").
-bool isStrictlyInside(const QString& path, const QString& folder);
-
 // The folder followed by the name, when the name is one safe file name that stays
 // inside; null otherwise.
 QString fileInside(const QString& folder, const QString& name);

@@ -535,7 +535,7 @@ void TarvonelWindowController::refreshSubscriptionText()
     const std::shared_ptr<StoreManager> manager = Session::storeManager();
     if (!manager)
         return;
-    const std::optional<License>& license = manager->store().license;
+    const std::optional<License> license = manager->store().license;
     const bool subscribed = license && license->account && license->account->creditsSubscriptionKind != 0;
     m_freemiumLink->setVisible(tasks().isEmpty() && !subscribed);
 }

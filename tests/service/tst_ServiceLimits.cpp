@@ -1,0 +1,208 @@
+#include "InProcessService.h"
+
+#include "api/APIHttpClient.h"
+#include "account/Account.h"
+#include "model/UserStore.h"
+
+#include "CompressedZeros.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+using namespace accounttest;
+
+namespace {
+
+// What a raw connection receives for the bytes it sends, until the service closes it,
+// a whole answer came (the service keeps connections open) or `waitMs` pass.
+struct RawExchange
+{
+    QByteArray received;
+    bool closedByService = false;
+
+    bool answered() const
+    {
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        qsizetype length = 0;
+        for (const QByteArray& line : received.left(end).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        return received.size() >= end + 4 + length;
+    }
+};
+
+RawExchange exchange(quint16 port, const QByteArray& bytes, int waitMs = NetworkWaitMs, bool untilClosed = false)
+{
+    QTcpSocket socket;
+    RawExchange result;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { result.received += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] { result.closedByService = true; });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+    socket.write(bytes);
+    waitUntil([&] { return result.closedByService || (!untilClosed && result.answered()); }, waitMs);
+    return result;
+}
+
+QByteArray statusLine(const QByteArray& answer)
+{
+    return answer.left(answer.indexOf("\r\n"));
+}
+
+QByteArray basicAuthorization()
+{
+    return "Authorization: Basic " + QByteArrayLiteral("quillomer7:quillomer7").toBase64() + "\r\n";
+}
+
+class ServiceLimits : public InProcessServiceTest
+{
+protected:
+    quint16 port() const { return static_cast<quint16>(QUrl(APIClient::serviceBaseURL()).port()); }
+
+    // POST support/upload of one "myfile" part; the answer's status.
+    int upload(const QString& fileName, const QByteArray& content)
+    {
+        APIHttpClient client(APIClient::serviceBaseURL());
+        int status = -1;
+        auto record = [&status](const APIOperation& operation, const auto&) { status = operation.statusCode; };
+        client.multipartPath(
+            QStringLiteral("support/upload"), {},
+            [fileName, content](QHttpMultiPart& body) {
+                QHttpPart part;
+                part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"myfile\"; filename=\"%1\"").arg(fileName));
+                part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
+                part.setBody(content);
+                body.append(part);
+            },
+            record, record);
+        EXPECT_TRUE(waitUntil([&] { return status != -1; }, NetworkWaitMs));
+        return status;
+    }
+
+    qint64 signInMilliseconds(const QString& username, const QString& password)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        SignInOutcome outcome;
+        StoreManager::signInWithUsername(username, password, outcome.success(), outcome.failure());
+        EXPECT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.failureCode, 1);
+        return clock.elapsed();
+    }
+};
+
+} // namespace
+
+TEST_F(ServiceLimits, ALogThatInflatesPastTheLimitIsRefusedAndNothingIsRecorded)
+{
+    // 256 MiB of zeros in about 256 KB: the service stops inflating at its limit.
+    EXPECT_EQ(upload(QStringLiteral("tarvonel.log.zip"), compressedZeros(256LL * 1024 * 1024)), 413);
+    EXPECT_EQ(queryText("SELECT count(*) FROM support_uploads"), "0");
+    // A log of the largest size the application sends passes.
+    EXPECT_EQ(upload(QStringLiteral("tarvonel.log.zip"), compressedZeros(4 * 1024 * 1024)), 200);
+    EXPECT_EQ(queryText("SELECT inflated_size FROM support_uploads"), QString::number(4 * 1024 * 1024));
+}
+
+TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
+{
+    const QByteArray head = "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
+        + "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
+    const RawExchange refused = exchange(port(), head + QByteArray(64 * 1024, 'a'), NetworkWaitMs, true);
+    EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 413 Payload Too Large");
+    EXPECT_TRUE(refused.closedByService);
+
+    // A body of unknown length is refused too, and the service still answers afterwards.
+    const RawExchange chunked = exchange(
+        port(), "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n");
+    EXPECT_EQ(statusLine(chunked.received), "HTTP/1.1 411 Length Required");
+    const RawExchange small = exchange(
+        port(), "POST /users/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
+                    + "Content-Length: 2\r\n\r\n{}");
+    EXPECT_EQ(statusLine(small.received), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ServiceLimits, AHalfSentRequestIsClosedAtItsDeadline)
+{
+    QTemporaryDir data;
+    Service::Settings settings{data.path()};
+    settings.requestDeadlineMs = 300;
+    QString error;
+    const std::unique_ptr<Service> service = Service::open(settings, &error);
+    ASSERT_TRUE(service) << error.toStdString();
+    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    ASSERT_NE(port, 0u);
+    for (const QByteArray& partial : {QByteArray("POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"),
+                                      QByteArray("POST /users/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{")}) {
+        QElapsedTimer clock;
+        clock.start();
+        const RawExchange stalled = exchange(port, partial, 10'000);
+        EXPECT_TRUE(stalled.closedByService) << partial.constData();
+        EXPECT_LT(clock.elapsed(), 5'000) << partial.constData();
+        EXPECT_TRUE(stalled.received.isEmpty()) << partial.constData();
+    }
+}
+
+TEST_F(ServiceLimits, TestRoutesAnswerOnlyWhenTurnedOn)
+{
+    QTemporaryDir data;
+    QString error;
+    const std::unique_ptr<Service> service = Service::open({data.path()}, &error);
+    ASSERT_TRUE(service) << error.toStdString();
+    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    ASSERT_NE(port, 0u);
+    const QByteArray push = "POST /standin/events HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
+        + "Content-Type: application/json\r\nContent-Length: 32\r\nConnection: close\r\n\r\n"
+          "{\"UserID\":\"someone\",\"Frame\":\"h\"}";
+    EXPECT_EQ(statusLine(exchange(port, push).received), "HTTP/1.1 404 Not Found");
+    // The test fixture's service runs with them.
+    EXPECT_EQ(statusLine(exchange(this->port(), push).received), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ServiceLimits, AWebsocketWithoutASessionIsRefusedBeforeTheHandshake)
+{
+    const UserRow demo = *UserStore(m_service->database()).findByUsername(Seed::DemoUsername);
+    const QByteArray upgrade = "GET /eventstore/0/" + demo.id.toUtf8()
+        + "/websocket HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\ntoken: forged\r\n"
+          "account-id: whatever\r\n\r\n";
+    const RawExchange refused = exchange(port(), upgrade);
+    EXPECT_TRUE(statusLine(refused.received).startsWith("HTTP/1.1 401")) << refused.received.constData();
+    EXPECT_FALSE(refused.received.contains("Sec-WebSocket-Accept"));
+}
+
+TEST_F(ServiceLimits, SessionTokensAreStoredAsDigestsInAnOwnerOnlyDatabase)
+{
+    const UserRow demo = *UserStore(m_service->database()).findByUsername(Seed::DemoUsername);
+    const QString token = *UserStore(m_service->database()).openSession(demo.id, {});
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1", token), "0");
+    EXPECT_EQ(UserStore(m_service->database()).sessionUser(token), demo.id);
+
+    const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions all(0x7077); // owner, group, others
+    EXPECT_EQ(QFileInfo(Service::databasePath(m_data.path())).permissions() & all, ownerReadWrite);
+    EXPECT_EQ(QFileInfo(m_data.path()).permissions() & all, ownerReadWrite | QFileDevice::ExeOwner);
+}
+
+TEST_F(ServiceLimits, AnUnknownUserSignInTakesAsLongAsAWrongPassword)
+{
+    // bcrypt makes a known user's check take tens of milliseconds; an unknown user's must
+    // not answer at once. Medians of three, compared with a wide margin.
+    auto median = [this](const QString& username) {
+        QList<qint64> times;
+        for (int i = 0; i < 3; ++i)
+            times.append(signInMilliseconds(username, QStringLiteral("wrong password")));
+        std::sort(times.begin(), times.end());
+        return times.at(1);
+    };
+    const qint64 known = median(Seed::DemoUsername);
+    const qint64 unknown = median(QStringLiteral("nobody@tarvonel.example"));
+    EXPECT_GT(unknown * 2, known) << "known " << known << " ms, unknown " << unknown << " ms";
+}
