@@ -2,24 +2,54 @@
 
 #include "storage/Indexable.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class CampaignContentEntity;
+class CampaignExcludeRecipientEntity;
 class CampaignIndexObject;
 class CampaignMetadata;
+class CampaignRecipientEntity;
+class CampaignRecipientFieldEntity;
+class CampaignRepository;
+class CampaignSendEntity;
+class CampaignSendSettingEntity;
+class CampaignWizardContentEntity;
+class CampaignAttachmentEntity;
+class CampaignObjectEntity;
 
-// One open campaign: its metadata, bound to its entry of the campaign index, which
-// loads it for its retainers (see IndexObject::loadBy).
+// One campaign of the account held in memory: its metadata, its database, its sends A
+// and B with their settings, contents and builder rows, and the recipient lists the
+// recipient screens edit. It is the campaign index's item: it is obtained from its
+// index entry (IndexObject::loadBy), saved through the index and shared by every
+// retainer of the entry.
+//
+// No lock guards the fields; saves of one object are serialised by its saving flag.
+// The database goes through the repository's own serial queue.
 class CampaignManager : public Indexable
 {
 public:
+    using RecipientList = QList<std::shared_ptr<CampaignRecipientEntity>>;
+    using ExcludeRecipientList = QList<std::shared_ptr<CampaignExcludeRecipientEntity>>;
+
     // The class-level operations the campaign index calls.
     static std::shared_ptr<const IndexableClass> itemClass();
 
-    // A new entry filled from a campaign folder's ".metadata"; null when the file is
-    // missing or unreadable.
+    // --- Creation, loading and removal -------------------------------------------------
+
+    // Creates a campaign on disk (metadata, database with sends A and B and their rows,
+    // send folders) and answers its entry; null when the metadata cannot be created.
+    static std::shared_ptr<CampaignIndexObject> createForAccountID(const QString& accountID);
+    // A new entry filled from a campaign folder's ".metadata" and database; null when
+    // the metadata file is missing or unreadable.
     static std::shared_ptr<CampaignIndexObject> indexObjectFromPath(const QString& path, const QString& accountID);
     // The campaign of an entry, its modification date stamped now; null when its
     // metadata cannot be read.
@@ -27,14 +57,29 @@ public:
                                                                 const QString& accountID);
     // Deletes the campaign folder of the entry's uid.
     static void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject, const QString& accountID);
+    // Copies a campaign into a new folder (options 0: without its recipients); the
+    // copy's entry, or null with nothing left on disk.
+    static std::shared_ptr<CampaignIndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                                                       const QString& accountID,
+                                                                       std::uint64_t options);
+    // The metadata of a campaign without opening it; null when unreadable.
+    static std::shared_ptr<CampaignMetadata> metadataWithCampaignID(const QString& campaignID,
+                                                                    const QString& accountID);
+    // The synchronisation items of a campaign folder, keyed by RoutingID or send ID.
+    static QMap<QString, QVariantMap> itemsForPath(const QString& path, const QString& accountID);
 
-    // Bound to the entry: not saving, not outdated; no metadata until loaded.
+    // Bound to the entry: not saving, not outdated; nothing loaded yet.
     CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID);
     ~CampaignManager() override;
 
-    const std::shared_ptr<CampaignMetadata>& metadata() const { return m_metadata; }
-    const QString& accountID() const { return m_accountID; }
-    void setIsOutdated(bool outdated) { m_isOutdated = outdated; }
+    // --- Display names --------------------------------------------------------------------
+
+    // The dated default name of a new campaign, numbered when the index has it already.
+    static QString newDisplayName();
+    // The name of a copy of a campaign named `name`, numbered when taken.
+    static QString copyDisplayName(const QString& name);
+
+    // --- Indexable ------------------------------------------------------------------------
 
     QString indexKey() const override;
     std::shared_ptr<IndexObject> indexObject() const override;
@@ -43,10 +88,171 @@ public:
     bool saveWithProgressBlock(const Progress& progress, Error* error) override;
     void remove() override;
     bool isOutdated() const override { return m_isOutdated; }
+    // Marks the object outdated for good.
+    void outdated() { m_isOutdated = true; }
+
+    // --- Save pipeline and close -----------------------------------------------------------
+
+    // The pipeline: recipients, removed recipients, excluded recipients and their
+    // removals, metadata (with the recipient count) and the send rows. True on success.
+    bool saveWithProgress(const Progress& progress, Error* error);
+    // Saves in the background through the campaign index for the campaign screen
+    // ("CampaignsViewController"), shown in the task area; the completion runs on the
+    // background thread once the save ended.
+    void saveCampaignWithComplete(std::function<void()> complete = nullptr);
+    // Saves, releases the retainer and clears the recipient lists, in the background.
+    // The completion (for callers that wait) runs at the end, on that thread.
+    void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
+    // How long a background save or close waits for a running recipient import before
+    // giving up (the wait is logged each second).
+    static void setImportWaitLimit(std::chrono::milliseconds limit);
+
+    // --- Folder layout ----------------------------------------------------------------------
+
+    QString campaignPath() const;
+    static QString pathForCampaignID(const QString& campaignID, const QString& accountID);
+    // The send's folder, created when missing; empty for an identifier that is not a
+    // single folder name.
+    QString sendPathForSendID(const QString& sendID) const;
+    QString sendPath(const CampaignSendEntity& send) const;
+    void createDirectoriesForSend(const CampaignSendEntity& send) const;
+    QString pathForContentOfSend(const CampaignSendEntity& send, bool wizard) const;
+    QString textFileForSend(const CampaignSendEntity& send) const;
+    QString textFilePath(const CampaignSendEntity& send) const { return textFileForSend(send); }
+    QString textFileForSendId(const QString& sendID) const;
+    QString htmlWizardFilePath(const CampaignSendEntity& send) const;
+    QString htmlStandardFilePath(const CampaignSendEntity& send) const;
+    QString htmlWizardFilePathForSendId(const QString& sendID) const;
+    QString htmlStandardFilePathForSendId(const QString& sendID) const;
+    bool htmlWizardExist(const CampaignSendEntity& send) const;
+    bool htmlstandardExist(const CampaignSendEntity& send) const;
+    bool htmlExists(const CampaignSendEntity& send) const;
+    bool htmlWizardExistAndValid(const CampaignSendEntity& send) const;
+    bool htmlStandardExistAndValid(const CampaignSendEntity& send) const;
+    void cleanHTMLStandardFileForSend(const CampaignSendEntity& send) const;
+    void cleanHTMLWizardFileForSend(const CampaignSendEntity& send) const;
+    // Image spaces: 1 the editor folder, 2 its "ModifiedImages", 3 its
+    // "OriginalImages", any other the send folder.
+    QString imageFolderWithSendID(const QString& sendID, qint64 editorUsed, qint64 space) const;
+    QString imageFolderWithSendID(const QString& sendID, qint64 editorUsed) const
+    {
+        return imageFolderWithSendID(sendID, editorUsed, 1);
+    }
+    QString imageFolderWithSend(const CampaignSendEntity& send, qint64 space) const;
+    QString pathOfObject(const CampaignObjectEntity& object, qint64 editorUsed, const CampaignSendEntity& send) const;
+    QString pathOfAttachment(const CampaignAttachmentEntity& attachment, const CampaignSendEntity& send) const;
+    static QString thumbnailPathForCampaign(const QString& campaignID, const QString& accountID, bool isSendA);
+    static QString capturePathForCampaign(const QString& campaignID, const QString& accountID, bool isSendA);
+    // The modification date of the send's HTML file for editor 0, 1 or 2; nothing
+    // otherwise or when the file does not exist.
+    std::optional<QDateTime> dateOfHTMLMessageOfSend(const CampaignSendEntity& send, quint64 editorUsed) const;
+    static QString firstRoutingIDFromCampaignID(const QString& campaignID, const QString& accountID);
+    void shownPagesSetTag(qint64 tag, bool on);
+    // The send's HTML content row (Kind 1), or null.
+    std::shared_ptr<CampaignContentEntity> htmlContentForSend(const CampaignSendEntity& send) const;
+
+    // --- State ------------------------------------------------------------------------------
+
+    const std::shared_ptr<CampaignMetadata>& metadata() const { return m_metadata; }
+    const QString& accountID() const { return m_accountID; }
+    const std::shared_ptr<CampaignRepository>& repository() const { return m_repository; }
+
+    const std::shared_ptr<CampaignSendEntity>& sendA() const { return m_sendA; }
+    const std::shared_ptr<CampaignSendEntity>& sendB() const { return m_sendB; }
+    void setSendA(std::shared_ptr<CampaignSendEntity> send) { m_sendA = std::move(send); }
+    void setSendB(std::shared_ptr<CampaignSendEntity> send) { m_sendB = std::move(send); }
+    const std::shared_ptr<CampaignSendSettingEntity>& sendConfigurationA() const { return m_sendConfigurationA; }
+    const std::shared_ptr<CampaignSendSettingEntity>& sendConfigurationB() const { return m_sendConfigurationB; }
+    void setSendConfigurationA(std::shared_ptr<CampaignSendSettingEntity> s) { m_sendConfigurationA = std::move(s); }
+    void setSendConfigurationB(std::shared_ptr<CampaignSendSettingEntity> s) { m_sendConfigurationB = std::move(s); }
+    const std::shared_ptr<CampaignContentEntity>& sendAhtmlContent() const { return m_sendAhtmlContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendAtextContent() const { return m_sendAtextContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendBhtmlContent() const { return m_sendBhtmlContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendBtextContent() const { return m_sendBtextContent; }
+    void setSendAhtmlContent(std::shared_ptr<CampaignContentEntity> c) { m_sendAhtmlContent = std::move(c); }
+    void setSendAtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendAtextContent = std::move(c); }
+    void setSendBhtmlContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBhtmlContent = std::move(c); }
+    void setSendBtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBtextContent = std::move(c); }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendAWizardProperties() const { return m_sendAWizardProperties; }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendBWizardProperties() const { return m_sendBWizardProperties; }
+    void setSendAWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendAWizardProperties = std::move(w); }
+    void setSendBWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendBWizardProperties = std::move(w); }
+
+    bool sendAHtmlContentValid() const { return m_sendAHtmlContentValid; }
+    bool sendBHtmlContentValid() const { return m_sendBHtmlContentValid; }
+    void setSendAHtmlContentValid(bool valid) { m_sendAHtmlContentValid = valid; }
+    void setSendBHtmlContentValid(bool valid) { m_sendBHtmlContentValid = valid; }
+
+    // True while an import of recipients into the campaign runs; saves and closes
+    // wait for it. Use ImportMark so that every exit path clears it.
+    bool importRecipients() const { return m_importRecipients; }
+    void setImportRecipients(bool importing) { m_importRecipients = importing; }
+    class ImportMark
+    {
+    public:
+        explicit ImportMark(CampaignManager& campaign) : m_campaign(campaign) { m_campaign.setImportRecipients(true); }
+        ~ImportMark() { m_campaign.setImportRecipients(false); }
+        ImportMark(const ImportMark&) = delete;
+        ImportMark& operator=(const ImportMark&) = delete;
+
+    private:
+        CampaignManager& m_campaign;
+    };
+
+    bool isRecipientsLoaded() const { return m_isRecipientsLoaded; }
+    bool isRecipientsLoading() const { return m_isRecipientsLoading; }
+    bool isRecipientsChanged() const { return m_isRecipientsChanged; }
+    void setIsRecipientsChanged(bool changed) { m_isRecipientsChanged = changed; }
+    quint64 progressCount() const { return m_progressCount; }
+
+    RecipientList& recipientObjects() { return m_recipientObjects; }
+    RecipientList& recipientObjectsToRemove() { return m_recipientObjectsToRemove; }
+    ExcludeRecipientList& recipientExcludeObjects() { return m_recipientExcludeObjects; }
+    ExcludeRecipientList& recipientExcludeObjectsToRemove() { return m_recipientExcludeObjectsToRemove; }
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>>& recipientFields() { return m_recipientFields; }
+
+    // Fills sends, settings, contents, validity flags and builder rows from the
+    // database (sends A and B named by the metadata).
+    void setPropertiesFromRepository();
+    // The builder row of a content, inserted with the defaults when missing.
+    std::shared_ptr<CampaignWizardContentEntity> wizardContentObjectOfContent(const CampaignContentEntity& content);
+    // Whether the HTML message of send A (true) or B exists and is valid for its editor.
+    bool htmlContentValidity(bool sendA) const;
 
 private:
-    std::shared_ptr<CampaignIndexObject> m_indexObject;
-    QString m_accountID;
-    std::shared_ptr<CampaignMetadata> m_metadata;
+    friend class CampaignRecipientsLoader;
+    void fillIndexObject(CampaignIndexObject& entry) const;
+    bool runSavePipeline(const Progress& progress, Error* error);
+    // Waits for a running recipient import; false when the limit passed first.
+    bool waitForImport(const QString& tag) const;
+    void clearRecipientLists();
+
+    std::atomic<bool> m_isSaving = false;
     std::atomic<bool> m_isOutdated = false;
+    std::atomic<bool> m_importRecipients = false;
+    bool m_sendAHtmlContentValid = false;
+    bool m_sendBHtmlContentValid = false;
+    std::atomic<bool> m_isRecipientsLoaded = false;
+    std::atomic<bool> m_isRecipientsLoading = false;
+    bool m_isRecipientsChanged = false;
+    std::shared_ptr<CampaignMetadata> m_metadata;
+    std::shared_ptr<CampaignSendSettingEntity> m_sendConfigurationA;
+    std::shared_ptr<CampaignSendSettingEntity> m_sendConfigurationB;
+    std::shared_ptr<CampaignSendEntity> m_sendA;
+    std::shared_ptr<CampaignSendEntity> m_sendB;
+    std::shared_ptr<CampaignRepository> m_repository;
+    RecipientList m_recipientObjects;
+    QString m_accountID;
+    std::shared_ptr<CampaignContentEntity> m_sendAhtmlContent;
+    std::shared_ptr<CampaignContentEntity> m_sendAtextContent;
+    std::shared_ptr<CampaignContentEntity> m_sendBhtmlContent;
+    std::shared_ptr<CampaignContentEntity> m_sendBtextContent;
+    std::shared_ptr<CampaignWizardContentEntity> m_sendAWizardProperties;
+    std::shared_ptr<CampaignWizardContentEntity> m_sendBWizardProperties;
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> m_recipientFields;
+    RecipientList m_recipientObjectsToRemove;
+    ExcludeRecipientList m_recipientExcludeObjects;
+    ExcludeRecipientList m_recipientExcludeObjectsToRemove;
+    std::atomic<quint64> m_progressCount = 0;
+    std::shared_ptr<CampaignIndexObject> m_indexObject;
 };

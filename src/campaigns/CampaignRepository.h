@@ -202,6 +202,10 @@ public:
     std::optional<qint64> textualContentKindFromSendSettingID(const QString& settingID);
 
     QList<QVariantMap> contentsWhereSendID(const QString& sendID);
+    // The first content of the send with that Kind (0 text, 1 HTML), or null; the
+    // identifier is compared exactly, as a bound value.
+    std::shared_ptr<CampaignContentEntity> contentWhereSendID(const QString& sendID, qint64 kind);
+
     // The text contents (Kind 0) of the send.
     QList<QVariantMap> contentsTextWhereSendID(const QString& sendID);
     QVariantMap wizardContentFromId(const QString& wizardContentID);
@@ -300,6 +304,8 @@ private:
     bool executeStatement(const QString& sql, const QVariantList& arguments, Error* error);
     // Rows of a query with positional arguments; false when it failed.
     bool enumerateRows(const QString& sql, const QVariantList& arguments, const DictionaryBlock& onRow);
+    // Rows of a recipient query packed as recipients are (see BaseRecipientObject).
+    bool enumeratePackedRows(const QString& sql, const std::function<void(QByteArray)>& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
     // Rows of a query with named parameters as row objects (defined where used).
     template <typename Row>
