@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Indexable.h"
+#include "core/Error.h"
 
 #include <QDateTime>
 #include <QList>
@@ -151,6 +152,41 @@ public:
     // The send's HTML content row (Kind 1), or null.
     std::shared_ptr<CampaignContentEntity> htmlContentForSend(const CampaignSendEntity& send) const;
 
+    // --- Content files and their links ----------------------------------------------------
+    // Content files are UTF-8, written whole through a temporary file.
+
+    // Writes the text to the file of that content (Kind 0 the text file, Kind 1 the
+    // HTML of the editor); false (and `error`) when the write failed or no file is named.
+    bool saveContent(const QString& text, const QString& sendID, qint64 kind, qint64 editorUsed,
+                     Error* error = nullptr) const;
+    std::optional<QString> textContentForSendId(const QString& sendID) const;
+    // The HTML of the editor (0 builder, 1 or 2 standard); nothing when missing or not UTF-8.
+    std::optional<QString> correctHTMLFileForSendId(const QString& sendID, qint64 editorUsed) const;
+    std::optional<QString> correctHTMLFileForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    // Stores a standard editor's HTML: the content's Link rows follow its links (matched
+    // by location), then the file is written. False when a step failed.
+    bool recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
+                                      const CampaignContentEntity& content, Error* error = nullptr);
+    // The standard HTML with each link's address taken back from its Link row.
+    QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
+    // The recipient-field tags of the send's messages and headers that name no field.
+    QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
+    // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
+    // Link rows are kept. False when a file could not be written.
+    bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
+
+    // --- Sizes and credits ------------------------------------------------------------------
+
+    static quint64 creditsForContentSize(quint64 size);
+    static quint64 sizeOfHeadersForSendSetting(const CampaignSendSettingEntity& setting);
+    quint64 sizeOfContentWithKind(qint64 kind, qint64 editorUsed, const CampaignSendEntity& send) const;
+    quint64 sizeOfObjectsForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    quint64 sizeOfCloudStorageForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    quint64 sizeOfAttachmentsForSend(const CampaignSendEntity& send) const;
+    quint64 sizeOfSend(const CampaignSendEntity& send, qint64 editorUsed, const CampaignSendSettingEntity& setting) const;
+    quint64 sizeOfSendA() const;
+    quint64 sizeOfSendB() const;
+
     // --- State ------------------------------------------------------------------------------
 
     const std::shared_ptr<CampaignMetadata>& metadata() const { return m_metadata; }
@@ -222,6 +258,8 @@ public:
 private:
     friend class CampaignRecipientsLoader;
     void fillIndexObject(CampaignIndexObject& entry) const;
+    bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
+    quint64 sizeOfObjects(const CampaignSendEntity& send, qint64 editorUsed, quint64 storageType) const;
     bool runSavePipeline(const Progress& progress, Error* error);
     // Waits for a running recipient import; false when the limit passed first.
     bool waitForImport(const QString& tag) const;

@@ -1,0 +1,146 @@
+#include "CampaignSessionFixture.h"
+
+#include "campaigns/CampaignRepository.h"
+
+#include "QtPrinters.h"
+
+#include <QFile>
+
+namespace {
+
+using CampaignContents = CampaignSessionFixture;
+
+QString page(const QString& body)
+{
+    return QStringLiteral("<html><body>%1</body></html>").arg(body);
+}
+
+const QString kLinks = QStringLiteral("<p><a href=\"https://a.example/\">A</a></p>"
+                                      "<p><a href=\"https://b.example/\">B</a></p>"
+                                      "<p><a href=\"https://c.example/\">C</a></p>");
+
+QString idOfLinkTo(CampaignRepository& db, const QString& contentID, const QString& url)
+{
+    for (const QVariantMap& row : db.linksWhereContentID(contentID)) {
+        if (row.value(QStringLiteral("URL")).toString() == url)
+            return row.value(QStringLiteral("ID")).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CampaignCredits, OneMoreCreditAtEachThreshold)
+{
+    const struct
+    {
+        quint64 size;
+        quint64 credits;
+    } cases[] = {{0, 1}, {200000, 1}, {200001, 2}, {399360, 2}, {399361, 3}, {599040, 3},
+                 {599041, 4}, {799744, 4}, {799745, 5}, {1000448, 5}, {1000449, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CampaignManager::creditsForContentSize(c.size), c.credits) << c.size;
+}
+
+TEST_F(CampaignContents, SizesCountHeadersContentsAndEmbeddedImagesOnly)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    CampaignSendEntity& send = *campaign->sendA();
+    CampaignSendSettingEntity& setting = *campaign->sendConfigurationA();
+    setting.setAliasFrom(QStringLiteral("Zoé"));
+    setting.setEmailFrom(QStringLiteral("z@example.org"));
+    setting.setSubject(QStringLiteral("Hi"));
+    for (const char* missing : {"AliasReplyTo", "EmailReplyTo", "AliasTo", "EmailTo"})
+        setting.setValue(QLatin1String(missing), QVariant());
+    const QString headers = QStringLiteral("From: \"Zoé\" <z@example.org>\nSubject: Hi\n"
+                                           "Reply-To: \"(null)\" <(null)>\nTo: \"(null)\" <(null)>\n");
+    EXPECT_EQ(CampaignManager::sizeOfHeadersForSendSetting(setting), quint64(headers.size()));
+
+    const QString id = send.ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("é😀"), id, 0, 0)); // 1 + 2 UTF-16 units
+    ASSERT_TRUE(campaign->saveContent(page(QStringLiteral("x")), id, 1, 0));
+    const quint64 html = quint64(page(QStringLiteral("x")).size());
+    CampaignObjectEntity embedded;
+    embedded.setURI(QStringLiteral("e.png"));
+    embedded.setStorageType(1);
+    embedded.setSend_ID(id);
+    CampaignObjectEntity cloud = embedded;
+    cloud.setStorageType(0);
+    ASSERT_TRUE(campaign->repository()->insertObject(embedded) && campaign->repository()->insertObject(cloud));
+    for (const auto* object : {&embedded, &cloud}) {
+        QFile file(campaign->pathOfObject(*object, 0, send));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(object == &embedded ? 1000 : 5000, 'x'));
+    }
+    EXPECT_EQ(campaign->sizeOfCloudStorageForSend(send, 0), 5000u);
+
+    const struct
+    {
+        qint64 textual;
+        quint64 content;
+    } kinds[] = {{0, 3}, {1, html + 1000}, {2, 3 + html + 1000}, {7, 0}};
+    for (const auto& k : kinds) {
+        setting.setTextualContentKind(k.textual);
+        EXPECT_EQ(campaign->sizeOfSendA(), quint64(headers.size()) + k.content) << k.textual;
+    }
+}
+
+TEST_F(CampaignContents, StandardHtmlLinksFollowTheirLocationAndComeBackOnReading)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    CampaignRepository& db = *campaign->repository();
+    const QString contentID = content.ID().toString();
+
+    Error error;
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(kLinks), content, &error))
+        << error.description().toStdString();
+    EXPECT_EQ(db.linksWhereContentID(contentID).size(), 3);
+    const QString a = idOfLinkTo(db, contentID, QStringLiteral("https://a.example/"));
+    const QString b = idOfLinkTo(db, contentID, QStringLiteral("https://b.example/"));
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+
+    // A paragraph before the second link moves it: it gets a new row, the first keeps its own.
+    QString moved = kLinks;
+    moved.insert(moved.indexOf(QStringLiteral("<p><a href=\"https://b")), QStringLiteral("<p>new</p>"));
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(moved), content, nullptr));
+    EXPECT_EQ(db.linksWhereContentID(contentID).size(), 3);
+    EXPECT_EQ(idOfLinkTo(db, contentID, QStringLiteral("https://a.example/")), a);
+    EXPECT_NE(idOfLinkTo(db, contentID, QStringLiteral("https://b.example/")), b);
+
+    // The link screens change a row's address: reading the message gives it back.
+    QVariantMap row = db.linksWhereContentID(contentID).first();
+    row.insert(QStringLiteral("URL"), QStringLiteral("https://changed.example/"));
+    ASSERT_TRUE(db.insertOrReplaceLinks({row}));
+    EXPECT_TRUE(campaign->htmlContentWithLoadedLinksForSend(send, content).contains(QStringLiteral("https://changed.example/")));
+}
+
+TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    CampaignRecipientFieldEntity city;
+    city.setCaption(QStringLiteral("City"));
+    city.setIndex(0);
+    ASSERT_TRUE(campaign->repository()->insertRecipientField(city));
+    const QString id = send.ID().toString();
+
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(
+        send, page(kLinks + QStringLiteral("<p>((City)) ((Ville))</p>")), content, nullptr));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("Hello ((City))"), id, 0, 0));
+    campaign->sendConfigurationA()->setSubject(QStringLiteral("For ((City))"));
+    EXPECT_EQ(campaign->unknownMergeTagsForSend(send, 1), QStringList{QStringLiteral("Ville")});
+
+    ASSERT_TRUE(campaign->renameRecipientField(city, QStringLiteral("Town")));
+    EXPECT_TRUE(campaign->textContentForSendId(id)->contains(QStringLiteral("((Town))")));
+    EXPECT_TRUE(campaign->correctHTMLFileForSendId(id, 1)->contains(QStringLiteral("((Town))")));
+    EXPECT_EQ(campaign->sendConfigurationA()->Subject(), QStringLiteral("For ((Town))"));
+    EXPECT_EQ(campaign->repository()->linksWhereContentID(content.ID().toString()).size(), 3);
+}
