@@ -134,7 +134,22 @@ bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& sen
         return false;
     if (!saveLinksFromHTML(html, content.ID().toString(), error))
         return false;
-    return writeUtf8(htmlStandardFilePath(send), html, error);
+    Error imageError;
+    const QString stored = saveImagesFromHTML(html, send, content.EditorUsed().value_or(1), &imageError);
+    if (stored.isEmpty() && !html.isEmpty()) {
+        if (error)
+            *error = Error::withDescription(kDomain, 3, QStringLiteral("the message gave no HTML to store"));
+        return false;
+    }
+    if (!writeUtf8(htmlStandardFilePath(send), stored, error))
+        return false;
+    // The message is stored; an image that could not be copied is still reported.
+    if (imageError) {
+        if (error)
+            *error = imageError;
+        return false;
+    }
+    return true;
 }
 
 QString CampaignManager::htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send,

@@ -175,6 +175,25 @@ public:
     // Link rows are kept. False when a file could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
 
+    // --- Images of a standard-editor message -------------------------------------------------
+    // Files "obj-<ID>-<name>" in the three image spaces of the send's editor folder.
+
+    // Brings the send's Object rows and image files into line with the HTML; answers the
+    // HTML to store. A failed image copy sets `error` to code -1100 ("Local images in
+    // html. Need storage popin").
+    QString saveImagesFromHTML(const QString& html, const CampaignSendEntity& send, qint64 editorUsed,
+                               Error* error = nullptr);
+    // Copies a local image into the three spaces; false when any copy failed or the
+    // file may not be taken (see isAllowedLocalImage).
+    bool copyImage(const QString& source, const QString& objectID, qint64 editorUsed, const CampaignSendEntity& send);
+    bool existsImage(const QString& source, const QString& objectID, const CampaignSendEntity& send) const;
+    void removeImage(const QString& source, const QString& objectID, qint64 editorUsed,
+                     const CampaignSendEntity& send) const;
+    // A local image may enter a campaign only from the campaign's or the templates'
+    // folders, or when the user picked the file (told here by the file choosers).
+    static void allowPickedImage(const QString& path);
+    bool isAllowedLocalImage(const QString& path) const;
+
     // --- Sizes and credits ------------------------------------------------------------------
 
     static quint64 creditsForContentSize(quint64 size);

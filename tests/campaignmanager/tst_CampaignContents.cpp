@@ -4,7 +4,10 @@
 
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -143,4 +146,50 @@ TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
     EXPECT_TRUE(campaign->correctHTMLFileForSendId(id, 1)->contains(QStringLiteral("((Town))")));
     EXPECT_EQ(campaign->sendConfigurationA()->Subject(), QStringLiteral("For ((Town))"));
     EXPECT_EQ(campaign->repository()->linksWhereContentID(content.ID().toString()).size(), 3);
+}
+
+TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    // A picture the user picked, somewhere outside the data folder.
+    const QString picked = m_home.path() + QStringLiteral("/Pictures/my pic.png");
+    ASSERT_TRUE(QDir().mkpath(m_home.path() + QStringLiteral("/Pictures")));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PNGDATA");
+    file.close();
+    CampaignManager::allowPickedImage(picked);
+
+    const QString html = page(QStringLiteral("<img src=\"%1\"><img src=\"https://cdn.example/r.png\">")
+                                  .arg(QUrl::fromLocalFile(picked).toString()))
+        + QString();
+    Error error;
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, html, content, &error)) << error.description().toStdString();
+    const auto cloud = campaign->repository()->objectsWhereSendID(send.ID().toString(), 0);
+    const auto remote = campaign->repository()->objectsWhereSendID(send.ID().toString(), 2);
+    ASSERT_EQ(cloud.size(), 1);
+    ASSERT_EQ(remote.size(), 1);
+    EXPECT_EQ(remote.first()->URI(), QStringLiteral("https://cdn.example/r.png"));
+    const QString name = QStringLiteral("obj-%1-my pic.png").arg(cloud.first()->ID().toString());
+    for (const qint64 space : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo::exists(campaign->imageFolderWithSendID(send.ID().toString(), 1, space) + u'/' + name))
+            << space;
+
+    // A file nobody picked, outside the campaign and template folders, is not taken in.
+    const QString stranger = m_home.path() + QStringLiteral("/secret.png");
+    QFile other(stranger);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("x");
+    other.close();
+    Error refused;
+    EXPECT_FALSE(campaign->recordHTMLClassicFileForSend(
+        send, page(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(stranger).toString())), content, &refused));
+    EXPECT_EQ(refused.code, -1100);
+    EXPECT_EQ(refused.domain, QStringLiteral("Local images in html. Need storage popin"));
+    // The picked image's row and files went with it from the message.
+    EXPECT_FALSE(QFileInfo::exists(campaign->imageFolderWithSendID(send.ID().toString(), 1, 1) + u'/' + name));
 }
