@@ -1,4 +1,4 @@
-// Saving a million new recipients with three fields through the campaign save
+// Loading a million stored recipients (LoadRecipients), and saving a million new recipients with three fields through the campaign save
 // pipeline, against a plain prepared-statement loop inserting the same rows into the
 // same schema (the same campaign database, the same page cache).
 //
@@ -12,6 +12,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/FileSystem.h"
 #include "core/UUIDShort.h"
@@ -26,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -157,8 +159,51 @@ void PlainStatementLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Loading a million stored recipients with three fields into the campaign's lists.
+void LoadRecipients(benchmark::State& state)
+{
+    const qint64 count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchCampaign bench;
+        {
+            // Written as a stream: the rows never sit in memory during the set-up.
+            qint64 next = 0;
+            std::unique_ptr<CampaignRecipientEntity> current;
+            bench.campaign->repository()->insertOrReplaceRecipients(
+                [&]() -> BaseRecipientObject* {
+                    if (next >= count)
+                        return nullptr;
+                    current = std::make_unique<CampaignRecipientEntity>();
+                    current->setObject(QStringLiteral("user%1").arg(next), QStringLiteral("LocalPart"));
+                    current->setObject(QStringLiteral("domain%1.example").arg(next % 97), QStringLiteral("Domain"));
+                    current->setObject(next, QStringLiteral("Index"));
+                    for (const QString& field : std::as_const(bench.fields))
+                        current->setObject(QStringLiteral("v%1").arg(next), field);
+                    ++next;
+                    return current.get();
+                },
+                nullptr);
+            bench.campaign->metadata()->setCount(count);
+        }
+        const double before = procStatusMiB("VmRSS:");
+        state.ResumeTiming();
+        std::promise<void> loaded;
+        bench.campaign->loadRecipientsAsyncWithProgress(nullptr, [&] { loaded.set_value(); });
+        loaded.get_future().wait();
+        state.PauseTiming();
+        if (bench.campaign->recipientObjects().size() != count)
+            state.SkipWithError("not every recipient was loaded");
+        state.counters["rss_before_load_MiB"] = before;
+        state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
+BENCHMARK(LoadRecipients)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveThroughCampaign)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainStatementLoop)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -35,7 +35,7 @@ class CampaignObjectEntity;
 //
 // No lock guards the fields; saves of one object are serialised by its saving flag.
 // The database goes through the repository's own serial queue.
-class CampaignManager : public Indexable
+class CampaignManager : public Indexable, public std::enable_shared_from_this<CampaignManager>
 {
 public:
     using RecipientList = QList<std::shared_ptr<CampaignRecipientEntity>>;
@@ -174,6 +174,22 @@ public:
     // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
     // Link rows are kept. False when a file could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
+
+    // --- Recipients in memory -----------------------------------------------------------------
+
+    // Reads Recipient and ExcludeRecipient into the lists in the background, marked as
+    // stored; progress is the fraction of rows read (of Count + ExcludeCount), at most
+    // once per whole percent. A load while one runs waits for it; a load once loaded
+    // completes at once. Both callbacks run on background threads.
+    void loadRecipientsAsyncWithProgress(Progress progress, std::function<void()> complete);
+
+    // --- Archive export -----------------------------------------------------------------------
+
+    // Writes "<campaign id>.zip" beside the campaign folders: every file and empty folder
+    // of the campaign folder, names starting with the campaign identifier. False (and
+    // `error`) when the archive could not be written whole: a partial archive is removed.
+    static bool zipCampaignWithID(const QString& campaignID, const QString& accountID, Error* error = nullptr);
+    static QString archivePathForCampaign(const QString& campaignID, const QString& accountID);
 
     // --- Images of a standard-editor message -------------------------------------------------
     // Files "obj-<ID>-<name>" in the three image spaces of the send's editor folder.
