@@ -27,6 +27,8 @@ struct CampaignSession
     TaskNotificationFactory taskNotification;
     // Tells the campaigns screen that a campaign was saved in the background.
     std::function<void()> didAutoSave;
+    // Shows a written file in the file browser, rooted at a folder.
+    std::function<void(const QString& file, const QString& rootFolder)> revealFile;
 
     static void registerSession(CampaignSession session);
     static CampaignSession current();
