@@ -1,10 +1,180 @@
 // Duplication of a campaign into a new folder.
 #include "CampaignManager.h"
 
+#include "CampaignSession.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/FilePath.h"
+#include "core/Log.h"
+#include "core/UUIDShort.h"
 #include "storage/CampaignIndex.h"
 
-std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
-    const std::shared_ptr<IndexObject>& /*indexObject*/, const QString& /*accountID*/, std::uint64_t /*options*/)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Copies a live database with SQLite's backup interface: the copy is consistent
+// whatever the write-ahead log holds, unlike a copy of its files.
+bool backupDatabase(const QString& from, const QString& to, QString* why)
 {
-    return nullptr;
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_open(QFile::encodeName(to).constData(), &target) == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+        if (!copied)
+            *why = QString::fromUtf8(sqlite3_errmsg(target));
+    } else {
+        *why = QStringLiteral("%1 cannot be opened").arg(from);
+    }
+    sqlite3_close(source);
+    sqlite3_close(target);
+    return copied;
+}
+
+// The campaign folder without its database files, then the database by backup.
+bool copyCampaignFolder(const QString& from, const QString& to, QString* why)
+{
+    const QString database = CampaignRepository::databaseName() + QStringLiteral(".db");
+    if (!FilePath::makePath(to, why))
+        return false;
+    QStringList names;
+    if (!FilePath::listEntries(from, &names, why))
+        return false;
+    for (const QString& name : std::as_const(names)) {
+        if (name.startsWith(database))
+            continue; // Campaign.db, -wal, -shm
+        const QString source = FilePath::join(from, name);
+        const QString target = FilePath::join(to, name);
+        const QFileInfo info(source);
+        if (info.isSymLink())
+            continue;
+        if (info.isDir()) {
+            if (!copyCampaignFolder(source, target, why))
+                return false;
+        } else if (!QFile::copy(source, target)) {
+            *why = QStringLiteral("%1 cannot be copied").arg(source);
+            return false;
+        }
+    }
+    const QString sourceDatabase = FilePath::join(from, database);
+    return !QFileInfo::exists(sourceDatabase) || backupDatabase(sourceDatabase, FilePath::join(to, database), why);
+}
+
+} // namespace
+
+std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
+    const std::shared_ptr<IndexObject>& indexObject, const QString& accountID, std::uint64_t options)
+{
+    if (!indexObject)
+        return nullptr;
+    const QString sourceID = indexObject->uid();
+    const QString newID = UUIDShort::UUIDShortString();
+    const QString temporaryID = QStringLiteral(".%1").arg(newID);
+    const QString temporary = pathForCampaignID(temporaryID, accountID);
+    QString why;
+    const QString source = pathForCampaignID(sourceID, accountID);
+    if (source.isEmpty() || !copyCampaignFolder(source, temporary, &why)) {
+        QDir(temporary).removeRecursively();
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to copy source due to : %2", sourceID, why);
+        return nullptr;
+    }
+    const auto failed = [&](const char* line, const QString& reason) -> std::shared_ptr<CampaignIndexObject> {
+        QDir(temporary).removeRecursively();
+        QV_LOG_ERROR(line, sourceID, temporary, reason);
+        return nullptr;
+    };
+
+    std::shared_ptr<CampaignManager> copy;
+    {
+        auto entry = std::make_shared<CampaignIndexObject>(itemClass());
+        entry->setUid(temporaryID);
+        copy = loadFromIndexObject(entry, accountID);
+    }
+    if (!copy)
+        return failed("[cid:%1|CAMPAIGNMANAGER] Unable to copy send, temp folder removed : %2 - due to : %3",
+                      QStringLiteral("the copy cannot be opened"));
+    CampaignMetadata& metadata = *copy->m_metadata;
+    CampaignRepository& db = *copy->m_repository;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    metadata.setDisplayName(copyDisplayName(metadata.DisplayName()));
+    metadata.setCreationDate(now);
+    metadata.setModificationDate(now);
+    metadata.setCreationAuthor_ID(CampaignSession::loginID());
+    metadata.setModificationAuthor_ID(CampaignSession::loginID());
+    metadata.setState(0);
+    metadata.setSentDate(QDateTime());
+    metadata.setSplitWinnerSend(QString());
+    metadata.setTestCount(0);
+    metadata.setNormalCount(0);
+    metadata.setPreviewCount(0);
+
+    Error pending;
+    if (options != 0) {
+        if (!db.clearRecipientsWithError(&pending)) {
+            QV_LOG_ERROR("%1", pending);
+        }
+    } else if (!db.deleteRecipientsWithError(&pending) || !db.deleteAllRecipientFieldsWithError(&pending)) {
+        QV_LOG_ERROR("%1", pending);
+    } else {
+        metadata.setCount(0);
+    }
+
+    const QList<QVariantMap> sends = db.sends();
+    if (sends.isEmpty())
+        return failed("[cid:%1|CAMPAIGNMANAGER] Copy canceled due to : no send found - maybe corrupt campaign, temp "
+                      "folder removed : %2%3",
+                      QString());
+    QString newA;
+    QString newB;
+    for (const QVariantMap& send : sends) {
+        const qint64 kind = send.value(QStringLiteral("Kind")).toLongLong();
+        if (kind != 1 && kind != 3)
+            continue;
+        const QString id = send.value(QStringLiteral("ID")).toString();
+        Error error = pending;
+        if (id == metadata.SendA())
+            newA = copy->copySend(id, 1, &error);
+        else if (id == metadata.SendB())
+            newB = copy->copySend(id, 1, &error);
+        if (error)
+            return failed("[cid:%1|CAMPAIGNMANAGER] Unable to copy send, temp folder removed : %2 - due to : %3",
+                          error.description());
+    }
+    if (newB.isEmpty() && !newA.isEmpty()) {
+        newB = copy->copySend(newA, 1, &pending);
+        if (pending)
+            return failed("[cid:%1|CAMPAIGNMANAGER] Unable to copy send, temp folder removed : %2  - due to : %3",
+                          pending.description());
+    }
+    for (const QVariantMap& send : sends) {
+        Error error;
+        if (!copy->removeSend(send.value(QStringLiteral("ID")).toString(), &error))
+            return failed("[cid:%1|CAMPAIGNMANAGER] Unable to remove send, temp folder removed : %2  - due to : %3",
+                          error.description());
+    }
+    metadata.setSendA(newA);
+    metadata.setSendB(newB);
+    db.executeInOneTransaction({{QStringLiteral("DELETE FROM SendPreview;"), {}},
+                                {QStringLiteral("DELETE FROM Preview;"), {}},
+                                {QStringLiteral("DELETE FROM TestRecipient;"), {}}});
+    Error saveError;
+    if (!metadata.saveToMetadataWithError(&saveError))
+        return failed("[cid:%1|CAMPAIGNMANAGER] Unable to save copy, temp folder removed : %2 - due to : %3",
+                      saveError.description());
+    copy.reset(); // closes the copy's database before its folder moves
+
+    const QString final = pathForCampaignID(newID, accountID);
+    if (!QDir().rename(temporary, final))
+        return failed("[cid:%1|CAMPAIGNMANAGER] Unable to move temp campaign, temp folder removed : %2  -  due to : %3",
+                      QStringLiteral("rename failed"));
+    return indexObjectFromPath(final, accountID);
 }

@@ -175,6 +175,17 @@ public:
     // Link rows are kept. False when a file could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
 
+    // --- Whole sends --------------------------------------------------------------------------
+
+    // Deletes the send's rows in one transaction, then its folder. False (and `error`)
+    // when the database refused; the folder then stays.
+    bool removeSend(const QString& sendID, Error* error = nullptr);
+    // A copy of the send under a new identifier, never routed (State -101, minimum sent
+    // date), with the given Kind when one is given: its rows, its folder with the image
+    // and attachment files renamed after their new rows, and its messages naming the new
+    // link and image identifiers. Empty (and `error`) on failure, nothing left behind.
+    QString copySend(const QString& sendID, std::optional<qint64> kind = std::nullopt, Error* error = nullptr);
+
     // --- Recipients in memory -----------------------------------------------------------------
 
     // Reads Recipient and ExcludeRecipient into the lists in the background, marked as

@@ -242,6 +242,18 @@ public:
     void enumerateTestingRecipientsUsingBlock(const DictionaryBlock& usingBlock);
     int sendPreviewCount();
 
+    // --- Whole sends ------------------------------------------------------------------------
+
+    // Runs the statements in order in one transaction, each with its positional
+    // arguments; the first failure rolls everything back and fills `error`.
+    using Statement = std::pair<QString, QVariantList>;
+    bool executeInOneTransaction(const QList<Statement>& statements, Error* error = nullptr);
+    // Inserts each map as a row of its table (columns named by the map's keys, which
+    // come from rows this database gave) in one transaction; the first failure rolls
+    // everything back and fills `error`.
+    using TableRow = std::pair<QString, QVariantMap>;
+    bool insertRowsInOneTransaction(const QList<TableRow>& rows, Error* error = nullptr);
+
     // --- Routing preparation ----------------------------------------------------------------
     // Each preparation is one transaction: the first failing statement is logged, rolls
     // back everything the call wrote and the answer is false.
