@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QHash>
 #include <QVariantMap>
 
 #include <atomic>
@@ -185,6 +186,14 @@ public:
     // and attachment files renamed after their new rows, and its messages naming the new
     // link and image identifiers. Empty (and `error`) on failure, nothing left behind.
     QString copySend(const QString& sendID, std::optional<qint64> kind = std::nullopt, Error* error = nullptr);
+    // Gives the target send the source's message (contents, links, builder rows, images,
+    // attachments, files) and settings, but for the sender (split kind 1) or the subject
+    // (split kind 2) that the target keeps. Its Send row stays. The target's message
+    // is replaced only once the new rows are committed.
+    bool replaceSendId(const QString& targetID, const QString& sourceID, qint64 splitKind, Error* error = nullptr);
+    // After the service refused a send: detaches every recipient and puts an unsent
+    // copy in place of send A or B (the metadata names it; saving is the caller's).
+    bool abortSend(const QString& sendID, Error* error = nullptr);
 
     // --- Recipients in memory -----------------------------------------------------------------
 
@@ -305,6 +314,9 @@ private:
     friend class CampaignRecipientsLoader;
     void fillIndexObject(CampaignIndexObject& entry) const;
     bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
+    bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
+                               const QHash<QString, QString>& links, const QHash<QString, QString>& objects,
+                               Error* error) const;
     quint64 sizeOfObjects(const CampaignSendEntity& send, qint64 editorUsed, quint64 storageType) const;
     bool runSavePipeline(const Progress& progress, Error* error);
     // Waits for a running recipient import; false when the limit passed first.

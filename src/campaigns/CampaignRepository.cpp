@@ -150,6 +150,12 @@ bool CampaignRepository::writeMaps(const QList<QVariantMap>& maps, const QString
 
 bool CampaignRepository::executeInOneTransaction(const QList<Statement>& statements, Error* error)
 {
+    return replaceRowsInOneTransaction(statements, {}, error);
+}
+
+bool CampaignRepository::replaceRowsInOneTransaction(const QList<Statement>& statements, const QList<TableRow>& rows,
+                                                     Error* error)
+{
     return runInTransaction(
         [&](QVDatabase& db) {
             for (const Statement& statement : statements) {
@@ -158,15 +164,6 @@ bool CampaignRepository::executeInOneTransaction(const QList<Statement>& stateme
                     return false;
                 }
             }
-            return true;
-        },
-        error);
-}
-
-bool CampaignRepository::insertRowsInOneTransaction(const QList<TableRow>& rows, Error* error)
-{
-    return runInTransaction(
-        [&](QVDatabase& db) {
             for (const TableRow& row : rows) {
                 QStringList columns;
                 QStringList parameters;

@@ -252,7 +252,13 @@ public:
     // come from rows this database gave) in one transaction; the first failure rolls
     // everything back and fills `error`.
     using TableRow = std::pair<QString, QVariantMap>;
-    bool insertRowsInOneTransaction(const QList<TableRow>& rows, Error* error = nullptr);
+    bool insertRowsInOneTransaction(const QList<TableRow>& rows, Error* error = nullptr)
+    {
+        return replaceRowsInOneTransaction({}, rows, error);
+    }
+    // The statements, then the inserts, all in one transaction.
+    bool replaceRowsInOneTransaction(const QList<Statement>& statements, const QList<TableRow>& rows,
+                                     Error* error = nullptr);
 
     // --- Routing preparation ----------------------------------------------------------------
     // Each preparation is one transaction: the first failing statement is logged, rolls

@@ -114,3 +114,49 @@ TEST_F(CampaignDuplication, TheCopyHasSendsAAndBOnlyWithRenamedFilesAndNoSending
     EXPECT_EQ(countOf(db, QStringLiteral("Send")), 3);
     EXPECT_EQ(db.countRecipient(QString()), 1);
 }
+
+TEST_F(CampaignDuplication, ReplacingASendKeepsTheSettingTheSplitVaries)
+{
+    auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    CampaignRepository& db = *campaign->repository();
+    const QString aID = campaign->sendA()->ID().toString();
+    const QString bID = campaign->sendB()->ID().toString();
+    CampaignSendSettingEntity& a = *campaign->sendConfigurationA();
+    CampaignSendSettingEntity& b = *campaign->sendConfigurationB();
+    a.setSubject(QStringLiteral("Subject A"));
+    a.setEmailFrom(QStringLiteral("a@example.org"));
+    b.setSubject(QStringLiteral("Subject B"));
+    b.setEmailFrom(QStringLiteral("b@example.org"));
+    ASSERT_TRUE(db.updateSendSetting(a) && db.updateSendSetting(b));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("text of A"), aID, 0, 0));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("text of B"), bID, 0, 0));
+    const QString formerContent = campaign->sendBtextContent()->ID().toString();
+
+    Error error;
+    ASSERT_TRUE(campaign->replaceSendId(bID, aID, 2, &error)) << error.description().toStdString();
+    const auto setting = db.sendSettingWhereID(campaign->sendB()->SendSetting_ID());
+    EXPECT_EQ(setting->Subject(), QStringLiteral("Subject B"));
+    EXPECT_EQ(setting->EmailFrom(), QStringLiteral("a@example.org"));
+    EXPECT_EQ(*campaign->textContentForSendId(bID), QStringLiteral("text of A"));
+    EXPECT_EQ(db.sendFromId(bID).value(QStringLiteral("Kind")).toLongLong(), 3);
+    EXPECT_EQ(db.contentsWhereSendID(bID).size(), 2);
+    for (const QVariantMap& content : db.contentsWhereSendID(bID))
+        EXPECT_NE(content.value(QStringLiteral("ID")).toString(), formerContent);
+}
+
+TEST_F(CampaignDuplication, AbortingSendAPutsAnUnsentCopyInItsPlace)
+{
+    auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    CampaignRepository& db = *campaign->repository();
+    const QString aID = campaign->sendA()->ID().toString();
+    ASSERT_TRUE(db.updateSendState(-104, QDateTime::currentDateTimeUtc(), aID));
+    Error error;
+    ASSERT_TRUE(campaign->abortSend(aID, &error)) << error.description().toStdString();
+    const QString newA = campaign->metadata()->SendA();
+    EXPECT_NE(newA, aID);
+    EXPECT_EQ(db.sendFromId(newA).value(QStringLiteral("State")).toLongLong(), -101);
+    EXPECT_TRUE(db.sendFromId(aID).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(campaign->campaignPath() + u'/' + aID));
+}
