@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Indexable.h"
+#include "SendingEngine.h"
 #include "core/Error.h"
 
 #include <QDateTime>
@@ -194,6 +195,16 @@ public:
     // After the service refused a send: detaches every recipient and puts an unsent
     // copy in place of send A or B (the metadata names it; saving is the caller's).
     bool abortSend(const QString& sendID, Error* error = nullptr);
+
+    // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
+
+    void sendPreviewWithType(quint64 type, const QString& previewRecipient, SendingEngine::RoutedSends success,
+                             SendingEngine::Failure failure);
+    void sendCampaignWithSuccess(SendingEngine::RoutedSends success, SendingEngine::Failure failure);
+    void sendTestWithSuccess(SendingEngine::RoutedSends success, SendingEngine::Failure failure);
+    void sendSplitRestFromSendId(const QString& sendID, SendingEngine::Done success, SendingEngine::Failure failure);
+    static void cancelRoutingSend(const QString& sendID, const QString& campaignID, SendingEngine::Done success,
+                                  SendingEngine::Failure failure);
 
     // --- Recipients in memory -----------------------------------------------------------------
 
