@@ -1,6 +1,7 @@
 // Duplication of a campaign into a new folder.
 #include "CampaignManager.h"
 
+#include "CampaignFolders.h"
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -44,27 +45,9 @@ bool backupDatabase(const QString& from, const QString& to, QString* why)
 bool copyCampaignFolder(const QString& from, const QString& to, QString* why)
 {
     const QString database = CampaignRepository::databaseName() + QStringLiteral(".db");
-    if (!FilePath::makePath(to, why))
+    // Campaign.db, -wal and -shm.
+    if (!CampaignFolders::copyTree(from, to, why, [&](const QString& name) { return name.startsWith(database); }))
         return false;
-    QStringList names;
-    if (!FilePath::listEntries(from, &names, why))
-        return false;
-    for (const QString& name : std::as_const(names)) {
-        if (name.startsWith(database))
-            continue; // Campaign.db, -wal, -shm
-        const QString source = FilePath::join(from, name);
-        const QString target = FilePath::join(to, name);
-        const QFileInfo info(source);
-        if (info.isSymLink())
-            continue;
-        if (info.isDir()) {
-            if (!copyCampaignFolder(source, target, why))
-                return false;
-        } else if (!QFile::copy(source, target)) {
-            *why = QStringLiteral("%1 cannot be copied").arg(source);
-            return false;
-        }
-    }
     const QString sourceDatabase = FilePath::join(from, database);
     return !QFileInfo::exists(sourceDatabase) || backupDatabase(sourceDatabase, FilePath::join(to, database), why);
 }

@@ -196,6 +196,14 @@ public:
     // copy in place of send A or B (the metadata names it; saving is the caller's).
     bool abortSend(const QString& sendID, Error* error = nullptr);
 
+    // --- Templates ----------------------------------------------------------------------------
+
+    // Makes a template folder the builder message of send A: its files, captures, image
+    // rows and builder settings. The previous message stays whole until the new rows
+    // are committed; false (and `error`) on failure. The object's rows in memory are not
+    // refreshed: the caller releases the campaign and opens it again.
+    bool importTemplateFromPath(const QString& templateFolder, Error* error = nullptr);
+
     // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
 
     void sendPreviewWithType(quint64 type, const QString& previewRecipient, SendingEngine::RoutedSends success,

@@ -1,6 +1,7 @@
 // Operations on a whole send: removal and copy under a new identifier.
 #include "CampaignManager.h"
 
+#include "CampaignFolders.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/DateManager.h"
@@ -25,30 +26,6 @@ const QString kDomain = QStringLiteral("CampaignSendOperations");
 Error fileError(const QString& description)
 {
     return Error::withDescription(kDomain, 1, description);
-}
-
-bool copyTree(const QString& from, const QString& to, QString* why)
-{
-    if (!FilePath::makePath(to, why))
-        return false;
-    QStringList names;
-    if (QFileInfo(from).isDir() && !FilePath::listEntries(from, &names, why))
-        return false;
-    for (const QString& name : std::as_const(names)) {
-        const QString source = FilePath::join(from, name);
-        const QString target = FilePath::join(to, name);
-        const QFileInfo info(source);
-        if (info.isSymLink())
-            continue;
-        if (info.isDir()) {
-            if (!copyTree(source, target, why))
-                return false;
-        } else if (!QFile::copy(source, target)) {
-            *why = QStringLiteral("%1 cannot be copied to %2").arg(source, target);
-            return false;
-        }
-    }
-    return true;
 }
 
 // Renames "obj-<id>-…" and "att-<id>-…" files below the folder after the maps; the
@@ -215,7 +192,7 @@ QString CampaignManager::copySend(const QString& sendID, std::optional<qint64> k
 
     QString why;
     const QString newFolder = FilePath::join(campaignPath(), newID);
-    if (!copyTree(FilePath::join(campaignPath(), sendID), newFolder, &why)) {
+    if (!CampaignFolders::copyTree(FilePath::join(campaignPath(), sendID), newFolder, &why)) {
         QDir(newFolder).removeRecursively();
         if (error)
             *error = fileError(why);
@@ -269,7 +246,7 @@ bool CampaignManager::replaceSendId(const QString& targetID, const QString& sour
     const QString staged = FilePath::join(campaignPath(), QStringLiteral(".%1-new").arg(targetID));
     QDir(staged).removeRecursively();
     QString why;
-    if (!copyTree(FilePath::join(campaignPath(), sourceID), staged, &why)) {
+    if (!CampaignFolders::copyTree(FilePath::join(campaignPath(), sourceID), staged, &why)) {
         QDir(staged).removeRecursively();
         if (error)
             *error = fileError(why);
