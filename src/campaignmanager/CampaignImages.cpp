@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "html/HTMLManagerLinks.h"
+#include "html/HTMLutilsDocument.h"
 #include "html/LibxmlTree.h"
 
 #include <QDir>
@@ -249,4 +250,34 @@ QString CampaignManager::saveImagesFromHTML(const QString& html, const CampaignS
             LibxmlTree::removeAttribute(node, "qvsrc");
     }
     return LibxmlTree::htmlDocumentText(doc.get());
+}
+
+QString CampaignManager::recordImage(const QByteArray& data, const CampaignSendEntity& send, const QString& name,
+                                     const QString& previousFile, qint64 space)
+{
+    QString fileName = name.isEmpty() ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString())
+                                      : HTMLutils::removeRand(name);
+    fileName = decoded(fileName);
+    if (data.isEmpty()) {
+        QV_LOG_ERROR("copyImage FAILED : no data");
+        return QString();
+    }
+    if (indexKey().isEmpty() || send.ID().toString().isEmpty() || !FilePath::isSafeComponent(fileName)) {
+        QV_LOG_ERROR("copyImage FAILED : send sucks");
+        return QString();
+    }
+    const QString target = FilePath::join(imageFolderWithSend(send, space), fileName);
+    QString reason;
+    if (!AtomicFile::write(target, data, AtomicFile::Access::Default, &reason)) {
+        QV_LOG_ERROR("recordImage IMG Copy failed : %1", reason);
+        return QString();
+    }
+    // The previous image goes only once the new one is written, and only from this
+    // campaign's folder.
+    if (!previousFile.isEmpty() && previousFile != target && QFileInfo::exists(previousFile)
+        && isInside(previousFile, campaignPath()) && !QFile::remove(previousFile))
+        QV_LOG_ERROR("CampaignFileManager DELETE FAIL : %1", previousFile);
+    if (space == 2 || space == 3)
+        recordImage(data, send, fileName, QString(), space - 1);
+    return fileName;
 }

@@ -244,6 +244,11 @@ public:
     bool existsImage(const QString& source, const QString& objectID, const CampaignSendEntity& send) const;
     void removeImage(const QString& source, const QString& objectID, qint64 editorUsed,
                      const CampaignSendEntity& send) const;
+    // Writes image data into a space of the send (spaces 2 and 3 cascade down to 1);
+    // the previous file, when given, is deleted only once the new one is written.
+    // Answers the stored file name, empty on failure.
+    QString recordImage(const QByteArray& data, const CampaignSendEntity& send, const QString& name,
+                        const QString& previousFile, qint64 space);
     // A local image may enter a campaign only from the campaign's or the templates'
     // folders, or when the user picked the file (told here by the file choosers).
     static void allowPickedImage(const QString& path);

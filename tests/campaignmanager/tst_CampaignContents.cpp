@@ -193,3 +193,25 @@ TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
     // The picked image's row and files went with it from the message.
     EXPECT_FALSE(QFileInfo::exists(campaign->imageFolderWithSendID(send.ID().toString(), 1, 1) + u'/' + name));
 }
+
+TEST_F(CampaignContents, ARecordedImageReplacesThePreviousOneOnlyOnceWritten)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    const QString first = campaign->recordImage("one", send, QStringLiteral("obj-A-one.png?rand=xyz"), QString(), 3);
+    ASSERT_EQ(first, QStringLiteral("obj-A-one.png"));
+    for (const qint64 space : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo::exists(campaign->imageFolderWithSend(send, space) + u'/' + first)) << space;
+    const QString previous = campaign->imageFolderWithSend(send, 1) + u'/' + first;
+
+    // A target that cannot be written keeps the previous image.
+    ASSERT_TRUE(QDir().mkpath(campaign->imageFolderWithSend(send, 1) + QStringLiteral("/obj-B-two.png")));
+    EXPECT_TRUE(campaign->recordImage("two", send, QStringLiteral("obj-B-two.png"), previous, 1).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(previous));
+
+    EXPECT_EQ(campaign->recordImage("three", send, QStringLiteral("obj-C-three.png"), previous, 1),
+              QStringLiteral("obj-C-three.png"));
+    EXPECT_FALSE(QFileInfo::exists(previous));
+    EXPECT_TRUE(campaign->recordImage("x", send, QStringLiteral("../escape.png"), QString(), 1).isEmpty());
+}
