@@ -88,13 +88,15 @@ void SaveThroughCampaign(benchmark::State& state)
         CampaignManager::RecipientList& recipients = bench.campaign->recipientObjects();
         recipients.reserve(count);
         for (qint64 i = 0; i < count; ++i) {
-            auto recipient = std::make_shared<CampaignRecipientEntity>();
-            recipient->setObject(QStringLiteral("user%1").arg(i), QStringLiteral("LocalPart"));
-            recipient->setObject(QStringLiteral("domain%1.example").arg(i % 97), QStringLiteral("Domain"));
-            recipient->setObject(i, QStringLiteral("Index"));
+            // A new recipient as the import makes it: its entries packed once.
+            QVariantMap values{{QStringLiteral("ID"), UUIDShort::UUIDShortString()},
+                               {QStringLiteral("State"), qint64(0)},
+                               {QStringLiteral("LocalPart"), QStringLiteral("user%1").arg(i)},
+                               {QStringLiteral("Domain"), QStringLiteral("domain%1.example").arg(i % 97)},
+                               {QStringLiteral("Index"), i}};
             for (const QString& field : std::as_const(bench.fields))
-                recipient->setObject(QStringLiteral("v%1").arg(i), field);
-            recipients.append(recipient);
+                values.insert(field, QStringLiteral("v%1").arg(i));
+            recipients.append(std::make_shared<CampaignRecipientEntity>(values));
         }
         const double before = procStatusMiB("VmRSS:");
         state.ResumeTiming();
