@@ -169,6 +169,12 @@ public:
     // by location), then the file is written. False when a step failed.
     bool recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
                                       const CampaignContentEntity& content, Error* error = nullptr);
+    // Stores the text version: the content's Link rows follow the text's link tags
+    // (matched by their identifier), then the file is written.
+    bool recordTextFileForSend(const CampaignSendEntity& send, const QString& text, const CampaignContentEntity& content,
+                               Error* error = nullptr);
+    // The text version with each link tag filled from its Link row.
+    QString textContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The standard HTML with each link's address taken back from its Link row.
     QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The recipient-field tags of the send's messages and headers that name no field.

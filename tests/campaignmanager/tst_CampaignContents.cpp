@@ -1,6 +1,7 @@
 #include "CampaignSessionFixture.h"
 
 #include "campaigns/CampaignRepository.h"
+#include "html/LinkMergeTag.h"
 
 #include "QtPrinters.h"
 
@@ -214,4 +215,37 @@ TEST_F(CampaignContents, ARecordedImageReplacesThePreviousOneOnlyOnceWritten)
               QStringLiteral("obj-C-three.png"));
     EXPECT_FALSE(QFileInfo::exists(previous));
     EXPECT_TRUE(campaign->recordImage("x", send, QStringLiteral("../escape.png"), QString(), 1).isEmpty());
+}
+
+TEST_F(CampaignContents, TextLinksFollowTheirTagsAndLeaveTheHtmlLinksAlone)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& html = *campaign->sendAhtmlContent();
+    html.setEditorUsed(1);
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(kLinks), html, nullptr));
+    const CampaignContentEntity& text = *campaign->sendAtextContent();
+    CampaignRepository& db = *campaign->repository();
+
+    LinkMergeTag link;
+    link.setID(QStringLiteral("L1"));
+    link.setUrlString(QStringLiteral("https://text.example/"));
+    link.setIsFollowed(true);
+    link.setKind(3);
+    ASSERT_TRUE(campaign->recordTextFileForSend(send, QStringLiteral("Go ") + link.tagString(), text, nullptr));
+    const QList<QVariantMap> rows = db.linksWhereContentID(text.ID().toString());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(QStringLiteral("URL")), QStringLiteral("https://text.example/"));
+    EXPECT_EQ(rows.first().value(QStringLiteral("TrackingID")), QStringLiteral(""));
+    EXPECT_EQ(db.linksWhereContentID(html.ID().toString()).size(), 3);
+
+    QVariantMap changed = rows.first();
+    changed.insert(QStringLiteral("URL"), QStringLiteral("https://changed.example/"));
+    ASSERT_TRUE(db.insertOrReplaceLinks({changed}));
+    EXPECT_TRUE(campaign->textContentWithLoadedLinksForSend(send, text).contains(QStringLiteral("changed.example")));
+
+    ASSERT_TRUE(campaign->recordTextFileForSend(send, QStringLiteral("No link any more"), text, nullptr));
+    EXPECT_TRUE(db.linksWhereContentID(text.ID().toString()).isEmpty());
+    EXPECT_EQ(db.linksWhereContentID(html.ID().toString()).size(), 3);
 }
