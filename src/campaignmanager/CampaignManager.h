@@ -179,6 +179,8 @@ public:
     QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The recipient-field tags of the send's messages and headers that name no field.
     QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
+    // Whether a header, text or HTML of sends A and B uses the field.
+    bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field);
     // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
     // Link rows are kept. False when a file could not be written.
     bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
@@ -344,6 +346,8 @@ private:
     friend class CampaignRecipientsLoader;
     void fillIndexObject(CampaignIndexObject& entry) const;
     bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
+    // The headers, texts and HTML of sends A and B.
+    QStringList checkedTexts();
     bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
                                const QHash<QString, QString>& links, const QHash<QString, QString>& objects,
                                Error* error) const;

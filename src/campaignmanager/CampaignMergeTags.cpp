@@ -28,6 +28,36 @@ QStringList CampaignManager::unknownMergeTagsForSend(const CampaignSendEntity& s
     return unknown;
 }
 
+QStringList CampaignManager::checkedTexts()
+{
+    QStringList texts;
+    const struct
+    {
+        std::shared_ptr<CampaignSendEntity> send;
+        std::shared_ptr<CampaignSendSettingEntity> setting;
+        std::shared_ptr<CampaignContentEntity> html;
+    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent}, {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
+    for (const auto& s : sends) {
+        if (!s.send)
+            continue;
+        const QString id = s.send->ID().toString();
+        texts << textContentForSendId(id).value_or(QString())
+              << correctHTMLFileForSendId(id, s.html ? s.html->EditorUsed().value_or(0) : 0).value_or(QString());
+        if (s.setting)
+            texts << s.setting->Subject() << s.setting->AliasFrom() << s.setting->AliasReplyTo() << s.setting->AliasTo();
+    }
+    return texts;
+}
+
+bool CampaignManager::isRecipientFieldUsed(const CampaignRecipientFieldEntity& field)
+{
+    for (const QString& text : checkedTexts()) {
+        if (CampaignHtmlTags::isRecipientFieldUsed(field, text))
+            return true;
+    }
+    return false;
+}
+
 bool CampaignManager::renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption)
 {
     const auto rename = [&](const QString& text) {

@@ -142,6 +142,13 @@ TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
     campaign->sendConfigurationA()->setSubject(QStringLiteral("For ((City))"));
     EXPECT_EQ(campaign->unknownMergeTagsForSend(send, 1), QStringList{QStringLiteral("Ville")});
 
+    EXPECT_TRUE(campaign->isRecipientFieldUsed(city));
+    CampaignRecipientFieldEntity unused;
+    unused.setCaption(QStringLiteral("Age"));
+    unused.setIndex(1);
+    ASSERT_TRUE(campaign->repository()->insertRecipientField(unused));
+    EXPECT_FALSE(campaign->isRecipientFieldUsed(unused));
+
     ASSERT_TRUE(campaign->renameRecipientField(city, QStringLiteral("Town")));
     EXPECT_TRUE(campaign->textContentForSendId(id)->contains(QStringLiteral("((Town))")));
     EXPECT_TRUE(campaign->correctHTMLFileForSendId(id, 1)->contains(QStringLiteral("((Town))")));
