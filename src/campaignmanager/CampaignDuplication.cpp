@@ -14,42 +14,26 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 namespace {
 
-// Copies a live database with SQLite's backup interface: the copy is consistent
-// whatever the write-ahead log holds, unlike a copy of its files.
-bool backupDatabase(const QString& from, const QString& to, QString* why)
-{
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    bool copied = false;
-    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_open(QFile::encodeName(to).constData(), &target) == SQLITE_OK) {
-        if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
-            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-            sqlite3_backup_finish(backup);
-        }
-        if (!copied)
-            *why = QString::fromUtf8(sqlite3_errmsg(target));
-    } else {
-        *why = QStringLiteral("%1 cannot be opened").arg(from);
-    }
-    sqlite3_close(source);
-    sqlite3_close(target);
-    return copied;
-}
-
-// The campaign folder without its database files, then the database by backup.
-bool copyCampaignFolder(const QString& from, const QString& to, QString* why)
+// The campaign folder without its database files, then the database.
+bool copyCampaignFolder(const QString& from, const QString& to, const QString& accountID, QString* why)
 {
     const QString database = CampaignRepository::databaseName() + QStringLiteral(".db");
     // Campaign.db, -wal and -shm.
     if (!CampaignFolders::copyTree(from, to, why, [&](const QString& name) { return name.startsWith(database); }))
         return false;
-    const QString sourceDatabase = FilePath::join(from, database);
-    return !QFileInfo::exists(sourceDatabase) || backupDatabase(sourceDatabase, FilePath::join(to, database), why);
+    if (!QFileInfo::exists(FilePath::join(from, database)))
+        return true;
+    // Copied from the live database rather than file by file: a copy of its files
+    // could miss what its write-ahead log holds.
+    const std::unique_ptr<CampaignRepository> source = CampaignRepository::withPath(from, accountID);
+    Error error;
+    if (!source->copyDatabaseTo(FilePath::join(to, database), &error)) {
+        *why = error.description();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -65,7 +49,7 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
     const QString temporary = pathForCampaignID(temporaryID, accountID);
     QString why;
     const QString source = pathForCampaignID(sourceID, accountID);
-    if (source.isEmpty() || !copyCampaignFolder(source, temporary, &why)) {
+    if (source.isEmpty() || !copyCampaignFolder(source, temporary, accountID, &why)) {
         QDir(temporary).removeRecursively();
         QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to copy source due to : %2", sourceID, why);
         return nullptr;

@@ -242,6 +242,13 @@ public:
     void enumerateTestingRecipientsUsingBlock(const DictionaryBlock& usingBlock);
     int sendPreviewCount();
 
+    // A consistent copy of the live database (whatever its write-ahead log holds) in a
+    // new file at `path`, by VACUUM INTO; false (and `error`) when it failed.
+    bool copyDatabaseTo(const QString& path, Error* error = nullptr)
+    {
+        return executeStatement(QStringLiteral("VACUUM INTO ?"), {path}, error);
+    }
+
     // --- Whole sends ------------------------------------------------------------------------
 
     // Runs the statements in order in one transaction, each with its positional

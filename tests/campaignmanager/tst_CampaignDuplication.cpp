@@ -113,6 +113,15 @@ TEST_F(CampaignDuplication, TheCopyHasSendsAAndBOnlyWithRenamedFilesAndNoSending
     // The source is untouched.
     EXPECT_EQ(countOf(db, QStringLiteral("Send")), 3);
     EXPECT_EQ(db.countRecipient(QString()), 1);
+
+    // A full copy, taken while the source is open with its recipient in its log, keeps
+    // the recipient, detached from any send.
+    ASSERT_TRUE(db.executeInOneTransaction({{QStringLiteral("UPDATE Recipient SET Send_ID = ?"), {aID}}}));
+    const std::shared_ptr<IndexObject> full = m_index->copyItemForIndexKey(campaign->indexKey(), 1);
+    ASSERT_TRUE(full);
+    const auto fullCopy = open(full);
+    EXPECT_EQ(fullCopy->repository()->countRecipient(QString()), 1);
+    EXPECT_EQ(fullCopy->repository()->countRecipient(QStringLiteral("Send_ID IS NULL")), 1);
 }
 
 TEST_F(CampaignDuplication, ReplacingASendKeepsTheSettingTheSplitVaries)
