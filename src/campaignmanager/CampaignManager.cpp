@@ -5,10 +5,13 @@
 #include "core/Error.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/StringDate.h"
 #include "core/Log.h"
 #include "storage/CampaignIndex.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFileInfo>
 
 namespace {
@@ -71,10 +74,7 @@ void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metada
 
 QString campaignFolder(const QString& accountID, const QString& campaignID)
 {
-    // An empty identifier would name a fresh folder: never one to remove or read.
-    if (campaignID.isEmpty())
-        return QString();
-    return FileSystem::objectFolder(DataKind::Campaigns, accountID, campaignID);
+    return CampaignManager::pathForCampaignID(campaignID, accountID);
 }
 
 // Removes a campaign's folder, only when it lies inside the account's Campaigns folder.
@@ -102,14 +102,15 @@ class CampaignManagerClass : public IndexableClass
 public:
     QString className() const override { return QStringLiteral("CampaignManager"); }
 
-    // Creating and copying a campaign build its database, which comes with the
-    // campaign storage: until then nothing is made.
-    std::shared_ptr<IndexObject> createForAccountID(const QString& /*accountID*/) const override { return nullptr; }
-    std::shared_ptr<IndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& /*indexObject*/,
-                                                        const QString& /*accountID*/,
-                                                        std::uint64_t /*options*/) const override
+    std::shared_ptr<IndexObject> createForAccountID(const QString& accountID) const override
     {
-        return nullptr;
+        return CampaignManager::createForAccountID(accountID);
+    }
+    std::shared_ptr<IndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                                        const QString& accountID,
+                                                        std::uint64_t options) const override
+    {
+        return CampaignManager::copyItemForIndexObject(indexObject, accountID, options);
     }
 
     void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
@@ -154,12 +155,21 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
 {
     if (!indexObject)
         return nullptr;
-    std::shared_ptr<CampaignMetadata> metadata = CampaignMetadata::initWithCampaignID(indexObject->uid(), accountID);
+    std::shared_ptr<CampaignMetadata> metadata = metadataWithCampaignID(indexObject->uid(), accountID);
     if (!metadata)
         return nullptr;
     metadata->setModificationDate(QDateTime::currentDateTimeUtc());
     auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
     manager->m_metadata = std::move(metadata);
+    manager->m_importRecipients = false;
+    manager->m_repository = std::make_shared<CampaignRepository>(indexObject->uid(), accountID);
+    manager->setPropertiesFromRepository();
+    // The quick HTML editor's messages are edited by the code editor from now on;
+    // the change reaches the database with the next save.
+    for (const auto& content : {manager->m_sendAhtmlContent, manager->m_sendBhtmlContent}) {
+        if (content && content->EditorUsed() == 1)
+            content->setEditorUsed(2);
+    }
     return manager;
 }
 
@@ -177,7 +187,22 @@ CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObjec
 {
 }
 
-CampaignManager::~CampaignManager() = default;
+CampaignManager::~CampaignManager()
+{
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2 - id : %3", QStringLiteral("CampaignManager"),
+                   QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+                       ? QStringLiteral("YES")
+                       : QStringLiteral("NO"),
+                   indexKey());
+}
+
+std::shared_ptr<CampaignMetadata> CampaignManager::metadataWithCampaignID(const QString& campaignID,
+                                                                          const QString& accountID)
+{
+    if (pathForCampaignID(campaignID, accountID).isEmpty())
+        return nullptr;
+    return CampaignMetadata::initWithCampaignID(campaignID, accountID);
+}
 
 QString CampaignManager::indexKey() const
 {
@@ -200,23 +225,6 @@ void CampaignManager::reloadIndexObject()
 {
     if (m_indexObject && m_metadata)
         fillFromMetadata(*m_indexObject, *m_metadata);
-}
-
-bool CampaignManager::saveWithProgressBlock(const Progress& progress, Error* error)
-{
-    if (!m_metadata)
-        return false;
-    Error saveError;
-    if (!m_metadata->saveToMetadataWithError(&saveError)) {
-        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to save campaign at path '%2' due to : %3", indexKey(),
-                     m_metadata->path(), saveError);
-        if (error)
-            *error = saveError;
-        return false;
-    }
-    if (progress)
-        progress(1.0f);
-    return true;
 }
 
 void CampaignManager::remove()

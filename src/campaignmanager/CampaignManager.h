@@ -1,25 +1,58 @@
 #pragma once
 
 #include "storage/Indexable.h"
+#include "SendingEngine.h"
+#include "core/Error.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QHash>
+#include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class CampaignContentEntity;
+class CampaignExcludeRecipientEntity;
 class CampaignIndexObject;
 class CampaignMetadata;
+class CampaignRecipientEntity;
+class CampaignRecipientFieldEntity;
+class CampaignRepository;
+class CampaignSendEntity;
+class CampaignSendSettingEntity;
+class CampaignWizardContentEntity;
+class CampaignAttachmentEntity;
+class CampaignObjectEntity;
 
-// One open campaign: its metadata, bound to its entry of the campaign index, which
-// loads it for its retainers (see IndexObject::loadBy).
-class CampaignManager : public Indexable
+// One campaign of the account held in memory: its metadata, its database, its sends A
+// and B with their settings, contents and builder rows, and the recipient lists the
+// recipient screens edit. It is the campaign index's item: it is obtained from its
+// index entry (IndexObject::loadBy), saved through the index and shared by every
+// retainer of the entry.
+//
+// No lock guards the fields; saves of one object are serialised by its saving flag.
+// The database goes through the repository's own serial queue.
+class CampaignManager : public Indexable, public std::enable_shared_from_this<CampaignManager>
 {
 public:
+    using RecipientList = QList<std::shared_ptr<CampaignRecipientEntity>>;
+    using ExcludeRecipientList = QList<std::shared_ptr<CampaignExcludeRecipientEntity>>;
+
     // The class-level operations the campaign index calls.
     static std::shared_ptr<const IndexableClass> itemClass();
 
-    // A new entry filled from a campaign folder's ".metadata"; null when the file is
-    // missing or unreadable.
+    // --- Creation, loading and removal -------------------------------------------------
+
+    // Creates a campaign on disk (metadata, database with sends A and B and their rows,
+    // send folders) and answers its entry; null when the metadata cannot be created.
+    static std::shared_ptr<CampaignIndexObject> createForAccountID(const QString& accountID);
+    // A new entry filled from a campaign folder's ".metadata" and database; null when
+    // the metadata file is missing or unreadable.
     static std::shared_ptr<CampaignIndexObject> indexObjectFromPath(const QString& path, const QString& accountID);
     // The campaign of an entry, its modification date stamped now; null when its
     // metadata cannot be read.
@@ -27,14 +60,29 @@ public:
                                                                 const QString& accountID);
     // Deletes the campaign folder of the entry's uid.
     static void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject, const QString& accountID);
+    // Copies a campaign into a new folder (options 0: without its recipients); the
+    // copy's entry, or null with nothing left on disk.
+    static std::shared_ptr<CampaignIndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
+                                                                       const QString& accountID,
+                                                                       std::uint64_t options);
+    // The metadata of a campaign without opening it; null when unreadable.
+    static std::shared_ptr<CampaignMetadata> metadataWithCampaignID(const QString& campaignID,
+                                                                    const QString& accountID);
+    // The synchronisation items of a campaign folder, keyed by RoutingID or send ID.
+    static QMap<QString, QVariantMap> itemsForPath(const QString& path, const QString& accountID);
 
-    // Bound to the entry: not saving, not outdated; no metadata until loaded.
+    // Bound to the entry: not saving, not outdated; nothing loaded yet.
     CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID);
     ~CampaignManager() override;
 
-    const std::shared_ptr<CampaignMetadata>& metadata() const { return m_metadata; }
-    const QString& accountID() const { return m_accountID; }
-    void setIsOutdated(bool outdated) { m_isOutdated = outdated; }
+    // --- Display names --------------------------------------------------------------------
+
+    // The dated default name of a new campaign, numbered when the index has it already.
+    static QString newDisplayName();
+    // The name of a copy of a campaign named `name`, numbered when taken.
+    static QString copyDisplayName(const QString& name);
+
+    // --- Indexable ------------------------------------------------------------------------
 
     QString indexKey() const override;
     std::shared_ptr<IndexObject> indexObject() const override;
@@ -43,10 +91,298 @@ public:
     bool saveWithProgressBlock(const Progress& progress, Error* error) override;
     void remove() override;
     bool isOutdated() const override { return m_isOutdated; }
+    // Marks the object outdated for good.
+    void outdated() { m_isOutdated = true; }
+
+    // --- Save pipeline and close -----------------------------------------------------------
+
+    // The pipeline: recipients, removed recipients, excluded recipients and their
+    // removals, metadata (with the recipient count) and the send rows. True on success.
+    bool saveWithProgress(const Progress& progress, Error* error);
+    // Saves in the background through the campaign index for the campaign screen
+    // ("CampaignsViewController"), shown in the task area; the completion runs on the
+    // background thread once the save ended.
+    void saveCampaignWithComplete(std::function<void()> complete = nullptr);
+    // Saves, releases the retainer and clears the recipient lists, in the background.
+    // The completion (for callers that wait) runs at the end, on that thread.
+    void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
+    // How long a background save or close waits for a running recipient import before
+    // giving up (the wait is logged each second).
+    static void setImportWaitLimit(std::chrono::milliseconds limit);
+
+    // --- Folder layout ----------------------------------------------------------------------
+
+    QString campaignPath() const;
+    static QString pathForCampaignID(const QString& campaignID, const QString& accountID);
+    // The send's folder, created when missing; empty for an identifier that is not a
+    // single folder name.
+    QString sendPathForSendID(const QString& sendID) const;
+    QString sendPath(const CampaignSendEntity& send) const;
+    void createDirectoriesForSend(const CampaignSendEntity& send) const;
+    QString pathForContentOfSend(const CampaignSendEntity& send, bool wizard) const;
+    QString textFileForSend(const CampaignSendEntity& send) const;
+    QString textFilePath(const CampaignSendEntity& send) const { return textFileForSend(send); }
+    QString textFileForSendId(const QString& sendID) const;
+    QString htmlWizardFilePath(const CampaignSendEntity& send) const;
+    QString htmlStandardFilePath(const CampaignSendEntity& send) const;
+    QString htmlWizardFilePathForSendId(const QString& sendID) const;
+    QString htmlStandardFilePathForSendId(const QString& sendID) const;
+    bool htmlWizardExist(const CampaignSendEntity& send) const;
+    bool htmlstandardExist(const CampaignSendEntity& send) const;
+    bool htmlExists(const CampaignSendEntity& send) const;
+    bool htmlWizardExistAndValid(const CampaignSendEntity& send) const;
+    bool htmlStandardExistAndValid(const CampaignSendEntity& send) const;
+    void cleanHTMLStandardFileForSend(const CampaignSendEntity& send) const;
+    void cleanHTMLWizardFileForSend(const CampaignSendEntity& send) const;
+    // Image spaces: 1 the editor folder, 2 its "ModifiedImages", 3 its
+    // "OriginalImages", any other the send folder.
+    QString imageFolderWithSendID(const QString& sendID, qint64 editorUsed, qint64 space) const;
+    QString imageFolderWithSendID(const QString& sendID, qint64 editorUsed) const
+    {
+        return imageFolderWithSendID(sendID, editorUsed, 1);
+    }
+    QString imageFolderWithSend(const CampaignSendEntity& send, qint64 space) const;
+    QString pathOfObject(const CampaignObjectEntity& object, qint64 editorUsed, const CampaignSendEntity& send) const;
+    QString pathOfAttachment(const CampaignAttachmentEntity& attachment, const CampaignSendEntity& send) const;
+    static QString thumbnailPathForCampaign(const QString& campaignID, const QString& accountID, bool isSendA);
+    static QString capturePathForCampaign(const QString& campaignID, const QString& accountID, bool isSendA);
+    // The modification date of the send's HTML file for editor 0, 1 or 2; nothing
+    // otherwise or when the file does not exist.
+    std::optional<QDateTime> dateOfHTMLMessageOfSend(const CampaignSendEntity& send, quint64 editorUsed) const;
+    static QString firstRoutingIDFromCampaignID(const QString& campaignID, const QString& accountID);
+    void shownPagesSetTag(qint64 tag, bool on);
+    // The send's HTML content row (Kind 1), or null.
+    std::shared_ptr<CampaignContentEntity> htmlContentForSend(const CampaignSendEntity& send) const;
+
+    // --- Content files and their links ----------------------------------------------------
+    // Content files are UTF-8, written whole through a temporary file.
+
+    // Writes the text to the file of that content (Kind 0 the text file, Kind 1 the
+    // HTML of the editor); false (and `error`) when the write failed or no file is named.
+    bool saveContent(const QString& text, const QString& sendID, qint64 kind, qint64 editorUsed,
+                     Error* error = nullptr) const;
+    std::optional<QString> textContentForSendId(const QString& sendID) const;
+    // The HTML of the editor (0 builder, 1 or 2 standard); nothing when missing or not UTF-8.
+    std::optional<QString> correctHTMLFileForSendId(const QString& sendID, qint64 editorUsed) const;
+    std::optional<QString> correctHTMLFileForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    // Stores a standard editor's HTML: the content's Link rows follow its links (matched
+    // by location), then the file is written. False when a step failed.
+    bool recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
+                                      const CampaignContentEntity& content, Error* error = nullptr);
+    // Stores the text version: the content's Link rows follow the text's link tags
+    // (matched by their identifier), then the file is written.
+    bool recordTextFileForSend(const CampaignSendEntity& send, const QString& text, const CampaignContentEntity& content,
+                               Error* error = nullptr);
+    // The text version with each link tag filled from its Link row.
+    QString textContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
+    // The standard HTML with each link's address taken back from its Link row.
+    QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
+    // The recipient-field tags of the send's messages and headers that name no field.
+    QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
+    // Whether a header, text or HTML of sends A and B uses the field.
+    bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field);
+    // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'
+    // Link rows are kept. False when a file could not be written.
+    bool renameRecipientField(const CampaignRecipientFieldEntity& field, const QString& newCaption);
+
+    // --- Whole sends --------------------------------------------------------------------------
+
+    // Deletes the send's rows in one transaction, then its folder. False (and `error`)
+    // when the database refused; the folder then stays.
+    bool removeSend(const QString& sendID, Error* error = nullptr);
+    // A copy of the send under a new identifier, never routed (State -101, minimum sent
+    // date), with the given Kind when one is given: its rows, its folder with the image
+    // and attachment files renamed after their new rows, and its messages naming the new
+    // link and image identifiers. Empty (and `error`) on failure, nothing left behind.
+    QString copySend(const QString& sendID, std::optional<qint64> kind = std::nullopt, Error* error = nullptr);
+    // Gives the target send the source's message (contents, links, builder rows, images,
+    // attachments, files) and settings, but for the sender (split kind 1) or the subject
+    // (split kind 2) that the target keeps. Its Send row stays. The target's message
+    // is replaced only once the new rows are committed.
+    bool replaceSendId(const QString& targetID, const QString& sourceID, qint64 splitKind, Error* error = nullptr);
+    // After the service refused a send: detaches every recipient and puts an unsent
+    // copy in place of send A or B (the metadata names it; saving is the caller's).
+    bool abortSend(const QString& sendID, Error* error = nullptr);
+
+    // --- Templates ----------------------------------------------------------------------------
+
+    // Makes a template folder the builder message of send A: its files, captures, image
+    // rows and builder settings. The previous message stays whole until the new rows
+    // are committed; false (and `error`) on failure. The object's rows in memory are not
+    // refreshed: the caller releases the campaign and opens it again.
+    bool importTemplateFromPath(const QString& templateFolder, Error* error = nullptr);
+
+    // --- Hand-off to the sending engine (see SendingEngine) --------------------------------------
+
+    void sendPreviewWithType(quint64 type, const QString& previewRecipient, SendingEngine::RoutedSends success,
+                             SendingEngine::Failure failure);
+    void sendCampaignWithSuccess(SendingEngine::RoutedSends success, SendingEngine::Failure failure);
+    void sendTestWithSuccess(SendingEngine::RoutedSends success, SendingEngine::Failure failure);
+    void sendSplitRestFromSendId(const QString& sendID, SendingEngine::Done success, SendingEngine::Failure failure);
+    static void cancelRoutingSend(const QString& sendID, const QString& campaignID, SendingEngine::Done success,
+                                  SendingEngine::Failure failure);
+
+    // --- Recipients in memory -----------------------------------------------------------------
+
+    // Reads Recipient and ExcludeRecipient into the lists in the background, marked as
+    // stored; progress is the fraction of rows read (of Count + ExcludeCount), at most
+    // once per whole percent. A load while one runs waits for it; a load once loaded
+    // completes at once. Both callbacks run on background threads.
+    void loadRecipientsAsyncWithProgress(Progress progress, std::function<void()> complete);
+
+    // --- Archive export -----------------------------------------------------------------------
+
+    // Writes "<campaign id>.zip" beside the campaign folders: every file and empty folder
+    // of the campaign folder, names starting with the campaign identifier. False (and
+    // `error`) when the archive could not be written whole: a partial archive is removed.
+    static bool zipCampaignWithID(const QString& campaignID, const QString& accountID, Error* error = nullptr);
+    static QString archivePathForCampaign(const QString& campaignID, const QString& accountID);
+
+    // --- Images of a standard-editor message -------------------------------------------------
+    // Files "obj-<ID>-<name>" in the three image spaces of the send's editor folder.
+
+    // Brings the send's Object rows and image files into line with the HTML; answers the
+    // HTML to store. A failed image copy sets `error` to code -1100 ("Local images in
+    // html. Need storage popin").
+    QString saveImagesFromHTML(const QString& html, const CampaignSendEntity& send, qint64 editorUsed,
+                               Error* error = nullptr);
+    // Copies a local image into the three spaces; false when any copy failed or the
+    // file may not be taken (see isAllowedLocalImage).
+    bool copyImage(const QString& source, const QString& objectID, qint64 editorUsed, const CampaignSendEntity& send);
+    bool existsImage(const QString& source, const QString& objectID, const CampaignSendEntity& send) const;
+    void removeImage(const QString& source, const QString& objectID, qint64 editorUsed,
+                     const CampaignSendEntity& send) const;
+    // Writes image data into a space of the send (spaces 2 and 3 cascade down to 1);
+    // the previous file, when given, is deleted only once the new one is written.
+    // Answers the stored file name, empty on failure.
+    QString recordImage(const QByteArray& data, const CampaignSendEntity& send, const QString& name,
+                        const QString& previousFile, qint64 space);
+    // A local image may enter a campaign only from the campaign's or the templates'
+    // folders, or when the user picked the file (told here by the file choosers).
+    static void allowPickedImage(const QString& path);
+    bool isAllowedLocalImage(const QString& path) const;
+
+    // --- Sizes and credits ------------------------------------------------------------------
+
+    static quint64 creditsForContentSize(quint64 size);
+    static quint64 sizeOfHeadersForSendSetting(const CampaignSendSettingEntity& setting);
+    quint64 sizeOfContentWithKind(qint64 kind, qint64 editorUsed, const CampaignSendEntity& send) const;
+    quint64 sizeOfObjectsForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    quint64 sizeOfCloudStorageForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
+    quint64 sizeOfAttachmentsForSend(const CampaignSendEntity& send) const;
+    quint64 sizeOfSend(const CampaignSendEntity& send, qint64 editorUsed, const CampaignSendSettingEntity& setting) const;
+    quint64 sizeOfSendA() const;
+    quint64 sizeOfSendB() const;
+
+    // --- State ------------------------------------------------------------------------------
+
+    const std::shared_ptr<CampaignMetadata>& metadata() const { return m_metadata; }
+    const QString& accountID() const { return m_accountID; }
+    const std::shared_ptr<CampaignRepository>& repository() const { return m_repository; }
+
+    const std::shared_ptr<CampaignSendEntity>& sendA() const { return m_sendA; }
+    const std::shared_ptr<CampaignSendEntity>& sendB() const { return m_sendB; }
+    void setSendA(std::shared_ptr<CampaignSendEntity> send) { m_sendA = std::move(send); }
+    void setSendB(std::shared_ptr<CampaignSendEntity> send) { m_sendB = std::move(send); }
+    const std::shared_ptr<CampaignSendSettingEntity>& sendConfigurationA() const { return m_sendConfigurationA; }
+    const std::shared_ptr<CampaignSendSettingEntity>& sendConfigurationB() const { return m_sendConfigurationB; }
+    void setSendConfigurationA(std::shared_ptr<CampaignSendSettingEntity> s) { m_sendConfigurationA = std::move(s); }
+    void setSendConfigurationB(std::shared_ptr<CampaignSendSettingEntity> s) { m_sendConfigurationB = std::move(s); }
+    const std::shared_ptr<CampaignContentEntity>& sendAhtmlContent() const { return m_sendAhtmlContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendAtextContent() const { return m_sendAtextContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendBhtmlContent() const { return m_sendBhtmlContent; }
+    const std::shared_ptr<CampaignContentEntity>& sendBtextContent() const { return m_sendBtextContent; }
+    void setSendAhtmlContent(std::shared_ptr<CampaignContentEntity> c) { m_sendAhtmlContent = std::move(c); }
+    void setSendAtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendAtextContent = std::move(c); }
+    void setSendBhtmlContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBhtmlContent = std::move(c); }
+    void setSendBtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBtextContent = std::move(c); }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendAWizardProperties() const { return m_sendAWizardProperties; }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendBWizardProperties() const { return m_sendBWizardProperties; }
+    void setSendAWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendAWizardProperties = std::move(w); }
+    void setSendBWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendBWizardProperties = std::move(w); }
+
+    bool sendAHtmlContentValid() const { return m_sendAHtmlContentValid; }
+    bool sendBHtmlContentValid() const { return m_sendBHtmlContentValid; }
+    void setSendAHtmlContentValid(bool valid) { m_sendAHtmlContentValid = valid; }
+    void setSendBHtmlContentValid(bool valid) { m_sendBHtmlContentValid = valid; }
+
+    // True while an import of recipients into the campaign runs; saves and closes
+    // wait for it. Use ImportMark so that every exit path clears it.
+    bool importRecipients() const { return m_importRecipients; }
+    void setImportRecipients(bool importing) { m_importRecipients = importing; }
+    class ImportMark
+    {
+    public:
+        explicit ImportMark(CampaignManager& campaign) : m_campaign(campaign) { m_campaign.setImportRecipients(true); }
+        ~ImportMark() { m_campaign.setImportRecipients(false); }
+        ImportMark(const ImportMark&) = delete;
+        ImportMark& operator=(const ImportMark&) = delete;
+
+    private:
+        CampaignManager& m_campaign;
+    };
+
+    bool isRecipientsLoaded() const { return m_isRecipientsLoaded; }
+    bool isRecipientsLoading() const { return m_isRecipientsLoading; }
+    bool isRecipientsChanged() const { return m_isRecipientsChanged; }
+    void setIsRecipientsChanged(bool changed) { m_isRecipientsChanged = changed; }
+    quint64 progressCount() const { return m_progressCount; }
+
+    RecipientList& recipientObjects() { return m_recipientObjects; }
+    RecipientList& recipientObjectsToRemove() { return m_recipientObjectsToRemove; }
+    ExcludeRecipientList& recipientExcludeObjects() { return m_recipientExcludeObjects; }
+    ExcludeRecipientList& recipientExcludeObjectsToRemove() { return m_recipientExcludeObjectsToRemove; }
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>>& recipientFields() { return m_recipientFields; }
+
+    // Fills sends, settings, contents, validity flags and builder rows from the
+    // database (sends A and B named by the metadata).
+    void setPropertiesFromRepository();
+    // The builder row of a content, inserted with the defaults when missing.
+    std::shared_ptr<CampaignWizardContentEntity> wizardContentObjectOfContent(const CampaignContentEntity& content);
+    // Whether the HTML message of send A (true) or B exists and is valid for its editor.
+    bool htmlContentValidity(bool sendA) const;
 
 private:
-    std::shared_ptr<CampaignIndexObject> m_indexObject;
-    QString m_accountID;
-    std::shared_ptr<CampaignMetadata> m_metadata;
+    friend class CampaignRecipientsLoader;
+    void fillIndexObject(CampaignIndexObject& entry) const;
+    bool saveLinksFromHTML(const QString& html, const QString& contentID, Error* error);
+    // The headers, texts and HTML of sends A and B.
+    QStringList checkedTexts();
+    bool rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
+                               const QHash<QString, QString>& links, const QHash<QString, QString>& objects,
+                               Error* error) const;
+    quint64 sizeOfObjects(const CampaignSendEntity& send, qint64 editorUsed, quint64 storageType) const;
+    bool runSavePipeline(const Progress& progress, Error* error);
+    // Waits for a running recipient import; false when the limit passed first.
+    bool waitForImport(const QString& tag) const;
+    void clearRecipientLists();
+
+    std::atomic<bool> m_isSaving = false;
     std::atomic<bool> m_isOutdated = false;
+    std::atomic<bool> m_importRecipients = false;
+    bool m_sendAHtmlContentValid = false;
+    bool m_sendBHtmlContentValid = false;
+    std::atomic<bool> m_isRecipientsLoaded = false;
+    std::atomic<bool> m_isRecipientsLoading = false;
+    bool m_isRecipientsChanged = false;
+    std::shared_ptr<CampaignMetadata> m_metadata;
+    std::shared_ptr<CampaignSendSettingEntity> m_sendConfigurationA;
+    std::shared_ptr<CampaignSendSettingEntity> m_sendConfigurationB;
+    std::shared_ptr<CampaignSendEntity> m_sendA;
+    std::shared_ptr<CampaignSendEntity> m_sendB;
+    std::shared_ptr<CampaignRepository> m_repository;
+    RecipientList m_recipientObjects;
+    QString m_accountID;
+    std::shared_ptr<CampaignContentEntity> m_sendAhtmlContent;
+    std::shared_ptr<CampaignContentEntity> m_sendAtextContent;
+    std::shared_ptr<CampaignContentEntity> m_sendBhtmlContent;
+    std::shared_ptr<CampaignContentEntity> m_sendBtextContent;
+    std::shared_ptr<CampaignWizardContentEntity> m_sendAWizardProperties;
+    std::shared_ptr<CampaignWizardContentEntity> m_sendBWizardProperties;
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> m_recipientFields;
+    RecipientList m_recipientObjectsToRemove;
+    ExcludeRecipientList m_recipientExcludeObjects;
+    ExcludeRecipientList m_recipientExcludeObjectsToRemove;
+    std::atomic<quint64> m_progressCount = 0;
+    std::shared_ptr<CampaignIndexObject> m_indexObject;
 };

@@ -3,33 +3,317 @@
 #include "core/UUIDShort.h"
 #include "lists/EmailAddress.h"
 
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <QStringList>
+
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+
+namespace {
+
+// Kinds of packed values.
+enum Tag : char { Null = 0, Integer = 1, Text = 2, Real = 3, False = 4, True = 5, Other = 6 };
+
+struct ColumnNames
+{
+    std::shared_mutex mutex;
+    QHash<QString, int> keys;
+    QStringList names;
+};
+
+ColumnNames& columnNames()
+{
+    static ColumnNames table;
+    return table;
+}
+
+void putVarint(QByteArray& out, quint64 value)
+{
+    while (value >= 0x80) {
+        out.append(char((value & 0x7f) | 0x80));
+        value >>= 7;
+    }
+    out.append(char(value));
+}
+
+quint64 getVarint(const char*& p, const char* end)
+{
+    quint64 value = 0;
+    int shift = 0;
+    while (p < end) {
+        const auto byte = quint8(*p++);
+        value |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+        shift += 7;
+    }
+    return value;
+}
+
+std::optional<qint64> asInteger(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+            return value.toLongLong();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void appendValue(QByteArray& out, int key, const QVariant& value)
+{
+    putVarint(out, quint64(key));
+    if (!value.isValid() || value.isNull()) {
+        out.append(char(Null));
+    } else if (const std::optional<qint64> integer = asInteger(value)) {
+        out.append(char(Integer));
+        const quint64 n = *integer;
+        putVarint(out, (n << 1) ^ quint64(*integer >> 63)); // zigzag: small negatives stay short
+    } else if (value.metaType().id() == QMetaType::QString) {
+        const QByteArray utf8 = value.toString().toUtf8();
+        out.append(char(Text));
+        putVarint(out, quint64(utf8.size()));
+        out.append(utf8);
+    } else if (value.metaType().id() == QMetaType::Double) {
+        const double real = value.toDouble();
+        out.append(char(Real));
+        out.append(reinterpret_cast<const char*>(&real), sizeof real);
+    } else if (value.metaType().id() == QMetaType::Bool) {
+        out.append(char(value.toBool() ? True : False));
+    } else {
+        QByteArray streamed;
+        QDataStream stream(&streamed, QIODevice::WriteOnly);
+        stream << value;
+        out.append(char(Other));
+        putVarint(out, quint64(streamed.size()));
+        out.append(streamed);
+    }
+}
+
+// Walks the entries; `visit` answers false to stop.
+template <typename Visit>
+void walk(const QByteArray& packed, Visit visit)
+{
+    const char* p = packed.constData();
+    const char* end = p + packed.size();
+    while (p < end) {
+        const int key = int(getVarint(p, end));
+        if (p >= end)
+            return;
+        const char tag = *p++;
+        const char* payload = p;
+        switch (tag) {
+        case Integer:
+            getVarint(p, end);
+            break;
+        case Text:
+        case Other: {
+            const quint64 size = getVarint(p, end);
+            payload = p;
+            p += qsizetype(size);
+            break;
+        }
+        case Real:
+            p += sizeof(double);
+            break;
+        default:
+            break;
+        }
+        if (p > end)
+            return;
+        if (!visit(key, tag, payload, p))
+            return;
+    }
+}
+
+QVariant decode(char tag, const char* payload, const char* next)
+{
+    switch (tag) {
+    case Integer: {
+        const quint64 n = getVarint(payload, next);
+        return QVariant(qint64((n >> 1) ^ (~(n & 1) + 1)));
+    }
+    case Text:
+        return QVariant(QString::fromUtf8(payload, next - payload));
+    case Real: {
+        double real = 0;
+        std::memcpy(&real, payload, sizeof real);
+        return QVariant(real);
+    }
+    case False:
+        return QVariant(false);
+    case True:
+        return QVariant(true);
+    case Other: {
+        QDataStream stream(QByteArray::fromRawData(payload, next - payload));
+        QVariant value;
+        stream >> value;
+        return value;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QByteArray pack(const QVariantMap& dictionary)
+{
+    QByteArray out;
+    for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it)
+        appendValue(out, BaseRecipientObject::columnKey(it.key()), it.value());
+    out.squeeze();
+    return out;
+}
+
+} // namespace
+
+int BaseRecipientObject::columnKey(const QString& name)
+{
+    ColumnNames& table = columnNames();
+    {
+        std::shared_lock lock(table.mutex);
+        const auto found = table.keys.constFind(name);
+        if (found != table.keys.constEnd())
+            return found.value();
+    }
+    std::unique_lock lock(table.mutex);
+    const auto found = table.keys.constFind(name);
+    if (found != table.keys.constEnd())
+        return found.value();
+    const int key = int(table.names.size());
+    table.names.append(name);
+    table.keys.insert(name, key);
+    return key;
+}
+
+QString BaseRecipientObject::columnName(int key)
+{
+    ColumnNames& table = columnNames();
+    std::shared_lock lock(table.mutex);
+    return key >= 0 && key < table.names.size() ? table.names.at(key) : QString();
+}
+
 BaseRecipientObject::BaseRecipientObject()
 {
-    m_data.insert(QStringLiteral("Domain"), QString(QLatin1String("")));
-    m_data.insert(QStringLiteral("LocalPart"), QString(QLatin1String("")));
-    m_data.insert(QStringLiteral("ID"), UUIDShort::UUIDShortString());
-    m_data.insert(QStringLiteral("State"), qint64(0));
+    static const int domain = columnKey(QStringLiteral("Domain"));
+    static const int localPart = columnKey(QStringLiteral("LocalPart"));
+    static const int id = columnKey(QStringLiteral("ID"));
+    static const int state = columnKey(QStringLiteral("State"));
+    Packer packer;
+    packer.add(domain, QString(QLatin1String("")));
+    packer.add(localPart, QString(QLatin1String("")));
+    packer.add(id, UUIDShort::UUIDShortString());
+    packer.add(state, qint64(0));
+    m_packed = packer.take();
 }
 
 BaseRecipientObject::BaseRecipientObject(const QVariantMap& dictionary)
-    : m_data(dictionary)
+    : m_packed(pack(dictionary))
 {
 }
 
 BaseRecipientObject::~BaseRecipientObject() = default;
 
+QVariantMap BaseRecipientObject::data() const
+{
+    QVariantMap map;
+    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+        map.insert(columnName(key), decode(tag, payload, next));
+        return true;
+    });
+    return map;
+}
+
+void BaseRecipientObject::enumerateEntries(const std::function<void(int, const QVariant&)>& block) const
+{
+    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+        block(key, decode(tag, payload, next));
+        return true;
+    });
+}
+
+void BaseRecipientObject::setData(const QVariantMap& dictionary)
+{
+    m_packed = pack(dictionary);
+}
+
+bool BaseRecipientObject::contains(const QString& key) const
+{
+    bool present = false;
+    objectForColumnKey(columnKey(key), &present);
+    return present;
+}
+
+QVariant BaseRecipientObject::objectForKeyedSubscript(const QString& key) const
+{
+    return objectForColumnKey(columnKey(key));
+}
+
+QVariant BaseRecipientObject::objectForColumnKey(int key, bool* present) const
+{
+    QVariant value;
+    bool found = false;
+    walk(m_packed, [&](int entryKey, char tag, const char* payload, const char* next) {
+        if (entryKey != key)
+            return true;
+        value = decode(tag, payload, next);
+        found = true;
+        return false;
+    });
+    if (present)
+        *present = found;
+    return value;
+}
+
 void BaseRecipientObject::setObject(const QVariant& value, const QString& forKeyedSubscript)
 {
+    const int key = columnKey(forKeyedSubscript);
+    QByteArray rebuilt;
+    rebuilt.reserve(m_packed.size() + 16);
+    const char* base = m_packed.constData();
+    const char* entryStart = base;
+    walk(m_packed, [&](int entryKey, char, const char*, const char* next) {
+        if (entryKey != key)
+            rebuilt.append(entryStart, next - entryStart);
+        entryStart = next;
+        return true;
+    });
     if (value.isValid())
-        m_data.insert(forKeyedSubscript, value);
-    else
-        m_data.remove(forKeyedSubscript);
+        appendValue(rebuilt, key, value);
+    rebuilt.squeeze();
+    m_packed = std::move(rebuilt);
 }
 
 QString BaseRecipientObject::email() const
 {
+    static const int localPart = columnKey(QStringLiteral("LocalPart"));
+    static const int domain = columnKey(QStringLiteral("Domain"));
     const QString address = EmailAddress::emailAddressStringFromLocalpart(
-        objectForKeyedSubscript(QStringLiteral("LocalPart")).toString(),
-        objectForKeyedSubscript(QStringLiteral("Domain")).toString());
+        objectForColumnKey(localPart).toString(), objectForColumnKey(domain).toString());
     return address.isNull() ? QString(QLatin1String("")) : address;
+}
+
+void BaseRecipientObject::Packer::add(int columnKey, const QVariant& value)
+{
+    appendValue(m_bytes, columnKey, value);
+}
+
+QByteArray BaseRecipientObject::Packer::take()
+{
+    m_bytes.squeeze();
+    return std::move(m_bytes);
 }

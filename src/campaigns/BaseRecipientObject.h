@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <functional>
 
 // A recipient held as a map from column name to value: the base columns of the
 // recipient tables ("ID", "Index", "State", "LocalPart", "Domain", "ListOrigin",
 // "ContactOrigin", "Activity", "Picture", "Send_ID") and one column per recipient
 // field, named by the field's ID. A map read from a stored row holds every column,
 // SQL NULL as an invalid value.
+//
+// A campaign holds up to a million recipients in memory, so the map is not kept as a
+// map: the entries are packed into one byte array (column names interned process-wide
+// as small numbers, integers and texts in variable-length form), about a fifth of the
+// size of a QVariantMap. data() unpacks a copy; changes go through setObject/setData.
 //
 // The flags say what the next save writes: the object goes to Recipient when
 // isNewRecipient or update is set, to ExcludeRecipient when isNewExcludedRecipient or
@@ -22,12 +30,18 @@ public:
     explicit BaseRecipientObject(const QVariantMap& dictionary);
     virtual ~BaseRecipientObject();
 
-    // The map itself: changes through it change the recipient.
-    QVariantMap& data() { return m_data; }
-    const QVariantMap& data() const { return m_data; }
+    // The interned number of a column name (the same for every recipient).
+    static int columnKey(const QString& name);
+    static QString columnName(int key);
+
+    // A copy of the entries as a map.
+    QVariantMap data() const;
+    void setData(const QVariantMap& dictionary);
+    bool contains(const QString& key) const;
 
     // The value of a column, or an invalid value when the map has none.
-    QVariant objectForKeyedSubscript(const QString& key) const { return m_data.value(key); }
+    QVariant objectForKeyedSubscript(const QString& key) const;
+    QVariant objectForColumnKey(int key, bool* present = nullptr) const;
     // An invalid value removes the entry.
     void setObject(const QVariant& value, const QString& forKeyedSubscript);
     // Reading by name of a column the map does not hold gives no value, never a failure.
@@ -37,6 +51,12 @@ public:
     // when neither gives anything.
     QString email() const;
 
+    // Each entry with its column key, in no particular order.
+    void enumerateEntries(const std::function<void(int columnKey, const QVariant& value)>& block) const;
+
+    // Bytes of the packed entries (for memory checks).
+    qsizetype packedSize() const { return m_packed.size(); }
+
     bool update() const { return m_update; }
     void setUpdate(bool update) { m_update = update; }
     bool isNewRecipient() const { return m_isNewRecipient; }
@@ -44,8 +64,21 @@ public:
     bool isNewExcludedRecipient() const { return m_isNewExcludedRecipient; }
     void setIsNewExcludedRecipient(bool isNew) { m_isNewExcludedRecipient = isNew; }
 
+    // Builds a recipient entry by entry without going through a map; entries must not
+    // repeat a column.
+    class Packer
+    {
+    public:
+        void add(int columnKey, const QVariant& value);
+        QByteArray take();
+
+    private:
+        QByteArray m_bytes;
+    };
+    void setPacked(QByteArray packed) { m_packed = std::move(packed); }
+
 private:
-    QVariantMap m_data;
+    QByteArray m_packed;
     bool m_update = false;
     bool m_isNewRecipient = true;
     bool m_isNewExcludedRecipient = true;

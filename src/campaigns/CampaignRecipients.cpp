@@ -5,6 +5,8 @@
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
 #include "storage/QV_db.h"
+#include "storage/QVDatabaseQueue.h"
+#include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
 
@@ -39,27 +41,32 @@ const QStringList& recipientIndexStatements()
     return statements;
 }
 
-// One column of the insert: its name and the position of its parameter.
-struct ColumnSlot
+// The parameter of each column of the insert, by interned column key (0 for a
+// column the statement does not have).
+struct ColumnSlots
 {
-    QString name;
-    int parameter;
+    std::vector<int> parameterOfKey;
+    int count = 0;
 };
 
-// Binds every column from the recipient's map. Both are walked in name order at
-// once (a map is ordered by key), so a row costs one pass instead of a lookup per
-// column; a column the map lacks binds NULL.
-void bindRecipient(QVStatement& statement, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
+// Binds every column from the recipient's entries in one pass; a column the
+// recipient lacks binds NULL.
+void bindRecipient(QVStatement& statement, const ColumnSlots& columnSlots, const BaseRecipientObject& recipient,
+                   std::vector<char>& bound)
 {
-    auto entry = values.constBegin();
-    const auto end = values.constEnd();
-    for (const ColumnSlot& column : columnsByName) {
-        while (entry != end && entry.key() < column.name)
-            ++entry;
-        if (entry != end && entry.key() == column.name)
-            statement.bind(column.parameter, entry.value());
-        else
-            statement.bind(column.parameter, QVariant());
+    bound.assign(std::size_t(columnSlots.count) + 1, 0);
+    recipient.enumerateEntries([&](int key, const QVariant& value) {
+        if (key < 0 || std::size_t(key) >= columnSlots.parameterOfKey.size())
+            return;
+        const int parameter = columnSlots.parameterOfKey[std::size_t(key)];
+        if (parameter == 0)
+            return;
+        statement.bind(parameter, value);
+        bound[std::size_t(parameter)] = 1;
+    });
+    for (int parameter = 1; parameter <= columnSlots.count; ++parameter) {
+        if (!bound[std::size_t(parameter)])
+            statement.bind(parameter, QVariant());
     }
 }
 
@@ -135,7 +142,8 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
         [&](const QVariantMap& info) { columns.append(info.value(QStringLiteral("name")).toString()); });
     QStringList names;
     QStringList parameters;
-    std::vector<ColumnSlot> columnsByName;
+    ColumnSlots columnSlots;
+    columnSlots.count = int(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         // The names come from the file: one the storage layer cannot quote is refused
         // rather than written into the statement.
@@ -148,10 +156,11 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
         }
         names.append(QV_db::quoteIdentifier(columns.at(i)));
         parameters.append(QStringLiteral(":%1").arg(i));
-        columnsByName.push_back({columns.at(i), int(i) + 1});
+        const auto key = std::size_t(BaseRecipientObject::columnKey(columns.at(i)));
+        if (columnSlots.parameterOfKey.size() <= key)
+            columnSlots.parameterOfKey.resize(key + 1, 0);
+        columnSlots.parameterOfKey[key] = int(i) + 1;
     }
-    std::sort(columnsByName.begin(), columnsByName.end(),
-              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3);")
                             .arg(tableName(excluded), names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
     const qint64 fieldsTime = clock.nsecsElapsed();
@@ -167,6 +176,7 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
                 return false;
             }
             QElapsedTimer step;
+            std::vector<char> bound;
             while (BaseRecipientObject* recipient = recipients()) {
                 ++offered;
                 if (validate && !validate(*recipient))
@@ -174,7 +184,7 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
                 if (!hasValue(recipient->objectForKeyedSubscript(kID)))
                     recipient->setObject(UUIDShort::UUIDShortString(), kID);
                 step.start();
-                bindRecipient(statement, columnsByName, recipient->data());
+                bindRecipient(statement, columnSlots, *recipient, bound);
                 const qint64 bound = step.nsecsElapsed();
                 const bool written = statement.execute();
                 valuesTime += bound;
@@ -270,18 +280,46 @@ bool CampaignRepository::resetRecipientTable(RecipientTable table)
 
 void CampaignRepository::enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock)
 {
-    enumerateRows(QStringLiteral("SELECT * FROM Recipient"), {}, [&](const QVariantMap& row) {
+    enumeratePackedRows(QStringLiteral("SELECT * FROM Recipient"), [&](QByteArray packed) {
+        auto recipient = std::make_shared<CampaignRecipientEntity>(QVariantMap());
+        recipient->setPacked(std::move(packed));
         if (usingBlock)
-            usingBlock(std::make_shared<CampaignRecipientEntity>(row));
+            usingBlock(recipient);
     });
 }
 
 void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock)
 {
-    enumerateRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), {}, [&](const QVariantMap& row) {
+    enumeratePackedRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), [&](QByteArray packed) {
+        auto recipient = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
+        recipient->setPacked(std::move(packed));
         if (usingBlock)
-            usingBlock(std::make_shared<CampaignExcludeRecipientEntity>(row));
+            usingBlock(recipient);
     });
+}
+
+bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::function<void(QByteArray)>& onRow)
+{
+    const auto queue = databaseQueue();
+    if (!queue)
+        return false;
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet rows = db.executeQuery(sql);
+        if (!rows.isValid())
+            return;
+        std::vector<int> keys;
+        for (int i = 0; i < rows.columnCount(); ++i)
+            keys.push_back(BaseRecipientObject::columnKey(rows.columnName(i)));
+        while (rows.next()) {
+            BaseRecipientObject::Packer packer;
+            for (int i = 0; i < int(keys.size()); ++i)
+                packer.add(keys[std::size_t(i)], rows.objectForColumnIndex(i));
+            onRow(packer.take());
+        }
+        ok = !rows.hasFailed();
+    });
+    return ok;
 }
 
 void CampaignRepository::enumerateRecipientsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)

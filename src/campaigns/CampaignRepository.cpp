@@ -3,6 +3,7 @@
 #include "CampaignStatements.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "storage/QV_db.h"
 #include "storage/QVDatabaseQueue.h"
 
 #include <optional>
@@ -125,4 +126,40 @@ bool CampaignRepository::writeMaps(const QList<QVariantMap>& maps, const QString
             return true;
         },
         nullptr);
+}
+
+bool CampaignRepository::executeInOneTransaction(const QList<Statement>& statements, Error* error)
+{
+    return replaceRowsInOneTransaction(statements, {}, error);
+}
+
+bool CampaignRepository::replaceRowsInOneTransaction(const QList<Statement>& statements, const QList<TableRow>& rows,
+                                                     Error* error)
+{
+    return runInTransaction(
+        [&](QVDatabase& db) {
+            for (const Statement& statement : statements) {
+                if (!db.executeUpdateWithArguments(statement.first, statement.second)) {
+                    QV_LOG_ERROR("Statement failed : %1 : %2", statement.first, db.lastError());
+                    return false;
+                }
+            }
+            for (const TableRow& row : rows) {
+                QStringList columns;
+                QStringList parameters;
+                for (auto it = row.second.constBegin(); it != row.second.constEnd(); ++it) {
+                    columns.append(QV_db::quoteIdentifier(it.key()));
+                    parameters.append(QStringLiteral(":%1").arg(it.key()));
+                }
+                const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(QV_db::quoteIdentifier(row.first), columns.join(u','),
+                                             parameters.join(u','));
+                if (!db.executeUpdate(sql, row.second)) {
+                    QV_LOG_ERROR("ERROR INSERT %1 : %2", row.first, db.lastError());
+                    return false;
+                }
+            }
+            return true;
+        },
+        error);
 }

@@ -202,6 +202,10 @@ public:
     std::optional<qint64> textualContentKindFromSendSettingID(const QString& settingID);
 
     QList<QVariantMap> contentsWhereSendID(const QString& sendID);
+    // The first content of the send with that Kind (0 text, 1 HTML), or null; the
+    // identifier is compared exactly, as a bound value.
+    std::shared_ptr<CampaignContentEntity> contentWhereSendID(const QString& sendID, qint64 kind);
+
     // The text contents (Kind 0) of the send.
     QList<QVariantMap> contentsTextWhereSendID(const QString& sendID);
     QVariantMap wizardContentFromId(const QString& wizardContentID);
@@ -237,6 +241,31 @@ public:
     // that address (ASCII case aside), or NULL columns when none has it.
     void enumerateTestingRecipientsUsingBlock(const DictionaryBlock& usingBlock);
     int sendPreviewCount();
+
+    // A consistent copy of the live database (whatever its write-ahead log holds) in a
+    // new file at `path`, by VACUUM INTO; false (and `error`) when it failed.
+    bool copyDatabaseTo(const QString& path, Error* error = nullptr)
+    {
+        return executeStatement(QStringLiteral("VACUUM INTO ?"), {path}, error);
+    }
+
+    // --- Whole sends ------------------------------------------------------------------------
+
+    // Runs the statements in order in one transaction, each with its positional
+    // arguments; the first failure rolls everything back and fills `error`.
+    using Statement = std::pair<QString, QVariantList>;
+    bool executeInOneTransaction(const QList<Statement>& statements, Error* error = nullptr);
+    // Inserts each map as a row of its table (columns named by the map's keys, which
+    // come from rows this database gave) in one transaction; the first failure rolls
+    // everything back and fills `error`.
+    using TableRow = std::pair<QString, QVariantMap>;
+    bool insertRowsInOneTransaction(const QList<TableRow>& rows, Error* error = nullptr)
+    {
+        return replaceRowsInOneTransaction({}, rows, error);
+    }
+    // The statements, then the inserts, all in one transaction.
+    bool replaceRowsInOneTransaction(const QList<Statement>& statements, const QList<TableRow>& rows,
+                                     Error* error = nullptr);
 
     // --- Routing preparation ----------------------------------------------------------------
     // Each preparation is one transaction: the first failing statement is logged, rolls
@@ -298,6 +327,8 @@ private:
     bool resetRecipientTable(RecipientTable table);
     // One statement outside a transaction; false and `error` filled when it failed.
     bool executeStatement(const QString& sql, const QVariantList& arguments, Error* error);
+    // Rows of a recipient query packed as recipients are (see BaseRecipientObject).
+    bool enumeratePackedRows(const QString& sql, const std::function<void(QByteArray)>& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
     // Rows of a query with named parameters as row objects (defined where used).
     template <typename Row>

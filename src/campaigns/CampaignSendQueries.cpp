@@ -225,3 +225,11 @@ int CampaignRepository::sendPreviewCount()
 {
     return int(std::max<qint64>(0, countBaseObject(QString(), QStringLiteral("SendPreview"))));
 }
+
+std::shared_ptr<CampaignContentEntity> CampaignRepository::contentWhereSendID(const QString& sendID, qint64 kind)
+{
+    const auto contents = entitiesOf<CampaignContentEntity>(
+        QStringLiteral("select * from Content where Send_ID = :Send_ID and Kind = :Kind limit 1"),
+        {{QStringLiteral("Send_ID"), sendID}, {QStringLiteral("Kind"), kind}});
+    return contents.isEmpty() ? nullptr : contents.first();
+}

@@ -252,7 +252,7 @@ TEST(CampaignRecipient, NewAndLoadedRecipientsHoldExactlyTheirEntries)
     EXPECT_FALSE(loaded.valueForUndefinedKey(QStringLiteral("NoSuchField")).isValid());
     loaded.setObject(QStringLiteral("Paris"), QStringLiteral("Field0000000000000City"));
     EXPECT_EQ(loaded.valueForUndefinedKey(QStringLiteral("Field0000000000000City")), QVariant(QStringLiteral("Paris")));
-    loaded.data().insert(QStringLiteral("Index"), qint64(4));
+    loaded.setObject(qint64(4), QStringLiteral("Index"));
     EXPECT_EQ(loaded.objectForKeyedSubscript(QStringLiteral("Index")), QVariant(qint64(4)));
     loaded.setObject(QVariant(), QStringLiteral("Send_ID"));
     EXPECT_FALSE(loaded.data().contains(QStringLiteral("Send_ID")));

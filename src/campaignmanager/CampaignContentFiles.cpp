@@ -1,0 +1,186 @@
+// The content files of a send (text and HTML by editor) and the Link rows of its
+// standard-editor HTML.
+#include "CampaignManager.h"
+
+#include "CampaignHtmlTags.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/AtomicFile.h"
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "html/HTMLManagerLinks.h"
+#include "html/LibxmlTree.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kDomain = QStringLiteral("CampaignContentFiles");
+
+std::optional<QString> readUtf8(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError() || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return text;
+}
+
+bool writeUtf8(const QString& path, const QString& text, Error* error)
+{
+    QString reason;
+    if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), AtomicFile::Access::Default, &reason))
+        return true;
+    if (error)
+        *error = Error::withDescription(kDomain, 1,
+                                        QStringLiteral("%1 could not be written: %2").arg(path, reason.isEmpty()
+                                                                                                 ? QStringLiteral("no file")
+                                                                                                 : reason));
+    return false;
+}
+
+} // namespace
+
+bool CampaignManager::saveContent(const QString& text, const QString& sendID, qint64 kind, qint64 editorUsed,
+                                  Error* error) const
+{
+    QString path;
+    if (kind == 0)
+        path = textFileForSendId(sendID);
+    else if (kind == 1 && editorUsed == 0)
+        path = htmlWizardFilePathForSendId(sendID);
+    else if (kind == 1 && (editorUsed == 1 || editorUsed == 2))
+        path = htmlStandardFilePathForSendId(sendID);
+    return writeUtf8(path, text, error);
+}
+
+std::optional<QString> CampaignManager::textContentForSendId(const QString& sendID) const
+{
+    return readUtf8(textFileForSendId(sendID));
+}
+
+std::optional<QString> CampaignManager::correctHTMLFileForSendId(const QString& sendID, qint64 editorUsed) const
+{
+    if (editorUsed == 0)
+        return readUtf8(htmlWizardFilePathForSendId(sendID));
+    if (editorUsed == 1 || editorUsed == 2)
+        return readUtf8(htmlStandardFilePathForSendId(sendID));
+    return std::nullopt;
+}
+
+std::optional<QString> CampaignManager::correctHTMLFileForSend(const CampaignSendEntity& send, qint64 editorUsed) const
+{
+    return correctHTMLFileForSendId(send.ID().toString(), editorUsed);
+}
+
+bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& contentID, Error* error)
+{
+    const QList<QVariantMap> links = HTMLManager::linksFromHTML(html).value_or(QList<QVariantMap>());
+    const QList<QVariantMap> current = m_repository->linksWhereContentID(contentID);
+    QList<QVariantMap> stored;
+    QSet<QString> kept;
+    for (const QVariantMap& link : links) {
+        const QString xpath = link.value(QStringLiteral("xpath")).toString();
+        QVariantMap row;
+        for (const QVariantMap& candidate : current) {
+            if (candidate.value(QStringLiteral("XPath")).toString() == xpath) {
+                row = candidate;
+                break;
+            }
+        }
+        if (row.isEmpty()) {
+            const QString id = UUIDShort::UUIDShortString();
+            row = {{QStringLiteral("ID"), id},
+                   {QStringLiteral("TrackingID"), id},
+                   {QStringLiteral("Content_ID"), contentID},
+                   {QStringLiteral("XPath"), xpath},
+                   {QStringLiteral("DisplayName"), QVariant()},
+                   {QStringLiteral("GoogleAnalyticsContent"), QVariant()},
+                   {QStringLiteral("Kind"), link.value(QStringLiteral("kind"))}};
+        }
+        const qint64 kind = row.value(QStringLiteral("Kind")).toLongLong();
+        QVariant url = link.value(QStringLiteral("href"));
+        if (kind == 4 || kind == 5)
+            url = QVariant();
+        else if (kind == 19)
+            url = m_metadata->UnsubscriptionKind() == 3 ? QVariant(m_metadata->UnsubscriptionLinkURL()) : QVariant();
+        else if (kind == 20)
+            url = m_metadata->WebCopyKind() == 1 ? QVariant(m_metadata->WebCopyLinkURL()) : QVariant();
+        row.insert(QStringLiteral("URL"), url);
+        kept.insert(row.value(QStringLiteral("ID")).toString());
+        stored.append(row);
+    }
+    QList<QVariantMap> gone;
+    for (const QVariantMap& row : current) {
+        if (!kept.contains(row.value(QStringLiteral("ID")).toString()))
+            gone.append({{QStringLiteral("ID"), row.value(QStringLiteral("ID"))}});
+    }
+    if (m_repository->insertOrReplaceLinks(stored) && m_repository->removeLinkIDs(gone))
+        return true;
+    if (error)
+        *error = Error::withDescription(kDomain, 2, QStringLiteral("the links of the message could not be stored"));
+    return false;
+}
+
+bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
+                                                   const CampaignContentEntity& content, Error* error)
+{
+    if (!m_repository || !m_metadata)
+        return false;
+    if (!saveLinksFromHTML(html, content.ID().toString(), error))
+        return false;
+    Error imageError;
+    const QString stored = saveImagesFromHTML(html, send, content.EditorUsed().value_or(1), &imageError);
+    if (stored.isEmpty() && !html.isEmpty()) {
+        if (error)
+            *error = Error::withDescription(kDomain, 3, QStringLiteral("the message gave no HTML to store"));
+        return false;
+    }
+    if (!writeUtf8(htmlStandardFilePath(send), stored, error))
+        return false;
+    // The message is stored; an image that could not be copied is still reported.
+    if (imageError) {
+        if (error)
+            *error = imageError;
+        return false;
+    }
+    return true;
+}
+
+QString CampaignManager::htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send,
+                                                           const CampaignContentEntity& content)
+{
+    const qint64 editor = content.EditorUsed().value_or(0);
+    if (editor == 0)
+        return readUtf8(htmlWizardFilePath(send)).value_or(QString());
+    const QString html = readUtf8(htmlStandardFilePath(send)).value_or(QString());
+    if (html.isEmpty() || !m_repository)
+        return html;
+    LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(html);
+    if (!doc) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to parse HTML due to :%2", indexKey(),
+                     QStringLiteral("parse error"));
+        return html;
+    }
+    for (const QVariantMap& row : m_repository->linksWhereContentID(content.ID().toString())) {
+        xmlNode* node = LibxmlTree::selectFirst(doc.get(), row.value(QStringLiteral("XPath")).toString().toUtf8().constData());
+        const QVariant kind = row.value(QStringLiteral("Kind"));
+        if (!node || !kind.isValid() || kind.isNull())
+            continue;
+        QString target = kind.toLongLong() == 20 ? QStringLiteral("{$WEBCOPY}")
+                         : kind.toLongLong() == 19 ? QStringLiteral("{$UNSUBSCRIBEREAL}")
+                                                   : row.value(QStringLiteral("URL")).toString();
+        if (target.startsWith(u'{') && target.endsWith(u'}'))
+            target = QStringLiteral("((") + target.mid(1, target.size() - 2) + QStringLiteral("))");
+        target.replace(QStringLiteral("%7B"), QStringLiteral("{"), Qt::CaseInsensitive)
+            .replace(QStringLiteral("%7D"), QStringLiteral("}"), Qt::CaseInsensitive)
+            .replace(QStringLiteral("%24"), QStringLiteral("$"));
+        LibxmlTree::setAttribute(node, "href", target);
+    }
+    return LibxmlTree::htmlDocumentText(doc.get());
+}

@@ -1,0 +1,87 @@
+// Background loading of a campaign's recipients and excluded recipients.
+#include "CampaignManager.h"
+
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+
+#include <QElapsedTimer>
+
+#include <thread>
+
+void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::function<void()> complete)
+{
+    // The object lives until the load ends, whoever releases it meanwhile.
+    std::shared_ptr<CampaignManager> self = shared_from_this();
+    runInBackground([self, progress = std::move(progress), complete = std::move(complete)] {
+        CampaignManager* campaign = self.get();
+        const auto done = [&complete] {
+            if (complete)
+                complete();
+        };
+        if (campaign->m_isRecipientsLoaded)
+            return done();
+        const float total = campaign->m_metadata
+            ? float(campaign->m_metadata->Count() + campaign->m_metadata->ExcludeCount())
+            : 0.0f;
+        // One load at a time: the test of the flag and its setting are one step.
+        bool expected = false;
+        while (!campaign->m_isRecipientsLoading.compare_exchange_strong(expected, true)) {
+            quint64 seen = campaign->m_progressCount;
+            while (campaign->m_isRecipientsLoading) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                const quint64 now = campaign->m_progressCount;
+                if (progress && now != seen && total > 0) {
+                    progress(float(now) / total);
+                    seen = now;
+                }
+            }
+            if (campaign->m_isRecipientsLoaded)
+                return done();
+            expected = false;
+        }
+        campaign->m_progressCount = 0;
+        const QString id = campaign->indexKey();
+        int lastPercent = 0;
+        const auto step = [&] {
+            const quint64 count = ++campaign->m_progressCount;
+            if (total <= 0)
+                return;
+            const int percent = int(float(count) / total * 100.0f);
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                if (progress)
+                    progress(float(count) / total);
+            }
+        };
+        if (campaign->m_repository) {
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load started", id);
+            QElapsedTimer clock;
+            clock.start();
+            campaign->m_repository->enumerateRecipientsUsingBlock([&](const auto& recipient) {
+                recipient->setIsNewRecipient(false);
+                recipient->setUpdate(false);
+                campaign->m_recipientObjects.append(recipient);
+                step();
+            });
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 recipient(s) loaded in %3s", id,
+                        campaign->m_recipientObjects.size(), double(clock.nsecsElapsed()) / 1e9);
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Exclude recipient load started", id);
+            clock.restart();
+            campaign->m_repository->enumerateExcludeRecipientsUsingBlock([&](const auto& recipient) {
+                recipient->setIsNewExcludedRecipient(false);
+                recipient->setUpdate(false);
+                campaign->m_recipientExcludeObjects.append(recipient);
+                step();
+            });
+            QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 exclude recipient(s) loaded in %3s", id,
+                        campaign->m_recipientExcludeObjects.size(), double(clock.nsecsElapsed()) / 1e9);
+        }
+        campaign->m_isRecipientsLoaded = true;
+        campaign->m_isRecipientsLoading = false;
+        done();
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load completed with %2 include(s) & %3 exclude(s)", id,
+                    campaign->m_recipientObjects.size(), campaign->m_recipientExcludeObjects.size());
+    });
+}

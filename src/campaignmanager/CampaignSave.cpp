@@ -1,0 +1,432 @@
+// The save pipeline of an open campaign, and the background save and close of the
+// campaign screen.
+#include "CampaignManager.h"
+
+#include "CampaignManagerError.h"
+#include "CampaignSession.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "storage/CampaignIndex.h"
+#include "storage/Indexer.h"
+
+#include <QElapsedTimer>
+
+#include <exception>
+#include <thread>
+#include <typeinfo>
+
+namespace {
+
+const QString kScreenRetainer = QStringLiteral("CampaignsViewController");
+
+std::atomic<qint64>& importWaitLimitMs()
+{
+    static std::atomic<qint64> limit = 10 * 60 * 1000;
+    return limit;
+}
+
+// Progress of one run: reported at most once per whole percent.
+class SaveProgress
+{
+public:
+    SaveProgress(const Indexable::Progress& progress, qint64 total) : m_progress(progress), m_total(total) {}
+
+    void step()
+    {
+        ++m_processed;
+        if (!m_progress || m_total <= 0)
+            return;
+        const float fraction = float(double(m_processed) / double(m_total));
+        const int percent = int(fraction * 100);
+        if (percent != m_lastPercent) {
+            m_progress(fraction);
+            m_lastPercent = percent;
+        }
+    }
+
+private:
+    const Indexable::Progress& m_progress;
+    qint64 m_total;
+    qint64 m_processed = 0;
+    int m_lastPercent = 0;
+};
+
+QString seconds(const QElapsedTimer& clock)
+{
+    return QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 6);
+}
+
+// Writes the recipients of a list that are new or changed, then (only once the
+// transaction committed) clears their flags, so that a rolled-back save writes them
+// again next time.
+template <typename List, typename IsNew, typename ClearNew, typename Write>
+bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, ClearNew clearNew, Write write, Error* error)
+{
+    const auto validate = [&](BaseRecipientObject& recipient) {
+        progress.step();
+        return isNew(recipient) || recipient.update();
+    };
+    if (!write(CampaignRepository::recipientsFrom(list), validate, error))
+        return false;
+    for (const auto& recipient : list) {
+        clearNew(*recipient);
+        recipient->setUpdate(false);
+    }
+    return true;
+}
+
+// The stored recipients of a removal list; those never written are only counted.
+template <typename List, typename IsNew>
+List storedOnly(const List& list, SaveProgress& progress, IsNew isNew)
+{
+    List stored;
+    for (const auto& recipient : list) {
+        progress.step();
+        if (!isNew(*recipient))
+            stored.append(recipient);
+    }
+    return stored;
+}
+
+Error importWaitError()
+{
+    return Error::withDescription(QStringLiteral("CampaignImportWaitDomain"), 1,
+                                  QStringLiteral("A recipient import is still running"));
+}
+
+std::shared_ptr<TaskNotification> makeNotice()
+{
+    const TaskNotificationFactory factory = CampaignSession::current().taskNotification;
+    return factory ? factory() : nullptr;
+}
+
+} // namespace
+
+void CampaignManager::setImportWaitLimit(std::chrono::milliseconds limit)
+{
+    importWaitLimitMs() = limit.count();
+}
+
+bool CampaignManager::saveWithProgressBlock(const Progress& progress, Error* error)
+{
+    Error failure;
+    const bool saved = saveWithProgress(progress, &failure);
+    if (!saved)
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to save campaign at path '%2' due to : %3", indexKey(),
+                     campaignPath(), failure);
+    if (error)
+        *error = failure;
+    return saved;
+}
+
+bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
+{
+    const QString id = indexKey();
+    const QString name = m_metadata ? m_metadata->DisplayName() : QString();
+    bool expected = false;
+    if (!m_isSaving.compare_exchange_strong(expected, true)) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Another saving is in progress, waiting... for campaign \"%2\"", id,
+                    name);
+        do {
+            std::this_thread::sleep_for(std::chrono::microseconds(10));
+            expected = false;
+        } while (!m_isSaving.compare_exchange_weak(expected, true));
+    }
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Save started for campaign \"%2\"", id, name);
+    bool saved = false;
+    try {
+        saved = runSavePipeline(progress, error);
+    } catch (const std::exception& exception) {
+        if (error)
+            *error = Error::withDescription(QString::fromLatin1(typeid(exception).name()), 0,
+                                            QString::fromLocal8Bit(exception.what()));
+        saved = false;
+    }
+    m_isSaving = false;
+    return saved;
+}
+
+bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
+{
+    const QString id = indexKey();
+    if (!m_metadata || !m_repository) {
+        if (error)
+            *error = CampaignManagerError::errorSaveMetadata(
+                Error::withDescription(QStringLiteral("CampaignManager"), 1, QStringLiteral("campaign not loaded")));
+        return false;
+    }
+    const QString name = m_metadata->DisplayName();
+    CampaignRepository& repository = *m_repository;
+    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size()
+                                     + m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
+    Error cause;
+    const auto fail = [&](Error wrapped) {
+        if (error)
+            *error = std::move(wrapped);
+        return false;
+    };
+
+    // Recipients.
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 recipient(s) for campaign \"%3\"", id,
+                m_recipientObjects.size(), name);
+    QElapsedTimer clock;
+    clock.start();
+    const auto isNewRecipient = [](const BaseRecipientObject& r) { return r.isNewRecipient(); };
+    const auto isNewExcluded = [](const BaseRecipientObject& r) { return r.isNewExcludedRecipient(); };
+    if (!writeChanged(
+            m_recipientObjects, steps, isNewRecipient, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); },
+            [&](const auto& source, const auto& validate, Error* e) {
+                return repository.insertOrReplaceRecipients(source, validate, e);
+            },
+            &cause))
+        return fail(CampaignManagerError::errorSaveRecipients(cause));
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 recipient(s) inserted or replaced for campaign \"%3\" in %4s", id,
+                m_recipientObjects.size(), name, seconds(clock));
+
+    // Removed recipients.
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 recipient(s) for campaign \"%3\"", id,
+                m_recipientObjectsToRemove.size(), name);
+    clock.restart();
+    const RecipientList removed = storedOnly(m_recipientObjectsToRemove, steps, isNewRecipient);
+    if (!removed.isEmpty() && !repository.deleteRecipientBulk(removed, &cause))
+        return fail(CampaignManagerError::errorDeleteRecipients(cause));
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 recipient(s) deleted for campaign \"%3\" in %4s", id,
+                m_recipientObjectsToRemove.size(), name, seconds(clock));
+
+    // Excluded recipients.
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Inserting or replacing %2 exclude recipient(s) for campaign \"%3\"", id,
+                m_recipientExcludeObjects.size(), name);
+    if (!writeChanged(
+            m_recipientExcludeObjects, steps, isNewExcluded,
+            [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); },
+            [&](const auto& source, const auto& validate, Error* e) {
+                return repository.insertOrReplaceExcludeRecipients(source, validate, e);
+            },
+            &cause))
+        return fail(CampaignManagerError::errorSaveExcludeRecipients(cause));
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE]  %2 exclude recipient(s) inserted or replaced for campaign \"%3\"", id,
+                m_recipientExcludeObjects.size(), name);
+
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Deleting %2 exclude recipient(s) for campaign \"%3\"", id,
+                m_recipientExcludeObjectsToRemove.size(), name);
+    const ExcludeRecipientList removedExcluded = storedOnly(m_recipientExcludeObjectsToRemove, steps, isNewExcluded);
+    if (!removedExcluded.isEmpty() && !repository.deleteExcludeRecipientBulk(removedExcluded, &cause))
+        return fail(CampaignManagerError::errorDeleteExcludeRecipients(cause));
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 exclude recipient(s) deleted for campaign \"%3\"", id,
+                m_recipientExcludeObjectsToRemove.size(), name);
+
+    // Metadata.
+    const qint64 count = repository.countRecipient(QString());
+    if (count < 0)
+        return fail(CampaignManagerError::errorSaveMetadata(repository.openError()
+                                                                ? repository.openError()
+                                                                : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                                                         QStringLiteral("recipients could not be counted"))));
+    m_metadata->setCount(count);
+    m_metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Saving metadata with count %2 for campaign \"%3\"", id, count, name);
+    const bool metadataSaved = m_metadata->saveToMetadataWithError(&cause);
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Metadata saved for campaign \"%2\"", id, name);
+    if (!metadataSaved)
+        return fail(CampaignManagerError::errorSaveMetadata(cause));
+
+    // Sends, settings, contents and builder rows. A row that is missing (send B once
+    // a split send removed it) writes nothing and is fine; a failing write is not.
+    const struct
+    {
+        const BaseEntity* row;
+        const char* label;
+        Error (*wrap)(const Error&);
+    } rows[] = {
+        {m_sendA.get(), "SendA", CampaignManagerError::errorSaveSendA},
+        {m_sendB.get(), "SendB", CampaignManagerError::errorSaveSendB},
+        {m_sendConfigurationA.get(), "SendConfigurationA", CampaignManagerError::errorSaveSendConfigurationA},
+        {m_sendConfigurationB.get(), "SendConfigurationB", CampaignManagerError::errorSaveSendConfigurationB},
+        {m_sendAhtmlContent.get(), "SendAHtmlContent", CampaignManagerError::errorSaveSendAHtmlContent},
+        {m_sendBhtmlContent.get(), "SendBHtmlContent", CampaignManagerError::errorSaveSendBHtmlContent},
+        {m_sendAtextContent.get(), "SendATextContent", CampaignManagerError::errorSaveSendATextContent},
+        {m_sendBtextContent.get(), "SendBTextContent", CampaignManagerError::errorSaveSendBTextContent},
+        {m_sendAWizardProperties.get(), "SendAWizardProperties", CampaignManagerError::errorSaveSendAWizardProperties},
+        {m_sendBWizardProperties.get(), "SendBWizardProperties", CampaignManagerError::errorSaveSendBWizardProperties},
+    };
+    for (const auto& entry : rows) {
+        if (entry.row && !repository.updateBaseObject(*entry.row, &cause))
+            return fail(entry.wrap(cause));
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] %2 saved for campaign \"%3\"", id, QLatin1String(entry.label), name);
+    }
+
+    if (progress)
+        progress(1.0f);
+    QV_LOG_INFO("[cid:%1|CAMPAIGNMANGER] Save finished for campaign \"%2\"", id, name);
+    return true;
+}
+
+bool CampaignManager::waitForImport(const QString& tag) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_importRecipients) {
+        if (waited.elapsed() >= importWaitLimitMs()) {
+            QV_LOG_ERROR("[cid:%1|%2-CLOSECAMPAIGN] Recipient import still running after %3 ms: not saved", indexKey(),
+                         tag, waited.elapsed());
+            return false;
+        }
+        const qint64 left = importWaitLimitMs() - waited.elapsed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(left, 1, 1000)));
+        QV_LOG_INFO("[cid:%1|%2-CLOSECAMPAIGN] Waiting for import", indexKey(), tag);
+    }
+    return true;
+}
+
+void CampaignManager::clearRecipientLists()
+{
+    m_recipientExcludeObjects.clear();
+    m_recipientObjects.clear();
+    m_recipientExcludeObjectsToRemove.clear();
+    m_recipientObjectsToRemove.clear();
+    m_isRecipientsLoaded = false;
+    m_isRecipientsLoading = false;
+}
+
+namespace {
+
+QString endText(const QString& name, const Error& failure, bool saved)
+{
+    return saved ? Strings::text(QStringLiteral("UcCampMain_SavedCampaignNotification")).arg(name)
+                 : Strings::text(QStringLiteral("UcCampMain_SavedErrorCampaignNotification")).arg(name).arg(failure.code);
+}
+
+void endNotice(const std::shared_ptr<TaskNotification>& progress, const QString& text, bool saved)
+{
+    if (progress) {
+        progress->didProgress(1.0f);
+    }
+    if (const auto notice = makeNotice()) {
+        notice->setName(text);
+        notice->setKind(saved ? 1 : 3);
+        notice->isProgressEnabled(false);
+        notice->didEndSuccessfully(true);
+    }
+}
+
+} // namespace
+
+void CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
+{
+    if (isOutdated())
+        return;
+    const std::shared_ptr<IndexObject> entry = indexObject();
+    if (!entry || !entry->isRetainedBy(kScreenRetainer)) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already released", entry ? entry->uid() : indexKey());
+        return;
+    }
+    if (entry->isSaving()) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already saving", entry->uid());
+        return;
+    }
+    auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
+    if (!self)
+        return;
+    runInBackground([self, entry, complete = std::move(complete)] {
+        const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
+        Error failure;
+        bool saved = false;
+        if (!self->waitForImport(QStringLiteral("CAMPAIGNSVIEWMANAGER"))) {
+            failure = importWaitError();
+        } else if (entry->isSaving()) {
+            QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already saving", entry->uid());
+            if (complete)
+                complete();
+            return;
+        } else {
+            const auto notice = makeNotice();
+            if (notice) {
+                notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
+                notice->setKind(1);
+                notice->didBegin();
+            }
+            const std::shared_ptr<Indexer> index = CampaignSession::indexer();
+            saved = index && index->saveItem(self, kScreenRetainer,
+                                             [notice](float value) {
+                                                 if (notice)
+                                                     notice->didProgress(value);
+                                             },
+                                             &failure);
+            endNotice(notice, endText(name, failure, saved), saved);
+        }
+        if (!saved && failure.isNull())
+            failure = Error::withDescription(CampaignManagerError::Domain, 0, QStringLiteral("no campaign index"));
+        if (failure == importWaitError())
+            endNotice(nullptr, endText(name, failure, false), false);
+        if (complete)
+            complete();
+    });
+}
+
+void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void()> complete)
+{
+    const auto finish = [&complete] {
+        if (complete)
+            complete();
+    };
+    if (isOutdated())
+        return finish();
+    const std::shared_ptr<IndexObject> entry = indexObject();
+    if (!entry || !entry->isRetainedBy(retainer)) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already released", entry ? entry->uid() : indexKey());
+        return finish();
+    }
+    if (entry->isSaving()) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
+        return finish();
+    }
+    auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
+    if (!self)
+        return finish();
+    runInBackground([self, entry, retainer, complete = std::move(complete)] {
+        const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
+        const auto done = [&complete] {
+            if (complete)
+                complete();
+        };
+        if (!self->waitForImport(QStringLiteral("CAMPAIGNSMANAGER"))) {
+            // The import still writes into the campaign: keep it open rather than
+            // release it unsaved.
+            endNotice(nullptr, endText(name, importWaitError(), false), false);
+            return done();
+        }
+        if (entry->isSaving()) {
+            QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
+            return done();
+        }
+        const auto notice = makeNotice();
+        if (notice) {
+            notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
+            notice->setKind(1);
+            notice->didBegin();
+            notice->didProgress(0.0f);
+        }
+        Error failure;
+        const std::shared_ptr<Indexer> index = CampaignSession::indexer();
+        bool saved = false;
+        if (index) {
+            saved = index->saveAndReleaseItem(self, retainer,
+                                              [notice](float value) {
+                                                  if (notice)
+                                                      notice->didProgress(value);
+                                              },
+                                              &failure);
+        } else {
+            saved = self->saveWithProgressBlock(nullptr, &failure);
+            entry->releasedBy(retainer);
+        }
+        endNotice(notice, endText(name, failure, saved), saved);
+        if (const auto didAutoSave = CampaignSession::current().didAutoSave)
+            didAutoSave();
+        self->clearRecipientLists();
+        done();
+    });
+}

@@ -1,0 +1,258 @@
+#include "CampaignSessionFixture.h"
+
+#include "campaigns/CampaignRepository.h"
+#include "html/LinkMergeTag.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+using CampaignContents = CampaignSessionFixture;
+
+QString page(const QString& body)
+{
+    return QStringLiteral("<html><body>%1</body></html>").arg(body);
+}
+
+const QString kLinks = QStringLiteral("<p><a href=\"https://a.example/\">A</a></p>"
+                                      "<p><a href=\"https://b.example/\">B</a></p>"
+                                      "<p><a href=\"https://c.example/\">C</a></p>");
+
+QString idOfLinkTo(CampaignRepository& db, const QString& contentID, const QString& url)
+{
+    for (const QVariantMap& row : db.linksWhereContentID(contentID)) {
+        if (row.value(QStringLiteral("URL")).toString() == url)
+            return row.value(QStringLiteral("ID")).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CampaignCredits, OneMoreCreditAtEachThreshold)
+{
+    const struct
+    {
+        quint64 size;
+        quint64 credits;
+    } cases[] = {{0, 1}, {200000, 1}, {200001, 2}, {399360, 2}, {399361, 3}, {599040, 3},
+                 {599041, 4}, {799744, 4}, {799745, 5}, {1000448, 5}, {1000449, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CampaignManager::creditsForContentSize(c.size), c.credits) << c.size;
+}
+
+TEST_F(CampaignContents, SizesCountHeadersContentsAndEmbeddedImagesOnly)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    CampaignSendEntity& send = *campaign->sendA();
+    CampaignSendSettingEntity& setting = *campaign->sendConfigurationA();
+    setting.setAliasFrom(QStringLiteral("Zoé"));
+    setting.setEmailFrom(QStringLiteral("z@example.org"));
+    setting.setSubject(QStringLiteral("Hi"));
+    for (const char* missing : {"AliasReplyTo", "EmailReplyTo", "AliasTo", "EmailTo"})
+        setting.setValue(QLatin1String(missing), QVariant());
+    const QString headers = QStringLiteral("From: \"Zoé\" <z@example.org>\nSubject: Hi\n"
+                                           "Reply-To: \"(null)\" <(null)>\nTo: \"(null)\" <(null)>\n");
+    EXPECT_EQ(CampaignManager::sizeOfHeadersForSendSetting(setting), quint64(headers.size()));
+
+    const QString id = send.ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("é😀"), id, 0, 0)); // 1 + 2 UTF-16 units
+    ASSERT_TRUE(campaign->saveContent(page(QStringLiteral("x")), id, 1, 0));
+    const quint64 html = quint64(page(QStringLiteral("x")).size());
+    CampaignObjectEntity embedded;
+    embedded.setURI(QStringLiteral("e.png"));
+    embedded.setStorageType(1);
+    embedded.setSend_ID(id);
+    CampaignObjectEntity cloud = embedded;
+    cloud.setStorageType(0);
+    ASSERT_TRUE(campaign->repository()->insertObject(embedded) && campaign->repository()->insertObject(cloud));
+    for (const auto* object : {&embedded, &cloud}) {
+        QFile file(campaign->pathOfObject(*object, 0, send));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(object == &embedded ? 1000 : 5000, 'x'));
+    }
+    EXPECT_EQ(campaign->sizeOfCloudStorageForSend(send, 0), 5000u);
+
+    const struct
+    {
+        qint64 textual;
+        quint64 content;
+    } kinds[] = {{0, 3}, {1, html + 1000}, {2, 3 + html + 1000}, {7, 0}};
+    for (const auto& k : kinds) {
+        setting.setTextualContentKind(k.textual);
+        EXPECT_EQ(campaign->sizeOfSendA(), quint64(headers.size()) + k.content) << k.textual;
+    }
+}
+
+TEST_F(CampaignContents, StandardHtmlLinksFollowTheirLocationAndComeBackOnReading)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    CampaignRepository& db = *campaign->repository();
+    const QString contentID = content.ID().toString();
+
+    Error error;
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(kLinks), content, &error))
+        << error.description().toStdString();
+    EXPECT_EQ(db.linksWhereContentID(contentID).size(), 3);
+    const QString a = idOfLinkTo(db, contentID, QStringLiteral("https://a.example/"));
+    const QString b = idOfLinkTo(db, contentID, QStringLiteral("https://b.example/"));
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+
+    // A paragraph before the second link moves it: it gets a new row, the first keeps its own.
+    QString moved = kLinks;
+    moved.insert(moved.indexOf(QStringLiteral("<p><a href=\"https://b")), QStringLiteral("<p>new</p>"));
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(moved), content, nullptr));
+    EXPECT_EQ(db.linksWhereContentID(contentID).size(), 3);
+    EXPECT_EQ(idOfLinkTo(db, contentID, QStringLiteral("https://a.example/")), a);
+    EXPECT_NE(idOfLinkTo(db, contentID, QStringLiteral("https://b.example/")), b);
+
+    // The link screens change a row's address: reading the message gives it back.
+    QVariantMap row = db.linksWhereContentID(contentID).first();
+    row.insert(QStringLiteral("URL"), QStringLiteral("https://changed.example/"));
+    ASSERT_TRUE(db.insertOrReplaceLinks({row}));
+    EXPECT_TRUE(campaign->htmlContentWithLoadedLinksForSend(send, content).contains(QStringLiteral("https://changed.example/")));
+}
+
+TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    CampaignRecipientFieldEntity city;
+    city.setCaption(QStringLiteral("City"));
+    city.setIndex(0);
+    ASSERT_TRUE(campaign->repository()->insertRecipientField(city));
+    const QString id = send.ID().toString();
+
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(
+        send, page(kLinks + QStringLiteral("<p>((City)) ((Ville))</p>")), content, nullptr));
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("Hello ((City))"), id, 0, 0));
+    campaign->sendConfigurationA()->setSubject(QStringLiteral("For ((City))"));
+    EXPECT_EQ(campaign->unknownMergeTagsForSend(send, 1), QStringList{QStringLiteral("Ville")});
+
+    EXPECT_TRUE(campaign->isRecipientFieldUsed(city));
+    CampaignRecipientFieldEntity unused;
+    unused.setCaption(QStringLiteral("Age"));
+    unused.setIndex(1);
+    ASSERT_TRUE(campaign->repository()->insertRecipientField(unused));
+    EXPECT_FALSE(campaign->isRecipientFieldUsed(unused));
+
+    ASSERT_TRUE(campaign->renameRecipientField(city, QStringLiteral("Town")));
+    EXPECT_TRUE(campaign->textContentForSendId(id)->contains(QStringLiteral("((Town))")));
+    EXPECT_TRUE(campaign->correctHTMLFileForSendId(id, 1)->contains(QStringLiteral("((Town))")));
+    EXPECT_EQ(campaign->sendConfigurationA()->Subject(), QStringLiteral("For ((Town))"));
+    EXPECT_EQ(campaign->repository()->linksWhereContentID(content.ID().toString()).size(), 3);
+}
+
+TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(1);
+    // A picture the user picked, somewhere outside the data folder.
+    const QString picked = m_home.path() + QStringLiteral("/Pictures/my pic.png");
+    ASSERT_TRUE(QDir().mkpath(m_home.path() + QStringLiteral("/Pictures")));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PNGDATA");
+    file.close();
+    CampaignManager::allowPickedImage(picked);
+
+    const QString html = page(QStringLiteral("<img src=\"%1\"><img src=\"https://cdn.example/r.png\">")
+                                  .arg(QUrl::fromLocalFile(picked).toString()))
+        + QString();
+    Error error;
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, html, content, &error)) << error.description().toStdString();
+    const auto cloud = campaign->repository()->objectsWhereSendID(send.ID().toString(), 0);
+    const auto remote = campaign->repository()->objectsWhereSendID(send.ID().toString(), 2);
+    ASSERT_EQ(cloud.size(), 1);
+    ASSERT_EQ(remote.size(), 1);
+    EXPECT_EQ(remote.first()->URI(), QStringLiteral("https://cdn.example/r.png"));
+    const QString name = QStringLiteral("obj-%1-my pic.png").arg(cloud.first()->ID().toString());
+    for (const qint64 space : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo::exists(campaign->imageFolderWithSendID(send.ID().toString(), 1, space) + u'/' + name))
+            << space;
+
+    // A file nobody picked, outside the campaign and template folders, is not taken in.
+    const QString stranger = m_home.path() + QStringLiteral("/secret.png");
+    QFile other(stranger);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("x");
+    other.close();
+    Error refused;
+    EXPECT_FALSE(campaign->recordHTMLClassicFileForSend(
+        send, page(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(stranger).toString())), content, &refused));
+    EXPECT_EQ(refused.code, -1100);
+    EXPECT_EQ(refused.domain, QStringLiteral("Local images in html. Need storage popin"));
+    // The picked image's row and files went with it from the message.
+    EXPECT_FALSE(QFileInfo::exists(campaign->imageFolderWithSendID(send.ID().toString(), 1, 1) + u'/' + name));
+}
+
+TEST_F(CampaignContents, ARecordedImageReplacesThePreviousOneOnlyOnceWritten)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    const QString first = campaign->recordImage("one", send, QStringLiteral("obj-A-one.png?rand=xyz"), QString(), 3);
+    ASSERT_EQ(first, QStringLiteral("obj-A-one.png"));
+    for (const qint64 space : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo::exists(campaign->imageFolderWithSend(send, space) + u'/' + first)) << space;
+    const QString previous = campaign->imageFolderWithSend(send, 1) + u'/' + first;
+
+    // A target that cannot be written keeps the previous image.
+    ASSERT_TRUE(QDir().mkpath(campaign->imageFolderWithSend(send, 1) + QStringLiteral("/obj-B-two.png")));
+    EXPECT_TRUE(campaign->recordImage("two", send, QStringLiteral("obj-B-two.png"), previous, 1).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(previous));
+
+    EXPECT_EQ(campaign->recordImage("three", send, QStringLiteral("obj-C-three.png"), previous, 1),
+              QStringLiteral("obj-C-three.png"));
+    EXPECT_FALSE(QFileInfo::exists(previous));
+    EXPECT_TRUE(campaign->recordImage("x", send, QStringLiteral("../escape.png"), QString(), 1).isEmpty());
+}
+
+TEST_F(CampaignContents, TextLinksFollowTheirTagsAndLeaveTheHtmlLinksAlone)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& html = *campaign->sendAhtmlContent();
+    html.setEditorUsed(1);
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(kLinks), html, nullptr));
+    const CampaignContentEntity& text = *campaign->sendAtextContent();
+    CampaignRepository& db = *campaign->repository();
+
+    LinkMergeTag link;
+    link.setID(QStringLiteral("L1"));
+    link.setUrlString(QStringLiteral("https://text.example/"));
+    link.setIsFollowed(true);
+    link.setKind(3);
+    ASSERT_TRUE(campaign->recordTextFileForSend(send, QStringLiteral("Go ") + link.tagString(), text, nullptr));
+    const QList<QVariantMap> rows = db.linksWhereContentID(text.ID().toString());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(QStringLiteral("URL")), QStringLiteral("https://text.example/"));
+    EXPECT_EQ(rows.first().value(QStringLiteral("TrackingID")), QStringLiteral(""));
+    EXPECT_EQ(db.linksWhereContentID(html.ID().toString()).size(), 3);
+
+    QVariantMap changed = rows.first();
+    changed.insert(QStringLiteral("URL"), QStringLiteral("https://changed.example/"));
+    ASSERT_TRUE(db.insertOrReplaceLinks({changed}));
+    EXPECT_TRUE(campaign->textContentWithLoadedLinksForSend(send, text).contains(QStringLiteral("changed.example")));
+
+    ASSERT_TRUE(campaign->recordTextFileForSend(send, QStringLiteral("No link any more"), text, nullptr));
+    EXPECT_TRUE(db.linksWhereContentID(text.ID().toString()).isEmpty());
+    EXPECT_EQ(db.linksWhereContentID(html.ID().toString()).size(), 3);
+}

@@ -1,0 +1,116 @@
+#include "CampaignSessionFixture.h"
+
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/templates/TemplateMetadata.h"
+#include "campaigns/templates/TemplateRepository.h"
+#include "core/UUIDShort.h"
+#include "storage/QVDatabase.h"
+#include "storage/QVDatabaseQueue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class CampaignTemplateImport : public CampaignSessionFixture
+{
+protected:
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A template folder as the template storage keeps it.
+    QString templateFolder()
+    {
+        const QString folder = m_home.path() + QStringLiteral("/template-1");
+        QDir().mkpath(folder);
+        auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(Account);
+        metadata->setDisplayName(QStringLiteral("Spring"));
+        EXPECT_TRUE(metadata->saveToMetadataFile(folder + QStringLiteral("/.metadata")));
+        {
+            const auto repository = TemplateRepository::withPath(folder, Account);
+            TemplateTemplateContentEntity content;
+            content.setDeskWidth(640);
+            EXPECT_TRUE(repository->insertTemplateContent(content));
+            TemplateImageEntity image;
+            image.setID(m_imageID);
+            image.setFilename(QStringLiteral("obj-%1-pic.png").arg(m_imageID));
+            EXPECT_TRUE(repository->insertImage(image));
+            TemplateImageEntity forged;
+            forged.setID(QStringLiteral("x'); DROP TABLE Send; --"));
+            forged.setFilename(QStringLiteral("forged.png"));
+            EXPECT_TRUE(repository->insertImage(forged));
+        }
+        write(folder + QStringLiteral("/Content.html"), "<html><body><div class=\"module\">x</div></body></html>");
+        write(folder + QStringLiteral("/obj-%1-pic.png").arg(m_imageID), "png");
+        write(folder + QStringLiteral("/Full.png"), "full");
+        write(folder + QStringLiteral("/Thumbnail.png"), "thumb");
+        write(folder + QStringLiteral("/.local"), "local");
+        return folder;
+    }
+
+    QString m_imageID = UUIDShort::UUIDShortString();
+};
+
+} // namespace
+
+TEST_F(CampaignTemplateImport, TheTemplateBecomesSendAsBuilderMessage)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const QString aID = campaign->sendA()->ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("old text"), aID, 0, 0));
+
+    Error error;
+    ASSERT_TRUE(campaign->importTemplateFromPath(templateFolder(), &error)) << error.description().toStdString();
+    const QDir send(campaign->campaignPath() + u'/' + aID);
+    EXPECT_TRUE(send.exists(QStringLiteral("Wizard/Content.html")));
+    EXPECT_TRUE(send.exists(QStringLiteral("Wizard/obj-%1-pic.png").arg(m_imageID)));
+    for (const char* gone : {"Content.txt", "Wizard/Template.db", "Wizard/.local", "Wizard/Full.png"})
+        EXPECT_FALSE(send.exists(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(QFileInfo::exists(campaign->campaignPath() + QStringLiteral("/SendA_Full.png")));
+    EXPECT_TRUE(QFileInfo::exists(campaign->campaignPath() + QStringLiteral("/SendA.png")));
+
+    CampaignRepository& db = *campaign->repository();
+    const auto objects = db.objectsWhereSendID(aID, 0);
+    ASSERT_EQ(objects.size(), 1); // the forged identifier was refused
+    EXPECT_EQ(objects.first()->ID().toString(), m_imageID);
+    EXPECT_EQ(objects.first()->URI(), QStringLiteral("pic.png"));
+    const auto html = db.contentWhereSendID(aID, 1);
+    EXPECT_EQ(html->EditorUsed(), 0);
+    CampaignWizardContentEntity key;
+    key.setID(html->ID());
+    EXPECT_EQ(db.getWizardContentByPK(key)->DeskWidth(), 640);
+    EXPECT_EQ(db.sends().size(), 2);
+}
+
+TEST_F(CampaignTemplateImport, AFailureHalfWayLeavesThePreviousMessageWhole)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const QString aID = campaign->sendA()->ID().toString();
+    ASSERT_TRUE(campaign->saveContent(QStringLiteral("old text"), aID, 0, 0));
+    CampaignObjectEntity previous;
+    previous.setSend_ID(aID);
+    previous.setURI(QStringLiteral("old.png"));
+    ASSERT_TRUE(campaign->repository()->insertObject(previous));
+    campaign->repository()->databaseQueue()->inDatabase([](QVDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON WizardContent BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    });
+
+    Error error;
+    EXPECT_FALSE(campaign->importTemplateFromPath(templateFolder(), &error));
+    EXPECT_TRUE(error.description().contains(QStringLiteral("refused")));
+    EXPECT_EQ(*campaign->textContentForSendId(aID), QStringLiteral("old text"));
+    EXPECT_EQ(campaign->repository()->objectsWhereSendID(aID, 0).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(campaign->campaignPath() + u'/' + aID + QStringLiteral("/Wizard/Content.html")));
+    EXPECT_TRUE(QDir(campaign->campaignPath()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("-import")).isEmpty());
+}
