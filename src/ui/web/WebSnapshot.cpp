@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -119,6 +121,21 @@ void WebSnapshot::capture(int width, int height)
     });
 }
 
+void WebSnapshot::afterNextRendering(std::function<void()> then)
+{
+    // The page has drawn, but its frame may still be on its way to the view: the view's
+    // next rendering brings it; when none comes, the view already shows it.
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto run = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
+    auto* quick = m_view->findChild<QQuickWidget*>();
+    if (quick && quick->quickWindow())
+        connect(quick->quickWindow(), &QQuickWindow::afterRendering, this, run, Qt::QueuedConnection);
+    QTimer::singleShot(kLastFrameWait, this, run);
+}
+
 void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void()> then)
 {
     // The page has its new viewport and has drawn two frames since: the view shows it.
@@ -139,7 +156,7 @@ void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void(
             if (!self)
                 return;
             if (drawn.toBool() || attempt >= kMaxDrawChecks)
-                return then();
+                return self->afterNextRendering(then);
             QTimer::singleShot(16, self, [self, viewportHeight, attempt, then] {
                 if (self)
                     self->whenDrawn(viewportHeight, attempt + 1, then);

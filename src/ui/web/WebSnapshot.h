@@ -46,6 +46,8 @@ private:
     // five seconds of checks, every frame).
     void whenDrawn(int viewportHeight, int attempt, std::function<void()> then);
     static constexpr int kMaxDrawChecks = 300;
+    void afterNextRendering(std::function<void()> then);
+    static constexpr int kLastFrameWait = 250; // milliseconds
 
     QWebEngineView* m_view = nullptr;
     Block m_block;
