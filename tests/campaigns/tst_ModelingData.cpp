@@ -128,3 +128,18 @@ TEST_F(WorkingCopy, ImagesAreRecordedDownTheSpacesAndDestroyedInOne)
     EXPECT_FALSE(data.destroyImage(QStringLiteral("../") + name, 1));
     EXPECT_TRUE(data.recordImage({}, QStringLiteral("a.png"), 0).isEmpty());
 }
+
+TEST_F(WorkingCopy, ADownloadedTemplateIsWorkedOnInItsOwnFolder)
+{
+    auto download = Template::create();
+    const QString folderId = download->temporaryFolderId();
+    TemplateRepository::initTemporaryWithID(folderId, download->workFolder(), kAccount)
+        ->insertOrReplaceTemplateContents(*std::make_shared<TemplateTemplateContentEntity>());
+
+    const auto data = ModelingData::withDownloadedTemplate(folderId, kAuthor);
+    EXPECT_EQ(data->templateObject->workFolder(), download->workFolder());
+    EXPECT_EQ(data->templateObject->templateId.size(), 22);
+    EXPECT_NE(data->templateObject->templateId, folderId);
+    EXPECT_TRUE(data->wizardProperties.settings);
+    EXPECT_EQ(data->templateObject->metadata->path(), templatesFolder() + u'/' + data->templateObject->templateId);
+}

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -216,6 +217,14 @@ private slots:
         QVERIFY(entry->repo->getFirstImage(QStringLiteral("ID = '%1'").arg(guids[0])));
         QCOMPARE(m_campaign->countLink(QString()), 1);
         QVERIFY(!copy.contains(kLinkId));
+
+        const QString copyId = values(copy, QStringLiteral("\\bid=\"([^\"]*)\""))[0];
+        QVERIFY(destroy(copyId, context));
+        for (const QString& folder : kImageFolders) {
+            QVERIFY(!QFile::exists(work + folder + QStringLiteral("/obj-%1-photo.png").arg(guids[0])));
+            QVERIFY(QFile::exists(work + folder + u'/' + kImage));
+        }
+        QVERIFY(!entry->repo->getFirstImage(QStringLiteral("ID = '%1'").arg(guids[0])));
     }
 
     void pageCallErrorsAndNavigationAreContained()
@@ -229,6 +238,13 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
         QVERIFY(error.contains(QStringLiteral("noSuchFunction")));
+
+        // The page's delegate reaches the application with its JSON detail.
+        QSignalSpy changed(m_bridge.get(), &WebBridge::pageChanged);
+        m_page->runJavaScript(QStringLiteral("delegate.change({\"module\": \"mod1\"})"));
+        QVERIFY(changed.wait(30000));
+        QCOMPARE(changed.at(0).at(0).toJsonValue().toObject().value(QStringLiteral("module")).toString(),
+                 QStringLiteral("mod1"));
 
         QVERIFY(m_page->isAllowed(QUrl::fromLocalFile(wizard() + QStringLiteral("/Content.html"))));
         QVERIFY(!m_page->isAllowed(QUrl::fromLocalFile(wizard() + QStringLiteral("/../../other/Content.html"))));
