@@ -143,3 +143,25 @@ TEST_F(WorkingCopy, ADownloadedTemplateIsWorkedOnInItsOwnFolder)
     EXPECT_TRUE(data->wizardProperties.settings);
     EXPECT_EQ(data->templateObject->metadata->path(), templatesFolder() + u'/' + data->templateObject->templateId);
 }
+
+TEST_F(WorkingCopy, ANewTemplateStartsFromItsStructureOrTheDefaults)
+{
+    QString filled;
+    const auto empty = ModelingData::withStructure(std::nullopt, [&](const QString& folder) {
+        filled = folder;
+        writeFile(folder + QStringLiteral("/Content.html"), "<html></html>");
+    }, kAuthor);
+    EXPECT_EQ(filled, empty->templateObject->workFolder());
+    EXPECT_TRUE(QFile::exists(filled + QStringLiteral("/Content.html")));
+    TemplateTemplateContentEntity defaults;
+    defaults.setDefaultValues();
+    ASSERT_TRUE(empty->wizardProperties.settings);
+    EXPECT_EQ(empty->wizardProperties.settings->DeskWidth(), defaults.DeskWidth());
+    EXPECT_TRUE(empty->templateObject->repo);
+
+    JsonWizardProperties structure = *DesignSettings::defaultProperties();
+    structure.deskWidth = QStringLiteral("720");
+    const auto fromStructure = ModelingData::withStructure(structure, {}, kAuthor);
+    EXPECT_EQ(fromStructure->wizardProperties.settings->DeskWidth(), 720);
+    EXPECT_NE(fromStructure->templateObject->workFolder(), empty->templateObject->workFolder());
+}

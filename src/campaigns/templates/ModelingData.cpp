@@ -71,6 +71,31 @@ std::unique_ptr<ModelingData> ModelingData::withDownloadedTemplate(const QString
     return data;
 }
 
+std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<JsonWizardProperties>& structureSettings,
+                                                         const StructureLoader& loadStructure,
+                                                         const TemplateFileManager::Author& author)
+{
+    auto entry = Template::create();
+    entry->templateId = UUIDShort::UUIDShortString();
+    entry->templateKind = Template::Saved;
+    entry->setTemporaryFolderId(UUIDShort::UUIDShortString());
+    const QString work = entry->workFolder();
+    FileManagerAdditions::removeFolderContent(work);
+    if (loadStructure)
+        loadStructure(work);
+    std::unique_ptr<ModelingData> data(new ModelingData(entry));
+    data->m_accountID = author.accountID;
+    data->initMetadata(author);
+    entry->repo = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, author.accountID);
+    auto settings = std::make_shared<TemplateTemplateContentEntity>();
+    if (structureSettings)
+        settings->initWithWizardProperties(structureSettings);
+    else
+        settings->setDefaultValues();
+    data->wizardProperties = {settings, {}};
+    return data;
+}
+
 void ModelingData::initMetadata(const TemplateFileManager::Author& author)
 {
     Template& entry = *templateObject;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The working copy of a template: the template the builder edits, or the one being
 // applied to a campaign send. It ties the template (with its metadata, database and
@@ -41,6 +42,15 @@ public:
     // A downloaded catalogue template, whose work folder is the downloaded folder.
     static std::unique_ptr<ModelingData> withDownloadedTemplate(
         const QString& temporaryFolderId, const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+
+    // A new template from a builder structure (or from none): `loadStructure` fills the
+    // new work folder with the structure's document and images, or with the empty
+    // starting document; the settings are the structure's (none: the builder's
+    // defaults) over a new settings row.
+    using StructureLoader = std::function<void(const QString& workFolder)>;
+    static std::unique_ptr<ModelingData> withStructure(
+        const std::optional<JsonWizardProperties>& structureSettings, const StructureLoader& loadStructure,
+        const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
 
     std::shared_ptr<Template> templateObject;
     TemplateFileManager::Properties wizardProperties;
