@@ -1,0 +1,48 @@
+// The page side of the bridge (after qwebchannel.js). The application calls page
+// functions through tarvonelPage.call with JSON text and gets JSON text back; the page
+// reaches the application through the channel object "tarvonel", and through the
+// names the builder's pages expect: log() and delegate.ready/change/log.
+(function () {
+    "use strict";
+    if (window.tarvonelPage)
+        return;
+    var functions = {};
+    var host = null;
+    var pending = [];
+
+    function send(method, argument) {
+        if (host)
+            host[method](argument);
+        else
+            pending.push([method, argument]);
+    }
+
+    window.tarvonelPage = {
+        define: function (name, fn) { functions[name] = fn; },
+        call: function (name, argumentsJson) {
+            var fn = functions[name];
+            if (typeof fn !== "function")
+                return JSON.stringify({ error: "unknown page function " + name });
+            try {
+                var value = fn.apply(null, JSON.parse(argumentsJson));
+                return JSON.stringify({ value: value === undefined ? null : value });
+            } catch (e) {
+                return JSON.stringify({ error: String(e) });
+            }
+        }
+    };
+
+    window.log = function (message) { send("log", String(message)); };
+    window.delegate = {
+        ready: function () { send("ready", ""); },
+        change: function (detail) { send("change", JSON.stringify(detail === undefined ? null : detail)); },
+        log: window.log
+    };
+
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        host = channel.objects.tarvonel;
+        pending.forEach(function (call) { host[call[0]](call[1]); });
+        pending = [];
+        host.ready("");
+    });
+})();

@@ -1,0 +1,218 @@
+#include "ModelingData.h"
+
+#include "TemplatePaths.h"
+#include "core/FileManagerAdditions.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kModifiedImages = QStringLiteral("ModifiedImages");
+const QString kOriginalImages = QStringLiteral("OriginalImages");
+
+std::shared_ptr<TemplateTemplateContentEntity> firstContent(TemplateRepository* repo)
+{
+    return repo ? repo->getFirstTemplateContent(QString()) : nullptr;
+}
+
+TemplateFileManager::Properties defaultProperties()
+{
+    auto settings = std::make_shared<TemplateTemplateContentEntity>();
+    settings->setDefaultValues();
+    return {settings, {}};
+}
+
+} // namespace
+
+ModelingData::ModelingData(std::shared_ptr<Template> object)
+    : templateObject(std::move(object))
+{
+}
+
+ModelingData::ModelingData(std::shared_ptr<Template> object, bool copying, bool fromModeling,
+                           const TemplateFileManager::Author& author)
+    : ModelingData(std::move(object))
+{
+    m_accountID = author.accountID;
+    Template& entry = *templateObject;
+    initMetadata(author);
+    entry.metadata->setDisplayName(entry.name);
+    if (copying)
+        TemplateFileManager::loadTemplate(entry, entry.workFolder());
+    if (copying && fromModeling) {
+        entry.repo = TemplateRepository::withPath(entry.workFolder(), m_accountID);
+        wizardProperties.settings = firstContent(entry.repo.get());
+    } else if (fromModeling) {
+        entry.repo = std::make_shared<TemplateRepository>(entry.templateId, m_accountID);
+    } else {
+        entry.repo = std::make_shared<TemplateRepository>(entry.templateId, m_accountID);
+        wizardProperties = defaultProperties();
+    }
+}
+
+std::unique_ptr<ModelingData> ModelingData::withDownloadedTemplate(const QString& temporaryFolderId,
+                                                                   const TemplateFileManager::Author& author)
+{
+    auto entry = Template::create();
+    entry->templateId = UUIDShort::UUIDShortString();
+    entry->templateKind = Template::Saved;
+    entry->setTemporaryFolderId(temporaryFolderId);
+    std::unique_ptr<ModelingData> data(new ModelingData(entry));
+    data->m_accountID = author.accountID;
+    data->initMetadata(author);
+    entry->repo = TemplateRepository::initTemporaryWithID(temporaryFolderId, entry->workFolder(), author.accountID);
+    data->wizardProperties.settings = firstContent(entry->repo.get());
+    return data;
+}
+
+std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<JsonWizardProperties>& structureSettings,
+                                                         const StructureLoader& loadStructure,
+                                                         const TemplateFileManager::Author& author)
+{
+    auto entry = Template::create();
+    entry->templateId = UUIDShort::UUIDShortString();
+    entry->templateKind = Template::Saved;
+    entry->setTemporaryFolderId(UUIDShort::UUIDShortString());
+    const QString work = entry->workFolder();
+    FileManagerAdditions::removeFolderContent(work);
+    if (loadStructure)
+        loadStructure(work);
+    std::unique_ptr<ModelingData> data(new ModelingData(entry));
+    data->m_accountID = author.accountID;
+    data->initMetadata(author);
+    entry->repo = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, author.accountID);
+    auto settings = std::make_shared<TemplateTemplateContentEntity>();
+    if (structureSettings)
+        settings->initWithWizardProperties(structureSettings);
+    else
+        settings->setDefaultValues();
+    data->wizardProperties = {settings, {}};
+    return data;
+}
+
+void ModelingData::initMetadata(const TemplateFileManager::Author& author)
+{
+    Template& entry = *templateObject;
+    if (!entry.metadata) {
+        entry.metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(author.accountID);
+        entry.metadata->setPath(FileSystem::pathForKind(DataKind::Templates, author.accountID) + u'/' +
+                                entry.templateId);
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    TemplateMetadata& metadata = *entry.metadata;
+    metadata.setCreationDate(now);
+    metadata.setCreationAuthor_ID(author.loginID);
+    metadata.setModificationAuthor_ID(author.loginID);
+    metadata.setUsers(QVariantList{author.loginID});
+    metadata.setModificationDate(now);
+    metadata.setIsInRecycleBin(false);
+}
+
+void ModelingData::loadInCampaign(const SendTarget& target, const QString& templateFolder)
+{
+    QV_LOG_DEBUG("= loadInCurrentCamp =");
+    const QString destination = target.sendFolder + QStringLiteral("/Wizard");
+    QV_LOG_DEBUG("originFolder = %1", templateFolder);
+    QV_LOG_DEBUG("destinationFolder = %1", destination);
+
+    FileManagerAdditions::removeFolderContent(destination);
+    for (const QString& folder : {kOriginalImages, kModifiedImages}) {
+        if (!QDir().mkpath(destination + u'/' + folder))
+            QV_LOG_DEBUG("ModelingData fc err = %1", QStringLiteral("cannot create %1").arg(folder));
+    }
+
+    const QDir origin(templateFolder);
+    if (!origin.exists()) {
+        QV_LOG_ERROR("Folder copy failed. Error : %1", QStringLiteral("cannot list %1").arg(templateFolder));
+    } else {
+        static const QStringList kept{QStringLiteral("Template.db"), QStringLiteral("Template.db-shm"),
+                                      QStringLiteral("Template.db-wal"), QStringLiteral("Full.png"),
+                                      QStringLiteral("Thumbnail.png")};
+        const auto entries =
+            origin.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (kept.contains(entry.fileName()))
+                continue;
+            const QString to = destination + u'/' + entry.fileName();
+            if (entry.isDir()) {
+                QDir().mkpath(to);
+                FileManagerAdditions::copyFolder(entry.filePath(), to, true);
+            } else {
+                QFile::copy(entry.filePath(), to); // an existing destination stays
+            }
+        }
+    }
+    if (target.migrate)
+        target.migrate(templateObject->repo.get(), templateFolder);
+}
+
+bool ModelingData::flushFrom(const QString& workingDirectory, const TemplateFileManager::Author& author)
+{
+    const QString from = workingDirectory.isEmpty() ? templateObject->workFolder() : workingDirectory;
+    return TemplateFileManager::saveTemplate(*templateObject, from, wizardProperties, bigImage, thumbImage, author);
+}
+
+QString ModelingData::imageFolderWithSpace(int space) const
+{
+    const QString work = templateObject->workFolder();
+    switch (space) {
+    case Modified:
+        return work + u'/' + kModifiedImages;
+    case Original:
+        return work + u'/' + kOriginalImages;
+    default:
+        return work;
+    }
+}
+
+QString ModelingData::recordImage(const QByteArray& imageData, const QString& filename, int space)
+{
+    const QString name = filename.isEmpty()
+                             ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString())
+                             : filename;
+    if (imageData.isEmpty()) {
+        QV_LOG_ERROR("copyImage FAILED : no data");
+        return {};
+    }
+    if (templateObject->templateId.isEmpty()) {
+        QV_LOG_ERROR("copyImage FAILED : no tempate..");
+        return {};
+    }
+    const QString folder = imageFolderWithSpace(space);
+    const QString path = TemplatePaths::fileInside(folder, name);
+    if (path.isEmpty()) {
+        QV_LOG_ERROR("Save image failed: %1 in destination: %2. ERROR : %3", name, folder,
+                     QStringLiteral("not a plain file name"));
+        return {};
+    }
+    QDir().mkpath(folder);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(imageData) != imageData.size()) {
+        QV_LOG_ERROR("Save image failed: %1 in destination: %2. ERROR : %3", name, path, file.errorString());
+        return {};
+    }
+    file.close();
+    if (space == Modified)
+        recordImage(imageData, name, WorkFolder);
+    else if (space == Original)
+        recordImage(imageData, name, Modified);
+    return name;
+}
+
+bool ModelingData::destroyImage(const QString& filename, int space)
+{
+    const QString path = TemplatePaths::fileInside(imageFolderWithSpace(space), filename);
+    QFile file(path);
+    if (path.isEmpty() || !file.remove()) {
+        QV_LOG_ERROR("ModelingData destroyImagein ERROR %1",
+                     path.isEmpty() ? QStringLiteral("not a plain file name") : file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+// A page that shows only our documents: those of the resources, those given as text,
+// and files inside one folder (a campaign's or a template's). Every other navigation is
+// refused; a followed link to the web is handed to the browser instead.
+class BridgePage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    explicit BridgePage(QObject* parent = nullptr);
+
+    // The folder whose files may be shown; none when empty.
+    void setAllowedFolder(const QString& folder) { m_allowedFolder = folder; }
+    // Whether the page may show the address (its own documents only).
+    bool isAllowed(const QUrl& url) const;
+
+signals:
+    // A refused web link the user followed; by default it is opened in the browser.
+    void externalLinkRequested(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    QString m_allowedFolder;
+};

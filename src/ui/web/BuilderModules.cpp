@@ -1,0 +1,87 @@
+#include "BuilderModules.h"
+
+#include "WebBridge.h"
+#include "core/UUIDShort.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace BuilderModules {
+
+namespace {
+
+using Parts = std::function<void(const QJsonObject& parts)>;
+
+// The module's parts, or an empty object when it is not in the document.
+void readParts(WebBridge& bridge, const QString& moduleId, Parts next)
+{
+    bridge.call(QStringLiteral("moduleParts"),
+                {moduleId, QJsonArray::fromStringList(BuilderModuleObjects::refreshedClasses())},
+                [next](const QJsonValue& value, const QString&) { next(value.toObject()); });
+}
+
+QString text(const QJsonValue& value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+void duplicate(WebBridge& bridge, const QString& moduleId, const BuilderModuleObjects::Context& context,
+               std::function<void(const QString&)> done)
+{
+    QPointer<WebBridge> target(&bridge);
+    readParts(bridge, moduleId, [target, moduleId, context, done](const QJsonObject& parts) {
+        if (!target || parts.isEmpty()) {
+            if (done)
+                done(QString());
+            return;
+        }
+        QJsonArray elementIds;
+        for (int i = parts.value(QStringLiteral("slots")).toInt(); i > 0; --i)
+            elementIds.append(UUIDShort::UUIDWithoutNumber());
+        QJsonArray images;
+        for (const QJsonValue& source : parts.value(QStringLiteral("images")).toArray()) {
+            const auto copy = BuilderModuleObjects::copyImage(context, text(source));
+            images.append(QJsonObject{{QStringLiteral("id"), UUIDShort::UUIDWithoutNumber()},
+                                      {QStringLiteral("guid"), copy.guid},
+                                      {QStringLiteral("src"), copy.src}});
+        }
+        QJsonArray links;
+        for (const QJsonValue& qvtag : parts.value(QStringLiteral("links")).toArray())
+            links.append(BuilderModuleObjects::copyLink(context, text(qvtag)));
+        const QJsonObject plan{{QStringLiteral("id"), UUIDShort::UUIDWithoutNumber()},
+                               {QStringLiteral("classes"), QJsonArray::fromStringList(BuilderModuleObjects::refreshedClasses())},
+                               {QStringLiteral("elementIds"), elementIds},
+                               {QStringLiteral("images"), images},
+                               {QStringLiteral("links"), links}};
+        target->call(QStringLiteral("insertModuleCopy"), {moduleId, plan},
+                     [done](const QJsonValue& value, const QString&) {
+                         if (done)
+                             done(value.toObject().value(QStringLiteral("html")).toString());
+                     });
+    });
+}
+
+void destroy(WebBridge& bridge, const QString& moduleId, const BuilderModuleObjects::Context& context,
+             std::function<void(bool)> done)
+{
+    QPointer<WebBridge> target(&bridge);
+    readParts(bridge, moduleId, [target, moduleId, context, done](const QJsonObject& parts) {
+        if (!target || parts.isEmpty()) {
+            if (done)
+                done(false);
+            return;
+        }
+        for (const QJsonValue& source : parts.value(QStringLiteral("images")).toArray())
+            BuilderModuleObjects::destroyImage(context, text(source));
+        for (const QJsonValue& qvtag : parts.value(QStringLiteral("links")).toArray())
+            BuilderModuleObjects::destroyLink(context, text(qvtag));
+        target->call(QStringLiteral("removeModule"), {moduleId}, [done](const QJsonValue& value, const QString&) {
+            if (done)
+                done(value.toBool());
+        });
+    });
+}
+
+} // namespace BuilderModules

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWebEnginePage>
+
+#include <functional>
+
+
+class QWebChannel;
+
+// The one way between the application and a web page: it injects the page scripts
+// (qwebchannel.js, then resources/web) into every document the page loads, calls their
+// functions with JSON arguments and hands the JSON result to a callback on the GUI
+// thread, and receives the page's calls (ready, change, log) through one channel
+// object. Nothing waits: an operation of several steps is a chain of callbacks.
+class WebBridge : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The value the page function returned, or an error text (unknown function, thrown
+    // exception, page gone) with an undefined value.
+    using Result = std::function<void(const QJsonValue& value, const QString& error)>;
+
+    // Installs the scripts and the channel on the page, which stays the caller's.
+    explicit WebBridge(QWebEnginePage* page, QObject* parent = nullptr);
+    ~WebBridge() override;
+
+    QWebEnginePage* page() const { return m_page; }
+    // Whether the page of the current document has called ready.
+    bool isReady() const { return m_ready; }
+
+    // Calls the page function `function` (defined with tarvonelPage.define) with the
+    // arguments; `done` runs later, never from inside this call.
+    void call(const QString& function, const QJsonArray& arguments, Result done = {});
+
+    // Receivers of the page's calls (the channel object "tarvonel").
+    Q_INVOKABLE void ready(const QString& unused);
+    Q_INVOKABLE void change(const QString& json);
+    Q_INVOKABLE void log(const QString& message);
+
+signals:
+    void pageReady();
+    void pageChanged(const QJsonValue& detail);
+    void pageLogged(const QString& message);
+
+private:
+    QPointer<QWebEnginePage> m_page;
+    QWebChannel* m_channel = nullptr;
+    bool m_ready = false;
+};

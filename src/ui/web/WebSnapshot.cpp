@@ -1,0 +1,165 @@
+#include "WebSnapshot.h"
+
+#include "BridgePage.h"
+#include "core/AtomicFile.h"
+#include "core/Log.h"
+#include "graphics/ImageData.h"
+#include "graphics/ImageEdition.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <cmath>
+
+namespace {
+int g_active = 0;
+}
+
+int WebSnapshot::activeCount()
+{
+    return g_active;
+}
+
+WebSnapshot::~WebSnapshot()
+{
+    --g_active;
+}
+
+WebSnapshot::WebSnapshot(Block block)
+    : m_view(new QWebEngineView())
+    , m_block(std::move(block))
+{
+    m_view->setAttribute(Qt::WA_DontShowOnScreen);
+    m_view->setPage(new BridgePage(m_view));
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_view->resize(kWidth, 5);
+    m_view->show();
+    connect(m_view, &QWebEngineView::loadFinished, this, &WebSnapshot::loadFinished);
+    ++g_active;
+}
+
+void WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, Block block)
+{
+    auto* snapshot = new WebSnapshot(std::move(block));
+    snapshot->start(html, baseUrl);
+}
+
+void WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, const QString& previewPath,
+                                   const QString& thumbnailPath)
+{
+    snapshotFromHtml(html, baseUrl, [previewPath, thumbnailPath](const QImage& capture, const QImage& thumbnail) {
+        if (!AtomicFile::write(previewPath, ImageData::PNGdata(capture)))
+            QV_LOG_DEBUG("IMG CAPTURE SAVING FAILED");
+        if (!AtomicFile::write(thumbnailPath, ImageData::PNGdata(thumbnail)))
+            QV_LOG_DEBUG("IMG THUMBNAIL SAVING FAILED");
+    });
+}
+
+void WebSnapshot::start(const QString& html, const QUrl& baseUrl)
+{
+    QV_LOG_DEBUG("_snapshotFromHtml - url = %1", baseUrl.toString());
+    QV_LOG_DEBUG("_snapshotFromHtml - html length = %1", html.size());
+    if (baseUrl.isLocalFile())
+        static_cast<BridgePage*>(m_view->page())->setAllowedFolder(QFileInfo(baseUrl.toLocalFile()).path());
+    m_view->setHtml(html, baseUrl);
+}
+
+void WebSnapshot::loadFinished(bool ok)
+{
+    if (!ok) {
+        m_view->deleteLater();
+        deleteLater();
+        return;
+    }
+    m_view->page()->runJavaScript(
+        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"), 0,
+        [self = QPointer<WebSnapshot>(this)](const QVariant& size) {
+            const QVariantList values = size.toList();
+            if (self)
+                self->capture(values.value(0).toInt(), values.value(1).toInt());
+        });
+}
+
+void WebSnapshot::capture(int width, int height)
+{
+    const float w = float(width);
+    const float h = float(height);
+    const float c = std::max(h, w * 1.3f);
+    const int captureHeight = int(std::ceil(c));
+    // A message shorter than its thumbnail is laid out again at that height, once.
+    const bool reload = (c != h || m_view->width() != width) && !m_reloaded && width > 0;
+    // Chromium draws only its viewport: the view takes the size of the capture.
+    if (width > 0 && m_view->size() != QSize(width, captureHeight))
+        m_view->resize(width, captureHeight);
+    whenDrawn(captureHeight, 0, [this, width, height, captureHeight, reload] {
+        QImage full(std::max(width, 1), std::max(captureHeight, 1), QImage::Format_RGB32);
+        full.fill(Qt::white);
+        {
+            QPainter painter(&full);
+            painter.drawPixmap(0, 0, m_view->grab());
+        }
+        const QImage captureImage =
+            full.height() == height
+                ? full
+                : ImageEdition::croppedImageFromImage(full, QRectF(0, full.height() - height, full.width(), height));
+        const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
+        if (m_block && !captureImage.isNull() && !thumbnail.isNull())
+            m_block(captureImage, thumbnail);
+        if (reload) {
+            m_reloaded = true;
+            m_view->reload();
+        } else {
+            m_view->deleteLater();
+            deleteLater();
+        }
+    });
+}
+
+void WebSnapshot::afterNextRendering(std::function<void()> then)
+{
+    // The page has drawn, but its frame may still be on its way to the view: the view's
+    // next rendering brings it; when none comes, the view already shows it.
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto run = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
+    auto* quick = m_view->findChild<QQuickWidget*>();
+    if (quick && quick->quickWindow())
+        connect(quick->quickWindow(), &QQuickWindow::afterRendering, this, run, Qt::QueuedConnection);
+    QTimer::singleShot(kLastFrameWait, this, run);
+}
+
+void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void()> then)
+{
+    // The page has its new viewport and has drawn two frames since: the view shows it.
+    const QString probe = QStringLiteral(
+        "(function () {"
+        "  if (window.innerHeight !== %1) return false;"
+        "  if (window.tarvonelDrawn === undefined) {"
+        "    window.tarvonelDrawn = false;"
+        "    requestAnimationFrame(function () { requestAnimationFrame(function () { window.tarvonelDrawn = true; }); });"
+        "  }"
+        "  if (!window.tarvonelDrawn) return false;"
+        "  delete window.tarvonelDrawn;"
+        "  return true;"
+        "})()")
+                              .arg(viewportHeight);
+    m_view->page()->runJavaScript(
+        probe, 0, [self = QPointer<WebSnapshot>(this), viewportHeight, attempt, then](const QVariant& drawn) {
+            if (!self)
+                return;
+            if (drawn.toBool() || attempt >= kMaxDrawChecks)
+                return self->afterNextRendering(then);
+            QTimer::singleShot(16, self, [self, viewportHeight, attempt, then] {
+                if (self)
+                    self->whenDrawn(viewportHeight, attempt + 1, then);
+            });
+        });
+}

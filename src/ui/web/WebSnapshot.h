@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWebEngineView;
+
+// Renders a message's HTML in a web view that is never shown and hands over two
+// pictures: the capture of the whole message at 600 pixels wide, and a 200 x 260
+// thumbnail of its top (1.3 times as tall as wide). A message shorter than that is
+// rendered again at that height once the first pictures are handed over, so the
+// callback runs a second time. Relative addresses resolve against the base URL, whose
+// folder is the only one the view may read.
+//
+// One object serves one request and deletes itself after its last load. A page that
+// never loads runs no callback. Main thread only.
+class WebSnapshot : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Block = std::function<void(const QImage& capture, const QImage& thumbnail)>;
+
+    static constexpr int kWidth = 600;
+
+    // Starts the rendering and returns at once; the callback runs later.
+    static void snapshotFromHtml(const QString& html, const QUrl& baseUrl, Block block);
+    // The same, writing the capture and the thumbnail as PNG files, each replaced
+    // atomically; a file that cannot be written is logged and the other still written.
+    static void snapshotFromHtml(const QString& html, const QUrl& baseUrl, const QString& previewPath,
+                                 const QString& thumbnailPath);
+    // How many snapshots are still rendering.
+    static int activeCount();
+
+private:
+    WebSnapshot(Block block);
+    ~WebSnapshot() override;
+    void start(const QString& html, const QUrl& baseUrl);
+    void loadFinished(bool ok);
+    void capture(int width, int height);
+    // Runs `then` once the view shows the page at the viewport height (or after about
+    // five seconds of checks, every frame).
+    void whenDrawn(int viewportHeight, int attempt, std::function<void()> then);
+    static constexpr int kMaxDrawChecks = 300;
+    void afterNextRendering(std::function<void()> then);
+    static constexpr int kLastFrameWait = 250; // milliseconds
+
+    QWebEngineView* m_view = nullptr;
+    Block m_block;
+    bool m_reloaded = false;
+};
