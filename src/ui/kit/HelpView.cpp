@@ -137,12 +137,21 @@ LinkHelpButton::LinkHelpButton(QWidget* parent)
 
 HelpView::HelpView(QWidget* parent)
     : QWidget(parent)
+    , m_homeParent(parent)
 {
+    hide();
 }
 
 HelpView::~HelpView()
 {
-    closeHelpView();
+    // Only the catchers it put in the host go; parents are left alone while they may
+    // be deleting their children.
+    if (m_host)
+        m_host->removeEventFilter(this);
+    for (QAbstractButton* catcher : {m_contentViewButton.data(), m_closeHelpViewButton.data()}) {
+        if (catcher)
+            catcher->deleteLater();
+    }
 }
 
 void HelpView::setMainContentViewProvider(std::function<QWidget*()> provider)
@@ -285,8 +294,8 @@ void HelpView::closeHelpView()
         (*it)->deleteLater();
     }
     hide();
-    if (parentWidget())
-        setParent(nullptr);
+    if (parentWidget() != m_homeParent)
+        setParent(m_homeParent);
     m_host = nullptr;
 }
 

@@ -86,5 +86,8 @@ private:
     QPointer<QAbstractButton> m_closeHelpViewButton;
     QPointer<LinkHelpButton> m_linkButton;
     QPointer<QWidget> m_host;
+    // The parent the help view was made with: it goes back there, hidden, when closed,
+    // so that its owner still deletes it.
+    QPointer<QWidget> m_homeParent;
     bool m_arrowPointsUp = false;
 };

@@ -15,5 +15,10 @@ struct LengthGaugeBand
     int message = 2;
 };
 
+class ProgressBarView;
+
 // n must be at least 1 (an empty text hides the gauge).
 LengthGaugeBand lengthGaugeBand(qsizetype n);
+// Shows the bar in the band of n, or hides it for an empty text (the answer's value
+// is then 0).
+LengthGaugeBand showLengthGauge(ProgressBarView* bar, qsizetype n);

@@ -44,12 +44,8 @@ void QVTextFieldViewController::textDidChange()
         m_progressBarView->hide();
         return;
     }
-    const LengthGaugeBand band = lengthGaugeBand(n);
-    m_progressBarView->show();
-    m_progressBarView->setStartColor(band.startColor);
-    m_progressBarView->setEndColor(band.endColor);
+    const LengthGaugeBand band = showLengthGauge(m_progressBarView, n);
     m_progressValue = band.value;
-    m_progressBarView->setProgressValue(band.value);
     const QString& message = band.message == 2 ? m_message2 : band.message == 3 ? m_message3 : m_message4;
     m_progressText->setAttributedStringValue(FontManager::stringWithNSString(message, 218));
 }

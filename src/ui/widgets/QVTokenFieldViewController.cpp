@@ -143,17 +143,9 @@ void QVTokenFieldViewController::setStringValue(const QString& value)
 void QVTokenFieldViewController::textDidChange()
 {
     if (m_isProgressBar) {
-        const qsizetype n = m_tokenField->tokenLength();
-        if (n == 0) {
-            m_progressBarView->hide();
-        } else {
-            const LengthGaugeBand band = lengthGaugeBand(n);
-            m_progressBarView->show();
-            m_progressBarView->setStartColor(band.startColor);
-            m_progressBarView->setEndColor(band.endColor);
+        const LengthGaugeBand band = showLengthGauge(m_progressBarView, m_tokenField->tokenLength());
+        if (!m_progressBarView->isHidden())
             m_progressValue = band.value;
-            m_progressBarView->setProgressValue(band.value);
-        }
     }
     if (m_recopyTokenField && m_copieTokenFieldView)
         m_copieTokenFieldView->setStringValue(m_tokenField->stringValue());

@@ -381,6 +381,7 @@ void TestTextKit::secondBuildLeavesOneBubble()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(host.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).isEmpty());
     QVERIFY(!help.parentWidget());
+    QVERIFY(help.isHidden());
     // Harmless when nothing shows.
     help.closeHelpView();
 }
