@@ -1,8 +1,7 @@
 #include "ui/kit/LinkTextView.h"
 
-#include "core/Log.h"
+#include "ui/kit/LinkOpening.h"
 
-#include <QDesktopServices>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -40,6 +39,5 @@ QString LinkTextView::linkAt(const QPoint& point) const
 
 void LinkTextView::openLink(const QUrl& url)
 {
-    if (!QDesktopServices::openUrl(url))
-        QV_LOG_DEBUG("Failed to open url: %1", url.toString());
+    LinkOpening::open(url);
 }

@@ -5,7 +5,8 @@
 #include <QTextBrowser>
 
 // A read-only text view whose linked runs (the link attribute of an attributed string)
-// open their address in the web browser when clicked; the pointer becomes a pointing
+// open their address in the web browser when clicked (web and mail addresses only,
+// see LinkOpening); the pointer becomes a pointing
 // hand over them. Other clicks select text as in any text view. It draws no frame, no
 // background and no scroll bars: its owner sizes it to its text.
 class LinkTextView : public QTextBrowser

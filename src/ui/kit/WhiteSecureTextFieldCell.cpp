@@ -1,5 +1,7 @@
 #include "ui/kit/WhiteSecureTextFieldCell.h"
 
+#include "graphics/ColorSystem.h"
+
 #include "ui/kit/TarvonelSecureTextfield.h"
 
 namespace {
@@ -10,6 +12,16 @@ const TarvonelSecureTextfield* secureField(const QLineEdit* control)
 }
 
 } // namespace
+
+WhiteSecureTextFieldCell::WhiteSecureTextFieldCell()
+{
+    // The password cell keeps its own, lighter frame: one point, its own greys, the
+    // dark grey of focus; its fill covers the whole outline.
+    setBorderWidth(1);
+    setBorderColor(QColor(164, 163, 163));
+    setBorderDisabledColor(QColor(203, 203, 203));
+    setBorderSelectedColor(ColorSystem::darkGreyColor());
+}
 
 bool WhiteSecureTextFieldCell::showsErrorFrame() const
 {

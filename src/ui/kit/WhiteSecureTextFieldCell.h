@@ -8,7 +8,7 @@
 class WhiteSecureTextFieldCell : public WhiteTextFieldCell
 {
 public:
-    WhiteSecureTextFieldCell() = default;
+    WhiteSecureTextFieldCell();
 
     Message message() const override;
 
@@ -17,4 +17,5 @@ protected:
     QImage leftIcon() const override;
     bool placesTitle() const override;
     qreal iconTitleDrop() const override { return 2; }
+    bool strokesOverFill() const override { return true; }
 };

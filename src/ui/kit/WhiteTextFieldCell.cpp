@@ -28,13 +28,50 @@ void WhiteTextFieldCell::initData()
     setDownRightOffset(1);
     setTextRightOffset(0);
     setTextDownOffset(0);
+    setTextWidthOffset(0);
     setCornerRadius(2);
-    setBorderWidth(1);
+    setBorderWidth(2);
     setUseShadow(true);
     setUseBorder(true);
     setBgColor(QColor(255, 254, 254));
-    setBorderColor(QColor(164, 163, 163));
-    setBorderDisabledColor(QColor(203, 203, 203));
+    setBorderColor(ColorSystem::borderGreyColor());
+    setBorderDisabledColor(ColorSystem::borderDisabledGreyColor());
+    setBorderSelectedColor(ColorSystem::borderSelectedGreyColor());
+    setCornerBottomRight(true);
+    setCornerTopRight(true);
+}
+
+QPainterPath WhiteTextFieldCell::bodyPath(const QRectF& frame) const
+{
+    const qreal inset = borderWidth() / 2;
+    const QRectF r = frame.adjusted(inset, inset, -inset, -inset);
+    const qreal radius = cornerRadius();
+    QPainterPath path;
+    if (cornerBottomRight() && cornerTopRight()) {
+        path.addRoundedRect(r, radius, radius);
+        return path;
+    }
+    // Built corner by corner; in the field's flipped coordinates the "bottom" corner
+    // of the flags is the one at the smallest y.
+    path.moveTo(r.left() + radius, r.top());
+    if (cornerBottomRight()) {
+        path.lineTo(r.right() - radius, r.top());
+        path.cubicTo(r.topRight(), r.topRight(), QPointF(r.right(), r.top() + radius));
+    } else {
+        path.lineTo(r.topRight());
+    }
+    if (cornerTopRight()) {
+        path.lineTo(r.right(), r.bottom() - radius);
+        path.cubicTo(r.bottomRight(), r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
+    } else {
+        path.lineTo(r.bottomRight());
+    }
+    path.lineTo(r.left() + radius, r.bottom());
+    path.cubicTo(r.bottomLeft(), r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
+    path.lineTo(r.left(), r.top() + radius);
+    path.cubicTo(r.topLeft(), r.topLeft(), QPointF(r.left() + radius, r.top()));
+    path.closeSubpath();
+    return path;
 }
 
 QColor WhiteTextFieldCell::errorColor() { return QColor(255, 0, 0); }
@@ -63,6 +100,7 @@ QRectF WhiteTextFieldCell::titleRectForBounds(const QRectF& bounds) const
         rect.translate(0, iconTitleDrop());
     }
     rect.translate(textRightOffset(), -textDownOffset());
+    rect.setWidth(rect.width() + textWidthOffset());
     return rect;
 }
 
@@ -101,14 +139,25 @@ QColor WhiteTextFieldCell::currentBorderColor() const
     if (showsErrorFrame())
         return errorColor();
     if (isTextFieldInFocus(control))
-        return ColorSystem::darkGreyColor();
+        return borderSelectedColor();
     return !control || control->isEnabled() ? borderColor() : borderDisabledColor();
 }
 
 void WhiteTextFieldCell::drawWithFrame(QPainter& painter, const QRectF& frame, QLineEdit*)
 {
-    QPainterPath body;
-    body.addRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius(), cornerRadius());
+    const QPainterPath body = bodyPath(frame);
+    const auto strokeBorder = [&] {
+        if (!useBorder())
+            return;
+        painter.save();
+        painter.setPen(QPen(currentBorderColor(), borderWidth()));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(body);
+        painter.restore();
+    };
+    // The border first: the fill then covers its inner half.
+    if (!strokesOverFill())
+        strokeBorder();
     painter.fillPath(body, bgColor());
 
     if (useShadow()) {
@@ -122,13 +171,8 @@ void WhiteTextFieldCell::drawWithFrame(QPainter& painter, const QRectF& frame, Q
         painter.fillRect(bounds, shade);
         painter.restore();
     }
-    if (useBorder()) {
-        painter.save();
-        painter.setPen(QPen(currentBorderColor(), borderWidth()));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(body);
-        painter.restore();
-    }
+    if (strokesOverFill())
+        strokeBorder();
 
     const QImage icon = leftIcon();
     if (!icon.isNull()) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 class QWidget;
@@ -41,6 +42,7 @@ public:
     KIT_PROPERTY(float, downRightOffset, setDownRightOffset)
     KIT_PROPERTY(float, textRightOffset, setTextRightOffset)
     KIT_PROPERTY(float, textDownOffset, setTextDownOffset)
+    KIT_PROPERTY(float, textWidthOffset, setTextWidthOffset)
     KIT_PROPERTY(float, cornerRadius, setCornerRadius)
     KIT_PROPERTY(float, borderWidth, setBorderWidth)
     KIT_PROPERTY(bool, useBorder, setUseBorder)
@@ -48,11 +50,20 @@ public:
     KIT_PROPERTY(QColor, bgColor, setBgColor)
     KIT_PROPERTY(QColor, borderColor, setBorderColor)
     KIT_PROPERTY(QColor, borderDisabledColor, setBorderDisabledColor)
+    // The border of the field being edited.
+    KIT_PROPERTY(QColor, borderSelectedColor, setBorderSelectedColor)
+    // Whether the two corners at the right end are rounded (the left ones always are).
+    KIT_PROPERTY(bool, cornerBottomRight, setCornerBottomRight)
+    KIT_PROPERTY(bool, cornerTopRight, setCornerTopRight)
 
 public:
     // Red, the error colour of the fields; orange, their warning colour.
     static QColor errorColor();
     static QColor warningColor();
+
+    // The outline of the body in a frame: inset by half the border width, the left
+    // corners always rounded, each right corner as its flag says.
+    QPainterPath bodyPath(const QRectF& frame) const;
 
 protected:
     void initData();
@@ -65,4 +76,7 @@ protected:
     virtual bool placesTitle() const;
     // How much lower the text goes when there is an icon.
     virtual qreal iconTitleDrop() const { return 0; }
+    // Whether the border is stroked after the fill and the top shade (whole) rather
+    // than before them (its inner half covered).
+    virtual bool strokesOverFill() const { return false; }
 };

@@ -169,7 +169,9 @@ void TestTarvonelTextfield::errorDisplay()
     field->resize(260, 28);
 
     const QColor border = leftBorder(*field);
-    QCOMPARE(border, redFrame ? QColor(255, 0, 0) : QColor(164, 163, 163));
+    // The plain field's cell has the kit's border grey, the password cell its own.
+    const QColor idle = secure ? QColor(164, 163, 163) : QColor(163, 162, 162);
+    QCOMPARE(border, redFrame ? QColor(255, 0, 0) : idle);
     QCOMPARE(countInRightHalf(*field, isRed) > 20, message);
 }
 
@@ -224,11 +226,12 @@ void TestTarvonelTextfield::disabledBorder()
 {
     TarvonelSecureTextfield secure;
     TarvonelTextfield plain;
-    for (CellTextField* field : {static_cast<CellTextField*>(&secure), static_cast<CellTextField*>(&plain)}) {
-        field->resize(200, 28);
-        field->setEnabled(false);
-        QCOMPARE(leftBorder(*field), QColor(203, 203, 203));
-    }
+    secure.resize(200, 28);
+    secure.setEnabled(false);
+    QCOMPARE(leftBorder(secure), QColor(203, 203, 203));
+    plain.resize(200, 28);
+    plain.setEnabled(false);
+    QCOMPARE(leftBorder(plain), QColor(176, 176, 175));
 }
 
 void TestTarvonelTextfield::errorShownOnlyAfterTheFirstEditEnds()
@@ -247,7 +250,7 @@ void TestTarvonelTextfield::errorShownOnlyAfterTheFirstEditEnds()
     QTRY_VERIFY(other->hasFocus());
 
     // Not yet edited: no red frame, no error message (the warning shows instead).
-    QCOMPARE(leftBorder(*email), QColor(164, 163, 163));
+    QCOMPARE(leftBorder(*email), QColor(163, 162, 162));
     QCOMPARE(countInRightHalf(*email, isRed), 0);
     QVERIFY(countInRightHalf(*email, isOrange) > 20);
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+// Opening of the addresses that link texts and help bubbles carry. Only web pages and
+// mail addresses go out (http, https, mailto); any other scheme (file, javascript, a
+// custom handler…) is refused and logged, so a text cannot make the system run
+// something by a click.
+namespace LinkOpening {
+
+using Opener = std::function<bool(const QUrl&)>;
+
+bool isOpenable(const QUrl& url);
+// Answers whether the address was handed to the opener and the opener took it.
+bool open(const QUrl& url);
+// Replaces the browser (tests); an empty opener brings the browser back.
+void setOpener(Opener opener);
+
+} // namespace LinkOpening
