@@ -1,5 +1,6 @@
 #include "AccountSessionBuilder.h"
 
+#include "AreaSessionFacts.h"
 #include "IndexManager.h"
 
 #include "account/Account.h"
@@ -87,5 +88,6 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
     manager.setSessionObject(&Objects::routingProgressManager, std::make_shared<RoutingProgressManager>(storeManager));
+    registerAreaSessionFacts();
     tasks->start();
 }

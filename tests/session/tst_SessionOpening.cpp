@@ -5,6 +5,7 @@
 
 #include "api/APIHeaders.h"
 #include "api/APISession.h"
+#include "campaignmanager/CampaignSession.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "core/Strings.h"
@@ -14,6 +15,7 @@
 #include "events/EventsQueuer.h"
 #include "events/EventsHub.h"
 #include "events/EventsTask.h"
+#include "lists/ListSessionFacts.h"
 #include "shop/InvoicesManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -84,6 +86,12 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(facts.token, manager->store().login.token);
     EXPECT_EQ(facts.licenseID, shop->uid);
     EXPECT_EQ(facts.licenseKey, shop->key.value_or(QString()));
+    // So do the lists and the campaign manager, through the answers registered for them.
+    EXPECT_EQ(ListSessionFacts::accountDisplayName(), shopName());
+    EXPECT_EQ(CampaignSession::loginID(), manager->store().login.uid);
+    EXPECT_EQ(CampaignSession::mainUserSettings(), Session::currentMainUserSettingEntity());
+    EXPECT_EQ(CampaignSession::mainCampSettings(), Session::currentMainCampSettingsEntity());
+    EXPECT_EQ(CampaignSession::indexer(), std::static_pointer_cast<Indexer>(Session::campaignIndexer()));
     // A fresh account's user row is the account itself.
     EXPECT_EQ(Session::currentMainUserID(), account);
     EXPECT_EQ(manager->accountPath(), FileSystem::homeDirectory() + QStringLiteral("/Data/") + account);
