@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
@@ -88,6 +89,12 @@ void EditNamePopinController::actionNo()
 QWidget* EditNamePopinController::loadView()
 {
     auto* view = new QWidget;
+    view->setAutoFillBackground(true);
+    {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        view->setPalette(palette);
+    }
     view->resize(420, 150);
     m_captionLabel = new QLabel(m_caption, view);
     m_captionLabel->setGeometry(20, 16, 380, 22);
