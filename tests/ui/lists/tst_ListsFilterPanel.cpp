@@ -5,6 +5,7 @@
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
+#include "ui/lists/DestiResultFilterControlView.h"
 #include "ui/lists/ListsFilterViewController.h"
 #include "ui/shell/popins/PopinManager.h"
 
@@ -69,6 +70,7 @@ private slots:
     void aBurstOfKeystrokesGivesOneRecount();
     void removingTheLoadedFilterDeletesItsRows();
     void rowsOnAFieldThatIsGoneAreDropped();
+    void theClearButtonFollowsTheFilterView();
 
 private:
     std::unique_ptr<ListsFilterViewController> makePanel()
@@ -344,6 +346,21 @@ void tst_ListsFilterPanel::rowsOnAFieldThatIsGoneAreDropped()
     reloaded->filterScrollButton()->selectItemWithKey(filterID);
     reloaded->selectedItem(reloaded->filterScrollButton());
     QCOMPARE(reloaded->criterions().size(), 2);
+}
+
+void tst_ListsFilterPanel::theClearButtonFollowsTheFilterView()
+{
+    DestiResultFilterControlView control;
+    control.setGeometry(5, 7, 100, 30);
+    auto* filter = new QWidget(&control);
+    auto* clear = new QPushButton(&control);
+    clear->setGeometry(0, 4, 22, 22);
+    control.setFilterView(filter);
+    control.setCleanFilterButton(clear);
+    filter->resize(180, 30);
+    control.viewDidResize();
+    QCOMPARE(control.geometry(), QRect(5, 7, 212, 30));
+    QCOMPARE(clear->geometry(), QRect(190, 4, 22, 22));
 }
 
 QTEST_MAIN(tst_ListsFilterPanel)
