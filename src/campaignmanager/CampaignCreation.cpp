@@ -1,6 +1,7 @@
 // Creation of a campaign on disk and the filling of an open campaign from its
 // database.
 #include "CampaignManager.h"
+#include "core/FilePath.h"
 
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
@@ -172,7 +173,7 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const Q
         const QString folder = campaign->campaignPath();
         campaign->m_repository.reset();
         if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
+            FilePath::removeFolderTree(folder);
         return nullptr;
     }
     const QString folder = campaign->campaignPath();

@@ -50,12 +50,12 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
     QString why;
     const QString source = pathForCampaignID(sourceID, accountID);
     if (source.isEmpty() || !copyCampaignFolder(source, temporary, accountID, &why)) {
-        QDir(temporary).removeRecursively();
+        FilePath::removeFolderTree(temporary);
         QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to copy source due to : %2", sourceID, why);
         return nullptr;
     }
     const auto failed = [&](const char* line, const QString& reason) -> std::shared_ptr<CampaignIndexObject> {
-        QDir(temporary).removeRecursively();
+        FilePath::removeFolderTree(temporary);
         QV_LOG_ERROR(line, sourceID, temporary, reason);
         return nullptr;
     };

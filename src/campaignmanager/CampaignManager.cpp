@@ -88,7 +88,7 @@ bool removeFolder(const QString& campaignID, const QString& accountID, const QSt
         reason = QStringLiteral("the folder is not one of the account's campaigns");
     else if (!QDir(folder).exists())
         reason = QStringLiteral("no such folder");
-    else if (!(removed = QDir(folder).removeRecursively()))
+    else if (!(removed = FilePath::removeFolderTree(folder)))
         reason = QStringLiteral("the folder could not be removed");
     if (!removed)
         QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to remove campaign at path '%2' due to : %3", campaignID, folder,

@@ -82,7 +82,7 @@ bool CampaignManager::removeSend(const QString& sendID, Error* error)
     if (!m_repository->executeInOneTransaction(statements, error))
         return false;
     const QString folder = FilePath::isSafeComponent(sendID) ? FilePath::join(campaignPath(), sendID) : QString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !QDir(folder).removeRecursively())
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !FilePath::removeFolderTree(folder))
         QV_LOG_ERROR("[cid:%1-sid:%2|CAMPAIGNMANAGER] Unable to remove send directory due to : %3", indexKey(), sendID,
                      QStringLiteral("the folder could not be removed"));
     return true;
@@ -193,7 +193,7 @@ QString CampaignManager::copySend(const QString& sendID, std::optional<qint64> k
     QString why;
     const QString newFolder = FilePath::join(campaignPath(), newID);
     if (!CampaignFolders::copyTree(FilePath::join(campaignPath(), sendID), newFolder, &why)) {
-        QDir(newFolder).removeRecursively();
+        FilePath::removeFolderTree(newFolder);
         if (error)
             *error = fileError(why);
         return QString();
@@ -215,7 +215,7 @@ QString CampaignManager::copySend(const QString& sendID, std::optional<qint64> k
     Error held;
     renameFiles(newFolder, message.objectIDs, message.attachmentIDs, &held);
     if (held || !db.insertRowsInOneTransaction(rows, &held)) {
-        QDir(newFolder).removeRecursively();
+        FilePath::removeFolderTree(newFolder);
         if (error)
             *error = held;
         return QString();
@@ -244,10 +244,10 @@ bool CampaignManager::replaceSendId(const QString& targetID, const QString& sour
     // database has the new rows: a failure leaves the target's message whole.
     const QString targetFolder = FilePath::join(campaignPath(), targetID);
     const QString staged = FilePath::join(campaignPath(), QStringLiteral(".%1-new").arg(targetID));
-    QDir(staged).removeRecursively();
+    FilePath::removeFolderTree(staged);
     QString why;
     if (!CampaignFolders::copyTree(FilePath::join(campaignPath(), sourceID), staged, &why)) {
-        QDir(staged).removeRecursively();
+        FilePath::removeFolderTree(staged);
         if (error)
             *error = fileError(why);
         return false;
@@ -284,12 +284,12 @@ bool CampaignManager::replaceSendId(const QString& targetID, const QString& sour
     QList<CampaignRepository::TableRow> rows;
     rows << message.contents << message.links << message.wizards << message.objects << message.attachments;
     if (held || !db.replaceRowsInOneTransaction(statements, rows, &held)) {
-        QDir(staged).removeRecursively();
+        FilePath::removeFolderTree(staged);
         if (error)
             *error = held;
         return false;
     }
-    QDir(targetFolder).removeRecursively();
+    FilePath::removeFolderTree(targetFolder);
     if (!QDir().rename(staged, targetFolder)) {
         if (error)
             *error = fileError(QStringLiteral("%1 cannot be put in place").arg(staged));

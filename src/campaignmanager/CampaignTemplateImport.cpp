@@ -100,9 +100,9 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
     // database holds the template's rows: a failure leaves the previous message whole.
     const QString staged = FilePath::join(campaignPath(), QStringLiteral(".%1-import").arg(sendID));
     const QString wizard = FilePath::join(staged, QStringLiteral("Wizard"));
-    QDir(staged).removeRecursively();
+    FilePath::removeFolderTree(staged);
     const auto failStaged = [&](const Error& why) {
-        QDir(staged).removeRecursively();
+        FilePath::removeFolderTree(staged);
         return fail(why);
     };
     QString why;
@@ -178,7 +178,7 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
     };
     moveCapture("Full.png", "SendA_Full.png");
     moveCapture("Thumbnail.png", "SendA.png");
-    QDir(sendFolder).removeRecursively();
+    FilePath::removeFolderTree(sendFolder);
     if (!QDir().rename(staged, sendFolder))
         return fail(Error::withDescription(kDomain, 7, QStringLiteral("%1 cannot be put in place").arg(staged)));
     return true;

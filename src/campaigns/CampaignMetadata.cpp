@@ -139,7 +139,7 @@ bool CampaignMetadata::saveAsNewCampaign(Error* error)
     // can have put anything in it. Its parents go only if the save left them empty.
     if (!created.isEmpty() && created.first() == folder
         && FilePath::isStrictlyInside(folder, FileSystem::pathForKind(DataKind::Campaigns, accountID()))) {
-        QDir(folder).removeRecursively();
+        FilePath::removeFolderTree(folder);
         for (qsizetype i = 1; i < created.size(); ++i) {
             if (!QDir().rmdir(created.at(i)))
                 break;

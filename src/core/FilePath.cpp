@@ -203,4 +203,14 @@ bool removeEntry(const QString& path, QString* error)
     return false;
 }
 
+bool removeFolderTree(const QString& folder)
+{
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return false;
+    const QString clean = QDir::cleanPath(folder);
+    if (clean == QStringLiteral("/") || clean == QDir::cleanPath(QDir::homePath()))
+        return false;
+    return QDir(clean).removeRecursively();
+}
+
 } // namespace FilePath

@@ -60,4 +60,9 @@ bool isDeletable(const QString& path);
 // Removes a file, a link or a folder with all its content.
 bool removeEntry(const QString& path, QString* error = nullptr);
 
+// Removes a folder with all its content. An empty or relative path is refused (false,
+// nothing touched): an empty path names the working folder, so a path computation that
+// failed must never become a removal there. Also refused: the root and the home folder.
+bool removeFolderTree(const QString& folder);
+
 } // namespace FilePath

@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "core/FilePath.h"
 
 #include "FilePath.h"
 
@@ -54,7 +55,7 @@ public:
         for (auto it = m_created.crbegin(); it != m_created.crend(); ++it)
             FilePath::removeEntry(*it);
         if (!m_folderExisted)
-            QDir(m_folder).removeRecursively();
+            FilePath::removeFolderTree(m_folder);
     }
     void remember(const QString& path) { m_created.append(path); }
     void keep() { m_done = true; }

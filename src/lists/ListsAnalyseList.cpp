@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 ListsAnalyseList::ListsAnalyseList(ListAnalysisGrid& grid)
     : m_grid(grid), m_engine(AddressAnalysis::Mode::List, grid.checkList ? *grid.checkList : m_noCheckList)
@@ -27,8 +28,13 @@ void ListsAnalyseList::analyseDuplicates(bool duplicates, bool analyseSyntaxes, 
     checks.duplicates = duplicates;
     checks.syntax = analyseSyntaxes;
     checks.domains = analyseDomains;
+    // The final report (2.0) waits until the rejected contacts have moved: the screen
+    // answers it by taking contactsToExclude into its exclusions grid.
+    std::optional<AddressAnalysis::Counts> finalCounts;
     const QList<qsizetype> rejected = m_engine.run(rows, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
-        if (m_delegate)
+        if (progress == 2.0f)
+            finalCounts = counts;
+        else if (m_delegate)
             m_delegate(counts.duplicates, counts.syntax, counts.domains, progress);
     });
     // The rejected contacts move in order of rejection; the others keep their order.
@@ -42,6 +48,8 @@ void ListsAnalyseList::analyseDuplicates(bool duplicates, bool analyseSyntaxes, 
     auto isMoved = [&](const std::shared_ptr<ListContactEntity>& c) { return moved.contains(c.get()); };
     m_grid.tableAllContent.removeIf(isMoved);
     m_grid.tableContent.removeIf(isMoved);
+    if (finalCounts && m_delegate)
+        m_delegate(finalCounts->duplicates, finalCounts->syntax, finalCounts->domains, 2.0f);
 }
 
 RecipientsAnalyseRecipients::RecipientsAnalyseRecipients(QString accountID, QStringList blacklistIDs,

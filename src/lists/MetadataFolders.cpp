@@ -18,7 +18,7 @@ bool saveInFreshFolder(BaseMetadataObject& metadata, Error* error)
     // The folder is new and named by a fresh identifier: only this save wrote into it.
     const QString folder = metadata.path();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        QDir(folder).removeRecursively();
+        FilePath::removeFolderTree(folder);
     metadata.setPath(QString());
     return false;
 }
@@ -56,7 +56,7 @@ bool recycle(const BaseMetadataObject& metadata)
         QV_LOG_ERROR("COPY FROM %1 TO %2 DIRECTORY : %3", source, copy, file.errorString());
         return false;
     }
-    if (!QDir(folder).removeRecursively()) {
+    if (!FilePath::removeFolderTree(folder)) {
         QV_LOG_ERROR("DELETE DIRECTORY %1 : %2", folder, QStringLiteral("not every entry could be removed"));
         return false;
     }

@@ -1,4 +1,5 @@
 #include "ActivityGlobalMaps.h"
+#include "core/FilePath.h"
 
 #include "ActivityGlobalRepository.h"
 #include "core/Log.h"
@@ -364,7 +365,7 @@ bool ActivityGlobalMaps::removeCampaigns(const QStringList& campaignIDs)
         sends.append(db.shortSendIDsWithCampaignID(*shortID));
         byShortCampaignID.append({{kShortCampaignID, *shortID}});
         const QString folder = ActivityGlobalRepository::campaignActivityFolder(db.accountID(), campaignID);
-        if (!folder.isEmpty() && QDir(folder).exists() && !QDir(folder).removeRecursively())
+        if (!folder.isEmpty() && QDir(folder).exists() && !FilePath::removeFolderTree(folder))
             QV_LOG_ERROR("FAIL remove directory events for campaign ID %1 at path %2", campaignID, folder);
     }
     bool ok = db.deleteItemsBulk(byServerID);

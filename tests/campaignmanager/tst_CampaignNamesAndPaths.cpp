@@ -94,7 +94,11 @@ TEST_F(CampaignPaths, SendFoldersImageSpacesAndObjectFiles)
     EXPECT_FALSE(QFileInfo::exists(sendFolder + QStringLiteral("/Content.txt")));
     // An identifier that is not one folder name reaches no folder.
     EXPECT_TRUE(campaign->sendPathForSendID(QStringLiteral("../escape")).isEmpty());
-    EXPECT_TRUE(CampaignManager::pathForCampaignID(QStringLiteral(".."), Account).isEmpty());
+    for (const char* unsafe : {".", "..", "...", "./x", ".a/b", ""})
+        EXPECT_TRUE(CampaignManager::pathForCampaignID(QLatin1String(unsafe), Account).isEmpty()) << unsafe;
+    // The hidden staging folder of a copy sits beside the campaign folders.
+    EXPECT_EQ(CampaignManager::pathForCampaignID(QStringLiteral(".abc"), Account),
+              QFileInfo(CampaignManager::pathForCampaignID(QStringLiteral("abc"), Account)).path() + QStringLiteral("/.abc"));
 
     const struct
     {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,4 +177,23 @@ TEST_F(FilePathOnDisk, DeletabilityFollowsThePermissionsOfTheParent)
     QFile::setPermissions(at(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(FilePath::isDeletable(at(QStringLiteral("locked/file"))));
     QFile::setPermissions(at(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(FilePath, FolderRemovalRefusesPathsThatNameTheWorkingFolderOrAboveTheData)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("kept/inner")));
+
+    // A failed path computation gives an empty or relative path: nothing is removed.
+    for (const char* refused : {"", ".", "kept", "kept/inner", "/"})
+        EXPECT_FALSE(FilePath::removeFolderTree(QLatin1String(refused))) << refused;
+    EXPECT_FALSE(FilePath::removeFolderTree(QDir::homePath()));
+    EXPECT_TRUE(QFileInfo(scratch.path() + QStringLiteral("/kept/inner")).isDir());
+
+    EXPECT_TRUE(FilePath::removeFolderTree(scratch.path() + QStringLiteral("/kept")));
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + QStringLiteral("/kept")));
+    QDir::setCurrent(previous);
 }

@@ -1,5 +1,6 @@
 #include "RichTextEditorArchive.h"
 
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/ZipArchive.h"
 
@@ -23,7 +24,7 @@ bool install(const QString& archive, const QString& supportFolder, Error* error)
         return false;
     }
     // A missing folder is nothing to remove.
-    QDir(QDir(supportFolder).filePath(QStringLiteral("ckeditor"))).removeRecursively();
+    FilePath::removeFolderTree(QDir(supportFolder).filePath(QStringLiteral("ckeditor")));
 
     // The unpacker reads files: a resource is copied out first.
     QString path = archive;

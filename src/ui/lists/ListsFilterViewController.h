@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ListsFilterCriterionContactsViewController.h"
+#include "ui/shell/popins/EditNamePopinController.h"
+#include "ui/widgets/ScrollButton.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class ListContactFieldEntity;
+class ListFilterCriterionEntity;
+class ListFilterEntity;
+class ListRepository;
+class QPushButton;
+class QScrollArea;
+
+// What the targeting panel asks of the contacts screen that hosts it.
+class ListsFilterViewControllerDelegate
+{
+public:
+    virtual ~ListsFilterViewControllerDelegate() = default;
+    // True when the panel unfolds, false when it folds.
+    virtual void openingFilterMenu(bool opening) = 0;
+    // The panel's height may have changed.
+    virtual void updateCriterion() = 0;
+    // Called on the panel's recount thread: applies the criteria (screen order) to the
+    // grid, stopping at QVThreadManager::currentThreadIsCancelled checks. Empty: whole list.
+    virtual void refreshDataWithCriterions(const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria) = 0;
+    virtual QString listID() = 0;
+    virtual QList<std::shared_ptr<ListContactFieldEntity>> contactFields() = 0;
+    virtual void closeCalendar() = 0;
+    virtual void openCalendarAtButton(QPushButton* button, ListsFilterCriterionContactsViewController* row) = 0;
+    virtual QStringList boolValuesForContactFieldID(const QString& fieldID) = 0;
+};
+
+// The folding targeting panel above a list's contacts grid: rows of criteria, the list's
+// saved filters (load, save, save under a new name, remove) kept in the list's database,
+// and, one second after the last change, the current criteria handed to the delegate.
+class ListsFilterViewController : public QWidget,
+                                  public ScrollButtonDelegate,
+                                  public ListsFilterCriterionContactsViewControllerDelegate,
+                                  public EditNamePopinDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeaderHeight = 32;
+    static constexpr int kControlsHeight = 38;
+    static constexpr int kCriteriaBarHeight = 30;
+    static constexpr double kRecountDelay = 1.0;
+
+    // The account whose list the delegate names.
+    ListsFilterViewController(const QString& accountID, ListsFilterViewControllerDelegate* delegate,
+                              QWidget* parent = nullptr);
+    ~ListsFilterViewController() override;
+
+    // Reads the list's saved filters and builds the controls.
+    void awakeFromNib();
+    double panelHeight() const;
+    // The criteria of the rows in screen order, as the recount hands them on.
+    QList<std::shared_ptr<ListFilterCriterionEntity>> allCriterions();
+    // The list's fields changed: rows on a field that is gone are removed.
+    void updateContactFields();
+
+    // Actions.
+    void actionOpenFilterMenu();
+    void actionAddCriterion();
+    void actionDeleteFilter();
+    void actionCancelModification();
+    void actionDeleteAll();
+    void selectedItem(ScrollButton* button) override;
+    void choseYes(EditNamePopinController* popin) override;
+    void choseNo(EditNamePopinController* popin) override;
+    // The answer of the removal confirmation.
+    void confirmRemoval();
+
+    // As the rows' delegate.
+    void removeCriterion(ListsFilterCriterionContactsViewController* row) override;
+    void newValueInCriterion() override;
+    QStringList boolValuesForContactFieldID(const QString& fieldID) override;
+    void openCalendarAtButton(QPushButton* button, ListsFilterCriterionContactsViewController* row) override;
+    void closeCalendar() override;
+
+    // State and controls, for the host and the tests.
+    const QList<ListsFilterCriterionContactsViewController*>& criterions() const { return m_criterions; }
+    std::shared_ptr<ListFilterEntity> currentFilter() const { return m_currentFilter; }
+    const QList<std::shared_ptr<ListFilterEntity>>& filters() const { return m_filters; }
+    QPushButton* filterMenuButton() const { return m_filterMenuButton; }
+    QPushButton* addCriterionButton() const { return m_addCriterionButton; }
+    ScrollButton* filterScrollButton() const { return m_filterScrollButton; }
+    ScrollButton* saveScrollButton() const { return m_saveScrollButton; }
+    QPushButton* deleteFilterButton() const { return m_deleteFilterButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
+    QScrollArea* scrollView() const { return m_scrollView; }
+    QWidget* contentScrollView() const { return m_contentScrollView; }
+    // The name popin shown by the last save that asked for a name.
+    std::shared_ptr<EditNamePopinController> namePopin() const { return m_namePopin.lock(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct RecountTarget;
+
+    void initControls();
+    void updateControls();
+    void updateView();
+    void updateFilterSelection();
+    void showCriteriaArea();
+    void setCountCriterion(int count);
+    void removeAllCriterions();
+    ListsFilterCriterionContactsViewController* appendRow(std::shared_ptr<ListFilterCriterionEntity> criterion);
+    ListsFilterCriterionContactsViewController::FieldMap fieldMap() const;
+    std::shared_ptr<ListFilterEntity> updateCurrentFilterWithID(const QString& filterID) const;
+    void loadFilter(const QString& filterID);
+    void createNewFilterWithName(const QString& name);
+    void saveFilterWithName(const QString& name);
+    void askForName();
+    std::unique_ptr<ListRepository> openRepository() const;
+    // The recount's work, on the recount thread.
+    void refreshDataWithCriterions();
+
+    QString m_accountID;
+    QString m_threadID;
+    std::shared_ptr<RecountTarget> m_recountTarget;
+    QPushButton* m_filterMenuButton = nullptr;
+    QWidget* m_controlsView = nullptr;
+    QPushButton* m_addCriterionButton = nullptr;
+    ScrollButton* m_filterScrollButton = nullptr;
+    QPushButton* m_deleteFilterButton = nullptr;
+    QWidget* m_separators[3] = {};
+    QPushButton* m_cancelButton = nullptr;
+    ScrollButton* m_saveScrollButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QWidget* m_addCriterionView = nullptr;
+    QPushButton* m_smallAddButton = nullptr;
+    QList<ListsFilterCriterionContactsViewController*> m_criterions;
+    QScrollArea* m_scrollView = nullptr;
+    QWidget* m_contentScrollView = nullptr;
+    std::shared_ptr<ListFilterEntity> m_currentFilter;
+    QList<std::shared_ptr<ListFilterEntity>> m_filters;
+    ListsFilterViewControllerDelegate* m_delegate = nullptr;
+    std::weak_ptr<EditNamePopinController> m_namePopin;
+    int m_countCriterion = 0;
+};

@@ -1,0 +1,260 @@
+// The list analysis popin driving the real analysis against the tests' DNS responder.
+#include "ScreenGrab.h"
+#include "TestDnsResponder.h"
+#include "core/Dispatch.h"
+#include "graphics/ColorSystem.h"
+#include "lists/DomainCheck.h"
+#include "lists/DomainCheckList.h"
+#include "lists/ListsAnalyseList.h"
+#include "ui/kit/SpinnerView.h"
+#include "ui/lists/ManagerAnalyseListPopinController.h"
+#include "ui/shell/NotificationProgressIndicatorView.h"
+#include "ui/shell/popins/PopinManager.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <atomic>
+#include <mutex>
+
+using namespace std::chrono_literals;
+using listtest::TestDnsResponder;
+using Behaviour = TestDnsResponder::Behaviour;
+using Popin = ManagerAnalyseListPopinController;
+
+namespace {
+
+// The contacts screen of a list as the popin sees it: its grid, the analyser it runs and
+// the reports it hands to the popin it keeps.
+class ListScreen : public ManagerAnalyseListPopinControllerDelegate
+{
+public:
+    void analyseDuplicates(bool duplicates, bool syntaxes, bool domains) override
+    {
+        events.push("analyse");
+        auto analyser = std::make_shared<ListsAnalyseList>(grid);
+        analyser->setDelegate([this](int d, int s, int n, float progress) {
+            runOnMainThreadSync([&] {
+                if (auto shown = popin.lock())
+                    shown->progressAnalyse(d, s, n, progress);
+            });
+        });
+        {
+            std::lock_guard lock(mutex);
+            running = analyser;
+        }
+        analyser->analyseDuplicates(duplicates, syntaxes, domains);
+        finished = true;
+    }
+    void didCancelAnalyseList() override
+    {
+        events.push("cancel");
+        std::lock_guard lock(mutex);
+        if (running)
+            running->setStopAnalyse(true);
+    }
+    void didQuitAnalyseList() override { events.push("quit"); }
+    void analyseFinishNeedTableViewRefresh() override
+    {
+        events.push("refresh");
+        excluded += grid.contactsToExclude.size();
+        grid.contactsToExclude.clear();
+    }
+    void showExclude() override { events.push("showExclude"); }
+    void doNotAskedAnalyseRecipients(bool doNotAsk) override
+    {
+        events.push(doNotAsk ? "doNotAsk=yes" : "doNotAsk=no");
+    }
+
+    struct Events
+    {
+        std::mutex mutex;
+        QStringList list;
+        void push(const char* event)
+        {
+            std::lock_guard lock(mutex);
+            list.append(QString::fromLatin1(event));
+        }
+        QStringList all()
+        {
+            std::lock_guard lock(mutex);
+            return list;
+        }
+    } events;
+
+    ListAnalysisGrid grid;
+    MemoryDomainCheckList checkList{QSet<QString>{QStringLiteral("test")}};
+    std::weak_ptr<Popin> popin;
+    std::mutex mutex;
+    std::shared_ptr<ListsAnalyseList> running;
+    std::atomic<bool> finished{false};
+    qsizetype excluded = 0;
+};
+
+std::shared_ptr<ListContactEntity> contact(const QString& address)
+{
+    auto row = std::make_shared<ListContactEntity>();
+    row->setEmail(address);
+    return row;
+}
+
+} // namespace
+
+class tst_AnalysisPopin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void domainsOnlyWithNothingRejectedEndsGreen();
+    void rejectionsEndWithWarningsAndTheWayToExclusions();
+    void stoppingClosesAndStillRefreshesTheGrid();
+
+private:
+    std::shared_ptr<Popin> show(bool doNotAsk = false)
+    {
+        auto popin = PopinContentController::create<Popin>();
+        popin->setDelegate(m_screen.get());
+        popin->setShowDoNotAskAgain(doNotAsk);
+        m_screen->popin = popin;
+        m_screen->grid.checkList = &m_screen->checkList;
+        PopinManager::sharedPopinManager().display(popin);
+        return popin;
+    }
+    void addContacts(const QStringList& addresses)
+    {
+        for (const QString& address : addresses)
+            m_screen->grid.tableAllContent.append(contact(address));
+        m_screen->grid.tableContent = m_screen->grid.tableAllContent;
+    }
+
+    std::unique_ptr<TestDnsResponder> m_dns;
+    std::unique_ptr<ListScreen> m_screen;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void tst_AnalysisPopin::init()
+{
+    m_dns = std::make_unique<TestDnsResponder>();
+    DomainCheck::setResolverServer(m_dns->server());
+    DomainCheck::setQuestionTimeout(300ms);
+    m_screen = std::make_unique<ListScreen>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(760, 480);
+    auto* content = new QWidget(m_window.get());
+    content->setGeometry(0, 0, 760, 480);
+    m_window->show();
+    PopinManager::sharedPopinManager().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+}
+
+void tst_AnalysisPopin::cleanup()
+{
+    // The analysis thread uses the screen: let it end first.
+    if (m_screen->events.all().contains(QStringLiteral("analyse")))
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 10000);
+    PopinManager::sharedPopinManager().setMainWindowHooks({});
+    m_window.reset();
+    m_screen.reset();
+    DomainCheck::setResolverServer(QString());
+    DomainCheck::setQuestionTimeout(5000ms);
+    m_dns.reset();
+}
+
+void tst_AnalysisPopin::domainsOnlyWithNothingRejectedEndsGreen()
+{
+    m_dns->set(QStringLiteral("live.test"), Behaviour::MX);
+    addContacts({QStringLiteral("a@live.test"), QStringLiteral("b@live.test")});
+    auto popin = show(true);
+    QVERIFY(popin->doNotAskAgain()->isVisible());
+    QCOMPARE(popin->cancelButton()->text(), QStringLiteral("Later"));
+    popin->checkBox(Popin::Duplicates)->setChecked(false);
+    popin->checkBox(Popin::Syntaxes)->setChecked(false);
+    QVERIFY(popin->analyseButton()->isEnabled());
+    popin->checkBox(Popin::Domains)->setChecked(false);
+    QVERIFY(!popin->analyseButton()->isEnabled());
+    popin->checkBox(Popin::Domains)->setChecked(true);
+    popin->doNotAskAgain()->setChecked(true);
+    grabScreen(m_window.get(), QStringLiteral("AnalysisPopin_Choice"));
+
+    popin->actionOK();
+    QCOMPARE(popin->cancelButton()->text(), QStringLiteral("Stop"));
+    QVERIFY(!popin->checkBox(Popin::Domains)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 10000);
+    QTRY_VERIFY(popin->progressBar()->isHidden());
+    // The choice was stored before the analysis started.
+    QCOMPARE(m_screen->events.all().mid(0, 2), (QStringList{QStringLiteral("doNotAsk=yes"), QStringLiteral("analyse")}));
+    QCOMPARE(popin->imageCheckDisable(Popin::Domains), QStringLiteral("checkedroundgreen"));
+    QVERIFY(popin->checkBox(Popin::Domains)->text().endsWith(QStringLiteral("Every domain receives mail")));
+    QVERIFY(popin->checkBox(Popin::Duplicates)->text().endsWith(QStringLiteral("Find duplicates")));
+    QVERIFY(popin->analyseButton()->isHidden());
+    QCOMPARE(popin->cancelButton()->text(), QStringLiteral("Close"));
+    QCOMPARE(popin->cancelButton()->geometry().right() + 1, popin->view()->width() - 14);
+    QVERIFY(!m_screen->events.all().contains(QStringLiteral("refresh")));
+    grabScreen(m_window.get(), QStringLiteral("AnalysisPopin_Green"));
+    popin->actionCancel();
+    QVERIFY(!popin->isDisplayed());
+    QVERIFY(m_screen->events.all().endsWith(QStringLiteral("quit")));
+}
+
+void tst_AnalysisPopin::rejectionsEndWithWarningsAndTheWayToExclusions()
+{
+    m_dns->set(QStringLiteral("live.test"), Behaviour::MX);
+    m_dns->set(QStringLiteral("dead.test"), Behaviour::NXDomain);
+    // Silent until the question times out: the analysis is still running when grabbed.
+    m_dns->set(QStringLiteral("slow.test"), Behaviour::Silent);
+    addContacts({QStringLiteral("a@live.test"), QStringLiteral("A@live.test"), QStringLiteral("a@LIVE.test"),
+                 QStringLiteral("a@Live.Test"), QStringLiteral("b..c@live.test"), QStringLiteral("x@dead.test"),
+                 QStringLiteral("y@slow.test")});
+    auto popin = show();
+    popin->actionOK();
+    QVERIFY(popin->progressBar()->isVisible());
+    QVERIFY(popin->spinner(Popin::Domains)->isVisible());
+    QVERIFY(popin->analyseButton()->isHidden());
+    grabScreen(m_window.get(), QStringLiteral("AnalysisPopin_Progress"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 10000);
+    QTRY_VERIFY(popin->analyseButton()->isVisible());
+    QCOMPARE(popin->imageCheckDisable(Popin::Duplicates), QStringLiteral("warning"));
+    QVERIFY(popin->checkBox(Popin::Duplicates)->text().endsWith(QStringLiteral("3 duplicates found")));
+    QVERIFY(popin->checkBox(Popin::Syntaxes)->text().endsWith(QStringLiteral("1 address with bad syntax")));
+    QVERIFY(popin->checkBox(Popin::Domains)->text().endsWith(QStringLiteral("1 domain without mail server")));
+    QCOMPARE(popin->imageCheckDisable(Popin::Domains), QStringLiteral("warning"));
+    QCOMPARE(popin->analyseButton()->text(), QStringLiteral("See the exclusions"));
+    QCOMPARE(popin->analyseButton()->geometry().right() + 1, popin->view()->width() - 14);
+    QCOMPARE(popin->cancelButton()->geometry().right() + 1, popin->analyseButton()->x() - 10);
+    QVERIFY(m_screen->events.all().contains(QStringLiteral("refresh")));
+    QCOMPARE(m_screen->excluded, 5);
+    grabScreen(m_window.get(), QStringLiteral("AnalysisPopin_Warnings"));
+
+    QTest::mouseClick(popin->analyseButton(), Qt::LeftButton);
+    QVERIFY(m_screen->events.all().endsWith(QStringLiteral("showExclude")));
+    QVERIFY(!popin->isDisplayed());
+}
+
+void tst_AnalysisPopin::stoppingClosesAndStillRefreshesTheGrid()
+{
+    DomainCheck::setQuestionTimeout(5000ms);
+    QStringList addresses{QStringLiteral("same@slow0.test"), QStringLiteral("SAME@slow0.test")};
+    for (int i = 0; i < 60; ++i) {
+        const QString domain = QStringLiteral("slow%1.test").arg(i);
+        m_dns->set(domain, Behaviour::Silent);
+        addresses.append(QStringLiteral("u@%1").arg(domain));
+    }
+    addContacts(addresses);
+    auto popin = show();
+    popin->checkBox(Popin::Syntaxes)->setChecked(false);
+    popin->actionOK();
+    QTRY_VERIFY_WITH_TIMEOUT(m_dns->totalQuestions() >= 2, 5000);
+    QTest::mouseClick(popin->cancelButton(), Qt::LeftButton);
+    QVERIFY(!popin->isDisplayed());
+    QVERIFY(m_screen->events.all().contains(QStringLiteral("cancel")));
+    // The analysis winds down; its final report still reaches the closed popin.
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 5000);
+    QTRY_VERIFY(m_screen->events.all().contains(QStringLiteral("refresh")));
+    QCOMPARE(m_screen->excluded, 1);
+}
+
+QTEST_MAIN(tst_AnalysisPopin)
+#include "tst_AnalysisPopin.moc"

@@ -1,0 +1,375 @@
+// The targeting panel of a list and its criterion rows, over a real List.db.
+#include "ScreenGrab.h"
+#include "TemporaryHome.h"
+#include "core/FileSystem.h"
+#include "lists/ListEntities.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "ui/lists/DestiResultFilterControlView.h"
+#include "ui/lists/ListsFilterViewController.h"
+#include "ui/shell/popins/PopinManager.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+// Types a name into the popin's field as a user would: the popin checks it after each edit.
+void typeName(EditNamePopinController& popin, const QString& name)
+{
+    popin.subEditionTextField()->setText(name);
+    popin.controlTextDidChange();
+}
+
+
+const QString kAccount = QStringLiteral("acc1");
+
+// The contacts screen as the panel sees it: the list, its fields, and the recounts.
+class Host : public ListsFilterViewControllerDelegate
+{
+public:
+    void openingFilterMenu(bool) override {}
+    void updateCriterion() override {}
+    void refreshDataWithCriterions(const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria) override
+    {
+        QMutexLocker lock(&mutex);
+        lastOperands.clear();
+        for (const auto& criterion : criteria)
+            lastOperands.append(criterion->PrimaryOperand());
+        ++recounts;
+    }
+    QString listID() override { return list; }
+    QList<std::shared_ptr<ListContactFieldEntity>> contactFields() override { return fields; }
+    void closeCalendar() override {}
+    void openCalendarAtButton(QPushButton*, ListsFilterCriterionContactsViewController* row) override
+    {
+        calendarRow = row;
+    }
+    QStringList boolValuesForContactFieldID(const QString&) override { return {QStringLiteral("yes"), QStringLiteral("no")}; }
+
+    QString list;
+    QList<std::shared_ptr<ListContactFieldEntity>> fields;
+    std::atomic<int> recounts{0};
+    QMutex mutex;
+    QStringList lastOperands;
+    ListsFilterCriterionContactsViewController* calendarRow = nullptr;
+};
+
+using Row = ListsFilterCriterionContactsViewController;
+
+} // namespace
+
+class tst_ListsFilterPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aNewPanelOffersOnlyTheAddButton();
+    void savesSavesAsAndReloadsFilters();
+    void showsThreeCriteria();
+    void aBurstOfKeystrokesGivesOneRecount();
+    void removingTheLoadedFilterDeletesItsRows();
+    void rowsOnAFieldThatIsGoneAreDropped();
+    void theClearButtonFollowsTheFilterView();
+
+private:
+    std::unique_ptr<ListsFilterViewController> makePanel()
+    {
+        auto panel = std::make_unique<ListsFilterViewController>(kAccount, m_host.get(), m_content);
+        panel->setGeometry(0, 0, 900, 40);
+        panel->awakeFromNib();
+        panel->show();
+        return panel;
+    }
+    QString fieldID(int i) const { return m_host->fields.at(i)->ID().toString(); }
+    static void choose(Row* row, ScrollButton* menu, const QVariant& key)
+    {
+        menu->selectItemWithKey(key);
+        row->selectedItem(menu);
+    }
+    static void save(ListsFilterViewController& panel, int key, const QString& name)
+    {
+        panel.saveScrollButton()->selectItemWithKey(key);
+        panel.selectedItem(panel.saveScrollButton());
+        if (name.isEmpty())
+            return; // a loaded filter is saved in place
+        auto popin = panel.namePopin();
+        QVERIFY(popin);
+        popin->view();
+        typeName(*popin, name);
+        popin->ok();
+    }
+    ListRepository repository() const { return ListRepository(m_host->list, kAccount); }
+    // The two criteria of the saved filter: an age between 18 and 30, OR subscribed.
+    void addAgeAndSubscribed(ListsFilterViewController& panel)
+    {
+        panel.actionAddCriterion();
+        Row* age = panel.criterions().at(0);
+        choose(age, age->kindScrollButton(), fieldID(0));
+        choose(age, age->primaryOperationScrollButton(), 7);
+        age->primaryOperandTextField()->setText(QStringLiteral("18"));
+        age->secondaryOperandTextField()->setText(QStringLiteral("30"));
+        panel.actionAddCriterion();
+        Row* subscribed = panel.criterions().at(1);
+        choose(subscribed, subscribed->kindScrollButton(), fieldID(1));
+        subscribed->actionSwitchAndOr(subscribed->orButton());
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<QWidget> m_window;
+    QWidget* m_content = nullptr;
+};
+
+void tst_ListsFilterPanel::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    FileSystem::setSessionAccountProvider([] { return kAccount; });
+    m_host = std::make_unique<Host>();
+    auto list = ListMetadata::createWithAccountID(kAccount);
+    QVERIFY(list);
+    QVERIFY(list->saveToMetadata());
+    m_host->list = list->getID();
+    const QList<std::pair<QString, int>> fields{{QStringLiteral("Age"), 1},
+                                                {QStringLiteral("Subscribed"), 3},
+                                                {QStringLiteral("City"), 0},
+                                                {QStringLiteral("Birthday"), 2}};
+    for (int i = 0; i < fields.size(); ++i) {
+        auto field = std::make_shared<ListContactFieldEntity>();
+        field->setCaption(fields.at(i).first);
+        field->setType(fields.at(i).second);
+        field->setIndex(i);
+        m_host->fields.append(field);
+    }
+    QVERIFY(repository().insertContactFieldBulk(m_host->fields));
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(900, 420);
+    m_content = new QWidget(m_window.get());
+    m_content->setGeometry(0, 0, 900, 420);
+    m_window->show();
+    QWidget* content = m_content;
+    PopinManager::sharedPopinManager().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+}
+
+void tst_ListsFilterPanel::cleanup()
+{
+    PopinManager::sharedPopinManager().setMainWindowHooks({});
+    m_window.reset();
+    m_host.reset();
+    FileSystem::setSessionAccountProvider({});
+    m_home.reset();
+}
+
+void tst_ListsFilterPanel::aNewPanelOffersOnlyTheAddButton()
+{
+    auto panel = makePanel();
+    QVERIFY(!panel->filterScrollButton()->isEnabled());
+    QVERIFY(!panel->saveScrollButton()->isEnabled());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(panel->addCriterionButton()->isVisible());
+
+    panel->actionAddCriterion();
+    QVERIFY(!panel->addCriterionButton()->isVisible());
+    QVERIFY(panel->saveScrollButton()->isEnabled());
+    // A new row tests the e-mail address with "equals" and writes empty operands.
+    auto criterion = panel->criterions().at(0)->saveCriterion();
+    QCOMPARE(criterion->Kind(), 0);
+    QCOMPARE(criterion->Target(), Row::emailTarget());
+    QCOMPARE(criterion->PrimaryOperation(), QStringLiteral("1"));
+    QCOMPARE(criterion->PrimaryOperand(), QString());
+    QCOMPARE(criterion->Operator(), 0);
+    QVERIFY(!panel->criterions().at(0)->andButton()->isVisible());
+
+    // Five rows: an area four rows high over a content five rows high.
+    for (int i = 0; i < 4; ++i)
+        panel->actionAddCriterion();
+    QCOMPARE(panel->scrollView()->height(), 160);
+    QCOMPARE(panel->contentScrollView()->height(), 200);
+    grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_FiveRows"));
+
+    while (!panel->criterions().isEmpty())
+        panel->removeCriterion(panel->criterions().last());
+    QVERIFY(panel->addCriterionButton()->isVisible());
+    QVERIFY(!panel->saveScrollButton()->isEnabled());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+}
+
+void tst_ListsFilterPanel::savesSavesAsAndReloadsFilters()
+{
+    QString firstID;
+    QStringList firstCriterionIDs;
+    {
+        auto panel = makePanel();
+        addAgeAndSubscribed(*panel);
+        Row* age = panel->criterions().at(0);
+        QVERIFY(age->andTextField()->isVisible());
+        QVERIFY(age->secondaryOperandTextField()->isVisible());
+        save(*panel, 0, QStringLiteral("Young or subscribed"));
+        QVERIFY(panel->currentFilter());
+        QVERIFY(panel->cancelButton()->isEnabled());
+
+        ListRepository repo = repository();
+        const auto filters = repo.allFilterUsingBlock();
+        QCOMPARE(filters.size(), 1);
+        QCOMPARE(filters.at(0)->DisplayName(), QStringLiteral("Young or subscribed"));
+        firstID = filters.at(0)->ID().toString();
+        const auto criteria = repo.filterCriteriaWithFilterID(firstID);
+        QCOMPARE(criteria.size(), 2);
+        QCOMPARE(criteria.at(0)->NumOrder(), 0);
+        QCOMPARE(criteria.at(0)->Target(), fieldID(0));
+        QCOMPARE(criteria.at(0)->PrimaryOperation(), QStringLiteral("7"));
+        QCOMPARE(criteria.at(0)->PrimaryOperand(), QStringLiteral("18"));
+        QCOMPARE(criteria.at(0)->SecondaryOperand(), QStringLiteral("30"));
+        QCOMPARE(criteria.at(1)->NumOrder(), 1);
+        QCOMPARE(criteria.at(1)->Target(), fieldID(1));
+        QCOMPARE(criteria.at(1)->PrimaryOperand(), QStringLiteral("yes"));
+        QCOMPARE(criteria.at(1)->Operator(), 1);
+        for (const auto& criterion : criteria)
+            firstCriterionIDs.append(criterion->ID().toString());
+
+        // The name popin refuses the name of a saved filter, whatever its case.
+        panel->saveScrollButton()->selectItemWithKey(1);
+        panel->selectedItem(panel->saveScrollButton());
+        auto popin = panel->namePopin();
+        popin->view();
+        typeName(*popin, QStringLiteral("YOUNG OR SUBSCRIBED"));
+        QVERIFY(!popin->orangeButton()->isEnabled());
+        typeName(*popin, QStringLiteral("Copy"));
+        grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_NamePopin"));
+        popin->ok();
+
+        QCOMPARE(panel->filters().size(), 2);
+        QCOMPARE(panel->filterScrollButton()->selectedKey().toString(), panel->currentFilter()->ID().toString());
+        const auto copies = repo.filterCriteriaWithFilterID(panel->currentFilter()->ID().toString());
+        QCOMPARE(copies.size(), 2);
+        for (const auto& copy : copies)
+            QVERIFY(!firstCriterionIDs.contains(copy->ID().toString()));
+        QStringList unchanged;
+        for (const auto& criterion : repo.filterCriteriaWithFilterID(firstID))
+            unchanged.append(criterion->ID().toString());
+        QCOMPARE(unchanged, firstCriterionIDs);
+    }
+
+    // Reloading shows the same controls.
+    auto panel = makePanel();
+    QVERIFY(panel->filterScrollButton()->isEnabled());
+    panel->filterScrollButton()->selectItemWithKey(firstID);
+    panel->selectedItem(panel->filterScrollButton());
+    QCOMPARE(panel->criterions().size(), 2);
+    Row* age = panel->criterions().at(0);
+    Row* subscribed = panel->criterions().at(1);
+    QCOMPARE(age->kindScrollButton()->selectedKey().toString(), fieldID(0));
+    QCOMPARE(age->primaryOperationScrollButton()->selectedKey().toInt(), 7);
+    QCOMPARE(age->primaryOperandTextField()->text(), QStringLiteral("18"));
+    QCOMPARE(age->secondaryOperandTextField()->text(), QStringLiteral("30"));
+    QVERIFY(age->secondaryOperandTextField()->isVisible());
+    QCOMPARE(subscribed->kindScrollButton()->selectedKey().toString(), fieldID(1));
+    QCOMPARE(subscribed->primaryOperandScrollButton()->selectedKey().toString(), QStringLiteral("yes"));
+    QVERIFY(subscribed->orButton()->isChecked());
+    QVERIFY(!subscribed->andButton()->isChecked());
+
+    // Saving a loaded filter after removing a row rewrites its rows; the kept row keeps its ID.
+    panel->removeCriterion(subscribed);
+    save(*panel, 0, QString());
+    const auto rewritten = repository().filterCriteriaWithFilterID(firstID);
+    QCOMPARE(rewritten.size(), 1);
+    QCOMPARE(rewritten.at(0)->ID().toString(), firstCriterionIDs.at(0));
+}
+
+void tst_ListsFilterPanel::showsThreeCriteria()
+{
+    auto panel = makePanel();
+    addAgeAndSubscribed(*panel);
+    panel->actionAddCriterion();
+    Row* birthday = panel->criterions().at(2);
+    choose(birthday, birthday->kindScrollButton(), fieldID(3));
+    choose(birthday, birthday->primaryOperationScrollButton(), 7);
+    QVERIFY(birthday->secondaryOperandDatePickerButton()->isVisible());
+    birthday->actionDatePicker(birthday->secondaryOperandDatePickerButton());
+    QCOMPARE(m_host->calendarRow, birthday);
+    const QDateTime chosen(QDate(2026, 3, 1), QTime(12, 0));
+    birthday->selectedDate(chosen);
+    QCOMPARE(birthday->secondDate()->date(), chosen.date());
+    QVERIFY(!birthday->secondaryOperandDatePickerButton()->text().isEmpty());
+    QCOMPARE(panel->scrollView()->height(), 120);
+    const QString path = grabScreen(m_window.get(), QStringLiteral("ListsFilterPanel_ThreeCriteria"));
+    QVERIFY(!path.isEmpty());
+}
+
+void tst_ListsFilterPanel::aBurstOfKeystrokesGivesOneRecount()
+{
+    auto panel = makePanel();
+    panel->actionAddCriterion();
+    QLineEdit* field = panel->criterions().at(0)->primaryOperandTextField();
+    for (const char* key : {"a", "b", "c"}) {
+        QTest::keyClicks(field, QString::fromLatin1(key));
+        QTest::qWait(200);
+    }
+    QTest::qWait(600);
+    QCOMPARE(m_host->recounts.load(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 3000);
+    QTest::qWait(1500);
+    QCOMPARE(m_host->recounts.load(), 1);
+    QMutexLocker lock(&m_host->mutex);
+    QCOMPARE(m_host->lastOperands, QStringList{QStringLiteral("abc")});
+}
+
+void tst_ListsFilterPanel::removingTheLoadedFilterDeletesItsRows()
+{
+    auto panel = makePanel();
+    addAgeAndSubscribed(*panel);
+    save(*panel, 0, QStringLiteral("Kept a moment"));
+    const QString filterID = panel->currentFilter()->ID().toString();
+    panel->confirmRemoval();
+    QVERIFY(!panel->currentFilter());
+    QVERIFY(panel->criterions().isEmpty());
+    QVERIFY(!panel->filterScrollButton()->isEnabled());
+    QVERIFY(repository().allFilterUsingBlock().isEmpty());
+    QVERIFY(repository().filterCriteriaWithFilterID(filterID).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 3000);
+}
+
+void tst_ListsFilterPanel::rowsOnAFieldThatIsGoneAreDropped()
+{
+    auto panel = makePanel();
+    addAgeAndSubscribed(*panel);
+    panel->actionAddCriterion(); // on the e-mail address: always kept
+    save(*panel, 0, QStringLiteral("Three"));
+    const QString filterID = panel->currentFilter()->ID().toString();
+    m_host->fields.removeAt(1);
+    panel->updateContactFields();
+    QCOMPARE(panel->criterions().size(), 2);
+    QCOMPARE(panel->criterions().at(1)->kindScrollButton()->selectedKey().toString(), Row::emailTarget());
+
+    // Loading a filter with a criterion on a deleted field shows the others only.
+    auto reloaded = makePanel();
+    reloaded->filterScrollButton()->selectItemWithKey(filterID);
+    reloaded->selectedItem(reloaded->filterScrollButton());
+    QCOMPARE(reloaded->criterions().size(), 2);
+}
+
+void tst_ListsFilterPanel::theClearButtonFollowsTheFilterView()
+{
+    DestiResultFilterControlView control;
+    control.setGeometry(5, 7, 100, 30);
+    auto* filter = new QWidget(&control);
+    auto* clear = new QPushButton(&control);
+    clear->setGeometry(0, 4, 22, 22);
+    control.setFilterView(filter);
+    control.setCleanFilterButton(clear);
+    filter->resize(180, 30);
+    control.viewDidResize();
+    QCOMPARE(control.geometry(), QRect(5, 7, 212, 30));
+    QCOMPARE(clear->geometry(), QRect(190, 4, 22, 22));
+}
+
+QTEST_MAIN(tst_ListsFilterPanel)
+#include "tst_ListsFilterPanel.moc"
