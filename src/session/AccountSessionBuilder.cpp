@@ -16,6 +16,7 @@
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
 #include "shop/InvoicesManager.h"
+#include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
 #include "statistics/GlobalReportManager.h"
 #include "storage/MainEntities.h"
@@ -74,7 +75,12 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::mainUserEntity, rows.user);
     manager.setSessionObject(&Objects::mainCampSettingsEntity, rows.campSettings);
     manager.setSessionObject(&Objects::globalReportManager, std::make_shared<GlobalReportManager>());
-    manager.setSessionObject(&Objects::campaignReportManager, std::make_shared<CampaignReportManager>());
+    const auto campaignReport = std::make_shared<CampaignReportManager>();
+    campaignReport->setAccountID(account);
+    manager.setSessionObject(&Objects::campaignReportManager, campaignReport);
+    // Saved report filters name the signed-in account as their author.
+    const QString accountName = license.account ? license.account->displayName.value_or(QString()) : QString();
+    ActivityGlobalFilterStatEntity::setAccountDisplayNameProvider([accountName] { return accountName; });
     const auto invoices = std::make_shared<InvoicesManager>(account, login.uid);
     const std::shared_ptr<TaskManager> tasks = makeTaskManager(storeManager);
     manager.setSessionObject(&Objects::taskManager, tasks);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ReportRows.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+class ActivityGlobalRepository;
+class QVResultSet;
+
+// What the report loads read once from the global activity database instead of one
+// lookup per row: URL kinds, names and texts, lists and places by their short numbers.
+struct ReportActivityTables
+{
+    struct Url
+    {
+        std::optional<qint64> kind;
+        QVariant displayName; // null when the row has none
+        QString url;
+    };
+    struct List
+    {
+        QString listID, displayName;
+    };
+    struct Place
+    {
+        std::optional<double> latitude, longitude;
+        QString city, country, state;
+    };
+
+    QHash<qint64, Url> urls;
+    QHash<qint64, List> lists;
+    QHash<qint64, Place> places;
+
+    // URLs only, or URLs, lists and places.
+    static ReportActivityTables load(ActivityGlobalRepository& global, bool withListsAndPlaces);
+    // Lower-cased English country name → two-letter code.
+    static QHash<QString, QString> countryCodesByCountryName();
+    // A place from a geolocation row, whose City is "city#@#region#@#English country".
+    static Place placeOf(const QVariantMap& row, const QHash<QString, QString>& countryCodes);
+};
+
+// Adds values to the recipient rows' sets. Most sets of a report hold one value
+// (the campaign, the list, the link), so a set that is still empty takes a shared copy
+// of that value's one-member set: hundreds of thousands of rows then share a few sets
+// instead of each allocating its own.
+class ReportSetCache
+{
+public:
+    void add(QSet<QString>& set, const QString& value) { add(set, value, m_texts); }
+    void add(QSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
+
+private:
+    template <typename T>
+    static void add(QSet<T>& set, const T& value, QHash<T, QSet<T>>& singletons)
+    {
+        if (set.isEmpty()) {
+            auto it = singletons.find(value);
+            if (it == singletons.end())
+                it = singletons.insert(value, QSet<T>{value});
+            set = *it;
+        } else if (!set.contains(value)) {
+            set.insert(value);
+        }
+    }
+
+    QHash<QString, QSet<QString>> m_texts;
+    QHash<qint64, QSet<qint64>> m_numbers;
+};
+
+// One address row of a campaign's activity database, as the recipients loads read it.
+struct ReportActivityRow
+{
+    static constexpr const char* kSelection =
+        "EmailID, Test, OpenCount, ClickCount, Unsubscribe, Bounce, OpenDesktop, OpenMobile, ShortListID, Abuse, "
+        "OperatingSystem, SoftwareOrBrowser, ShortGeolocationID";
+
+    qint64 emailID = 0;
+    bool test = false;
+    qint64 openCount = 0, clickCount = 0, openDesktop = 0, openMobile = 0;
+    bool unsubscribe = false, bounce = false, abuse = false;
+    std::optional<qint64> shortListID, operatingSystem, softwareOrBrowser, shortGeolocationID;
+
+    // A row read with kSelection, by column index.
+    static ReportActivityRow fromResultSet(QVResultSet& row);
+
+    // Merges this row into a recipient row (a new one when its countSendEmail is 0):
+    // counts, the campaign's sets, the list (its name recorded in `listNames`) and
+    // the place. A list unknown to the global database adds nothing.
+    void mergeInto(ReportRecipientTableViewEntity& recipient, const QString& campaignID,
+                   const ReportActivityTables& tables, QHash<QString, QString>& listNames,
+                   ReportSetCache& sets) const;
+};
