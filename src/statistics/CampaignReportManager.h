@@ -25,14 +25,8 @@
 class CampaignReportManager
 {
 public:
-    // One entry of a filter's lookup list: a URL or kind number and its text.
-    struct LookupEntry
-    {
-        qint64 key = 0;
-        QString text;
-        bool operator==(const LookupEntry& other) const { return key == other.key && text == other.text; }
-    };
-    using LookupEntries = QList<LookupEntry>;
+    using LookupEntry = ReportLookupEntry;
+    using LookupEntries = ReportLookupEntries;
     // The activity rows that share an operating system and a mail software or browser.
     struct TechnologyEntry
     {
@@ -190,8 +184,3 @@ private:
     mutable QMutex m_lockContent;
     ContentFigures m_content;
 };
-
-inline size_t qHash(const CampaignReportManager::LookupEntry& entry, size_t seed = 0)
-{
-    return qHashMulti(seed, entry.key, entry.text);
-}

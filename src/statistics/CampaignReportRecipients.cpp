@@ -10,7 +10,6 @@
 #include "core/Strings.h"
 #include "storage/QVResultSet.h"
 #include "countries/CountriesStates.h"
-#include "storage/Enums.h"
 
 #include <QElapsedTimer>
 
@@ -18,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr qint64 kUnsubscribeShow = 18;
-constexpr qint64 kUnsubscribeReal = 19;
-constexpr qint64 kWebCopy = 20;
 
 QString clickKey(const QVariantMap& row)
 {
@@ -32,15 +27,6 @@ QString clickKey(const QVariantMap& row)
 QDateTime rowDate(const QVariantMap& row)
 {
     return StringDate::dateValue(row.value(QStringLiteral("Date")).toString());
-}
-
-CampaignReportManager::LookupEntries sortedEntries(const QSet<CampaignReportManager::LookupEntry>& set)
-{
-    CampaignReportManager::LookupEntries entries(set.cbegin(), set.cend());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.text < b.text || (a.text == b.text && a.key < b.key);
-    });
-    return entries;
 }
 
 void countTechnology(QHash<QString, CampaignReportManager::TechnologyEntry>& counts, qint64 os, qint64 software)
@@ -124,53 +110,26 @@ void CampaignReportManager::loadRecipientScreenData()
     activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
         const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
         const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-        const QString linkID = links.value(urlID);
-        const auto url = tables.urls.constFind(urlID);
-        if (linkID.isEmpty())
-            return warn("linkIDforUrlID", urlID);
-        if (url == tables.urls.cend() || !url->kind)
-            return warn("linkKindForUrlID", urlID);
-        if (url->displayName.isNull())
-            return warn("linkCategoryForUrlID", urlID);
-        const QString category = url->displayName.toString();
-        for (auto* recipients : {&real, &all}) {
-            const auto recipient = recipients->find(emailID);
-            if (recipient == recipients->end())
-                continue;
-            sets.add(recipient->urlIDs, urlID);
-            sets.add(recipient->linkIDs, linkID);
-            sets.add(recipient->linkKinds, *url->kind);
-            sets.add(recipient->linkCategories, category);
-        }
+        const auto rowOf = [emailID](QHash<qint64, ReportRecipientTableViewEntity>& rows) {
+            const auto it = rows.find(emailID);
+            return it == rows.end() ? nullptr : &*it;
+        };
+        const ReportClickProblem problem = markReportClick(tables, links, urlID, {rowOf(real), rowOf(all)}, sets);
+        if (problem != ReportClickProblem::None)
+            warn(reportClickProblemName(problem), urlID);
     });
 
     // The filters' lookups from the campaign's URLs.
-    std::array<QSet<LookupEntry>, 2> urlSets, categorySets, kindSets;
+    ReportUrlLookups lookups;
     activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
         const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-        const auto url = tables.urls.constFind(urlID);
-        if (url == tables.urls.cend() || !url->kind)
-            return warn("linkKindForUrlID", urlID);
-        const qint64 kind = *url->kind;
-        const QString shown = kind == kUnsubscribeShow || kind == kUnsubscribeReal
-                                  ? Strings::text(QStringLiteral("ItemActivityKindEnum_UNSUBSCRIBEREAL"))
-                              : kind == kWebCopy ? Strings::text(QStringLiteral("ItemActivityKindEnum_WEBCOPY"))
-                                                 : url->url;
-        const QString category = url->displayName.toString();
-        const bool testFree = row.value(QStringLiteral("Test")).toLongLong() == 0;
-        for (size_t variant : {size_t(1), size_t(0)}) {
-            if (variant == 0 && !testFree)
-                break;
-            urlSets[variant].insert({urlID, shown});
-            kindSets[variant].insert({kind, Enums::stringForUrlKind(kind)});
-            if (!category.isEmpty())
-                categorySets[variant].insert({urlID, category});
-        }
+        if (!lookups.add(tables, urlID, row.value(QStringLiteral("Test")).toLongLong() == 0))
+            warn("linkKindForUrlID", urlID);
     });
     for (size_t variant = 0; variant < 2; ++variant) {
-        figures.urls[variant] = sortedEntries(urlSets[variant]);
-        figures.categories[variant] = sortedEntries(categorySets[variant]);
-        figures.kinds[variant] = sortedEntries(kindSets[variant]);
+        figures.urls[variant] = ReportUrlLookups::sorted(lookups.urls[variant]);
+        figures.categories[variant] = ReportUrlLookups::sorted(lookups.categories[variant]);
+        figures.kinds[variant] = ReportUrlLookups::sorted(lookups.kinds[variant]);
     }
 
     const qsizetype realCount = real.size(), allCount = all.size();

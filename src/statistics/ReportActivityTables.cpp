@@ -2,7 +2,11 @@
 
 #include "ActivityGlobalRepository.h"
 #include "countries/CountriesStates.h"
+#include "core/Strings.h"
+#include "storage/Enums.h"
 #include "storage/QVResultSet.h"
+
+#include <algorithm>
 
 #include <QStringList>
 
@@ -142,4 +146,74 @@ void ReportActivityRow::mergeInto(ReportRecipientTableViewEntity& r, const QStri
             r.country = place->country;
         }
     }
+}
+
+bool ReportUrlLookups::add(const ReportActivityTables& tables, qint64 urlID, bool testFree)
+{
+    constexpr qint64 kUnsubscribeShow = 18, kUnsubscribeReal = 19, kWebCopy = 20;
+    const auto url = tables.urls.constFind(urlID);
+    if (url == tables.urls.cend() || !url->kind)
+        return false;
+    const qint64 kind = *url->kind;
+    const QString shown = kind == kUnsubscribeShow || kind == kUnsubscribeReal
+                              ? Strings::text(QStringLiteral("ItemActivityKindEnum_UNSUBSCRIBEREAL"))
+                          : kind == kWebCopy ? Strings::text(QStringLiteral("ItemActivityKindEnum_WEBCOPY"))
+                                             : url->url;
+    const QString category = url->displayName.toString();
+    for (size_t variant : {size_t(1), size_t(0)}) {
+        if (variant == 0 && !testFree)
+            break;
+        urls[variant].insert({urlID, shown});
+        kinds[variant].insert({kind, Enums::stringForUrlKind(kind)});
+        if (!category.isEmpty())
+            categories[variant].insert({urlID, category});
+    }
+    return true;
+}
+
+ReportLookupEntries ReportUrlLookups::sorted(const QSet<ReportLookupEntry>& set)
+{
+    ReportLookupEntries entries(set.cbegin(), set.cend());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.text < b.text || (a.text == b.text && a.key < b.key);
+    });
+    return entries;
+}
+
+const char* reportClickProblemName(ReportClickProblem problem)
+{
+    switch (problem) {
+    case ReportClickProblem::UnknownLink:
+        return "linkIDforUrlID";
+    case ReportClickProblem::UnknownKind:
+        return "linkKindForUrlID";
+    case ReportClickProblem::UnknownCategory:
+        return "linkCategoryForUrlID";
+    default:
+        return "";
+    }
+}
+
+ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
+                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
+                                   ReportSetCache& sets)
+{
+    const QString linkID = links.value(urlID);
+    const auto url = tables.urls.constFind(urlID);
+    if (linkID.isEmpty())
+        return ReportClickProblem::UnknownLink;
+    if (url == tables.urls.cend() || !url->kind)
+        return ReportClickProblem::UnknownKind;
+    if (url->displayName.isNull())
+        return ReportClickProblem::UnknownCategory;
+    const QString category = url->displayName.toString();
+    for (ReportRecipientTableViewEntity* row : rows) {
+        if (!row)
+            continue;
+        sets.add(row->urlIDs, urlID);
+        sets.add(row->linkIDs, linkID);
+        sets.add(row->linkKinds, *url->kind);
+        sets.add(row->linkCategories, category);
+    }
+    return ReportClickProblem::None;
 }

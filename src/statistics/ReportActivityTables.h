@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 class ActivityGlobalRepository;
@@ -72,6 +74,28 @@ private:
     QHash<QString, QSet<QString>> m_texts;
     QHash<qint64, QSet<qint64>> m_numbers;
 };
+
+// The filters' lookups of the recipients tab, [0] test-free and [1] with test: URL
+// number → shown text (the localized text for unsubscribe and web-copy links), URL
+// number → link name (when not empty), kind → kind name. Each pair is kept once.
+struct ReportUrlLookups
+{
+    std::array<QSet<ReportLookupEntry>, 2> urls, categories, kinds;
+
+    // One URL row of a campaign; false when the URL's kind is unknown (nothing added).
+    bool add(const ReportActivityTables& tables, qint64 urlID, bool testFree);
+    // Each set sorted by text (plain comparison).
+    static ReportLookupEntries sorted(const QSet<ReportLookupEntry>& set);
+};
+
+// The reason a click row marks no link (a warning names it), or nothing.
+enum class ReportClickProblem { None, UnknownLink, UnknownKind, UnknownCategory };
+const char* reportClickProblemName(ReportClickProblem problem);
+
+// Marks the link of one click row on the recipient rows given (each may be null).
+ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
+                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
+                                   ReportSetCache& sets);
 
 // One address row of a campaign's activity database, as the recipients loads read it.
 struct ReportActivityRow

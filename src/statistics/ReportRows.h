@@ -79,6 +79,20 @@ struct ReportContentTableViewEntity
     QSet<QString> campaigns;
 };
 
+// One entry of a filter's lookup list: a URL or kind number and its text.
+struct ReportLookupEntry
+{
+    qint64 key = 0;
+    QString text;
+    bool operator==(const ReportLookupEntry& other) const { return key == other.key && text == other.text; }
+};
+using ReportLookupEntries = QList<ReportLookupEntry>;
+
+inline size_t qHash(const ReportLookupEntry& entry, size_t seed = 0)
+{
+    return qHashMulti(seed, entry.key, entry.text);
+}
+
 namespace ReportRates {
 // count ÷ denominator × 100 in single precision, cut down (not rounded) to two
 // decimals, written "%.02f%%"; 0 over a denominator of 0. Two thirds give "66.66%".
