@@ -113,7 +113,9 @@ public:
 
     // --- Content ------------------------------------------------------------------------
     // Link rows carry `recipientCount`: the recipients of the period's campaigns that
-    // carried the link (a kind row: of the campaigns that carried a link of that kind).
+    // carried the link (a kind row: of the campaigns that carried a link of that kind),
+    // each campaign counted once; test-free rows count the real sends' recipients.
+    // Links no real send of the period carried are left out of both variants.
     struct ContentRow
     {
         ReportContentTableViewEntity row;
