@@ -10,6 +10,7 @@
 #include "statistics/GlobalReportManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -154,13 +155,24 @@ void GlobalReportLoads(benchmark::State& state)
     prepare();
     GlobalReportManager manager;
     manager.setAccountID(kAccount);
+    std::array<double, 4> seconds{};
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto lap = [&timer, &seconds](size_t step) { seconds[step] += double(timer.nsecsElapsed()) / 1e9; timer.restart(); };
         manager.loadCampaignsBetweenDate(kFirstSend.addDays(-1), kFirstSend.addDays(kCampaigns * 2 + 10));
         manager.loadHomeScreenData();
+        lap(0);
         manager.loadRecipientScreenData();
+        lap(1);
         manager.loadContentScreenData();
+        lap(2);
         benchmark::DoNotOptimize(manager.recipients());
+        lap(3);
     }
+    const char* names[] = {"home_s", "recipients_s", "content_s", "sorted_rows_s"};
+    for (size_t i = 0; i < seconds.size(); ++i)
+        state.counters[names[i]] = seconds[i] / double(state.iterations());
     state.counters["campaigns"] = double(manager.campaignCount());
     state.counters["recipients"] = double(manager.recipients().size());
 }

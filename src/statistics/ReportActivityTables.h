@@ -54,25 +54,25 @@ struct ReportActivityTables
 class ReportSetCache
 {
 public:
-    void add(QSet<QString>& set, const QString& value) { add(set, value, m_texts); }
-    void add(QSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
+    void add(ReportSmallSet<QString>& set, const QString& value) { add(set, value, m_texts); }
+    void add(ReportSmallSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
 
 private:
     template <typename T>
-    static void add(QSet<T>& set, const T& value, QHash<T, QSet<T>>& singletons)
+    static void add(ReportSmallSet<T>& set, const T& value, QHash<T, ReportSmallSet<T>>& singletons)
     {
         if (set.isEmpty()) {
             auto it = singletons.find(value);
             if (it == singletons.end())
-                it = singletons.insert(value, QSet<T>{value});
+                it = singletons.insert(value, ReportSmallSet<T>{value});
             set = *it;
-        } else if (!set.contains(value)) {
-            set.insert(value);
+        } else {
+            set.insert(value); // copies shared data only when the value is new
         }
     }
 
-    QHash<QString, QSet<QString>> m_texts;
-    QHash<qint64, QSet<qint64>> m_numbers;
+    QHash<QString, ReportSmallSet<QString>> m_texts;
+    QHash<qint64, ReportSmallSet<qint64>> m_numbers;
 };
 
 // The filters' lookups of the recipients tab, [0] test-free and [1] with test: URL

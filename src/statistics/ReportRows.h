@@ -5,10 +5,49 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 // The rows the report managers hand to the report tables: one recipient address, one
 // tracked link or link kind, one pair of technologies. Plain values, no lock.
+
+// A small set kept as a sorted list. Report rows hold hundreds of thousands of them,
+// mostly of one to a few values, where a hash set allocates over a kilobyte each;
+// equal lists share their data (see ReportSetCache).
+template <typename T>
+class ReportSmallSet
+{
+public:
+    ReportSmallSet() = default;
+    ReportSmallSet(std::initializer_list<T> values)
+    {
+        for (const T& value : values)
+            insert(value);
+    }
+    // False when the value was there already (nothing changes then).
+    bool insert(const T& value)
+    {
+        const auto it = std::lower_bound(m_values.cbegin(), m_values.cend(), value);
+        if (it != m_values.cend() && *it == value)
+            return false;
+        m_values.insert(it - m_values.cbegin(), value);
+        return true;
+    }
+    bool contains(const T& value) const { return std::binary_search(m_values.cbegin(), m_values.cend(), value); }
+    qsizetype size() const { return m_values.size(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    // In ascending order.
+    const QList<T>& values() const { return m_values; }
+    QSet<T> toSet() const { return QSet<T>(m_values.cbegin(), m_values.cend()); }
+    auto begin() const { return m_values.cbegin(); }
+    auto end() const { return m_values.cend(); }
+    bool operator==(const ReportSmallSet& other) const { return m_values == other.m_values; }
+    bool operator==(const QSet<T>& other) const { return toSet() == other; }
+
+private:
+    QList<T> m_values;
+};
 
 // One recipient address of a report, merged from its activity rows (of one campaign,
 // or of every campaign of a period in the global report).
@@ -26,16 +65,16 @@ struct ReportRecipientTableViewEntity
     qint64 openMobileCount = 0;
     qint64 openDistinctDesktopCount = 0; // 1 when the address opened on a desktop device
     qint64 openDistinctMobileCount = 0;
-    QSet<qint64> urlIDs;
-    QSet<QString> linkIDs;
-    QSet<qint64> linkKinds;
-    QSet<QString> linkCategories;
-    QSet<QString> campaignIDs;
-    QSet<QString> campaignIDsOpen;
-    QSet<QString> listIDs;
-    QSet<QString> bounceCampaignIDs;
-    QSet<QString> unsubscribeCampaignIDs;
-    QSet<QString> abuseCampaignIDs;
+    ReportSmallSet<qint64> urlIDs;
+    ReportSmallSet<QString> linkIDs;
+    ReportSmallSet<qint64> linkKinds;
+    ReportSmallSet<QString> linkCategories;
+    ReportSmallSet<QString> campaignIDs;
+    ReportSmallSet<QString> campaignIDsOpen;
+    ReportSmallSet<QString> listIDs;
+    ReportSmallSet<QString> bounceCampaignIDs;
+    ReportSmallSet<QString> unsubscribeCampaignIDs;
+    ReportSmallSet<QString> abuseCampaignIDs;
     std::optional<double> latitude, longitude;
     QString city;
     QString state;   // "CC_RR"
