@@ -4,6 +4,7 @@
 // (tarvonel-bench-statistics), generated once and reused.
 //
 //   bench_statistics --benchmark_filter=CampaignHome
+#include "BenchSqlFill.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
 #include "statistics/CampaignReportManager.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using benchstatistics::fill;
+
 constexpr int kRecipients = 1'000'000;
 constexpr int kTesters = 1'000;
 constexpr int kEvents = 3'000'000;
@@ -25,22 +28,6 @@ constexpr int kClickRows = 600'000;
 constexpr int kUrls = 40;
 const QString kAccount = QStringLiteral("bench-account");
 const QString kCampaign = QStringLiteral("bench-campaign-aaaaaaaa");
-
-// Runs the statement once per row with the values that `bind` gives, in one transaction.
-template <typename Bind>
-void fill(sqlite3* db, const char* sql, int rows, Bind bind)
-{
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        bind(statement, i);
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-}
 
 void generate(const QString& campaignFile)
 {

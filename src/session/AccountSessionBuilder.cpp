@@ -12,11 +12,13 @@
 #include "core/Log.h"
 #include "domains/Domain.h"
 #include "domains/DomainCheckTask.h"
+#include "events/EventsGlobal.h"
 #include "events/EventsManager.h"
 #include "events/EventsTask.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
 #include "shop/InvoicesManager.h"
+#include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
 #include "statistics/GlobalReportManager.h"
 #include "storage/MainEntities.h"
@@ -65,7 +67,8 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     const QString account = license.account ? license.account->uid : QString();
     const Login login = manager.store().login;
 
-    manager.setSessionObject(&Objects::eventsManager, std::make_shared<EventsManager>(storeManager));
+    const auto events = std::make_shared<EventsManager>(storeManager);
+    manager.setSessionObject(&Objects::eventsManager, events);
     manager.setSessionObject(&Objects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
     const auto repository = std::make_shared<MainRepository>(account);
     manager.setSessionObject(&Objects::mainRepository, repository);
@@ -74,8 +77,30 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::mainUserSettingEntity, rows.userSetting);
     manager.setSessionObject(&Objects::mainUserEntity, rows.user);
     manager.setSessionObject(&Objects::mainCampSettingsEntity, rows.campSettings);
-    manager.setSessionObject(&Objects::globalReportManager, std::make_shared<GlobalReportManager>());
-    manager.setSessionObject(&Objects::campaignReportManager, std::make_shared<CampaignReportManager>());
+    const auto globalReport = std::make_shared<GlobalReportManager>();
+    globalReport->setAccountID(account);
+    // A campaign whose statistics were removed is forgotten by the events' maps too, so
+    // that its events are consolidated anew.
+    globalReport->setCampaignRemovedHandler(
+        [weakEvents = std::weak_ptr<EventsManager>(events)](const QString& campaignID, std::optional<qint64> shortID) {
+            const std::shared_ptr<EventsManager> events = weakEvents.lock();
+            const std::shared_ptr<EventsGlobal> global = events ? events->eventsGlobal() : nullptr;
+            if (!global)
+                return;
+            if (shortID) {
+                global->removeStatCampaignsTotalForShortCampaignID(*shortID);
+                global->removeSendIDForShortCampaignID(*shortID);
+            }
+            global->removeSplitStatWithCampaignID(campaignID);
+            global->removeCampaignIDForCampaignID(campaignID);
+        });
+    manager.setSessionObject(&Objects::globalReportManager, globalReport);
+    const auto campaignReport = std::make_shared<CampaignReportManager>();
+    campaignReport->setAccountID(account);
+    manager.setSessionObject(&Objects::campaignReportManager, campaignReport);
+    // Saved report filters name the signed-in account as their author.
+    const QString accountName = license.account ? license.account->displayName.value_or(QString()) : QString();
+    ActivityGlobalFilterStatEntity::setAccountDisplayNameProvider([accountName] { return accountName; });
     const auto invoices = std::make_shared<InvoicesManager>(account, login.uid);
     const std::shared_ptr<TaskManager> tasks = makeTaskManager(storeManager);
     manager.setSessionObject(&Objects::taskManager, tasks);

@@ -252,6 +252,12 @@ void ActivityCampaignRepository::enumerateEmailsWithSelection(const QString& sel
     enumerateRows(QStringLiteral("SELECT %1 FROM Emails").arg(selection), {}, block);
 }
 
+bool ActivityCampaignRepository::readEmailsWithSelection(const QString& selection,
+                                                         const std::function<void(QVResultSet&)>& block)
+{
+    return runQueryWithArguments(QStringLiteral("SELECT %1 FROM Emails").arg(selection), {}, block);
+}
+
 void ActivityCampaignRepository::enumerateClicksWithSelection(const QString& selection, const DictionaryBlock& block)
 {
     enumerateRows(QStringLiteral("SELECT %1 FROM Clicks").arg(selection), {}, block);

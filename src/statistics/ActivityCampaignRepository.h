@@ -9,7 +9,10 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <optional>
+
+class QVResultSet;
 
 // The activity database of one sent campaign, ActivityCampaign.db in
 // <data root>/Events/<account>/Activity/<campaign>: a row per recipient address, the
@@ -93,6 +96,9 @@ public:
 
     // --- Selections ---------------------------------------------------------------------
     void enumerateEmailsWithSelection(const QString& selection, const DictionaryBlock& block);
+    // The same rows read by column index, without a map per row (a campaign may have
+    // millions of address rows). False when the query failed.
+    bool readEmailsWithSelection(const QString& selection, const std::function<void(QVResultSet& row)>& block);
     void enumerateClicksWithSelection(const QString& selection, const DictionaryBlock& block);
     // Empty condition or ordering texts are left out; the ordering gets " DESC".
     void enumerateTimeFramesWithSelection(const QString& selection, const QString& filter, const QString& orderBy,

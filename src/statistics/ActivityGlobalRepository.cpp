@@ -390,12 +390,19 @@ QString ActivityGlobalRepository::emailforEmailID(qint64 emailID)
 
 QHash<qint64, QString> ActivityGlobalRepository::emailsForEmailIDs(const QList<qint64>& emailIDs)
 {
+    // Read by column index: a report may ask for hundreds of thousands of addresses.
+    constexpr qsizetype batchSize = 999;
     QHash<qint64, QString> emails;
     emails.reserve(emailIDs.size());
-    enumerateInBatches(QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID IN (%1)"),
-                       QVariantList(emailIDs.cbegin(), emailIDs.cend()), [&](const QVariantMap& row) {
-        emails.insert(row.value(QStringLiteral("EmailID")).toLongLong(), row.value(QStringLiteral("Email")).toString());
-    });
+    for (qsizetype start = 0; start < emailIDs.size(); start += batchSize) {
+        const QList<qint64> batch = emailIDs.mid(start, batchSize);
+        const QStringList placeholders(batch.size(), QStringLiteral("?"));
+        runQueryWithArguments(QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID IN (%1)")
+                                  .arg(placeholders.join(QLatin1Char(','))),
+                              QVariantList(batch.cbegin(), batch.cend()), [&](QVResultSet& row) {
+            emails.insert(row.longLongIntForColumnIndex(0), row.stringForColumnIndex(1));
+        });
+    }
     return emails;
 }
 

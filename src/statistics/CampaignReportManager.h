@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ReportRows.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -17,11 +20,19 @@
 // every read returns: `includeTest` (test sends counted too) and `distinct` (each
 // recipient counted once rather than every event). Switching needs no new load.
 //
-// The home load holds the home lock from start to end; every home read takes it, so a
-// read waits for a running load.
+// Each load (home, recipients, content) holds its tab's lock from start to end; every
+// read of that tab takes it, so a read waits for a running load.
 class CampaignReportManager
 {
 public:
+    using LookupEntry = ReportLookupEntry;
+    using LookupEntries = ReportLookupEntries;
+    // The activity rows that share an operating system and a mail software or browser.
+    struct TechnologyEntry
+    {
+        qint64 operatingSystem = 0, softwareOrBrowser = 0, count = 0;
+    };
+
     // The five series of one time-frame slot: opens, clicks, bounces, unsubscriptions,
     // complaints (event counts, or distinct recipients in the distinct tables).
     using TimeFrameSlot = std::array<qint64, 5>;
@@ -84,6 +95,45 @@ public:
     TimeFrameSlots hoursTimeFrameData() const;
     TimeFrameSlots daysTimeFrameData() const;
 
+    // --- Recipients tab (and the technology counts, gathered by the same load) ------------
+    // One row per address from the campaign's activity rows, and the filters' lookups.
+    void loadRecipientScreenData();
+    void couldLoadRecipientScreenData();
+    void couldLoadTechnologyScreenData();
+    // Sorted by address (plain, case-sensitive comparison).
+    QList<ReportRecipientTableViewEntity> recipients() const;
+    // URL number → shown text, → link name; kind → kind name; each sorted by text.
+    LookupEntries urlForUrlID() const;
+    LookupEntries urlCategoryForUrlID() const;
+    LookupEntries urlKindForUrlID() const;
+    // List identifier → list name, for the lists the rows were sent from.
+    QHash<QString, QString> listDisplayNameForListID() const;
+    QList<TechnologyEntry> allTechnologies() const;
+    // The campaign identifier → its name in the global activity database.
+    QHash<QString, QString> campaignDisplayNameForCampaignID() const;
+    // Lower-cased English country name → two-letter code.
+    static QHash<QString, QString> countryCodesByCountryName();
+    // Lower-cased region name → "CC_RR"; the localized "all the country" text →
+    // "__ALL_REGION".
+    static QHash<QString, QString> stateCodesByStateName();
+
+    // Per-address maps for the recipients export, read on demand without a lock. The
+    // click maps are keyed "<UrlID>|<EmailID>".
+    QHash<QString, qint64> clicksCount() const;
+    QHash<QString, QDateTime> clicksFirstDate() const;
+    QHash<QString, QDateTime> clicksLastDate() const;
+    QHash<QString, QList<QDateTime>> clicksAllDates() const;
+    QHash<qint64, QDateTime> opensDate() const;
+
+    // --- Content tab --------------------------------------------------------------------
+    void loadContentScreenData();
+    void couldLoadContentScreenData();
+    // URL number → link row; kind → kind row.
+    QHash<qint64, ReportContentTableViewEntity> urlDataDictionary() const;
+    QHash<qint64, ReportContentTableViewEntity> kindUrlDataDictionary() const;
+    qint64 contentClickUrl() const;
+    qint64 contentClickDistinctUrl() const;
+
     // One figure in its four variants.
     struct Figure
     {
@@ -113,4 +163,24 @@ private:
 
     mutable QMutex m_lockHome;
     HomeFigures m_home;
+
+    // Each pair: [0] test-free, [1] with test sends.
+    struct RecipientFigures
+    {
+        std::array<QHash<qint64, ReportRecipientTableViewEntity>, 2> recipients;
+        std::array<LookupEntries, 2> urls, categories, kinds;
+        std::array<QHash<QString, QString>, 2> listNames;
+        std::array<QHash<QString, TechnologyEntry>, 2> technologies;
+    };
+    struct ContentFigures
+    {
+        std::array<QHash<qint64, ReportContentTableViewEntity>, 2> urlData, kindData;
+        std::array<qint64, 2> click{}, clickDistinct{};
+    };
+    size_t withTest() const { return m_includeTest ? 1 : 0; }
+
+    mutable QMutex m_lockEmails;
+    RecipientFigures m_recipients;
+    mutable QMutex m_lockContent;
+    ContentFigures m_content;
 };

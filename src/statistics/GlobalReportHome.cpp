@@ -1,0 +1,332 @@
+// The global report's period, home tab (totals, campaign rows, time series) and the
+// removal of one campaign's statistics.
+#include "GlobalReportManager.h"
+
+#include "ActivityCampaignRepository.h"
+#include "ActivityGlobalRepository.h"
+#include "core/DateManager.h"
+#include "core/Log.h"
+#include "core/StringDate.h"
+#include "core/UUIDShort.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+
+namespace {
+
+enum class Unit { Hour, Day, Month };
+
+QDateTime dateOf(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    return StringDate::dateValue(value.toString());
+}
+
+QString bucketText(Unit unit, int year, int month, int day, int hour)
+{
+    switch (unit) {
+    case Unit::Hour:
+        return QStringLiteral("%1-%2-%3-%4").arg(year).arg(month).arg(day).arg(hour);
+    case Unit::Day:
+        return QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day);
+    default:
+        return QStringLiteral("%1-%2").arg(year).arg(month);
+    }
+}
+
+// Whole calendar months from one UTC instant to a later one.
+qint64 wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
+{
+    const QDateTime a = std::min(from, to).toUTC(), b = std::max(from, to).toUTC();
+    qint64 months = qint64(b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month());
+    if (b.date().day() < a.date().day() || (b.date().day() == a.date().day() && b.time() < a.time()))
+        months -= 1;
+    return std::max<qint64>(months, 0);
+}
+
+QDateTime advance(Unit unit, const QDateTime& start, qint64 i)
+{
+    switch (unit) {
+    case Unit::Hour:
+        return start.addSecs(i * 3600);
+    case Unit::Day:
+        return start.addDays(i);
+    default:
+        return start.addMonths(int(i));
+    }
+}
+
+} // namespace
+
+QString GlobalReportManager::accountID() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_accountID;
+}
+
+void GlobalReportManager::setAccountID(const QString& accountID)
+{
+    QMutexLocker locker(&m_lock);
+    m_accountID = accountID;
+}
+
+void GlobalReportManager::setCampaignRemovedHandler(CampaignRemovedHandler handler)
+{
+    QMutexLocker locker(&m_lock);
+    m_campaignRemoved = std::move(handler);
+}
+
+// --- Period -----------------------------------------------------------------------------------
+
+void GlobalReportManager::loadCampaignsBetweenDate(const QDateTime& beginning, const QDateTime& end)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ActivityGlobalRepository global(accountID());
+    const QHash<QString, QVariantMap> campaigns =
+        global.campaignIDsFromStatCampaignsTotalWhereSentDateBetween(beginning, end);
+    QMutexLocker locker(&m_lock);
+    m_dateBeginning = beginning;
+    m_dateEnd = end;
+    m_campaigns = campaigns;
+    QV_LOG_VERBOSE("STAT GLOBAL : Load %1 Campaigns in %2s", campaigns.size(), double(elapsed.nsecsElapsed()) / 1e9);
+}
+
+QHash<QString, QVariantMap> GlobalReportManager::periodCampaigns() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_campaigns;
+}
+
+QStringList GlobalReportManager::campaignIDs() const
+{
+    return periodCampaigns().keys();
+}
+
+QDateTime GlobalReportManager::dateBeginning() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_dateBeginning;
+}
+
+QDateTime GlobalReportManager::dateEnd() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_dateEnd;
+}
+
+QDateTime GlobalReportManager::firstCampaignDate() const
+{
+    return ActivityGlobalRepository(accountID()).firstCampaignDate();
+}
+
+bool GlobalReportManager::deleteDataFromCampaignID(const QString& campaignID)
+{
+    // The identifier names a folder to delete: anything but a short identifier (an
+    // empty one would name the whole Activity folder) is refused.
+    if (campaignID.size() != 22 || !UUIDShort::isInAlphabet(campaignID)) {
+        QV_LOG_ERROR("Refused to remove the statistics of campaign identifier \"%1\"", campaignID);
+        return false;
+    }
+    const QString account = accountID();
+    ActivityGlobalRepository global(account);
+    const std::optional<qint64> shortID = global.shortCampaignIDWithCampaignID(campaignID);
+    if (shortID) {
+        const QList<QVariantMap> byShortID{{{QStringLiteral("ShortCampaignID"), *shortID}}};
+        global.deleteStatCampaignsTotalBulk(byShortID);
+        global.deleteCampaignIDsBulk(byShortID);
+        global.deleteSendIDsWithShortCampaignIDsBulk(byShortID);
+    }
+    global.deleteSplitStatBulk({{{QStringLiteral("CampaignID"), campaignID}}});
+    global.deleteItemsWithParentIDsBulk({{{QStringLiteral("ParentID"), campaignID}}});
+    const QString folder = ActivityGlobalRepository::campaignActivityFolder(account, campaignID);
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively(); // a failure is left for the next rebuild
+    CampaignRemovedHandler handler;
+    {
+        QMutexLocker locker(&m_lock);
+        handler = m_campaignRemoved;
+    }
+    if (handler)
+        handler(campaignID, shortID);
+    return true;
+}
+
+// --- Home -------------------------------------------------------------------------------------
+
+void GlobalReportManager::couldLoadHomeScreenData()
+{
+    QMutexLocker locker(&m_lockHome);
+}
+
+void GlobalReportManager::loadHomeScreenData()
+{
+    QMutexLocker locker(&m_lockHome);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QString account = accountID();
+    const QDateTime beginning = dateBeginning(), end = dateEnd();
+    const QStringList campaigns = campaignIDs();
+    HomeFigures home;
+
+    // Campaign rows and totals from the period's totals rows, newest first.
+    ActivityGlobalRepository global(account);
+    QSet<qint64> seen;
+    global.enumerateStatCampaignsTotalWhereSentDateBetweenDate(beginning, end, [&](const QVariantMap& row) {
+        const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
+        const qint64 shortID = n("ShortCampaignID");
+        const bool test = n("Test") != 0;
+        const QDateTime sent = dateOf(row.value(QStringLiteral("SentDate")));
+        const Totals counts{0, n("RecipientCount"), n("OpenCount"), n("OpenDistinctCount"), n("ClickCount"),
+                            n("ClickDistinctCount"), n("UnsubscribeCount"), n("BounceCount"), n("AbuseCount")};
+        const auto addTo = [&counts](CampaignRow& r) {
+            r.recipient += counts[Emails];
+            r.open += counts[Open];
+            r.openDistinct += counts[OpenDistinct];
+            r.click += counts[Click];
+            r.clickDistinct += counts[ClickDistinct];
+            r.unsubscribe += counts[Unsubscribe];
+            r.bounce += counts[Bounce];
+            r.abuse += counts[Abuse];
+        };
+        const auto addTotals = [&counts](Totals& totals) {
+            for (int i = Emails; i < TotalCount; ++i)
+                totals[size_t(i)] += counts[size_t(i)];
+        };
+
+        CampaignRow& withTest = home.rowsWithTest[shortID];
+        if (withTest.campaignID.isEmpty()) {
+            withTest.campaignID = row.value(QStringLiteral("CampaignID")).toString();
+            withTest.campaignName = row.value(QStringLiteral("DisplayName")).toString();
+            withTest.sentDate = sent;
+        }
+        if (!test)
+            withTest.sentDate = sent;
+        addTo(withTest);
+        if (!seen.contains(shortID)) {
+            seen.insert(shortID);
+            home.totals[1][Campaigns] += 1;
+        }
+        addTotals(home.totals[1]);
+        if (test)
+            return;
+        CampaignRow real;
+        real.campaignID = withTest.campaignID;
+        real.campaignName = withTest.campaignName;
+        real.createUser = withTest.createUser;
+        real.sentUser = withTest.sentUser;
+        real.sentDate = sent;
+        addTo(real);
+        home.rows.append(real);
+        home.totals[0][Campaigns] += 1;
+        addTotals(home.totals[0]);
+    });
+
+    // Time series: hours below 4 days, days up to 60, months beyond; UTC throughout,
+    // the zone of the stored hours.
+    const qint64 days = DateManager::nbDayBetweenTwoDate(beginning, end);
+    const Unit unit = days < 4 ? Unit::Hour : days <= 60 ? Unit::Day : Unit::Month;
+    std::array<QHash<QString, TimeFrameSlot>, 2> accumulators;
+    for (const QString& campaignID : campaigns) {
+        ActivityCampaignRepository activity(campaignID, account);
+        activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
+            const auto n = [&row](const char* column) { return row.value(QLatin1String(column)).toLongLong(); };
+            const QString key = bucketText(unit, int(n("Year")), int(n("Month")), int(n("Day")), int(n("Hour")));
+            const TimeFrameSlot values{n("OpenDistinctCount"), n("ClickDistinctCount"), n("BounceCount"),
+                                       n("UnsubscribeDistinctCount"), n("AbuseDistinctCount")};
+            for (size_t variant : {size_t(1), size_t(0)}) {
+                if (variant == 0 && n("Test") != 0)
+                    continue;
+                TimeFrameSlot& slot = accumulators[variant][key]; // zeros when new
+                for (size_t i = 0; i < slot.size(); ++i)
+                    slot[i] += values[i];
+            }
+        });
+    }
+    qint64 last = 0;
+    QDateTime start = beginning.toUTC();
+    if (beginning != end) {
+        switch (unit) {
+        case Unit::Hour:
+            last = DateManager::nbHoursBetweenTwoDate(beginning, end) + 1;
+            break;
+        case Unit::Day:
+            last = days + 1;
+            start = QDateTime(start.date(), QTime(0, 0), Qt::UTC);
+            break;
+        case Unit::Month:
+            last = wholeMonthsBetween(beginning, end) + 1;
+            break;
+        }
+    }
+    for (qint64 i = 0; i <= last; ++i) {
+        const QDateTime bucket = advance(unit, start, i);
+        const QString key = bucketText(unit, bucket.date().year(), bucket.date().month(), bucket.date().day(),
+                                       bucket.time().hour());
+        for (size_t variant = 0; variant < 2; ++variant)
+            home.timeFrames[variant].append(accumulators[variant].value(key, TimeFrameSlot{}));
+    }
+
+    const qsizetype rows = home.rows.size(), rowsWithTest = home.rowsWithTest.size(),
+                    buckets = home.timeFrames[0].size();
+    m_home = std::move(home);
+    QV_LOG_VERBOSE("STAT GLOBAL : Load data for Home in %1s (campaignEntity = %2 | test+campaignEntity = %3 || "
+                   "TimeFrame : %4 | Test+Timeframe = %4)",
+                   double(elapsed.nsecsElapsed()) / 1e9, rows, rowsWithTest, buckets);
+}
+
+qint64 GlobalReportManager::homeTotal(Total total) const
+{
+    QMutexLocker locker(&m_lockHome);
+    return m_home.totals[withTest()][size_t(total)];
+}
+
+qint64 GlobalReportManager::campaignCount() const { return homeTotal(Campaigns); }
+qint64 GlobalReportManager::emailsDistinctCount() const { return homeTotal(Emails); }
+qint64 GlobalReportManager::openCount() const { return homeTotal(Open); }
+qint64 GlobalReportManager::openDistinctCount() const { return homeTotal(OpenDistinct); }
+qint64 GlobalReportManager::clickCount() const { return homeTotal(Click); }
+qint64 GlobalReportManager::clickDistinctCount() const { return homeTotal(ClickDistinct); }
+qint64 GlobalReportManager::unsubscribeDistinctCount() const { return homeTotal(Unsubscribe); }
+qint64 GlobalReportManager::bounceDistinctCount() const { return homeTotal(Bounce); }
+qint64 GlobalReportManager::abuseDistinctCount() const { return homeTotal(Abuse); }
+
+QString GlobalReportManager::percentString(Total total) const
+{
+    QMutexLocker locker(&m_lockHome);
+    const Totals& totals = m_home.totals[withTest()];
+    const qint64 count = totals[size_t(total)], recipients = totals[Emails];
+    const float percent = recipients == 0 ? 0.0f : float(count) / float(recipients) * 100.0f;
+    return QString::asprintf("%lld (%.02f%%)", static_cast<long long>(count), double(percent));
+}
+
+QString GlobalReportManager::openPercentString() const { return percentString(Open); }
+QString GlobalReportManager::openDistinctPercentString() const { return percentString(OpenDistinct); }
+QString GlobalReportManager::clickPercentString() const { return percentString(Click); }
+QString GlobalReportManager::clickDistinctPercentString() const { return percentString(ClickDistinct); }
+QString GlobalReportManager::unsubscribeDistinctPercentString() const { return percentString(Unsubscribe); }
+QString GlobalReportManager::bounceDistinctPercentString() const { return percentString(Bounce); }
+QString GlobalReportManager::abuseDistinctPercentString() const { return percentString(Abuse); }
+
+QString GlobalReportManager::reactivityPercentString() const
+{
+    QMutexLocker locker(&m_lockHome);
+    const Totals& totals = m_home.totals[withTest()];
+    const float percent =
+        totals[OpenDistinct] == 0 ? 0.0f : float(totals[ClickDistinct]) / float(totals[OpenDistinct]) * 100.0f;
+    return QString::asprintf("%.02f%%", double(percent));
+}
+
+QList<GlobalReportManager::TimeFrameSlot> GlobalReportManager::timeFrameData() const
+{
+    QMutexLocker locker(&m_lockHome);
+    return m_home.timeFrames[withTest()];
+}
+
+QList<GlobalReportManager::CampaignRow> GlobalReportManager::entitiesForGraphHome() const
+{
+    QMutexLocker locker(&m_lockHome);
+    return m_includeTest ? m_home.rowsWithTest.values() : m_home.rows;
+}

@@ -1,0 +1,219 @@
+#include "ReportActivityTables.h"
+
+#include "ActivityGlobalRepository.h"
+#include "countries/CountriesStates.h"
+#include "core/Strings.h"
+#include "storage/Enums.h"
+#include "storage/QVResultSet.h"
+
+#include <algorithm>
+
+#include <QStringList>
+
+namespace {
+
+std::optional<qint64> optionalInteger(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+std::optional<double> optionalReal(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+} // namespace
+
+ReportActivityTables ReportActivityTables::load(ActivityGlobalRepository& global, bool withListsAndPlaces)
+{
+    ReportActivityTables tables;
+    global.enumerateUrlIDsWithSelection(QStringLiteral("UrlID, Kind, DisplayName, Url"), [&](const QVariantMap& row) {
+        tables.urls.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
+                           Url{optionalInteger(row.value(QStringLiteral("Kind"))), row.value(QStringLiteral("DisplayName")),
+                               row.value(QStringLiteral("Url")).toString()});
+    });
+    if (!withListsAndPlaces)
+        return tables;
+    global.enumerateListIDsWithSelection(QStringLiteral("ShortListID, ListID, DisplayName"), [&](const QVariantMap& row) {
+        tables.lists.insert(row.value(QStringLiteral("ShortListID")).toLongLong(),
+                            List{row.value(QStringLiteral("ListID")).toString(),
+                                 row.value(QStringLiteral("DisplayName")).toString()});
+    });
+    QHash<QString, QString> countryCodes;
+    global.enumerateGeolocationIDsUsingBlock([&](const QVariantMap& row) {
+        if (countryCodes.isEmpty())
+            countryCodes = countryCodesByCountryName();
+        tables.places.insert(row.value(QStringLiteral("ShortGeolocationID")).toLongLong(), placeOf(row, countryCodes));
+    });
+    return tables;
+}
+
+QHash<QString, QString> ReportActivityTables::countryCodesByCountryName()
+{
+    QHash<QString, QString> codes;
+    const CountriesStates::Table& countries = CountriesStates::allCountries();
+    for (auto it = countries.cbegin(); it != countries.cend(); ++it)
+        codes.insert(it.value().toLower(), it.key());
+    return codes;
+}
+
+ReportActivityTables::Place ReportActivityTables::placeOf(const QVariantMap& row,
+                                                          const QHash<QString, QString>& countryCodes)
+{
+    Place place;
+    place.longitude = optionalReal(row.value(QStringLiteral("Longitude")));
+    place.latitude = optionalReal(row.value(QStringLiteral("Latitude")));
+    const QStringList parts = row.value(QStringLiteral("City")).toString().split(QStringLiteral("#@#"));
+    place.city = parts.value(0);
+    const QString region = parts.value(1);
+    const QString countryName = parts.value(2);
+    if (!countryName.isEmpty())
+        place.country = countryCodes.value(countryName.toLower());
+    if (!region.isEmpty() && !place.country.isEmpty())
+        place.state = QStringLiteral("%1_%2").arg(place.country, region).toUpper();
+    return place;
+}
+
+ReportActivityRow ReportActivityRow::fromResultSet(QVResultSet& row)
+{
+    const auto optional = [&row](int index) {
+        return row.columnIndexIsNull(index) ? std::nullopt : std::optional<qint64>(row.longLongIntForColumnIndex(index));
+    };
+    ReportActivityRow a;
+    a.emailID = row.longLongIntForColumnIndex(0);
+    a.test = row.longLongIntForColumnIndex(1) != 0;
+    a.openCount = row.longLongIntForColumnIndex(2);
+    a.clickCount = row.longLongIntForColumnIndex(3);
+    a.unsubscribe = row.longLongIntForColumnIndex(4) != 0;
+    a.bounce = row.longLongIntForColumnIndex(5) != 0;
+    a.openDesktop = row.longLongIntForColumnIndex(6);
+    a.openMobile = row.longLongIntForColumnIndex(7);
+    a.shortListID = optional(8);
+    a.abuse = row.longLongIntForColumnIndex(9) != 0;
+    a.operatingSystem = optional(10);
+    a.softwareOrBrowser = optional(11);
+    a.shortGeolocationID = optional(12);
+    return a;
+}
+
+void ReportActivityRow::mergeInto(ReportRecipientTableViewEntity& r, const QString& campaignID,
+                                  const ReportActivityTables& tables, QHash<QString, QString>& listNames,
+                                  ReportSetCache& sets) const
+{
+    const auto flag = [](bool set) { return set ? qint64(1) : qint64(0); };
+    r.countSendEmail += 1;
+    r.openCount += openCount;
+    r.clickCount += clickCount;
+    r.openDistinctCount += flag(openCount > 0);
+    r.clickDistinctCount += flag(clickCount > 0);
+    r.unsubscribeCount += flag(unsubscribe);
+    r.bounceCount += flag(bounce);
+    r.openDesktopCount += flag(openDesktop != 0);
+    r.openMobileCount += flag(openMobile != 0);
+    if (openDesktop > 0)
+        r.openDistinctDesktopCount = 1;
+    if (openMobile > 0)
+        r.openDistinctMobileCount = 1;
+
+    sets.add(r.campaignIDs, campaignID);
+    if (openCount > 0)
+        sets.add(r.campaignIDsOpen, campaignID);
+    if (bounce)
+        sets.add(r.bounceCampaignIDs, campaignID);
+    if (unsubscribe)
+        sets.add(r.unsubscribeCampaignIDs, campaignID);
+    if (abuse)
+        sets.add(r.abuseCampaignIDs, campaignID);
+
+    if (shortListID) {
+        const auto list = tables.lists.constFind(*shortListID);
+        if (list != tables.lists.cend()) {
+            sets.add(r.listIDs, list->listID);
+            listNames.insert(list->listID, list->displayName);
+        }
+    }
+    if (shortGeolocationID) {
+        const auto place = tables.places.constFind(*shortGeolocationID);
+        if (place != tables.places.cend()) {
+            r.latitude = place->latitude;
+            r.longitude = place->longitude;
+            r.city = place->city;
+            r.state = place->state;
+            r.country = place->country;
+        }
+    }
+}
+
+bool ReportUrlLookups::add(const ReportActivityTables& tables, qint64 urlID, bool testFree)
+{
+    constexpr qint64 kUnsubscribeShow = 18, kUnsubscribeReal = 19, kWebCopy = 20;
+    const auto url = tables.urls.constFind(urlID);
+    if (url == tables.urls.cend() || !url->kind)
+        return false;
+    const qint64 kind = *url->kind;
+    const QString shown = kind == kUnsubscribeShow || kind == kUnsubscribeReal
+                              ? Strings::text(QStringLiteral("ItemActivityKindEnum_UNSUBSCRIBEREAL"))
+                          : kind == kWebCopy ? Strings::text(QStringLiteral("ItemActivityKindEnum_WEBCOPY"))
+                                             : url->url;
+    const QString category = url->displayName.toString();
+    for (size_t variant : {size_t(1), size_t(0)}) {
+        if (variant == 0 && !testFree)
+            break;
+        urls[variant].insert({urlID, shown});
+        kinds[variant].insert({kind, Enums::stringForUrlKind(kind)});
+        if (!category.isEmpty())
+            categories[variant].insert({urlID, category});
+    }
+    return true;
+}
+
+ReportLookupEntries ReportUrlLookups::sorted(const QSet<ReportLookupEntry>& set)
+{
+    ReportLookupEntries entries(set.cbegin(), set.cend());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.text < b.text || (a.text == b.text && a.key < b.key);
+    });
+    return entries;
+}
+
+const char* reportClickProblemName(ReportClickProblem problem)
+{
+    switch (problem) {
+    case ReportClickProblem::UnknownLink:
+        return "linkIDforUrlID";
+    case ReportClickProblem::UnknownKind:
+        return "linkKindForUrlID";
+    case ReportClickProblem::UnknownCategory:
+        return "linkCategoryForUrlID";
+    default:
+        return "";
+    }
+}
+
+ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
+                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
+                                   ReportSetCache& sets)
+{
+    const QString linkID = links.value(urlID);
+    const auto url = tables.urls.constFind(urlID);
+    if (linkID.isEmpty())
+        return ReportClickProblem::UnknownLink;
+    if (url == tables.urls.cend() || !url->kind)
+        return ReportClickProblem::UnknownKind;
+    if (url->displayName.isNull())
+        return ReportClickProblem::UnknownCategory;
+    const QString category = url->displayName.toString();
+    for (ReportRecipientTableViewEntity* row : rows) {
+        if (!row)
+            continue;
+        sets.add(row->urlIDs, urlID);
+        sets.add(row->linkIDs, linkID);
+        sets.add(row->linkKinds, *url->kind);
+        sets.add(row->linkCategories, category);
+    }
+    return ReportClickProblem::None;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ReportRows.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+
+class ActivityGlobalRepository;
+class QVResultSet;
+
+// What the report loads read once from the global activity database instead of one
+// lookup per row: URL kinds, names and texts, lists and places by their short numbers.
+struct ReportActivityTables
+{
+    struct Url
+    {
+        std::optional<qint64> kind;
+        QVariant displayName; // null when the row has none
+        QString url;
+    };
+    struct List
+    {
+        QString listID, displayName;
+    };
+    struct Place
+    {
+        std::optional<double> latitude, longitude;
+        QString city, country, state;
+    };
+
+    QHash<qint64, Url> urls;
+    QHash<qint64, List> lists;
+    QHash<qint64, Place> places;
+
+    // URLs only, or URLs, lists and places.
+    static ReportActivityTables load(ActivityGlobalRepository& global, bool withListsAndPlaces);
+    // Lower-cased English country name → two-letter code.
+    static QHash<QString, QString> countryCodesByCountryName();
+    // A place from a geolocation row, whose City is "city#@#region#@#English country".
+    static Place placeOf(const QVariantMap& row, const QHash<QString, QString>& countryCodes);
+};
+
+// Adds values to the recipient rows' sets. Most sets of a report hold one value
+// (the campaign, the list, the link), so a set that is still empty takes a shared copy
+// of that value's one-member set: hundreds of thousands of rows then share a few sets
+// instead of each allocating its own.
+class ReportSetCache
+{
+public:
+    void add(ReportSmallSet<QString>& set, const QString& value) { add(set, value, m_texts); }
+    void add(ReportSmallSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
+
+private:
+    template <typename T>
+    static void add(ReportSmallSet<T>& set, const T& value, QHash<T, ReportSmallSet<T>>& singletons)
+    {
+        if (set.isEmpty()) {
+            auto it = singletons.find(value);
+            if (it == singletons.end())
+                it = singletons.insert(value, ReportSmallSet<T>{value});
+            set = *it;
+        } else {
+            set.insert(value); // copies shared data only when the value is new
+        }
+    }
+
+    QHash<QString, ReportSmallSet<QString>> m_texts;
+    QHash<qint64, ReportSmallSet<qint64>> m_numbers;
+};
+
+// The filters' lookups of the recipients tab, [0] test-free and [1] with test: URL
+// number → shown text (the localized text for unsubscribe and web-copy links), URL
+// number → link name (when not empty), kind → kind name. Each pair is kept once.
+struct ReportUrlLookups
+{
+    std::array<QSet<ReportLookupEntry>, 2> urls, categories, kinds;
+
+    // One URL row of a campaign; false when the URL's kind is unknown (nothing added).
+    bool add(const ReportActivityTables& tables, qint64 urlID, bool testFree);
+    // Each set sorted by text (plain comparison).
+    static ReportLookupEntries sorted(const QSet<ReportLookupEntry>& set);
+};
+
+// The reason a click row marks no link (a warning names it), or nothing.
+enum class ReportClickProblem { None, UnknownLink, UnknownKind, UnknownCategory };
+const char* reportClickProblemName(ReportClickProblem problem);
+
+// Marks the link of one click row on the recipient rows given (each may be null).
+ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
+                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
+                                   ReportSetCache& sets);
+
+// One address row of a campaign's activity database, as the recipients loads read it.
+struct ReportActivityRow
+{
+    static constexpr const char* kSelection =
+        "EmailID, Test, OpenCount, ClickCount, Unsubscribe, Bounce, OpenDesktop, OpenMobile, ShortListID, Abuse, "
+        "OperatingSystem, SoftwareOrBrowser, ShortGeolocationID";
+
+    qint64 emailID = 0;
+    bool test = false;
+    qint64 openCount = 0, clickCount = 0, openDesktop = 0, openMobile = 0;
+    bool unsubscribe = false, bounce = false, abuse = false;
+    std::optional<qint64> shortListID, operatingSystem, softwareOrBrowser, shortGeolocationID;
+
+    // A row read with kSelection, by column index.
+    static ReportActivityRow fromResultSet(QVResultSet& row);
+
+    // Merges this row into a recipient row (a new one when its countSendEmail is 0):
+    // counts, the campaign's sets, the list (its name recorded in `listNames`) and
+    // the place. A list unknown to the global database adds nothing.
+    void mergeInto(ReportRecipientTableViewEntity& recipient, const QString& campaignID,
+                   const ReportActivityTables& tables, QHash<QString, QString>& listNames,
+                   ReportSetCache& sets) const;
+};
