@@ -2,6 +2,7 @@
 // three image spaces.
 #include "CampaignManager.h"
 
+#include "campaigns/templates/TemplatePaths.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/AtomicFile.h"
@@ -262,7 +263,7 @@ QString CampaignManager::recordImage(const QByteArray& data, const CampaignSendE
         QV_LOG_ERROR("copyImage FAILED : no data");
         return QString();
     }
-    if (indexKey().isEmpty() || send.ID().toString().isEmpty() || !FilePath::isSafeComponent(fileName)) {
+    if (indexKey().isEmpty() || send.ID().toString().isEmpty() || TemplatePaths::safeFileName(fileName) != fileName) {
         QV_LOG_ERROR("copyImage FAILED : send sucks");
         return QString();
     }

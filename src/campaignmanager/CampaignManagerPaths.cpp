@@ -58,8 +58,7 @@ QString CampaignManager::pathForCampaignID(const QString& campaignID, const QStr
     // An identifier that is not one folder name must not reach a folder outside
     // the account's campaigns (nor the Campaigns folder itself). A copy is staged in a
     // hidden folder, "." before the new identifier, which the index skips.
-    const bool staged = campaignID.startsWith(u'.');
-    if (!FilePath::isSafeComponent(staged ? campaignID.mid(1) : campaignID))
+    if (!FilePath::isSafeComponent(campaignID))
         return QString();
     return FileSystem::objectFolder(DataKind::Campaigns, accountID, campaignID);
 }

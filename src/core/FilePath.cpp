@@ -87,7 +87,10 @@ QString lastComponentWithoutExtension(const QString& path)
 
 bool isSafeComponent(const QString& identifier)
 {
-    return !identifier.isEmpty() && identifier.size() <= 255 && UUIDShort::isInAlphabet(identifier);
+    // One leading dot names the hidden staging folder of an identifier (a copy in the
+    // making, which the indexes skip); what follows must still be a whole identifier.
+    const QString name = identifier.startsWith(u'.') ? identifier.mid(1) : identifier;
+    return !name.isEmpty() && identifier.size() <= 255 && UUIDShort::isInAlphabet(name);
 }
 
 bool isStrictlyInside(const QString& path, const QString& folder)

@@ -24,8 +24,9 @@ QString extension(const QString& path);
 QString lastComponentWithoutExtension(const QString& path);
 
 // True for an identifier that may be used as one folder name: 1 to 255 characters of
-// the short-identifier alphabet (letters, digits, "-", "_"). So no ".", "..", "/",
-// "\", line end or other character can make a path built from it leave its parent.
+// the short-identifier alphabet (letters, digits, "-", "_"), optionally after one
+// leading "." (a hidden staging folder). So no ".", "..", "/", "\", line end or other
+// character can make a path built from it leave its parent.
 bool isSafeComponent(const QString& identifier);
 
 // Whether the path lies below the folder (not the folder itself), both made absolute

@@ -79,10 +79,11 @@ TEST(FilePath, ExtensionsFollowTheLeadingDotRule)
 
 TEST(FilePath, SafeComponentsAreShortIdentifiers)
 {
-    for (const char* good : {"abc", "AbC-_09", "0000000000000000000000", "5f0c9a52-1b7e-4c1a-9d2e-0a1b2c3d4e5f"})
+    for (const char* good : {"abc", "AbC-_09", "0000000000000000000000", "5f0c9a52-1b7e-4c1a-9d2e-0a1b2c3d4e5f",
+                             ".abc"})
         EXPECT_TRUE(FilePath::isSafeComponent(QString::fromUtf8(good))) << good;
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "a\rb", "/abs", "../x", "x/..", "a..b", "a.b", "é",
-                            "a b", "a\tb"})
+                            "a b", "a\tb", "..abc", ".a.b", "./x", ".."})
         EXPECT_FALSE(FilePath::isSafeComponent(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(FilePath::isSafeComponent(QString()));
     EXPECT_FALSE(FilePath::isSafeComponent(QString(256, u'a')));
