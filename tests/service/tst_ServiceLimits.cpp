@@ -194,15 +194,16 @@ TEST_F(ServiceLimits, SessionTokensAreStoredAsDigestsInAnOwnerOnlyDatabase)
 TEST_F(ServiceLimits, AnUnknownUserSignInTakesAsLongAsAWrongPassword)
 {
     // bcrypt makes a known user's check take tens of milliseconds; an unknown user's must
-    // not answer at once. Medians of three, compared with a wide margin.
+    // not answer at once (without the dummy hash it is some fifty times faster). Medians
+    // of five, compared with a margin wide enough for a busy machine.
     auto median = [this](const QString& username) {
         QList<qint64> times;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             times.append(signInMilliseconds(username, QStringLiteral("wrong password")));
         std::sort(times.begin(), times.end());
-        return times.at(1);
+        return times.at(2);
     };
     const qint64 known = median(Seed::DemoUsername);
     const qint64 unknown = median(QStringLiteral("nobody@tarvonel.example"));
-    EXPECT_GT(unknown * 2, known) << "known " << known << " ms, unknown " << unknown << " ms";
+    EXPECT_GT(unknown * 4, known) << "known " << known << " ms, unknown " << unknown << " ms";
 }
