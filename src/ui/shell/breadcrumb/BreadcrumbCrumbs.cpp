@@ -2,6 +2,7 @@
 
 #include "BreadcrumbIcons.h"
 
+#include "ui/shell/window/NavigationBarController.h"
 #include "ui/shell/window/TarvonelViewController.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
@@ -186,17 +187,24 @@ void BreadcrumbButton::goTo()
     TarvonelWindowController* window = TarvonelWindowController::sharedWindowController();
     if (!screen || !window)
         return;
-    window->goBackToView(screen, true);
+    std::shared_ptr<TarvonelViewController> moved = screen;
+    if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(screen)) {
+        host->popViewControllerAnimated(true);
+        if (!host->views().isEmpty())
+            moved = host->views().first();
+    } else {
+        window->goBackToView(screen, true);
+    }
     QString where = QStringLiteral("Statictics");
-    if (screen == window->overallController())
+    if (moved == window->overallController())
         where = QStringLiteral("Home");
-    else if (screen->breadcrumbSectionKey() == BreadcrumbMenuButton::Lists)
+    else if (moved->breadcrumbSectionKey() == BreadcrumbMenuButton::Lists)
         where = QStringLiteral("Contacts");
-    else if (screen->breadcrumbSectionKey() == BreadcrumbMenuButton::Campaigns)
+    else if (moved->breadcrumbSectionKey() == BreadcrumbMenuButton::Campaigns)
         where = QStringLiteral("Campaigns");
-    else if (screen->breadcrumbSectionKey() == BreadcrumbMenuButton::Templates)
+    else if (moved->breadcrumbSectionKey() == BreadcrumbMenuButton::Templates)
         where = QStringLiteral("Templates");
-    else if (screen->breadcrumbSectionKey() == BreadcrumbMenuButton::Blacklists)
+    else if (moved->breadcrumbSectionKey() == BreadcrumbMenuButton::Blacklists)
         where = QStringLiteral("Blacklists");
     QV_LOG_INFO("Go to %1", where);
 }

@@ -1,5 +1,6 @@
 #include "TarvonelWindowController.h"
 
+#include "NavigationBarController.h"
 #include "TarvonelWindow.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/Notification.h"
@@ -355,8 +356,9 @@ void TarvonelWindowController::goBackToView(const ScreenPtr& target, bool withBr
         Screens& stack = self->m_stack;
         if (!stack.isEmpty() && stack.last() == target)
             return;
-        // A navigation bar controller would pop its own stack to its root here.
         if (target && stack.contains(target) && self->m_navigationActive) {
+            if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(target))
+                host->popToRoot(false);
             while (stack.last() != target)
                 stack.removeLast();
             self->displayViewController(target, withBreadcrumb);
@@ -489,6 +491,12 @@ void TarvonelWindowController::refreshBreadcrumb()
     for (const ScreenPtr& screen : std::as_const(m_stack)) {
         if (screen->displayBreabcrumItem())
             crumbs.append(makeCrumb(screen));
+    }
+    // An inner stack of more than one screen adds a crumb for its top screen.
+    if (!m_stack.isEmpty()) {
+        if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(m_stack.last());
+            host && host->views().size() > 1)
+            crumbs.append(makeCrumb(host->views().last()));
     }
     m_breadcrumb->setButtons(crumbs);
     m_breadcrumb->displayButts();
