@@ -3,6 +3,7 @@
 #include "BreadcrumbIcons.h"
 
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/popins/AboutPopinController.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include "account/Session.h"
@@ -31,12 +32,6 @@ namespace {
 const QColor IconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
 
 BreadcrumbUserMenuController::Opener& buyCreditsOpener()
-{
-    static BreadcrumbUserMenuController::Opener opener;
-    return opener;
-}
-
-BreadcrumbUserMenuController::Opener& aboutOpener()
 {
     static BreadcrumbUserMenuController::Opener opener;
     return opener;
@@ -122,11 +117,6 @@ void BreadcrumbUserMenuButton::paintEvent(QPaintEvent*)
 void BreadcrumbUserMenuController::setBuyCreditsOpener(Opener opener)
 {
     buyCreditsOpener() = std::move(opener);
-}
-
-void BreadcrumbUserMenuController::setAboutOpener(Opener opener)
-{
-    aboutOpener() = std::move(opener);
 }
 
 BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<StoreManager> storeManager,
@@ -221,7 +211,7 @@ void BreadcrumbUserMenuController::help()
 void BreadcrumbUserMenuController::about()
 {
     close();
-    openOrLog(aboutOpener(), "about");
+    AboutPopinController::display();
 }
 
 void BreadcrumbUserMenuController::quit()

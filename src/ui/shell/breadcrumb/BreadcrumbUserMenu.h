@@ -42,7 +42,6 @@ public:
     // entry without one is logged.
     using Opener = std::function<void()>;
     static void setBuyCreditsOpener(Opener opener);
-    static void setAboutOpener(Opener opener);
 
     BreadcrumbUserMenuController(std::shared_ptr<StoreManager> storeManager, QObject* parent = nullptr);
     ~BreadcrumbUserMenuController() override;
