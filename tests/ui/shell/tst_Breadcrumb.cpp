@@ -59,8 +59,8 @@ class tst_Breadcrumb : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<TarvonelWindowController> m_controller;
+    MainWindowFixture m_window;
+    std::unique_ptr<TarvonelWindowController>& m_controller = m_window.controller;
     QStringList m_journal;
 
     Breadcrumb* bar() { return m_controller->breadcrumb(); }
@@ -74,19 +74,14 @@ class tst_Breadcrumb : public QObject
 private slots:
     void init()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
-        m_home = std::make_unique<TemporaryHome>();
-        m_controller = std::make_unique<TarvonelWindowController>();
+        m_window.setUp();
         m_journal.clear();
         Notification::setEndDelayMilliseconds(50);
     }
     void cleanup()
     {
-        m_controller.reset();
+        m_window.tearDown();
         TarvonelWindowController::setSectionScreensProvider({});
-        Session::invalidate();
-        m_home.reset();
     }
 
     void crumbsFollowTheStackWithTheirKinds()

@@ -17,8 +17,8 @@ class tst_NavigationBarController : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryHome> m_home;
-    std::unique_ptr<TarvonelWindowController> m_controller;
+    MainWindowFixture m_window;
+    std::unique_ptr<TarvonelWindowController>& m_controller = m_window.controller;
     QStringList m_journal;
 
     std::shared_ptr<RecordingScreen> screen(const QString& name)
@@ -29,18 +29,13 @@ class tst_NavigationBarController : public QObject
 private slots:
     void init()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
-        m_home = std::make_unique<TemporaryHome>();
-        m_controller = std::make_unique<TarvonelWindowController>();
+        m_window.setUp();
         m_controller->window()->show();
         m_journal.clear();
     }
     void cleanup()
     {
-        m_controller.reset();
-        Session::invalidate();
-        m_home.reset();
+        m_window.tearDown();
     }
 
     void pushAndPopKeepTheAppearanceOrderAndTheCrumbs()

@@ -4,6 +4,7 @@
 #include "TarvonelWindow.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/Notification.h"
+#include "ui/shell/QuickStartWindowController.h"
 #include "ui/shell/NotificationViews.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 
@@ -665,12 +666,19 @@ bool TarvonelWindowController::isSettingsShown() const
 
 void TarvonelWindowController::startQuickStart()
 {
-    QV_LOG_INFO("Quick start asked: the quick-start panel is not available yet");
+    // A new start replaces the quick start kept from before.
+    delete m_quickStart.data();
+    m_quickStart = QuickStartWindowController::displayOnView(window(), this);
+}
+
+QuickStartWindowController* TarvonelWindowController::quickStart() const
+{
+    return m_quickStart.data();
 }
 
 bool TarvonelWindowController::isQuickstartShown() const
 {
-    return false;
+    return m_quickStart && m_quickStart->isOn();
 }
 
 void TarvonelWindowController::startExpiredDomain()

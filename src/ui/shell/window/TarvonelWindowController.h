@@ -18,6 +18,7 @@ class BreadcrumbMenuButton;
 class ScrollButtonDelegate;
 class Button;
 class Notification;
+class QuickStartWindowController;
 class TarvonelWindow;
 class QWidget;
 
@@ -151,8 +152,9 @@ public:
 
     // Panels over the window.
     bool isSettingsShown() const;
-    // The quick-start panel is not available yet: the request is logged.
+    // The quick-start slideshow over the window's content.
     void startQuickStart();
+    QuickStartWindowController* quickStart() const;
     bool isQuickstartShown() const;
     void startExpiredDomain();
 
@@ -195,5 +197,6 @@ private:
     std::function<void()> m_openedCampaignSaver;
     ScreenPtr m_currentViewController;
     QPointer<BreadcrumbMenuButton> m_currentBreadcrumbMenuButton;
+    QPointer<QuickStartWindowController> m_quickStart;
     std::unique_ptr<ScrollButtonDelegate> m_sectionMenuDelegate;
 };
