@@ -1,46 +1,55 @@
 #include "Breadcrumb.h"
 
+#include "QVAppDelegate.h"
+#include "breadcrumb/BreadcrumbCrumbs.h"
+#include "breadcrumb/BreadcrumbUserMenu.h"
+#include "window/TarvonelViewController.h"
 #include "window/TarvonelWindowController.h"
 
 #include "account/Session.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
-#include "ui/kit/Button.h"
 #include "ui/kit/FontManager.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QThread>
 
 #include <cmath>
 
 namespace {
 
-constexpr int TitleStyle = 2;
-constexpr int AccountStyle = 242;
 constexpr int CrumbPadding = 35;
-constexpr int AccountMargin = 12;
+constexpr int SectionPadding = 50;
+constexpr int AccountStyle = 242;
+constexpr int BetaStyle = 2408;
 
-QColor grey(int level)
+int textWidth(const AttributedString& text)
 {
-    return QColor(level, level, level);
+    return int(std::ceil(text.size().width()));
 }
 
 } // namespace
 
 Breadcrumb::Breadcrumb(QWidget* parent) : QWidget(parent)
 {
-    m_accountButton = new Button(this);
-    m_accountButton->setBordered(false);
+    m_accountButton = new BreadcrumbUserMenuButton(this);
     m_accountButton->hide();
+    m_betaTextField = new QLabel(this);
+    m_betaTextField->setTextFormat(Qt::PlainText);
+    m_betaTextField->setAlignment(Qt::AlignCenter);
+    m_betaTextField->hide();
 }
 
 Breadcrumb::~Breadcrumb()
 {
     const QCoreApplication* application = QCoreApplication::instance();
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", QStringLiteral("Breadcrumb"),
-                   application && QThread::currentThread() == application->thread());
+                   application && QThread::currentThread() == application->thread() ? QStringLiteral("YES")
+                                                                                     : QStringLiteral("NO"));
 }
 
 void Breadcrumb::setButtons(const QList<Button*>& buttons)
@@ -61,88 +70,199 @@ void Breadcrumb::setButtons(const QList<Button*>& buttons)
 
 void Breadcrumb::displayButts()
 {
+    if (!m_saveCampaignButton)
+        m_saveCampaignButton = new BreadcrumbSaveCampaignButton(this);
+    m_saveCampaignButton->hide();
+    m_saveCampaignButton->setCampaignScreen(nullptr);
+
     int pos = 0;
     for (Button* button : std::as_const(m_buttons)) {
-        AttributedString title = FontManager::stringWithNSString(button->title(), TitleStyle);
-        // The title sits in the room left of the chevron.
-        ParagraphStyle centred;
-        centred.alignment = TextAlignment::Center;
-        centred.lineBreakMode = LineBreakMode::TruncatingTail;
-        AttributedString shown = title;
-        shown.setParagraphStyle(centred);
-        button->setAttributedTitle(shown);
-        button->setBordered(false);
-        const int width = int(std::ceil(title.size().width())) + CrumbPadding;
-        button->setFrame(QRectF(pos, 0, width, Height));
-        button->setEnabled(true);
-        pos += width;
+        auto* item = dynamic_cast<BreadcrumbItemable*>(button);
+        const std::shared_ptr<TarvonelViewController> screen = item ? item->viewController() : nullptr;
+        const AttributedString title = screen ? breadcrumbDisplayTitle(*screen) : AttributedString(button->title());
+        const int width = textWidth(title);
+        if (screen && screen->isCampaignScreen()) {
+            m_saveCampaignButton->setFrame(QRectF(pos + width + 25, 9, 20, 20));
+            m_saveCampaignButton->setCampaignScreen(screen);
+            m_saveCampaignButton->setEnabled(true);
+            m_saveCampaignButton->show();
+        }
+        if (auto* section = qobject_cast<BreadcrumbMenuButton*>(button)) {
+            section->setFrame(QRectF(pos, 0, textWidth(section->attributedTitle()) + SectionPadding, Height));
+            section->setShortMode(m_isShortMode);
+            if (m_isShortMode)
+                section->move(section->x() + 6, 0);
+        } else {
+            button->setFrame(QRectF(pos, 0, width + CrumbPadding, Height));
+            button->setAttributedTitle(title);
+            button->setBordered(false);
+            button->setEnabled(true);
+            if (auto* crumb = qobject_cast<BreadcrumbButton*>(button))
+                button->setTarget(crumb, "goTo");
+            if (auto* home = qobject_cast<BreadcrumbHomeButton*>(button))
+                home->setShortMode(m_isShortMode);
+        }
+        pos = button->x() + button->width();
     }
-    if (m_buttons.size() >= 3)
-        m_buttons.last()->setEnabled(false);
+
+    if (!m_buttons.isEmpty()) {
+        Button* last = m_buttons.last();
+        if (m_buttons.size() >= 3)
+            last->setEnabled(false);
+        if (auto* home = qobject_cast<BreadcrumbHomeButton*>(last)) {
+            home->setHighlightedOn(false);
+            home->setTarget(nullptr, QByteArray());
+        } else if (auto* section = qobject_cast<BreadcrumbMenuButton*>(last)) {
+            section->setHighlightedOn(false);
+        }
+    }
+
+    // Earlier crumbs lie above later ones: their arrow tips overlap the next crumb.
+    for (qsizetype i = m_buttons.size() - 1; i >= 0; --i)
+        m_buttons.at(i)->raise();
+    if (m_saveCampaignButton->isVisible())
+        m_saveCampaignButton->raise();
     update();
     didResize();
 }
 
+int Breadcrumb::availableRoom() const
+{
+    const int halfNotification = TarvonelWindowController::widthNotification() / 2;
+    return width() / 2 - halfNotification - 10;
+}
+
 void Breadcrumb::didResize()
 {
-    placeAccountButton();
+    const int room = availableRoom();
+    int sum = 0;
+    for (Button* button : std::as_const(m_buttons)) {
+        if (auto* item = dynamic_cast<BreadcrumbItemable*>(button))
+            sum += item->getMaxWidth();
+    }
+    m_isShortMode = sum > room;
+
+    int pos = 0;
+    bool campaign = false;
+    for (Button* button : std::as_const(m_buttons)) {
+        if (auto* home = qobject_cast<BreadcrumbHomeButton*>(button)) {
+            home->setShortMode(m_isShortMode);
+        } else if (auto* section = qobject_cast<BreadcrumbMenuButton*>(button)) {
+            section->setShortMode(m_isShortMode);
+            if (m_isShortMode)
+                pos += 10;
+            section->move(pos, 0);
+            campaign = section->isCampaign();
+        } else if (auto* item = dynamic_cast<BreadcrumbItemable*>(button)) {
+            int w = std::min(room - pos, item->getMaxWidth());
+            if (campaign && m_saveCampaignButton) {
+                m_saveCampaignButton->setFrame(
+                    QRectF(pos + w - (m_isShortMode ? 20 : 10), 0, 20, button->height()));
+                if (m_isShortMode)
+                    w -= 30;
+            }
+            // A crumb left without room keeps a sliver rather than a negative width.
+            button->setFrame(QRectF(pos, 0, std::max(w, 0), button->height()));
+            button->setVisible(w > 0);
+        }
+        pos = button->x() + button->width();
+    }
+    placeAccountArea();
     update();
 }
 
 void Breadcrumb::refreshTitles()
 {
-    displayButts();
+    int pos = 0;
+    for (Button* button : std::as_const(m_buttons)) {
+        auto* item = dynamic_cast<BreadcrumbItemable*>(button);
+        const std::shared_ptr<TarvonelViewController> screen = item ? item->viewController() : nullptr;
+        const AttributedString title = screen ? breadcrumbDisplayTitle(*screen) : AttributedString(button->title());
+        if (screen && screen->isCampaignScreen() && m_saveCampaignButton
+            && screen->title().split(QString::fromUtf16(CampaignTitleMarker)).size() == 2)
+            m_saveCampaignButton->setFrame(QRectF(pos + textWidth(title) + 35, 9, 20, 20));
+        if (auto* section = qobject_cast<BreadcrumbMenuButton*>(button)) {
+            section->setFrame(QRectF(pos, 0, textWidth(section->attributedTitle()) + SectionPadding, Height));
+        } else {
+            button->setAttributedTitle(title);
+            button->setFrame(QRectF(pos, 0, textWidth(title) + CrumbPadding, Height));
+        }
+        pos += button->width();
+    }
+    didResize();
 }
 
 void Breadcrumb::syncData()
 {
-    refreshAccountButton();
+    m_userMenuController = new BreadcrumbUserMenuController(Session::storeManager(), this);
+    m_accountButton->setUserMenu(m_userMenuController);
     m_accountButton->show();
+    refreshAccountButton();
+    if (QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta"))) {
+        m_betaTextField->setText(QStringLiteral("(Beta)"));
+        m_betaTextField->setFont(FontManager::stringWithNSString(QStringLiteral("(Beta)"), BetaStyle)
+                                     .attributesAt(0)
+                                     .font.value_or(font()));
+        m_betaTextField->show();
+    } else {
+        m_betaTextField->hide();
+    }
+    placeAccountArea();
+}
+
+BreadcrumbUserMenuController* Breadcrumb::userMenuController() const
+{
+    return m_userMenuController.data();
 }
 
 void Breadcrumb::releaseData()
 {
+    m_accountButton->releasePopUpButton();
     m_accountButton->hide();
-    m_accountButton->setAttributedTitle(AttributedString());
+    if (m_userMenuController)
+        m_userMenuController->deleteLater();
+    m_userMenuController.clear();
 }
 
 void Breadcrumb::refreshAccountButton()
 {
     runOnMainThreadSync([this] {
+        // The account's name is shown as typed, never read as markup.
         m_accountButton->setAttributedTitle(
             FontManager::stringWithNSString(Session::currentAccountDisplayname(), AccountStyle));
-        placeAccountButton();
+        placeAccountArea();
     });
 }
 
 void Breadcrumb::saveOpenedCampaign()
 {
-    if (TarvonelWindowController* controller = TarvonelWindowController::sharedWindowController())
-        controller->saveOpenedCampaign();
+    if (m_saveCampaignButton && m_saveCampaignButton->isVisible() && m_saveCampaignButton->isEnabled())
+        m_saveCampaignButton->saveCampaign();
 }
 
-void Breadcrumb::placeAccountButton()
+void Breadcrumb::placeAccountArea()
 {
-    const int width = int(std::ceil(m_accountButton->attributedTitle().size().width())) + 2 * AccountMargin;
-    m_accountButton->setFrame(QRectF(this->width() - width, 0, width, Height));
+    m_accountButton->fitToTitle();
+    int right = width();
+    if (m_betaTextField->isVisible()) {
+        const int betaWidth = m_betaTextField->fontMetrics().horizontalAdvance(m_betaTextField->text()) + 20;
+        m_betaTextField->setGeometry(right - betaWidth, 0, betaWidth, Height);
+        right -= betaWidth;
+    }
+    m_accountButton->move(right - m_accountButton->width(), 0);
 }
 
-void Breadcrumb::paintEvent(QPaintEvent*)
+void Breadcrumb::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAccountArea();
+}
+
+void Breadcrumb::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, grey(116));
-    gradient.setColorAt(1, grey(92));
-    painter.fillRect(rect(), gradient);
-
-    // A chevron after every crumb but the last.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 255, 255, 150), 1.2));
-    for (qsizetype i = 0; i + 1 < m_buttons.size(); ++i) {
-        const QRect frame = m_buttons.at(i)->geometry();
-        const qreal x = frame.right() - 10;
-        const qreal middle = height() / 2.0;
-        painter.drawLine(QPointF(x, middle - 5), QPointF(x + 4, middle));
-        painter.drawLine(QPointF(x + 4, middle), QPointF(x, middle + 5));
-    }
+    gradient.setColorAt(0, QColor(116, 116, 116));
+    gradient.setColorAt(1, QColor(92, 92, 92));
+    painter.fillRect(event->rect(), gradient);
 }

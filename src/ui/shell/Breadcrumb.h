@@ -5,11 +5,16 @@
 #include <QWidget>
 
 class Button;
+class BreadcrumbSaveCampaignButton;
+class BreadcrumbUserMenuButton;
+class BreadcrumbUserMenuController;
+class QLabel;
 
 // The bar across the top of the main window's content: one crumb per stacked screen
-// from the left, the task area in the middle, the account's name at the right end.
+// from the left, the task area in the middle, the account button at the right end.
 // The main window controller builds the crumbs from its stack and hands them over;
-// the bar places them. Main thread only.
+// the bar places them and fits them into the left half (short mode when they do not
+// fit). Main thread only.
 class Breadcrumb : public QWidget
 {
     Q_OBJECT
@@ -23,24 +28,33 @@ public:
     // Takes the crumbs (first = home), replacing and deleting the previous ones.
     void setButtons(const QList<Button*>& buttons);
     const QList<Button*>& buttons() const { return m_buttons; }
-    // Places the crumbs from the left; from three crumbs on, the last is disabled.
     void displayButts();
     void didResize();
     void refreshTitles();
-    // Shows the signed-in account's name; releaseData clears it.
     void syncData();
     void releaseData();
     void refreshAccountButton();
     void saveOpenedCampaign();
 
-    Button* accountButton() const { return m_accountButton; }
+    // Half the bar, less half the task area and a margin.
+    int availableRoom() const;
+    bool isShortMode() const { return m_isShortMode; }
+    BreadcrumbSaveCampaignButton* saveCampaignButton() const { return m_saveCampaignButton; }
+    BreadcrumbUserMenuButton* accountButton() const { return m_accountButton; }
+    BreadcrumbUserMenuController* userMenuController() const;
+    QLabel* betaTextField() const { return m_betaTextField; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void placeAccountButton();
+    void placeAccountArea();
 
     QList<Button*> m_buttons;
-    Button* m_accountButton = nullptr;
+    BreadcrumbUserMenuButton* m_accountButton = nullptr;
+    QLabel* m_betaTextField = nullptr;
+    BreadcrumbSaveCampaignButton* m_saveCampaignButton = nullptr;
+    QPointer<BreadcrumbUserMenuController> m_userMenuController;
+    bool m_isShortMode = false;
 };

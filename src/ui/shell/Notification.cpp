@@ -1,47 +1,24 @@
 #include "Notification.h"
 
-#include "core/Dispatch.h"
-#include "ui/kit/FontManager.h"
+#include "NotificationViews.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QWidget>
+#include "core/Dispatch.h"
+
+#include <thread>
 
 namespace {
 
-// The panel: a dark rounded rectangle with the caption on one line.
-class NotificationPanel : public QWidget
-{
-public:
-    explicit NotificationPanel(QString caption) : m_caption(std::move(caption))
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-    void setCaption(const QString& caption)
-    {
-        m_caption = caption;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.fillPath(outline, QColor(45, 45, 45));
-        const AttributedString text = FontManager::stringWithNSString(m_caption, 12, false, Qt::white, true);
-        const QSizeF size = text.size();
-        text.draw(painter, QRectF(8, (height() - size.height()) / 2, width() - 16, size.height()));
-    }
-
-private:
-    QString m_caption;
-};
+std::atomic<int> endDelayMilliseconds{3000};
 
 } // namespace
+
+std::shared_ptr<Notification> Notification::notificationWithName(const QString& name, int kind)
+{
+    auto notification = std::make_shared<Notification>();
+    notification->setName(name);
+    notification->setKind(kind);
+    return notification;
+}
 
 Notification::Notification(QString name) : m_name(std::move(name))
 {
@@ -54,6 +31,11 @@ Notification::~Notification()
         view->deleteLater();
 }
 
+void Notification::setEndDelayMilliseconds(int milliseconds)
+{
+    endDelayMilliseconds = milliseconds;
+}
+
 QString Notification::name() const
 {
     std::lock_guard lock(m_mutex);
@@ -62,22 +44,78 @@ QString Notification::name() const
 
 void Notification::setName(const QString& name)
 {
-    QPointer<QWidget> view;
     {
         std::lock_guard lock(m_mutex);
         m_name = name;
-        view = m_view;
     }
-    runOnMainThreadAsync([view, name] {
-        if (auto* panel = static_cast<NotificationPanel*>(view.data()))
-            panel->setCaption(name);
+    runOnMainThreadSync([this, name] { progressManagerView()->setCaption(name); });
+}
+
+void Notification::setKind(int kind)
+{
+    runOnMainThreadSync([this, kind] { progressManagerView()->setTaskKind(kind); });
+}
+
+void Notification::setInfiniteProgressBar(bool infinite)
+{
+    runOnMainThreadSync([this, infinite] { progressManagerView()->setInfiniteProgressBar(infinite); });
+}
+
+void Notification::isProgressEnabled(bool enabled)
+{
+    runOnMainThreadSync([this, enabled] { progressManagerView()->setProgressEnabled(enabled); });
+}
+
+void Notification::setHiddenQuitButton(bool hidden)
+{
+    runOnMainThreadSync([this, hidden] { progressManagerView()->setHiddenQuitButton(hidden); });
+}
+
+void Notification::didBegin()
+{
+    runOnMainThreadSync([this] {
+        NotificationManagerView* view = progressManagerView();
+        view->show();
+        view->setProgressTo(0);
     });
 }
 
-QWidget* Notification::progressManagerView()
+void Notification::didProgress(float fraction)
+{
+    runOnMainThreadSync([this, fraction] { progressManagerView()->setProgressTo(fraction); });
+}
+
+void Notification::didEndSuccessfully(bool)
+{
+    // One sleeping thread per ending notification; the caller never waits for it.
+    std::thread([self = shared_from_this()] { self->taskEnder(); }).detach();
+}
+
+void Notification::didEndSuccessfully(bool success, const QString& message)
+{
+    runOnMainThreadSync([this, message] { progressManagerView()->setCaption(message); });
+    didEndSuccessfully(success);
+}
+
+void Notification::taskEnder()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(endDelayMilliseconds.load()));
+    runOnMainThreadAsync([self = shared_from_this()] { self->progressManagerView()->disappearWithTask(self); });
+}
+
+void Notification::quitTask()
+{
+    runOnMainThreadAsync([self = shared_from_this()] { self->progressManagerView()->disappearWithTask(self); });
+}
+
+NotificationManagerView* Notification::progressManagerView()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_view)
-        m_view = new NotificationPanel(m_name);
+    if (!m_view) {
+        m_view = new NotificationManagerView;
+        m_view->setCaption(m_name);
+        // Made by shared pointer in every caller; a stack-made one has no delegate.
+        m_view->setDelegate(weak_from_this());
+    }
     return m_view.data();
 }

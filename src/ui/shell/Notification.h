@@ -3,16 +3,24 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
-class QWidget;
+class NotificationManagerView;
 
-// A running task as the main window's task area shows it: a caption on a dark panel.
-// The code running the task may hold and name it from any thread; its panel is made
-// on the main thread, when the task area first shows it.
-class Notification
+// A running task as the main window's task area shows it: a caption on a dark panel
+// with a 2-point progress bar along its bottom (filling, or sliding for tasks that
+// cannot measure their progress). The code running the task may hold and drive it
+// from any thread: every setter runs on the main thread and waits. Ending leaves the
+// final caption for 3 seconds, then the panel fades out and leaves the task list.
+class Notification : public std::enable_shared_from_this<Notification>
 {
 public:
+    // Kinds colour the bar: 1 green (running or done), 2 orange, 3 red (failed);
+    // any other value white, without the close button.
+    static std::shared_ptr<Notification> notificationWithName(const QString& name, int kind);
+
     explicit Notification(QString name = {});
     ~Notification();
     Notification(const Notification&) = delete;
@@ -20,12 +28,28 @@ public:
 
     QString name() const;
     void setName(const QString& name);
+    void setKind(int kind);
+    void setInfiniteProgressBar(bool infinite);
+    void isProgressEnabled(bool enabled);
+    void setHiddenQuitButton(bool hidden);
+    void didBegin();
+    void didProgress(float fraction);
+    // The success flag changes nothing on screen: only the kind colours the bar.
+    void didEndSuccessfully(bool success);
+    void didEndSuccessfully(bool success, const QString& message);
+    // The close button: fades out at once.
+    void quitTask();
 
-    // The panel (main thread only).
-    QWidget* progressManagerView();
+    // The panel (main thread only); made on first use.
+    NotificationManagerView* progressManagerView();
+
+    // How long an ended notification stays before fading (tests shorten it).
+    static void setEndDelayMilliseconds(int milliseconds);
 
 private:
+    void taskEnder();
+
     mutable std::mutex m_mutex;
     QString m_name;
-    QPointer<QWidget> m_view;
+    QPointer<NotificationManagerView> m_view;
 };

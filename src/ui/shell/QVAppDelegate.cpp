@@ -1,4 +1,9 @@
 #include "QVAppDelegate.h"
+#include "LogMail.h"
+#include "core/FileSystem.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 
 #include "CheckList.h"
 #include "HostReachability.h"
@@ -255,6 +260,15 @@ void QVAppDelegate::signOut()
         m_signOutConfirmation(yes);
     else
         yes({});
+}
+
+void QVAppDelegate::sendLogViaMail()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString logs = QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("Logs"));
+    const QUrl mail = LogMail::mailto(LogMail::subject(now), LogMail::body(LogMail::todaysLogFile(logs, now)));
+    if (!QDesktopServices::openUrl(mail))
+        QV_LOG_DEBUG("Failed to open url: %1", mail.toString(QUrl::RemoveQuery));
 }
 
 void QVAppDelegate::hideMainWindow()

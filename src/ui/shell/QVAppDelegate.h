@@ -61,6 +61,8 @@ public:
     // The Quit and Sign-out commands.
     void quit();
     void signOut();
+    // Opens a new e-mail holding the last part of today's log (capped, secrets blanked).
+    void sendLogViaMail();
     // Signs out (stay-signed-in off) and brings the splash back, then runs the block.
     void delogWithBlock(Block block);
     // Signs out and in again with the stored sign-in (after a change of time zone or

@@ -88,3 +88,29 @@ private:
     QStringList* m_journal;
     bool m_inBreadcrumb = true;
 };
+
+#include "TemporaryHome.h"
+#include "account/Session.h"
+#include "session/AccountSessionBuilder.h"
+#include "ui/home/HomeViewController.h"
+
+// A main window with the real home screen in a temporary data root, no session open.
+struct MainWindowFixture
+{
+    std::unique_ptr<TemporaryHome> home;
+    std::unique_ptr<TarvonelWindowController> controller;
+
+    void setUp()
+    {
+        AccountSessionBuilder::install();
+        HomeViewController::registerAsHomeScreen();
+        home = std::make_unique<TemporaryHome>();
+        controller = std::make_unique<TarvonelWindowController>();
+    }
+    void tearDown()
+    {
+        controller.reset();
+        Session::invalidate();
+        home.reset();
+    }
+};

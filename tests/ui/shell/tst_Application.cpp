@@ -13,7 +13,9 @@
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
+#include "core/Strings.h"
 #include "ui/shell/Breadcrumb.h"
+#include "ui/shell/breadcrumb/BreadcrumbUserMenu.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/SignInWindowLayout.h"
 #include "ui/shell/window/TarvonelWindow.h"
@@ -206,6 +208,34 @@ private slots:
         QCOMPARE(runUntilQuit([this] { m_delegate->quit(); }), 0);
         QVERIFY(m_delegate->isTerminated());
         QVERIFY(!Session::isValid());
+        QCOMPARE(openServiceSessions(), 0);
+    }
+
+    void theUserMenuSignsOutAndQuits()
+    {
+        launch();
+        signInAndWaitForTheMainWindow();
+        BreadcrumbUserMenuController* menu = window()->breadcrumb()->userMenuController();
+        QVERIFY(menu);
+        QCOMPARE(menu->username()->text(), QStringLiteral("Atelier Lumière"));
+        QVERIFY(menu->lastConnection()->text().startsWith(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection"))));
+        window()->breadcrumb()->accountButton()->click();
+        QTest::qWait(0);
+        QVERIFY(!grabScreen(window()->window(), QStringLiteral("shell_user_menu")).isEmpty());
+        window()->breadcrumb()->accountButton()->close();
+
+        menu->signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->isLogged() && splash()->window()->isVisible(), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(openServiceSessions(), 0, WaitMs);
+        QVERIFY(!window()->breadcrumb()->userMenuController());
+
+        QTRY_VERIFY_WITH_TIMEOUT(splash()->currentMainView() != LoginSplashScreenController::MainView::Spinning,
+                                 WaitMs);
+        signInAndWaitForTheMainWindow();
+        menu = window()->breadcrumb()->userMenuController();
+        QVERIFY(menu);
+        QCOMPARE(runUntilQuit([menu] { menu->quit(); }), 0);
+        QVERIFY(m_delegate->isTerminated());
         QCOMPARE(openServiceSessions(), 0);
     }
 

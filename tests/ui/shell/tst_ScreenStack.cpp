@@ -9,6 +9,7 @@
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/Notification.h"
+#include "ui/shell/NotificationViews.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
 #include "ScreenGrab.h"

@@ -46,6 +46,19 @@ public:
     // The breadcrumb's name of the screen. The base logs an error and answers "N/A".
     virtual QString title() const;
     virtual bool displayBreabcrumItem() const { return true; }
+    // The section of the breadcrumb's section menu the screen belongs to (0 lists,
+    // 1 templates, 2 campaigns list, 3 reports, 4 blacklists, 5 extensions); -1 for none.
+    // Section screens override it: the shell cannot know their classes.
+    virtual int breadcrumbSectionKey() const { return -1; }
+    // The screen holding an open campaign: its crumb carries the save button.
+    virtual bool isCampaignScreen() const { return false; }
+    // Saves the open campaign; `finished` runs once the save is over, whatever its
+    // outcome (also when it is refused). The base saves nothing.
+    virtual void saveCampaign(Callback finished)
+    {
+        if (finished)
+            finished();
+    }
     // The caption of a back button that returns to this screen.
     virtual QString backButtonCaption() const;
     // The only way a screen can stop navigation away from it: call `success` to let it

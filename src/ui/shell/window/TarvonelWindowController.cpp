@@ -1,8 +1,12 @@
 #include "TarvonelWindowController.h"
 
+#include "NavigationBarController.h"
 #include "TarvonelWindow.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/Notification.h"
+#include "ui/shell/QuickStartWindowController.h"
+#include "ui/shell/NotificationViews.h"
+#include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 
 #include "account/Account.h"
 #include "account/Session.h"
@@ -27,6 +31,8 @@ namespace {
 TarvonelWindowController* sharedInstance = nullptr;
 // Main thread only, like every window operation.
 TarvonelWindowController::HomeScreenFactory homeScreenFactory;
+TarvonelWindowController::SectionScreensProvider sectionScreensProvider;
+std::function<void()> generalSettingsOpener;
 
 constexpr int TaskAreaHeight = 31;
 constexpr int SubscriptionLinkStyle = 2304;
@@ -68,7 +74,38 @@ void TarvonelWindowController::setHomeScreenFactory(HomeScreenFactory factory)
     homeScreenFactory = std::move(factory);
 }
 
-TarvonelWindowController::TarvonelWindowController(QObject* parent) : QObject(parent)
+void TarvonelWindowController::setSectionScreensProvider(SectionScreensProvider provider)
+{
+    sectionScreensProvider = std::move(provider);
+}
+
+void TarvonelWindowController::setGeneralSettingsOpener(std::function<void()> opener)
+{
+    generalSettingsOpener = std::move(opener);
+}
+
+namespace {
+
+// The section crumbs tell the window controller of a choice in their menu.
+class SectionMenuDelegate : public ScrollButtonDelegate
+{
+public:
+    explicit SectionMenuDelegate(TarvonelWindowController* controller) : m_controller(controller) {}
+    void selectedItem(ScrollButton* button) override
+    {
+        if (auto* crumb = qobject_cast<BreadcrumbMenuButton*>(button))
+            m_controller->selectedItem(crumb);
+    }
+
+private:
+    TarvonelWindowController* m_controller;
+};
+
+} // namespace
+
+TarvonelWindowController::TarvonelWindowController(QObject* parent)
+    : QObject(parent)
+    , m_sectionMenuDelegate(std::make_unique<SectionMenuDelegate>(this))
 {
 }
 
@@ -320,8 +357,9 @@ void TarvonelWindowController::goBackToView(const ScreenPtr& target, bool withBr
         Screens& stack = self->m_stack;
         if (!stack.isEmpty() && stack.last() == target)
             return;
-        // A navigation bar controller would pop its own stack to its root here.
         if (target && stack.contains(target) && self->m_navigationActive) {
+            if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(target))
+                host->popToRoot(false);
             while (stack.last() != target)
                 stack.removeLast();
             self->displayViewController(target, withBreadcrumb);
@@ -344,8 +382,14 @@ void TarvonelWindowController::goBackToView(const ScreenPtr& target, bool withBr
 
 void TarvonelWindowController::displayAsFirstView(const ScreenPtr& target, bool withBreadcrumb)
 {
+    displayAsFirstView(target, withBreadcrumb, {}, {});
+}
+
+void TarvonelWindowController::displayAsFirstView(const ScreenPtr& target, bool withBreadcrumb,
+                                                  std::function<void()> refused, const Screens& above)
+{
     const QPointer<TarvonelWindowController> self(this);
-    auto step = [self, target, withBreadcrumb] {
+    auto step = [self, target, withBreadcrumb, above] {
         if (!self)
             return;
         Screens& stack = self->m_stack;
@@ -354,12 +398,16 @@ void TarvonelWindowController::displayAsFirstView(const ScreenPtr& target, bool 
             while (!stack.isEmpty() && stack.last() != home)
                 stack.removeLast();
             self->stackViewController(target, withBreadcrumb);
+            // The report section also stacks the global report above it.
+            for (const ScreenPtr& screen : above)
+                self->stackViewController(screen, withBreadcrumb);
         }
-        // Opening the report section also stacks the global report above it.
     };
-    auto fail = [self] {
+    auto fail = [self, refused] {
         if (self)
             QV_LOG_INFO("Could not close currentViewController %1", classOf(self->m_currentViewController.get()));
+        if (refused)
+            refused();
     };
     if (!m_currentViewController)
         return step();
@@ -377,24 +425,79 @@ bool TarvonelWindowController::containsObject(const TarvonelViewController* scre
 
 Button* TarvonelWindowController::makeCrumb(const ScreenPtr& screen)
 {
-    auto* crumb = new PointingHandCursorButton;
-    crumb->setTitle(screen->title());
-    const std::weak_ptr<TarvonelViewController> weakScreen = screen;
-    connect(crumb, &Button::clicked, this, [this, weakScreen] {
-        if (const ScreenPtr target = weakScreen.lock())
-            goBackToView(target, true);
-    });
+    if (screen == m_overallController) {
+        auto* crumb = new BreadcrumbHomeButton;
+        crumb->setViewController(screen);
+        crumb->setAttributedTitle(breadcrumbDisplayTitle(*screen));
+        return crumb;
+    }
+    const int section = screen->breadcrumbSectionKey();
+    if (section >= 0 && section <= BreadcrumbMenuButton::Extensions) {
+        auto* crumb = new BreadcrumbMenuButton(m_sectionMenuDelegate.get());
+        crumb->setViewController(screen);
+        crumb->selectItemWithViewController(screen);
+        m_currentBreadcrumbMenuButton = crumb;
+        return crumb;
+    }
+    auto* crumb = new BreadcrumbButton;
+    crumb->setViewController(screen);
+    crumb->setAttributedTitle(breadcrumbDisplayTitle(*screen));
     return crumb;
+}
+
+void TarvonelWindowController::selectedItem(BreadcrumbMenuButton* crumb)
+{
+    if (!crumb || crumb->selectedKeys().isEmpty())
+        return;
+    // The menu's choice; the crumb's own keys still hold the section on screen.
+    const int key = crumb->selectedKeys().constFirst().toInt();
+    m_currentBreadcrumbMenuButton = crumb;
+    crumb->setPreviousSelectedKey(crumb->previousSelectedKey() ? crumb->currentSelectedKey() : key);
+    crumb->setCurrentSelectedKey(key);
+    const Screens screens = sectionScreensProvider ? sectionScreensProvider(key) : Screens();
+    if (screens.isEmpty() || !screens.first()) {
+        QV_LOG_INFO("No screen is registered for the section %1", key);
+        return;
+    }
+    const QPointer<TarvonelWindowController> self(this);
+    auto refused = [self] {
+        if (self && self->m_currentBreadcrumbMenuButton) {
+            BreadcrumbMenuButton* current = self->m_currentBreadcrumbMenuButton;
+            const std::optional<int> previous = current->previousSelectedKey();
+            current->selectItemWithKey(previous ? QVariant(*previous) : QVariant());
+        }
+    };
+    displayAsFirstView(screens.first(), true, refused, screens.mid(1));
+}
+
+BreadcrumbMenuButton* TarvonelWindowController::currentBreadcrumbMenuButton() const
+{
+    return m_currentBreadcrumbMenuButton.data();
+}
+
+void TarvonelWindowController::showGeneralSettingsPanel()
+{
+    if (generalSettingsOpener)
+        generalSettingsOpener();
+    else
+        QV_LOG_INFO("The general settings panel is not available");
 }
 
 void TarvonelWindowController::refreshBreadcrumb()
 {
     if (!m_breadcrumb)
         return;
+    m_currentBreadcrumbMenuButton.clear();
     QList<Button*> crumbs;
     for (const ScreenPtr& screen : std::as_const(m_stack)) {
         if (screen->displayBreabcrumItem())
             crumbs.append(makeCrumb(screen));
+    }
+    // An inner stack of more than one screen adds a crumb for its top screen.
+    if (!m_stack.isEmpty()) {
+        if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(m_stack.last());
+            host && host->views().size() > 1)
+            crumbs.append(makeCrumb(host->views().last()));
     }
     m_breadcrumb->setButtons(crumbs);
     m_breadcrumb->displayButts();
@@ -428,7 +531,9 @@ void TarvonelWindowController::releaseData()
 
 void TarvonelWindowController::saveOpenedCampaign()
 {
-    if (m_openedCampaignSaver)
+    if (m_currentViewController && m_currentViewController->isCampaignScreen() && m_breadcrumb)
+        m_breadcrumb->saveOpenedCampaign();
+    else if (m_openedCampaignSaver)
         m_openedCampaignSaver();
     else
         QV_LOG_INFO("Saving the opened campaign is not available yet: no campaign screen is registered");
@@ -561,12 +666,19 @@ bool TarvonelWindowController::isSettingsShown() const
 
 void TarvonelWindowController::startQuickStart()
 {
-    QV_LOG_INFO("Quick start asked: the quick-start panel is not available yet");
+    // A new start replaces the quick start kept from before.
+    delete m_quickStart.data();
+    m_quickStart = QuickStartWindowController::displayOnView(window(), this);
+}
+
+QuickStartWindowController* TarvonelWindowController::quickStart() const
+{
+    return m_quickStart.data();
 }
 
 bool TarvonelWindowController::isQuickstartShown() const
 {
-    return false;
+    return m_quickStart && m_quickStart->isOn();
 }
 
 void TarvonelWindowController::startExpiredDomain()

@@ -14,8 +14,11 @@
 #include <typeinfo>
 
 class Breadcrumb;
+class BreadcrumbMenuButton;
+class ScrollButtonDelegate;
 class Button;
 class Notification;
+class QuickStartWindowController;
 class TarvonelWindow;
 class QWidget;
 
@@ -48,6 +51,12 @@ public:
     // its factory before the first window is made. Without one the window's home is an
     // empty screen (logged).
     static void setHomeScreenFactory(HomeScreenFactory factory);
+    // The screens a section of the breadcrumb's menu shows (0 lists … 5 extensions),
+    // bottom first: the session keeps them, the screens above the shell register this.
+    using SectionScreensProvider = std::function<Screens(int section)>;
+    static void setSectionScreensProvider(SectionScreensProvider provider);
+    // Opens the general settings panel; registered by the settings screens.
+    static void setGeneralSettingsOpener(std::function<void()> opener);
 
     // The one controller whose window has been made; none before that.
     static TarvonelWindowController* sharedWindowController();
@@ -117,6 +126,11 @@ public:
     void saveOpenedCampaign();
     void setOpenedCampaignSaver(std::function<void()> saver) { m_openedCampaignSaver = std::move(saver); }
     void setShowsBreadcrumb(bool shows);
+    // The section menu's choice (the crumb's selected key); on refusal the crumb shows
+    // the section that stays on screen again.
+    void selectedItem(BreadcrumbMenuButton* crumb);
+    BreadcrumbMenuButton* currentBreadcrumbMenuButton() const;
+    void showGeneralSettingsPanel();
 
     // Tasks: from any thread; both wait until the main thread has laid out the task area.
     void addTask(const std::shared_ptr<Notification>& task);
@@ -138,8 +152,9 @@ public:
 
     // Panels over the window.
     bool isSettingsShown() const;
-    // The quick-start panel is not available yet: the request is logged.
+    // The quick-start slideshow over the window's content.
     void startQuickStart();
+    QuickStartWindowController* quickStart() const;
     bool isQuickstartShown() const;
     void startExpiredDomain();
 
@@ -159,6 +174,8 @@ private:
     void placeIssueReportButton();
     void setTasksView();
     Button* makeCrumb(const ScreenPtr& screen);
+    void displayAsFirstView(const ScreenPtr& target, bool withBreadcrumb, std::function<void()> refused,
+                            const Screens& above);
     void removeTopEntry();
 
     TarvonelWindow* m_window = nullptr;
@@ -179,4 +196,7 @@ private:
     ScreenPtr m_overallController;
     std::function<void()> m_openedCampaignSaver;
     ScreenPtr m_currentViewController;
+    QPointer<BreadcrumbMenuButton> m_currentBreadcrumbMenuButton;
+    QPointer<QuickStartWindowController> m_quickStart;
+    std::unique_ptr<ScrollButtonDelegate> m_sectionMenuDelegate;
 };

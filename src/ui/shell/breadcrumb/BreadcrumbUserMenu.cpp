@@ -1,0 +1,229 @@
+#include "BreadcrumbUserMenu.h"
+
+#include "BreadcrumbIcons.h"
+
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/popins/AboutPopinController.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "core/Functions.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "storage/MainEntities.h"
+#include "ui/kit/ButtonCell.h"
+#include "ui/kit/FontManager.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThread>
+#include <QTimeZone>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QColor IconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
+
+BreadcrumbUserMenuController::Opener& buyCreditsOpener()
+{
+    static BreadcrumbUserMenuController::Opener opener;
+    return opener;
+}
+
+void openOrLog(const BreadcrumbUserMenuController::Opener& opener, const char* what)
+{
+    if (opener)
+        opener();
+    else
+        QV_LOG_INFO("The %1 popin is not available", QString::fromLatin1(what));
+}
+
+} // namespace
+
+// ---- BreadcrumbUserMenuButton
+
+BreadcrumbUserMenuButton::BreadcrumbUserMenuButton(QWidget* parent) : PopUpButton(parent)
+{
+    setBordered(false);
+    setAutoresizing(false);
+    cell()->setHighlightsBy(ButtonCell::NoCellMask);
+    setImage(BreadcrumbIcons::tinted(BreadcrumbIcons::imageNamed(QStringLiteral("user2")), IconGrey));
+    setFrame(QRectF(0, 0, 60, 38));
+    setDelegate(this);
+}
+
+void BreadcrumbUserMenuButton::setUserMenu(BreadcrumbUserMenuController* controller)
+{
+    m_userMenu = controller;
+    setContentMenuController(controller);
+}
+
+void BreadcrumbUserMenuButton::fitToTitle()
+{
+    const int right = x() + width();
+    const int iconWidth = int(std::ceil(image().deviceIndependentSize().width()));
+    const int w = int(std::ceil(attributedTitle().size().width())) + iconWidth + 10 + 24;
+    setFrame(QRectF(right - w, y(), w, height()));
+}
+
+void BreadcrumbUserMenuButton::willOpen(PopUpButton*)
+{
+    if (m_userMenu)
+        m_userMenu->viewWillAppear();
+}
+
+void BreadcrumbUserMenuButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width();
+    const qreal h = height();
+    if (isDown() || state()) {
+        painter.fillRect(rect(), QColor(62, 62, 62));
+        // Inner shadow from the top edge.
+        QLinearGradient top(0, 0, 0, 10);
+        top.setColorAt(0, QColor(0, 0, 0, 77));
+        top.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.fillRect(QRectF(0, 0, w, 10), top);
+    }
+    QPainterPath triangle;
+    triangle.moveTo(w - 11, h / 2 - 0.5);
+    triangle.lineTo(w - 4, h / 2 - 0.5);
+    triangle.lineTo(w - 7.5, h / 2 + 4.5);
+    triangle.closeSubpath();
+    painter.fillPath(triangle, IconGrey);
+
+    const QImage icon = image();
+    const QSizeF iconSize = icon.deviceIndependentSize();
+    qreal x = 8;
+    if (!icon.isNull()) {
+        painter.drawImage(QRectF(x, (h - iconSize.height()) / 2 - 1, iconSize.width(), iconSize.height()), icon);
+        x += iconSize.width() + 6;
+    }
+    const AttributedString title = attributedTitle();
+    const QSizeF size = title.size();
+    title.draw(painter, QRectF(x, (h - size.height()) / 2, std::max<qreal>(0, w - x - 14), size.height()));
+}
+
+// ---- BreadcrumbUserMenuController
+
+void BreadcrumbUserMenuController::setBuyCreditsOpener(Opener opener)
+{
+    buyCreditsOpener() = std::move(opener);
+}
+
+BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<StoreManager> storeManager,
+                                                           QObject* parent)
+    : PopUpButtonMenuContentController(parent)
+    , m_storeManager(std::move(storeManager))
+{
+    auto* view = new QWidget;
+    view->resize(240, 250);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(14, 12, 14, 12);
+    m_username = new QLabel;
+    m_username->setTextFormat(Qt::PlainText);
+    m_lastConnection = new QLabel;
+    m_lastConnection->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_username);
+    layout->addWidget(m_lastConnection);
+    const std::pair<const char*, const char*> entries[] = {
+        {"UcBreadCrumb_BuyCredits", "buyCredits"}, {"UcBreadCrumb_Settings", "settings"},
+        {"UcBreadCrumb_Help", "help"},             {"UcBreadCrumb_About", "about"},
+        {"UcBreadCrumb_Quit", "quit"},             {"UcBreadCrumb_SignOut", "signOut"}};
+    for (const auto& [key, action] : entries) {
+        auto* entry = new PointingHandCursorButton;
+        entry->setBordered(false);
+        entry->setObjectName(QString::fromLatin1(action));
+        entry->setAttributedTitle(FontManager::stringWithNSString(Strings::text(QString::fromLatin1(key)), 227));
+        entry->setTarget(this, action);
+        entry->setFixedHeight(24);
+        layout->addWidget(entry);
+    }
+    fillUsername();
+    QString date;
+    if (m_storeManager) {
+        const std::shared_ptr<MainUserSettingEntity> settings = Session::currentMainUserSettingEntity();
+        const QTimeZone zone = settings && !settings->UITimeZone().isEmpty()
+                                   ? QTimeZone(settings->UITimeZone().toUtf8())
+                                   : QTimeZone::systemTimeZone();
+        date = Functions::fancyDateWithDateWithTimeZone(m_storeManager->initializationDate(),
+                                                        zone.isValid() ? zone : QTimeZone::systemTimeZone());
+    }
+    m_lastConnection->setText(QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection")),
+                                                          date));
+    m_lastConnection->setFont(
+        FontManager::stringWithNSString(QStringLiteral("x"), 227).attributesAt(0).font.value_or(QFont()));
+    setView(view);
+}
+
+BreadcrumbUserMenuController::~BreadcrumbUserMenuController()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2 - id : %3", QStringLiteral("BreadcrumbUserMenuController"),
+                   application && QThread::currentThread() == application->thread() ? QStringLiteral("YES")
+                                                                                     : QStringLiteral("NO"),
+                   m_storeManager ? m_storeManager->accountId() : QString());
+}
+
+void BreadcrumbUserMenuController::fillUsername()
+{
+    // Plain text, cut at the tail when too long for the field.
+    const QString name = Session::currentAccountDisplayname();
+    m_username->setFont(FontManager::stringWithNSString(QStringLiteral("x"), 343).attributesAt(0).font.value_or(QFont()));
+    m_username->setText(m_username->fontMetrics().elidedText(name, Qt::ElideRight, 212));
+    m_username->setToolTip(name);
+}
+
+void BreadcrumbUserMenuController::viewWillAppear()
+{
+    fillUsername();
+}
+
+void BreadcrumbUserMenuController::buyCredits()
+{
+    close();
+    openOrLog(buyCreditsOpener(), "credits-buying");
+}
+
+void BreadcrumbUserMenuController::settings()
+{
+    close();
+    if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
+        window->showGeneralSettingsPanel();
+}
+
+void BreadcrumbUserMenuController::help()
+{
+    close();
+    const QString address = Strings::text(QStringLiteral("UcHeader_HelpURI"));
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        QV_LOG_DEBUG("Failed to open url: %1", address);
+}
+
+void BreadcrumbUserMenuController::about()
+{
+    close();
+    AboutPopinController::display();
+}
+
+void BreadcrumbUserMenuController::quit()
+{
+    close();
+    if (QVAppDelegate* delegate = QVAppDelegate::sharedDelegate())
+        delegate->quit();
+}
+
+void BreadcrumbUserMenuController::signOut()
+{
+    close();
+    if (QVAppDelegate* delegate = QVAppDelegate::sharedDelegate())
+        delegate->signOut();
+}

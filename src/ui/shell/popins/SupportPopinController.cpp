@@ -1,0 +1,204 @@
+#include "SupportPopinController.h"
+
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "core/UUIDShort.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/PointingHandCursorButton.h"
+
+#include <minizip/zip.h>
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+SupportPopinController::StatisticsRebuilder& statisticsRebuilder()
+{
+    static SupportPopinController::StatisticsRebuilder rebuilder;
+    return rebuilder;
+}
+
+int drawnWidth(const QString& text, int style)
+{
+    return int(std::ceil(FontManager::stringWithNSString(text, style).size().width()));
+}
+
+QLabel* styledLabel(QWidget* parent, const QString& text, int style)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    const AttributedString styled = FontManager::stringWithNSString(text.isEmpty() ? QStringLiteral(" ") : text, style);
+    if (const std::optional<QFont> font = styled.attributesAt(0).font)
+        label->setFont(*font);
+    return label;
+}
+
+PointingHandCursorButton* actionButton(QWidget* parent, const QString& key, QObject* target, const char* action)
+{
+    auto* button = new PointingHandCursorButton(parent);
+    button->setAttributedTitle(FontManager::stringWithNSString(Strings::text(key), 2293));
+    button->setTarget(target, action);
+    return button;
+}
+
+} // namespace
+
+void SupportPopinController::setStatisticsRebuilder(StatisticsRebuilder rebuilder)
+{
+    statisticsRebuilder() = std::move(rebuilder);
+}
+
+SupportPopinController::SupportPopinController(const QString& campaignName, const QString& campaignId)
+    : PopinContentController(Strings::text(QStringLiteral("UcModalSupport_Title")))
+    , m_campaignName(campaignName.isNull() ? QStringLiteral("") : campaignName)
+    , m_campaignId(campaignId.isNull() ? QStringLiteral("") : campaignId)
+{
+}
+
+std::shared_ptr<SupportPopinController> SupportPopinController::displayWithCampaignName(const QString& campaignName,
+                                                                                       const QString& campaignId)
+{
+    auto popin = create<SupportPopinController>(campaignName, campaignId);
+    PopinContentSupport::display(popin);
+    return popin;
+}
+
+bool SupportPopinController::isShortIdentifier(const QString& text)
+{
+    return text.size() == 22 && UUIDShort::isInAlphabet(text);
+}
+
+QWidget* SupportPopinController::loadView()
+{
+    auto* view = new QWidget;
+    view->resize(460, 170);
+    m_campaignNameTextField = styledLabel(view, m_campaignName, 250);
+    m_campaignNameTextField->setGeometry(20, 14, 420, 22);
+    m_caption = styledLabel(view, Strings::text(QStringLiteral("UcModalSupport_CampaignId")), 2);
+    m_caption->setGeometry(20, 50, 80, 22);
+    m_campaignIDTextField = styledLabel(view, m_campaignId, 253);
+    m_campaignIDTextField->setGeometry(100, 50, 200, 22);
+    m_copyButton = actionButton(view, QStringLiteral("UcModalSupport_Copy"), this, "ActionCopy");
+    m_copyButton->setFrame(QRectF(320, 50, 100, 22));
+    m_statButton = actionButton(view, QStringLiteral("UcModalSupport_RebuildStat"), this, "ActionRebuildStat");
+    m_statButton->setFrame(QRectF(20, 90, 200, 26));
+    m_zipButton = actionButton(view, QStringLiteral("UcModalSupport_Zip"), this, "ActionZipCampaign");
+    m_zipButton->setFrame(QRectF(240, 90, 200, 26));
+    auto* closeButton = actionButton(view, QStringLiteral("UcModalSupport_Close"), this, "ActionClose");
+    closeButton->setFrame(QRectF(340, 132, 100, 26));
+    return view;
+}
+
+void SupportPopinController::awakeFromNib()
+{
+    const QRect caption = m_caption->geometry();
+    m_caption->resize(drawnWidth(m_caption->text(), 2) + 20, caption.height());
+    const int idX = m_caption->x() + m_caption->width();
+    m_campaignIDTextField->setGeometry(idX, m_campaignIDTextField->y(), drawnWidth(m_campaignId, 253) + 20,
+                                       m_campaignIDTextField->height());
+    const int copyX = m_campaignIDTextField->x() + m_campaignIDTextField->width();
+    m_copyButton->setFrame(QRectF(copyX, m_copyButton->y(), view()->width() - copyX - 20, m_copyButton->height()));
+}
+
+void SupportPopinController::ActionCopy()
+{
+    QGuiApplication::clipboard()->setText(m_campaignId);
+}
+
+void SupportPopinController::ActionRebuildStat()
+{
+    if (!isShortIdentifier(m_campaignId)) {
+        QV_LOG_WARN("Statistics not rebuilt: \"%1\" is not a campaign identifier", m_campaignId);
+        return;
+    }
+    if (statisticsRebuilder())
+        statisticsRebuilder()(m_campaignId);
+    else
+        QV_LOG_INFO("Rebuilding statistics is not available");
+}
+
+void SupportPopinController::ActionZipCampaign()
+{
+    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    if (!manager)
+        return;
+    QString error;
+    m_lastArchivePath = zipCampaignWithID(manager->pathForCampaigns(), m_campaignId, &error);
+    if (m_lastArchivePath.isEmpty()) {
+        QV_LOG_ERROR("Campaign archive not made: %1", error);
+        return;
+    }
+    // Shows the folder holding the archive.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_lastArchivePath).absolutePath()));
+}
+
+void SupportPopinController::ActionClose()
+{
+    close();
+}
+
+QString SupportPopinController::zipCampaignWithID(const QString& campaignsFolder, const QString& campaignId,
+                                                  QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return QString();
+    };
+    // Checked before it becomes part of any path.
+    if (!isShortIdentifier(campaignId))
+        return fail(QStringLiteral("\"%1\" is not a campaign identifier").arg(campaignId));
+    const QDir campaigns(campaignsFolder);
+    const QString source = campaigns.filePath(campaignId);
+    if (!QFileInfo(source).isDir())
+        return fail(QStringLiteral("No folder for the campaign %1").arg(campaignId));
+    const QString target = campaigns.filePath(campaignId + QStringLiteral(".zip"));
+    const QString partial = target + QStringLiteral(".part");
+    zipFile zip = zipOpen64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return fail(QStringLiteral("Cannot create %1").arg(partial));
+    bool ok = true;
+    QDirIterator files(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (ok && files.hasNext()) {
+        const QString path = files.next();
+        const QByteArray entry = (campaignId + u'/' + QDir(source).relativeFilePath(path)).toUtf8();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ok = false;
+            break;
+        }
+        zip_fileinfo info{};
+        ok = zipOpenNewFileInZip64(zip, entry.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 1) == ZIP_OK;
+        while (ok && !file.atEnd()) {
+            const QByteArray chunk = file.read(1 << 16);
+            ok = zipWriteInFileInZip(zip, chunk.constData(), unsigned(chunk.size())) == ZIP_OK;
+        }
+        ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
+    }
+    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    if (!ok) {
+        QFile::remove(partial);
+        return fail(QStringLiteral("Cannot write the archive of the campaign %1").arg(campaignId));
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return fail(QStringLiteral("Cannot put the archive in place: %1").arg(target));
+    }
+    return target;
+}

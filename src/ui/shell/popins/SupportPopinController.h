@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PopinContentController.h"
+
+#include <functional>
+
+class PointingHandCursorButton;
+class QLabel;
+
+// The support toolbox of one campaign: its name and identifier, copying the identifier,
+// rebuilding its statistics and archiving its folder as "<id>.zip" beside it. None of
+// the actions closes the popin. Identifiers that do not have the short-identifier shape
+// never reach a path or a request.
+class SupportPopinController : public PopinContentController
+{
+    Q_OBJECT
+
+public:
+    // Rebuilding statistics belongs to the statistics area: the session registers it.
+    using StatisticsRebuilder = std::function<void(const QString& campaignId)>;
+    static void setStatisticsRebuilder(StatisticsRebuilder rebuilder);
+
+    SupportPopinController(const QString& campaignName, const QString& campaignId);
+    static std::shared_ptr<SupportPopinController> displayWithCampaignName(const QString& campaignName,
+                                                                           const QString& campaignId);
+
+    // Archives `<campaigns>/<id>` into `<campaigns>/<id>.zip`; answers the archive's
+    // path, or an empty text with `error` set.
+    static QString zipCampaignWithID(const QString& campaignsFolder, const QString& campaignId, QString* error);
+    // 22 characters of the short identifiers' alphabet.
+    static bool isShortIdentifier(const QString& text);
+
+    Q_INVOKABLE void ActionCopy();
+    Q_INVOKABLE void ActionRebuildStat();
+    Q_INVOKABLE void ActionZipCampaign();
+    Q_INVOKABLE void ActionClose();
+
+    QString lastArchivePath() const { return m_lastArchivePath; }
+    QLabel* campaignNameTextField() const { return m_campaignNameTextField; }
+    QLabel* campaignIDTextField() const { return m_campaignIDTextField; }
+    PointingHandCursorButton* copyButton() const { return m_copyButton; }
+
+protected:
+    QWidget* loadView() override;
+    void awakeFromNib() override;
+
+private:
+    QString m_campaignName;
+    QString m_campaignId;
+    QString m_lastArchivePath;
+    QLabel* m_campaignNameTextField = nullptr;
+    QLabel* m_caption = nullptr;
+    QLabel* m_campaignIDTextField = nullptr;
+    PointingHandCursorButton* m_copyButton = nullptr;
+    PointingHandCursorButton* m_statButton = nullptr;
+    PointingHandCursorButton* m_zipButton = nullptr;
+};
