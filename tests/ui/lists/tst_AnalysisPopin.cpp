@@ -8,7 +8,7 @@
 #include "lists/ListsAnalyseList.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/lists/ManagerAnalyseListPopinController.h"
-#include "ui/shell/NotificationProgressIndicatorView.h"
+#include "ui/shell/NotificationViews.h"
 #include "ui/shell/popins/PopinManager.h"
 
 #include <QCheckBox>
