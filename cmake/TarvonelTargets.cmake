@@ -3,7 +3,9 @@
 # Test code is compiled for debugging (-Og) rather than speed: code generation is most
 # of a test file's compile time, and -Og halves it while keeping the full debug
 # information. The libraries under test keep the build type's flags.
-set(TARVONEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+# At -Og GCC 12 takes msgpack-cxx's zone (malloc'd, freed by its own operator delete)
+# for a mismatched new/delete, inside the system header: that warning is off for tests.
+set(TARVONEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og> -Wno-mismatched-new-delete)
 
 # tarvonel_test_flags(<target>)
 # Gives a target of test code (a test executable or a test support library) the flags
