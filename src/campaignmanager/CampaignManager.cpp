@@ -2,6 +2,7 @@
 
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Clock.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -153,7 +154,7 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
     std::shared_ptr<CampaignMetadata> metadata = CampaignMetadata::initWithCampaignID(indexObject->uid(), accountID);
     if (!metadata)
         return nullptr;
-    metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+    metadata->setModificationDate(Clock::now());
     auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
     manager->m_metadata = std::move(metadata);
     return manager;

@@ -1,5 +1,7 @@
 #include "RollingLogFile.h"
 
+#include "Clock.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,7 +36,7 @@ QDateTime RollingLogFile::rollDeadline() const
 
 bool RollingLogFile::isDue() const
 {
-    return m_file && (m_file->size() >= m_maximumFileSize || QDateTime::currentDateTimeUtc() >= rollDeadline());
+    return m_file && (m_file->size() >= m_maximumFileSize || Clock::now() >= rollDeadline());
 }
 
 bool RollingLogFile::write(const QByteArray& bytes)
@@ -72,7 +74,7 @@ bool RollingLogFile::ensureOpen()
             }
         }
         const bool young = newestCreated.isValid()
-            && newestCreated.secsTo(QDateTime::currentDateTimeUtc()) < m_rollingFrequencySeconds;
+            && newestCreated.secsTo(Clock::now()) < m_rollingFrequencySeconds;
         if (!newest.isEmpty() && young && QFileInfo(newest).size() < m_maximumFileSize
             && openExisting(newest, newestCreated))
             return true;
@@ -109,7 +111,7 @@ bool RollingLogFile::beginNewFile()
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return false;
     m_file = std::move(file);
-    m_created = QDateTime::currentDateTimeUtc();
+    m_created = Clock::now();
     deleteOldFiles();
     return true;
 }

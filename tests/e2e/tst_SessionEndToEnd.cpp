@@ -1,6 +1,6 @@
 #include "ServiceProcess.h"
 
-#include "../campaignmanager/CampaignFixture.h"
+#include "CampaignFixture.h"
 
 #include "account/APIClient.h"
 #include "account/APIHeaders.h"
