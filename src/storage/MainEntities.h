@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseEntity.h"
+#include "EntityColumns.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,35 +12,6 @@
 // integers 0, reals 0.0, everything else absent (stored as the base says: the empty
 // text for texts, NULL for nullable columns). The key column "ID", where there is one,
 // is read and set through the base's ID() and setID().
-
-// Typed accessors of one column: `Name()` and `setName(…)`; an absent value reads as
-// nothing (null text, invalid date, empty optional).
-#define QV_COLUMN_OPTIONAL_BOOL(Name)                                                                 \
-    std::optional<bool> Name() const                                                                  \
-    {                                                                                                 \
-        const QVariant v = value(QStringLiteral(#Name));                                              \
-        return v.isValid() ? std::optional<bool>(v.toBool()) : std::nullopt;                         \
-    }                                                                                                 \
-    void set##Name(std::optional<bool> v) { setValue(QStringLiteral(#Name), v ? QVariant(*v) : QVariant()); }
-#define QV_COLUMN_BOOL(Name)                                                                          \
-    bool Name() const { return value(QStringLiteral(#Name)).toBool(); }                               \
-    void set##Name(bool v) { setValue(QStringLiteral(#Name), v); }
-#define QV_COLUMN_TEXT(Name)                                                                          \
-    QString Name() const { return value(QStringLiteral(#Name)).toString(); }                          \
-    void set##Name(const QString& v) { setValue(QStringLiteral(#Name), v.isNull() ? QVariant() : QVariant(v)); }
-#define QV_COLUMN_INTEGER(Name)                                                                       \
-    qint64 Name() const { return value(QStringLiteral(#Name)).toLongLong(); }                         \
-    void set##Name(qint64 v) { setValue(QStringLiteral(#Name), v); }
-#define QV_COLUMN_OPTIONAL_INTEGER(Name)                                                              \
-    std::optional<qint64> Name() const                                                                \
-    {                                                                                                 \
-        const QVariant v = value(QStringLiteral(#Name));                                              \
-        return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;                   \
-    }                                                                                                 \
-    void set##Name(std::optional<qint64> v) { setValue(QStringLiteral(#Name), v ? QVariant(*v) : QVariant()); }
-#define QV_COLUMN_DATE(Name)                                                                          \
-    QDateTime Name() const { return value(QStringLiteral(#Name)).toDateTime(); }                      \
-    void set##Name(const QDateTime& v) { setValue(QStringLiteral(#Name), v.isValid() ? QVariant(v) : QVariant()); }
 
 // Table "EmailCorrection": addresses corrected by hand that the user asked to remember.
 class MainEmailCorrectionEntity : public Entity<MainEmailCorrectionEntity>
