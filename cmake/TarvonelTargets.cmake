@@ -1,9 +1,79 @@
 # One helper per kind of target.
 
-# tarvonel_add_library(<area> [LINK libs...])
-# A static library named tarvonel_<area> from every source under src/<area>.
+# Test code is compiled for debugging (-Og) rather than speed: code generation is most
+# of a test file's compile time, and -Og halves it while keeping the full debug
+# information. The libraries under test keep the build type's flags.
+# At -Og GCC 12 takes msgpack-cxx's zone (malloc'd, freed by its own operator delete)
+# for a mismatched new/delete, inside the system header: that warning is off for tests.
+set(TARVONEL_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og> -Wno-mismatched-new-delete)
+
+# tarvonel_test_flags(<target>)
+# Gives a target of test code (a test executable or a test support library) the flags
+# of test code.
+function(tarvonel_test_flags target)
+  target_compile_options(${target} PRIVATE ${TARVONEL_TEST_COMPILE_OPTIONS})
+endfunction()
+
+# Precompiled headers, shared. Each set is compiled once, by a small target of its own
+# (tarvonel_pch_<kind>), and every target of that kind reuses it (REUSE_FROM): a library
+# or test made by these helpers gets it with no line of its own. The sets hold the
+# standard and Qt headers most of the tree includes; a project header never goes in
+# one (a change to it would rebuild everything). Kinds:
+#   core    - the Qt Core and standard headers: the libraries below ui/, the service.
+#   widgets - core's, and Qt Gui/Widgets: the ui/ libraries.
+#   gtest   - core's, and GoogleTest, with the flags of test code: the GoogleTest
+#             executables and their support library.
+#   uitest  - widgets', with the flags of test code: the widget tests and their support.
+# The flags and the Qt module definitions of a target must agree with its set's (GCC
+# rejects a precompiled header made otherwise; -Winvalid-pch, an error here, says so):
+# the Qt test library's per-folder definitions are why <QTest> is in no set.
+set(TARVONEL_PCH_CORE
+  <algorithm> <atomic> <chrono> <cmath> <functional> <limits> <map> <memory> <mutex> <optional>
+  <string> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray>
+  <QJsonDocument> <QJsonObject> <QJsonValue> <QList> <QMap> <QObject> <QPointer>
+  <QRegularExpression> <QSet> <QString> <QStringList> <QThread> <QTimer> <QUrl> <QVariant>)
+set(TARVONEL_PCH_WIDGETS ${TARVONEL_PCH_CORE}
+  <QColor> <QEvent> <QFont> <QImage> <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPainterPath>
+  <QRectF> <QWidget>)
+set(TARVONEL_PCH_GTEST ${TARVONEL_PCH_CORE} <QTemporaryDir> <gtest/gtest.h>)
+set(TARVONEL_PCH_UITEST ${TARVONEL_PCH_WIDGETS} <QTemporaryDir>)
+
+# tarvonel_use_pch(<target> <kind>)
+# Makes <target> reuse the precompiled headers of <kind> (core, widgets, gtest, uitest).
+function(tarvonel_use_pch target kind)
+  set(pch tarvonel_pch_${kind})
+  if(NOT TARGET ${pch})
+    string(TOUPPER ${kind} upper)
+    if(NOT DEFINED TARVONEL_PCH_${upper})
+      message(FATAL_ERROR "no precompiled header set named ${kind}")
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Only here so that the precompiled headers of ${kind} have a target.\n")
+    endif()
+    add_library(${pch} OBJECT ${source})
+    if(kind STREQUAL "widgets")
+      target_link_libraries(${pch} PRIVATE Qt6::Widgets)
+    elseif(kind STREQUAL "uitest")
+      target_link_libraries(${pch} PRIVATE Qt6::Widgets)
+      tarvonel_test_flags(${pch})
+    elseif(kind STREQUAL "gtest")
+      target_link_libraries(${pch} PRIVATE Qt6::Core GTest::gtest)
+      tarvonel_test_flags(${pch})
+    else()
+      target_link_libraries(${pch} PRIVATE Qt6::Core)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${TARVONEL_PCH_${upper}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
+# tarvonel_add_library(<area> [LINK libs...] [PRIVATE_LINK libs...] [PCH kind])
+# A static library named tarvonel_<area> from every source under src/<area>, with the
+# "widgets" precompiled headers for the ui_ areas and the "core" ones for the others.
 function(tarvonel_add_library area)
-  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "LINK;PRIVATE_LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target tarvonel_${area})
@@ -11,6 +81,14 @@ function(tarvonel_add_library area)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  if(NOT ARG_PCH)
+    if(area MATCHES "^ui_")
+      set(ARG_PCH widgets)
+    else()
+      set(ARG_PCH core)
+    endif()
+  endif()
+  tarvonel_use_pch(${target} ${ARG_PCH})
 endfunction()
 
 # tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds]
@@ -32,6 +110,8 @@ function(tarvonel_add_gtest area)
   set(target tst_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_testsupport GTest::gtest GTest::gmock)
+  tarvonel_test_flags(${target})
+  tarvonel_use_pch(${target} gtest)
   include(GoogleTest)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
@@ -68,6 +148,8 @@ function(tarvonel_add_qtest area)
     add_executable(${target} ${source})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_uitestsupport Qt6::Test Qt6::Widgets)
+    tarvonel_test_flags(${target})
+    tarvonel_use_pch(${target} uitest)
     add_test(NAME ${area}.${unit} COMMAND ${target})
     set_tests_properties(${area}.${unit} PROPERTIES LABELS ui TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens")

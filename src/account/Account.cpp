@@ -76,28 +76,4 @@ void fields(Visitor& v, Self& a)
 
 } // namespace
 
-std::optional<Account> Account::fromJson(const QJsonObject& object, Error* error)
-{
-    Account account;
-    RecordJSON::Reader reader(object, keys(), QStringLiteral("Account"));
-    fields(reader, account);
-    return RecordJSON::result(reader, std::move(account), error);
-}
-
-std::optional<Account> Account::fromJson(const QByteArray& json, Error* error)
-{
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral("Account"), error);
-    return object ? fromJson(*object, error) : std::nullopt;
-}
-
-QJsonObject Account::toJsonObject() const
-{
-    RecordJSON::Writer writer(keys());
-    fields(writer, *this);
-    return writer.object();
-}
-
-QByteArray Account::toJson() const
-{
-    return RecordJSON::toBytes(toJsonObject());
-}
+RECORD_JSON_WRAPPERS(Account)

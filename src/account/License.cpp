@@ -102,28 +102,4 @@ void fields(Visitor& v, Self& l)
 
 } // namespace
 
-std::optional<License> License::fromJson(const QJsonObject& object, Error* error)
-{
-    License license;
-    RecordJSON::Reader reader(object, keys(), QStringLiteral("License"));
-    fields(reader, license);
-    return RecordJSON::result(reader, std::move(license), error);
-}
-
-std::optional<License> License::fromJson(const QByteArray& json, Error* error)
-{
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral("License"), error);
-    return object ? fromJson(*object, error) : std::nullopt;
-}
-
-QJsonObject License::toJsonObject() const
-{
-    RecordJSON::Writer writer(keys());
-    fields(writer, *this);
-    return writer.object();
-}
-
-QByteArray License::toJson() const
-{
-    return RecordJSON::toBytes(toJsonObject());
-}
+RECORD_JSON_WRAPPERS(License)

@@ -54,28 +54,4 @@ void fields(Visitor& v, Self& l)
 
 } // namespace
 
-std::optional<Login> Login::fromJson(const QJsonObject& object, Error* error)
-{
-    Login login;
-    RecordJSON::Reader reader(object, keys(), QStringLiteral("Login"));
-    fields(reader, login);
-    return RecordJSON::result(reader, std::move(login), error);
-}
-
-std::optional<Login> Login::fromJson(const QByteArray& json, Error* error)
-{
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral("Login"), error);
-    return object ? fromJson(*object, error) : std::nullopt;
-}
-
-QJsonObject Login::toJsonObject() const
-{
-    RecordJSON::Writer writer(keys());
-    fields(writer, *this);
-    return writer.object();
-}
-
-QByteArray Login::toJson() const
-{
-    return RecordJSON::toBytes(toJsonObject());
-}
+RECORD_JSON_WRAPPERS(Login)

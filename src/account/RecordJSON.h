@@ -168,3 +168,31 @@ std::optional<Record> result(const Reader& reader, Record&& record, Error* error
 QByteArray toBytes(const QJsonObject& object);
 
 } // namespace RecordJSON
+
+// The JSON wrappers of a record type, the same for every record: fromJson from an
+// object or from bytes (the error names the record), toJsonObject and toJson. Used in
+// the record's source file, after its `keys()` table and its `fields(visitor, record)`
+// template.
+#define RECORD_JSON_WRAPPERS(Record)                                                                    \
+    std::optional<Record> Record::fromJson(const QJsonObject& object, Error* error)                     \
+    {                                                                                                   \
+        Record record;                                                                                  \
+        RecordJSON::Reader reader(object, keys(), QStringLiteral(#Record));                             \
+        fields(reader, record);                                                                         \
+        return RecordJSON::result(reader, std::move(record), error);                                    \
+    }                                                                                                   \
+    std::optional<Record> Record::fromJson(const QByteArray& json, Error* error)                        \
+    {                                                                                                   \
+        const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral(#Record), error); \
+        return object ? fromJson(*object, error) : std::nullopt;                                        \
+    }                                                                                                   \
+    QJsonObject Record::toJsonObject() const                                                            \
+    {                                                                                                   \
+        RecordJSON::Writer writer(keys());                                                              \
+        fields(writer, *this);                                                                          \
+        return writer.object();                                                                         \
+    }                                                                                                   \
+    QByteArray Record::toJson() const                                                                   \
+    {                                                                                                   \
+        return RecordJSON::toBytes(toJsonObject());                                                     \
+    }

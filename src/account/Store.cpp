@@ -22,28 +22,4 @@ void fields(Visitor& v, Self& s)
 
 } // namespace
 
-std::optional<Store> Store::fromJson(const QJsonObject& object, Error* error)
-{
-    Store store;
-    RecordJSON::Reader reader(object, keys(), QStringLiteral("Store"));
-    fields(reader, store);
-    return RecordJSON::result(reader, std::move(store), error);
-}
-
-std::optional<Store> Store::fromJson(const QByteArray& json, Error* error)
-{
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral("Store"), error);
-    return object ? fromJson(*object, error) : std::nullopt;
-}
-
-QJsonObject Store::toJsonObject() const
-{
-    RecordJSON::Writer writer(keys());
-    fields(writer, *this);
-    return writer.object();
-}
-
-QByteArray Store::toJson() const
-{
-    return RecordJSON::toBytes(toJsonObject());
-}
+RECORD_JSON_WRAPPERS(Store)

@@ -27,28 +27,4 @@ std::optional<QString> UserCredentials::createWithUsername(const QString& userna
     return PublicRSA::encryptRSAWithString(QString::fromUtf8(credentials.toJson()));
 }
 
-std::optional<UserCredentials> UserCredentials::fromJson(const QJsonObject& object, Error* error)
-{
-    UserCredentials credentials;
-    RecordJSON::Reader reader(object, keys(), QStringLiteral("UserCredentials"));
-    fields(reader, credentials);
-    return RecordJSON::result(reader, std::move(credentials), error);
-}
-
-std::optional<UserCredentials> UserCredentials::fromJson(const QByteArray& json, Error* error)
-{
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral("UserCredentials"), error);
-    return object ? fromJson(*object, error) : std::nullopt;
-}
-
-QJsonObject UserCredentials::toJsonObject() const
-{
-    RecordJSON::Writer writer(keys());
-    fields(writer, *this);
-    return writer.object();
-}
-
-QByteArray UserCredentials::toJson() const
-{
-    return RecordJSON::toBytes(toJsonObject());
-}
+RECORD_JSON_WRAPPERS(UserCredentials)

@@ -2,6 +2,7 @@
 
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Clock.h"
 #include "core/Error.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -158,7 +159,7 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
     std::shared_ptr<CampaignMetadata> metadata = metadataWithCampaignID(indexObject->uid(), accountID);
     if (!metadata)
         return nullptr;
-    metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+    metadata->setModificationDate(Clock::now());
     auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
     manager->m_metadata = std::move(metadata);
     manager->m_importRecipients = false;
@@ -183,7 +184,7 @@ void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject
 }
 
 CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID)
-    : m_indexObject(std::move(indexObject)), m_accountID(accountID)
+    : m_accountID(accountID), m_indexObject(std::move(indexObject))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CampaignColumns.h"
+#include "storage/EntityColumns.h"
 
 // Tables of the schema that nothing writes yet: they stay empty in the databases the
 // application creates, and have their rows and generic operations all the same. The
@@ -12,10 +12,10 @@ class CampaignRecipientsSourceEntity : public Entity<CampaignRecipientsSourceEnt
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_INTEGER(Kind)
-    QV_CAMPAIGN_TEXT(List)
-    QV_CAMPAIGN_TEXT(Filter)
-    QV_CAMPAIGN_DATE(ImportDate)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_TEXT(List)
+    QV_COLUMN_TEXT(Filter)
+    QV_COLUMN_DATE(ImportDate)
 };
 
 // Table "FilterAddress".
@@ -24,13 +24,13 @@ class CampaignFilterAddressEntity : public Entity<CampaignFilterAddressEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_TEXT(Domain)
-    QV_CAMPAIGN_TEXT(LocalPart)
-    QV_CAMPAIGN_DATE(InsertionDate)
-    QV_CAMPAIGN_INTEGER(Kind)
-    QV_CAMPAIGN_TEXT(KindInfo)
-    QV_CAMPAIGN_TEXT(Recipient)
-    QV_CAMPAIGN_TEXT(Send_ID)
+    QV_COLUMN_TEXT(Domain)
+    QV_COLUMN_TEXT(LocalPart)
+    QV_COLUMN_DATE(InsertionDate)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_TEXT(KindInfo)
+    QV_COLUMN_TEXT(Recipient)
+    QV_COLUMN_TEXT(Send_ID)
 };
 
 // Table "LinkActivity".
@@ -39,10 +39,10 @@ class CampaignLinkActivityEntity : public Entity<CampaignLinkActivityEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_DATE(Day)
-    QV_CAMPAIGN_INTEGER(Count)
-    QV_CAMPAIGN_INTEGER(CountDistinct)
-    QV_CAMPAIGN_TEXT(Link_ID)
+    QV_COLUMN_DATE(Day)
+    QV_COLUMN_INTEGER(Count)
+    QV_COLUMN_INTEGER(CountDistinct)
+    QV_COLUMN_TEXT(Link_ID)
 };
 
 // Table "SendActivity".
@@ -51,8 +51,8 @@ class CampaignSendActivityEntity : public Entity<CampaignSendActivityEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_DATE(Day)
-    QV_CAMPAIGN_TEXT(Send_ID)
+    QV_COLUMN_DATE(Day)
+    QV_COLUMN_TEXT(Send_ID)
 };
 
 // Table "SendItemActivity".
@@ -61,10 +61,10 @@ class CampaignSendItemActivityEntity : public Entity<CampaignSendItemActivityEnt
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_INTEGER(Kind)
-    QV_CAMPAIGN_INTEGER(Count)
-    QV_CAMPAIGN_INTEGER(CountDistinct)
-    QV_CAMPAIGN_TEXT(SendActivity_ID)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_INTEGER(Count)
+    QV_COLUMN_INTEGER(CountDistinct)
+    QV_COLUMN_TEXT(SendActivity_ID)
 };
 
 // Table "VersionInfo", keyed by Version: the schema scripts applied to the file,
@@ -74,7 +74,7 @@ class CampaignVersionInfoEntity : public Entity<CampaignVersionInfoEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_INTEGER(Version)
-    QV_CAMPAIGN_DATE(AppliedOn)
-    QV_CAMPAIGN_TEXT(Description)
+    QV_COLUMN_INTEGER(Version)
+    QV_COLUMN_DATE(AppliedOn)
+    QV_COLUMN_TEXT(Description)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CampaignColumns.h"
+#include "storage/EntityColumns.h"
 
 // Table "RecipientField": one recipient field of the campaign. Its ID also names the
 // field's text column in Recipient and ExcludeRecipient. Type: 0 text, 1 integer, 2
@@ -14,9 +14,9 @@ public:
     // is stored.
     CampaignRecipientFieldEntity();
 
-    QV_CAMPAIGN_OPTIONAL_INTEGER(Index)
-    QV_CAMPAIGN_TEXT(Caption)
-    QV_CAMPAIGN_INTEGER(Type)
-    QV_CAMPAIGN_INTEGER(Kind)
-    QV_CAMPAIGN_OPTIONAL_INTEGER(ActivityKind)
+    QV_COLUMN_OPTIONAL_INTEGER(Index)
+    QV_COLUMN_TEXT(Caption)
+    QV_COLUMN_INTEGER(Type)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_OPTIONAL_INTEGER(ActivityKind)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CampaignColumns.h"
+#include "storage/EntityColumns.h"
 
 // Table "TestEmail": a tester's address, entered on the test screen.
 class CampaignTestEmailEntity : public Entity<CampaignTestEmailEntity>
@@ -8,7 +8,7 @@ class CampaignTestEmailEntity : public Entity<CampaignTestEmailEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_TEXT(Email)
+    QV_COLUMN_TEXT(Email)
 };
 
 // Table "TestRecipient", keyed by Recipient_ID and Send_ID: a tester of a test send,
@@ -22,10 +22,10 @@ public:
     // non-empty part lower-cased, otherwise the empty text. Nothing is trimmed.
     QString getEmail() const;
 
-    QV_CAMPAIGN_TEXT(Recipient_ID)
-    QV_CAMPAIGN_TEXT(LocalPart)
-    QV_CAMPAIGN_TEXT(Domain)
-    QV_CAMPAIGN_TEXT(Send_ID)
+    QV_COLUMN_TEXT(Recipient_ID)
+    QV_COLUMN_TEXT(LocalPart)
+    QV_COLUMN_TEXT(Domain)
+    QV_COLUMN_TEXT(Send_ID)
 };
 
 // Table "SendPreview": one inbox-preview request for a send. State: 0 while captures
@@ -35,11 +35,11 @@ class CampaignSendPreviewEntity : public Entity<CampaignSendPreviewEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_TEXT(Send_ID)
-    QV_CAMPAIGN_TEXT(PreviewEngine_ID)
-    QV_CAMPAIGN_DATE(CreationDate)
-    QV_CAMPAIGN_OPTIONAL_INTEGER(State)
-    QV_CAMPAIGN_DATE(HtmlContentLastUpdate)
+    QV_COLUMN_TEXT(Send_ID)
+    QV_COLUMN_TEXT(PreviewEngine_ID)
+    QV_COLUMN_DATE(CreationDate)
+    QV_COLUMN_OPTIONAL_INTEGER(State)
+    QV_COLUMN_DATE(HtmlContentLastUpdate)
 };
 
 // Table "Preview": one capture of a preview request in one e-mail client. State:
@@ -49,11 +49,11 @@ class CampaignPreviewEntity : public Entity<CampaignPreviewEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_INTEGER(Type)
-    QV_CAMPAIGN_TEXT(Picture)
-    QV_CAMPAIGN_TEXT(Name)
-    QV_CAMPAIGN_OPTIONAL_BOOL(IsNoImage)
-    QV_CAMPAIGN_TEXT(SendPreview_ID)
-    QV_CAMPAIGN_OPTIONAL_INTEGER(State)
-    QV_CAMPAIGN_BOOL(IsWebmail)
+    QV_COLUMN_INTEGER(Type)
+    QV_COLUMN_TEXT(Picture)
+    QV_COLUMN_TEXT(Name)
+    QV_COLUMN_OPTIONAL_BOOL(IsNoImage)
+    QV_COLUMN_TEXT(SendPreview_ID)
+    QV_COLUMN_OPTIONAL_INTEGER(State)
+    QV_COLUMN_BOOL(IsWebmail)
 };

@@ -1,60 +1,60 @@
 #pragma once
 
-#include "CampaignColumns.h"
+#include "storage/EntityColumns.h"
 #include "templates/DesignSettings.h"
 
 // Typed accessors of the 50 design columns, shared by the campaign and template rows.
 #define QV_DESIGN_SETTINGS_ACCESSORS \
-    QV_CAMPAIGN_OPTIONAL_BOOL(ResponsiveActivated) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(DeskWidth) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(AlignCenter) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(PaddingModules) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(BorderTemplate) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(BorderModules) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(LineHeight) \
-    QV_CAMPAIGN_TEXT(FontFamilyAllElements) \
-    QV_CAMPAIGN_TEXT(FontFamilyTexts) \
-    QV_CAMPAIGN_TEXT(FontFamilyButtons) \
-    QV_CAMPAIGN_TEXT(FontFamilyLinks) \
-    QV_CAMPAIGN_TEXT(FontSizeAllElements) \
-    QV_CAMPAIGN_TEXT(FontSizeTexts) \
-    QV_CAMPAIGN_TEXT(FontSizeButtons) \
-    QV_CAMPAIGN_TEXT(FontSizeLinks) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(SelectedItemPoliceIndex) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(SelectedItemSizeIndex) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(StyleTheme1) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(StyleTheme2) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(StyleTheme3) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(Theme_ID) \
-    QV_CAMPAIGN_TEXT(GeneralBackground) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(GeneralBackgroundCustom) \
-    QV_CAMPAIGN_TEXT(MainContainerBackground) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(MainContainerBackgroundCustom) \
-    QV_CAMPAIGN_TEXT(MainContainerBorder) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(MainContainerBorderCustom) \
-    QV_CAMPAIGN_TEXT(ModulesBackground) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(ModulesBackgroundCustom) \
-    QV_CAMPAIGN_TEXT(ModulesBorder) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(ModulesBorderCustom) \
-    QV_CAMPAIGN_TEXT(ButtonsBackground) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(ButtonsBackgroundCustom) \
-    QV_CAMPAIGN_TEXT(ButtonsBorder) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(ButtonsBorderCustom) \
-    QV_CAMPAIGN_TEXT(Links) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(LinksCustom) \
-    QV_CAMPAIGN_TEXT(TextModules) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(TextModulesCustom) \
-    QV_CAMPAIGN_TEXT(TextTerms) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(TextTermsCustom) \
-    QV_CAMPAIGN_TEXT(TextButtons) \
-    QV_CAMPAIGN_OPTIONAL_BOOL(TextButtonsCustom) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(UnsubscriptionKind) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(UnsubscriptionTemplate) \
-    QV_CAMPAIGN_TEXT(UnsubscriptionEmailAdmin) \
-    QV_CAMPAIGN_TEXT(UnsubscriptionUserWebSiteLink) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(ForwardTemplate) \
-    QV_CAMPAIGN_OPTIONAL_INTEGER(WebCopyKind) \
-    QV_CAMPAIGN_TEXT(WebCopieUserWebSiteLink)
+    QV_COLUMN_OPTIONAL_BOOL(ResponsiveActivated) \
+    QV_COLUMN_OPTIONAL_INTEGER(DeskWidth) \
+    QV_COLUMN_OPTIONAL_BOOL(AlignCenter) \
+    QV_COLUMN_OPTIONAL_INTEGER(PaddingModules) \
+    QV_COLUMN_OPTIONAL_INTEGER(BorderTemplate) \
+    QV_COLUMN_OPTIONAL_INTEGER(BorderModules) \
+    QV_COLUMN_OPTIONAL_INTEGER(LineHeight) \
+    QV_COLUMN_TEXT(FontFamilyAllElements) \
+    QV_COLUMN_TEXT(FontFamilyTexts) \
+    QV_COLUMN_TEXT(FontFamilyButtons) \
+    QV_COLUMN_TEXT(FontFamilyLinks) \
+    QV_COLUMN_TEXT(FontSizeAllElements) \
+    QV_COLUMN_TEXT(FontSizeTexts) \
+    QV_COLUMN_TEXT(FontSizeButtons) \
+    QV_COLUMN_TEXT(FontSizeLinks) \
+    QV_COLUMN_OPTIONAL_INTEGER(SelectedItemPoliceIndex) \
+    QV_COLUMN_OPTIONAL_INTEGER(SelectedItemSizeIndex) \
+    QV_COLUMN_OPTIONAL_BOOL(StyleTheme1) \
+    QV_COLUMN_OPTIONAL_BOOL(StyleTheme2) \
+    QV_COLUMN_OPTIONAL_BOOL(StyleTheme3) \
+    QV_COLUMN_OPTIONAL_INTEGER(Theme_ID) \
+    QV_COLUMN_TEXT(GeneralBackground) \
+    QV_COLUMN_OPTIONAL_BOOL(GeneralBackgroundCustom) \
+    QV_COLUMN_TEXT(MainContainerBackground) \
+    QV_COLUMN_OPTIONAL_BOOL(MainContainerBackgroundCustom) \
+    QV_COLUMN_TEXT(MainContainerBorder) \
+    QV_COLUMN_OPTIONAL_BOOL(MainContainerBorderCustom) \
+    QV_COLUMN_TEXT(ModulesBackground) \
+    QV_COLUMN_OPTIONAL_BOOL(ModulesBackgroundCustom) \
+    QV_COLUMN_TEXT(ModulesBorder) \
+    QV_COLUMN_OPTIONAL_BOOL(ModulesBorderCustom) \
+    QV_COLUMN_TEXT(ButtonsBackground) \
+    QV_COLUMN_OPTIONAL_BOOL(ButtonsBackgroundCustom) \
+    QV_COLUMN_TEXT(ButtonsBorder) \
+    QV_COLUMN_OPTIONAL_BOOL(ButtonsBorderCustom) \
+    QV_COLUMN_TEXT(Links) \
+    QV_COLUMN_OPTIONAL_BOOL(LinksCustom) \
+    QV_COLUMN_TEXT(TextModules) \
+    QV_COLUMN_OPTIONAL_BOOL(TextModulesCustom) \
+    QV_COLUMN_TEXT(TextTerms) \
+    QV_COLUMN_OPTIONAL_BOOL(TextTermsCustom) \
+    QV_COLUMN_TEXT(TextButtons) \
+    QV_COLUMN_OPTIONAL_BOOL(TextButtonsCustom) \
+    QV_COLUMN_OPTIONAL_INTEGER(UnsubscriptionKind) \
+    QV_COLUMN_OPTIONAL_INTEGER(UnsubscriptionTemplate) \
+    QV_COLUMN_TEXT(UnsubscriptionEmailAdmin) \
+    QV_COLUMN_TEXT(UnsubscriptionUserWebSiteLink) \
+    QV_COLUMN_OPTIONAL_INTEGER(ForwardTemplate) \
+    QV_COLUMN_OPTIONAL_INTEGER(WebCopyKind) \
+    QV_COLUMN_TEXT(WebCopieUserWebSiteLink)
 
 class TemplateTemplateContentEntity;
 

@@ -1,5 +1,6 @@
 #include "DateManager.h"
 
+#include "Clock.h"
 #include "DateFormatter.h"
 #include "IcuSupport.h"
 #include "StringAdditions.h"
@@ -334,7 +335,7 @@ QDateTime DateManager::timeIntervalToDate(const QVariant& value)
 
 QDateTime DateManager::getExactlyToday()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::now();
     return now.addSecs(systemOffset(now));
 }
 

@@ -2,6 +2,7 @@
 // comparisons, differences, names and relative-time texts.
 #include "DateManager.h"
 
+#include "Clock.h"
 #include "DateFormatter.h"
 #include "IcuSupport.h"
 #include "StringAdditions.h"
@@ -104,7 +105,7 @@ int integerOf(const QVariant& value)
 
 int presentHourByDefault()
 {
-    return Calendar::byDefault().at(QDateTime::currentDateTimeUtc()).get(UCAL_HOUR_OF_DAY);
+    return Calendar::byDefault().at(Clock::now()).get(UCAL_HOUR_OF_DAY);
 }
 
 double secondsBetween(const QDateTime& a, const QDateTime& b)
@@ -206,13 +207,13 @@ QDateTime DateManager::dateWithDay(int day, int month, int year)
 QDateTime DateManager::getFirstDayOfMonthWithMonthNumber(int month, int inYear)
 {
     Calendar now = Calendar::byDefault();
-    now.at(QDateTime::currentDateTimeUtc());
+    now.at(Clock::now());
     return utcDate(inYear, month, 1, now.get(UCAL_HOUR_OF_DAY), now.get(UCAL_MINUTE), now.get(UCAL_SECOND));
 }
 
 QDateTime DateManager::getToday()
 {
-    return dateAtBeginningOfDayForDate(QDateTime::currentDateTimeUtc());
+    return dateAtBeginningOfDayForDate(Clock::now());
 }
 
 QDateTime DateManager::dateAtBeginningOfDayForDate(const QDateTime& date)
@@ -324,7 +325,7 @@ QDateTime DateManager::getValideDateFrome(const QDateTime& date, const QDateTime
         return QDateTime();
     const Ymd day = utcFields(date);
     Calendar now = Calendar::byDefault();
-    now.at(QDateTime::currentDateTimeUtc());
+    now.at(Clock::now());
     int hour = now.get(UCAL_HOUR_OF_DAY);
     int minute = now.get(UCAL_MINUTE);
     if (andTime.isValid()) {
@@ -525,7 +526,7 @@ QString DateManager::relativeTimeFromDate(const QDateTime& date, const QDateTime
 {
     if (!date.isValid())
         return text("RelativeDateTime_NotYet");
-    const QDateTime present = now.isValid() ? now : QDateTime::currentDateTimeUtc();
+    const QDateTime present = now.isValid() ? now : Clock::now();
 
     const qint64 minutes = nbMinutesBetweenTwoDate(date, present);
     if (minutes < 1)

@@ -6,7 +6,39 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace NumberString {
+
+int hexDigitValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+std::optional<quint32> scanHex(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
+        && hexDigitValue(text[i + 2]) >= 0)
+        i += 2;
+    constexpr quint64 Largest = std::numeric_limits<quint32>::max();
+    quint64 value = 0;
+    bool any = false;
+    for (; i < text.size() && hexDigitValue(text[i]) >= 0; ++i) {
+        value = std::min<quint64>(value * 16 + quint64(hexDigitValue(text[i])), Largest);
+        any = true;
+    }
+    return any ? std::optional<quint32>(quint32(value)) : std::nullopt;
+}
 
 QString stringWithThousandAndDecimalFormat(double number)
 {

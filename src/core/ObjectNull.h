@@ -8,11 +8,16 @@
 // nullptr, a JSON null) like a missing value.
 namespace ObjectNull {
 
-// True for a value holding a number (booleans included), as decoded data gives them.
+// True for a value holding a number, as decoded data gives them: a boolean, an integer
+// of any width (the char types included: they are one-byte integers) or a floating
+// point number. A character (QChar), a text and a date are not numbers.
 inline bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:

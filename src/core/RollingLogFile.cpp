@@ -1,5 +1,6 @@
 #include "RollingLogFile.h"
 
+#include "Clock.h"
 #include "FilePath.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ QDateTime RollingLogFile::rollDeadline() const
 
 bool RollingLogFile::isDue() const
 {
-    return m_file && (m_file->size() >= m_maximumFileSize || QDateTime::currentDateTimeUtc() >= rollDeadline());
+    return m_file && (m_file->size() >= m_maximumFileSize || Clock::now() >= rollDeadline());
 }
 
 bool RollingLogFile::write(const QByteArray& bytes)
@@ -74,7 +75,7 @@ bool RollingLogFile::ensureOpen()
             }
         }
         const bool young = newestCreated.isValid()
-            && newestCreated.secsTo(QDateTime::currentDateTimeUtc()) < m_rollingFrequencySeconds;
+            && newestCreated.secsTo(Clock::now()) < m_rollingFrequencySeconds;
         if (!newest.isEmpty() && young && QFileInfo(newest).size() < m_maximumFileSize
             && openExisting(newest, newestCreated))
             return true;
@@ -113,7 +114,7 @@ bool RollingLogFile::beginNewFile()
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     m_file = std::move(file);
-    m_created = QDateTime::currentDateTimeUtc();
+    m_created = Clock::now();
     deleteOldFiles();
     return true;
 }

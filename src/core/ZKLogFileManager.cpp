@@ -1,5 +1,7 @@
 #include "ZKLogFileManager.h"
 
+#include "Clock.h"
+
 #include <algorithm>
 
 ZKLogFileManager::ZKLogFileManager(QString logsDirectory)
@@ -9,7 +11,7 @@ ZKLogFileManager::ZKLogFileManager(QString logsDirectory)
 
 QString ZKLogFileManager::newLogFileName()
 {
-    return newLogFileName(QDateTime::currentDateTimeUtc());
+    return newLogFileName(Clock::now());
 }
 
 QString ZKLogFileManager::newLogFileName(const QDateTime& now)

@@ -1,5 +1,6 @@
 #include "ZKLogManager.h"
 
+#include "Clock.h"
 #include "DispatchQueue.h"
 #include "FileSystem.h"
 #include "Log.h"
@@ -100,7 +101,7 @@ private:
     void scheduleRollTimer()
     {
         cancelRollTimer();
-        const qint64 ms = std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(m_file.rollDeadline()));
+        const qint64 ms = std::max<qint64>(0, Clock::now().msecsTo(m_file.rollDeadline()));
         m_rollTimer = m_queue.scheduleTimer(std::chrono::milliseconds(ms), std::chrono::milliseconds(0),
                                             std::chrono::milliseconds(1000), [this] {
                                                 m_rollTimer = 0;

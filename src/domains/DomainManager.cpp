@@ -1,5 +1,6 @@
 #include "DomainManager.h"
 
+#include "core/Clock.h"
 #include "Domain.h"
 
 #include "account/Session.h"
@@ -87,7 +88,7 @@ void DomainManager::check(const std::shared_ptr<Domain>& domain, const std::shar
             if (isAccepted(operation)) {
                 if (previous == Domain::Valid) {
                     const QDateTime expiration = domain->expiration();
-                    if (expiration.isValid() && QDateTime::currentDateTimeUtc() > expiration)
+                    if (expiration.isValid() && Clock::now() > expiration)
                         domain->setValidity(Domain::Expired);
                     return;
                 }

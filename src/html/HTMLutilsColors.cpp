@@ -1,5 +1,7 @@
 #include "HTMLutilsColors.h"
 
+#include "core/NumberString.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -8,32 +10,6 @@
 namespace HTMLutils {
 
 namespace {
-
-int hexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-// As a scanner reads an unsigned hexadecimal integer; saturates on overflow.
-quint32 scanHex(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
-        && hexDigit(text[i + 2]) >= 0)
-        i += 2;
-    quint64 value = 0;
-    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i)
-        value = std::min<quint64>(value * 16 + quint64(hexDigit(text[i])), std::numeric_limits<quint32>::max());
-    return quint32(value);
-}
 
 // The first decimal integer of the piece, after skipping everything before its
 // first digit; nothing when it has no digit.
@@ -69,7 +45,7 @@ RGBColor colorWithHexColorString(const QString& text)
 {
     QString digits = text;
     digits.remove(u'#');
-    const quint32 value = scanHex(digits);
+    const quint32 value = NumberString::scanHex(digits).value_or(0);
     return RGBColor{((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1.0};
 }
 

@@ -36,7 +36,7 @@ void BlacklistCSVImport::configSeparator()
     if (!first)
         return;
     qsizetype best = 1;
-    for (const QString candidate : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t")}) {
+    for (const QString& candidate : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t")}) {
         const qsizetype fields = first->split(candidate).size();
         if (fields > best) {
             best = fields;

@@ -2,6 +2,7 @@
 
 #include "MetadataCodec.h"
 #include "core/AtomicFile.h"
+#include "core/Clock.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -182,7 +183,7 @@ bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* erro
 
 void BaseMetadataObject::resetAuthorship()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::now();
     setValue(QStringLiteral("CreationAuthor_ID"), accountID());
     setValue(QStringLiteral("ModificationAuthor_ID"), accountID());
     setValue(QStringLiteral("CreationDate"), now);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "BaseEntity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
 
-// Typed accessors of one column: `Name()` and `setName(…)`; an absent value reads as
-// nothing (null text, invalid date, empty optional).
+// Typed accessors of one column of a row class, named exactly like the column:
+// `Name()` and `setName(…)`. An absent value reads as nothing (a null text, an invalid
+// date, an empty optional). The key column "ID" is read and set through BaseEntity's
+// ID() and setID(). Every database's rows (main, campaign, template, list, activity,
+// index) declare their columns with these.
 #define QV_COLUMN_OPTIONAL_BOOL(Name)                                                                 \
     std::optional<bool> Name() const                                                                  \
     {                                                                                                 \

@@ -1,5 +1,6 @@
 #include "IndexObject.h"
 
+#include "core/Clock.h"
 #include "Indexable.h"
 
 #include "core/Error.h"
@@ -19,7 +20,7 @@ const QString LastUpdateKey = QStringLiteral("lastUpdate");
 } // namespace
 
 IndexObject::IndexObject(std::shared_ptr<const IndexableClass> managerClass)
-    : m_lastUpdate(QDateTime::currentDateTimeUtc()), m_managerClass(std::move(managerClass))
+    : m_lastUpdate(Clock::now()), m_managerClass(std::move(managerClass))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "MainMetadata.h"
 
+#include "core/Clock.h"
 #include "core/FilePath.h"
 
 #include <QFileInfo>
@@ -107,6 +108,6 @@ void MainMetadata::clear()
     BaseMetadataObject::clear();
     setCreationAuthor_ID(accountID());
     setModificationAuthor_ID(accountID());
-    setCreationDate(QDateTime::currentDateTimeUtc());
+    setCreationDate(Clock::now());
     setMinimumVersionRequired(1);
 }

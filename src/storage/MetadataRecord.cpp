@@ -4,32 +4,13 @@
 #include "QV_db.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
+#include "core/ObjectNull.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
 
 bool isList(const QVariant& v)
 {
@@ -68,7 +49,7 @@ QVariant metadataText(const QVariant& entry)
         text = QString::fromUtf8(entry.toByteArray());
     else if (entry.typeId() == QMetaType::Bool)
         text = entry.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    else if (isNumber(entry))
+    else if (ObjectNull::isNumber(entry))
         text = entry.toString();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -155,7 +136,7 @@ bool MetadataRecord::truthValue(const QVariant& value)
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumber(value))
+    if (ObjectNull::isNumber(value))
         return value.toDouble() != 0.0;
     if (value.typeId() == QMetaType::QString)
         return textTruth(value.toString());

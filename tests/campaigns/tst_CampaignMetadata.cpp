@@ -1,7 +1,7 @@
 #include "CampaignMetadataLayout.h"
 #include "CampaignTestSupport.h"
 #include "campaigns/CampaignMetadata.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <QDir>
 #include <QFileInfo>

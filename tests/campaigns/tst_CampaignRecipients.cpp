@@ -1,6 +1,6 @@
 #include "CampaignDatabaseFixture.h"
 #include "GeneratedRecipients.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 using namespace campaigntest;
 

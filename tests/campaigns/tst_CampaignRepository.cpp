@@ -1,6 +1,6 @@
 #include "CampaignTestSupport.h"
 #include "campaigns/CampaignRepository.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"

@@ -1,7 +1,7 @@
 #include "CampaignDatabaseFixture.h"
 #include "GeneratedRecipients.h"
 #include "core/DateManager.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 using namespace campaigntest;
 

@@ -1,5 +1,5 @@
 #include "CampaignDatabaseFixture.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 using namespace campaigntest;
 

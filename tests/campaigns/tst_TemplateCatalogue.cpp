@@ -99,8 +99,9 @@ TEST_F(CatalogueTemplate, PictureCacheNamesComeFromTheAddressesLastComponent)
     for (const char* address : {"https://cdn.example/%2e%2e", "https://cdn.example/", "https://cdn.example/a/..%2f..%2fx.png"}) {
         hostile->screenshotURL = QUrl(QString::fromLatin1(address));
         const QString path = hostile->previewWebCacheFilename();
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             EXPECT_TRUE(path.startsWith(Template::cacheFolder() + QStringLiteral("/Previews/"))) << address;
+        }
         EXPECT_FALSE(path.contains(QStringLiteral(".."))) << address;
     }
 }

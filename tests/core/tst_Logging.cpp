@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/RollingLogFile.h"
 #include "core/ThreadName.h"
@@ -198,10 +199,14 @@ TEST_F(RollingLogFileTest, RollsAtTheSizeLimitWithAnAttemptNumber)
 
 TEST_F(RollingLogFileTest, RollsWhenTheFileReachesItsAgeEvenWithoutLines)
 {
-    RollingLogFile file(ZKLogFileManager(logs()), ZKLogFileManager::DefaultMaximumFileSize, /*rollingFrequencySeconds=*/1);
+    const Clock::ScopedClock clock(QDateTime::currentDateTimeUtc());
+    RollingLogFile file(ZKLogFileManager(logs()), ZKLogFileManager::DefaultMaximumFileSize, /*rollingFrequencySeconds=*/60);
     ASSERT_TRUE(file.write("one"));
     const QString first = file.currentFilePath();
-    QThread::msleep(1100);
+    Clock::advance(59'000);
+    file.rollIfDue();
+    EXPECT_EQ(file.currentFilePath(), first);
+    Clock::advance(1'000);
     file.rollIfDue();
     EXPECT_NE(file.currentFilePath(), first);
     EXPECT_EQ(readAll(first), QStringLiteral("one"));

@@ -151,3 +151,29 @@ TEST(SqlLiterals, DatesInUtc)
     EXPECT_EQ(CategoriesTODO::sqlValueFromDate(utcDate(2015, 3, 7, 9, 5, 3)), s("'2015-03-07 09:05:03 +0000'"));
     EXPECT_EQ(CategoriesTODO::sqlValueFromDate(QDateTime()), s("NULL"));
 }
+
+// The one hexadecimal scanner of the colour readers (graphics and HTML).
+TEST(HexScanner, ReadsAsAScannerDoes)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<quint32> value;
+    } cases[] = {
+        {"ff", 0xff},
+        {"FF", 0xff},
+        {"  1a", 0x1a},
+        {"0x1F", 0x1f},
+        {"0X1f", 0x1f},
+        {"0x", 0},             // the "0" is the number; "x" ends it
+        {"12zz", 0x12},        // digits up to the first other character
+        {"zz", std::nullopt},  // no digit
+        {"", std::nullopt},
+        {"-1", std::nullopt},  // no sign
+        {"123456789", 0xffffffffu}, // saturates
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberString::scanHex(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(NumberString::hexDigitValue(u'g'), -1);
+    EXPECT_EQ(NumberString::hexDigitValue(u'b'), 11);
+}

@@ -160,7 +160,8 @@ TEST(Task, AStoppedTaskStartsAgainOnANewQueue)
     ASSERT_TRUE(task->waitForTicks(before + 2));
     EXPECT_TRUE(task->isRunning());
     task->stop();
-    EXPECT_FALSE(task->isRunning());
+    // A tick the stop met still finishes; then the task no longer runs.
+    EXPECT_TRUE(waitUntil([&] { return !task->isRunning(); }, WaitMs));
 }
 
 TEST(Task, ATaskNobodyHoldsStopsTicking)

@@ -26,6 +26,40 @@ QString s(const char* utf8)
 
 } // namespace
 
+// One answer for every place that asks whether decoded data holds a number: booleans
+// and every integer width (the char types are one-byte integers) are numbers; a
+// character, a text, a date, a list and nothing are not.
+TEST(ObjectNullNumbers, WhatCountsAsANumber)
+{
+    const struct
+    {
+        const char* name;
+        QVariant value;
+        bool number;
+    } cases[] = {
+        {"bool", QVariant(true), true},
+        {"int", QVariant(int(-3)), true},
+        {"uint", QVariant(uint(3)), true},
+        {"long long", QVariant(qint64(1) << 40), true},
+        {"unsigned long long", QVariant(quint64(1) << 63), true},
+        {"short", QVariant::fromValue<short>(2), true},
+        {"unsigned short", QVariant::fromValue<ushort>(2), true},
+        {"char", QVariant::fromValue<char>('A'), true},
+        {"signed char", QVariant::fromValue<signed char>(-1), true},
+        {"unsigned char", QVariant::fromValue<uchar>(200), true},
+        {"double", QVariant(2.5), true},
+        {"float", QVariant(2.5f), true},
+        {"QChar", QVariant(QChar(u'7')), false},
+        {"digits text", QVariant(QStringLiteral("12")), false},
+        {"bytes", QVariant(QByteArray("12")), false},
+        {"date", QVariant(QDateTime::currentDateTimeUtc()), false},
+        {"list", QVariant(QVariantList{1}), false},
+        {"nothing", QVariant(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ObjectNull::isNumber(c.value), c.number) << c.name;
+}
+
 TEST(TextNullTests, NullPlaceholdersCountAsNull)
 {
     EXPECT_FALSE(ObjectNull::isNotNull(QVariant()));

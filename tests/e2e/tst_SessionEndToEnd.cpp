@@ -1,6 +1,6 @@
 #include "ServiceProcess.h"
 
-#include "../campaignmanager/CampaignFixture.h"
+#include "CampaignFixture.h"
 
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
@@ -63,7 +63,9 @@ protected:
     }
     static std::optional<License> shop(const StoreManager& manager)
     {
-        for (const License& license : *manager.store().login.licenses) {
+        // store() hands out a copy: keep it alive for the loop.
+        const auto store = manager.store();
+        for (const License& license : *store.login.licenses) {
             if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
                 return license;
         }

@@ -1,4 +1,4 @@
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 #include "graphics/CampaignImage.h"
 #include "graphics/ImageColor.h"
 #include "graphics/ImageData.h"

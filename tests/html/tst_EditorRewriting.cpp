@@ -3,7 +3,7 @@
 
 #include "HtmlTreeChecks.h"
 #include "QtPrinters.h"
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "core/Strings.h"
 

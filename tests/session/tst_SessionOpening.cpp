@@ -1,6 +1,6 @@
 #include "SessionTestSupport.h"
 
-#include "../campaignmanager/CampaignFixture.h"
+#include "CampaignFixture.h"
 #include "LogCapture.h"
 
 #include "api/APIHeaders.h"

@@ -15,7 +15,7 @@ struct EmailRow
     qint64 opens = 0, clicks = 0;
     bool bounce = false, abuse = false, desktop = false, mobile = false, test = false;
     bool unsubscribe = false;
-    QVariant shortListID, shortGeolocationID, operatingSystem, softwareOrBrowser; // null when unset
+    QVariant shortListID = {}, shortGeolocationID = {}, operatingSystem = {}, softwareOrBrowser = {}; // null when unset
 };
 
 struct HourRow

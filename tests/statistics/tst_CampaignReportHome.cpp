@@ -187,8 +187,9 @@ TEST_F(CampaignReportHome, SlotsStartAtTheFirstActivityInUtc)
         }
         for (size_t v = 0; v < 4; ++v) {
             for (int i = 0; i < tables[v].size(); ++i) {
-                if (!active.contains(i))
+                if (!active.contains(i)) {
                     EXPECT_EQ(tables[v].at(i), Slot{}) << which << " slot " << i << " variant " << v;
+                }
             }
         }
     };

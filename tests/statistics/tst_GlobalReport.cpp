@@ -136,8 +136,9 @@ TEST_F(GlobalReport, HomeTotalsRowsAndTexts)
             EXPECT_EQ(row.recipient, 105);
             EXPECT_EQ(row.sentDate, utc(2025, 4, 10, 10)); // the real send's date
         }
-        if (row.campaignID == kTrial)
+        if (row.campaignID == kTrial) {
             EXPECT_EQ(row.sentDate, utc(2025, 4, 15));
+        }
     }
 }
 

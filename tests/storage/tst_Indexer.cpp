@@ -1,6 +1,6 @@
 #include "IndexTestSupport.h"
 
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "storage/CampaignIndex.h"
 #include "storage/Indexer.h"

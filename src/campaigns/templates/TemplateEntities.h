@@ -1,6 +1,6 @@
 #pragma once
 
-#include "campaigns/CampaignColumns.h"
+#include "storage/EntityColumns.h"
 
 // Table "Image" of a template's database: one row per image file of the template.
 // Filename is the file's name in the template's folders ("obj-<id>-<name>" for the
@@ -10,11 +10,11 @@ class TemplateImageEntity : public Entity<TemplateImageEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_BOOL(Updated)
-    QV_CAMPAIGN_BOOL(UpdatedOriginal)
-    QV_CAMPAIGN_BOOL(UpdatedModified)
-    QV_CAMPAIGN_TEXT(Filename)
-    QV_CAMPAIGN_TEXT(TemplateContent_ID)
+    QV_COLUMN_BOOL(Updated)
+    QV_COLUMN_BOOL(UpdatedOriginal)
+    QV_COLUMN_BOOL(UpdatedModified)
+    QV_COLUMN_TEXT(Filename)
+    QV_COLUMN_TEXT(TemplateContent_ID)
 };
 
 // Table "VersionInfo": the migration record of the file, keyed by Version.
@@ -23,7 +23,7 @@ class TemplateVersionInfoEntity : public Entity<TemplateVersionInfoEntity>
 public:
     static const EntitySchema& entitySchema();
 
-    QV_CAMPAIGN_INTEGER(Version)
-    QV_CAMPAIGN_DATE(AppliedOn)
-    QV_CAMPAIGN_TEXT(Description)
+    QV_COLUMN_INTEGER(Version)
+    QV_COLUMN_DATE(AppliedOn)
+    QV_COLUMN_TEXT(Description)
 };

@@ -1,5 +1,7 @@
 #include "TemplateMetadata.h"
 
+#include "core/Clock.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -76,12 +78,12 @@ void TemplateMetadata::stampModification(const QString& userID, const QString& d
     setModificationAuthor_ID(userID);
     setUsers(QVariantList{userID});
     setDisplayName(displayName);
-    setModificationDate(QDateTime::currentDateTimeUtc());
+    setModificationDate(Clock::now());
     setIsInRecycleBin(false);
 }
 
 void TemplateMetadata::stampCreation(const QString& userID)
 {
-    setCreationDate(QDateTime::currentDateTimeUtc());
+    setCreationDate(Clock::now());
     setCreationAuthor_ID(userID);
 }

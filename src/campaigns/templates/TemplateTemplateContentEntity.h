@@ -19,13 +19,13 @@ public:
     // then point to); the content columns keep their values.
     void takeDataFromCampaignWizard(const CampaignWizardContentEntity& wizardContent);
 
-    QV_CAMPAIGN_INTEGER(Kind)
-    QV_CAMPAIGN_BOOL(Updated)
-    QV_CAMPAIGN_TEXT(URI)
-    QV_CAMPAIGN_BOOL(UpdatedThumbnail)
-    QV_CAMPAIGN_BOOL(UpdatedFull)
-    QV_CAMPAIGN_DATE(HtmlContentLastUpdate)
-    QV_CAMPAIGN_DATE(TextContentHtmlBaseDate)
-    QV_CAMPAIGN_OPTIONAL_INTEGER(EditorUsed)
+    QV_COLUMN_INTEGER(Kind)
+    QV_COLUMN_BOOL(Updated)
+    QV_COLUMN_TEXT(URI)
+    QV_COLUMN_BOOL(UpdatedThumbnail)
+    QV_COLUMN_BOOL(UpdatedFull)
+    QV_COLUMN_DATE(HtmlContentLastUpdate)
+    QV_COLUMN_DATE(TextContentHtmlBaseDate)
+    QV_COLUMN_OPTIONAL_INTEGER(EditorUsed)
     QV_DESIGN_SETTINGS_ACCESSORS
 };

@@ -154,12 +154,7 @@ ScrollMenuButton* MenuScrollView::createRow(const Entry& entry, const QRect& fra
 {
     auto* row = new ScrollMenuButton(QRectF(frame), m_contentView);
     row->setDelegate(this);
-    row->setMouseHoverColor(m_mouseHoverColor);
-    row->setBackgroundColor(m_backgroundDefaultColor);
-    row->setBackgroundSelectionColor(m_backgroundSelectionColor);
-    row->setFontMenuColor(m_fontMenuColor);
-    row->setFontSelectionMenuColor(m_fontSelectionMenuColor);
-    row->setFontMouseHoverColor(m_fontMouseHoverColor);
+    row->setMenuStyle(m_menuStyle);
     row->setTitleOffsetY(m_menuItemTitleBottomOffset);
     if (entry.subRow)
         row->setOffsetX(20);

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/MenuKeys.h"
 #include "ui/kit/AttributedString.h"
+#include "ui/widgets/MenuStyle.h"
 #include "ui/widgets/ScrollMenuButton.h"
 
 #include <QColor>
@@ -95,18 +96,20 @@ public:
 
     MenuScrollViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(MenuScrollViewDelegate* delegate) { m_delegate = delegate; }
-    QColor mouseHoverColor() const { return m_mouseHoverColor; }
-    void setMouseHoverColor(const QColor& color) { m_mouseHoverColor = color; }
-    QColor backgroundDefaultColor() const { return m_backgroundDefaultColor; }
-    void setBackgroundDefaultColor(const QColor& color) { m_backgroundDefaultColor = color; }
-    QColor backgroundSelectionColor() const { return m_backgroundSelectionColor; }
-    void setBackgroundSelectionColor(const QColor& color) { m_backgroundSelectionColor = color; }
-    QColor fontMenuColor() const { return m_fontMenuColor; }
-    void setFontMenuColor(const QColor& color) { m_fontMenuColor = color; }
-    QColor fontSelectionMenuColor() const { return m_fontSelectionMenuColor; }
-    void setFontSelectionMenuColor(const QColor& color) { m_fontSelectionMenuColor = color; }
-    QColor fontMouseHoverColor() const { return m_fontMouseHoverColor; }
-    void setFontMouseHoverColor(const QColor& color) { m_fontMouseHoverColor = color; }
+    const MenuStyle& menuStyle() const { return m_menuStyle; }
+    void setMenuStyle(const MenuStyle& style) { m_menuStyle = style; }
+    QColor mouseHoverColor() const { return m_menuStyle.mouseHoverColor; }
+    void setMouseHoverColor(const QColor& color) { m_menuStyle.mouseHoverColor = color; }
+    QColor backgroundDefaultColor() const { return m_menuStyle.backgroundColor; }
+    void setBackgroundDefaultColor(const QColor& color) { m_menuStyle.backgroundColor = color; }
+    QColor backgroundSelectionColor() const { return m_menuStyle.backgroundSelectionColor; }
+    void setBackgroundSelectionColor(const QColor& color) { m_menuStyle.backgroundSelectionColor = color; }
+    QColor fontMenuColor() const { return m_menuStyle.fontColor; }
+    void setFontMenuColor(const QColor& color) { m_menuStyle.fontColor = color; }
+    QColor fontSelectionMenuColor() const { return m_menuStyle.fontSelectionColor; }
+    void setFontSelectionMenuColor(const QColor& color) { m_menuStyle.fontSelectionColor = color; }
+    QColor fontMouseHoverColor() const { return m_menuStyle.fontMouseHoverColor; }
+    void setFontMouseHoverColor(const QColor& color) { m_menuStyle.fontMouseHoverColor = color; }
     bool allowMouseHoverOnSelection() const { return m_allowMouseHoverOnSelection; }
     void setAllowMouseHoverOnSelection(bool allow) { m_allowMouseHoverOnSelection = allow; }
     bool checkNeedOneSelection() const { return m_checkNeedOneSelection; }
@@ -166,12 +169,7 @@ private:
     bool m_closing = false;
 
     MenuScrollViewDelegate* m_delegate = nullptr;
-    QColor m_mouseHoverColor;
-    QColor m_backgroundDefaultColor;
-    QColor m_backgroundSelectionColor;
-    QColor m_fontMenuColor;
-    QColor m_fontSelectionMenuColor;
-    QColor m_fontMouseHoverColor;
+    MenuStyle m_menuStyle;
     bool m_allowMouseHoverOnSelection = false;
     bool m_checkNeedOneSelection = false;
     bool m_allowCheck = false;

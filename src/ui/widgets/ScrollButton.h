@@ -104,20 +104,23 @@ public:
     void setDelegate(ScrollButtonDelegate* delegate) { m_delegate = delegate; }
     QColor mouseHoverTextColor() const { return m_mouseHoverTextColor; }
     void setMouseHoverTextColor(const QColor& color) { m_mouseHoverTextColor = color; }
-    QColor menuMouseHoverColor() const { return m_menuMouseHoverColor; }
-    void setMenuMouseHoverColor(const QColor& color) { m_menuMouseHoverColor = color; }
-    QColor menuBackgroundColor() const { return m_menuBackgroundColor; }
-    void setMenuBackgroundColor(const QColor& color) { m_menuBackgroundColor = color; }
-    QColor menuBackgroundSelectionColor() const { return m_menuBackgroundSelectionColor; }
-    void setMenuBackgroundSelectionColor(const QColor& color) { m_menuBackgroundSelectionColor = color; }
+    // The colours of the menu's rows.
+    const MenuStyle& menuStyle() const { return m_menuStyle; }
+    void setMenuStyle(const MenuStyle& style) { m_menuStyle = style; }
+    QColor menuMouseHoverColor() const { return m_menuStyle.mouseHoverColor; }
+    void setMenuMouseHoverColor(const QColor& color) { m_menuStyle.mouseHoverColor = color; }
+    QColor menuBackgroundColor() const { return m_menuStyle.backgroundColor; }
+    void setMenuBackgroundColor(const QColor& color) { m_menuStyle.backgroundColor = color; }
+    QColor menuBackgroundSelectionColor() const { return m_menuStyle.backgroundSelectionColor; }
+    void setMenuBackgroundSelectionColor(const QColor& color) { m_menuStyle.backgroundSelectionColor = color; }
     float menuItemTitleBottomOffset() const { return m_menuItemTitleBottomOffset; }
     void setMenuItemTitleBottomOffset(float offset) { m_menuItemTitleBottomOffset = offset; }
-    QColor fontMenuColor() const { return m_fontMenuColor; }
-    void setFontMenuColor(const QColor& color) { m_fontMenuColor = color; }
-    QColor fontSelectionMenuColor() const { return m_fontSelectionMenuColor; }
-    void setFontSelectionMenuColor(const QColor& color) { m_fontSelectionMenuColor = color; }
-    QColor fontMouseHoverColor() const { return m_fontMouseHoverColor; }
-    void setFontMouseHoverColor(const QColor& color) { m_fontMouseHoverColor = color; }
+    QColor fontMenuColor() const { return m_menuStyle.fontColor; }
+    void setFontMenuColor(const QColor& color) { m_menuStyle.fontColor = color; }
+    QColor fontSelectionMenuColor() const { return m_menuStyle.fontSelectionColor; }
+    void setFontSelectionMenuColor(const QColor& color) { m_menuStyle.fontSelectionColor = color; }
+    QColor fontMouseHoverColor() const { return m_menuStyle.fontMouseHoverColor; }
+    void setFontMouseHoverColor(const QColor& color) { m_menuStyle.fontMouseHoverColor = color; }
     float offsetMenuX() const { return m_offsetMenuX; }
     void setOffsetMenuX(float offset) { m_offsetMenuX = offset; }
     float offsetMenuY() const { return m_offsetMenuY; }
@@ -181,13 +184,8 @@ private:
     bool m_isOpen = false;
     ScrollButtonDelegate* m_delegate = nullptr;
     QColor m_mouseHoverTextColor;
-    QColor m_menuMouseHoverColor;
-    QColor m_menuBackgroundColor;
-    QColor m_menuBackgroundSelectionColor;
+    MenuStyle m_menuStyle;
     float m_menuItemTitleBottomOffset = 0;
-    QColor m_fontMenuColor;
-    QColor m_fontSelectionMenuColor;
-    QColor m_fontMouseHoverColor;
     float m_offsetMenuX = 0;
     float m_offsetMenuY = 0;
     bool m_allowCheck = false;

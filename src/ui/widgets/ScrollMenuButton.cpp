@@ -35,10 +35,10 @@ void ScrollMenuButton::initCell()
 {
     ScrollMenuButtonCell* rowCell = menuCell();
     rowCell->setShift(m_offsetX + float(m_cellShift));
-    rowCell->setBackgroundSelectionColor(m_backgroundSelectionColor);
-    rowCell->setBackgroundColor(m_backgroundColor);
-    rowCell->setFontMenuColor(m_fontMenuColor);
-    rowCell->setFontSelectionMenuColor(m_fontSelectionMenuColor);
+    rowCell->setBackgroundSelectionColor(m_menuStyle.backgroundSelectionColor);
+    rowCell->setBackgroundColor(m_menuStyle.backgroundColor);
+    rowCell->setFontMenuColor(m_menuStyle.fontColor);
+    rowCell->setFontSelectionMenuColor(m_menuStyle.fontSelectionColor);
     rowCell->setRightTitle(m_rightTitle);
     rowCell->setTitleOffsetY(m_titleOffsetY);
 }
@@ -61,8 +61,8 @@ void ScrollMenuButton::applyTitleColor(const QColor& color)
 
 void ScrollMenuButton::setDefaultDesign()
 {
-    menuCell()->setBackgroundColor(m_isSelected ? m_backgroundSelectionColor : m_backgroundColor);
-    applyTitleColor(m_isSelected ? m_fontSelectionMenuColor : m_fontMenuColor);
+    menuCell()->setBackgroundColor(m_isSelected ? m_menuStyle.backgroundSelectionColor : m_menuStyle.backgroundColor);
+    applyTitleColor(m_isSelected ? m_menuStyle.fontSelectionColor : m_menuStyle.fontColor);
 }
 
 void ScrollMenuButton::enterEvent(QEnterEvent* event)
@@ -85,8 +85,8 @@ void ScrollMenuButton::mouseEntered()
         m_previousState = m_highlighted;
         highlight(false);
         menuCell()->setIsMouseHovered(true);
-        menuCell()->setBackgroundColor(m_mouseHoverColor);
-        applyTitleColor(m_fontMouseHoverColor);
+        menuCell()->setBackgroundColor(m_menuStyle.mouseHoverColor);
+        applyTitleColor(m_menuStyle.fontMouseHoverColor);
     }
     m_inside = true;
 }
@@ -98,8 +98,8 @@ void ScrollMenuButton::mouseExited()
     if (m_allowMouseHoverOnSelection) {
         highlight(m_previousState);
         menuCell()->setIsMouseHovered(false);
-        applyTitleColor(m_isSelected ? m_fontSelectionMenuColor : m_fontMenuColor);
-        menuCell()->setBackgroundColor(m_isSelected ? m_backgroundSelectionColor : m_backgroundColor);
+        applyTitleColor(m_isSelected ? m_menuStyle.fontSelectionColor : m_menuStyle.fontColor);
+        menuCell()->setBackgroundColor(m_isSelected ? m_menuStyle.backgroundSelectionColor : m_menuStyle.backgroundColor);
     }
     m_inside = false;
 }

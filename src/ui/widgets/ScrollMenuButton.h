@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/Button.h"
+#include "ui/widgets/MenuStyle.h"
 
 #include <QColor>
 #include <QVariant>
@@ -71,18 +72,20 @@ public:
     void setAllowMultiSelection(bool allow) { m_allowMultiSelection = allow; }
     bool allowMouseHoverOnSelection() const { return m_allowMouseHoverOnSelection; }
     void setAllowMouseHoverOnSelection(bool allow) { m_allowMouseHoverOnSelection = allow; }
-    QColor mouseHoverColor() const { return m_mouseHoverColor; }
-    void setMouseHoverColor(const QColor& color) { m_mouseHoverColor = color; }
-    QColor backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
-    QColor backgroundSelectionColor() const { return m_backgroundSelectionColor; }
-    void setBackgroundSelectionColor(const QColor& color) { m_backgroundSelectionColor = color; }
-    QColor fontMenuColor() const { return m_fontMenuColor; }
-    void setFontMenuColor(const QColor& color) { m_fontMenuColor = color; }
-    QColor fontSelectionMenuColor() const { return m_fontSelectionMenuColor; }
-    void setFontSelectionMenuColor(const QColor& color) { m_fontSelectionMenuColor = color; }
-    QColor fontMouseHoverColor() const { return m_fontMouseHoverColor; }
-    void setFontMouseHoverColor(const QColor& color) { m_fontMouseHoverColor = color; }
+    const MenuStyle& menuStyle() const { return m_menuStyle; }
+    void setMenuStyle(const MenuStyle& style) { m_menuStyle = style; }
+    QColor mouseHoverColor() const { return m_menuStyle.mouseHoverColor; }
+    void setMouseHoverColor(const QColor& color) { m_menuStyle.mouseHoverColor = color; }
+    QColor backgroundColor() const { return m_menuStyle.backgroundColor; }
+    void setBackgroundColor(const QColor& color) { m_menuStyle.backgroundColor = color; }
+    QColor backgroundSelectionColor() const { return m_menuStyle.backgroundSelectionColor; }
+    void setBackgroundSelectionColor(const QColor& color) { m_menuStyle.backgroundSelectionColor = color; }
+    QColor fontMenuColor() const { return m_menuStyle.fontColor; }
+    void setFontMenuColor(const QColor& color) { m_menuStyle.fontColor = color; }
+    QColor fontSelectionMenuColor() const { return m_menuStyle.fontSelectionColor; }
+    void setFontSelectionMenuColor(const QColor& color) { m_menuStyle.fontSelectionColor = color; }
+    QColor fontMouseHoverColor() const { return m_menuStyle.fontMouseHoverColor; }
+    void setFontMouseHoverColor(const QColor& color) { m_menuStyle.fontMouseHoverColor = color; }
     float titleOffsetY() const { return m_titleOffsetY; }
     void setTitleOffsetY(float offset) { m_titleOffsetY = offset; }
     float offsetX() const { return m_offsetX; }
@@ -114,12 +117,7 @@ private:
     bool m_isSelected = false;
     bool m_allowMultiSelection = false;
     bool m_allowMouseHoverOnSelection = false;
-    QColor m_mouseHoverColor;
-    QColor m_backgroundColor;
-    QColor m_backgroundSelectionColor;
-    QColor m_fontMenuColor;
-    QColor m_fontSelectionMenuColor;
-    QColor m_fontMouseHoverColor;
+    MenuStyle m_menuStyle;
     float m_titleOffsetY = 3;
     float m_offsetX = 0;
 };

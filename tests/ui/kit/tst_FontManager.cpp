@@ -2,7 +2,7 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/KitFonts.h"
 
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <QComboBox>
 #include <QFontInfo>

@@ -6,7 +6,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TextField.h"
 
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 #include "core/Strings.h"
 
 #include <QAction>

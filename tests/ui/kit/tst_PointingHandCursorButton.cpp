@@ -7,7 +7,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/ValidatorButton.h"
 
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>

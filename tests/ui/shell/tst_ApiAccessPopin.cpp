@@ -2,7 +2,7 @@
 // be selected, and that the addresses never reach the log.
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
-#include "../../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "core/Strings.h"
 #include "ui/shell/popins/ApiAccessPopinController.h"

@@ -103,7 +103,8 @@ private slots:
         QVERIFY(menu->isCampaign());
         QCOMPARE(menu->currentSelectedKey(), std::optional<int>(2));
         QCOMPARE(menu->previousSelectedKey(), std::optional<int>(2));
-        QCOMPARE(home = qobject_cast<BreadcrumbHomeButton*>(bar()->buttons().first()), home);
+        home = qobject_cast<BreadcrumbHomeButton*>(bar()->buttons().first());
+        QVERIFY(home);
         QVERIFY(bar()->buttons().first()->action() == "goTo");
 
         auto campaign = std::make_shared<CampaignScreen>(QStringLiteral("Spring <b>sale</b>"), &m_journal);

@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <QDir>
 #include <QFile>

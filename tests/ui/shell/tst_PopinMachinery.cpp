@@ -2,7 +2,7 @@
 // following the host, and showing from another thread.
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
-#include "../../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "ui/kit/MaskingView.h"
 #include "ui/shell/popins/PanelQuitButton.h"

@@ -14,7 +14,7 @@
 
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
-#include "core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The sign-in splash end to end, against the tarvonel-service process: refused and
 // accepted sign-ins, the account choice, stay-signed-in across a restart, the automatic
 // sign-in's rules, account creation and password reset; then the forms' own rules.
-#include "../../e2e/ServiceProcess.h"
+#include "ServiceProcess.h"
 
 #include "account/ServiceReachability.h"
 #include "account/Session.h"

@@ -4,23 +4,13 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/shell/popins/AttributedTextView.h"
 #include "ui/shell/popins/ChoicePopinGeometry.h"
+#include "ui/shell/popins/ChoicePopinLayout.h"
 #include "ui/shell/popins/ChoicePopinText.h"
 #include "ui/shell/popins/PopinButtonStrip.h"
 #include "ui/shell/popins/PopinButtons.h"
 #include "ui/shell/popins/PopinManager.h"
 
 #include <QWidget>
-
-namespace {
-
-// The layout: a white view with the button strip along its bottom.
-constexpr int kLayoutWidth = 500;
-constexpr int kLayoutHeight = 150;
-constexpr int kStripHeight = 60;
-constexpr int kButtonY = 15;
-constexpr int kButtonHeight = 30;
-
-} // namespace
 
 ChoicePopinController::ChoicePopinController(const QString& title, const QString& caption, const QString& yesLabel,
                                              const QString& noLabel, int tag, Delegate delegate,
@@ -82,25 +72,16 @@ std::shared_ptr<ChoicePopinController> ChoicePopinController::displayWithTitle(
 
 QWidget* ChoicePopinController::loadView()
 {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("ChoicePopinController"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
-    view->resize(kLayoutWidth, kLayoutHeight);
-
-    m_bottomView = new PopinButtonStrip(view);
-    m_bottomView->setGeometry(0, kLayoutHeight - kStripHeight, kLayoutWidth, kStripHeight);
+    const ChoicePopinLayout::Views views = ChoicePopinLayout::makeViews(QStringLiteral("ChoicePopinController"));
+    m_bottomView = views.strip;
+    m_captionTextView = views.caption;
     m_cancelButt = PopinButtons::makeDismissButton(m_bottomView);
-    m_cancelButt->setGeometry(kLayoutWidth - 230, kButtonY, 100, kButtonHeight);
+    ChoicePopinLayout::placeInRow(m_cancelButt, 230);
     m_cancelButt->setTarget(this, "cancel");
     m_okButt = PopinButtons::makeConfirmButton(m_bottomView);
-    m_okButt->setGeometry(kLayoutWidth - 120, kButtonY, 100, kButtonHeight);
+    ChoicePopinLayout::placeInRow(m_okButt, 120);
     m_okButt->setTarget(this, "ok");
-
-    m_captionTextView = new AttributedTextView(view);
-    return view;
+    return views.view;
 }
 
 void ChoicePopinController::awakeFromNib()
@@ -116,7 +97,6 @@ void ChoicePopinController::awakeFromNib()
 void ChoicePopinController::layOut()
 {
     using namespace ChoicePopinGeometry;
-    QWidget* popinView = view();
     const double stripWidth = m_bottomView->width();
 
     ButtonPlace yesPlace = rightmostButton(stripWidth, ChoicePopinText::drawnWidth(m_okButt->attributedTitle()));
@@ -127,16 +107,7 @@ void ChoicePopinController::layOut()
     m_okButt->setVisible(!m_yes.isNull());
     m_cancelButt->setVisible(!m_no.isNull());
 
-    // The caption is measured at the width it is drawn at, so that no line is lost.
-    const double column = captionColumnWidth(m_captionWidth);
-    const double captionHeight = m_captionTextView->attributedString().heightForWidth(column) + 10;
-    const int width = popinWidth(column);
-    const int height = popinHeight(m_bottomView->height(), captionHeight);
-    popinView->resize(width, height);
-    m_bottomView->fitToBottomOfParent();
-    // 25 points above the strip, from the lower-left origin of the layout.
-    const double captionBottom = m_bottomView->height() + 25;
-    m_captionTextView->setGeometry(25, int(height - captionBottom - captionHeight), int(column), int(captionHeight));
+    ChoicePopinLayout::fitAroundCaption({view(), m_bottomView, m_captionTextView}, m_captionWidth);
 }
 
 void ChoicePopinController::lockAfterSelection()

@@ -4,6 +4,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/shell/popins/AttributedTextView.h"
 #include "ui/shell/popins/ChoicePopinGeometry.h"
+#include "ui/shell/popins/ChoicePopinLayout.h"
 #include "ui/shell/popins/ChoicePopinText.h"
 #include "ui/shell/popins/PopinButtonStrip.h"
 #include "ui/shell/popins/PopinButtons.h"
@@ -15,13 +16,6 @@
 #include <optional>
 
 namespace {
-
-// The layout: a white view with the button strip along its bottom.
-constexpr int kLayoutWidth = 500;
-constexpr int kLayoutHeight = 150;
-constexpr int kStripHeight = 60;
-constexpr int kButtonY = 15;
-constexpr int kButtonHeight = 30;
 
 std::optional<double> titleWidthIfSet(const QString& label, const PointingHandCursorButton* button)
 {
@@ -90,28 +84,20 @@ ThreeChoicesPopinController::displayWithTitle(const QString& title, const QStrin
 
 QWidget* ThreeChoicesPopinController::loadView()
 {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("ThreeChoicesPopinController"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
-    view->resize(kLayoutWidth, kLayoutHeight);
-
-    m_bottomView = new PopinButtonStrip(view);
-    m_bottomView->setGeometry(0, kLayoutHeight - kStripHeight, kLayoutWidth, kStripHeight);
+    const ChoicePopinLayout::Views views =
+        ChoicePopinLayout::makeViews(QStringLiteral("ThreeChoicesPopinController"));
+    m_bottomView = views.strip;
+    m_captionTextView = views.caption;
     m_cancelButt = PopinButtons::makeDismissButton(m_bottomView);
-    m_cancelButt->setGeometry(kLayoutWidth - 340, kButtonY, 100, kButtonHeight);
+    ChoicePopinLayout::placeInRow(m_cancelButt, 340);
     m_cancelButt->setTarget(this, "ActionCancel");
     m_noButt = PopinButtons::makeAlternativeButton(m_bottomView);
-    m_noButt->setGeometry(kLayoutWidth - 230, kButtonY, 100, kButtonHeight);
+    ChoicePopinLayout::placeInRow(m_noButt, 230);
     m_noButt->setTarget(this, "ActionNo");
     m_okButt = PopinButtons::makeConfirmButton(m_bottomView);
-    m_okButt->setGeometry(kLayoutWidth - 120, kButtonY, 100, kButtonHeight);
+    ChoicePopinLayout::placeInRow(m_okButt, 120);
     m_okButt->setTarget(this, "ActionOk");
-
-    m_captionTextView = new AttributedTextView(view);
-    return view;
+    return views.view;
 }
 
 void ThreeChoicesPopinController::awakeFromNib()
@@ -128,20 +114,14 @@ void ThreeChoicesPopinController::awakeFromNib()
 void ThreeChoicesPopinController::layOut()
 {
     using namespace ChoicePopinGeometry;
-    QWidget* popinView = view();
     const std::optional<double> yesTitle = titleWidthIfSet(m_yes, m_okButt);
     const std::optional<double> noTitle = titleWidthIfSet(m_no, m_noButt);
     const std::optional<double> cancelTitle = titleWidthIfSet(m_cancel, m_cancelButt);
     const int rowWidth = threeChoicesRowWidth(yesTitle, noTitle, cancelTitle);
-
-    // The caption is measured at the width it is drawn at, so that no line is lost.
-    const double column = captionColumnWidth(m_captionWidth);
-    const double captionHeight = m_captionTextView->attributedString().heightForWidth(column) + 10;
-    const int width = std::max(popinWidth(column), rowWidth);
-    const int height = popinHeight(m_bottomView->height(), captionHeight);
-    popinView->resize(width, height);
-    const double captionBottom = m_bottomView->height() + 25;
-    m_captionTextView->setGeometry(25, int(height - captionBottom - captionHeight), int(column), int(captionHeight));
+    // The strip takes the popin's width first, so that the places computed for that
+    // width stand.
+    const int width =
+        ChoicePopinLayout::fitAroundCaption({view(), m_bottomView, m_captionTextView}, m_captionWidth, rowWidth);
 
     const double yesWidth = ChoicePopinText::drawnWidth(m_okButt->attributedTitle());
     const double noWidth = ChoicePopinText::drawnWidth(m_noButt->attributedTitle());
@@ -155,10 +135,6 @@ void ThreeChoicesPopinController::layOut()
         cancelPlace = buttonLeftOf(yesPlace, cancelWidth);
     else
         cancelPlace = rightmostButton(width, cancelWidth);
-
-    // The strip takes the popin's width first, so that the places computed for that
-    // width stand.
-    m_bottomView->fitToBottomOfParent();
     m_okButt->setGeometry(yesPlace.x, m_okButt->y(), yesPlace.width, m_okButt->height());
     m_noButt->setGeometry(noPlace.x, m_noButt->y(), noPlace.width, m_noButt->height());
     m_cancelButt->setGeometry(cancelPlace.x, m_cancelButt->y(), cancelPlace.width, m_cancelButt->height());
