@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <memory>
+
 namespace {
 
 // The application object when the caller is on another thread; null when the call
@@ -16,6 +18,30 @@ QCoreApplication* applicationToHopTo()
         return nullptr;
     return app;
 }
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+
+// ThreadSanitizer cannot see the locks of Qt's thread pool (Qt is not built with it):
+// the hand-over to the pool thread is marked by hand, or everything the callback
+// carries shows as a race.
+std::function<void()> handedOver(std::function<void()> callback)
+{
+    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    std::function<void()> run = [shared] {
+        __tsan_acquire(shared.get());
+        (*shared)();
+    };
+    __tsan_release(shared.get());
+    return run;
+}
+#else
+std::function<void()> handedOver(std::function<void()> callback)
+{
+    return callback;
+}
+#endif
 
 } // namespace
 
@@ -43,5 +69,5 @@ void runInBackground(std::function<void()> callback)
 {
     if (!callback)
         return;
-    QThreadPool::globalInstance()->start(std::move(callback));
+    QThreadPool::globalInstance()->start(handedOver(std::move(callback)));
 }

@@ -160,7 +160,8 @@ TEST(Task, AStoppedTaskStartsAgainOnANewQueue)
     ASSERT_TRUE(task->waitForTicks(before + 2));
     EXPECT_TRUE(task->isRunning());
     task->stop();
-    EXPECT_FALSE(task->isRunning());
+    // A tick already running when stopped finishes first.
+    EXPECT_TRUE(waitUntil([&] { return !task->isRunning(); }, WaitMs));
 }
 
 TEST(Task, ATaskNobodyHoldsStopsTicking)
