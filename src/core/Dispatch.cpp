@@ -5,8 +5,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <memory>
-
 namespace {
 
 // The application object when the caller is on another thread; null when the call
@@ -25,15 +23,23 @@ extern "C" void __tsan_release(void* address);
 
 // ThreadSanitizer cannot see the locks of Qt's thread pool (Qt is not built with it):
 // the hand-over to the pool thread is marked by hand, or everything the callback
-// carries shows as a race.
+// carries shows as a race. The mark is the address of the functor holding the
+// callback, which stays put when Qt moves the std::function along, so the pool
+// thread reads nothing before it.
+struct HandedOver
+{
+    std::function<void()> callback;
+    void operator()()
+    {
+        __tsan_acquire(this);
+        callback();
+    }
+};
+
 std::function<void()> handedOver(std::function<void()> callback)
 {
-    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
-    std::function<void()> run = [shared] {
-        __tsan_acquire(shared.get());
-        (*shared)();
-    };
-    __tsan_release(shared.get());
+    std::function<void()> run = HandedOver{std::move(callback)};
+    __tsan_release(run.target<HandedOver>());
     return run;
 }
 #else
