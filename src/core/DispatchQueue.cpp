@@ -3,29 +3,69 @@
 #include "Log.h"
 #include "ThreadName.h"
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <future>
+#include <map>
+#include <mutex>
+
+struct DispatchQueue::State
+{
+    struct Timer
+    {
+        Clock::time_point deadline;
+        std::chrono::milliseconds interval;
+        std::chrono::milliseconds leeway;
+        std::shared_ptr<Block> block;
+    };
+
+    explicit State(QString label) : label(std::move(label)) {}
+
+    void run();
+    void runGuarded(const Block& block) const;
+    // The block of the earliest timer due at `now` (rescheduling or removing the
+    // timer), or null. Called with the lock held.
+    std::shared_ptr<Block> takeDueTimer(Clock::time_point now);
+    std::optional<Clock::time_point> nextDeadline() const;
+
+    const QString label;
+    std::mutex mutex;
+    std::condition_variable wakeUp;
+    std::deque<Block> blocks;
+    std::map<TimerId, Timer> timers;
+    TimerId nextTimerId = 1;
+    bool stopping = false;
+};
 
 DispatchQueue::DispatchQueue(QString label)
-    : m_label(std::move(label))
+    : m_state(std::make_shared<State>(std::move(label)))
 {
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([state = m_state] { state->run(); });
 }
 
 DispatchQueue::~DispatchQueue()
 {
+    std::map<TimerId, State::Timer> timers; // their blocks are released outside the lock
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_timers.clear();
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+        timers.swap(m_state->timers);
     }
-    m_wakeUp.notify_all();
+    m_state->wakeUp.notify_all();
     if (m_thread.joinable()) {
+        // Destroyed by one of its own blocks: the thread cannot join itself; it holds
+        // the state and ends once the blocks already submitted have run.
         if (isCurrent())
-            m_thread.detach(); // destroyed by one of its own blocks: cannot join itself
+            m_thread.detach();
         else
             m_thread.join();
     }
+}
+
+const QString& DispatchQueue::label() const
+{
+    return m_state->label;
 }
 
 bool DispatchQueue::isCurrent() const
@@ -38,10 +78,10 @@ void DispatchQueue::async(Block block)
     if (!block)
         return;
     {
-        std::lock_guard lock(m_mutex);
-        m_blocks.push_back(std::move(block));
+        std::lock_guard lock(m_state->mutex);
+        m_state->blocks.push_back(std::move(block));
     }
-    m_wakeUp.notify_one();
+    m_state->wakeUp.notify_one();
 }
 
 void DispatchQueue::sync(const Block& block)
@@ -72,24 +112,32 @@ DispatchQueue::TimerId DispatchQueue::scheduleTimer(std::chrono::milliseconds st
 {
     TimerId id = 0;
     {
-        std::lock_guard lock(m_mutex);
-        id = m_nextTimerId++;
-        m_timers.emplace(id, Timer{Clock::now() + start, interval, leeway, std::make_shared<Block>(std::move(block))});
+        std::lock_guard lock(m_state->mutex);
+        id = m_state->nextTimerId++;
+        m_state->timers.emplace(id, State::Timer{Clock::now() + start, interval, leeway,
+                                                 std::make_shared<Block>(std::move(block))});
     }
-    m_wakeUp.notify_one();
+    m_state->wakeUp.notify_one();
     return id;
 }
 
 void DispatchQueue::cancelTimer(TimerId timer)
 {
-    std::lock_guard lock(m_mutex);
-    m_timers.erase(timer);
+    std::shared_ptr<Block> cancelled;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (const auto it = m_state->timers.find(timer); it != m_state->timers.end()) {
+            cancelled = std::move(it->second.block);
+            m_state->timers.erase(it);
+        }
+    }
+    // The timer's block (and what it holds) is released outside the lock.
 }
 
-std::optional<DispatchQueue::Clock::time_point> DispatchQueue::nextDeadline() const
+std::optional<DispatchQueue::Clock::time_point> DispatchQueue::State::nextDeadline() const
 {
     std::optional<Clock::time_point> next;
-    for (const auto& [id, timer] : m_timers) {
+    for (const auto& [id, timer] : timers) {
         const auto earliest = timer.deadline - timer.leeway;
         if (!next || earliest < *next)
             next = earliest;
@@ -97,20 +145,20 @@ std::optional<DispatchQueue::Clock::time_point> DispatchQueue::nextDeadline() co
     return next;
 }
 
-std::shared_ptr<DispatchQueue::Block> DispatchQueue::takeDueTimer(Clock::time_point now)
+std::shared_ptr<DispatchQueue::Block> DispatchQueue::State::takeDueTimer(Clock::time_point now)
 {
-    auto due = m_timers.end();
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+    auto due = timers.end();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
         const Timer& timer = it->second;
-        if (timer.deadline - timer.leeway <= now && (due == m_timers.end() || timer.deadline < due->second.deadline))
+        if (timer.deadline - timer.leeway <= now && (due == timers.end() || timer.deadline < due->second.deadline))
             due = it;
     }
-    if (due == m_timers.end())
+    if (due == timers.end())
         return nullptr;
-    std::shared_ptr<Block> block = due->second.block;
     Timer& timer = due->second;
+    std::shared_ptr<Block> block = timer.block;
     if (timer.interval.count() <= 0) {
-        m_timers.erase(due);
+        timers.erase(due);
     } else {
         do {
             timer.deadline += timer.interval;
@@ -119,41 +167,45 @@ std::shared_ptr<DispatchQueue::Block> DispatchQueue::takeDueTimer(Clock::time_po
     return block;
 }
 
-void DispatchQueue::runGuarded(const Block& block)
+void DispatchQueue::State::runGuarded(const Block& block) const
 {
     try {
         block();
     } catch (const std::exception& e) {
-        QV_LOG_ERROR("[QUEUE] %1: block failed: %2", m_label, e.what());
+        QV_LOG_ERROR("[QUEUE] %1: block failed: %2", label, e.what());
     } catch (...) {
-        QV_LOG_ERROR("[QUEUE] %1: block failed", m_label);
+        QV_LOG_ERROR("[QUEUE] %1: block failed", label);
     }
 }
 
-void DispatchQueue::run()
+void DispatchQueue::State::run()
 {
-    ThreadName::setCurrent(m_label);
-    std::unique_lock lock(m_mutex);
+    ThreadName::setCurrent(label);
+    std::unique_lock lock(mutex);
     for (;;) {
-        if (!m_blocks.empty()) {
-            Block block = std::move(m_blocks.front());
-            m_blocks.pop_front();
+        // A finished block is released before the lock is taken again: what it holds
+        // may be the last reference to the queue, whose destructor takes the lock.
+        if (!blocks.empty()) {
+            Block block = std::move(blocks.front());
+            blocks.pop_front();
             lock.unlock();
             runGuarded(block);
+            block = nullptr;
             lock.lock();
             continue;
         }
-        if (m_stopping)
+        if (stopping)
             return;
         if (std::shared_ptr<Block> timerBlock = takeDueTimer(Clock::now())) {
             lock.unlock();
             runGuarded(*timerBlock);
+            timerBlock.reset();
             lock.lock();
             continue;
         }
         if (const auto deadline = nextDeadline())
-            m_wakeUp.wait_until(lock, *deadline);
+            wakeUp.wait_until(lock, *deadline);
         else
-            m_wakeUp.wait(lock);
+            wakeUp.wait(lock);
     }
 }

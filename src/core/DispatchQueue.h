@@ -3,14 +3,10 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <mutex>
 #include <thread>
 
 // A serial queue: one thread of its own runs the submitted blocks one at a time, in
@@ -19,7 +15,9 @@
 // `sync` called from the queue's own thread runs the block in line instead of
 // waiting on itself. Blocks that throw are logged and do not stop the queue.
 // Destroying the queue runs the blocks already submitted, drops its timers and
-// joins the thread.
+// joins the thread. A queue may be destroyed by one of its own blocks (a block
+// holding the last reference to it, or to an object owning it): its thread then
+// finishes the blocks already submitted on its own and ends.
 class DispatchQueue
 {
 public:
@@ -32,7 +30,7 @@ public:
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;
 
-    const QString& label() const { return m_label; }
+    const QString& label() const;
 
     // True when called from the queue's own thread.
     bool isCurrent() const;
@@ -63,27 +61,10 @@ public:
     void cancelTimer(TimerId timer);
 
 private:
-    struct Timer
-    {
-        Clock::time_point deadline;
-        std::chrono::milliseconds interval;
-        std::chrono::milliseconds leeway;
-        std::shared_ptr<Block> block;
-    };
+    // What the thread works on. The thread holds it as well, so that it outlives a
+    // queue destroyed from the thread itself.
+    struct State;
 
-    void run();
-    void runGuarded(const Block& block);
-    // The block of the earliest timer due at `now` (rescheduling or removing the
-    // timer), or null. Called with the lock held.
-    std::shared_ptr<Block> takeDueTimer(Clock::time_point now);
-    std::optional<Clock::time_point> nextDeadline() const;
-
-    QString m_label;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wakeUp;
-    std::deque<Block> m_blocks;
-    std::map<TimerId, Timer> m_timers;
-    TimerId m_nextTimerId = 1;
-    bool m_stopping = false;
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

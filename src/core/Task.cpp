@@ -1,6 +1,5 @@
 #include "Task.h"
 
-#include "Dispatch.h"
 #include "DispatchQueue.h"
 #include "Log.h"
 
@@ -15,14 +14,6 @@ std::chrono::milliseconds toMilliseconds(double seconds)
     return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
 }
 
-// A queue must not be destroyed by one of its own blocks (it would wait for itself):
-// such a last reference is dropped on a background thread instead.
-void releaseQueue(std::shared_ptr<DispatchQueue> queue)
-{
-    if (queue && queue->isCurrent())
-        runInBackground([queue = std::move(queue)]() mutable { queue.reset(); });
-}
-
 } // namespace
 
 Task::Task(std::shared_ptr<StoreManager> storeManager) : m_storeManager(std::move(storeManager)) {}
@@ -35,7 +26,9 @@ Task::~Task()
         cancelTimerLocked();
         queue = std::move(m_queue);
     }
-    releaseQueue(std::move(queue));
+    // Released outside the lock; this may run on the queue's own thread (a firing
+    // holding the last reference), which the queue allows.
+    queue.reset();
 }
 
 void Task::start()
@@ -65,7 +58,7 @@ void Task::runAfterDelay(double seconds)
                 task->tick(generation);
         });
     }
-    releaseQueue(std::move(previous));
+    previous.reset(); // outside the lock
 }
 
 void Task::tick(std::uint64_t generation)

@@ -96,3 +96,38 @@ TEST(DispatchQueue, DestructionRunsTheBlocksAlreadySubmitted)
     }
     EXPECT_EQ(done, 10);
 }
+
+// A block holding the last reference to its queue (or destroying it outright) ends the
+// queue on the queue's own thread: the thread must neither wait on itself nor use the
+// freed queue, and still runs the blocks submitted before.
+TEST(DispatchQueue, DestroyedFromOneOfItsOwnBlocksFinishesCleanly)
+{
+    enum class Holder { AsyncBlock, TimerBlock, ExplicitReset };
+    for (const Holder holder : {Holder::AsyncBlock, Holder::TimerBlock, Holder::ExplicitReset}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        auto queue = std::make_shared<DispatchQueue>(QStringLiteral("test.selfdestroy"));
+        std::promise<void> gate;
+        std::promise<void> ranAfter;
+        queue->async([opened = gate.get_future().share()] { opened.wait(); });
+        switch (holder) {
+        case Holder::AsyncBlock:
+            queue->async([keep = queue] {});
+            break;
+        case Holder::TimerBlock:
+            queue->scheduleTimer(0ms, 0ms, 0ms, [keep = queue] {});
+            break;
+        case Holder::ExplicitReset:
+            queue->async([&queue] { queue.reset(); });
+            break;
+        }
+        queue->async([&] { ranAfter.set_value(); });
+        std::weak_ptr<DispatchQueue> watch = queue;
+        if (holder != Holder::ExplicitReset)
+            queue.reset();
+        gate.set_value();
+        ASSERT_EQ(ranAfter.get_future().wait_for(5s), std::future_status::ready);
+        for (int i = 0; i < 500 && !watch.expired(); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(watch.expired());
+    }
+}

@@ -20,12 +20,43 @@ if(DEFINED DICTIONARY AND EXISTS ${DICTIONARY})
 endif()
 
 # A smaller quarantine keeps the memory of a long run modest on small CI machines.
-set(ENV{ASAN_OPTIONS} "abort_on_error=1:detect_leaks=1:quarantine_size_mb=64")
+# Short allocation stacks: AddressSanitizer keeps every distinct allocation stack for
+# the life of the process, and new inputs keep reaching new ones, so with full stacks
+# its memory grows without end (the targets themselves keep nothing between inputs).
+# A saved failing input run again by hand gives the full stacks.
+set(ENV{ASAN_OPTIONS} "abort_on_error=1:detect_leaks=1:quarantine_size_mb=64:malloc_context_size=2")
 set(ENV{UBSAN_OPTIONS} "print_stacktrace=1:halt_on_error=1")
 execute_process(
   COMMAND ${FUZZER} ${options} ${WORK}/corpus ${REGRESSIONS} ${SEEDS}
-  RESULT_VARIABLE result)
+  RESULT_VARIABLE result
+  ERROR_VARIABLE log)
+message("${log}")
 if(NOT result EQUAL 0)
   file(GLOB artifacts ${WORK}/artifacts/*)
   message(FATAL_ERROR "${FUZZER} failed (${result}); failing inputs: ${artifacts}")
+endif()
+
+# Memory must stay flat once the run has settled: the resident size at the end against
+# the one halfway through the inputs (the first half fills the quarantine and corpus).
+string(REGEX MATCHALL "#[0-9]+[^\n]*rss: [0-9]+Mb" status_lines "${log}")
+if(status_lines)
+  list(GET status_lines -1 last)
+  string(REGEX REPLACE "^#([0-9]+).*rss: ([0-9]+)Mb$" "\\1;\\2" last "${last}")
+  list(GET last 0 total_runs)
+  list(GET last 1 final_rss)
+  math(EXPR half "${total_runs} / 2")
+  set(half_rss ${final_rss})
+  foreach(line ${status_lines})
+    string(REGEX REPLACE "^#([0-9]+).*rss: ([0-9]+)Mb$" "\\1;\\2" pair "${line}")
+    list(GET pair 0 runs)
+    if(runs GREATER half)
+      break()
+    endif()
+    list(GET pair 1 half_rss)
+  endforeach()
+  math(EXPR growth "${final_rss} - ${half_rss}")
+  message("rss: ${half_rss} MB after ${half} runs, ${final_rss} MB after ${total_runs}")
+  if(growth GREATER 32)
+    message(FATAL_ERROR "${FUZZER}: memory grew by ${growth} MB over the second half of the run")
+  endif()
 endif()

@@ -266,6 +266,25 @@ TEST_F(QueueTest, WorkRunsOnTheQueueOneBlockAtATime)
     EXPECT_FALSE(overlapped);
 }
 
+// The last reference dropped by a block running on the queue (a repository released
+// from its own work): the connection closes, the queue's thread ends on its own and
+// what the block wrote is kept.
+TEST_F(QueueTest, DestroyedFromItsOwnBlockClosesAndKeepsTheWrites)
+{
+    auto queue = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());
+    ASSERT_TRUE(queue);
+    QVDatabaseQueue* const raw = queue.get();
+    const bool ran = raw->inDatabase([&](QVDatabase& db) {
+        EXPECT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (7, 'kept')")));
+        queue.reset(); // closes the connection in line, then ends the queue
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(queue);
+    EXPECT_EQ(sqlite3Tool(path(), QStringLiteral("SELECT group_concat(ID) FROM Counter")), QStringLiteral("7"));
+    // The file is free to open again.
+    EXPECT_TRUE(QVDatabaseQueue::databaseQueueWithPath(path(), testBundle()));
+}
+
 TEST_F(QueueTest, ReadersOnAnotherConnectionSeeTheLastCommit)
 {
     auto writer = QVDatabaseQueue::databaseQueueWithPath(path(), testBundle());

@@ -2,9 +2,30 @@
 
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs in the child before it executes the service: the kernel ends the service when
+// the test process dies (crash, kill, timeout), so no service is left listening.
+void endWithParent(QProcess& process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) // the test died before the signal was armed
+            _exit(1);
+    });
+}
+
+} // namespace
+
 std::optional<QByteArray> ServiceProcess::command(const QStringList& arguments) const
 {
     QProcess process;
+    endWithParent(process);
     process.start(QStringLiteral(TARVONEL_SERVICE_EXECUTABLE), QStringList{"--data", m_dataFolder} + arguments);
     if (!process.waitForFinished(WaitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
@@ -25,6 +46,7 @@ bool ServiceProcess::start()
 {
     const QStringList arguments{"--data", m_dataFolder, "--port", "0", "--seed", "--configure-app", "--test-routes"};
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithParent(m_process);
     m_process.start(QStringLiteral(TARVONEL_SERVICE_EXECUTABLE), arguments);
     if (!m_process.waitForStarted(WaitMs))
         return false;

@@ -8,7 +8,8 @@
 #include <optional>
 
 // The tarvonel-service executable run by a test: started on a free loopback port
-// (the port is read from the line it prints once listening), stopped at the end.
+// (the port is read from the line it prints once listening), stopped at the end,
+// and killed by the kernel if the test process dies first.
 class ServiceProcess
 {
 public:

@@ -38,10 +38,12 @@ public:
 // A header field as a screen places it, started for a campaign with two recipient fields.
 struct HeaderField
 {
+    // Declared first so that it outlives the window: closing the window takes the focus
+    // from the field, which still tells its delegate.
+    Changes changes;
     QWidget window;
     QVTokenFieldView* view = nullptr;
     QWidget* other = nullptr;
-    Changes changes;
 
     explicit HeaderField(bool emailFormat = false)
     {
