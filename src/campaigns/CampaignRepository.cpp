@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "storage/QV_db.h"
 #include "storage/QVDatabaseQueue.h"
+#include "storage/RepositoryWork.h"
 
 #include <optional>
 
@@ -41,19 +42,7 @@ std::unique_ptr<CampaignRepository> CampaignRepository::withPath(const QString& 
 
 bool CampaignRepository::executeStatement(const QString& sql, const QVariantList& arguments, Error* error)
 {
-    const auto queue = databaseQueue();
-    if (!queue) {
-        if (error)
-            *error = openError();
-        return false;
-    }
-    bool ok = false;
-    queue->inDatabase([&](QVDatabase& db) {
-        ok = db.executeUpdateWithArguments(sql, arguments);
-        if (!ok && error)
-            *error = db.lastError();
-    });
-    return ok;
+    return repositorywork::execute(*this, sql, arguments, error);
 }
 
 QList<QVariantMap> CampaignRepository::rowList(const QString& sql, const QVariantList& arguments)
