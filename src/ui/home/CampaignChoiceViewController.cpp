@@ -1,0 +1,168 @@
+#include "CampaignChoiceViewController.h"
+
+#include "account/Session.h"
+#include "campaignmanager/CampaignManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+CampaignChoiceViewController::CampaignOpener& opener()
+{
+    static CampaignChoiceViewController::CampaignOpener theOpener;
+    return theOpener;
+}
+
+void open(const std::shared_ptr<IndexObject>& entry)
+{
+    if (!entry)
+        return;
+    if (opener())
+        opener()(entry);
+    else
+        QV_LOG_WARN("No campaign screen registered to open %1", entry->uid());
+}
+
+QDateTime creationOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
+    return campaign ? campaign->creationDate() : QDateTime();
+}
+
+QString nameOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
+    return campaign ? campaign->displayName().value_or(QString()) : QString();
+}
+
+} // namespace
+
+void CampaignChoiceViewController::setCampaignOpener(CampaignOpener newOpener)
+{
+    opener() = std::move(newOpener);
+}
+
+CampaignChoiceViewController::CampaignChoiceViewController(std::shared_ptr<Indexer> index, QObject* parent)
+    : TarvonelViewController(parent), m_index(std::move(index))
+{
+    if (m_index)
+        m_campaigns = m_index->allObjects();
+    std::stable_sort(m_campaigns.begin(), m_campaigns.end(),
+                     [](const auto& a, const auto& b) { return creationOf(a) > creationOf(b); });
+}
+
+std::shared_ptr<CampaignChoiceViewController>
+CampaignChoiceViewController::choiceFor(const std::shared_ptr<Indexer>& index)
+{
+    if (!index)
+        return nullptr;
+    auto screen = std::make_shared<CampaignChoiceViewController>(index);
+    if (!screen->campaigns().isEmpty())
+        return screen;
+    screen->newCamp();
+    return nullptr;
+}
+
+void CampaignChoiceViewController::newCampaign()
+{
+    const auto screen = choiceFor(Session::campaignIndexer());
+    if (screen && TarvonelWindowController::sharedWindowController())
+        TarvonelWindowController::sharedWindowController()->stackViewController(screen, true);
+}
+
+QString CampaignChoiceViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcCampMain_Title"));
+}
+
+std::shared_ptr<IndexObject> CampaignChoiceViewController::newCamp()
+{
+    const std::shared_ptr<IndexObject> entry = m_index ? m_index->createItem() : nullptr;
+    open(entry);
+    return entry;
+}
+
+std::shared_ptr<IndexObject> CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry,
+                                                                               bool full)
+{
+    if (!m_index || !entry)
+        return nullptr;
+    const auto copy = m_index->copyItemForIndexKey(entry->uid(), full ? AllParameters : ContentOnly);
+    open(copy);
+    return copy;
+}
+
+QWidget* CampaignChoiceViewController::loadView()
+{
+    auto* view = new QWidget;
+    auto* layout = new QVBoxLayout(view);
+
+    auto* newRow = new QHBoxLayout;
+    auto* newLabel = new QLabel(Strings::text(QStringLiteral("UcNewCamp_EmptyCampaign")), view);
+    auto* newButton = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_Create")), view);
+    newButton->setObjectName(QStringLiteral("newCampButt"));
+    connect(newButton, &QPushButton::clicked, this, [this] { newCamp(); });
+    newRow->addWidget(newLabel);
+    newRow->addStretch(1);
+    newRow->addWidget(newButton);
+    layout->addLayout(newRow);
+
+    layout->addWidget(new QLabel(Strings::text(QStringLiteral("UcNewCamp_FromCampaign")), view));
+    m_grid = new QListWidget(view);
+    m_grid->setObjectName(QStringLiteral("collectionView"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setIconSize(QSize(155, 230));
+    m_grid->setGridSize(QSize(175, 286));
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setWordWrap(true);
+    const QString account = m_index ? m_index->account() : QString();
+    for (const auto& entry : m_campaigns) {
+        auto* item = new QListWidgetItem(nameOf(entry), m_grid);
+        const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
+        if (!thumbnail.isNull())
+            item->setIcon(QIcon(thumbnail));
+    }
+    connect(m_grid, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+    layout->addWidget(m_grid, 1);
+
+    auto* copyRow = new QHBoxLayout;
+    m_copyAll = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_CopyAll")), view);
+    m_copyAll->setObjectName(QStringLiteral("copyAll"));
+    m_copyContent = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_CopyContent")), view);
+    m_copyContent->setObjectName(QStringLiteral("copyContent"));
+    connect(m_copyAll, &QPushButton::clicked, this, [this] { copySelected(true); });
+    connect(m_copyContent, &QPushButton::clicked, this, [this] { copySelected(false); });
+    copyRow->addStretch(1);
+    copyRow->addWidget(m_copyAll);
+    copyRow->addWidget(m_copyContent);
+    layout->addLayout(copyRow);
+    selectionChanged();
+    return view;
+}
+
+void CampaignChoiceViewController::selectionChanged()
+{
+    const bool picked = m_grid && m_grid->currentRow() >= 0 && !m_grid->selectedItems().isEmpty();
+    m_copyAll->setEnabled(picked);
+    m_copyContent->setEnabled(picked);
+}
+
+void CampaignChoiceViewController::copySelected(bool full)
+{
+    const int row = m_grid ? m_grid->currentRow() : -1;
+    if (row >= 0 && row < m_campaigns.size())
+        didDuplicateCampaign(m_campaigns.at(row), full);
+}
