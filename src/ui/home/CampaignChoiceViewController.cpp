@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +46,17 @@ QString nameOf(const std::shared_ptr<IndexObject>& entry)
 {
     const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
     return campaign ? campaign->displayName().value_or(QString()) : QString();
+}
+
+// Stands for a campaign whose message has no thumbnail yet.
+QPixmap blankPage()
+{
+    QPixmap page(155, 230);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
+    return page;
 }
 
 } // namespace
@@ -132,8 +144,7 @@ QWidget* CampaignChoiceViewController::loadView()
     for (const auto& entry : m_campaigns) {
         auto* item = new QListWidgetItem(nameOf(entry), m_grid);
         const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
-        if (!thumbnail.isNull())
-            item->setIcon(QIcon(thumbnail));
+        item->setIcon(QIcon(thumbnail.isNull() ? blankPage() : thumbnail));
     }
     connect(m_grid, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     layout->addWidget(m_grid, 1);
