@@ -190,3 +190,21 @@ QMenu* ApplicationMenu::addMenu(QMenuBar* bar, const QString& titleKey, std::ini
     });
     return menu;
 }
+
+void ApplicationMenu::installShortcuts(QWidget* window)
+{
+    for (int i = 0; i < CommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        const Item item = itemOf(command);
+        if (item.shortcut.isEmpty())
+            continue;
+        auto* action = new QAction(window);
+        action->setShortcut(item.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [command] {
+            if (isEnabled(command))
+                trigger(command);
+        });
+        window->addAction(action);
+    }
+}

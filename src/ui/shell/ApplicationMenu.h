@@ -8,6 +8,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 class TarvonelViewController;
 
 // The application's menu commands and when each is enabled. Commands that open the
@@ -40,6 +41,9 @@ public:
 
     // Fills the bar with the menus; the items' states follow the rules each time a menu opens.
     void fill(QMenuBar* bar);
+    // Gives the window the commands' keyboard shortcuts (where no menu bar is shown);
+    // a shortcut runs its command only while the command is enabled.
+    void installShortcuts(QWidget* window);
     QAction* action(Command command) const { return m_actions[command]; }
 
 private:

@@ -117,6 +117,25 @@ private slots:
         file->adjustSize();
         QVERIFY(!grabScreen(file, QStringLiteral("ApplicationMenuFile")).isEmpty());
     }
+
+    void aShortcutRunsItsCommandOnlyWhileEnabled()
+    {
+        // No session: New campaign is disabled, so its shortcut does nothing.
+        int newCampaigns = 0;
+        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, [&newCampaigns] { ++newCampaigns; });
+        QWidget window;
+        ApplicationMenu menu;
+        menu.installShortcuts(&window);
+        QAction* shortcut = nullptr;
+        for (QAction* action : window.actions()) {
+            if (action->shortcut() == QKeySequence(QKeySequence::New))
+                shortcut = action;
+        }
+        QVERIFY(shortcut);
+        shortcut->trigger();
+        QCOMPARE(newCampaigns, 0);
+        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, {});
+    }
 };
 
 QTEST_MAIN(tst_ApplicationMenu)
