@@ -2,6 +2,7 @@
 
 #include "account/Session.h"
 #include "campaignmanager/CampaignManager.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndex.h"
@@ -99,21 +100,30 @@ QString CampaignChoiceViewController::title() const
     return Strings::text(QStringLiteral("UcCampMain_Title"));
 }
 
-std::shared_ptr<IndexObject> CampaignChoiceViewController::newCamp()
+void CampaignChoiceViewController::newCamp()
 {
-    const std::shared_ptr<IndexObject> entry = m_index ? m_index->createItem() : nullptr;
-    open(entry);
-    return entry;
+    makeInBackground([index = m_index] { return index->createItem(); });
 }
 
-std::shared_ptr<IndexObject> CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry,
-                                                                               bool full)
+void CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full)
 {
-    if (!m_index || !entry)
-        return nullptr;
-    const auto copy = m_index->copyItemForIndexKey(entry->uid(), full ? AllParameters : ContentOnly);
-    open(copy);
-    return copy;
+    if (!entry)
+        return;
+    makeInBackground([index = m_index, key = entry->uid(), full] {
+        return index->copyItemForIndexKey(key, full ? AllParameters : ContentOnly);
+    });
+}
+
+// Creating or copying a campaign writes its folder and databases: done off the main
+// thread, the campaign then opened on it.
+void CampaignChoiceViewController::makeInBackground(std::function<std::shared_ptr<IndexObject>()> make)
+{
+    if (!m_index)
+        return;
+    runInBackground([make = std::move(make)] {
+        const std::shared_ptr<IndexObject> entry = make();
+        runOnMainThreadSync([entry] { open(entry); });
+    });
 }
 
 QWidget* CampaignChoiceViewController::loadView()

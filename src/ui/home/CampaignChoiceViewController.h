@@ -31,7 +31,7 @@ public:
 
     // The answer to "New campaign" from the campaigns list, home or the application's
     // menu: the choice screen when the index has campaigns, else none (an empty
-    // campaign has been created and opened).
+    // campaign is being created, then opened).
     static std::shared_ptr<CampaignChoiceViewController> choiceFor(const std::shared_ptr<Indexer>& index);
     // choiceFor with the session's index, the choice stacked on the main window.
     static void newCampaign();
@@ -39,14 +39,16 @@ public:
     QString title() const override;
     const QList<std::shared_ptr<IndexObject>>& campaigns() const { return m_campaigns; }
 
-    // The actions of the screen; each opens the campaign it made (null on failure).
-    std::shared_ptr<IndexObject> newCamp();
-    std::shared_ptr<IndexObject> didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full);
+    // The actions of the screen: each makes a campaign in the background, then opens
+    // it on the main thread (nothing opens when the index made none).
+    void newCamp();
+    void didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full);
 
 protected:
     QWidget* loadView() override;
 
 private:
+    void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
     void copySelected(bool full);
     void selectionChanged();
 

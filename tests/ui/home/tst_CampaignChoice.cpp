@@ -1,4 +1,5 @@
 #include "ScreenGrab.h"
+#include "EventLoopWait.h"
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
@@ -63,6 +64,7 @@ private slots:
     void withoutCampaignsAnEmptyCampaignOpensAtOnce()
     {
         QVERIFY(!CampaignChoiceViewController::choiceFor(m_index));
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
         QCOMPARE(m_index->count(), 1u);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first()->uid(), m_index->allKeys().first());
@@ -95,6 +97,7 @@ private slots:
 
         // The empty choice still makes a new campaign.
         view->findChild<QPushButton*>(QStringLiteral("newCampButt"))->click();
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
         QCOMPARE(m_index->count(), 4u);
         QCOMPARE(m_opened.size(), 1);
     }
@@ -118,6 +121,7 @@ private slots:
         QWidget* view = screen->view();
         view->findChild<QListWidget*>(QStringLiteral("collectionView"))->setCurrentRow(0);
         view->findChild<QPushButton*>(button)->click();
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
 
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened.first()->uid() != source->uid());
