@@ -2,7 +2,9 @@
 #include "core/Log.h"
 #include "core/ZKLogManager.h"
 #include "session/AccountSessionBuilder.h"
+#include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
+#include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/CrashHandler.h"
 #include "ui/shell/QVAppDelegate.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
         // managers and the home screen.
         AccountSessionBuilder::install();
         HomeViewController::registerAsHomeScreen();
+        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, &CampaignChoiceViewController::newCampaign);
 
         QVAppDelegate delegate;
         delegate.applicationWillFinishLaunching();

@@ -2,6 +2,7 @@
 
 #include "NavigationBarController.h"
 #include "TarvonelWindow.h"
+#include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/Notification.h"
 #include "ui/shell/QuickStartWindowController.h"
@@ -155,6 +156,7 @@ void TarvonelWindowController::loadWindow()
     m_window->setAutoFillBackground(true);
 
     m_window->setWindowTitle(QStringLiteral("Tarvonel Desktop"));
+    (new ApplicationMenu(m_window))->installShortcuts(m_window);
     m_freemiumLink = new PointingHandCursorButton(m_breadcrumb);
     m_freemiumLink->setBordered(false);
     m_freemiumLink->setFrame(QRectF(0, 0, 30, 20));

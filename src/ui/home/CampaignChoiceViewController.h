@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/shell/window/TarvonelViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Indexer;
+class IndexObject;
+class QListWidget;
+class QPushButton;
+
+// How a new campaign starts when the account already has campaigns: empty, or as a
+// copy of one of them, with all its parameters (recipients kept) or its content only.
+// With no campaign yet, a new campaign starts empty at once.
+class CampaignChoiceViewController : public TarvonelViewController
+{
+    Q_OBJECT
+
+public:
+    // The copy options the campaign index understands.
+    enum CopyOptions : std::uint64_t { ContentOnly = 0, AllParameters = 1 };
+    // Opens a campaign screen on an entry; registered by the campaign screens.
+    using CampaignOpener = std::function<void(const std::shared_ptr<IndexObject>&)>;
+    static void setCampaignOpener(CampaignOpener opener);
+
+    explicit CampaignChoiceViewController(std::shared_ptr<Indexer> index, QObject* parent = nullptr);
+
+    // The answer to "New campaign" from the campaigns list, home or the application's
+    // menu: the choice screen when the index has campaigns, else none (an empty
+    // campaign is being created, then opened).
+    static std::shared_ptr<CampaignChoiceViewController> choiceFor(const std::shared_ptr<Indexer>& index);
+    // choiceFor with the session's index, the choice stacked on the main window.
+    static void newCampaign();
+
+    QString title() const override;
+    const QList<std::shared_ptr<IndexObject>>& campaigns() const { return m_campaigns; }
+
+    // The actions of the screen: each makes a campaign in the background, then opens
+    // it on the main thread (nothing opens when the index made none).
+    void newCamp();
+    void didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full);
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
+    void copySelected(bool full);
+    void selectionChanged();
+
+    std::shared_ptr<Indexer> m_index;
+    QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first
+    QPointer<QListWidget> m_grid;
+    QPointer<QPushButton> m_copyAll;
+    QPointer<QPushButton> m_copyContent;
+};

@@ -1,0 +1,134 @@
+#include "ScreenGrab.h"
+#include "EventLoopWait.h"
+#include "TemporaryHome.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/FileSystem.h"
+#include "core/SettingsManager.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
+#include "ui/home/CampaignChoiceViewController.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+class tst_CampaignChoice : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::shared_ptr<CampaignIndexer> m_index;
+    QList<std::shared_ptr<IndexObject>> m_opened;
+
+    // A campaign with one recipient, created at the given time.
+    std::shared_ptr<IndexObject> addCampaign(const QString& name, const QDateTime& created)
+    {
+        const auto entry = m_index->createItem();
+        auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test")));
+        campaign->recipientObjects().append(std::make_shared<CampaignRecipientEntity>());
+        m_index->saveAndReleaseItem(campaign, QStringLiteral("test"), {}, nullptr);
+        // The entry as the index read it from older campaign folders.
+        auto index = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
+        index->setDisplayName(name);
+        index->setCreationDate(created);
+        return entry;
+    }
+
+    qint64 recipientsOf(const std::shared_ptr<IndexObject>& entry)
+    {
+        auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("check")));
+        return campaign ? campaign->repository()->countRecipient(QString()) : -1;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(SettingsManager::paths().has_value());
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")),
+                                                    CampaignManager::itemClass());
+        m_opened.clear();
+        CampaignChoiceViewController::setCampaignOpener([this](const auto& entry) { m_opened.append(entry); });
+    }
+    void cleanup()
+    {
+        CampaignChoiceViewController::setCampaignOpener({});
+        m_index.reset();
+        m_home.reset();
+    }
+
+    void withoutCampaignsAnEmptyCampaignOpensAtOnce()
+    {
+        QVERIFY(!CampaignChoiceViewController::choiceFor(m_index));
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+        QCOMPARE(m_index->count(), 1u);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first()->uid(), m_index->allKeys().first());
+    }
+
+    void withCampaignsTheChoiceListsThemNewestFirst()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        addCampaign(QStringLiteral("Spring sale"), now.addDays(-2));
+        const auto newest = addCampaign(QStringLiteral("Summer news"), now);
+        addCampaign(QStringLiteral("Winter letter"), now.addDays(-30));
+
+        const auto screen = CampaignChoiceViewController::choiceFor(m_index);
+        QVERIFY(screen);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_index->count(), 3u);
+        QCOMPARE(screen->campaigns().size(), 3);
+        QCOMPARE(screen->campaigns().first()->uid(), newest->uid());
+
+        QWidget* view = screen->view();
+        view->resize(900, 560);
+        auto* grid = view->findChild<QListWidget*>(QStringLiteral("collectionView"));
+        QCOMPARE(grid->count(), 3);
+        QCOMPARE(grid->item(0)->text(), QStringLiteral("Summer news"));
+        auto* copyAll = view->findChild<QPushButton*>(QStringLiteral("copyAll"));
+        QVERIFY(!copyAll->isEnabled());
+        grid->setCurrentRow(2);
+        QVERIFY(copyAll->isEnabled());
+        QVERIFY(!grabScreen(view, QStringLiteral("CampaignChoice")).isEmpty());
+
+        // The empty choice still makes a new campaign.
+        view->findChild<QPushButton*>(QStringLiteral("newCampButt"))->click();
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+        QCOMPARE(m_index->count(), 4u);
+        QCOMPARE(m_opened.size(), 1);
+    }
+
+    void copyOptionsKeepOrDropTheRecipients_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qint64>("recipients");
+        QTest::newRow("all parameters") << QStringLiteral("copyAll") << qint64(1);
+        QTest::newRow("content only") << QStringLiteral("copyContent") << qint64(0);
+    }
+    void copyOptionsKeepOrDropTheRecipients()
+    {
+        QFETCH(QString, button);
+        QFETCH(qint64, recipients);
+        const auto source = addCampaign(QStringLiteral("Source"), QDateTime::currentDateTimeUtc());
+        QCOMPARE(recipientsOf(source), 1);
+
+        const auto screen = CampaignChoiceViewController::choiceFor(m_index);
+        QVERIFY(screen);
+        QWidget* view = screen->view();
+        view->findChild<QListWidget*>(QStringLiteral("collectionView"))->setCurrentRow(0);
+        view->findChild<QPushButton*>(button)->click();
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened.first()->uid() != source->uid());
+        QCOMPARE(m_index->count(), 2u);
+        QCOMPARE(recipientsOf(m_opened.first()), recipients);
+    }
+};
+
+QTEST_MAIN(tst_CampaignChoice)
+#include "tst_CampaignChoice.moc"
