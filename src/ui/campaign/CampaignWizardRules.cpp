@@ -148,18 +148,21 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     recipients.validated = in.count > 0;
     recipients.titleKey = QStringLiteral("UcCampManage_CampRecipients");
     QV_LOG_VERBOSE("[CAMPAIGN_MENU|RECIPIENTS_ENABLE] settings.isValidated:%1 ShownPages:%2 SETTINGS:%3 --> %4",
-        settings.validated, sp, shown(ShownPages::SETTINGS) ? 1 : 0, recipients.enabled);
+        settings.validated, sp, shown(ShownPages::SETTINGS), recipients.enabled);
 
     auto& split = at(WizardPage::SplitTest);
     split.enabled = recipients.enabled && in.recipientEntryCount > 0;
     split.visible = S != SplitMessageKind_NONE;
     split.validated = splitValidity(in);
     split.titleKey = QStringLiteral("UcCampSplit_Title");
+    QV_LOG_VERBOSE("[CAMPAIGN_MENU|SPLIT_VISIBLE] SplitMessageKind:%1 != SplitMessageKind_NONE --> %2", S, split.visible);
 
     auto& messageA = at(WizardPage::MessageA);
     const bool afterSplit = split.visible && split.ready() && shown(ShownPages::SPLITSETTINGS);
     messageA.enabled = afterSplit || (!split.visible && recipients.ready() && shown(ShownPages::RECIPIENTS));
     messageA.visible = true;
+    QV_LOG_VERBOSE("[CAMPAIGN_MENU|MESSAGE_ENABLE] after split test:%1 || after recipients --> recipients.isValidated:%2",
+        afterSplit, recipients.validated);
     messageA.validated = groupComplete(WizardPage::HeaderA) && shown(ShownPages::MESSAGEALINKS);
     messageA.titleKey = S == SplitMessageKind_MESSAGE ? QStringLiteral("UcCampMain_Menu_MessageA")
                                                        : QStringLiteral("UcCampMain_Menu_Message");
@@ -172,6 +175,9 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     createA.visible = headerA.visible && K != TextualContentKind_TEXTONLY;
     createA.validated = in.hasSendA && in.editorUsedA;
     createA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Create");
+    QV_LOG_VERBOSE("[CAMPAIGN_MENU|CREATE_MODE_ENABLE] header.isValidated:%1 header.isEnabled:%2 ShownPages:%3 "
+                   "MESSAGEAHEADERS:%4 --> %5",
+        headerA.validated, headerA.enabled, sp, shown(ShownPages::MESSAGEAHEADERS), createA.enabled);
 
     auto& htmlA = at(WizardPage::HtmlA);
     htmlA.enabled = createA.ready() && shown(ShownPages::MESSAGEACREATEMODE);
@@ -185,6 +191,10 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     textA.visible = headerA.visible && K != TextualContentKind_HTMLONLY;
     textA.validated = textContentValidity(in);
     textA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Text");
+    QV_LOG_VERBOSE("[CAMPAIGN_MENU|TEXTCONTENT_ENABLE] TEXTONLY:%1 header.isValidated:%2 header.isEnabled:%3 "
+                   "MESSAGEAHEADERS:%4 --> %5",
+        K == TextualContentKind_TEXTONLY, headerA.validated, headerA.enabled, shown(ShownPages::MESSAGEAHEADERS),
+        textA.enabled);
 
     auto& linksA = at(WizardPage::LinksA);
     linksA.enabled = (K != TextualContentKind_HTMLONLY && textA.ready() && shown(ShownPages::MESSAGEATEXT))
