@@ -47,7 +47,9 @@ private:
     void whenDrawn(int viewportHeight, int attempt, std::function<void()> then);
     static constexpr int kMaxDrawChecks = 300;
     void afterNextRendering(std::function<void()> then);
-    static constexpr int kLastFrameWait = 250; // milliseconds
+    // Without a new rendering within this time the view already shows the page; a busy
+    // machine can take well over a quarter of a second to bring a frame.
+    static constexpr int kLastFrameWait = 1000; // milliseconds
 
     QWebEngineView* m_view = nullptr;
     Block m_block;

@@ -1,0 +1,156 @@
+// The campaign menu's tree, its state changes, its background reload and its drawing;
+// the page base's validity signal and leave hook.
+#include "ScreenGrab.h"
+#include "core/Strings.h"
+#include "ui/campaign/CampaignRightViewController.h"
+#include "ui/campaign/CampaignWizardInputs.h"
+#include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignWizardMenuView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+CampaignWizardInputs splitCampaignHalfWay()
+{
+    CampaignWizardInputs in;
+    in.displayName = QStringLiteral("Spring sale");
+    in.shownPages = 0x3FF;
+    in.splitMessageKind = 3;
+    in.textualContentKind = 2;
+    in.splitPercent = 20;
+    in.count = 10;
+    in.recipientEntryCount = 5;
+    in.headerA = {true, QStringLiteral("Spring"), QStringLiteral("news@example.com"),
+        QStringLiteral("reply@example.com"), QString(), 0};
+    in.headerB.present = true;
+    in.hasSendA = in.hasSendB = true;
+    in.editorUsedA = in.htmlValidA = true;
+    in.textSizeA = 100;
+    in.useInboxPreview = true;
+    return in;
+}
+
+class Container : public CampaignCreationDelegate
+{
+public:
+    void didChangeValidation() override { ++validations; }
+    int validations = 0;
+};
+
+} // namespace
+
+class tst_CampaignWizardMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void treeFollowsTheMenuOrderAndStartsOff();
+    void aStateChangeIsReportedOnce();
+    void backgroundReloadAppliesOnTheGuiThread();
+    void menuViewShowsVisibleItems();
+    void pageValidityTellsTheContainerOnChangesOnly();
+};
+
+void tst_CampaignWizardMenu::treeFollowsTheMenuOrderAndStartsOff()
+{
+    CampaignWizardMenu menu;
+    const auto& top = menu.root()->children();
+    QCOMPARE(top.size(), std::size_t(7));
+    QCOMPARE(top[3]->children().size(), std::size_t(5));
+    QCOMPARE(top[3]->children()[2]->flag(), ShownPages::MESSAGEAHTML);
+    QCOMPARE(top[4]->children()[4]->flag(), ShownPages::MESSAGEBLINKS);
+    QCOMPARE(top[4]->children()[4]->parent(), top[4].get());
+    QCOMPARE(top[6]->icon(), QStringLiteral("send"));
+    for (std::size_t i = 0; i < WizardPageCount; ++i)
+        QCOMPARE(menu.states()[i], WizardItemState{});
+
+    menu.reload(splitCampaignHalfWay());
+    QVERIFY(!menu.root()->isEnabled() && !menu.root()->isVisible() && !menu.root()->isValidated());
+    QCOMPARE(menu.item(WizardPage::MessageA)->title(), QStringLiteral("UcCampMain_Menu_MessageA"));
+}
+
+void tst_CampaignWizardMenu::aStateChangeIsReportedOnce()
+{
+    CampaignWizardMenu menu;
+    QSignalSpy spy(&menu, &CampaignWizardMenu::itemChanged);
+    CampaignWizardMenuItem* preview = menu.item(WizardPage::Preview);
+    preview->setIsVisible(false);
+    QCOMPARE(spy.count(), 0);
+    preview->setIsVisible(true);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("IsVisible"));
+}
+
+void tst_CampaignWizardMenu::backgroundReloadAppliesOnTheGuiThread()
+{
+    CampaignWizardMenu menu;
+    bool done = false;
+    Qt::HANDLE applyThread = nullptr;
+    connect(&menu, &CampaignWizardMenu::itemChanged, this, [&] { applyThread = QThread::currentThreadId(); });
+    menu.reloadInBackground(splitCampaignHalfWay(), [&] { done = true; });
+    QTRY_VERIFY(done);
+    QCOMPARE(applyThread, QThread::currentThreadId());
+    QVERIFY(menu.item(WizardPage::MessageB)->isVisible());
+
+    // A menu gone before its reload ends is left alone.
+    auto* gone = new CampaignWizardMenu;
+    gone->reloadInBackground(splitCampaignHalfWay(), [] { QFAIL("applied to a deleted menu"); });
+    delete gone;
+    QTest::qWait(50);
+}
+
+void tst_CampaignWizardMenu::menuViewShowsVisibleItems()
+{
+    CampaignWizardMenu menu;
+    const auto in = splitCampaignHalfWay();
+    menu.reload(in);
+    menu.reload(in);
+    CampaignWizardMenuView view(&menu);
+    // Settings, recipients, split, message A + 5, message B + 5, preview, test and send.
+    QCOMPARE(view.rowCount(), 17);
+    QCOMPARE(view.itemAtRow(3), menu.item(WizardPage::MessageA));
+    view.setSelectedItem(menu.item(WizardPage::HeaderB));
+    view.resize(view.sizeHint());
+    QSignalSpy clicks(&view, &CampaignWizardMenuView::itemClicked);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 4 + 30 * 3 + 15));
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 4 + 30 * 11 + 15)); // creation mode B, disabled
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(!grabScreen(&view, QStringLiteral("campaign_wizard_menu_split")).isEmpty());
+
+    CampaignWizardInputs draft;
+    CampaignWizardMenu draftMenu;
+    draftMenu.reload(draft);
+    CampaignWizardMenuView draftView(&draftMenu);
+    QCOMPARE(draftView.rowCount(), 4); // settings, recipients, message, test and send
+    draftView.resize(draftView.sizeHint());
+    QVERIFY(!grabScreen(&draftView, QStringLiteral("campaign_wizard_menu_draft")).isEmpty());
+}
+
+void tst_CampaignWizardMenu::pageValidityTellsTheContainerOnChangesOnly()
+{
+    CampaignRightViewController page(nullptr, nullptr, nullptr);
+    page.setIsValid(true); // no delegate yet: stored only
+    Container container;
+    page.setDelegate(&container);
+    page.setIsValid(true);
+    QCOMPARE(container.validations, 0);
+    page.setIsValid(false);
+    page.setIsValid(false);
+    QCOMPARE(container.validations, 1);
+    page.setIsValid(true);
+    QCOMPARE(container.validations, 2);
+
+    page.exitForItem(nullptr, {}); // no callback: nothing happens
+    bool left = false;
+    page.exitForItem(nullptr, [&] { left = true; });
+    QVERIFY(left);
+    QVERIFY(page.isSendA());
+    QVERIFY(page.sectionTitle().isEmpty());
+}
+
+QTEST_MAIN(tst_CampaignWizardMenu)
+#include "tst_CampaignWizardMenu.moc"
