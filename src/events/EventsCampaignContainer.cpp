@@ -8,7 +8,9 @@
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
+#include "lists/BlacklistManager.h"
 #include "lists/EmailAddress.h"
+#include "lists/MetadataLock.h"
 #include "statistics/ActivityCampaignRepository.h"
 
 #include <QElapsedTimer>
@@ -511,8 +513,12 @@ void EventsCampaignContainer::feedLists()
             rows.append(entry);
         }
         repository.insertOrReplaceBounces(rows);
-        BounceListMetadata metadata(accountID);
-        BlacklistImport::storeCounts(metadata, repository, accountID);
+        // The file is read and its counts taken again under the lock, so that two
+        // containers saving at once leave the latest counts.
+        withMetadataLock(QStringLiteral("BounceList|%1").arg(accountID), [&] {
+            BounceListMetadata metadata(accountID);
+            BlacklistImport::storeCounts(metadata, repository, accountID);
+        });
     }
     QV_LOG_VERBOSE("%1 %2 unsubscriberToInsertOrReplace %3, complaintToInsertOrReplace to save", prefix(),
                    m_unsubscribers.size(), m_complaints.size());
@@ -528,5 +534,9 @@ void EventsCampaignContainer::feedLists()
         repository.insertOrReplaceComplaints(entriesFor<BlacklistComplaintEntity>(
             complaints, [&](const EmailAddress& a) { return repository.complaintWithEmailAddress(a); }, ID(),
             m_facts.displayName));
+        withMetadataLock(QStringLiteral("Blacklist|%1|%2").arg(accountID, blacklistID), [&] {
+            if (const auto metadata = BlacklistManager::getBlacklistMetadataWithID(blacklistID, accountID))
+                BlacklistImport::storeCounts(*metadata, repository, accountID);
+        });
     }
 }

@@ -3,6 +3,8 @@
 #include "events/EventsGlobalRows.h"
 #include "events/EventsGlobalStore.h"
 #include "lists/BlacklistEntries.h"
+#include "lists/BlacklistManager.h"
+#include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "lists/EmailAddress.h"
 #include "statistics/ActivityCampaignRepository.h"
@@ -56,6 +58,11 @@ protected:
         }
         ASSERT_TRUE(activity.insertOrReplaceRecipients(recipients));
         ASSERT_TRUE(activity.insertOrReplaceEmails(emails));
+        for (const char* name : {"First", "Second"}) {
+            const auto blacklist = BlacklistMetadata::createWithAccountID(Account, name);
+            ASSERT_TRUE(blacklist);
+            m_blacklistIDs.append(blacklist->getID());
+        }
         ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
     }
 
@@ -76,7 +83,7 @@ protected:
     }
     EventsCampaignContainer container()
     {
-        return EventsCampaignContainer(Campaign, m_global, {false, 0, "Spring", {"bl1", "bl2"}}, {});
+        return EventsCampaignContainer(Campaign, m_global, {false, 0, "Spring", m_blacklistIDs}, {});
     }
     qint64 localVersion(const QString& id)
     {
@@ -89,6 +96,7 @@ protected:
     std::shared_ptr<EventsGlobal> m_global;
     std::shared_ptr<StatCampaignsTotal> m_total;
     QList<qint64> m_emailIDs;
+    QStringList m_blacklistIDs;
 };
 
 // Service kinds: 1 open, 0 click, 3 real unsubscription, 21 bounce, 22 abuse, 7 open duration.
@@ -171,10 +179,15 @@ TEST_F(CampaignConsolidation, EventsBecomeCountersRowsAndListEntries)
     EXPECT_EQ(bounces[0]->email(), "a@x.fr");
     EXPECT_EQ(bounces[0]->objectForKeyedSubscript("Kind").toInt(), 2); // the first bounce's kind
     EXPECT_EQ(bounces[0]->objectForKeyedSubscript("LastCampaign_ID").toString(), Campaign);
-    for (const char* id : {"bl1", "bl2"}) {
+    EXPECT_EQ(BounceListMetadata(Account).Count(), 1);
+    for (const QString& id : m_blacklistIDs) {
         BlacklistRepository blacklist(id, Account);
-        EXPECT_EQ(blacklist.countUnsubscribers(), 1) << id;
-        EXPECT_EQ(blacklist.countComplaints(), 1) << id;
+        EXPECT_EQ(blacklist.countUnsubscribers(), 1);
+        EXPECT_EQ(blacklist.countComplaints(), 1);
+        const auto metadata = BlacklistManager::getBlacklistMetadataWithID(id, Account);
+        ASSERT_TRUE(metadata);
+        EXPECT_EQ(metadata->UnsubscribersCount(), 1);
+        EXPECT_EQ(metadata->ComplaintsCount(), 1);
         ASSERT_TRUE(blacklist.unsubscriberWithEmailAddress(EmailAddress("c@x.fr")));
         ASSERT_TRUE(blacklist.complaintWithEmailAddress(EmailAddress("b@x.fr")));
     }
@@ -191,4 +204,25 @@ TEST_F(CampaignConsolidation, ARunWithoutTheCampaignRecordCountsAndRecordsNothin
     run.consolidate();
     EXPECT_EQ(m_total->openCount, 0);
     EXPECT_EQ(localVersion("send1"), 0);
+}
+
+TEST_F(CampaignConsolidation, ATestSendCountsOnlyIntoTestRecords)
+{
+    ActivityCampaignRepository(Campaign, Account)
+        .insertOrReplaceEmails({{{"EmailID", m_emailIDs[0]}, {"ShortSendID", 1}, {"OpenCount", 0}, {"ClickCount", 0},
+                                 {"Unsubscribe", false}, {"Bounce", false}, {"Abuse", false}, {"OpenDesktop", false},
+                                 {"OpenMobile", false}, {"OpenDurationCount", 0}, {"Test", true}}});
+    const auto testTotal = m_global->statCampaignsTotalWithShortCampaignID(
+        m_global->campaignIDForCampaignID(Campaign)->shortCampaignID, utc(9, 0), 1, true);
+    auto run = container();
+    run.addEventsItem(item("test1", 3, 5,
+                           {write("test1.diff", "id=t1;kind=1;date=20240301T100000Z;recipient=r1\n"
+                                                "id=t2;kind=1;date=20240301T100100Z;recipient=r1\n")}));
+    run.consolidate();
+    EXPECT_EQ(testTotal->openCount, 2);
+    EXPECT_EQ(testTotal->openDistinctCount, 1);
+    EXPECT_EQ(m_total->openCount, 0);
+    ActivityCampaignRepository activity(Campaign, Account);
+    EXPECT_EQ(activity.openCountIsTest(false), 0);
+    EXPECT_EQ(activity.openCountIsTest(true), 2);
 }
