@@ -92,4 +92,4 @@ void BM_CampaignConsolidation(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CampaignConsolidation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CampaignConsolidation)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
