@@ -226,3 +226,40 @@ TEST_F(CampaignConsolidation, ATestSendCountsOnlyIntoTestRecords)
     EXPECT_EQ(activity.openCountIsTest(false), 0);
     EXPECT_EQ(activity.openCountIsTest(true), 2);
 }
+
+TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
+{
+    const QByteArray opens = "id=o1;kind=1;date=20240301T100000Z;recipient=r1\n"
+                             "id=o2;kind=1;date=20240301T110000Z;recipient=r2\n";
+    struct Case
+    {
+        const char* name;
+        bool isSplit;
+        QDateTime limit;
+        qint64 expectedOpens;
+    };
+    const Case cases[] = {
+        {"no limit yet", true, QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), 2},
+        {"limit between the opens", true, utc(10, 30), 1},
+        {"limit on the first open", true, utc(10, 0), 0},
+        {"not a split campaign", false, QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), 0},
+    };
+    for (const Case& c : cases) {
+        m_global->removeSplitStatWithCampaignID(Campaign);
+        const auto split = m_global->splitStatWithCampaignID(Campaign, "send1", 3, c.limit);
+        ASSERT_TRUE(split);
+        EventsCampaignContainer run(Campaign, m_global, {c.isSplit, 0, "Spring", {}}, {});
+        run.addEventsItem(item("send1", 2, 1, {write(QStringLiteral("%1.diff").arg(c.name), opens)}));
+        run.consolidate();
+        EXPECT_EQ(split->openCount, c.expectedOpens) << c.name;
+        // Reset the addresses so that every case counts first opens.
+        ActivityCampaignRepository activity(Campaign, Account);
+        QList<QVariantMap> rows;
+        activity.enumerateEmailsWhereEmailIDIn(m_emailIDs, [&](const QVariantMap& row) {
+            QVariantMap fresh = row;
+            fresh.insert("OpenCount", 0);
+            rows.append(fresh);
+        });
+        ASSERT_TRUE(activity.insertOrReplaceEmails(rows));
+    }
+}
