@@ -1,0 +1,265 @@
+#include "events/EventsCampaignContainer.h"
+#include "events/EventsGlobal.h"
+#include "events/EventsGlobalRows.h"
+#include "events/EventsGlobalStore.h"
+#include "lists/BlacklistEntries.h"
+#include "lists/BlacklistManager.h"
+#include "lists/BlacklistMetadata.h"
+#include "lists/BlacklistRepository.h"
+#include "lists/EmailAddress.h"
+#include "statistics/ActivityCampaignRepository.h"
+
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace {
+
+const QString Account = QStringLiteral("acc1");
+const QString Campaign = QStringLiteral("camp1");
+
+QDateTime utc(int h, int mi)
+{
+    return QDateTime(QDate(2024, 3, 1), QTime(h, mi), QTimeZone::utc());
+}
+
+// A sent campaign with three recipients (r1..r3: a, b, c @x.fr) and two links (t1, t2).
+class CampaignConsolidation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_global = std::make_shared<EventsGlobal>(
+            Account, std::make_shared<EventsGlobalStore>(Account, QStringLiteral(TARVONEL_EVENTS_TEST_BUNDLE)));
+        const qint64 shortCampaign = *m_global->createIfNeedNewCampaignIDWithCampaignID(Campaign, "Spring");
+        ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("send1", 1, shortCampaign));
+        ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("test1", 0, shortCampaign));
+        m_total = m_global->statCampaignsTotalWithShortCampaignID(shortCampaign, utc(9, 0), 3, false);
+        ASSERT_TRUE(m_global->store()->insertItemsBulk({
+            {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send1"}, {"Type", 1}},
+            {{"ItemID", "lost"}, {"ParentID", Campaign}, {"ServerID", "srv-lost"}, {"Type", 1}},
+        }));
+        const qint64 shortSend = m_global->sendIDForSendID("send1")->shortSendID;
+        ActivityCampaignRepository activity(Campaign, Account);
+        QList<QVariantMap> recipients, emails;
+        for (const char* who : {"a", "b", "c"}) {
+            const qint64 id = m_global->emailIDForEmail(QStringLiteral("%1@x.fr").arg(who));
+            m_emailIDs.append(id);
+            recipients.append({{"RecipientID", QStringLiteral("r%1").arg(recipients.size() + 1)}, {"EmailID", id}});
+            emails.append({{"EmailID", id}, {"ShortSendID", shortSend}, {"OpenCount", 0}, {"LastOpenDate", QVariant()},
+                           {"ClickCount", 0}, {"LastClickDate", QVariant()}, {"Unsubscribe", false}, {"Bounce", false},
+                           {"Abuse", false}, {"OpenDesktop", false}, {"OpenMobile", false},
+                           {"ShortGeolocationID", QVariant()}, {"ShortListID", QVariant()}, {"OpenDurationCount", 0},
+                           {"OperatingSystem", QVariant()}, {"SoftwareOrBrowser", QVariant()}, {"Test", false}});
+        }
+        ASSERT_TRUE(activity.insertOrReplaceRecipients(recipients));
+        ASSERT_TRUE(activity.insertOrReplaceEmails(emails));
+        for (const char* name : {"First", "Second"}) {
+            const auto blacklist = BlacklistMetadata::createWithAccountID(Account, name);
+            ASSERT_TRUE(blacklist);
+            m_blacklistIDs.append(blacklist->getID());
+        }
+        ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
+    }
+
+    QString write(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
+    {
+        return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", Campaign},
+                                                        {"ServerID", "srv-" + id}, {"Type", type},
+                                                        {"LocalVersion", QVariant()}, {"ServerVersion", version}},
+                                            files);
+    }
+    EventsCampaignContainer container()
+    {
+        return EventsCampaignContainer(Campaign, m_global, {false, 0, "Spring", m_blacklistIDs}, {});
+    }
+    qint64 localVersion(const QString& id)
+    {
+        const auto items = m_global->itemsByServerIDForEvents({{"srv-" + id + "/diffs", QVariantMap{{"version", 1}}}});
+        return items.value("srv-" + id).toMap().value("LocalVersion").toLongLong();
+    }
+
+    TemporaryHome m_home;
+    QTemporaryDir m_dir;
+    std::shared_ptr<EventsGlobal> m_global;
+    std::shared_ptr<StatCampaignsTotal> m_total;
+    QList<qint64> m_emailIDs;
+    QStringList m_blacklistIDs;
+};
+
+// Service kinds: 1 open, 0 click, 3 real unsubscription, 21 bounce, 22 abuse, 7 open duration.
+const QByteArray Changes = "id=e1;kind=1;date=20240301T100000Z;recipient=r1;operatingsystem=iOS\n"
+                           "id=e2;kind=0;date=20240301T103000Z;recipient=r2;trackingid=t1\n"
+                           "id=e3;kind=3;date=20240301T110000Z;recipient=r3\n"
+                           "id=e4;kind=3;date=20240301T110500Z;recipient=r3\n"
+                           "id=e5;kind=21;kindinfo=2;date=20240301T120000Z;recipient=r1\n"
+                           "id=e6;kind=21;kindinfo=5;date=20240301T120100Z;recipient=r1\n"
+                           "id=e7;kind=22;date=20240301T120200Z;recipient=r2\n"
+                           "id=e8;kind=7;duration=1;date=20240301T120300Z;recipient=r1\n"
+                           "id=e9;kind=7;duration=3.7;date=20240301T120400Z;recipient=r1\n"
+                           "id=e10;kind=7;duration=11;date=20240301T120500Z;recipient=r1\n"
+                           "id=e11;kind=1;date=20240301T120600Z;recipient=r9\n"
+                           "id=e12;kind=0;date=20240301T120700Z;recipient=r1;trackingid=unknown\n";
+
+} // namespace
+
+TEST_F(CampaignConsolidation, EventsBecomeCountersRowsAndListEntries)
+{
+    auto run = container();
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+    run.addEventsItem(item("lost", 1, 7, {write("lost.diff", "id=x;kind=1;recipient=r1\n")}));
+    run.addEventsItem(item("list1", 4, 9, {}));
+    run.consolidate();
+
+    EXPECT_EQ(m_total->openCount, 3);
+    EXPECT_EQ(m_total->openDistinctCount, 3);
+    EXPECT_EQ(m_total->clickCount, 3); // one click and two real unsubscriptions
+    EXPECT_EQ(m_total->clickDistinctCount, 2);
+    EXPECT_EQ(m_total->unsubscribeCount, 1);
+    EXPECT_EQ(m_total->bounceCount, 1);
+    EXPECT_EQ(m_total->abuseCount, 1);
+
+    ActivityCampaignRepository activity(Campaign, Account);
+    QHash<qint64, QVariantMap> emails;
+    activity.enumerateEmailsWhereEmailIDIn(m_emailIDs, [&](const QVariantMap& row) {
+        emails.insert(row.value("EmailID").toLongLong(), row);
+    });
+    const QVariantMap a = emails.value(m_emailIDs[0]), b = emails.value(m_emailIDs[1]), c = emails.value(m_emailIDs[2]);
+    EXPECT_EQ(a.value("OpenCount").toLongLong(), 1);
+    // Stored as given, without any shift.
+    EXPECT_EQ(a.value("LastOpenDate").toDateTime().toUTC(), utc(10, 0));
+    EXPECT_TRUE(a.value("Bounce").toBool());
+    EXPECT_EQ(a.value("OpenDurationCount").toLongLong(), 3);
+    EXPECT_TRUE(a.value("OpenMobile").toBool());
+    EXPECT_EQ(b.value("OpenCount").toLongLong(), 1); // the click implies an open
+    EXPECT_EQ(b.value("ClickCount").toLongLong(), 1);
+    EXPECT_EQ(b.value("LastOpenDate").toDateTime().toUTC(), utc(10, 30));
+    EXPECT_TRUE(b.value("Abuse").toBool());
+    EXPECT_TRUE(c.value("Unsubscribe").toBool());
+    EXPECT_EQ(c.value("ClickCount").toLongLong(), 2);
+
+    QHash<int, QVariantMap> hours;
+    activity.enumerateTimeFrameUsingBlock([&](const QVariantMap& row) { hours.insert(row.value("Hour").toInt(), row); });
+    ASSERT_EQ(hours.size(), 3);
+    EXPECT_EQ(hours[10].value("OpenCount").toInt(), 2);
+    EXPECT_EQ(hours[10].value("ClickDistinctCount").toInt(), 1);
+    EXPECT_EQ(hours[11].value("UnsubscribeCount").toInt(), 2);
+    EXPECT_EQ(hours[11].value("UnsubscribeDistinctCount").toInt(), 1);
+    EXPECT_EQ(hours[11].value("ClickCount").toInt(), 2);
+    EXPECT_EQ(hours[12].value("BounceCount").toInt(), 2);
+    EXPECT_EQ(hours[12].value("AbuseCount").toInt(), 1);
+    EXPECT_EQ(hours[12].value("AbuseDistinctCount").toInt(), 1);
+
+    QHash<int, QVariantMap> durations;
+    activity.enumerateOpenDurationsUsingBlock(
+        [&](const QVariantMap& row) { durations.insert(row.value("Kind").toInt(), row); });
+    ASSERT_EQ(durations.size(), 3);
+    for (int kind : {0, 1, 2})
+        EXPECT_EQ(durations[kind].value("OpenDurationCount").toInt(), 1) << kind;
+    EXPECT_EQ(durations[0].value("OpenDurationDistinctCount").toInt(), 1);
+    EXPECT_EQ(durations[1].value("OpenDurationDistinctCount").toInt(), 0);
+
+    EXPECT_EQ(activity.countBaseObject(QString(), QStringLiteral("Events")), 10); // the unknown recipient and the unknown link are skipped
+
+    BounceListRepository bounceList(Account);
+    const auto bounces = bounceList.allBounces();
+    ASSERT_EQ(bounces.size(), 1);
+    EXPECT_EQ(bounces[0]->email(), "a@x.fr");
+    EXPECT_EQ(bounces[0]->objectForKeyedSubscript("Kind").toInt(), 2); // the first bounce's kind
+    EXPECT_EQ(bounces[0]->objectForKeyedSubscript("LastCampaign_ID").toString(), Campaign);
+    EXPECT_EQ(BounceListMetadata(Account).Count(), 1);
+    for (const QString& id : m_blacklistIDs) {
+        BlacklistRepository blacklist(id, Account);
+        EXPECT_EQ(blacklist.countUnsubscribers(), 1);
+        EXPECT_EQ(blacklist.countComplaints(), 1);
+        const auto metadata = BlacklistManager::getBlacklistMetadataWithID(id, Account);
+        ASSERT_TRUE(metadata);
+        EXPECT_EQ(metadata->UnsubscribersCount(), 1);
+        EXPECT_EQ(metadata->ComplaintsCount(), 1);
+        ASSERT_TRUE(blacklist.unsubscriberWithEmailAddress(EmailAddress("c@x.fr")));
+        ASSERT_TRUE(blacklist.complaintWithEmailAddress(EmailAddress("b@x.fr")));
+    }
+
+    EXPECT_EQ(localVersion("send1"), 42);
+    // A send the maps do not know keeps its version: its events come again.
+    EXPECT_EQ(localVersion("lost"), 0);
+}
+
+TEST_F(CampaignConsolidation, ARunWithoutTheCampaignRecordCountsAndRecordsNothing)
+{
+    EventsCampaignContainer run(QStringLiteral("other"), m_global, {}, {});
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+    run.consolidate();
+    EXPECT_EQ(m_total->openCount, 0);
+    EXPECT_EQ(localVersion("send1"), 0);
+}
+
+TEST_F(CampaignConsolidation, ATestSendCountsOnlyIntoTestRecords)
+{
+    ActivityCampaignRepository(Campaign, Account)
+        .insertOrReplaceEmails({{{"EmailID", m_emailIDs[0]}, {"ShortSendID", 1}, {"OpenCount", 0}, {"ClickCount", 0},
+                                 {"Unsubscribe", false}, {"Bounce", false}, {"Abuse", false}, {"OpenDesktop", false},
+                                 {"OpenMobile", false}, {"OpenDurationCount", 0}, {"Test", true}}});
+    const auto testTotal = m_global->statCampaignsTotalWithShortCampaignID(
+        m_global->campaignIDForCampaignID(Campaign)->shortCampaignID, utc(9, 0), 1, true);
+    auto run = container();
+    run.addEventsItem(item("test1", 3, 5,
+                           {write("test1.diff", "id=t1;kind=1;date=20240301T100000Z;recipient=r1\n"
+                                                "id=t2;kind=1;date=20240301T100100Z;recipient=r1\n")}));
+    run.consolidate();
+    EXPECT_EQ(testTotal->openCount, 2);
+    EXPECT_EQ(testTotal->openDistinctCount, 1);
+    EXPECT_EQ(m_total->openCount, 0);
+    ActivityCampaignRepository activity(Campaign, Account);
+    EXPECT_EQ(activity.openCountIsTest(false), 0);
+    EXPECT_EQ(activity.openCountIsTest(true), 2);
+}
+
+TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
+{
+    const QByteArray opens = "id=o1;kind=1;date=20240301T100000Z;recipient=r1\n"
+                             "id=o2;kind=1;date=20240301T110000Z;recipient=r2\n";
+    struct Case
+    {
+        const char* name;
+        bool isSplit;
+        QDateTime limit;
+        qint64 expectedOpens;
+    };
+    const Case cases[] = {
+        {"no limit yet", true, QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), 2},
+        {"limit between the opens", true, utc(10, 30), 1},
+        {"limit on the first open", true, utc(10, 0), 0},
+        {"not a split campaign", false, QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), 0},
+    };
+    for (const Case& c : cases) {
+        m_global->removeSplitStatWithCampaignID(Campaign);
+        const auto split = m_global->splitStatWithCampaignID(Campaign, "send1", 3, c.limit);
+        ASSERT_TRUE(split);
+        EventsCampaignContainer run(Campaign, m_global, {c.isSplit, 0, "Spring", {}}, {});
+        run.addEventsItem(item("send1", 2, 1, {write(QStringLiteral("%1.diff").arg(c.name), opens)}));
+        run.consolidate();
+        EXPECT_EQ(split->openCount, c.expectedOpens) << c.name;
+        // Reset the addresses so that every case counts first opens.
+        ActivityCampaignRepository activity(Campaign, Account);
+        QList<QVariantMap> rows;
+        activity.enumerateEmailsWhereEmailIDIn(m_emailIDs, [&](const QVariantMap& row) {
+            QVariantMap fresh = row;
+            fresh.insert("OpenCount", 0);
+            rows.append(fresh);
+        });
+        ASSERT_TRUE(activity.insertOrReplaceEmails(rows));
+    }
+}
