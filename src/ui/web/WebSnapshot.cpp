@@ -98,26 +98,28 @@ void WebSnapshot::capture(int width, int height)
     if (width > 0 && m_view->size() != QSize(width, captureHeight))
         m_view->resize(width, captureHeight);
     whenDrawn(captureHeight, 0, [this, width, height, captureHeight, reload] {
-        QImage full(std::max(width, 1), std::max(captureHeight, 1), QImage::Format_RGB32);
-        full.fill(Qt::white);
-        {
-            QPainter painter(&full);
-            painter.drawPixmap(0, 0, m_view->grab());
-        }
-        const QImage captureImage =
-            full.height() == height
-                ? full
-                : ImageEdition::croppedImageFromImage(full, QRectF(0, full.height() - height, full.width(), height));
-        const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
-        if (m_block && !captureImage.isNull() && !thumbnail.isNull())
-            m_block(captureImage, thumbnail);
-        if (reload) {
-            m_reloaded = true;
-            m_view->reload();
-        } else {
-            m_view->deleteLater();
-            deleteLater();
-        }
+        grabWhenSettled(QImage(), 0, [this, width, height, captureHeight, reload](const QPixmap& shot) {
+            QImage full(std::max(width, 1), std::max(captureHeight, 1), QImage::Format_RGB32);
+            full.fill(Qt::white);
+            {
+                QPainter painter(&full);
+                painter.drawPixmap(0, 0, shot);
+            }
+            const QImage captureImage =
+                full.height() == height
+                    ? full
+                    : ImageEdition::croppedImageFromImage(full, QRectF(0, full.height() - height, full.width(), height));
+            const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
+            if (m_block && !captureImage.isNull() && !thumbnail.isNull())
+                m_block(captureImage, thumbnail);
+            if (reload) {
+                m_reloaded = true;
+                m_view->reload();
+            } else {
+                m_view->deleteLater();
+                deleteLater();
+            }
+        });
     });
 }
 
@@ -134,6 +136,19 @@ void WebSnapshot::afterNextRendering(std::function<void()> then)
     if (quick && quick->quickWindow())
         connect(quick->quickWindow(), &QQuickWindow::afterRendering, this, run, Qt::QueuedConnection);
     QTimer::singleShot(kLastFrameWait, this, run);
+}
+
+void WebSnapshot::grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QPixmap&)> done)
+{
+    // A large page reaches the view in tiles, several frames apart on a busy machine: the
+    // capture is taken once two grabs a rendering apart agree.
+    afterNextRendering([this, previous, attempt, done = std::move(done)] {
+        const QPixmap shot = m_view->grab();
+        QImage image = shot.toImage();
+        if (image == previous || attempt >= kMaxSettleGrabs)
+            return done(shot);
+        grabWhenSettled(image, attempt + 1, done);
+    });
 }
 
 void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void()> then)
