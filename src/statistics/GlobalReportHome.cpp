@@ -5,11 +5,11 @@
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
 #include "core/DateManager.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "core/UUIDShort.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSet>
 
@@ -142,8 +142,7 @@ bool GlobalReportManager::deleteDataFromCampaignID(const QString& campaignID)
     global.deleteSplitStatBulk({{{QStringLiteral("CampaignID"), campaignID}}});
     global.deleteItemsWithParentIDsBulk({{{QStringLiteral("ParentID"), campaignID}}});
     const QString folder = ActivityGlobalRepository::campaignActivityFolder(account, campaignID);
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively(); // a failure is left for the next rebuild
+    FilePath::removeFolderTree(folder); // a failure is left for the next rebuild
     CampaignRemovedHandler handler;
     {
         QMutexLocker locker(&m_lock);
