@@ -25,6 +25,12 @@ struct Limits
 // of what this call wrote is left behind, and `error` says which entry and why.
 bool extract(const QString& archivePath, const QString& folder, const Limits& limits, Error* error = nullptr);
 
+// Packs the folder into the archive, entries named "<folder name>/<relative path>",
+// empty folders kept. Written beside the archive and put in place only once whole, so
+// an earlier archive is replaced and an incomplete one is never left; on failure
+// `error` names the file or entry and why.
+bool writeFolder(const QString& folder, const QString& archivePath, Error* error = nullptr);
+
 // The entry name as a relative path ("a/b.png"), or null when it is unsafe.
 QString safeEntryPath(const QString& entryName);
 

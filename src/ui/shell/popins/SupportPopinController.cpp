@@ -5,15 +5,13 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
+#include "core/ZipArchive.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
-
-#include <minizip/zip.h>
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -167,38 +165,8 @@ QString SupportPopinController::zipCampaignWithID(const QString& campaignsFolder
     if (!QFileInfo(source).isDir())
         return fail(QStringLiteral("No folder for the campaign %1").arg(campaignId));
     const QString target = campaigns.filePath(campaignId + QStringLiteral(".zip"));
-    const QString partial = target + QStringLiteral(".part");
-    zipFile zip = zipOpen64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return fail(QStringLiteral("Cannot create %1").arg(partial));
-    bool ok = true;
-    QDirIterator files(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (ok && files.hasNext()) {
-        const QString path = files.next();
-        const QByteArray entry = (campaignId + u'/' + QDir(source).relativeFilePath(path)).toUtf8();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ok = false;
-            break;
-        }
-        zip_fileinfo info{};
-        ok = zipOpenNewFileInZip64(zip, entry.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   Z_DEFAULT_COMPRESSION, 1) == ZIP_OK;
-        while (ok && !file.atEnd()) {
-            const QByteArray chunk = file.read(1 << 16);
-            ok = zipWriteInFileInZip(zip, chunk.constData(), unsigned(chunk.size())) == ZIP_OK;
-        }
-        ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
-    }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok) {
-        QFile::remove(partial);
-        return fail(QStringLiteral("Cannot write the archive of the campaign %1").arg(campaignId));
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return fail(QStringLiteral("Cannot put the archive in place: %1").arg(target));
-    }
+    Error written;
+    if (!ZipArchive::writeFolder(source, target, &written))
+        return fail(QStringLiteral("Cannot write the archive of the campaign %1: %2").arg(campaignId, written.description()));
     return target;
 }
