@@ -2,12 +2,14 @@
 #include "MetadataCodec.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 #include <QStringList>
 #include <QVariantHash>
 
 #include <msgpack.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -90,9 +92,22 @@ bool packValue(Packer& pk, const QVariant& value, int depth, Error* error)
         pk.pack_uint64(value.toULongLong());
         return true;
     case QMetaType::Double:
-    case QMetaType::Float:
-        pk.pack_double(value.toDouble());
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        // msgpack packs a whole double as an integer, and its range check lets 2^64
+        // through to a cast that cannot hold it: that one value is written as float 64.
+        if (d == 18446744073709551616.0) {
+            char bytes[9];
+            bytes[0] = char(0xcb);
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            qToBigEndian(bits, bytes + 1);
+            pk.pack_bin_body(bytes, sizeof bytes);
+        } else {
+            pk.pack_double(d);
+        }
         return true;
+    }
     case QMetaType::QString:
         return packText(pk, value.toString(), error);
     case QMetaType::QByteArray: {

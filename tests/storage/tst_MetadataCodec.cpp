@@ -42,6 +42,29 @@ TEST(MetadataPacking, IntegersTakeTheirShortestForm)
     }
 }
 
+TEST(MetadataPacking, WholeDoublesBeyondTheIntegersStayDoubles)
+{
+    const struct
+    {
+        double value;
+        const char* bytes; // after the array header
+    } cases[] = {
+        {3.0, "03"},
+        {-2.0, "fe"},
+        {1.5, "cb3ff8000000000000"},
+        {18446744073709551616.0, "cb43f0000000000000"}, // 2^64, one past the largest integer
+        {36893488147419103232.0, "cb4400000000000000"}, // 2^65
+    };
+    for (const auto& c : cases) {
+        const auto bytes = MetadataCodec::packArray({c.value});
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, hex("91") + hex(c.bytes)) << c.value;
+        const auto back = MetadataCodec::unpackArray(*bytes);
+        ASSERT_TRUE(back && back->size() == 1);
+        EXPECT_EQ(back->first().toDouble(), c.value);
+    }
+}
+
 TEST(MetadataPacking, KindsAsPublished)
 {
     const auto bytes = MetadataCodec::packArray(
