@@ -3,10 +3,10 @@
 // pages its menu lets the user open, and leave it: the campaign is saved and released.
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
+#include "ServiceAccount.h"
 #include "ServiceProcess.h"
 #include "TemporaryHome.h"
 
-#include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
@@ -38,26 +38,6 @@ private:
     QTemporaryDir m_serviceData;
     ServiceProcess m_service{m_serviceData.path()};
 
-    std::shared_ptr<StoreManager> signIn()
-    {
-        std::shared_ptr<StoreManager> manager;
-        bool answered = false;
-        StoreManager::signInWithUsername(
-            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
-            [&](const std::shared_ptr<StoreManager>& m) { answered = true, manager = m; }, [&](int) { answered = true; });
-        waitUntil([&] { return answered; }, ServiceProcess::WaitMs);
-        return manager;
-    }
-    static std::optional<License> shop(const StoreManager& manager)
-    {
-        const auto store = manager.store();
-        for (const License& license : *store.login.licenses) {
-            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
-                return license;
-        }
-        return std::nullopt;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -69,9 +49,9 @@ private slots:
 
     void aCampaignIsCreatedOpenedWalkedAndClosed()
     {
-        const std::shared_ptr<StoreManager> manager = signIn();
+        const std::shared_ptr<StoreManager> manager = serviceaccount::signIn(ServiceProcess::WaitMs);
         QVERIFY(manager);
-        QVERIFY(manager->loginToLicense(shop(*manager)));
+        QVERIFY(manager->loginToLicense(serviceaccount::shopLicense(*manager)));
         QVERIFY(Session::isValid());
         const std::shared_ptr<CampaignIndexer> index = Session::campaignIndexer();
         QVERIFY(index);
