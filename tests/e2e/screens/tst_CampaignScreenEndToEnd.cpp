@@ -26,6 +26,7 @@
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,7 @@ private slots:
             if (!next)
                 break;
             walked << *next->item()->page();
+            QSignalSpy layouts(menu, &CampaignLeftMenu::laidOut);
             QTest::mouseClick(next, Qt::LeftButton);
             QVERIFY(waitUntil([&] { return menu->selected() == next && screen->currentController(); }));
             const auto* page = qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get());
@@ -105,8 +107,9 @@ private slots:
                 screen->refreshMenu();
                 QVERIFY(waitUntil([&] { return menu->items().at(3)->isEnabled(); }));
             }
-            // Each page shown opens the next one once the rules ran again.
-            QTest::qWait(100);
+            // Each page shown opens the next one once the rules ran again: the menu is laid
+            // out on the click, then after that evaluation.
+            QVERIFY(waitUntil([&] { return layouts.count() >= 2; }));
         }
         QCOMPARE(walked, QList<WizardPage>({WizardPage::Settings, WizardPage::Recipients, WizardPage::MessageA}));
         QCOMPARE(qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get())->page(), WizardPage::HeaderA);

@@ -46,6 +46,13 @@ void addEntries(CampaignManager& campaign, int count)
         campaign.recipientObjects().append(std::make_shared<CampaignRecipientEntity>());
 }
 
+// A page of a message, as the areas that build pages register them.
+class MessagePage : public SplittedCampaignRightViewController
+{
+public:
+    using SplittedCampaignRightViewController::SplittedCampaignRightViewController;
+};
+
 // A page that never lets the user go.
 class StickyPage : public CampaignRightViewController
 {
@@ -221,6 +228,27 @@ private slots:
         QTest::qWait(50);
         QVERIFY(dynamic_cast<StickyPage*>(screen->currentController().get()));
         QCOMPARE(screen->leftMenu()->selected(), screen->leftMenu()->campaignLeftMenuItemForFlag(Settings));
+    }
+
+    void registeredPagesReplaceThePlaceholders()
+    {
+        CampaignPageRegistry::registerPage<MessagePage>({WizardPage::HeaderA, WizardPage::HeaderB});
+        CampaignWizardMenu menu;
+        const auto pageA = CampaignPageRegistry::factory(*menu.item(WizardPage::HeaderA))(nullptr, nullptr, nullptr);
+        const auto pageB = CampaignPageRegistry::factory(*menu.item(WizardPage::HeaderB))(nullptr, nullptr, nullptr);
+        QVERIFY(dynamic_cast<MessagePage*>(pageA.get()) && dynamic_cast<MessagePage*>(pageB.get()));
+        QVERIFY(pageA->isSendA());
+        QVERIFY(!pageB->isSendA());
+
+        const auto screen = open([](CampaignManager& c) { c.metadata()->setCount(5); });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        screen->leftMenu()->forceButtonFiredWithFlag(0); // the first group: message A
+        QVERIFY(waitUntil([&] { return dynamic_cast<MessagePage*>(screen->currentController().get()); }));
+        QCOMPARE(screen->currentController()->delegate(), static_cast<CampaignCreationDelegate*>(screen.get()));
+        QCOMPARE(screen->currentController()->campaign(), screen->campaignManager());
+        for (const WizardPage page : {WizardPage::HeaderA, WizardPage::HeaderB})
+            CampaignPageRegistry::registerPage(page, {});
+        QVERIFY(!CampaignPageRegistry::isRegistered(WizardPage::HeaderA));
     }
 
     void theMenuNumbersItsVisibleItemsAndOpensTheMessagePages()
