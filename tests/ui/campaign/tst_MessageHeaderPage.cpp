@@ -15,13 +15,18 @@
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
 #include "ui/campaign/header/MessageHeaderAdvancedFieldsViewController.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "ui/campaign/header/MessageHeaderObjectViewController.h"
+#include "ui/campaign/header/MessageHeaderPreviewViewController.h"
+#include "ui/campaign/header/MessageHeaderRecipientsFieldsViewController.h"
+#include "ui/campaign/header/MessageHeaderSymbols.h"
 #include "ui/campaign/header/MessageHeaderReplyFieldsViewController.h"
 #include "ui/campaign/header/MessageHeaderViewController.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/QVTokenFieldView.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -56,6 +61,24 @@ private:
     std::shared_ptr<CampaignManager> m_campaign;
 
     std::shared_ptr<CampaignSendSettingEntity> settingsA() const { return m_campaign->sendConfigurationA(); }
+
+    // Two recipients and a "First name" field; the second's value looks like markup.
+    void addRecipients()
+    {
+        auto field = std::make_shared<CampaignRecipientFieldEntity>();
+        field->setID(QStringLiteral("f-first"));
+        field->setCaption(QStringLiteral("First name"));
+        field->setIndex(1);
+        m_campaign->recipientFields() = {field};
+        const std::pair<const char*, const char*> people[] = {{"Ann", "Ann"}, {"bob", "<b>Bob</b>"}};
+        for (const auto& [local, first] : people) {
+            auto recipient = std::make_shared<CampaignRecipientEntity>();
+            recipient->setObject(QString::fromLatin1(local), QStringLiteral("LocalPart"));
+            recipient->setObject(QStringLiteral("Ex.com"), QStringLiteral("Domain"));
+            recipient->setObject(QString::fromLatin1(first), QStringLiteral("f-first"));
+            m_campaign->recipientObjects().append(recipient);
+        }
+    }
 
     // The page of message A (or B), shown as the campaign screen shows it.
     std::unique_ptr<MessageHeaderViewController> showPage(bool isSendA = true, QSize size = QSize(1100, 900))
@@ -143,6 +166,9 @@ private slots:
         QVERIFY(!page->advancedFieldsButtonScroll()->isEnabled());
         // Inserting into every field and choosing in every menu changes nothing stored.
         for (QVTokenFieldView* field : {page->objectFieldsViewController()->tokenFieldViewA(),
+                                        page->recipientFieldsViewController()->addressSenderA(),
+                                        page->recipientFieldsViewController()->nameSenderA(),
+                                        page->recipientFieldsViewController()->nameRecipient(),
                                         page->replyFieldsViewContoller()->replyAddressField(),
                                         page->replyFieldsViewContoller()->replyNameField(),
                                         page->advancedFieldsViewController()->adressCCTokenFieldView(),
@@ -334,10 +360,194 @@ private slots:
         QCOMPARE(bottom(panel->companyView()), companyBottom);
         QCOMPARE(bottom(panel->priorityView()), priorityBottom);
         // The panels stack without gaps and the document holds them all.
-        QVERIFY(reply->view()->y() >= subjectHeight);
-        QCOMPARE(page->contentScrollView()->height(), reply->view()->y() + reply->view()->height() + advancedHeight);
+        QWidget* sender = page->recipientFieldsViewController()->view();
+        QWidget* preview = page->previewFieldsViewController()->view();
+        QCOMPARE(sender->y(), subjectHeight);
+        QCOMPARE(reply->view()->y(), sender->y() + sender->height());
+        QCOMPARE(preview->y(), reply->view()->y() + reply->view()->height() + advancedHeight);
+        QCOMPARE(page->contentScrollView()->height(), preview->y() + preview->height());
 
         QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("_")).replace(QLatin1Char(' '), QLatin1Char('-')))).isEmpty());
+    }
+
+    void theSenderAddressFollowsTheSendingDomain_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("local part") << QStringLiteral("ex.com") << QStringLiteral("news") << QStringLiteral("news@ex.com") << true;
+        QTest::newRow("e-mail tag") << QStringLiteral("ex.com") << QStringLiteral("((Email))") << QStringLiteral("((Email))") << true;
+        QTest::newRow("field tag") << QStringLiteral("ex.com") << QStringLiteral("((Town))") << QStringLiteral("((Town))") << false;
+        QTest::newRow("no domain") << QString() << QStringLiteral("news@ex.com") << QStringLiteral("news@ex.com") << true;
+        QTest::newRow("no domain, tag") << QString() << QStringLiteral("((Email))") << QStringLiteral("((Email))") << true;
+        QTest::newRow("no domain, local part") << QString() << QStringLiteral("news") << QStringLiteral("news") << false;
+    }
+    void theSenderAddressFollowsTheSendingDomain()
+    {
+        QFETCH(QString, domain);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, valid);
+        m_campaign->metadata()->setSendingDomain(domain);
+        auto page = showPage();
+        MessageHeaderRecipientsFieldsViewController* sender = page->recipientFieldsViewController();
+        QCOMPARE(sender->isSelectedDomain(), !domain.isEmpty());
+        QCOMPARE(sender->domainAddressSenderA()->isVisibleTo(sender->view()), !domain.isEmpty());
+        type(sender->addressSenderA(), typed);
+        QCOMPARE(settingsA()->EmailFrom(), stored);
+        QCOMPARE(sender->isValidViewController(), valid);
+        // The reply-to, empty, follows the completed sender.
+        QCOMPARE(page->replyFieldsViewContoller()->replyAddressField()->stringValue(), stored);
+        QCOMPARE(settingsA()->EmailReplyTo(), stored);
+        if (QByteArray(QTest::currentDataTag()) == "local part")
+            QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_sending-domain")).isEmpty());
+        page->viewWillDisappear();
+        QCOMPARE(settingsA()->EmailFrom(), stored);
+    }
+
+    void aStoredSenderShowsAsItsLocalPartWithoutBeingRewritten_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("other domain") << QStringLiteral("news@other.com") << QStringLiteral("news");
+        QTest::newRow("invalid") << QStringLiteral("my news@ex.com") << QStringLiteral("my news");
+        QTest::newRow("tag") << QStringLiteral("((Email))") << QStringLiteral("((Email))");
+    }
+    void aStoredSenderShowsAsItsLocalPartWithoutBeingRewritten()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        m_campaign->metadata()->setSendingDomain(QStringLiteral("ex.com"));
+        settingsA()->setEmailFrom(stored);
+        auto page = showPage();
+        MessageHeaderRecipientsFieldsViewController* sender = page->recipientFieldsViewController();
+        QCOMPARE(sender->addressSenderA()->stringValue(), shown);
+        QCOMPARE(sender->domainAddressSenderA()->attributedStringValue().string(), QStringLiteral("@ex.com"));
+        // Showing and checking it wrote nothing, neither did the reply-to that follows it.
+        QCOMPARE(settingsA()->EmailFrom(), stored);
+        QVERIFY(settingsA()->EmailReplyTo().isEmpty());
+    }
+
+    void aSenderSplitAsksForBothSenders()
+    {
+        settingsA()->setSplitMessageKind(1);
+        settingsA()->setEmailFrom(QStringLiteral("a@ex.com"));
+        auto page = showPage();
+        MessageHeaderRecipientsFieldsViewController* sender = page->recipientFieldsViewController();
+        QVERIFY(sender->senderBView()->isVisibleTo(sender->view()));
+        QVERIFY(!sender->isValidViewController());
+        type(sender->addressSenderB(), QStringLiteral("b@ex.com"));
+        QVERIFY(sender->isValidViewController());
+        QCOMPARE(m_campaign->sendConfigurationB()->EmailFrom(), QStringLiteral("b@ex.com"));
+        QCOMPARE(sender->view()->height(), sender->senderAView()->height() + sender->senderBView()->height()
+                                               + sender->recipientDisplayButtonView()->height() + 1);
+        // Showing the recipient part adds it to the panel.
+        QTest::mouseClick(sender->recipientFieldsDisplayButton(), Qt::LeftButton);
+        QVERIFY(sender->recipientFieldsView()->isVisibleTo(sender->view()));
+        QCOMPARE(sender->view()->y() + sender->view()->height(), page->replyFieldsViewContoller()->view()->y());
+        page->previewFieldsViewController()->selectVersion(true);
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_sender-split")).isEmpty());
+    }
+
+    void thePreviewPersonalisesForTheChosenRecipient_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("recipient");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("field") << QStringLiteral("Hello ((First name))") << 0 << QStringLiteral("Hello Ann");
+        QTest::newRow("second recipient") << QStringLiteral("Hello ((First name))") << 1 << QStringLiteral("Hello <b>Bob</b>");
+        QTest::newRow("no recipient") << QStringLiteral("Hello ((First name))") << -1 << QStringLiteral("Hello ");
+        QTest::newRow("twice") << QStringLiteral("((First name)) & ((First name))") << 0 << QStringLiteral("Ann & Ann");
+        QTest::newRow("address") << QStringLiteral("((Email))") << 0 << QStringLiteral("Ann@Ex.com");
+        QTest::newRow("unknown field") << QStringLiteral("a((Town))b") << 0 << QStringLiteral("ab");
+        QTest::newRow("campaign name") << QStringLiteral("<<Campaign name>>!") << -1 << QStringLiteral("Spring!");
+    }
+    void thePreviewPersonalisesForTheChosenRecipient()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, recipient);
+        QFETCH(QString, shown);
+        addRecipients();
+        m_campaign->metadata()->setDisplayName(QStringLiteral("Spring"));
+        if (recipient < 0)
+            m_campaign->recipientObjects().clear();
+        auto page = showPage();
+        MessageHeaderPreviewViewController* preview = page->previewFieldsViewController();
+        if (recipient == 1)
+            preview->actionNextRecipient();
+        QCOMPARE(preview->personalizeString(text), shown);
+        // Values show as they are, never as markup.
+        type(page->objectFieldsViewController()->tokenFieldViewA(), QString());
+        page->objectFieldsViewController()->tokenFieldViewA()->setStringValue(text);
+        QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), shown);
+    }
+
+    void thePreviewShowsSenderAndVersionAndWalksTheRecipients()
+    {
+        addRecipients();
+        settingsA()->setSplitMessageKind(2);
+        settingsA()->setSubject(QStringLiteral("Subject A"));
+        m_campaign->sendConfigurationB()->setSubject(QStringLiteral("Subject B"));
+        settingsA()->setEmailFrom(QStringLiteral("news@ex.com"));
+        auto page = showPage();
+        MessageHeaderPreviewViewController* preview = page->previewFieldsViewController();
+        // Without a sender name the address stands for it.
+        QCOMPARE(preview->fromHeader()->attributedStringValue().string(), QStringLiteral("news@ex.com"));
+        QCOMPARE(preview->fromComputer()->attributedStringValue().string(), QStringLiteral("news@ex.com [news@ex.com]"));
+        QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), QStringLiteral("Subject A"));
+        preview->selectVersion(true);
+        QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), QStringLiteral("Subject B"));
+        QCOMPARE(preview->fromHeader()->attributedStringValue().string(), QStringLiteral("news@ex.com"));
+
+        QCOMPARE(preview->indexCurrentRecipient(), 0);
+        QCOMPARE(preview->destinataireComputer()->attributedStringValue().string(), QStringLiteral("Ann@Ex.com"));
+        preview->actionPreviousRecipient();
+        QCOMPARE(preview->indexCurrentRecipient(), 1);
+        preview->actionNextRecipient();
+        QCOMPARE(preview->indexCurrentRecipient(), 0);
+        // The preview keeps a place in the campaign's list, not a copy of it.
+        m_campaign->recipientObjects().clear();
+        QCOMPARE(preview->personalizeString(QStringLiteral("((First name))")), QString());
+
+        const int loaded = preview->view()->height();
+        page->actionShowPreview();
+        QCOMPARE(preview->view()->height(), 0);
+        page->actionShowPreview();
+        QCOMPARE(preview->view()->height(), loaded);
+    }
+
+    void aChosenSymbolIsInsertedAtTheCaret()
+    {
+        QVERIFY(!headerSymbols().isEmpty());
+        settingsA()->setSubject(QStringLiteral("Hello world"));
+        auto page = showPage();
+        QApplication::setActiveWindow(page->view());
+        QVERIFY(QTest::qWaitForWindowActive(page->view()));
+        QVTokenFieldView* subject = page->objectFieldsViewController()->tokenFieldViewA();
+        subject->controller()->tokenField()->setFocus();
+        QTRY_VERIFY(subject->controller()->inFocus());
+        subject->controller()->tokenField()->setCursorPosition(5);
+        page->objectViewHasFocus(true);
+
+        MessageHeaderSymbolsButtonViewController* symbols = page->symbolsButtonViewController();
+        QVERIFY(symbols->buttonMenu()->isEnabled());
+        QTest::mouseClick(symbols->buttonMenu(), Qt::LeftButton);
+        QVERIFY(symbols->isOpen());
+        QCOMPARE(page->tokenViewSymbolFocus(), subject);
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_symbols")).isEmpty());
+
+        MessageHeaderSymbolsScrollView* list = symbols->symbolList();
+        QListWidgetItem* star = list->item(0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(star).center());
+        QVERIFY(!symbols->isOpen());
+        QVERIFY(!symbols->viewContainer()->isVisible());
+        QCOMPARE(subject->stringValue(), QStringLiteral("Hello") + star->text() + QStringLiteral(" world"));
+        QCOMPARE(settingsA()->Subject(), subject->stringValue());
+
+        // An address field takes no symbols.
+        page->fieldWithSymbolsHasFocused(true);
+        QVERIFY(!symbols->buttonMenu()->isEnabled());
     }
 };
 

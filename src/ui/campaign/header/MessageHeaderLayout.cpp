@@ -6,6 +6,8 @@
 #include "MessageHeaderAdvancedFieldsViewController.h"
 #include "MessageHeaderFields.h"
 #include "MessageHeaderObjectViewController.h"
+#include "MessageHeaderPreviewViewController.h"
+#include "MessageHeaderRecipientsFieldsViewController.h"
 #include "MessageHeaderReplyFieldsViewController.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
@@ -76,14 +78,18 @@ void MessageHeaderViewController::layoutPage()
         y += height;
     };
     place(m_objectFieldsViewController->view(), subject);
+    place(m_recipientFieldsViewController->view(), recipients);
     place(m_replyFieldsViewContoller->view(), reply);
     if (advanced > 0)
         place(m_advancedFieldsViewController->view(), advanced);
+    if (preview > 0)
+        place(m_previewFieldsViewController->view(), preview);
 }
 
 float MessageHeaderViewController::layoutPreviewView(int)
 {
-    return 0;
+    QWidget* view = m_previewFieldsViewController->view();
+    return view->isHidden() ? 0 : float(view->height());
 }
 
 float MessageHeaderViewController::layoutAdvancedView(int width)
@@ -145,9 +151,61 @@ float MessageHeaderViewController::layoutReplyView(int width)
     return float(view->height());
 }
 
-float MessageHeaderViewController::layoutRecipientsView(int)
+float MessageHeaderViewController::layoutRecipientsView(int width)
 {
-    return 0;
+    MessageHeaderRecipientsFieldsViewController* panel = m_recipientFieldsViewController.get();
+    QWidget* view = panel->view();
+    const bool senderB = panel->hasSenderB();
+    const bool recipientPart = panel->recipientPartShown();
+    for (QWidget* group : {panel->senderAView(), panel->senderBView(), panel->recipientDisplayButtonView(),
+                           panel->recipientFieldsView(), panel->separatorView()})
+        group->hide();
+
+    const int x = panel->titleSenderRecipient()->x();
+    const int a = int(-18 - x - 36) + width;
+    const int half = a / 2;
+    QVTokenFieldView* nameA = panel->nameSenderA();
+    QVTokenFieldView* addressA = panel->addressSenderA();
+    StyledLabel* domainA = panel->domainAddressSenderA();
+    setWidth(nameA, half);
+    if (domainA->isHidden()) {
+        setWidth(addressA, nameA->width());
+        setX(nameA, addressA->x() + addressA->width() + FieldGap + 2);
+    } else {
+        setWidth(addressA, half - domainA->width());
+        setX(domainA, addressA->x() + addressA->width() + 4);
+        setX(nameA, domainA->x() + domainA->width() + FieldGap);
+    }
+    setX(panel->subtitleNameSenderA(), nameA->x() - 2);
+    if (senderB) {
+        panel->nameSenderB()->setGeometry(nameA->x(), panel->nameSenderB()->y(), nameA->width(), nameA->height());
+        setX(panel->subtitleNameSenderB(), nameA->x() - 2);
+        panel->addressSenderB()->resize(addressA->size());
+        setX(panel->domainAddressSenderB(), domainA->x());
+    }
+    panel->nameRecipient()->setGeometry(nameA->x(), panel->nameRecipient()->y(), nameA->width(), nameA->height());
+    setX(panel->subtitleNameRecipient(), panel->subtitleNameSenderA()->x());
+    setWidth(panel->recipientAddress(), half);
+
+    // Stacked from the top: first sender, second sender, the check button's line, the
+    // recipient part and the separator.
+    QList<QWidget*> groups{panel->senderAView()};
+    if (senderB)
+        groups << panel->senderBView();
+    groups << panel->recipientDisplayButtonView();
+    if (recipientPart)
+        groups << panel->recipientFieldsView();
+    groups << panel->separatorView();
+    int y = 0;
+    for (QWidget* group : std::as_const(groups)) {
+        group->setGeometry(0, y, view->width(), group->height());
+        group->show();
+        y += group->height();
+    }
+    view->resize(view->width(), y);
+    for (QWidget* group : std::as_const(groups))
+        setWidth(group, view->width());
+    return float(y);
 }
 
 float MessageHeaderViewController::layoutSubjectView(int width)

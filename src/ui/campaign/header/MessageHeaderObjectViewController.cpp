@@ -1,6 +1,7 @@
 #include "MessageHeaderObjectViewController.h"
 
 #include "MessageHeaderFields.h"
+#include "MessageHeaderPreviewViewController.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -111,18 +112,19 @@ void MessageHeaderObjectViewController::textDidChange(QVTokenFieldView* view)
     // Only a user's change of a draft is written; shown values are already stored.
     const bool write = !isFilling() && isDraft(campaign.get());
     if (view == m_tokenFieldViewA) {
+        if (m_apercuViewController)
+            m_apercuViewController->setSubjectA(view->stringValue());
         if (write && sendSettingObject())
             sendSettingObject()->setSubject(view->stringValue());
     } else if (view == m_tokenFieldViewB) {
+        if (m_apercuViewController)
+            m_apercuViewController->setSubjectB(view->stringValue());
         if (write && campaign && campaign->sendConfigurationB())
             campaign->sendConfigurationB()->setSubject(view->stringValue());
     }
-    updatePreview();
+    if (m_apercuViewController)
+        m_apercuViewController->updateFields();
     updateValidity();
-}
-
-void MessageHeaderObjectViewController::updatePreview()
-{
 }
 
 void MessageHeaderObjectViewController::textHasFocus(QVTokenFieldView*, bool focus)

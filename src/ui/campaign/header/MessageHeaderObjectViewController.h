@@ -54,7 +54,6 @@ protected:
 
 private:
     QVTokenFieldView* configObject(QWidget* parent, bool isFieldA);
-    void updatePreview();
 
     // Owned by the page, as this panel is.
     MessageHeaderPreviewViewController* m_apercuViewController = nullptr;

@@ -3,6 +3,8 @@
 #include "MessageHeaderAdvancedFieldsViewController.h"
 #include "MessageHeaderFields.h"
 #include "MessageHeaderObjectViewController.h"
+#include "MessageHeaderPreviewViewController.h"
+#include "MessageHeaderRecipientsFieldsViewController.h"
 #include "MessageHeaderReplyFieldsViewController.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -82,18 +84,24 @@ void MessageHeaderViewController::initView()
     TarvonelViewController* screen = campaignsViewController();
     m_objectFieldsViewController =
         std::make_unique<MessageHeaderObjectViewController>(store, campaign, screen, isSendA());
+    m_recipientFieldsViewController =
+        std::make_unique<MessageHeaderRecipientsFieldsViewController>(store, campaign, screen, isSendA());
     m_replyFieldsViewContoller =
         std::make_unique<MessageHeaderReplyFieldsViewController>(store, campaign, screen, isSendA());
     m_advancedFieldsViewController =
         std::make_unique<MessageHeaderAdvancedFieldsViewController>(store, campaign, screen, isSendA());
+    m_previewFieldsViewController =
+        std::make_unique<MessageHeaderPreviewViewController>(store, campaign, screen, isSendA());
+    m_objectFieldsViewController->setApercuViewController(m_previewFieldsViewController.get());
+    m_recipientFieldsViewController->setApercuViewController(m_previewFieldsViewController.get());
     m_tokenList.clear();
     QV_LOG_DEBUG("MessageHeaderViewController - initView in %1s", seconds(timer));
 }
 
 QList<MessageHeaderFieldPanel*> MessageHeaderViewController::fieldPanels() const
 {
-    return {m_objectFieldsViewController.get(), m_replyFieldsViewContoller.get(),
-            m_advancedFieldsViewController.get()};
+    return {m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(),
+            m_replyFieldsViewContoller.get(), m_advancedFieldsViewController.get()};
 }
 
 QWidget* MessageHeaderViewController::loadView()
@@ -147,10 +155,13 @@ void MessageHeaderViewController::awakeFromNib()
     m_scrollView->setDelegate(this);
     for (MessageHeaderFieldPanel* panel : fieldPanels())
         panel->setDelegate2(this);
+    m_previewFieldsViewController->setDelegate2(this);
     for (TarvonelViewController* panel :
          {static_cast<TarvonelViewController*>(m_objectFieldsViewController.get()),
+          static_cast<TarvonelViewController*>(m_recipientFieldsViewController.get()),
           static_cast<TarvonelViewController*>(m_replyFieldsViewContoller.get()),
-          static_cast<TarvonelViewController*>(m_advancedFieldsViewController.get())}) {
+          static_cast<TarvonelViewController*>(m_advancedFieldsViewController.get()),
+          static_cast<TarvonelViewController*>(m_previewFieldsViewController.get())}) {
         QWidget* panelView = panel->view();
         panelView->setParent(m_contentScrollView);
         panelView->show();
@@ -209,6 +220,14 @@ void MessageHeaderViewController::configShowPreviewButton()
 
 void MessageHeaderViewController::configSymbolsButton()
 {
+    m_symbolsButtonViewController =
+        std::make_unique<MessageHeaderSymbolsButtonViewController>(m_symbolsButtonScrollView->geometry());
+    m_symbolsButtonViewController->setDelegate(this);
+    m_symbolsButtonScrollView->setChild(m_symbolsButtonViewController->buttonMenuView());
+    m_symbolsButtonViewController->setCloseWhenResizing(false);
+    m_symbolsButtonViewController->setTitle(Strings::text(QStringLiteral("UcCampHeader_SpecialCharacters")), 230);
+    m_symbolsButtonViewController->setImageAtLeft(QStringLiteral("star"));
+    m_symbolsButtonViewController->setAutoresizingButton();
 }
 
 void MessageHeaderViewController::configDomainsButton()
@@ -254,7 +273,7 @@ void MessageHeaderViewController::updatePersonalizationFieldsWithSystemTag(bool 
 
 void MessageHeaderViewController::enableSymbolsButton(bool enabled)
 {
-    (void)enabled;
+    m_symbolsButtonViewController->setEnable(enabled);
 }
 
 bool MessageHeaderViewController::advancedFieldIsEnabled() const
@@ -292,9 +311,12 @@ void MessageHeaderViewController::viewDidAppear()
     QV_LOG_DEBUG("MessageHeaderViewController - END VIEW DID APPEAR in %1s", seconds(timer));
 
     // The panels appear after the page, in the order of their views.
+    m_previewFieldsViewController->setSendSettingObject(m_sendSettingObject);
     m_objectFieldsViewController->viewDidAppear();
+    m_recipientFieldsViewController->viewDidAppear();
     m_replyFieldsViewContoller->viewDidAppear();
     m_advancedFieldsViewController->viewDidAppear();
+    m_previewFieldsViewController->viewDidAppear();
     layoutPage();
 
     if (!isDraft(campaign().get())) {
@@ -310,7 +332,9 @@ void MessageHeaderViewController::viewWillDisappear()
     if (!isViewLoaded())
         return;
     // The panels store their own fields (a draft only).
+    m_symbolsButtonViewController->closeMenu();
     m_objectFieldsViewController->viewWillDisappear();
+    m_recipientFieldsViewController->viewWillDisappear();
     m_replyFieldsViewContoller->viewWillDisappear();
     m_advancedFieldsViewController->viewWillDisappear();
 }
@@ -325,6 +349,7 @@ void MessageHeaderViewController::didResize()
     if (!isViewLoaded())
         return;
     m_toolbar->relayout();
+    m_symbolsButtonViewController->closeMenu();
     layoutPage();
 }
 
@@ -347,8 +372,7 @@ void MessageHeaderViewController::updateIsValid()
 
 void MessageHeaderViewController::rememberFocusedField()
 {
-    if (QVTokenFieldView* field = focusedField({m_objectFieldsViewController.get(), m_advancedFieldsViewController.get(),
-                                                m_replyFieldsViewContoller.get()}))
+    if (QVTokenFieldView* field = focusedField(fieldPanels()))
         m_lastFocusedField = field;
 }
 
@@ -393,9 +417,9 @@ QVTokenFieldView* MessageHeaderViewController::focusedField(const QList<MessageH
 void MessageHeaderViewController::selectedItem(ScrollButton* button)
 {
     if (button == m_personalizationButtonScroll) {
-        QVTokenFieldView* field = focusedField({m_objectFieldsViewController.get(),
-                                                m_advancedFieldsViewController.get(),
-                                                m_replyFieldsViewContoller.get()});
+        QVTokenFieldView* field =
+            focusedField({m_objectFieldsViewController.get(), m_advancedFieldsViewController.get(),
+                          m_recipientFieldsViewController.get(), m_replyFieldsViewContoller.get()});
         if (!field)
             field = m_lastFocusedField;
         const QString key = button->selectedKey().toString();
@@ -430,8 +454,11 @@ void MessageHeaderViewController::selectedItem(ScrollButton* button)
 
 void MessageHeaderViewController::updateTokenViewFocus()
 {
-    m_tokenViewSymbolFocus = focusedField({m_objectFieldsViewController.get(), m_advancedFieldsViewController.get(),
-                                           m_replyFieldsViewContoller.get()});
+    m_tokenViewSymbolFocus =
+        focusedField({m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(),
+                      m_advancedFieldsViewController.get(), m_replyFieldsViewContoller.get()});
+    if (!m_tokenViewSymbolFocus)
+        m_tokenViewSymbolFocus = m_lastFocusedField;
     if (m_tokenViewSymbolFocus && m_tokenViewSymbolFocus->isEditable())
         m_tokenViewSymbolFocus->controller()->saveCursorPosition();
 }
@@ -460,7 +487,7 @@ void MessageHeaderViewController::actionShowPreview()
     m_showPreviewButton->setAttributedTitle(FontManager::stringWithNSString(
         Strings::text(m_previewShown ? QStringLiteral("UcCampHeader_HidePreview") : QStringLiteral("UcCampHeader_ShowPreview")),
         2301));
-    layoutPage();
+    m_previewFieldsViewController->actionShow();
 }
 
 void MessageHeaderViewController::settingsButtonClicked()
@@ -472,6 +499,9 @@ void MessageHeaderViewController::settingsButtonClicked()
     }
     QPointer<MessageHeaderViewController> self(this);
     opener(campaign(), [self] {
-        (void)self;
+        if (!self)
+            return;
+        self->m_recipientFieldsViewController->updateDomains();
+        self->layoutPage();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageHeaderPanel.h"
+#include "MessageHeaderSymbols.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/widgets/ScrollButton.h"
@@ -16,7 +17,6 @@ class MessageHeaderObjectViewController;
 class MessageHeaderPreviewViewController;
 class MessageHeaderRecipientsFieldsViewController;
 class MessageHeaderReplyFieldsViewController;
-class MessageHeaderSymbolsButtonViewController;
 class QVTokenFieldView;
 class Toolbar;
 class ToolbarItemView;
@@ -31,6 +31,7 @@ class ToolbarItemView;
 class MessageHeaderViewController : public SplittedCampaignRightViewController,
                                     public MessageHeaderPanelDelegate,
                                     public ScrollButtonDelegate,
+                                    public MessageHeaderSymbolsButtonViewControllerDelegate,
                                     public ScrollViewDelegate
 {
     Q_OBJECT
@@ -66,8 +67,8 @@ public:
     // ScrollViewDelegate
     void scrollWheel() override {}
     // From the symbols button: remember the focused field, then insert the chosen symbol.
-    void updateTokenViewFocus();
-    void selectedSymbolItem(const QString& symbol);
+    void updateTokenViewFocus() override;
+    void selectedSymbolItem(const QString& symbol) override;
 
     void configTokenList();
     void updatePersonalizationFieldsWithSystemTag(bool systemTags);
@@ -84,10 +85,22 @@ public:
     QVTokenFieldView* tokenViewSymbolFocus() const { return m_tokenViewSymbolFocus; }
 
     MessageHeaderObjectViewController* objectFieldsViewController() const { return m_objectFieldsViewController.get(); }
+    MessageHeaderRecipientsFieldsViewController* recipientFieldsViewController() const
+    {
+        return m_recipientFieldsViewController.get();
+    }
     MessageHeaderReplyFieldsViewController* replyFieldsViewContoller() const { return m_replyFieldsViewContoller.get(); }
     MessageHeaderAdvancedFieldsViewController* advancedFieldsViewController() const
     {
         return m_advancedFieldsViewController.get();
+    }
+    MessageHeaderPreviewViewController* previewFieldsViewController() const
+    {
+        return m_previewFieldsViewController.get();
+    }
+    MessageHeaderSymbolsButtonViewController* symbolsButtonViewController() const
+    {
+        return m_symbolsButtonViewController.get();
     }
     ScrollButton* advancedFieldsButtonScroll() const { return m_advancedFieldsButtonScroll; }
     ScrollButton* personalizationButtonScroll() const { return m_personalizationButtonScroll; }
@@ -126,8 +139,11 @@ private:
     QPointer<QVTokenFieldView> m_tokenViewSymbolFocus;
     QPointer<QVTokenFieldView> m_lastFocusedField;
     std::unique_ptr<MessageHeaderObjectViewController> m_objectFieldsViewController;
+    std::unique_ptr<MessageHeaderRecipientsFieldsViewController> m_recipientFieldsViewController;
     std::unique_ptr<MessageHeaderReplyFieldsViewController> m_replyFieldsViewContoller;
     std::unique_ptr<MessageHeaderAdvancedFieldsViewController> m_advancedFieldsViewController;
+    std::unique_ptr<MessageHeaderPreviewViewController> m_previewFieldsViewController;
+    std::unique_ptr<MessageHeaderSymbolsButtonViewController> m_symbolsButtonViewController;
     QPointer<ScrollButton> m_advancedFieldsButtonScroll;
     QPointer<ScrollButton> m_personalizationButtonScroll;
     QStringList m_tokenList;
