@@ -1,6 +1,7 @@
 // The message header page on a new campaign of a temporary account, without the
 // campaign screen: what typing stores, what a campaign that is no draft keeps, and how
 // the page lays its panels out for a normal message and a subject split.
+#include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
@@ -16,7 +17,11 @@
 #include "storage/MainEntities.h"
 #include "ui/campaign/header/MessageHeaderAdvancedFieldsViewController.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "ui/campaign/CampaignLeftMenu.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/header/MessageHeaderObjectViewController.h"
+#include "ui/campaign/header/MessageHeaderPageRegistration.h"
 #include "ui/campaign/header/MessageHeaderPreviewViewController.h"
 #include "ui/campaign/header/MessageHeaderRecipientsFieldsViewController.h"
 #include "ui/campaign/header/MessageHeaderSymbols.h"
@@ -548,6 +553,40 @@ private slots:
         // An address field takes no symbols.
         page->fieldWithSymbolsHasFocused(true);
         QVERIFY(!symbols->buttonMenu()->isEnabled());
+    }
+
+    void theCampaignScreenShowsThePageForTheHeaderItem()
+    {
+        registerMessageHeaderPage();
+        CampaignSession session;
+        session.campaignIndexer = [index = m_index] { return index; };
+        CampaignSession::registerSession(session);
+        const auto campaign = CampaignsViewController::loadForEdition(m_entry);
+        QVERIFY(campaign);
+        campaign->metadata()->setState(0);
+        campaign->metadata()->setTextualContentKind(0);
+        campaign->metadata()->setCount(12);
+        campaign->sendConfigurationA()->setSubject(QStringLiteral("Spring sale"));
+        auto screen = std::make_shared<CampaignsViewController>(campaign);
+        screen->view()->resize(1280, 800);
+        screen->viewWillAppear();
+        screen->view()->show();
+        screen->viewDidAppear();
+        CampaignLeftMenu* menu = screen->leftMenu();
+        QVERIFY(waitUntil([&] { return menu->menu()->item(WizardPage::HeaderA)->isVisible(); }));
+        menu->forceButtonFired(menu->items().at(3));
+        MessageHeaderViewController* page = nullptr;
+        QVERIFY(waitUntil([&] {
+            page = qobject_cast<MessageHeaderViewController*>(screen->currentController().get());
+            return page != nullptr;
+        }));
+        QVERIFY(page->isSendA());
+        QVERIFY(page->view()->isVisible());
+        QCOMPARE(page->objectFieldsViewController()->tokenFieldViewA()->stringValue(), QStringLiteral("Spring sale"));
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("MessageHeaderPage_in_campaign_screen")).isEmpty());
+        CampaignPageRegistry::registerPage(WizardPage::HeaderA, {});
+        CampaignPageRegistry::registerPage(WizardPage::HeaderB, {});
+        screen->viewWillDisappear();
     }
 };
 

@@ -25,6 +25,7 @@
 #include "ui/widgets/ScrollButtonItem.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 
 using namespace MessageHeaderFields;
 
@@ -72,6 +73,11 @@ Button* MessageHeaderViewController::domainsButton() const
 Toolbar* MessageHeaderViewController::toolbar() const
 {
     return m_toolbar;
+}
+
+QVTokenFieldView* MessageHeaderViewController::tokenViewSymbolFocus() const
+{
+    return m_tokenViewSymbolFocus;
 }
 
 void MessageHeaderViewController::initView()
@@ -142,7 +148,15 @@ QWidget* MessageHeaderViewController::loadView()
     m_scrollView->setWidget(m_contentScrollView);
     m_scrollView->setWidgetResizable(false);
     awakeFromNib();
+    view->installEventFilter(this);
     return view;
+}
+
+bool MessageHeaderViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
+        layoutPage();
+    return SplittedCampaignRightViewController::eventFilter(watched, event);
 }
 
 void MessageHeaderViewController::awakeFromNib()

@@ -82,7 +82,7 @@ public:
     bool isValidViewController() const { return m_isValidViewController; }
     const std::shared_ptr<CampaignSendSettingEntity>& sendSettingObject() const { return m_sendSettingObject; }
     const QStringList& tokenList() const { return m_tokenList; }
-    QVTokenFieldView* tokenViewSymbolFocus() const { return m_tokenViewSymbolFocus; }
+    QVTokenFieldView* tokenViewSymbolFocus() const;
 
     MessageHeaderObjectViewController* objectFieldsViewController() const { return m_objectFieldsViewController.get(); }
     MessageHeaderRecipientsFieldsViewController* recipientFieldsViewController() const
@@ -113,6 +113,8 @@ public:
 protected:
     QWidget* loadView() override;
     void initView() override;
+    // The page's view resized by its holder: the panels follow.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void awakeFromNib();
