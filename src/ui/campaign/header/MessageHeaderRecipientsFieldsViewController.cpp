@@ -47,6 +47,19 @@ QVTokenFieldView* MessageHeaderRecipientsFieldsViewController::addField(QWidget*
     return field;
 }
 
+void MessageHeaderRecipientsFieldsViewController::addSenderLine(QWidget* group, int top, const QString& addressKey,
+                                                                SenderLine line)
+{
+    line.addressTitle = label(group, addressKey, 253);
+    line.addressTitle->setGeometry(20, top, 400, 18);
+    line.address = addField(group, true, QRect(20, top + 18, 434, FieldHeight));
+    line.domain = new StyledLabel(group);
+    line.domain->setGeometry(458, top + 18, 80, FieldHeight);
+    line.nameTitle = label(group, QStringLiteral("UcCampHeader_FromName"), 253);
+    line.nameTitle->setGeometry(512, top, 400, 18);
+    line.name = addField(group, false, QRect(514, top + 18, 475, FieldHeight));
+}
+
 QWidget* MessageHeaderRecipientsFieldsViewController::loadView()
 {
     auto* view = new QWidget;
@@ -58,25 +71,13 @@ QWidget* MessageHeaderRecipientsFieldsViewController::loadView()
     m_senderAView->setGeometry(0, 0, 1020, 100);
     m_titleSenderRecipient = label(m_senderAView, QStringLiteral("UcCampHeader_FromRecipientHeaders"), 40, true);
     m_titleSenderRecipient->setGeometry(20, 8, 600, 24);
-    m_subtitleAddressSenderA = label(m_senderAView, QStringLiteral("UcCampHeader_FromAddressGroupA"), 253);
-    m_subtitleAddressSenderA->setGeometry(20, 40, 400, 18);
-    m_addressSenderA = addField(m_senderAView, true, QRect(20, 58, 434, FieldHeight));
-    m_domainAddressSenderA = new StyledLabel(m_senderAView);
-    m_domainAddressSenderA->setGeometry(458, 58, 80, FieldHeight);
-    m_subtitleNameSenderA = label(m_senderAView, QStringLiteral("UcCampHeader_FromName"), 253);
-    m_subtitleNameSenderA->setGeometry(512, 40, 400, 18);
-    m_nameSenderA = addField(m_senderAView, false, QRect(514, 58, 475, FieldHeight));
+    addSenderLine(m_senderAView, 40, QStringLiteral("UcCampHeader_FromAddressGroupA"),
+                  {m_subtitleAddressSenderA, m_addressSenderA, m_domainAddressSenderA, m_subtitleNameSenderA, m_nameSenderA});
 
     m_senderBView = new QWidget(view);
     m_senderBView->setGeometry(0, 100, 1020, 64);
-    m_subtitleAddressSenderB = label(m_senderBView, QStringLiteral("UcCampHeader_FromAddressGroupB"), 253);
-    m_subtitleAddressSenderB->setGeometry(20, 6, 400, 18);
-    m_addressSenderB = addField(m_senderBView, true, QRect(20, 24, 434, FieldHeight));
-    m_domainAddressSenderB = new StyledLabel(m_senderBView);
-    m_domainAddressSenderB->setGeometry(458, 24, 80, FieldHeight);
-    m_subtitleNameSenderB = label(m_senderBView, QStringLiteral("UcCampHeader_FromName"), 253);
-    m_subtitleNameSenderB->setGeometry(512, 6, 400, 18);
-    m_nameSenderB = addField(m_senderBView, false, QRect(514, 24, 475, FieldHeight));
+    addSenderLine(m_senderBView, 6, QStringLiteral("UcCampHeader_FromAddressGroupB"),
+                  {m_subtitleAddressSenderB, m_addressSenderB, m_domainAddressSenderB, m_subtitleNameSenderB, m_nameSenderB});
 
     m_recipientDisplayButtonView = new QWidget(view);
     m_recipientDisplayButtonView->setGeometry(0, 164, 1020, 34);

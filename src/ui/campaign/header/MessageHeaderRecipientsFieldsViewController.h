@@ -73,6 +73,18 @@ protected:
 
 private:
     QVTokenFieldView* addField(QWidget* parent, bool isAddress, const QRect& frame);
+    // The controls of one sender's line, made by addSenderLine.
+    struct SenderLine
+    {
+        QPointer<StyledLabel>& addressTitle;
+        QPointer<QVTokenFieldView>& address;
+        QPointer<StyledLabel>& domain;
+        QPointer<StyledLabel>& nameTitle;
+        QPointer<QVTokenFieldView>& name;
+    };
+    // A sender's address (with its domain suffix) and name, their labels `top` points
+    // from the group's top.
+    void addSenderLine(QWidget* group, int top, const QString& addressKey, SenderLine line);
     void applySendingDomainMode();
     void updatePreview();
 

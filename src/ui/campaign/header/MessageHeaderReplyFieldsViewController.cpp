@@ -75,41 +75,46 @@ void MessageHeaderReplyFieldsViewController::viewDidAppear()
     updateValidity();
 }
 
+namespace {
+
+struct ShownReply
+{
+    QString text;
+    // The reply-to follows the sender: it is the sender's, or both are empty.
+    bool copied = false;
+};
+
+// The message's own reply-to value, else the account's default, else nothing.
+ShownReply shownReply(const QString& own, const QString& sender, const QString& accountDefault)
+{
+    if (!own.isEmpty())
+        return {own, own == sender};
+    if (!accountDefault.isEmpty())
+        return {accountDefault, false};
+    return {QString(), sender.isEmpty()};
+}
+
+} // namespace
+
 void MessageHeaderReplyFieldsViewController::updateTextField()
 {
     const auto settings = sendSettingObject();
     const auto defaults = CampaignSession::mainCampSettings();
-    const QString from = settings ? settings->EmailFrom() : QString();
-    const QString alias = settings ? settings->AliasFrom() : QString();
-    QString address;
-    QString name;
-    bool copiedAddress = false;
-    bool copiedName = false;
-    if (settings && !settings->EmailReplyTo().isEmpty()) {
-        address = settings->EmailReplyTo();
-        copiedAddress = address == from;
-    } else if (defaults && !defaults->EmailReplyTo().isEmpty()) {
-        address = defaults->EmailReplyTo();
-    } else {
-        copiedAddress = from.isEmpty();
-    }
-    if (settings && !settings->AliasReplyTo().isEmpty()) {
-        name = settings->AliasReplyTo();
-        copiedName = name == alias;
-    } else if (defaults && !defaults->AliasReplyTo().isEmpty()) {
-        name = defaults->AliasReplyTo();
-    } else {
-        copiedName = alias.isEmpty();
-    }
+    const ShownReply address = shownReply(settings ? settings->EmailReplyTo() : QString(),
+                                          settings ? settings->EmailFrom() : QString(),
+                                          defaults ? defaults->EmailReplyTo() : QString());
+    const ShownReply name = shownReply(settings ? settings->AliasReplyTo() : QString(),
+                                       settings ? settings->AliasFrom() : QString(),
+                                       defaults ? defaults->AliasReplyTo() : QString());
     {
         // Shown values, the account's default among them, are not the user's: nothing
         // is written for them.
         Filling filling(*this);
-        m_replyAddressField->setStringValue(address);
-        m_replyNameField->setStringValue(name);
+        m_replyAddressField->setStringValue(address.text);
+        m_replyNameField->setStringValue(name.text);
     }
-    m_isCopiedAddress = copiedAddress;
-    m_isCopiedName = copiedName;
+    m_isCopiedAddress = address.copied;
+    m_isCopiedName = name.copied;
 }
 
 void MessageHeaderReplyFieldsViewController::textDidChange(QVTokenFieldView* view)

@@ -7,7 +7,6 @@
 #include "ui/kit/KitImages.h"
 #include "ui/viewutils/ViewPlacement.h"
 #include "ui/widgets/ButtonToolbar.h"
-#include "ui/widgets/QVMenu.h"
 
 #include <QEvent>
 #include <QFile>
@@ -74,52 +73,18 @@ void MessageHeaderSymbolsScrollView::paintEvent(QPaintEvent* event)
     QListWidget::paintEvent(event);
 }
 
-// --- The toolbar view ------------------------------------------------------------------
-
-MessageHeaderSymbolsButtonView::MessageHeaderSymbolsButtonView(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-Button* MessageHeaderSymbolsButtonView::toolbarButton() const
-{
-    return m_toolbarButton;
-}
-
-void MessageHeaderSymbolsButtonView::setToolbarButton(Button* button)
-{
-    m_toolbarButton = button;
-}
-
-float MessageHeaderSymbolsButtonView::widthInToolbar() const
-{
-    return m_toolbarButton ? ButtonToolbar::widthInToolbar(*m_toolbarButton) + 18 : 0;
-}
-
-std::unique_ptr<QVMenuItem> MessageHeaderSymbolsButtonView::menuItemForToolbar()
-{
-    return m_toolbarButton ? ButtonToolbar::menuItemForToolbar(*m_toolbarButton) : nullptr;
-}
-
-void MessageHeaderSymbolsButtonView::resizeEvent(QResizeEvent*)
-{
-    if (m_toolbarButton)
-        m_toolbarButton->setGeometry(rect());
-}
-
 // --- The button controller -----------------------------------------------------------
 
 MessageHeaderSymbolsButtonViewController::MessageHeaderSymbolsButtonViewController(const QRect& frame)
 {
-    m_buttonMenuView = new MessageHeaderSymbolsButtonView;
+    m_buttonMenuView = new ToolbarItemView;
     m_buttonMenuView->setGeometry(0, 0, frame.width(), frame.height());
     m_buttonMenu = new Button(m_buttonMenuView);
     m_buttonMenu->setButtonType(Button::ButtonType::PushOnPushOff);
     m_buttonMenu->setBordered(false);
     m_buttonMenu->setFocusPolicy(Qt::NoFocus);
-    m_buttonMenu->setGeometry(m_buttonMenuView->rect());
     m_buttonMenu->setTarget(this, "openScrollMenu");
-    m_buttonMenuView->setToolbarButton(m_buttonMenu);
+    m_buttonMenuView->setChild(m_buttonMenu);
 }
 
 MessageHeaderSymbolsButtonViewController::~MessageHeaderSymbolsButtonViewController()

@@ -39,26 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The toolbar part of the symbols button: the button with a left image, placed in a
-// toolbar slot.
-class MessageHeaderSymbolsButtonView : public QWidget, public Toolbarable
-{
-    Q_OBJECT
-
-public:
-    explicit MessageHeaderSymbolsButtonView(QWidget* parent = nullptr);
-    Button* toolbarButton() const;
-    void setToolbarButton(Button* button);
-    float widthInToolbar() const override;
-    std::unique_ptr<QVMenuItem> menuItemForToolbar() override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QPointer<Button> m_toolbarButton;
-};
-
 // The special-symbols button of the message header page: a click opens a 260 by 300
 // panel of symbols under the button; a click on a symbol closes it and hands the symbol
 // to the owner; a click anywhere else, a second click on the button or a move of the
@@ -74,7 +54,8 @@ public:
     explicit MessageHeaderSymbolsButtonViewController(const QRect& frame);
     ~MessageHeaderSymbolsButtonViewController() override;
 
-    MessageHeaderSymbolsButtonView* buttonMenuView() const { return m_buttonMenuView; }
+    // The part placed in a toolbar: a slot holding the button.
+    ToolbarItemView* buttonMenuView() const { return m_buttonMenuView; }
     Button* buttonMenu() const { return m_buttonMenu; }
     MessageHeaderSymbolsScrollView* symbolList() const { return m_list; }
     QWidget* viewContainer() const { return m_viewContainer; }
@@ -102,7 +83,7 @@ private:
     QPoint buttonPoint() const;
     void scrollMenuViewWillDraw();
 
-    QPointer<MessageHeaderSymbolsButtonView> m_buttonMenuView;
+    QPointer<ToolbarItemView> m_buttonMenuView;
     QPointer<Button> m_buttonMenu;
     QPointer<QWidget> m_viewContainer;
     QPointer<QWidget> m_closeMenuButt;

@@ -390,31 +390,29 @@ void MessageHeaderViewController::rememberFocusedField()
         m_lastFocusedField = field;
 }
 
-void MessageHeaderViewController::objectViewHasFocus(bool focus)
+void MessageHeaderViewController::fieldFocused(bool focus, bool symbols, bool systemTags)
 {
     if (!focus)
         return;
     rememberFocusedField();
-    enableSymbolsButton(true);
-    updatePersonalizationFieldsWithSystemTag(true);
+    enableSymbolsButton(symbols);
+    updatePersonalizationFieldsWithSystemTag(systemTags);
+}
+
+// Symbols go into subjects and names; system tags into subjects only.
+void MessageHeaderViewController::objectViewHasFocus(bool focus)
+{
+    fieldFocused(focus, true, true);
 }
 
 void MessageHeaderViewController::nameFieldWithSymbolsHasFocused(bool focus)
 {
-    if (!focus)
-        return;
-    rememberFocusedField();
-    enableSymbolsButton(true);
-    updatePersonalizationFieldsWithSystemTag(false);
+    fieldFocused(focus, true, false);
 }
 
 void MessageHeaderViewController::fieldWithSymbolsHasFocused(bool focus)
 {
-    if (!focus)
-        return;
-    rememberFocusedField();
-    enableSymbolsButton(false);
-    updatePersonalizationFieldsWithSystemTag(false);
+    fieldFocused(focus, false, false);
 }
 
 QVTokenFieldView* MessageHeaderViewController::focusedField(const QList<MessageHeaderFieldPanel*>& order) const

@@ -128,6 +128,8 @@ private:
     // reported the focus on this page.
     QVTokenFieldView* focusedField(const QList<MessageHeaderFieldPanel*>& order) const;
     void rememberFocusedField();
+    // A field gained (or lost) the focus: the symbols button and the merge-tag menu follow.
+    void fieldFocused(bool focus, bool symbols, bool systemTags);
 
     // Layout passes, each answering its panel's height.
     float layoutPreviewView(int width);
