@@ -375,6 +375,58 @@ private slots:
         QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("_")).replace(QLatin1Char(' '), QLatin1Char('-')))).isEmpty());
     }
 
+    void theReplyToStopsFollowingTheSenderOnceTyped()
+    {
+        auto page = showPage();
+        MessageHeaderRecipientsFieldsViewController* sender = page->recipientFieldsViewController();
+        MessageHeaderReplyFieldsViewController* reply = page->replyFieldsViewContoller();
+        QVERIFY(reply->isCopiedAddress() && reply->isCopiedName());
+        type(sender->nameSenderA(), QStringLiteral("News"));
+        QCOMPARE(reply->replyNameField()->stringValue(), QStringLiteral("News"));
+        QCOMPARE(settingsA()->AliasReplyTo(), QStringLiteral("News"));
+        type(reply->replyAddressField(), QStringLiteral("desk@ex.com"));
+        QVERIFY(!reply->isCopiedAddress());
+        type(sender->addressSenderA(), QStringLiteral("news@ex.com"));
+        QCOMPARE(reply->replyAddressField()->stringValue(), QStringLiteral("desk@ex.com"));
+        QCOMPARE(settingsA()->EmailReplyTo(), QStringLiteral("desk@ex.com"));
+        QCOMPARE(settingsA()->EmailFrom(), QStringLiteral("news@ex.com"));
+    }
+
+    void messageBsPageEditsMessageBAndLeavesTheCampaignSubject()
+    {
+        settingsA()->setSplitMessageKind(3);
+        m_campaign->sendConfigurationB()->setSplitMessageKind(3);
+        m_campaign->metadata()->setSubject(QStringLiteral("Campaign subject"));
+        auto page = showPage(false);
+        MessageHeaderObjectViewController* subject = page->objectFieldsViewController();
+        QVERIFY(!subject->hasTwoSubjects());
+        type(subject->tokenFieldViewA(), QStringLiteral("Version B"));
+        QVERIFY(subject->isValidViewController());
+        QCOMPARE(m_campaign->sendConfigurationB()->Subject(), QStringLiteral("Version B"));
+        QVERIFY(settingsA()->Subject().isEmpty());
+        // The reply-to of message B reaches the campaign too.
+        type(page->replyFieldsViewContoller()->replyAddressField(), QStringLiteral("b@ex.com"));
+        QCOMPARE(m_campaign->sendConfigurationB()->EmailReplyTo(), QStringLiteral("b@ex.com"));
+        QCOMPARE(m_campaign->metadata()->EmailReplyTo(), QStringLiteral("b@ex.com"));
+        page->viewWillDisappear();
+        QCOMPARE(m_campaign->metadata()->Subject(), QStringLiteral("Campaign subject"));
+    }
+
+    void aSubjectSplitAsksForBothSubjects()
+    {
+        settingsA()->setSplitMessageKind(2);
+        settingsA()->setSubject(QStringLiteral("Version A"));
+        auto page = showPage();
+        MessageHeaderObjectViewController* subject = page->objectFieldsViewController();
+        QVERIFY(subject->hasTwoSubjects());
+        QVERIFY(!subject->isValidViewController());
+        type(subject->tokenFieldViewB(), QStringLiteral("Version B"));
+        QVERIFY(subject->isValidViewController());
+        page->viewWillDisappear();
+        QCOMPARE(m_campaign->sendConfigurationB()->Subject(), QStringLiteral("Version B"));
+        QCOMPARE(m_campaign->metadata()->Subject(), QStringLiteral("Version A"));
+    }
+
     void theSenderAddressFollowsTheSendingDomain_data()
     {
         QTest::addColumn<QString>("domain");
