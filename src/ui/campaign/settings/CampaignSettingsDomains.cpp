@@ -130,7 +130,9 @@ void CampaignSettingsViewController::selectionDidChange(const QList<Token>&)
 
 void CampaignSettingsViewController::updateFrameTokenBlacklist()
 {
-    const int height = int(std::ceil(m_blacklistChooser->heightForMaxRows(5)));
+    // The chips of at most five rows, under the chooser's drop-down.
+    const int rows = int(std::ceil(m_blacklistChooser->heightForMaxRows(5)));
+    const int height = m_blacklistChooser->scrollButton()->height() + 4 + rows;
     const int previous = m_blacklistAreaHeight;
     m_blacklistArea->setGeometry(m_blacklistArea->x(), m_contentBlacklist->y() + m_contentBlacklist->height() + 13,
                                  m_blacklistArea->width(), height);

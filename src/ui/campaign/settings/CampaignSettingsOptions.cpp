@@ -20,6 +20,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBlockHeight = 30;
@@ -69,14 +71,19 @@ void CampaignSettingsViewController::buildOptionsSection(QWidget* content)
     m_googleAnalyticsDetailsView = new QWidget(m_campaignOptionsView);
     m_googleAnalyticsDetailsView->setGeometry(20, 0, 560, kDetailsHeight);
     const char* labels[] = {"UcCampSettings_utm_source", "UcCampSettings_utm_medium", "UcCampSettings_utm_campaign"};
-    for (int row = 0; row < 3; ++row)
-        label(m_googleAnalyticsDetailsView, text(labels[row]), 253)->move(20, 8 + row * 36);
+    int fieldX = 0;
+    for (int row = 0; row < 3; ++row) {
+        StyledLabel* name = label(m_googleAnalyticsDetailsView, text(labels[row]), 253);
+        name->move(20, 8 + row * 36);
+        fieldX = std::max(fieldX, name->x() + name->width() + 12);
+    }
     m_utmSourceField = new TextField(m_googleAnalyticsDetailsView);
-    m_utmSourceField->setGeometry(160, 4, 380, 28);
+    m_utmSourceField->setGeometry(fieldX, 4, 380, 28);
     m_utmMediumField = new TextField(m_googleAnalyticsDetailsView);
-    m_utmMediumField->setGeometry(160, 40, 380, 28);
+    m_utmMediumField->setGeometry(fieldX, 40, 380, 28);
     m_utmCampaignField = new QVTokenFieldView(m_googleAnalyticsDetailsView);
-    m_utmCampaignField->setGeometry(160, 76, 380, 30);
+    m_utmCampaignField->setGeometry(fieldX, 76, 380, 30);
+    m_googleAnalyticsDetailsView->resize(fieldX + 400, kDetailsHeight);
     m_googleAnalyticsDetailsView->hide();
 }
 

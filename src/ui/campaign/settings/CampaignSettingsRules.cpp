@@ -1,5 +1,6 @@
 #include "CampaignSettingsRules.h"
 
+#include "campaignmanager/CampaignAnalyticsDefaults.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
@@ -107,18 +108,9 @@ OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<boo
 
 bool applyAnalyticsDefaults(CampaignMetadata& metadata, const MainCampSettingsEntity* defaults)
 {
-    if (!defaults || !defaults->GoogleAnalyticsActivated().value_or(false))
+    if (!defaults || !metadata.value(QStringLiteral("GoogleAnalyticsActivated")).isNull())
         return false;
-    if (!metadata.value(QStringLiteral("GoogleAnalyticsActivated")).isNull())
-        return false;
-    metadata.setGoogleAnalyticsActivated(true);
-    if (!defaults->GoogleAnalyticsName().isEmpty())
-        metadata.setGoogleAnalyticsName(defaults->GoogleAnalyticsName());
-    if (!defaults->GoogleAnalyticsMedium().isEmpty())
-        metadata.setGoogleAnalyticsMedium(defaults->GoogleAnalyticsMedium());
-    if (!defaults->GoogleAnalyticsSource().isEmpty())
-        metadata.setGoogleAnalyticsSource(defaults->GoogleAnalyticsSource());
-    return true;
+    return copyAnalyticsDefaults(metadata, *defaults);
 }
 
 QString optionTitle(const QString& label, bool on)

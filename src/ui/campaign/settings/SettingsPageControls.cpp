@@ -13,6 +13,8 @@ namespace SettingsPageControls {
 
 namespace {
 
+constexpr int kCheckImageWidth = 20;
+
 AttributedString styled(const QString& text, int style, bool campaignStyle)
 {
     return campaignStyle ? FontManagerCreateCampaign::stringWithNSString(text, style)
@@ -64,6 +66,7 @@ Button* detailsToggle(QWidget* parent, const QString& title)
     toggle->setBordered(false);
     const AttributedString value = FontManager::stringWithNSString(title, 2503);
     toggle->setAttributedTitle(value);
+    toggle->underline();
     toggle->resize(int(std::ceil(value.size().width())) + 22, 22);
     return toggle;
 }
@@ -71,8 +74,13 @@ Button* detailsToggle(QWidget* parent, const QString& title)
 void configCheckBox(Button* checkBox, const QString& title, HelpButtonView* help)
 {
     checkBox->setAttributedTitle(FontManager::stringWithNSString(title, 253));
-    if (auto* cell = dynamic_cast<CheckBoxButtonCell*>(checkBox->cell()))
+    if (auto* cell = dynamic_cast<CheckBoxButtonCell*>(checkBox->cell())) {
         cell->resize();
+        // The cell measures the button's own image; a check box draws its check image
+        // instead, which the width must hold too.
+        if (checkBox->image().isNull())
+            checkBox->resize(checkBox->width() + kCheckImageWidth, checkBox->height());
+    }
     if (help)
         help->move(checkBox->x() + checkBox->width() - 15, help->y());
 }
