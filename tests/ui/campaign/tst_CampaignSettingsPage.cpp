@@ -21,6 +21,7 @@
 #include "ui/campaign/settings/CampaignSettingsRules.h"
 #include "ui/campaign/settings/CampaignSettingsViewController.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/kit/TextField.h"
@@ -416,12 +417,12 @@ private slots:
         });
         const auto settings = page(campaign);
         QTEST(settings->isDomainNameViewDisplayed(), "shown");
+        // Sending through its own domain, row shown or not: authentication on and locked.
+        QVERIFY(settings->authenticationButton()->state());
+        QVERIFY(!settings->authenticationButton()->isEnabled());
         if (!textKey.isEmpty()) {
             QCOMPARE(settings->domainText()->attributedStringValue().string(), Strings::text(textKey));
             QCOMPARE(settings->addDomainButton()->tag(), 1);
-            // Sending through its own domain: authentication on and locked.
-            QVERIFY(settings->authenticationButton()->state());
-            QVERIFY(!settings->authenticationButton()->isEnabled());
             grabScreen(settings->view(), QStringLiteral("campaign_settings_domain_") + QTest::currentDataTag());
         }
     }
@@ -496,6 +497,27 @@ private slots:
         settings->viewWillDisappear();
         QCOMPARE(snapshot(*campaign->metadata()), before);
         grabScreen(settings->view(), QStringLiteral("campaign_settings_read_only"));
+    }
+
+    void helpIconsOpenTheirBubble()
+    {
+        m_user->setSplitActivated(true);
+        const auto campaign = openCampaign(QStringLiteral("Help"));
+        const auto settings = page(campaign);
+        settings->view()->show();
+        QCoreApplication::processEvents();
+        settings->actionHelpFormat(settings->helpIconSplit());
+        QVERIFY(settings->helpView()->bubble());
+        QVERIFY(!settings->helpView()->linkButton() || settings->helpView()->linkButton()->link().isEmpty());
+        grabScreen(settings->view(), QStringLiteral("campaign_settings_help_bubble"));
+        // A second icon replaces the open bubble with its own, link included.
+        settings->advancedSettingsDetailsButton()->click();
+        settings->actionHelpFormat(settings->helpIconAuthentication());
+        QVERIFY(settings->helpView()->bubble());
+        QVERIFY(settings->helpView()->linkButton());
+        QCOMPARE(settings->helpView()->linkButton()->link(),
+                 Strings::text(QStringLiteral("UcCampSettings_InfoAuthenticatedMoreLink")));
+        settings->view()->hide();
     }
 
     void expandedSectionsPicture()

@@ -158,15 +158,23 @@ void CampaignSettingsViewController::configDomainNameView()
     m_domainNameView->setVisible(m_isDomainNameViewDisplayed);
     if (m_isDomainNameViewDisplayed)
         refreshDomainNameView();
+    else
+        lockAuthenticationForDomain(CampaignSettingsRules::domainRowFor(*data, accountDomains()));
+}
+
+void CampaignSettingsViewController::lockAuthenticationForDomain(const CampaignSettingsRules::DomainRow& row)
+{
+    // A campaign sent through its own domain is always authenticated, row shown or not.
+    if (row.authenticationLocked) {
+        m_authenticationButton->setState(true);
+        m_authenticationButton->setEnabled(!*row.authenticationLocked);
+    }
 }
 
 void CampaignSettingsViewController::refreshDomainNameView()
 {
     const auto row = CampaignSettingsRules::domainRowFor(*metadata(), accountDomains());
-    if (row.authenticationLocked) {
-        m_authenticationButton->setState(true);
-        m_authenticationButton->setEnabled(!*row.authenticationLocked);
-    }
+    lockAuthenticationForDomain(row);
     SettingsPageControls::setLabelText(m_textDomainName, Strings::text(row.textKey), row.textStyle, false, 12);
     m_addDomainButton->setAttributedTitle(FontManager::stringWithNSString(Strings::text(row.buttonKey), 253));
     m_addDomainButton->setTag(row.buttonTag);

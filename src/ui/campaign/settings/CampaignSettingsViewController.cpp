@@ -319,7 +319,8 @@ void CampaignSettingsViewController::actionHelpFormat(HelpButtonView* sender)
 
     // Over the main window's content when there is one, else over the page's window.
     QWidget* host = view()->window();
-    const QPointF point = sender ? QPointF(sender->mapTo(host, QPoint(0, 0))) : QPointF();
+    // The icon's lower left corner, where the bubble's arrow points from above.
+    const QPointF point = sender ? QPointF(sender->mapTo(host, QPoint(0, sender->height()))) : QPointF();
     m_helpView->buildHelpView(textOf(keys.content), textOf(keys.title), textOf(keys.linkText), textOf(keys.link),
                               false, point, false, host);
 }
@@ -330,7 +331,9 @@ void CampaignSettingsViewController::didResizeMainView()
 {
     if (!m_content)
         return;
-    const int width = std::max(m_scrollView->viewport()->width(), 600);
+    // The scroll view's own size: its viewport is only laid out once shown. Room is
+    // kept for the vertical scroll bar.
+    const int width = std::max(m_scrollView->width() - m_scrollView->verticalScrollBar()->sizeHint().width(), 600);
     int y = 0;
     const auto place = [&y, width](QWidget* section) {
         section->setGeometry(0, y, width, section->height());
@@ -343,7 +346,7 @@ void CampaignSettingsViewController::didResizeMainView()
         place(m_domainNameView);
     place(m_campaignOptionsView);
     place(m_advancedSettingsView);
-    m_content->resize(width, std::max(y, m_scrollView->viewport()->height()));
+    m_content->resize(width, std::max(y, m_scrollView->height()));
 }
 
 void CampaignSettingsViewController::didWindowResize()

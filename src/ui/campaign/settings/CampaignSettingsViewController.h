@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampaignSettingsRules.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
 #include "ui/kit/HelpView.h"
@@ -152,6 +153,7 @@ private:
     void updateFrameTokenBlacklist();
     void configDomainNameView();
     void refreshDomainNameView();
+    void lockAuthenticationForDomain(const CampaignSettingsRules::DomainRow& row);
     // Options.
     void configOptions();
     void titleOptionBlocks();
