@@ -483,6 +483,8 @@ private slots:
             m.setValue(QStringLiteral("GoogleAnalyticsActivated"), QVariant());
         });
         campaign->metadata()->setValue(QStringLiteral("GoogleAnalyticsActivated"), QVariant());
+        campaign->sendConfigurationA()->setTextualContentKind(1);
+        campaign->sendConfigurationB()->setTextualContentKind(1);
         const QVariantMap before = snapshot(*campaign->metadata());
         const auto settings = page(campaign);
 
@@ -496,6 +498,12 @@ private slots:
         settings->controlTextDidChange();
         settings->viewWillDisappear();
         QCOMPARE(snapshot(*campaign->metadata()), before);
+        for (const auto& send : {campaign->sendConfigurationA(), campaign->sendConfigurationB()}) {
+            QCOMPARE(send->SplitMessageKind(), std::optional<qint64>());
+            QCOMPARE(send->TextualContentKind(), 1); // leaving a draft would write 2
+        }
+        // Leaving wrote nothing and so asked nothing of the menu (the split box asked once).
+        QCOMPARE(m_screen.refreshes, 1);
         grabScreen(settings->view(), QStringLiteral("campaign_settings_read_only"));
     }
 
