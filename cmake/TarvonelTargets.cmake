@@ -92,14 +92,15 @@ function(tarvonel_add_library area)
 endfunction()
 
 # tarvonel_add_gtest(<area> LINK libs... [LABEL label] [TIMEOUT seconds]
-#                    [TIME_ZONE_SUITES gtest-filter])
-# One GoogleTest executable per area from every tst_*.cpp under tests/<area>,
+#                    [TIME_ZONE_SUITES gtest-filter] [EXCLUDE_DIRS folders...])
+# One GoogleTest executable per area from every tst_*.cpp under tests/<area> (but for
+# the sub-folders EXCLUDE_DIRS names, which hold tests of another kind),
 # each test registered with CTest under the given label.
 # The tests that TIME_ZONE_SUITES selects ("DateManager*:Calendar*") are registered
 # once more for each of UTC, Europe/Paris and Asia/Kolkata (TZ set before the process
 # starts), with the suffixes .TZ_UTC, .TZ_Paris and .TZ_Kolkata.
 function(tarvonel_add_gtest area)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;TIME_ZONE_SUITES" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;TIME_ZONE_SUITES" "LINK;EXCLUDE_DIRS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL core)
   endif()
@@ -107,6 +108,9 @@ function(tarvonel_add_gtest area)
     set(ARG_TIMEOUT 120)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_EXCLUDE_DIRS})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   set(target tst_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} tarvonel_testsupport GTest::gtest GTest::gmock)

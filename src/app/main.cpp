@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "core/ZKLogManager.h"
 #include "session/AccountSessionBuilder.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/shell/ApplicationMenu.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         AccountSessionBuilder::install();
         HomeViewController::registerAsHomeScreen();
         ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, &CampaignChoiceViewController::newCampaign);
+        // Campaigns open in the campaign screen; its pages register here.
+        CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
 
         QVAppDelegate delegate;
         delegate.applicationWillFinishLaunching();

@@ -101,8 +101,9 @@ public:
     bool saveWithProgress(const Progress& progress, Error* error);
     // Saves in the background through the campaign index for the campaign screen
     // ("CampaignsViewController"), shown in the task area; the completion runs on the
-    // background thread once the save ended.
-    void saveCampaignWithComplete(std::function<void()> complete = nullptr);
+    // background thread once the save ended. False when the save is refused at once
+    // (outdated, released or already saving): the completion is then never called.
+    bool saveCampaignWithComplete(std::function<void()> complete = nullptr);
     // Saves, releases the retainer and clears the recipient lists, in the background.
     // The completion (for callers that wait) runs at the end, on that thread.
     void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
@@ -151,6 +152,12 @@ public:
     std::optional<QDateTime> dateOfHTMLMessageOfSend(const CampaignSendEntity& send, quint64 editorUsed) const;
     static QString firstRoutingIDFromCampaignID(const QString& campaignID, const QString& accountID);
     void shownPagesSetTag(qint64 tag, bool on);
+    // Brings the HTML of both sends up to date when the campaign is opened for edition:
+    // each content with an editor has its HTML file cleaned and written back, its link
+    // addresses' tags rewritten, and editor 1 becomes editor 2. A failed write is logged
+    // and ends the migration; the contents not reached stay as they were. Slow (reads
+    // and writes whole messages): run it off the GUI thread.
+    void migrateHtmlContents();
     // The send's HTML content row (Kind 1), or null.
     std::shared_ptr<CampaignContentEntity> htmlContentForSend(const CampaignSendEntity& send) const;
 

@@ -314,22 +314,22 @@ void endNotice(const std::shared_ptr<TaskNotification>& progress, const QString&
 
 } // namespace
 
-void CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
+bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
 {
     if (isOutdated())
-        return;
+        return false;
     const std::shared_ptr<IndexObject> entry = indexObject();
     if (!entry || !entry->isRetainedBy(kScreenRetainer)) {
         QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already released", entry ? entry->uid() : indexKey());
-        return;
+        return false;
     }
     if (entry->isSaving()) {
         QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER] Campaign already saving", entry->uid());
-        return;
+        return false;
     }
     auto self = std::static_pointer_cast<CampaignManager>(entry->manager());
     if (!self)
-        return;
+        return false;
     runInBackground([self, entry, complete = std::move(complete)] {
         const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
         Error failure;
@@ -364,6 +364,7 @@ void CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
         if (complete)
             complete();
     });
+    return true;
 }
 
 void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void()> complete)

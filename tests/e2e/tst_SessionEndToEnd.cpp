@@ -17,6 +17,7 @@
 #include "storage/CampaignIndexer.h"
 
 #include "EventLoopWait.h"
+#include "ServiceAccount.h"
 #include "QtPrinters.h"
 #include "TemporaryHome.h"
 
@@ -50,27 +51,8 @@ protected:
             signOut(manager);
     }
 
-    std::shared_ptr<StoreManager> signIn()
-    {
-        std::shared_ptr<StoreManager> manager;
-        bool answered = false;
-        StoreManager::signInWithUsername(
-            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
-            [&](const std::shared_ptr<StoreManager>& m) { answered = true, manager = m; },
-            [&](int) { answered = true; });
-        EXPECT_TRUE(waitUntil([&] { return answered; }, WaitMs));
-        return manager;
-    }
-    static std::optional<License> shop(const StoreManager& manager)
-    {
-        // store() hands out a copy: keep it alive for the loop.
-        const auto store = manager.store();
-        for (const License& license : *store.login.licenses) {
-            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
-                return license;
-        }
-        return std::nullopt;
-    }
+    std::shared_ptr<StoreManager> signIn() { return serviceaccount::signIn(WaitMs); }
+    static std::optional<License> shop(const StoreManager& manager) { return serviceaccount::shopLicense(manager); }
     int signOut(const std::shared_ptr<StoreManager>& manager)
     {
         auto ends = std::make_shared<std::atomic<int>>(0);

@@ -58,6 +58,10 @@ public:
     // call it later, or never to keep the user on the page. The base lets go at once.
     virtual void exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted);
 
+    // Asked before the campaign is saved while the page is shown: a page that keeps
+    // edits outside the campaign (an editor) writes them in now. The base has none.
+    virtual void forceViewWillDisappear() {}
+
     // Stores the page's validity; a change tells the delegate (didChangeValidation).
     void setIsValid(bool valid);
     virtual void confirmSplit() {}

@@ -1,11 +1,9 @@
-// The campaign menu's tree, its state changes, its background reload and its drawing;
+// The campaign menu's tree, its state changes and its background reload;
 // the page base's validity signal and leave hook.
-#include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/campaign/CampaignWizardInputs.h"
 #include "ui/campaign/CampaignWizardMenu.h"
-#include "ui/campaign/CampaignWizardMenuView.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -50,7 +48,6 @@ private slots:
     void treeFollowsTheMenuOrderAndStartsOff();
     void aStateChangeIsReportedOnce();
     void backgroundReloadAppliesOnTheGuiThread();
-    void menuViewShowsVisibleItems();
     void pageValidityTellsTheContainerOnChangesOnly();
 };
 
@@ -100,34 +97,6 @@ void tst_CampaignWizardMenu::backgroundReloadAppliesOnTheGuiThread()
     gone->reloadInBackground(splitCampaignHalfWay(), [] { QFAIL("applied to a deleted menu"); });
     delete gone;
     QTest::qWait(50);
-}
-
-void tst_CampaignWizardMenu::menuViewShowsVisibleItems()
-{
-    CampaignWizardMenu menu;
-    const auto in = splitCampaignHalfWay();
-    menu.reload(in);
-    menu.reload(in);
-    CampaignWizardMenuView view(&menu);
-    // Settings, recipients, split, message A + 5, message B + 5, preview, test and send.
-    QCOMPARE(view.rowCount(), 17);
-    QCOMPARE(view.itemAtRow(3), menu.item(WizardPage::MessageA));
-    view.setSelectedItem(menu.item(WizardPage::HeaderB));
-    view.resize(view.sizeHint());
-    QSignalSpy clicks(&view, &CampaignWizardMenuView::itemClicked);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 4 + 30 * 3 + 15));
-    QCOMPARE(clicks.count(), 1);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 4 + 30 * 11 + 15)); // creation mode B, disabled
-    QCOMPARE(clicks.count(), 1);
-    QVERIFY(!grabScreen(&view, QStringLiteral("campaign_wizard_menu_split")).isEmpty());
-
-    CampaignWizardInputs draft;
-    CampaignWizardMenu draftMenu;
-    draftMenu.reload(draft);
-    CampaignWizardMenuView draftView(&draftMenu);
-    QCOMPARE(draftView.rowCount(), 4); // settings, recipients, message, test and send
-    draftView.resize(draftView.sizeHint());
-    QVERIFY(!grabScreen(&draftView, QStringLiteral("campaign_wizard_menu_draft")).isEmpty());
 }
 
 void tst_CampaignWizardMenu::pageValidityTellsTheContainerOnChangesOnly()

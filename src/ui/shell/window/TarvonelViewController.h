@@ -52,6 +52,9 @@ public:
     virtual int breadcrumbSectionKey() const { return -1; }
     // The screen holding an open campaign: its crumb carries the save button.
     virtual bool isCampaignScreen() const { return false; }
+    // The campaign screen is being left for another screen, or the session closes: it
+    // saves and closes its campaign. Other screens have nothing to do.
+    virtual void creationWillAbort() {}
     // Saves the open campaign; `finished` runs once the save is over, whatever its
     // outcome (also when it is refused). The base saves nothing.
     virtual void saveCampaign(Callback finished)

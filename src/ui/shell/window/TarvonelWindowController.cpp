@@ -242,6 +242,8 @@ void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bo
         return;
     }
     // Leaving the campaign container closes its campaign here, before the new screen shows.
+    if (previous && previous != screen && previous->isCampaignScreen())
+        previous->creationWillAbort();
 
     QV_LOG_INFO("[NAVIGATION] From:%1 To:%2 in Main Thread : %3", classOf(previous.get()), classOf(screen.get()),
                 mainThreadText());

@@ -1,0 +1,45 @@
+#include "CampaignPlaceholderPage.h"
+
+#include "CampaignPageRegistry.h"
+#include "core/Strings.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/StyledLabel.h"
+
+#include <QVBoxLayout>
+
+CampaignPlaceholderPage::CampaignPlaceholderPage(WizardPage page, QString titleKey,
+    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+    TarvonelViewController* container)
+    : CampaignRightViewController(store, campaign, container, !CampaignPageRegistry::isMessageBPage(page)),
+      m_page(page), m_titleKey(std::move(titleKey))
+{
+}
+
+QString CampaignPlaceholderPage::sectionTitle() const
+{
+    return Strings::text(m_titleKey);
+}
+
+QWidget* CampaignPlaceholderPage::loadView()
+{
+    auto* view = new QWidget;
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(40, 40, 40, 40);
+    auto* title = new StyledLabel(view);
+    title->setObjectName(QStringLiteral("placeholderTitle"));
+    title->setAttributedStringValue(FontManager::stringWithNSString(sectionTitle(), 2301));
+    title->setFixedHeight(30);
+    auto* notice = new StyledLabel(view);
+    notice->setObjectName(QStringLiteral("placeholderNotice"));
+    notice->setAttributedStringValue(
+        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
+    notice->setFixedHeight(24);
+    layout->addWidget(title);
+    layout->addWidget(notice);
+    layout->addStretch(1);
+    return view;
+}

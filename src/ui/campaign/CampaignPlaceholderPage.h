@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CampaignRightViewController.h"
+#include "CampaignWizardRules.h"
+
+// Stands for a page of the campaign screen that is not available in this build: its
+// title and a short notice on a plain background.
+class CampaignPlaceholderPage : public CampaignRightViewController
+{
+    Q_OBJECT
+public:
+    // `titleKey`: the strings-table key of the page's menu title.
+    CampaignPlaceholderPage(WizardPage page, QString titleKey, const std::shared_ptr<StoreManager>& store,
+        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container);
+
+    WizardPage page() const { return m_page; }
+    QString sectionTitle() const override;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    WizardPage m_page;
+    QString m_titleKey;
+};

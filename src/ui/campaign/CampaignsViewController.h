@@ -1,0 +1,110 @@
+#pragma once
+
+#include "CampaignLeftMenu.h"
+#include "CampaignRightViewController.h"
+
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+
+class CampaignLeftInfoPanelViewController;
+class CampaignManager;
+class IndexObject;
+class StoreManager;
+
+// The main-window screen holding one campaign open for edition: the numbered left menu
+// of its pages with the information panel under it, and the page shown on the right.
+// It records every page shown in the campaign's ShownPages, sends the user to the
+// recipients page when a message page needs recipients first, saves the campaign on
+// request and closes it when the screen is left. GUI thread only.
+class CampaignsViewController : public TarvonelViewController,
+                                public CampaignCreationDelegate,
+                                public CampaignLeftMenuDelegate
+{
+    Q_OBJECT
+public:
+    using Callback = TarvonelViewController::Callback;
+
+    // The name under which the screen holds its campaign.
+    static QString retainer();
+    static constexpr int LeftColumnWidth = 200;
+
+    // The campaign of the entry, loaded under the screen's name and its HTML brought up to
+    // date; null when it cannot be loaded. Slow: call it off the GUI thread.
+    static std::shared_ptr<CampaignManager> loadForEdition(const std::shared_ptr<IndexObject>& entry);
+    // Opens the entry's campaign in a new screen stacked on the main window: the busy
+    // overlay covers the window while the campaign loads on the pool. The application
+    // registers it as the campaign opener of the other screens.
+    static void openCampaign(const std::shared_ptr<IndexObject>& entry);
+
+    // A screen on a campaign loaded for edition (loadForEdition).
+    explicit CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
+        std::shared_ptr<StoreManager> store = nullptr, QObject* parent = nullptr);
+    ~CampaignsViewController() override;
+
+    const std::shared_ptr<CampaignManager>& campaignManager() const { return m_campaign; }
+    CampaignLeftMenu* leftMenu() const { return m_leftMenu; }
+    CampaignLeftInfoPanelViewController* infoPanel() const { return m_infoPanel; }
+    QWidget* leftInfoPanelView() const { return m_leftInfoPanelView; }
+    const std::shared_ptr<CampaignRightViewController>& currentController() const { return m_currentController; }
+
+    // Puts the page in the content panel in place of the page shown.
+    void show(const std::shared_ptr<CampaignRightViewController>& page);
+    // Runs the menu rules again, then goes to the page of that ShownPages flag.
+    void goTo(qint64 flag);
+    void reloadLeftInfoPanel();
+    // The page area; empty before the view is made.
+    QRect getFrameForVC() const;
+
+    // CampaignCreationDelegate.
+    void didChangeValidation() override;
+    void refreshMenu() override;
+    void switchMenuDisplay() override;
+    void setSubItemWithCode(quint32 code, bool seeable) override;
+
+    // CampaignLeftMenuDelegate.
+    bool canAskItemViewController(const CampaignWizardMenuItem* item) override;
+    void didExitForNewItem(const CampaignWizardMenuItem* item, Callback accepted) override;
+    void didAskItemViewController(CampaignLeftMenuItem* button) override;
+
+    // The screen on the main window.
+    bool isCampaignScreen() const override { return true; }
+    // Saves through the campaign; `finished` runs on the GUI thread once the save ended,
+    // or at once when the campaign refuses to save.
+    void saveCampaign(Callback finished) override;
+    // The screen is left: the page shown saves what it holds, then the campaign closes.
+    void creationWillAbort() override;
+    // Saves the campaign and releases the screen's hold on it; `closed` runs on the pool
+    // once done. While a save of this screen runs, the close waits for it.
+    void closeCampaign(Callback closed = {});
+    QString title() const override;
+    void viewDidAppear() override;
+    void didResize() override;
+    void windowWillMiniaturize() override;
+    void windowDidDeminiaturize() override;
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setViewControllerWithItem(CampaignLeftMenuItem* button);
+    void showItem(CampaignLeftMenuItem* button);
+    void layoutPanels();
+    void saveEnded();
+
+    std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<StoreManager> m_store;
+    QPointer<QWidget> m_screenView;
+    QPointer<CampaignLeftMenu> m_leftMenu;
+    QPointer<QWidget> m_leftInfoPanelView;
+    QPointer<QWidget> m_contentPanel;
+    QPointer<QWidget> m_placeholderPanel;
+    CampaignLeftInfoPanelViewController* m_infoPanel = nullptr;
+    std::shared_ptr<CampaignRightViewController> m_currentController;
+    bool m_menuHidden = false;
+    bool m_saving = false;
+    bool m_closeAfterSave = false;
+    Callback m_closedAfterSave;
+};

@@ -1,0 +1,139 @@
+// The campaign screen against the real service: sign in, create a campaign from the
+// new-campaign choice, open it in the main window (behind the busy overlay), walk the
+// pages its menu lets the user open, and leave it: the campaign is saved and released.
+#include "EventLoopWait.h"
+#include "ScreenGrab.h"
+#include "ServiceAccount.h"
+#include "ServiceProcess.h"
+#include "TemporaryHome.h"
+
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "session/AccountSessionBuilder.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
+#include "ui/campaign/CampaignLeftMenu.h"
+#include "ui/campaign/CampaignLeftMenuItem.h"
+#include "ui/campaign/CampaignPlaceholderPage.h"
+#include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/home/CampaignChoiceViewController.h"
+#include "ui/kit/LockScreenView.h"
+#include "ui/shell/window/TarvonelWindow.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_CampaignScreenEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    TemporaryHome m_home;
+    QTemporaryDir m_serviceData;
+    ServiceProcess m_service{m_serviceData.path()};
+
+private slots:
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        QVERIFY(SettingsManager::paths().has_value());
+        QVERIFY(m_service.start());
+        AccountSessionBuilder::install();
+    }
+
+    void aCampaignIsCreatedOpenedWalkedAndClosed()
+    {
+        const std::shared_ptr<StoreManager> manager = serviceaccount::signIn(ServiceProcess::WaitMs);
+        QVERIFY(manager);
+        QVERIFY(manager->loginToLicense(serviceaccount::shopLicense(*manager)));
+        QVERIFY(Session::isValid());
+        const std::shared_ptr<CampaignIndexer> index = Session::campaignIndexer();
+        QVERIFY(index);
+        const std::size_t before = index->count();
+
+        TarvonelWindowController controller;
+        controller.window()->resize(1100, 720);
+        controller.centerOnScreenAndSetVisible();
+        CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
+
+        // A new campaign: straight into its screen when the account has none, else
+        // through the choice screen's empty campaign.
+        if (const auto choice = CampaignChoiceViewController::choiceFor(index))
+            choice->newCamp();
+        std::shared_ptr<CampaignsViewController> screen;
+        QVERIFY(waitUntil([&] {
+            screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
+            return screen && screen->currentController();
+        }, ServiceProcess::WaitMs));
+        QCOMPARE(index->count(), before + 1);
+        // The overlay is gone once the screen is up.
+        for (LockScreenView* overlay : controller.window()->findChildren<LockScreenView*>())
+            QVERIFY(!overlay->isVisible());
+        const std::shared_ptr<IndexObject> entry = screen->campaignManager()->indexObject();
+        QVERIFY(entry->isRetainedBy(CampaignsViewController::retainer()));
+
+        // Walk every page the menu opens, in order, as the user would.
+        CampaignLeftMenu* menu = screen->leftMenu();
+        QList<WizardPage> walked;
+        for (int step = 0; step < 6; ++step) {
+            CampaignLeftMenuItem* next = nullptr;
+            for (CampaignLeftMenuItem* item : menu->items()) {
+                const auto page = item->item()->page();
+                if (item->isVisible() && item->isEnabled() && page && !walked.contains(*page)) {
+                    next = item;
+                    break;
+                }
+            }
+            if (!next)
+                break;
+            walked << *next->item()->page();
+            QSignalSpy layouts(menu, &CampaignLeftMenu::laidOut);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QVERIFY(waitUntil([&] { return menu->selected() == next && screen->currentController(); }));
+            const auto* page = qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get());
+            if (page && next->children().isEmpty())
+                QCOMPARE(page->page(), *next->item()->page());
+            if (walked.last() == WizardPage::Recipients) {
+                // What the recipients page does once the user picked recipients.
+                screen->campaignManager()->metadata()->setCount(1);
+                screen->reloadLeftInfoPanel();
+                screen->refreshMenu();
+                QVERIFY(waitUntil([&] { return menu->items().at(3)->isEnabled(); }));
+            }
+            // Each page shown opens the next one once the rules ran again: the menu is laid
+            // out on the click, then after that evaluation.
+            QVERIFY(waitUntil([&] { return layouts.count() >= 2; }));
+        }
+        QCOMPARE(walked, QList<WizardPage>({WizardPage::Settings, WizardPage::Recipients, WizardPage::MessageA}));
+        QCOMPARE(qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get())->page(), WizardPage::HeaderA);
+        QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_header")).isEmpty());
+        const qint64 shownPages = screen->campaignManager()->metadata()->ShownPages();
+        QCOMPARE(shownPages, 0x1 | 0x4 | 0x10);
+        QTest::mouseClick(menu->campaignLeftMenuItemForFlag(0x1), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return menu->selected() == menu->campaignLeftMenuItemForFlag(0x1); }));
+        QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_settings")).isEmpty());
+
+        // Leaving for the home screen saves and releases the campaign.
+        controller.backToMainMenu();
+        QVERIFY(waitUntil([&] { return !entry->isRetainedBy(CampaignsViewController::retainer()) && !entry->manager(); },
+            ServiceProcess::WaitMs));
+        const auto stored = CampaignManager::metadataWithCampaignID(entry->uid(), entry->accountID());
+        QVERIFY(stored);
+        QCOMPARE(stored->ShownPages(), 0x1 | 0x4 | 0x10);
+
+        CampaignChoiceViewController::setCampaignOpener({});
+        bool out = false;
+        manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });
+        QVERIFY(waitUntil([&] { return out; }, ServiceProcess::WaitMs));
+    }
+};
+
+QTEST_MAIN(tst_CampaignScreenEndToEnd)
+#include "tst_CampaignScreenEndToEnd.moc"

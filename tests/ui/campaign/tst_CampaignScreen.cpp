@@ -1,0 +1,402 @@
+// The campaign screen over real campaigns of a temporary account: the pages it opens
+// and the redirects to the recipients page, the ShownPages bits of the pages shown, the
+// left menu's layout, the information panel, saving and closing, and the HTML update
+// at opening.
+#include "EventLoopWait.h"
+#include "ScreenGrab.h"
+#include "TemporaryHome.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "core/FileSystem.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
+#include "ui/campaign/CampaignLeftInfoPanelViewController.h"
+#include "ui/campaign/CampaignLeftMenu.h"
+#include "ui/campaign/CampaignLeftMenuItem.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/CampaignPlaceholderPage.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr qint64 Settings = 0x1;
+constexpr qint64 Recipients = 0x4;
+constexpr qint64 HeaderA = 0x10;
+constexpr qint64 Preview = 0x200000;
+
+using Prepare = std::function<void(CampaignManager&)>;
+
+void addEntries(CampaignManager& campaign, int count)
+{
+    for (int i = 0; i < count; ++i)
+        campaign.recipientObjects().append(std::make_shared<CampaignRecipientEntity>());
+}
+
+// A page of a message, as the areas that build pages register them.
+class MessagePage : public SplittedCampaignRightViewController
+{
+public:
+    using SplittedCampaignRightViewController::SplittedCampaignRightViewController;
+};
+
+// A page that never lets the user go.
+class StickyPage : public CampaignRightViewController
+{
+public:
+    using CampaignRightViewController::CampaignRightViewController;
+    void exitForItem(const CampaignWizardMenuItem*, const Callback&) override {}
+};
+
+} // namespace
+
+class tst_CampaignScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::shared_ptr<CampaignIndexer> m_index;
+    std::shared_ptr<IndexObject> m_entry;
+
+    // A new campaign of the account, opened for edition, changed in memory by `prepare`
+    // before its screen is made, its view shown at the main window's size.
+    std::shared_ptr<CampaignsViewController> open(const Prepare& prepare = {})
+    {
+        m_entry = m_index->createItem();
+        const auto campaign = CampaignsViewController::loadForEdition(m_entry);
+        if (!campaign)
+            return nullptr;
+        if (prepare)
+            prepare(*campaign);
+        auto screen = std::make_shared<CampaignsViewController>(campaign);
+        screen->view()->resize(1024, 628);
+        screen->viewWillAppear();
+        screen->view()->show();
+        screen->viewDidAppear();
+        waitUntil([&] { return screen->currentController() != nullptr; });
+        return screen;
+    }
+
+    static std::optional<WizardPage> shown(const CampaignsViewController& screen)
+    {
+        const auto* page = qobject_cast<CampaignPlaceholderPage*>(screen.currentController().get());
+        return page ? std::optional(page->page()) : std::nullopt;
+    }
+    static bool waitShown(const CampaignsViewController& screen, WizardPage page)
+    {
+        return waitUntil([&] { return shown(screen) == page; });
+    }
+    static qint64 shownPages(const CampaignsViewController& screen)
+    {
+        return screen.campaignManager()->metadata()->ShownPages();
+    }
+    bool released() const { return !m_entry->isRetainedBy(CampaignsViewController::retainer()) && !m_entry->manager(); }
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(SettingsManager::paths().has_value());
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")),
+            CampaignManager::itemClass());
+        CampaignSession session;
+        session.campaignIndexer = [index = m_index] { return index; };
+        CampaignSession::registerSession(session);
+    }
+    void cleanup()
+    {
+        CampaignSession::registerSession({});
+        m_entry.reset();
+        m_index.reset();
+        m_home.reset();
+    }
+
+    void aDraftOpensOnSettingsAndASentCampaignOnRecipients()
+    {
+        const auto draft = open();
+        QVERIFY(draft);
+        QVERIFY(waitShown(*draft, WizardPage::Settings));
+        QCOMPARE(shownPages(*draft), Settings);
+        QCOMPARE(draft->title(), draft->campaignManager()->metadata()->DisplayName());
+        QVERIFY(draft->campaignManager()->metadata()->DisplayName() != QStringLiteral(" "));
+
+        const auto sent = open([](CampaignManager& c) {
+            c.metadata()->setState(1);
+            c.metadata()->setShownPages(Settings);
+        });
+        QVERIFY(waitShown(*sent, WizardPage::Recipients));
+        QCOMPARE(shownPages(*sent), Settings | Recipients);
+
+        const auto unnamed = open([](CampaignManager& c) { c.metadata()->setDisplayName(QString()); });
+        QCOMPARE(unnamed->title(), QStringLiteral(" "));
+    }
+
+    void messagePagesWaitForRecipients_data()
+    {
+        QTest::addColumn<qint64>("split");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("headerShown");
+        QTest::newRow("no split, nothing") << qint64(0) << 0 << qint64(0) << false;
+        QTest::newRow("no split, a count only") << qint64(0) << 0 << qint64(120) << true;
+        QTest::newRow("split, two entries") << qint64(3) << 2 << qint64(2) << false;
+        QTest::newRow("split, three entries") << qint64(3) << 3 << qint64(3) << true;
+    }
+    void messagePagesWaitForRecipients()
+    {
+        QFETCH(qint64, split);
+        QFETCH(int, entries);
+        QFETCH(qint64, count);
+        QFETCH(bool, headerShown);
+        const auto screen = open([&](CampaignManager& c) {
+            c.metadata()->setSplitMessageKind(split);
+            c.metadata()->setCount(count);
+            addEntries(c, entries);
+        });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        screen->goTo(HeaderA);
+        QVERIFY(waitShown(*screen, headerShown ? WizardPage::HeaderA : WizardPage::Recipients));
+        // Only the page shown gets its bit.
+        QCOMPARE(shownPages(*screen), Settings | (headerShown ? HeaderA : Recipients));
+    }
+
+    void thePreviewWaitsForRecipientsOnceThePageWasLeft()
+    {
+        const auto screen = open();
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        screen->campaignManager()->metadata()->setShownPages(Recipients);
+        screen->leftMenu()->forceButtonFiredWithFlag(Preview);
+        QVERIFY(waitShown(*screen, WizardPage::Preview));
+
+        screen->campaignManager()->metadata()->setShownPages(Settings | Recipients);
+        screen->leftMenu()->forceButtonFiredWithFlag(Preview);
+        QVERIFY(waitShown(*screen, WizardPage::Recipients));
+    }
+
+    void clickingTheMenuSetsTheShownPagesAndKeepsEachPage()
+    {
+        const auto screen = open();
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        const auto settingsPage = screen->currentController();
+        CampaignLeftMenuItem* recipients = screen->leftMenu()->campaignLeftMenuItemForFlag(Recipients);
+        // Settings validated (the campaign has a name) and shown: recipients opens.
+        QVERIFY(waitUntil([&] { return recipients->isEnabled(); }));
+        QTest::mouseClick(recipients, Qt::LeftButton);
+        QVERIFY(waitShown(*screen, WizardPage::Recipients));
+        QCOMPARE(shownPages(*screen), Settings | Recipients);
+        QVERIFY(!settingsPage->view()->isVisible());
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("campaign_screen_recipients")).isEmpty());
+
+        // Back on settings: the same page object again.
+        QTest::mouseClick(screen->leftMenu()->campaignLeftMenuItemForFlag(Settings), Qt::LeftButton);
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        QCOMPARE(screen->currentController(), settingsPage);
+
+        // A disabled button takes no click.
+        CampaignLeftMenuItem* testAndSend = screen->leftMenu()->campaignLeftMenuItemForFlag(0x400000);
+        QVERIFY(!testAndSend->isEnabled());
+        QTest::mouseClick(testAndSend, Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(shown(*screen) == WizardPage::Settings);
+    }
+
+    void aPageThatWillNotLetGoKeepsTheUser()
+    {
+        CampaignPageRegistry::registerPage(WizardPage::Settings,
+            [](const auto& store, const auto& campaign, TarvonelViewController* container) {
+                return std::make_shared<StickyPage>(store, campaign, container);
+            });
+        const auto screen = open();
+        CampaignPageRegistry::registerPage(WizardPage::Settings, {});
+        QVERIFY(waitUntil([&] { return dynamic_cast<StickyPage*>(screen->currentController().get()); }));
+        screen->leftMenu()->forceButtonFiredWithFlag(Recipients);
+        QTest::qWait(50);
+        QVERIFY(dynamic_cast<StickyPage*>(screen->currentController().get()));
+        QCOMPARE(screen->leftMenu()->selected(), screen->leftMenu()->campaignLeftMenuItemForFlag(Settings));
+    }
+
+    void registeredPagesReplaceThePlaceholders()
+    {
+        CampaignPageRegistry::registerPage<MessagePage>({WizardPage::HeaderA, WizardPage::HeaderB});
+        CampaignWizardMenu menu;
+        const auto pageA = CampaignPageRegistry::factory(*menu.item(WizardPage::HeaderA))(nullptr, nullptr, nullptr);
+        const auto pageB = CampaignPageRegistry::factory(*menu.item(WizardPage::HeaderB))(nullptr, nullptr, nullptr);
+        QVERIFY(dynamic_cast<MessagePage*>(pageA.get()) && dynamic_cast<MessagePage*>(pageB.get()));
+        QVERIFY(pageA->isSendA());
+        QVERIFY(!pageB->isSendA());
+
+        const auto screen = open([](CampaignManager& c) { c.metadata()->setCount(5); });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        screen->leftMenu()->forceButtonFiredWithFlag(0); // the first group: message A
+        QVERIFY(waitUntil([&] { return dynamic_cast<MessagePage*>(screen->currentController().get()); }));
+        QCOMPARE(screen->currentController()->delegate(), static_cast<CampaignCreationDelegate*>(screen.get()));
+        QCOMPARE(screen->currentController()->campaign(), screen->campaignManager());
+        for (const WizardPage page : {WizardPage::HeaderA, WizardPage::HeaderB})
+            CampaignPageRegistry::registerPage(page, {});
+        QVERIFY(!CampaignPageRegistry::isRegistered(WizardPage::HeaderA));
+    }
+
+    void theMenuNumbersItsVisibleItemsAndOpensTheMessagePages()
+    {
+        // Text only: the message shows its header, text and links pages.
+        const auto screen = open([](CampaignManager& c) {
+            c.metadata()->setTextualContentKind(0);
+            c.metadata()->setCount(12);
+        });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        CampaignLeftMenu* menu = screen->leftMenu();
+        QVERIFY(waitUntil([&] { return menu->menu()->item(WizardPage::HeaderA)->isVisible(); }));
+        const QList<CampaignLeftMenuItem*> items = menu->items();
+        // Settings, recipients, message, test and send; split test and preview hidden.
+        QStringList icons;
+        for (CampaignLeftMenuItem* item : items) {
+            if (item->isVisible())
+                icons << item->item()->icon() + QLatin1Char('@') + QString::number(item->y());
+        }
+        QCOMPARE(icons, QStringList({"actif1@0", "defaut2@62", "disable3@124", "disable4@186"}));
+        QVERIFY(menu->subMenu()->isHidden());
+
+        // The message group opens on its first page.
+        menu->forceButtonFired(items.at(3));
+        QVERIFY(waitShown(*screen, WizardPage::HeaderA));
+        QVERIFY(!menu->subMenu()->isHidden());
+        QCOMPARE(menu->subMenu()->geometry(), QRect(0, 3 * 62, 199, 141));
+        QList<int> subTops;
+        for (CampaignLeftMenuSubItem* sub : items.at(3)->children()) {
+            if (sub->isVisible())
+                subTops << sub->y();
+        }
+        QCOMPARE(subTops, QList<int>({18, 53, 88}));
+        QCOMPARE(items.at(6)->y(), 3 * 62 + 141); // test and send, under the panel
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("campaign_screen_header")).isEmpty());
+    }
+
+    void theInformationPanelShowsTheCampaignFacts()
+    {
+        const auto screen = open([](CampaignManager& c) { c.metadata()->setCount(120); });
+        CampaignLeftInfoPanelViewController* panel = screen->infoPanel();
+        QVERIFY(panel);
+        QCOMPARE(screen->leftInfoPanelView()->height(), 141);
+        QCOMPARE(panel->view()->height(), 141);
+        QCOMPARE(screen->leftInfoPanelView()->geometry().bottom(), screen->view()->height() - 1);
+        QCOMPARE(panel->recipients()->attributedStringValue().string(), QStringLiteral("120"));
+        QVERIFY(!panel->creationDate()->attributedStringValue().string().isEmpty());
+
+        // The size field keeps its right edge as its text changes.
+        const int right = panel->size()->geometry().right();
+        screen->campaignManager()->metadata()->setCount(7);
+        screen->reloadLeftInfoPanel();
+        QCOMPARE(panel->recipients()->attributedStringValue().string(), QStringLiteral("7"));
+        QCOMPARE(panel->size()->geometry().right(), right);
+
+        const QString a = CampaignLeftInfoPanelViewController::sizeText(1000, 1000, true);
+        QCOMPARE(CampaignLeftInfoPanelViewController::sizeText(1000, 5000, false), a);
+        QVERIFY(CampaignLeftInfoPanelViewController::sizeText(1000, 5000, true).startsWith(a + QStringLiteral(" / ")));
+
+        // Folding leaves the header in view.
+        QTest::mouseClick(panel->infoHeaderButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return panel->view()->y() == 141 - 30 - 1; }, 3000));
+        QTest::mouseClick(panel->infoHeaderButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return panel->view()->y() == 0; }, 3000));
+    }
+
+    void theMenuHidesForAFullWidthPage()
+    {
+        const auto screen = open();
+        QCOMPARE(screen->getFrameForVC(), QRect(200, 0, 824, 628));
+        screen->switchMenuDisplay();
+        QCOMPARE(screen->getFrameForVC(), QRect(0, 0, 1024, 628));
+        QVERIFY(screen->leftMenu()->isHidden());
+        QVERIFY(screen->leftInfoPanelView()->isHidden());
+        screen->switchMenuDisplay();
+        QCOMPARE(screen->currentController()->view()->geometry(), QRect(200, 0, 824, 628));
+    }
+
+    void theSaveButtonComesBackAfterASaveAndAfterARefusal()
+    {
+        const auto screen = open();
+        BreadcrumbSaveCampaignButton button;
+        button.setCampaignScreen(screen);
+        button.saveCampaign();
+        QVERIFY(!button.isEnabled());
+        QVERIFY(waitUntil([&] { return button.isEnabled(); }));
+
+        // Not held by the screen any more: the campaign refuses at once.
+        m_entry->releasedBy(CampaignsViewController::retainer());
+        button.saveCampaign();
+        QVERIFY(button.isEnabled());
+    }
+
+    void closingReleasesTheCampaign()
+    {
+        const auto screen = open();
+        screen->campaignManager()->metadata()->setComments(QStringLiteral("kept"));
+        screen->creationWillAbort();
+        QVERIFY(waitUntil([&] { return released(); }));
+        const auto reread = CampaignManager::metadataWithCampaignID(m_entry->uid(), QStringLiteral("acc-1"));
+        QCOMPARE(reread->Comments(), QStringLiteral("kept"));
+    }
+
+    void aCloseDuringTheScreensSaveWaitsForIt()
+    {
+        const auto screen = open();
+        bool saved = false;
+        screen->saveCampaign([&] { saved = true; });
+        screen->creationWillAbort();
+        QVERIFY(waitUntil([&] { return saved && released(); }));
+    }
+
+    void anotherScreenOnTheWindowClosesTheCampaign()
+    {
+        TarvonelWindowController controller;
+        const auto screen = open();
+        controller.stackViewController(screen, true);
+        QVERIFY(m_entry->isRetainedBy(CampaignsViewController::retainer()));
+        controller.stackViewController(std::make_shared<TarvonelViewController>(), true);
+        QVERIFY(waitUntil([&] { return released(); }));
+    }
+
+    void openingUpdatesTheHtmlOfTheMessages()
+    {
+        const auto entry = m_index->createItem();
+        {
+            auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("fixture")));
+            QVERIFY(campaign && campaign->sendAhtmlContent() && campaign->sendBhtmlContent());
+            campaign->sendAhtmlContent()->setEditorUsed(1);
+            QVERIFY(campaign->repository()->updateContent(*campaign->sendAhtmlContent()));
+            QVERIFY(campaign->saveContent(QStringLiteral("<html><body><p>Hello</p></body></html>"),
+                campaign->sendA()->ID().toString(), 1, 1));
+            // Message B has an editor but no HTML yet: left alone.
+            campaign->sendBhtmlContent()->setEditorUsed(1);
+            QVERIFY(campaign->repository()->updateContent(*campaign->sendBhtmlContent()));
+            entry->releasedBy(QStringLiteral("fixture"));
+        }
+        const auto opened = CampaignsViewController::loadForEdition(entry);
+        QVERIFY(opened);
+        // The loaded contents moved to editor 2; message A's file went through the cleaning
+        // (written back whole), message B got no file.
+        QCOMPARE(opened->sendAhtmlContent()->EditorUsed(), std::optional<qint64>(2));
+        QCOMPARE(opened->correctHTMLFileForSend(*opened->sendA(), 2).value_or(QString()),
+            QStringLiteral("<html><head></head><body><p>Hello</p></body></html>"));
+        QVERIFY(!opened->correctHTMLFileForSend(*opened->sendB(), 2));
+        entry->releasedBy(CampaignsViewController::retainer());
+    }
+};
+
+QTEST_MAIN(tst_CampaignScreen)
+#include "tst_CampaignScreen.moc"
