@@ -3,6 +3,7 @@
 #include "core/ZKLogManager.h"
 #include "session/AccountSessionBuilder.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/shell/ApplicationMenu.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, &CampaignChoiceViewController::newCampaign);
         // Campaigns open in the campaign screen; its pages register here.
         CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
+        registerSettingsPage();
 
         QVAppDelegate delegate;
         delegate.applicationWillFinishLaunching();

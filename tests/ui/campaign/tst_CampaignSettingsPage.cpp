@@ -2,11 +2,13 @@
 // leaving the page stores, the tracking boxes, the analytics defaults, the sending
 // domain row and the read-only lock of a campaign that is no longer a draft.
 #include "CampaignFixture.h"
+#include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
 #include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
@@ -18,8 +20,12 @@
 #include "storage/CampaignIndexer.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
+#include "ui/campaign/CampaignLeftMenu.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/settings/CampaignSettingsRules.h"
 #include "ui/campaign/settings/CampaignSettingsViewController.h"
+#include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
@@ -526,6 +532,41 @@ private slots:
         QCOMPARE(settings->helpView()->linkButton()->link(),
                  Strings::text(QStringLiteral("UcCampSettings_InfoAuthenticatedMoreLink")));
         settings->view()->hide();
+    }
+
+    void inTheCampaignScreenLeavingThePageStoresIt()
+    {
+        registerSettingsPage();
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, kAccount),
+                                                    CampaignManager::itemClass());
+        CampaignSession session;
+        session.campaignIndexer = [index = m_index] { return index; };
+        CampaignSession::registerSession(session);
+        const auto entry = m_index->createItem();
+        const auto campaign = CampaignsViewController::loadForEdition(entry);
+        QVERIFY(campaign);
+        auto screen = std::make_shared<CampaignsViewController>(campaign);
+        screen->view()->resize(1024, 700);
+        screen->viewWillAppear();
+        screen->view()->show();
+        screen->viewDidAppear();
+        const auto settingsPage = [&] {
+            return dynamic_cast<CampaignSettingsViewController*>(screen->currentController().get());
+        };
+        QVERIFY(waitUntil([&] { return settingsPage() != nullptr; }));
+        settingsPage()->titleField()->setText(QStringLiteral("Screen campaign"));
+        settingsPage()->textOnlyRadio()->click();
+        QVERIFY(!grabScreen(screen->view(), QStringLiteral("campaign_settings_in_screen")).isEmpty());
+
+        screen->leftMenu()->forceButtonFiredWithFlag(0x4);
+        QVERIFY(waitUntil([&] { return settingsPage() == nullptr; }));
+        QCOMPARE(campaign->metadata()->DisplayName(), QStringLiteral("Screen campaign"));
+        QCOMPARE(campaign->metadata()->TextualContentKind(), 0);
+
+        screen->view()->hide();
+        screen->creationWillAbort();
+        CampaignPageRegistry::registerPage(WizardPage::Settings, {});
+        CampaignSession::registerSession({});
     }
 
     void expandedSectionsPicture()

@@ -204,6 +204,13 @@ void CampaignSettingsViewController::viewWillDisappear()
     QV_LOG_VERBOSE("[%1|NAVIGATION] ViewWillDisappear exited", className());
 }
 
+void CampaignSettingsViewController::forceViewWillDisappear()
+{
+    const auto data = metadata();
+    if (data && writable())
+        saveOnLeaving(*data);
+}
+
 void CampaignSettingsViewController::saveOnLeaving(CampaignMetadata& data)
 {
     const auto manager = campaign();

@@ -57,6 +57,8 @@ public:
     QString title() const override { return sectionTitle(); }
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    // The campaign is about to be saved while the page shows: the controls' values go in.
+    void forceViewWillDisappear() override;
     void didResize() override;
 
     // Asks the campaign screen to evaluate its menu again.

@@ -1,16 +1,14 @@
 #include "SettingsPageRegistration.h"
 
 #include "CampaignSettingsViewController.h"
+#include "ui/campaign/CampaignPageRegistry.h"
 
-CampaignWizardMenuItem::TargetFactoryBlock settingsPageFactory()
+void registerSettingsPage()
 {
-    return [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-              TarvonelViewController* container) -> std::shared_ptr<CampaignRightViewController> {
-        return std::make_shared<CampaignSettingsViewController>(store, campaign, container);
-    };
-}
-
-void registerSettingsPage(CampaignWizardMenu& menu)
-{
-    menu.item(WizardPage::Settings)->setTargetFactoryBlock(settingsPageFactory());
+    CampaignPageRegistry::registerPage(
+        WizardPage::Settings,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           TarvonelViewController* container) -> std::shared_ptr<CampaignRightViewController> {
+            return std::make_shared<CampaignSettingsViewController>(store, campaign, container);
+        });
 }

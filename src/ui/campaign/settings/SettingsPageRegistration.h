@@ -1,8 +1,4 @@
 #pragma once
 
-#include "ui/campaign/CampaignWizardMenu.h"
-
-// Makes the settings page for the menu's settings item (one page per campaign screen).
-CampaignWizardMenuItem::TargetFactoryBlock settingsPageFactory();
-// Gives the menu's settings item the factory of the settings page.
-void registerSettingsPage(CampaignWizardMenu& menu);
+// Registers the settings page as the campaign screen's page of the settings item.
+void registerSettingsPage();
