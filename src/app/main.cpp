@@ -4,6 +4,7 @@
 #include "session/AccountSessionBuilder.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
+#include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/shell/ApplicationMenu.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         // Campaigns open in the campaign screen; its pages register here.
         CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
         registerMessageHeaderPage();
+        registerSettingsPage();
 
         QVAppDelegate delegate;
         delegate.applicationWillFinishLaunching();

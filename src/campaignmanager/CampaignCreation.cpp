@@ -3,6 +3,7 @@
 #include "CampaignManager.h"
 #include "core/FilePath.h"
 
+#include "CampaignAnalyticsDefaults.h"
 #include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -48,6 +49,10 @@ void applyAccountDefaults(CampaignMetadata& metadata)
     if (defaults && defaults->Authenticated())
         metadata.setAuthenticated(*defaults->Authenticated());
     metadata.setMonitorEvents(defaults && defaults->MonitorEvents() ? *defaults->MonitorEvents() : 1);
+    // A new campaign is the one moment it holds no analytics choice of its own: the
+    // account's defaults apply now, and the campaign keeps what it was given afterwards.
+    if (defaults)
+        copyAnalyticsDefaults(metadata, *defaults);
     if (defaults && defaults->UseRavensight())
         metadata.setUseRavensight(defaults->UseRavensight());
     else if (user)
