@@ -46,8 +46,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_keys = ServiceKeys::loadOrCreate(settings.dataFolder, error);
     if (!service->m_keys)
         return nullptr;
-    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys});
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
+    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys, service->m_http.get()});
     service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);

@@ -1,5 +1,7 @@
 #include "GuardedTcpServer.h"
 
+#include "HttpReplyWriter.h"
+
 #include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
@@ -68,6 +70,11 @@ private:
     {
         if (head.size() > m_limits.maximumHeaderBytes)
             return refuse(431, "Request Header Fields Too Large");
+        HttpReplyWriter::RequestShape shape;
+        shape.http10 = head.left(head.indexOf('\n')).trimmed().endsWith("HTTP/1.0");
+        // An HTTP/1.0 client is answered and closed even when it asks to keep the
+        // connection alive: the service does not speak that extension.
+        shape.closeAfterReply = shape.http10;
         qint64 length = 0;
         bool lengthSeen = false;
         for (const QByteArray& line : head.split('\n').mid(1)) {
@@ -82,6 +89,8 @@ private:
                 m_deadline->stop();
                 return;
             }
+            if (name == "connection" && value.toLower() == "close")
+                shape.closeAfterReply = true;
             if (name == "transfer-encoding")
                 return refuse(411, "Length Required");
             if (name == "content-length") {
@@ -93,6 +102,7 @@ private:
                 lengthSeen = true;
             }
         }
+        HttpReplyWriter::setRequestShape(m_socket, shape);
         if (length > m_limits.maximumBodyBytes)
             return refuse(413, "Payload Too Large");
         m_bodyLeft = length;

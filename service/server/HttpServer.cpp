@@ -1,9 +1,12 @@
 #include "HttpServer.h"
 
+#include "HttpReplyWriter.h"
 #include "ServiceCodes.h"
 
 #include <QDebug>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <openssl/crypto.h>
@@ -64,10 +67,19 @@ HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
 
 void HttpServer::addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
 {
-    const QStringList segments = segmentsOf(path.startsWith(u'/') ? path : u'/' + path);
-    if (!m_testRoutesEnabled && segments.value(0) == u"standin")
+    addAnyRoute({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), std::move(handler), {}});
+}
+
+void HttpServer::addDeferredRoute(QHttpServerRequest::Method method, const QString& path, DeferredHandler handler)
+{
+    addAnyRoute({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), {}, std::move(handler)});
+}
+
+void HttpServer::addAnyRoute(Route route)
+{
+    if (!m_testRoutesEnabled && route.segments.value(0) == u"standin")
         return;
-    m_routes.append({method, segments, std::move(handler)});
+    m_routes.append(std::move(route));
 }
 
 bool HttpServer::isAuthorized(const ServiceRequest& request) const
@@ -79,7 +91,7 @@ bool HttpServer::isAuthorized(const ServiceRequest& request) const
         == 0;
 }
 
-ServiceReply HttpServer::dispatch(const QHttpServerRequest& request) const
+std::optional<ServiceReply> HttpServer::dispatch(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QStringList segments = segmentsOf(request.url().path());
     bool pathKnown = false;
@@ -93,7 +105,15 @@ ServiceReply HttpServer::dispatch(const QHttpServerRequest& request) const
         ServiceRequest serviceRequest{request, arguments};
         if (!isAuthorized(serviceRequest))
             return ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unauthorized client"));
-        return route.handler(serviceRequest);
+        if (route.handler)
+            return route.handler(serviceRequest);
+        const QByteArray method = methodName(request.method());
+        const QString path = request.url().path();
+        route.deferred(serviceRequest, [socket = QPointer<QTcpSocket>(socket), method, path](const ServiceReply& reply) {
+            qInfo().noquote() << method << path << "->" << reply.status;
+            HttpReplyWriter::write(socket, reply);
+        });
+        return std::nullopt;
     }
     if (pathKnown)
         return ServiceReply::error(405, ServiceCode::MethodNotAllowed, QStringLiteral("Method not allowed"));
@@ -108,14 +128,12 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     // goes to missingHandler, which answers it.
     if (isWebSocketUpgrade(request))
         return m_webSocketVerifier && m_webSocketVerifier(request);
-    const ServiceReply reply = dispatch(request);
+    const std::optional<ServiceReply> reply = dispatch(request, socket);
+    if (!reply)
+        return true;
     // One line per request; bodies and headers carry secrets and are never written.
-    qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply.status;
-    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
-    if (!reply.contentType.isEmpty())
-        makeResponder(request, socket).write(reply.data, reply.contentType.constData(), status);
-    else
-        makeResponder(request, socket).write(reply.body, status);
+    qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply->status;
+    HttpReplyWriter::write(socket, *reply);
     return true;
 }
 

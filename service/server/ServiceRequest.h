@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QHttpServerRequest;
@@ -42,3 +43,6 @@ struct ServiceReply
         return json(QJsonObject{{QStringLiteral("Code"), code}, {QStringLiteral("Message"), message}}, status);
     }
 };
+
+// Where a deferred handler's answer goes: called once, on the server's thread.
+using ReplySink = std::function<void(const ServiceReply&)>;

@@ -2,6 +2,7 @@
 
 #include "CredentialsToken.h"
 #include "crypto/PasswordHash.h"
+#include "crypto/PasswordWork.h"
 #include "db/Database.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
@@ -31,42 +32,26 @@ QString currencyOf(const std::optional<QString>& country)
     return QStringLiteral("EUR");
 }
 
-} // namespace
-
-// The body carries the user's details, "Token" (the encrypted credentials) and
-// "Password" (the client's own hash, not used: the service hashes the password it
-// reads from the credentials). The outcome is in "Code", with status 200 when the
-// request itself was understood.
-ServiceReply signUp(const ServiceRequest& request, ServiceContext& context)
+ServiceReply createUser(ServiceContext& context, const QString& username, const std::optional<QString>& hash,
+                        const QJsonObject& body)
 {
-    const std::optional<QJsonObject> body = request.jsonObject();
-    if (!body)
-        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("A JSON object is required"));
-    const QString username = optionalText(*body, "Username").value_or(QString());
-    const std::optional<CredentialsToken> credentials
-        = CredentialsToken::read(body->value(QStringLiteral("Token")).toString(), context.keys);
-    if (!username.contains(u'@') || !credentials || credentials->password.isEmpty()
-        || credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0)
-        return ServiceReply::error(400, ServiceCode::InvalidRequest,
-                                   QStringLiteral("An e-mail address and readable credentials are required"));
-
+    if (!hash)
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot hash the password"));
+    // The name may have been taken while the password was hashed.
     UserStore users(context.database);
     if (users.findByUsername(username))
         return ServiceReply::error(200, ServiceCode::UserExists, QStringLiteral("This user name is taken"));
-    const std::optional<QString> hash = PasswordHash::make(credentials->password);
-    if (!hash)
-        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot hash the password"));
 
     UserRow user;
     user.id = ServiceValues::newId();
     user.username = username;
     user.passwordHash = *hash;
-    user.firstname = optionalText(*body, "Firstname");
-    user.lastname = optionalText(*body, "Lastname");
-    user.country = optionalText(*body, "Country");
-    user.phone = optionalText(*body, "Phone");
-    user.company = optionalText(*body, "Company");
-    user.language = optionalText(*body, "Language");
+    user.firstname = optionalText(body, "Firstname");
+    user.lastname = optionalText(body, "Lastname");
+    user.country = optionalText(body, "Country");
+    user.phone = optionalText(body, "Phone");
+    user.company = optionalText(body, "Company");
+    user.language = optionalText(body, "Language");
     user.state = ServiceCode::ActiveUser;
 
     // A new user starts with an account of his own and a few credits to try it.
@@ -84,5 +69,36 @@ ServiceReply signUp(const ServiceRequest& request, ServiceContext& context)
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot create the user"));
     return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("ID"), user.id}});
 }
+
+
+} // namespace
+
+// The body carries the user's details, "Token" (the encrypted credentials) and
+// "Password" (the client's own hash, not used: the service hashes the password it
+// reads from the credentials). The outcome is in "Code", with status 200 when the
+// request itself was understood.
+void signUp(const ServiceRequest& request, ServiceContext& context, ReplySink reply)
+{
+    const std::optional<QJsonObject> body = request.jsonObject();
+    if (!body)
+        return reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("A JSON object is required")));
+    const QString username = optionalText(*body, "Username").value_or(QString());
+    const std::optional<CredentialsToken> credentials
+        = CredentialsToken::read(body->value(QStringLiteral("Token")).toString(), context.keys);
+    if (!username.contains(u'@') || !credentials || credentials->password.isEmpty()
+        || credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0)
+        return reply(ServiceReply::error(400, ServiceCode::InvalidRequest,
+                                         QStringLiteral("An e-mail address and readable credentials are required")));
+
+    if (UserStore(context.database).findByUsername(username))
+        return reply(ServiceReply::error(200, ServiceCode::UserExists, QStringLiteral("This user name is taken")));
+    const QString password = credentials->password;
+    const QJsonObject details = *body;
+    PasswordWork::run(context.serverThread, [=, &context]() -> PasswordWork::Continuation {
+        const std::optional<QString> hash = PasswordHash::make(password);
+        return [=, &context] { reply(createUser(context, username, hash, details)); };
+    });
+}
+
 
 } // namespace UsersRoutes

@@ -11,8 +11,13 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     auto bind = [&context](ServiceReply (*handler)(const ServiceRequest&, ServiceContext&)) {
         return [handler, &context](const ServiceRequest& request) { return handler(request, context); };
     };
-    server.addRoute(Method::Post, QStringLiteral("/users/login"), bind(login));
-    server.addRoute(Method::Post, QStringLiteral("/users/"), bind(signUp));
+    auto bindDeferred = [&context](void (*handler)(const ServiceRequest&, ServiceContext&, ReplySink)) {
+        return [handler, &context](const ServiceRequest& request, ReplySink reply) {
+            handler(request, context, std::move(reply));
+        };
+    };
+    server.addDeferredRoute(Method::Post, QStringLiteral("/users/login"), bindDeferred(login));
+    server.addDeferredRoute(Method::Post, QStringLiteral("/users/"), bindDeferred(signUp));
     server.addRoute(Method::Post, QStringLiteral("/users/password"), bind(resetPassword));
     server.addRoute(Method::Post, QStringLiteral("/users/logout"), bind(logout));
 }

@@ -36,7 +36,18 @@ struct DispatchQueue::State
     std::map<TimerId, Timer> timers;
     TimerId nextTimerId = 1;
     bool stopping = false;
+    // A block is running, on the queue's thread or on a caller's (an idle sync).
+    bool busy = false;
+    // The queue's thread waits for a caller's block to end before it goes on.
+    bool waitingOnCaller = false;
 };
+
+namespace {
+
+// The queue whose block a caller's thread is running for an idle sync.
+thread_local const void* t_queueRunHere = nullptr;
+
+} // namespace
 
 DispatchQueue::DispatchQueue(QString label)
     : m_state(std::make_shared<State>(std::move(label)))
@@ -70,7 +81,7 @@ const QString& DispatchQueue::label() const
 
 bool DispatchQueue::isCurrent() const
 {
-    return std::this_thread::get_id() == m_thread.get_id();
+    return std::this_thread::get_id() == m_thread.get_id() || t_queueRunHere == m_state.get();
 }
 
 void DispatchQueue::async(Block block)
@@ -92,6 +103,8 @@ void DispatchQueue::sync(const Block& block)
         block();
         return;
     }
+    if (runHereIfIdle(block))
+        return;
     std::promise<void> done;
     std::exception_ptr failure;
     async([&] {
@@ -105,6 +118,40 @@ void DispatchQueue::sync(const Block& block)
     done.get_future().wait();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool DispatchQueue::runHereIfIdle(const Block& block)
+{
+    // The state is held here: the block may release the last reference to the queue.
+    const std::shared_ptr<State> state = m_state;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->busy || state->stopping || !state->blocks.empty())
+            return false;
+        state->busy = true;
+    }
+    struct Release
+    {
+        State& state;
+        const void* previous;
+        ~Release()
+        {
+            t_queueRunHere = previous;
+            bool wake = false;
+            {
+                std::lock_guard lock(state.mutex);
+                state.busy = false;
+                wake = state.waitingOnCaller;
+            }
+            // Only when the queue's thread was given work meanwhile: waking it for
+            // nothing would cost every idle sync a switch of threads.
+            if (wake)
+                state.wakeUp.notify_all();
+        }
+    } release{*state, t_queueRunHere};
+    t_queueRunHere = state.get();
+    block();
+    return true;
 }
 
 DispatchQueue::TimerId DispatchQueue::scheduleTimer(std::chrono::milliseconds start, std::chrono::milliseconds interval,
@@ -183,24 +230,35 @@ void DispatchQueue::State::run()
     ThreadName::setCurrent(label);
     std::unique_lock lock(mutex);
     for (;;) {
+        // A caller's thread is running a block of this queue (an idle sync).
+        if (busy) {
+            waitingOnCaller = true;
+            wakeUp.wait(lock);
+            waitingOnCaller = false;
+            continue;
+        }
         // A finished block is released before the lock is taken again: what it holds
         // may be the last reference to the queue, whose destructor takes the lock.
         if (!blocks.empty()) {
             Block block = std::move(blocks.front());
             blocks.pop_front();
+            busy = true;
             lock.unlock();
             runGuarded(block);
             block = nullptr;
             lock.lock();
+            busy = false;
             continue;
         }
         if (stopping)
             return;
         if (std::shared_ptr<Block> timerBlock = takeDueTimer(Clock::now())) {
+            busy = true;
             lock.unlock();
             runGuarded(*timerBlock);
             timerBlock.reset();
             lock.lock();
+            busy = false;
             continue;
         }
         if (const auto deadline = nextDeadline())

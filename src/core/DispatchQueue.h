@@ -13,7 +13,11 @@
 // the order they were submitted, and fires the queue's timers between them.
 //
 // `sync` called from the queue's own thread runs the block in line instead of
-// waiting on itself. Blocks that throw are logged and do not stop the queue.
+// waiting on itself. Called from another thread while the queue is idle (nothing
+// submitted before it is waiting or running), it runs the block on the caller's
+// thread: the queue's thread holds off until it ends, so blocks still run one at a
+// time and in order, without two thread switches per call. During such a block
+// `isCurrent` is true on the caller's thread. Blocks that throw are logged and do not stop the queue.
 // Destroying the queue runs the blocks already submitted, drops its timers and
 // joins the thread. A queue may be destroyed by one of its own blocks (a block
 // holding the last reference to it, or to an object owning it): its thread then
@@ -64,6 +68,9 @@ private:
     // What the thread works on. The thread holds it as well, so that it outlives a
     // queue destroyed from the thread itself.
     struct State;
+
+    // Runs the block on the calling thread when the queue is idle; false otherwise.
+    bool runHereIfIdle(const Block& block);
 
     std::shared_ptr<State> m_state;
     std::thread m_thread;

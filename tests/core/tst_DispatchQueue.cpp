@@ -131,3 +131,43 @@ TEST(DispatchQueue, DestroyedFromOneOfItsOwnBlocksFinishesCleanly)
         EXPECT_TRUE(watch.expired());
     }
 }
+
+// A sync from another thread runs on the caller's thread only when nothing submitted
+// before it is pending; blocks still never overlap and keep their order.
+TEST(DispatchQueue, IdleSyncRunsOnTheCallersThreadWithoutOverlappingTheQueue)
+{
+    DispatchQueue queue(QStringLiteral("test.idlesync"));
+    std::thread::id ranOn;
+    queue.sync([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    // Submitted during such a block: runs after it, on the queue's thread.
+    std::atomic<bool> laterRan{false};
+    queue.sync([&] {
+        queue.async([&] { laterRan = true; });
+        std::this_thread::sleep_for(30ms);
+        EXPECT_FALSE(laterRan.load());
+    });
+    queue.sync([] {});
+    EXPECT_TRUE(laterRan.load());
+
+    // Not idle: the sync waits its turn behind what was submitted first.
+    std::promise<void> gate;
+    std::vector<int> order;
+    queue.async([opened = gate.get_future().share()] { opened.wait(); });
+    queue.async([&] { order.push_back(1); });
+    std::thread::id waitedOn;
+    std::thread::id callerId;
+    std::thread caller([&] {
+        callerId = std::this_thread::get_id();
+        queue.sync([&] {
+            order.push_back(2);
+            waitedOn = std::this_thread::get_id();
+        });
+    });
+    std::this_thread::sleep_for(20ms);
+    gate.set_value();
+    caller.join();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_NE(waitedOn, callerId); // it ran on the queue's thread
+}

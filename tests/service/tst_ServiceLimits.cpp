@@ -2,6 +2,7 @@
 
 #include "api/APIHttpClient.h"
 #include "account/Account.h"
+#include "account/UserCredentials.h"
 #include "model/UserStore.h"
 
 #include "CompressedZeros.h"
@@ -48,6 +49,7 @@ RawExchange exchange(quint16 port, const QByteArray& bytes, int waitMs = Network
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
     socket.write(bytes);
     waitUntil([&] { return result.closedByService || (!untilClosed && result.answered()); }, waitMs);
+    socket.disconnect(); // our own close, when the socket goes, is not the service's
     return result;
 }
 
@@ -206,4 +208,78 @@ TEST_F(ServiceLimits, AnUnknownUserSignInTakesAsLongAsAWrongPassword)
     const qint64 known = median(Seed::DemoUsername);
     const qint64 unknown = median(QStringLiteral("nobody@tarvonel.example"));
     EXPECT_GT(unknown * 4, known) << "known " << known << " ms, unknown " << unknown << " ms";
+}
+
+TEST_F(ServiceLimits, ConnectionsCloseAfterTheAnswerWhenTheRequestAsksForIt)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray requestLine;
+        QByteArray connectionHeader;
+        QByteArray expectedStatusLine;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"HTTP/1.0", "GET /nothing HTTP/1.0", "", "HTTP/1.0 404 Not Found", true},
+        {"HTTP/1.0 asking to keep alive", "GET /nothing HTTP/1.0", "Connection: keep-alive\r\n", "HTTP/1.0 404 Not Found", true},
+        {"HTTP/1.1 asking to close", "GET /nothing HTTP/1.1", "Connection: close\r\n", "HTTP/1.1 404 Not Found", true},
+        {"HTTP/1.1", "GET /nothing HTTP/1.1", "", "HTTP/1.1 404 Not Found", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray request
+            = test.requestLine + "\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + test.connectionHeader + "\r\n";
+        // Waits for the close; a kept connection is given a while to show it stays open.
+        const RawExchange answer = exchange(port(), request, test.closed ? NetworkWaitMs : 300, true);
+        EXPECT_EQ(statusLine(answer.received), test.expectedStatusLine);
+        EXPECT_EQ(answer.received.contains("\r\nConnection: close\r\n"), test.closed);
+        EXPECT_EQ(answer.closedByService, test.closed);
+    }
+}
+
+TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
+{
+    // Sixteen sign-ins each cost a bcrypt check; they are sent on connections of their
+    // own, then one request that needs no password. It must be answered before the
+    // sign-ins are all done: checked on the server thread, they would come first.
+    const std::optional<QString> credentials
+        = UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
+    ASSERT_TRUE(credentials);
+    const QByteArray body = QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", *credentials}})
+                                .toJson(QJsonDocument::Compact);
+    const QByteArray signIn = "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+
+    std::vector<std::unique_ptr<QTcpSocket>> signIns;
+    int signInsAnswered = 0;
+    int signInsAnsweredBeforeTheProbe = -1;
+    for (int i = 0; i < 16; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, [&signInsAnswered, raw = socket.get()] {
+            if (raw->readAll().startsWith("HTTP/1.1 401"))
+                ++signInsAnswered;
+        });
+        socket->connectToHost(QHostAddress::LocalHost, port());
+        signIns.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(signIns.begin(), signIns.end(),
+                               [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+        },
+        NetworkWaitMs));
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(waitUntil([&] { return probe.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+    QObject::connect(&probe, &QTcpSocket::readyRead, [&] { signInsAnsweredBeforeTheProbe = signInsAnswered; });
+
+    for (const auto& socket : signIns)
+        socket->write(signIn);
+    for (const auto& socket : signIns)
+        socket->flush();
+    probe.write("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n");
+
+    ASSERT_TRUE(waitUntil([&] { return signInsAnswered == 16 && signInsAnsweredBeforeTheProbe >= 0; }, NetworkWaitMs));
+    EXPECT_LT(signInsAnsweredBeforeTheProbe, 16);
 }
