@@ -146,9 +146,9 @@ bool EventsItemFactory::pullEventsWithItems(const QVariantMap& items, const QStr
         }
         QV_LOG_ERROR("%1 Error during download -> %2", m_context.prefix(), error);
         // The session closes: the run gives up; the items stay behind for the next session.
-        if (m_stop->isRaised() || !m_stop->sleepFor(retryDelay(m_lastTryCount, delays))) {
+        if (m_stop->isRaised() || !m_stop->sleepFor(retryDelay(m_lastTryCount.load(), delays))) {
             QV_LOG_INFO("%1 Events pulling given up after %2 tries: the session is closing", m_context.prefix(),
-                        m_lastTryCount);
+                        m_lastTryCount.load());
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ public:
     Containers makeEventItemsFactoryFrom(const QString& folder, const QVariantMap& items);
 
     // The tries of the last pull (tests).
-    int lastTryCount() const { return m_lastTryCount; }
+    int lastTryCount() const { return m_lastTryCount.load(); }
 
     struct RetryDelays
     {
@@ -72,5 +73,5 @@ private:
     EventsLogContext m_context;
     std::shared_ptr<const EventsStopSignal> m_stop;
     ContainerMaker m_makeContainer;
-    int m_lastTryCount = 0;
+    std::atomic<int> m_lastTryCount{0};
 };

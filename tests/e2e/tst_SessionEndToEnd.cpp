@@ -12,6 +12,7 @@
 #include "core/SettingsManager.h"
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
+#include "events/EventsTask.h"
 #include "model/UserStore.h"
 #include "session/AccountSessionBuilder.h"
 #include "storage/CampaignIndexer.h"
@@ -144,7 +145,12 @@ TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
     EXPECT_TRUE(waitUntil([&] { return queryService("SELECT count(*) FROM domain_checks") == "1"; }, WaitMs));
     EXPECT_EQ(queryService("SELECT domain FROM domain_checks"), QStringLiteral("news.atelier-lumiere.example"));
 
-    // An event pushed by the service comes out of the events queue.
+    // An event pushed by the service comes out of the events queue (left to the test:
+    // the events task's timer is stopped, its websocket kept).
+    for (const std::shared_ptr<Task>& task : manager->taskManager()->tasks()) {
+        if (std::dynamic_pointer_cast<EventsTask>(task))
+            task->Task::stop();
+    }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return pushEvents(user, QJsonArray{QJsonObject{{"campaign:c9", 12}}}) == 1; }, WaitMs));
     QVariantMap received;
