@@ -5,6 +5,7 @@
 #include "EventsGlobal.h"
 #include "EventsItemFactory.h"
 #include "EventsListContainer.h"
+#include "EventsMetadataWatcher.h"
 #include "EventsQueuer.h"
 #include "EventsStopSignal.h"
 
@@ -98,8 +99,19 @@ bool EventsManager::isClosed() const
     return m_closed;
 }
 
+std::shared_ptr<EventsMetadataWatcher> EventsManager::metadataWatcher() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_metadataWatcher;
+}
+
 void EventsManager::start()
 {
+    if (!metadataWatcher()) {
+        std::shared_ptr<EventsMetadataWatcher> watcher = EventsMetadataWatcher::make(m_accountID);
+        std::lock_guard lock(m_mutex);
+        m_metadataWatcher = std::move(watcher);
+    }
     runInBackground([weak = weak_from_this()] {
         const std::shared_ptr<EventsManager> self = weak.lock();
         const std::shared_ptr<StoreManager> storeManager = self ? self->m_storeManager.lock() : nullptr;

@@ -18,6 +18,7 @@ class APISocketClientEvents;
 class EventsContainer;
 class EventsGlobal;
 class EventsItemFactory;
+class EventsMetadataWatcher;
 class EventsQueuer;
 class EventsStopSignal;
 class StoreManager;
@@ -40,6 +41,8 @@ public:
     // Made on first use from the session's API client and sign-in.
     std::shared_ptr<EventsItemFactory> factory();
     const std::shared_ptr<EventsStopSignal>& stopSignal() const { return m_stop; }
+    // What changed among the campaign, list and blacklist folders; made by start.
+    std::shared_ptr<EventsMetadataWatcher> metadataWatcher() const;
     const EventsLogContext& logContext() const { return m_context; }
 
     // Asks the service for every item's version; the answer goes into the queue.
@@ -87,6 +90,7 @@ private:
     std::shared_ptr<EventsGlobal> m_eventsGlobal;
     std::shared_ptr<EventsStopSignal> m_stop;
     std::shared_ptr<EventsItemFactory> m_factory;
+    std::shared_ptr<EventsMetadataWatcher> m_metadataWatcher;
     std::function<void()> m_listsRefresh;
     std::function<void()> m_blacklistsRefresh;
 

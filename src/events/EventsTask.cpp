@@ -92,8 +92,15 @@ void EventsTask::execute()
     }
 
     QSet<QString> parentIDs;
-    if (const ImportStep step = currentImportStep())
-        parentIDs = step(*manager);
+    if (const ImportStep step = currentImportStep()) {
+        const std::shared_ptr<EventsMetadataWatcher> watcher = events->metadataWatcher();
+        EventsMetadataChanges changes;
+        if (watcher)
+            changes = watcher->takeChanges();
+        else
+            changes.everything = true;
+        parentIDs = step(*manager, changes);
+    }
 
     const QVariantMap queue = events->eventsQueuer()->pop();
     if (!queue.isEmpty()) {

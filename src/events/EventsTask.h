@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventsMetadataWatcher.h"
 #include "EventsTaskObserver.h"
 
 #include "core/MultiDelegate.h"
@@ -39,8 +40,11 @@ public:
     void removeObserver(const EventsTaskObserver* observer);
 
     // The step that registers new sends, lists and blacklists as events items and
-    // answers the parents it imported; run at the start of every run. None by default.
-    using ImportStep = std::function<QSet<QString>(StoreManager& storeManager)>;
+    // answers the parents it imported; run at the start of every run with what changed
+    // among the campaign, list and blacklist folders since the previous run (everything
+    // on the first). None by default.
+    using ImportStep
+        = std::function<QSet<QString>(StoreManager& storeManager, const EventsMetadataChanges& changes)>;
     static void setImportStep(ImportStep step);
 
     // The pull of every item's version comes this often (2 minutes); tests shorten it.
