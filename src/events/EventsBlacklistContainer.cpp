@@ -3,7 +3,6 @@
 #include "EventsGlobal.h"
 
 #include "core/Log.h"
-#include "core/ThreadName.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
@@ -19,52 +18,33 @@ namespace {
 
 enum Action { Insert = 0, Delete = 1 };
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 EventsBlacklistContainer::EventsBlacklistContainer(QString blacklistID, QString accountID,
                                                    std::shared_ptr<EventsGlobal> global, EventsLogContext context,
                                                    std::function<void()> refresh, QString migrationsBundle)
-    : EventsContainer(std::move(blacklistID), std::move(context)), m_accountID(std::move(accountID)),
-      m_global(std::move(global)), m_refresh(std::move(refresh)), m_migrationsBundle(std::move(migrationsBundle))
+    : EventsTargetContainer(std::move(blacklistID), std::move(accountID), std::move(global), std::move(context),
+                            std::move(refresh), std::move(migrationsBundle))
 {
 }
 
 EventsBlacklistContainer::~EventsBlacklistContainer() = default;
 
-QString EventsBlacklistContainer::prefix() const
-{
-    return context().parentPrefix(ID());
-}
-
 void EventsBlacklistContainer::consolidate()
 {
-    ThreadName::setCurrent(QStringLiteral("EventsBlacklistContainer %1").arg(ID()));
     m_unsubscribers.clear();
     m_order.clear();
-    QElapsedTimer timer;
-    timer.start();
-    QV_LOG_INFO("%1 Consolidation Blacklist started", prefix());
-    const std::shared_ptr<BlacklistMetadata> metadata
-        = BlacklistManager::getBlacklistMetadataWithID(ID(), m_accountID);
-    m_repository = std::make_unique<BlacklistRepository>(ID(), m_accountID, m_migrationsBundle);
-    if (!metadata || !m_repository->databaseQueue()) {
-        QV_LOG_ERROR("%1 Consolidation Blacklist Fail (no repository or metadata)", prefix());
-        return;
-    }
-    for (const std::shared_ptr<EventsItem>& item : eventsItems()) {
-        if (item->type() != EventsItem::Blacklist) {
-            QV_LOG_ERROR("%1 Events item type(%2) have to be Blacklist", prefix(), item->type());
-            return;
-        }
-        consolidateItem(*item);
-    }
-    save();
-    QV_LOG_INFO("%1 Consolidation Blacklist finished in %2s", prefix(), seconds(timer));
+    runOverTarget(
+        QStringLiteral("EventsBlacklistContainer"), EventsItem::Blacklist,
+        {QStringLiteral("Consolidation Blacklist started"),
+         QStringLiteral("Consolidation Blacklist Fail (no repository or metadata)"),
+         QStringLiteral("Events item type(%1) have to be Blacklist"),
+         QStringLiteral("Consolidation Blacklist finished in %1s")},
+        [this] {
+            m_repository = std::make_unique<BlacklistRepository>(ID(), m_accountID, m_migrationsBundle);
+            return BlacklistManager::getBlacklistMetadataWithID(ID(), m_accountID) && m_repository->databaseQueue();
+        },
+        [this](EventsItem& item) { consolidateItem(item); }, [this] { save(); });
 }
 
 void EventsBlacklistContainer::consolidateItem(EventsItem& item)
@@ -81,16 +61,10 @@ void EventsBlacklistContainer::consolidateItem(EventsItem& item)
 
 void EventsBlacklistContainer::apply(const EventsObject& event)
 {
-    const std::optional<int> action = event.Action();
-    if (!action) {
-        QV_LOG_ERROR("Events item action could not be null");
+    EmailAddress address;
+    const std::optional<int> action = actionOf(event, "blacklist", &address);
+    if (!action)
         return;
-    }
-    const EmailAddress address(event.Email());
-    if (!address.isValidEmailAddress()) {
-        QV_LOG_ERROR("Events blacklist is not valid email = %1", address.emailAddressString());
-        return;
-    }
     if (*action != Insert && *action != Delete) {
         QV_LOG_ERROR("Events item action must be INSERT or DELETE");
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EventsContainer.h"
+#include "EventsTargetContainer.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,11 +17,9 @@ class EventsGlobal;
 // marks it deleted (the row stays). Changes are collapsed per address (lower-cased) in
 // event order, each starting from the row pending for the address, else the stored
 // one, so an address is written once per run. Then the items' versions are recorded.
-class EventsBlacklistContainer : public EventsContainer
+class EventsBlacklistContainer : public EventsTargetContainer
 {
 public:
-    // `refresh` tells the blacklists screen that the blacklist changed (called from the
-    // worker thread; the caller posts it to the GUI thread).
     EventsBlacklistContainer(QString blacklistID, QString accountID, std::shared_ptr<EventsGlobal> global,
                              EventsLogContext context, std::function<void()> refresh = {},
                              QString migrationsBundle = {});
@@ -33,12 +31,7 @@ public:
 
 private:
     void apply(const EventsObject& event);
-    QString prefix() const;
 
-    QString m_accountID;
-    std::shared_ptr<EventsGlobal> m_global;
-    std::function<void()> m_refresh;
-    QString m_migrationsBundle;
     std::unique_ptr<BlacklistRepository> m_repository;
     QHash<QString, std::shared_ptr<BlacklistUnsubscriberEntity>> m_unsubscribers;
     QStringList m_order;

@@ -3,7 +3,6 @@
 #include "EventsGlobal.h"
 
 #include "core/Log.h"
-
 void EventsContainer::saveItemVersions(EventsGlobal* global, const QString& prefix) const
 {
     for (const std::shared_ptr<EventsItem>& item : m_eventsItems) {

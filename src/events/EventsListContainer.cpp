@@ -3,7 +3,6 @@
 #include "EventsGlobal.h"
 
 #include "core/Log.h"
-#include "core/ThreadName.h"
 #include "lists/EmailAddress.h"
 #include "lists/ListContactEntity.h"
 #include "lists/ListEntities.h"
@@ -19,11 +18,6 @@ namespace {
 
 enum Action { Insert = 0, Delete = 1, Update = 2 };
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 // The last change of one address: a contact to write, or the address to delete.
@@ -36,41 +30,27 @@ struct EventsListContainer::Change
 EventsListContainer::EventsListContainer(QString listID, QString accountID, std::shared_ptr<EventsGlobal> global,
                                          EventsLogContext context, std::function<void()> refresh,
                                          QString migrationsBundle)
-    : EventsContainer(std::move(listID), std::move(context)), m_accountID(std::move(accountID)),
-      m_global(std::move(global)), m_refresh(std::move(refresh)), m_migrationsBundle(std::move(migrationsBundle))
+    : EventsTargetContainer(std::move(listID), std::move(accountID), std::move(global), std::move(context),
+                            std::move(refresh), std::move(migrationsBundle))
 {
 }
 
 EventsListContainer::~EventsListContainer() = default;
 
-QString EventsListContainer::prefix() const
-{
-    return context().parentPrefix(ID());
-}
-
 void EventsListContainer::consolidate()
 {
-    ThreadName::setCurrent(QStringLiteral("EventsListContainer %1").arg(ID()));
     m_changes.clear();
     m_order.clear();
-    QElapsedTimer timer;
-    timer.start();
-    QV_LOG_INFO("%1 Consolidation List started", prefix());
-    const std::shared_ptr<ListMetadata> metadata = ListManager::getListMetadataWithID(ID(), m_accountID);
-    m_repository = std::make_unique<ListRepository>(ID(), m_accountID, m_migrationsBundle);
-    if (!metadata || !m_repository->databaseQueue()) {
-        QV_LOG_ERROR("%1 Consolidation List Fail (no repository or metadata)", prefix());
-        return;
-    }
-    for (const std::shared_ptr<EventsItem>& item : eventsItems()) {
-        if (item->type() != EventsItem::List) {
-            QV_LOG_ERROR("%1 Events item type(%2) have to be List or Routing", prefix(), item->type());
-            return;
-        }
-        consolidateItem(*item);
-    }
-    save();
-    QV_LOG_INFO("%1 ConsolidationList finished in %2s", prefix(), seconds(timer));
+    runOverTarget(
+        QStringLiteral("EventsListContainer"), EventsItem::List,
+        {QStringLiteral("Consolidation List started"), QStringLiteral("Consolidation List Fail (no repository or metadata)"),
+         QStringLiteral("Events item type(%1) have to be List or Routing"),
+         QStringLiteral("ConsolidationList finished in %1s")},
+        [this] {
+            m_repository = std::make_unique<ListRepository>(ID(), m_accountID, m_migrationsBundle);
+            return ListManager::getListMetadataWithID(ID(), m_accountID) && m_repository->databaseQueue();
+        },
+        [this](EventsItem& item) { consolidateItem(item); }, [this] { save(); });
 }
 
 void EventsListContainer::consolidateItem(EventsItem& item)
@@ -91,16 +71,10 @@ void EventsListContainer::consolidateItem(EventsItem& item)
 
 void EventsListContainer::apply(const EventsObject& event)
 {
-    const std::optional<int> action = event.Action();
-    if (!action) {
-        QV_LOG_ERROR("Events item action could not be null");
+    EmailAddress address;
+    const std::optional<int> action = actionOf(event, "list", &address);
+    if (!action)
         return;
-    }
-    const EmailAddress address(event.Email());
-    if (!address.isValidEmailAddress()) {
-        QV_LOG_ERROR("Events list is not valid email = %1", address.emailAddressString());
-        return;
-    }
     if (*action != Insert && *action != Update && *action != Delete) {
         QV_LOG_ERROR("Events item action must be INSERT, UPDATE or DELETE");
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EventsContainer.h"
+#include "EventsTargetContainer.h"
 
 #include <QHash>
 #include <QStringList>
@@ -21,11 +21,9 @@ class ListRepository;
 // address, else from the stored contact of the same local part and domain (whose
 // identifier is kept, so an address is never stored twice), else from a new contact; a
 // delete replaces whatever was pending. The address's last change is the one written.
-class EventsListContainer : public EventsContainer
+class EventsListContainer : public EventsTargetContainer
 {
 public:
-    // `refresh` tells the lists screen that the list changed (it may be called from the
-    // worker thread; the caller posts it to the GUI thread).
     EventsListContainer(QString listID, QString accountID, std::shared_ptr<EventsGlobal> global,
                         EventsLogContext context, std::function<void()> refresh = {},
                         QString migrationsBundle = {});
@@ -39,12 +37,7 @@ public:
 private:
     struct Change;
     void apply(const EventsObject& event);
-    QString prefix() const;
 
-    QString m_accountID;
-    std::shared_ptr<EventsGlobal> m_global;
-    std::function<void()> m_refresh;
-    QString m_migrationsBundle;
     std::unique_ptr<ListRepository> m_repository;
     QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
     bool m_fieldsRead = false;

@@ -1,4 +1,4 @@
-#include "ServiceProcess.h"
+#include "ServiceSessionTest.h"
 
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
@@ -40,7 +40,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int WaitMs = ServiceProcess::WaitMs;
 const QString Campaign = QStringLiteral("camp-e2e");
 
 // Records what the events task tells its observers.
@@ -62,14 +61,12 @@ struct ObserverRecord : EventsTaskObserver
 
 // A session opened against the real service process, with a list (item "srv-list") and
 // a sent campaign with one recipient (item "srv-send") known to the events road.
-class EventsEndToEnd : public ::testing::Test
+class EventsEndToEnd : public ServiceSessionTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SettingsManager::paths().has_value());
-        ASSERT_TRUE(m_service.start());
-        AccountSessionBuilder::install();
+        ServiceSessionTest::SetUp();
         EventsItemFactory::setRetryDelays({100ms, 400ms});
         EventsManager::setReconnectionDelay(30s);
         m_manager = signIn();
@@ -77,31 +74,17 @@ protected:
     }
     void TearDown() override
     {
-        if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
-            signOut(manager);
+        ServiceSessionTest::TearDown();
         EventsItemFactory::setRetryDelays({});
         EventsManager::setReconnectionDelay(30s);
+        EventsTask::setImportStep({});
     }
 
-    std::shared_ptr<StoreManager> signIn()
-    {
-        std::shared_ptr<StoreManager> manager;
-        bool answered = false;
-        StoreManager::signInWithUsername(
-            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
-            [&](const std::shared_ptr<StoreManager>& m) { answered = true, manager = m; },
-            [&](int) { answered = true; });
-        EXPECT_TRUE(waitUntil([&] { return answered; }, WaitMs));
-        return manager;
-    }
     void openShop()
     {
-        const auto store = m_manager->store();
-        for (const License& license : *store.login.licenses) {
-            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
-                m_account = license.account->uid;
-        }
-        ASSERT_FALSE(m_account.isEmpty());
+        const std::optional<License> license = shop(*m_manager);
+        ASSERT_TRUE(license);
+        m_account = license->account->uid;
         // The list exists before the session opens, as one made by the user would.
         const auto list = ListMetadata::createWithAccountID(m_account);
         ASSERT_TRUE(list);
@@ -111,11 +94,7 @@ protected:
         field->setCaption(QStringLiteral("Name"));
         ASSERT_TRUE(repository.insertContactField(*field));
         m_nameField = field->ID().toString();
-        for (const License& license : *store.login.licenses) {
-            if (license.account && license.account->uid == m_account) {
-                ASSERT_TRUE(m_manager->loginToLicense(license));
-            }
-        }
+        ASSERT_TRUE(m_manager->loginToLicense(license));
         m_user = m_manager->store().login.uid;
         m_events = m_manager->eventsManager();
         ASSERT_TRUE(m_events);
@@ -151,30 +130,7 @@ protected:
               {"OpenDurationCount", 0}, {"OperatingSystem", QVariant()}, {"SoftwareOrBrowser", QVariant()},
               {"Test", false}}}));
     }
-    int signOut(const std::shared_ptr<StoreManager>& manager)
-    {
-        auto ends = std::make_shared<std::atomic<int>>(0);
-        manager->logoutWithSuccess([ends] { ++*ends; }, [ends] { ++*ends; });
-        EXPECT_TRUE(waitUntil([&] { return *ends > 0; }, WaitMs));
-        return *ends;
-    }
 
-    // A stand-in route; its JSON answer.
-    QJsonObject post(const QString& path, const QJsonObject& body)
-    {
-        const APIHttpClient client(APIClient::serviceBaseURL());
-        QJsonObject answer;
-        bool done = false;
-        client.postPath(
-            path, body,
-            [&](const APIOperation&, const QByteArray& reply) {
-                answer = QJsonDocument::fromJson(reply).object();
-                done = true;
-            },
-            [&](const APIOperation&, const Error&) { done = true; });
-        EXPECT_TRUE(waitUntil([&] { return done; }, WaitMs));
-        return answer;
-    }
     int pushEvents(const QJsonArray& events)
     {
         return post(QStringLiteral("standin/events"), {{"UserID", m_user}, {"Events", events}}).value("Delivered").toInt();
@@ -217,9 +173,6 @@ protected:
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
-    TemporaryHome m_home;
-    QTemporaryDir m_serviceData;
-    ServiceProcess m_service{m_serviceData.path()};
     std::shared_ptr<StoreManager> m_manager;
     std::shared_ptr<EventsManager> m_events;
     std::shared_ptr<ObserverRecord> m_observer = std::make_shared<ObserverRecord>();
@@ -296,6 +249,40 @@ TEST_F(EventsEndToEnd, AWebsocketClosedByTheServiceReconnectsAfterTheDelay)
     // Announcements reach the application again.
     addChanges({{"srv-list", listInsert("dee@x.fr", "Dee")}});
     EXPECT_TRUE(waitUntil([&] { return !contacts().isEmpty(); }, WaitMs));
+}
+
+TEST_F(EventsEndToEnd, TheImportStepIsToldWhatChangedAndItsParentsReachTheObservers)
+{
+    // Shared with the step, which the task may still call after the test's body.
+    struct Calls
+    {
+        std::mutex mutex;
+        QList<EventsMetadataChanges> list;
+    };
+    const auto recorded = std::make_shared<Calls>();
+    std::mutex& mutex = recorded->mutex;
+    QList<EventsMetadataChanges>& calls = recorded->list;
+    EventsTask::setImportStep([recorded](StoreManager&, const EventsMetadataChanges& changes) {
+        std::lock_guard lock(recorded->mutex);
+        recorded->list.append(changes);
+        return recorded->list.size() == 1 ? QSet<QString>{QStringLiteral("imported")} : QSet<QString>{};
+    });
+    openShop();
+    ASSERT_TRUE(waitUntil([&] { return !m_observer->all().isEmpty(); }, WaitMs));
+    EXPECT_EQ(m_observer->all().first(), QStringList{"imported"});
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(calls.first().everything);
+    }
+    // A list saved by the user is named to the next run, and only it.
+    const auto list = ListManager::getListMetadataWithID(m_listID, m_account);
+    list->setDisplayName(QStringLiteral("Renamed"));
+    ASSERT_TRUE(list->saveToMetadata());
+    const QString folder = QDir::cleanPath(list->getMetadaPath());
+    EXPECT_TRUE(waitUntil([&] {
+        std::lock_guard lock(mutex);
+        return calls.last().folders == QSet<QString>{folder} && !calls.last().everything;
+    }, WaitMs));
 }
 
 TEST(EventsArchive, AnEntryLeavingItsFolderWritesNothingOutside)

@@ -1,4 +1,4 @@
-#include "ServiceProcess.h"
+#include "ServiceSessionTest.h"
 
 #include "CampaignFixture.h"
 
@@ -33,53 +33,10 @@ using namespace campaignfixture;
 
 namespace {
 
-constexpr int WaitMs = ServiceProcess::WaitMs;
-
 // The application opens an account against the real service process and signs out.
-class SessionEndToEnd : public ::testing::Test
+class SessionEndToEnd : public ServiceSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SettingsManager::paths().has_value());
-        ASSERT_TRUE(m_service.start());
-        AccountSessionBuilder::install();
-    }
-    void TearDown() override
-    {
-        if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
-            signOut(manager);
-    }
-
-    std::shared_ptr<StoreManager> signIn()
-    {
-        std::shared_ptr<StoreManager> manager;
-        bool answered = false;
-        StoreManager::signInWithUsername(
-            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
-            [&](const std::shared_ptr<StoreManager>& m) { answered = true, manager = m; },
-            [&](int) { answered = true; });
-        EXPECT_TRUE(waitUntil([&] { return answered; }, WaitMs));
-        return manager;
-    }
-    static std::optional<License> shop(const StoreManager& manager)
-    {
-        // store() hands out a copy: keep it alive for the loop.
-        const auto store = manager.store();
-        for (const License& license : *store.login.licenses) {
-            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière"))
-                return license;
-        }
-        return std::nullopt;
-    }
-    int signOut(const std::shared_ptr<StoreManager>& manager)
-    {
-        auto ends = std::make_shared<std::atomic<int>>(0);
-        manager->logoutWithSuccess([ends] { ++*ends; }, [ends] { ++*ends; });
-        EXPECT_TRUE(waitUntil([&] { return *ends > 0; }, WaitMs));
-        return *ends;
-    }
-
     // The first value of a query of the service's database.
     QString queryService(const char* sql, const QString& argument = {})
     {
@@ -106,21 +63,10 @@ protected:
     // Asks the service to push events to the user's websockets; how many it reached.
     int pushEvents(const QString& userId, const QJsonArray& events)
     {
-        const APIHttpClient client(APIClient::serviceBaseURL());
-        int delivered = -1;
-        client.postPath(
-            QStringLiteral("standin/events"), {{"UserID", userId}, {"Events", events}},
-            [&](const APIOperation&, const QByteArray& body) {
-                delivered = QJsonDocument::fromJson(body).object().value("Delivered").toInt();
-            },
-            [&](const APIOperation&, const Error&) { delivered = 0; });
-        EXPECT_TRUE(waitUntil([&] { return delivered != -1; }, WaitMs));
-        return delivered;
+        return post(QStringLiteral("standin/events"), {{"UserID", userId}, {"Events", events}})
+            .value("Delivered")
+            .toInt();
     }
-
-    TemporaryHome m_home;
-    QTemporaryDir m_serviceData;
-    ServiceProcess m_service{m_serviceData.path()};
 };
 
 } // namespace
