@@ -306,9 +306,9 @@ void EventsManager::consolidate(const Containers& containers)
 void EventsManager::run(const std::shared_ptr<EventsContainer>& container)
 {
     const QString prefix = m_context.parentPrefix(container->ID());
-    QV_LOG_DEBUG("%1 Container consolidation started (%2/%3)", prefix, m_progress.load(), m_count);
+    QV_LOG_DEBUG("%1 Container consolidation started (%2/%3)", prefix, m_progress.load(), m_count.load());
     container->consolidate();
-    QV_LOG_DEBUG("%1 Container consolidation finished (%2/%3)", prefix, m_progress.load() + 1, m_count);
+    QV_LOG_DEBUG("%1 Container consolidation finished (%2/%3)", prefix, m_progress.load() + 1, m_count.load());
     {
         std::lock_guard lock(m_runningMutex);
         ++m_progress;

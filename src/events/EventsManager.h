@@ -98,7 +98,7 @@ private:
     std::condition_variable m_runningChanged;
     std::atomic<qint64> m_countThreadRunning{0};
     std::atomic<qint64> m_progress{0};
-    qint64 m_count = 0;
+    std::atomic<qint64> m_count{0};
 
     mutable std::mutex m_mutex;
     std::shared_ptr<APISocketClientEvents> m_socketClient;

@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,15 @@ protected:
 TEST_F(EventsEndToEnd, AnnouncedListAndCampaignChangesReachTheStoresAndTheObserversOnce)
 {
     openShop();
+    // The lists screen is told on the GUI thread.
+    int listRefreshes = 0;
+    bool refreshedOnMainThread = false;
+    m_events->setScreensRefresh(
+        [&] {
+            ++listRefreshes;
+            refreshedOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        },
+        [] { ADD_FAILURE() << "no blacklist changed"; });
     QElapsedTimer timer;
     timer.start();
     addChanges({{"srv-list", listInsert("ann@x.fr", "Ann")},
@@ -202,6 +212,8 @@ TEST_F(EventsEndToEnd, AnnouncedListAndCampaignChangesReachTheStoresAndTheObserv
     changed.sort();
     EXPECT_EQ(m_observer->all(), QList<QStringList>{changed});
     EXPECT_TRUE(runFolders().isEmpty()) << runFolders().join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return listRefreshes == 1; }, WaitMs));
+    EXPECT_TRUE(refreshedOnMainThread);
     // The versions are recorded: announcing them again asks for nothing.
     const QVariantMap items = m_events->eventsGlobal()->itemsByServerIDForEvents(
         {{"srv-list/diffs", QVariantMap{{"version", 1}}}, {"srv-send/diffs", QVariantMap{{"version", 1}}}});
