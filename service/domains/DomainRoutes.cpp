@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "model/AccountStore.h"
-#include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"

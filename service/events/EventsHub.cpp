@@ -1,7 +1,6 @@
 #include "EventsHub.h"
 
 #include "model/AccountStore.h"
-#include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"

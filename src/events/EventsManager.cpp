@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -289,7 +288,7 @@ void EventsManager::consolidate(const Containers& containers)
             m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() < MaximumContainersRunning; });
             ++m_countThreadRunning;
         }
-        QThreadPool::globalInstance()->start([self = shared_from_this(), container] { self->run(container); });
+        runInBackground([self = shared_from_this(), container] { self->run(container); });
     }
     {
         // Every container has ended before the run goes on (and deletes their files).
