@@ -6,6 +6,7 @@
 #include "domains/DomainRoutes.h"
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
+#include "events/EventsStore.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -52,7 +53,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
-    EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
+    service->m_eventsStore = std::make_unique<EventsStore>(*service->m_database, *service->m_events);
+    EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events, *service->m_eventsStore);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
@@ -65,6 +67,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
 Service::~Service()
 {
     // The websockets go before the server that accepted them.
+    m_eventsStore.reset();
     m_events.reset();
 }
 

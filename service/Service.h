@@ -7,6 +7,7 @@
 
 class Database;
 class EventsHub;
+class EventsStore;
 class HttpServer;
 class ServiceKeys;
 class TemplateShelf;
@@ -47,6 +48,9 @@ public:
     Database& database() { return *m_database; }
     // The events websocket, on the HTTP port.
     EventsHub& events() { return *m_events; }
+    // The events store: the change files of the account's items, announced on the
+    // websocket. Sends record their recipients' events with EventsStore::addEvents.
+    EventsStore& eventsStore() { return *m_eventsStore; }
     const ServiceKeys& keys() const { return *m_keys; }
 
     static QString databasePath(const QString& dataFolder);
@@ -60,5 +64,6 @@ private:
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<EventsHub> m_events;
+    std::unique_ptr<EventsStore> m_eventsStore;
     std::unique_ptr<TemplateShelf> m_templates;
 };

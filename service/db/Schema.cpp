@@ -90,6 +90,19 @@ const char* const Steps[] = {
     UPDATE sessions SET closed_at = COALESCE(closed_at, strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
                         token = 'cleared-' || rowid;
     )sql",
+    // The events store: the change files of each item (a send's routing, a send, a list, a
+    // blacklist) of an account, in the order they were made.
+    R"sql(
+    CREATE TABLE event_changes (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        account_id TEXT NOT NULL,
+        server_id TEXT NOT NULL,
+        version INTEGER NOT NULL,
+        content BLOB NOT NULL,
+        created_at TEXT NOT NULL,
+        UNIQUE (account_id, server_id, version)
+    );
+    )sql",
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "EventsHub.h"
 
 #include "model/AccountStore.h"
-#include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
@@ -53,15 +52,8 @@ QString EventsHub::authorizedUser(const QString& path, const QString& token, con
         || segments.at(4) != u"websocket" || segments.at(3).isEmpty())
         return QString();
     const QString userId = segments.at(3);
-    UserStore users(m_context.database);
-    const std::optional<QString> sessionUser = token.isEmpty() ? std::nullopt : users.sessionUser(token);
-    if (!sessionUser || *sessionUser != userId)
-        return QString();
-    for (const LicenseRow& license : AccountStore(m_context.database).licensesOfUser(userId)) {
-        if (license.accountId == accountId)
-            return userId;
-    }
-    return QString();
+    const std::optional<QString> sessionUser = AccountStore(m_context.database).sessionUserOfAccount(token, accountId);
+    return sessionUser == userId ? userId : QString();
 }
 
 void EventsHub::accept()
@@ -90,12 +82,44 @@ void EventsHub::accept()
     }
 }
 
-int EventsHub::pushEvents(const QString& userId, const QJsonArray& events)
+QString EventsHub::messagesFrame(const QJsonArray& events)
 {
     QJsonArray texts;
     for (const QJsonValue& event : events)
         texts.append(QString::fromUtf8(QJsonDocument(event.toObject()).toJson(QJsonDocument::Compact)));
-    return pushFrame(userId, QStringLiteral("a") + QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)));
+    return QStringLiteral("a") + QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
+}
+
+int EventsHub::pushEvents(const QString& userId, const QJsonArray& events)
+{
+    return pushFrame(userId, messagesFrame(events));
+}
+
+int EventsHub::pushEventsToAccount(const QString& accountId, const QJsonArray& events)
+{
+    const QString frame = messagesFrame(events);
+    int delivered = 0;
+    for (const Connection& connection : std::as_const(m_connections)) {
+        if (connection.accountId == accountId) {
+            connection.socket->sendTextMessage(frame);
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+int EventsHub::closeConnections(const QString& userId)
+{
+    int closed = 0;
+    // Closing removes the connection from the list (disconnected): work on a copy.
+    const QList<Connection> connections = m_connections;
+    for (const Connection& connection : connections) {
+        if (connection.userId == userId) {
+            connection.socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Closed by the service"));
+            ++closed;
+        }
+    }
+    return closed;
 }
 
 int EventsHub::pushFrame(const QString& userId, const QString& frame)

@@ -27,8 +27,12 @@ public:
     // Sends one messages frame of the events (each an object, sent as its JSON text) to
     // every open websocket of the user; answers how many received it.
     int pushEvents(const QString& userId, const QJsonArray& events);
+    // The same to every open websocket opened for the account.
+    int pushEventsToAccount(const QString& accountId, const QJsonArray& events);
     // Sends a frame as it is.
     int pushFrame(const QString& userId, const QString& frame);
+    // Closes the user's websockets from the service's side; answers how many.
+    int closeConnections(const QString& userId);
     int connectionCount(const QString& userId) const;
 
 private:
@@ -40,6 +44,7 @@ private:
     };
 
     void accept();
+    static QString messagesFrame(const QJsonArray& events);
     // The user of a websocket's address and headers ("token", "account-id"), or empty
     // when it must be refused. Checked on the upgrade request, before the handshake.
     QString authorizedUser(const QString& path, const QString& token, const QString& accountId) const;

@@ -1,4 +1,5 @@
 #include "AccountStore.h"
+#include "UserStore.h"
 
 #include "db/Database.h"
 
@@ -77,6 +78,18 @@ QList<LicenseRow> AccountStore::licensesWhere(const char* where, const QString& 
 QList<LicenseRow> AccountStore::licensesOfUser(const QString& userId) const
 {
     return licensesWhere("WHERE user_id = ?1", userId);
+}
+
+std::optional<QString> AccountStore::sessionUserOfAccount(const QString& token, const QString& accountId) const
+{
+    const std::optional<QString> user = token.isEmpty() ? std::nullopt : UserStore(m_database).sessionUser(token);
+    if (!user || accountId.isEmpty())
+        return std::nullopt;
+    for (const LicenseRow& license : licensesOfUser(*user)) {
+        if (license.accountId == accountId)
+            return user;
+    }
+    return std::nullopt;
 }
 
 QList<LicenseRow> AccountStore::licensesOfAccount(const QString& accountId) const

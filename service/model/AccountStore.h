@@ -21,6 +21,9 @@ public:
     // In order of creation.
     QList<LicenseRow> licensesOfUser(const QString& userId) const;
     QList<LicenseRow> licensesOfAccount(const QString& accountId) const;
+    // The user whose open session the token is, when that user may work on the account
+    // (holds one of its records); none otherwise.
+    std::optional<QString> sessionUserOfAccount(const QString& token, const QString& accountId) const;
 
 private:
     QList<LicenseRow> licensesWhere(const char* where, const QString& value) const;

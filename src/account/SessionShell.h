@@ -22,6 +22,10 @@ public:
     virtual bool isSavingList() const { return false; }
     // True while the blacklists screen still has blacklists waiting to be saved.
     virtual bool isSavingBlacklist() const { return false; }
+    // Lists or blacklists changed behind the screens (by the events road): the screen
+    // reloads now when it can, otherwise when it next can. Called on the main thread.
+    virtual void setListsNeedRefresh() {}
+    virtual void setBlacklistsNeedRefresh() {}
 };
 
 // What the account session needs of the application shell, which registers one with

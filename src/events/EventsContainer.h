@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class EventsGlobal;
+
 // The items of one parent (a campaign, a list or a blacklist) in one run of the events
 // road, and their consolidation into the local stores. Made by the item factory,
 // consolidated once on a worker thread, then dropped; never shared between threads.
@@ -29,6 +31,11 @@ public:
 
     // Consolidates every item.
     virtual void consolidate() = 0;
+
+protected:
+    // Records each item's server version as its local version in the item table, and
+    // logs it under `prefix`.
+    void saveItemVersions(EventsGlobal* global, const QString& prefix) const;
 
 private:
     QString m_ID;

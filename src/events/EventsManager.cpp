@@ -1,14 +1,28 @@
 #include "EventsManager.h"
 
+#include "EventsBlacklistContainer.h"
+#include "EventsCampaignContainer.h"
 #include "EventsGlobal.h"
+#include "EventsItemFactory.h"
+#include "EventsListContainer.h"
+#include "EventsMetadataWatcher.h"
 #include "EventsQueuer.h"
+#include "EventsStopSignal.h"
 
+#include "api/APIClient.h"
 #include "api/APISocketClientEvents.h"
+#include "account/Session.h"
+#include "account/SessionShell.h"
 #include "account/StoreManager.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
+#include "storage/MainLocal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QThread>
 #include <QTimer>
 
@@ -24,13 +38,40 @@ bool onMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
+EventsLogContext contextOf(const std::shared_ptr<StoreManager>& storeManager)
+{
+    return storeManager ? EventsLogContext(storeManager->accountId(), storeManager->store().login.uid)
+                        : EventsLogContext();
+}
+
+EventsCampaignFacts campaignFacts(const QString& campaignID, const QString& accountID)
+{
+    EventsCampaignFacts facts;
+    const std::shared_ptr<CampaignMetadata> metadata = CampaignManager::metadataWithCampaignID(campaignID, accountID);
+    if (!metadata)
+        return facts;
+    facts.isSplit = metadata->SplitMessageKind() != 0;
+    facts.unsubscriptionKind = metadata->UnsubscriptionKind().value_or(0);
+    facts.displayName = metadata->DisplayName();
+    for (const QVariant& blacklist : metadata->Blacklists())
+        facts.blacklistIDs.append(blacklist.toString());
+    return facts;
+}
+
+// At most this many containers consolidate at once.
+constexpr qint64 MaximumContainersRunning = 2;
+
 } // namespace
 
 EventsManager::EventsManager(const std::shared_ptr<StoreManager>& storeManager)
     : m_storeManager(storeManager)
     , m_accountID(storeManager ? storeManager->accountId() : QString())
+    , m_context(contextOf(storeManager))
     , m_eventsQueuer(std::make_shared<EventsQueuer>())
     , m_eventsGlobal(std::make_shared<EventsGlobal>(m_accountID))
+    , m_stop(std::make_shared<EventsStopSignal>())
+    , m_listsRefresh(postedRefresh(true))
+    , m_blacklistsRefresh(postedRefresh(false))
 {
 }
 
@@ -57,8 +98,19 @@ bool EventsManager::isClosed() const
     return m_closed;
 }
 
+std::shared_ptr<EventsMetadataWatcher> EventsManager::metadataWatcher() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_metadataWatcher;
+}
+
 void EventsManager::start()
 {
+    if (!metadataWatcher()) {
+        std::shared_ptr<EventsMetadataWatcher> watcher = EventsMetadataWatcher::make(m_accountID);
+        std::lock_guard lock(m_mutex);
+        m_metadataWatcher = std::move(watcher);
+    }
     runInBackground([weak = weak_from_this()] {
         const std::shared_ptr<EventsManager> self = weak.lock();
         const std::shared_ptr<StoreManager> storeManager = self ? self->m_storeManager.lock() : nullptr;
@@ -93,6 +145,7 @@ void EventsManager::close()
         m_closed = true;
         client = m_socketClient;
     }
+    m_stop->raise();
     if (client)
         client->close();
 }
@@ -103,6 +156,7 @@ void EventsManager::restart()
         std::lock_guard lock(m_mutex);
         m_closed = false;
     }
+    m_stop->lower();
     start();
 }
 
@@ -146,4 +200,124 @@ void EventsManager::scheduleReconnection()
         }
         client->connect();
     });
+}
+
+std::function<void()> EventsManager::postedRefresh(bool lists) const
+{
+    return [lists] {
+        runOnMainThreadAsync([lists] {
+            const std::shared_ptr<SessionScreens> screens = Session::screens();
+            if (!screens)
+                return;
+            if (lists)
+                screens->setListsNeedRefresh();
+            else
+                screens->setBlacklistsNeedRefresh();
+        });
+    };
+}
+
+void EventsManager::setScreensRefresh(std::function<void()> lists, std::function<void()> blacklists)
+{
+    std::lock_guard lock(m_mutex);
+    m_listsRefresh = [lists = std::move(lists)] { runOnMainThreadAsync(lists); };
+    m_blacklistsRefresh = [blacklists = std::move(blacklists)] { runOnMainThreadAsync(blacklists); };
+}
+
+std::shared_ptr<EventsItemFactory> EventsManager::factory()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_factory)
+        return m_factory;
+    const std::shared_ptr<StoreManager> storeManager = m_storeManager.lock();
+    const std::shared_ptr<APIClient> api = storeManager ? storeManager->apiClient() : nullptr;
+    if (!api)
+        return nullptr;
+    const Store store = storeManager->store();
+    EventsExchange exchange(api->apiHttpClient(), store.login.uid, store.login.token.value_or(QString()), m_accountID);
+    m_factory = std::make_shared<EventsItemFactory>(
+        m_eventsGlobal, std::move(exchange), m_context, m_stop,
+        [weak = weak_from_this()](qint64 type, const QString& parentID) -> std::shared_ptr<EventsContainer> {
+            const std::shared_ptr<EventsManager> self = weak.lock();
+            return self ? self->makeContainer(type, parentID) : nullptr;
+        });
+    return m_factory;
+}
+
+std::shared_ptr<EventsContainer> EventsManager::makeContainer(qint64 type, const QString& parentID)
+{
+    switch (type) {
+    case EventsItem::Routing:
+    case EventsItem::Send:
+    case EventsItem::SplitSend:
+    case EventsItem::TestSend:
+        return std::make_shared<EventsCampaignContainer>(parentID, m_eventsGlobal, campaignFacts(parentID, m_accountID),
+                                                         m_context);
+    case EventsItem::List: {
+        std::lock_guard lock(m_mutex);
+        return std::make_shared<EventsListContainer>(parentID, m_accountID, m_eventsGlobal, m_context, m_listsRefresh);
+    }
+    case EventsItem::Blacklist: {
+        std::lock_guard lock(m_mutex);
+        return std::make_shared<EventsBlacklistContainer>(parentID, m_accountID, m_eventsGlobal, m_context,
+                                                          m_blacklistsRefresh);
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void EventsManager::requestDataManually()
+{
+    const std::shared_ptr<EventsItemFactory> made = factory();
+    if (!made)
+        return;
+    made->getAllEventsVersions([queuer = m_eventsQueuer](const QVariantMap& versions) {
+        if (!versions.isEmpty())
+            queuer->push(versions);
+    });
+}
+
+void EventsManager::consolidate(const Containers& containers)
+{
+    m_progress = 0;
+    m_count = containers.size();
+    for (const std::shared_ptr<EventsContainer>& container : containers) {
+        {
+            std::unique_lock lock(m_runningMutex);
+            m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() < MaximumContainersRunning; });
+            ++m_countThreadRunning;
+        }
+        runInBackground([self = shared_from_this(), container] { self->run(container); });
+    }
+    {
+        // Every container has ended before the run goes on (and deletes their files).
+        std::unique_lock lock(m_runningMutex);
+        m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() == 0; });
+    }
+    const std::shared_ptr<StoreManager> storeManager = m_storeManager.lock();
+    if (const std::shared_ptr<MainLocal> local = storeManager ? storeManager->mainLocal() : nullptr) {
+        local->setLastSynchronizeDate(QDateTime::currentDateTimeUtc());
+        local->saveToLocal();
+    }
+}
+
+void EventsManager::run(const std::shared_ptr<EventsContainer>& container)
+{
+    const QString prefix = m_context.parentPrefix(container->ID());
+    QV_LOG_DEBUG("%1 Container consolidation started (%2/%3)", prefix, m_progress.load(), m_count.load());
+    container->consolidate();
+    QV_LOG_DEBUG("%1 Container consolidation finished (%2/%3)", prefix, m_progress.load() + 1, m_count.load());
+    {
+        std::lock_guard lock(m_runningMutex);
+        ++m_progress;
+        --m_countThreadRunning;
+    }
+    m_runningChanged.notify_all();
+}
+
+void EventsManager::removeTempDirectoryAtPath(const QString& path)
+{
+    if (!FilePath::removeFolderTree(path))
+        QV_LOG_ERROR("[CONSOLIDATION|EVENTSMANAGER] Unable to remove event file -> %1", path);
 }

@@ -2,21 +2,32 @@
 
 #include "api/APIEventsSocketClientDelegate.h"
 
+#include "EventsLogContext.h"
+
+#include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class APISocketClientEvents;
+class EventsContainer;
 class EventsGlobal;
+class EventsItemFactory;
+class EventsMetadataWatcher;
 class EventsQueuer;
+class EventsStopSignal;
 class StoreManager;
 
-// The events machinery of a session: the events queue, the account's global activity
-// and the events websocket client. It does not connect at creation: the events task
-// starts it. After a failure or a closing of the websocket it reconnects 30 s later,
-// unless it has been closed.
+// The events machinery of a session: the events queue, the account's global activity,
+// the item factory, the consolidation of containers and the events websocket client.
+// It does not connect at creation: the events task starts it. After a failure or a
+// closing of the websocket it reconnects 30 s later, unless it has been closed; closing
+// it also ends the download tries of a run in progress.
 class EventsManager : public APIEventsSocketClientDelegate, public std::enable_shared_from_this<EventsManager>
 {
 public:
@@ -27,6 +38,27 @@ public:
     const std::shared_ptr<EventsQueuer>& eventsQueuer() const { return m_eventsQueuer; }
     const std::shared_ptr<EventsGlobal>& eventsGlobal() const { return m_eventsGlobal; }
     std::shared_ptr<APISocketClientEvents> socketClient() const;
+    // Made on first use from the session's API client and sign-in.
+    std::shared_ptr<EventsItemFactory> factory();
+    const std::shared_ptr<EventsStopSignal>& stopSignal() const { return m_stop; }
+    // What changed among the campaign, list and blacklist folders; made by start.
+    std::shared_ptr<EventsMetadataWatcher> metadataWatcher() const;
+    const EventsLogContext& logContext() const { return m_context; }
+
+    // Asks the service for every item's version; the answer goes into the queue.
+    void requestDataManually();
+
+    using Containers = QMap<QString, std::shared_ptr<EventsContainer>>;
+    // Consolidates the containers on workers of the global pool, at most two at once,
+    // and returns once all have ended; then records the synchronisation date.
+    void consolidate(const Containers& containers);
+    // True while containers are being consolidated.
+    bool isRunning() const { return m_countThreadRunning.load() > 0; }
+    static void removeTempDirectoryAtPath(const QString& path);
+
+    // What tells the lists and blacklists screens that their data changed; called on the
+    // GUI thread. By default the session's screens.
+    void setScreensRefresh(std::function<void()> lists, std::function<void()> blacklists);
 
     // In the background: a new websocket client with the session's token, account and
     // user, observed by this manager, then opened (replacing an earlier one). Nothing
@@ -47,11 +79,26 @@ public:
 
 private:
     void scheduleReconnection();
+    void run(const std::shared_ptr<EventsContainer>& container);
+    std::shared_ptr<EventsContainer> makeContainer(qint64 type, const QString& parentID);
+    std::function<void()> postedRefresh(bool lists) const;
 
     std::weak_ptr<StoreManager> m_storeManager;
     QString m_accountID;
+    EventsLogContext m_context;
     std::shared_ptr<EventsQueuer> m_eventsQueuer;
     std::shared_ptr<EventsGlobal> m_eventsGlobal;
+    std::shared_ptr<EventsStopSignal> m_stop;
+    std::shared_ptr<EventsItemFactory> m_factory;
+    std::shared_ptr<EventsMetadataWatcher> m_metadataWatcher;
+    std::function<void()> m_listsRefresh;
+    std::function<void()> m_blacklistsRefresh;
+
+    std::mutex m_runningMutex;
+    std::condition_variable m_runningChanged;
+    std::atomic<qint64> m_countThreadRunning{0};
+    std::atomic<qint64> m_progress{0};
+    std::atomic<qint64> m_count{0};
 
     mutable std::mutex m_mutex;
     std::shared_ptr<APISocketClientEvents> m_socketClient;

@@ -1,13 +1,50 @@
 #include "EventsTask.h"
 
+#include "EventsContainer.h"
+#include "EventsGlobal.h"
+#include "EventsItemFactory.h"
 #include "EventsManager.h"
+#include "EventsQueuer.h"
 
 #include "account/StoreManager.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
 
-EventsTask::EventsTask(std::shared_ptr<StoreManager> storeManager) : Task(std::move(storeManager))
+#include <QStringList>
+
+namespace {
+
+std::mutex importStepMutex;
+EventsTask::ImportStep importStep;
+std::atomic<long long> versionsPullIntervalMs = 120'000;
+
+EventsTask::ImportStep currentImportStep()
+{
+    std::lock_guard lock(importStepMutex);
+    return importStep;
+}
+
+} // namespace
+
+EventsTask::EventsTask(std::shared_ptr<StoreManager> storeManager)
+    : Task(std::move(storeManager)), m_lastUpdateDate(QDateTime::currentDateTimeUtc())
 {
     m_observers.setSilentWhenEmpty(true);
+    const std::shared_ptr<StoreManager> manager = this->storeManager();
+    const std::shared_ptr<EventsManager> events = manager ? manager->eventsManager() : nullptr;
+    if (events && events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
+        m_beginFirstConsolidation = true;
+}
+
+void EventsTask::setImportStep(ImportStep step)
+{
+    std::lock_guard lock(importStepMutex);
+    importStep = std::move(step);
+}
+
+void EventsTask::setVersionsPullInterval(std::chrono::milliseconds interval)
+{
+    versionsPullIntervalMs = interval.count();
 }
 
 void EventsTask::start()
@@ -21,7 +58,6 @@ void EventsTask::start()
                 events->start();
         }
     }
-    m_unavailableLogged = false;
     Task::start();
 }
 
@@ -34,10 +70,62 @@ void EventsTask::stop()
     Task::stop();
 }
 
+bool EventsTask::beginFirstConsolidation()
+{
+    return m_beginFirstConsolidation.exchange(false);
+}
+
 void EventsTask::execute()
 {
-    if (!m_unavailableLogged.exchange(true))
-        QV_LOG_INFO("Applying events is not available yet: the announced events wait in the queue");
+    const std::shared_ptr<StoreManager> manager = storeManager();
+    const std::shared_ptr<EventsManager> events = manager ? manager->eventsManager() : nullptr;
+    if (!events || events->isClosed())
+        return;
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lastUpdateDate.msecsTo(now) >= versionsPullIntervalMs.load()) {
+            events->requestDataManually();
+            m_lastUpdateDate = now;
+        }
+    }
+
+    QSet<QString> parentIDs;
+    if (const ImportStep step = currentImportStep()) {
+        const std::shared_ptr<EventsMetadataWatcher> watcher = events->metadataWatcher();
+        EventsMetadataChanges changes;
+        if (watcher)
+            changes = watcher->takeChanges();
+        else
+            changes.everything = true;
+        parentIDs = step(*manager, changes);
+    }
+
+    const QVariantMap queue = events->eventsQueuer()->pop();
+    if (!queue.isEmpty()) {
+        const QString tempPath = FileSystem::tempEventsDirectory();
+        const std::shared_ptr<EventsItemFactory> factory = events->factory();
+        const EventsManager::Containers containers
+            = factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
+        if (!containers.isEmpty()) {
+            if (events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
+                m_beginFirstConsolidation = true;
+            // Returns once every container has ended.
+            events->consolidate(containers);
+        }
+        m_beginFirstConsolidation = false;
+        for (auto it = containers.constBegin(); it != containers.constEnd(); ++it)
+            parentIDs.insert(it.key());
+        if (!tempPath.isEmpty())
+            EventsManager::removeTempDirectoryAtPath(tempPath);
+    }
+
+    if (!parentIDs.isEmpty()) {
+        QStringList ids = parentIDs.values();
+        ids.sort();
+        m_observers.send(&EventsTaskObserver::newEventsWithParentIDs, ids);
+    }
 }
 
 void EventsTask::addObserver(const MultiDelegate<EventsTaskObserver>::Ref& observer)

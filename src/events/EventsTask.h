@@ -1,15 +1,24 @@
 #pragma once
 
+#include "EventsMetadataWatcher.h"
 #include "EventsTaskObserver.h"
 
 #include "core/MultiDelegate.h"
 #include "core/Task.h"
 
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
 
 // The one-second task of the events road. Starting it starts the session's events
 // manager (the events websocket) before its timer; stopping it closes the manager
-// first. Its observers are held weakly.
+// first, which also ends the download tries of a run in progress. Its observers are
+// held weakly and told, on the task's queue, which parents changed.
 class EventsTask : public Task
 {
 public:
@@ -18,14 +27,32 @@ public:
     QString className() const override { return QStringLiteral("EventsTask"); }
     void start() override;
     void stop() override;
-    // One round of events synchronisation. Applying events is not available yet: the
-    // first round of each start logs so, and the announced events wait in the queue.
+    // One run: every 2 minutes a pull of every item's version; the import step; then the
+    // queued versions downloaded, unpacked into a fresh temporary folder, consolidated
+    // and the folder removed; last, the observers told of the parents that changed.
     void execute() override;
+
+    // True once after a consolidation into a global activity store that held no
+    // campaign began (read and cleared).
+    bool beginFirstConsolidation();
 
     void addObserver(const MultiDelegate<EventsTaskObserver>::Ref& observer);
     void removeObserver(const EventsTaskObserver* observer);
 
+    // The step that registers new sends, lists and blacklists as events items and
+    // answers the parents it imported; run at the start of every run with what changed
+    // among the campaign, list and blacklist folders since the previous run (everything
+    // on the first). None by default.
+    using ImportStep
+        = std::function<QSet<QString>(StoreManager& storeManager, const EventsMetadataChanges& changes)>;
+    static void setImportStep(ImportStep step);
+
+    // The pull of every item's version comes this often (2 minutes); tests shorten it.
+    static void setVersionsPullInterval(std::chrono::milliseconds interval);
+
 private:
     MultiDelegate<EventsTaskObserver> m_observers;
-    std::atomic<bool> m_unavailableLogged{false};
+    std::atomic<bool> m_beginFirstConsolidation{false};
+    std::mutex m_mutex;
+    QDateTime m_lastUpdateDate;
 };

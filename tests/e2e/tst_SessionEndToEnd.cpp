@@ -1,4 +1,4 @@
-#include "ServiceProcess.h"
+#include "ServiceSessionTest.h"
 
 #include "CampaignFixture.h"
 
@@ -12,6 +12,7 @@
 #include "core/SettingsManager.h"
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
+#include "events/EventsTask.h"
 #include "model/UserStore.h"
 #include "session/AccountSessionBuilder.h"
 #include "storage/CampaignIndexer.h"
@@ -33,34 +34,10 @@ using namespace campaignfixture;
 
 namespace {
 
-constexpr int WaitMs = ServiceProcess::WaitMs;
-
 // The application opens an account against the real service process and signs out.
-class SessionEndToEnd : public ::testing::Test
+class SessionEndToEnd : public ServiceSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SettingsManager::paths().has_value());
-        ASSERT_TRUE(m_service.start());
-        AccountSessionBuilder::install();
-    }
-    void TearDown() override
-    {
-        if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
-            signOut(manager);
-    }
-
-    std::shared_ptr<StoreManager> signIn() { return serviceaccount::signIn(WaitMs); }
-    static std::optional<License> shop(const StoreManager& manager) { return serviceaccount::shopLicense(manager); }
-    int signOut(const std::shared_ptr<StoreManager>& manager)
-    {
-        auto ends = std::make_shared<std::atomic<int>>(0);
-        manager->logoutWithSuccess([ends] { ++*ends; }, [ends] { ++*ends; });
-        EXPECT_TRUE(waitUntil([&] { return *ends > 0; }, WaitMs));
-        return *ends;
-    }
-
     // The first value of a query of the service's database.
     QString queryService(const char* sql, const QString& argument = {})
     {
@@ -87,21 +64,10 @@ protected:
     // Asks the service to push events to the user's websockets; how many it reached.
     int pushEvents(const QString& userId, const QJsonArray& events)
     {
-        const APIHttpClient client(APIClient::serviceBaseURL());
-        int delivered = -1;
-        client.postPath(
-            QStringLiteral("standin/events"), {{"UserID", userId}, {"Events", events}},
-            [&](const APIOperation&, const QByteArray& body) {
-                delivered = QJsonDocument::fromJson(body).object().value("Delivered").toInt();
-            },
-            [&](const APIOperation&, const Error&) { delivered = 0; });
-        EXPECT_TRUE(waitUntil([&] { return delivered != -1; }, WaitMs));
-        return delivered;
+        return post(QStringLiteral("standin/events"), {{"UserID", userId}, {"Events", events}})
+            .value("Delivered")
+            .toInt();
     }
-
-    TemporaryHome m_home;
-    QTemporaryDir m_serviceData;
-    ServiceProcess m_service{m_serviceData.path()};
 };
 
 } // namespace
@@ -126,7 +92,12 @@ TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
     EXPECT_TRUE(waitUntil([&] { return queryService("SELECT count(*) FROM domain_checks") == "1"; }, WaitMs));
     EXPECT_EQ(queryService("SELECT domain FROM domain_checks"), QStringLiteral("news.atelier-lumiere.example"));
 
-    // An event pushed by the service comes out of the events queue.
+    // An event pushed by the service comes out of the events queue (left to the test:
+    // the events task's timer is stopped, its websocket kept).
+    for (const std::shared_ptr<Task>& task : manager->taskManager()->tasks()) {
+        if (std::dynamic_pointer_cast<EventsTask>(task))
+            task->Task::stop();
+    }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return pushEvents(user, QJsonArray{QJsonObject{{"campaign:c9", 12}}}) == 1; }, WaitMs));
     QVariantMap received;

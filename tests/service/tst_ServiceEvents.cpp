@@ -5,7 +5,15 @@
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 
+#include "core/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QWebSocket>
 
 using namespace accounttest;
@@ -158,4 +166,73 @@ TEST_F(ServiceSession, DomainChecksNeedTheSessionAndAnswerForTheAccountsDomains)
     EXPECT_EQ(queryText("SELECT tracking_domain || '|' || image_domain FROM domain_checks WHERE accepted = 1 AND "
                         "kind = 'configuration'"),
               QStringLiteral("t.example|i.example"));
+}
+
+TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFiles)
+{
+    Listener listener;
+    listener.open(APIClient::serviceBaseURL(), m_demo.id, m_token, m_shop);
+    ASSERT_TRUE(waitUntil([&] { return listener.frames == QStringList{"o"}; }, NetworkWaitMs));
+
+    const QJsonArray first{QJsonObject{{"email", "a@x.fr"}, {"action", "INSERT"}}};
+    const QJsonArray second{QJsonObject{{"email", "b@x.fr"}, {"action", "DELETE"}}};
+    EXPECT_EQ(request("POST", "standin/events/changes", {{"AccountID", QString(m_shop)}, {"ServerID", "l1"}, {"Events", first}})
+                  .body.value("Version")
+                  .toInt(),
+              1);
+    EXPECT_EQ(request("POST", "standin/events/changes",
+                      {{"AccountID", QString(m_shop)}, {"Changes", QJsonObject{{"l1", second}, {"s1", first}}}})
+                  .body.value("Versions")
+                  .toObject(),
+              (QJsonObject{{"l1", 2}, {"s1", 1}}));
+    // Values the change-file grammar cannot carry are refused.
+    for (const QString& value : {QStringLiteral("a;b"), QStringLiteral("a\"b"), QStringLiteral("a\nb")}) {
+        EXPECT_EQ(request("POST", "standin/events/changes",
+                          {{"AccountID", QString(m_shop)}, {"ServerID", "l1"}, {"Events", QJsonArray{QJsonObject{{"email", value}}}}})
+                      .status,
+                  400);
+    }
+    EXPECT_EQ(request("POST", "standin/events/changes",
+                      {{"AccountID", QString(m_shop)}, {"ServerID", "../x"}, {"Events", first}})
+                  .status,
+              400);
+
+    // Each version is announced on the account's websockets as it is made.
+    ASSERT_TRUE(waitUntil([&] { return listener.frames.size() == 3; }, NetworkWaitMs));
+    EXPECT_EQ(listener.frames.at(1), QStringLiteral(R"(a["{\"l1/diffs\":{\"version\":1}}"])"));
+
+    // The versions: for the session of the path's user and an account of his only.
+    const QString path = QStringLiteral("eventstore/data/%1").arg(m_demo.id);
+    EXPECT_EQ(request("GET", path, {}, m_token, m_shop).body,
+              (QJsonObject{{"l1/diffs", QJsonObject{{"version", 2}}}, {"s1/diffs", QJsonObject{{"version", 1}}}}));
+    EXPECT_EQ(request("GET", path, {}, m_token, m_events).body, QJsonObject());
+    EXPECT_EQ(request("GET", path, {}, "not-a-token", m_shop).status, 401);
+    EXPECT_EQ(request("GET", "eventstore/data/someone-else", {}, m_token, m_shop).status, 401);
+
+    // The archive holds the change files newer than the versions asked, named by version.
+    QNetworkAccessManager network;
+    QNetworkRequest put(QUrl(APIClient::serviceBaseURL() + path));
+    put.setRawHeader("Authorization", APIHttpClient(APIClient::serviceBaseURL()).defaultHeader("Authorization"));
+    put.setRawHeader("Content-Type", "application/json");
+    put.setRawHeader("token", m_token);
+    put.setRawHeader("accountId", m_shop);
+    QNetworkReply* reply = network.sendCustomRequest(
+        put, "PUT", QJsonDocument(QJsonObject{{"l1", QJsonObject{{"version", 1}}}, {"s1", QJsonObject{{"version", 1}}}})
+                        .toJson());
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, NetworkWaitMs));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QTemporaryDir unpacked;
+    const QString archive = unpacked.filePath("events.zip");
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reply->readAll());
+    file.close();
+    delete reply;
+    ASSERT_TRUE(ZipArchive::extract(archive, unpacked.filePath("events"), {}));
+    QDir diffs(unpacked.filePath("events/l1/diffs"));
+    EXPECT_EQ(diffs.entryList(QDir::Files), QStringList{"10000000000000000002.diff"});
+    QFile change(diffs.filePath("10000000000000000002.diff"));
+    ASSERT_TRUE(change.open(QIODevice::ReadOnly));
+    EXPECT_EQ(change.readAll(), QByteArray("action=DELETE;email=b@x.fr;\n")); // keys in JSON order
+    EXPECT_FALSE(QFileInfo::exists(unpacked.filePath("events/s1")));
 }

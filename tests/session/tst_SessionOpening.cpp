@@ -129,7 +129,12 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
               QStringLiteral("configuration|news.atelier-lumiere.example|t.news.atelier-lumiere.example|"
                              "img.news.atelier-lumiere.example|1"));
 
-    // An event pushed by the service comes out of the events queue.
+    // An event pushed by the service comes out of the events queue (left to the test:
+    // the events task's timer is stopped, its websocket kept).
+    for (const std::shared_ptr<Task>& task : manager->taskManager()->tasks()) {
+        if (std::dynamic_pointer_cast<EventsTask>(task))
+            task->Task::stop();
+    }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return m_service->events().connectionCount(user) == 1; }, NetworkWaitMs));
     EXPECT_EQ(m_service->events().pushEvents(user, QJsonArray{QJsonObject{{"campaign:c1", 4}},
