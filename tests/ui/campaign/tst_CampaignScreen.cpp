@@ -263,12 +263,18 @@ private slots:
         QVERIFY(waitUntil([&] { return menu->menu()->item(WizardPage::HeaderA)->isVisible(); }));
         const QList<CampaignLeftMenuItem*> items = menu->items();
         // Settings, recipients, message, test and send; split test and preview hidden.
-        QStringList icons;
-        for (CampaignLeftMenuItem* item : items) {
-            if (item->isVisible())
-                icons << item->item()->icon() + QLatin1Char('@') + QString::number(item->y());
-        }
-        QCOMPARE(icons, QStringList({"actif1@0", "defaut2@62", "disable3@124", "disable4@186"}));
+        const auto visibleIcons = [&items] {
+            QStringList icons;
+            for (CampaignLeftMenuItem* item : items) {
+                if (item->isVisible())
+                    icons << item->item()->icon() + QLatin1Char('@') + QString::number(item->y());
+            }
+            return icons;
+        };
+        // The rules are evaluated off the GUI thread: their icons come a moment after the items.
+        const QStringList expected({"actif1@0", "defaut2@62", "disable3@124", "disable4@186"});
+        waitUntil([&] { return visibleIcons() == expected; });
+        QCOMPARE(visibleIcons(), expected);
         QVERIFY(menu->subMenu()->isHidden());
 
         // The message group opens on its first page.
