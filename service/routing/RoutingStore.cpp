@@ -12,6 +12,7 @@ const char* const Tables = R"sql(
         account_id TEXT NOT NULL,
         display_name TEXT,
         document TEXT NOT NULL,
+        upload_count INTEGER NOT NULL DEFAULT 1,
         created_at TEXT NOT NULL,
         updated_at TEXT NOT NULL
     );
@@ -101,7 +102,8 @@ bool storeUpload(Database& database, const CampaignUpload& upload, QString* why)
         Database::Statement campaign(database,
                                      "INSERT INTO routing_campaigns (campaign_id, account_id, display_name, document, "
                                      "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5) ON CONFLICT(campaign_id) "
-                                     "DO UPDATE SET display_name = ?3, document = ?4, updated_at = ?5");
+                                     "DO UPDATE SET display_name = ?3, document = ?4, upload_count = upload_count + 1, "
+                                     "updated_at = ?5");
         campaign.bind(1, upload.campaignId)
             .bind(2, upload.accountId)
             .bind(3, upload.displayName)

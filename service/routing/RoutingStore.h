@@ -13,7 +13,8 @@ class Database;
 // identifier, campaign, account, kind), its state text ("RECEIVED" when uploaded; the
 // progress of the service moves it on), its recipient count and progress counters,
 // its requested send date and the dates it was created and last changed.
-// routing_parts keeps the file parts of each upload in the order they came.
+// routing_campaigns keeps each campaign's last document and how many uploads it took;
+// routing_parts the file parts of its last upload in the order they came.
 namespace RoutingStore {
 
 struct SendRow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Routing.h"
+
 #include "campaignmanager/SendingEngine.h"
 
 #include <memory>
@@ -12,7 +14,9 @@ class StoreManager;
 class RoutingSendingEngine : public SendingEngine
 {
 public:
-    explicit RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager);
+    // `registerProgress` hands the routed sends to the session's progress manager.
+    RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager,
+                         std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress);
 
     void sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& campaign, quint64 type,
                                  const QString& previewRecipient, RoutedSends success, Failure failure) override;
@@ -26,4 +30,7 @@ public:
 private:
     // The session owns the engine's registration: no strong reference back.
     std::weak_ptr<StoreManager> m_storeManager;
+    std::function<void(const QList<Routing::ProgressEntry>&)> m_registerProgress;
+
+    Routing::Environment environment() const;
 };

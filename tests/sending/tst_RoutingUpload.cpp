@@ -129,6 +129,8 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
               (QStringList{QStringLiteral("recipients-%1:recipients-%1").arg(sendA), QStringLiteral("campaign:campaign")}));
     EXPECT_EQ(queryService("SELECT kind, state, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
               QStringList{QStringLiteral("1|RECEIVED|1000")});
+    EXPECT_EQ(queryService("SELECT upload_count FROM routing_campaigns WHERE campaign_id = ?", campaignID),
+              QStringList{"1"});
     EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -104);
     EXPECT_EQ(sendColumn(*campaign, sendA, "TotalEmailCount"), 1000);
     EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 1000);
