@@ -2,6 +2,7 @@
 
 #include "api/Gzip.h"
 #include "sending/GZIPOutputStream.h"
+#include "sending/GzipBlockWriter.h"
 
 #include "QtPrinters.h"
 
@@ -154,6 +155,34 @@ TEST(GZIPOutputStream, WritesLinesAndReportsAFullDisk)
     for (int i = 0; i < 1000 && written; ++i)
         written = full.writeLine(QByteArray(1024, 'x') + QByteArray::number(i));
     EXPECT_FALSE(written && full.close());
+}
+
+TEST(GzipBlockWriter, CompressesBlocksInOrderAndReportsAFullDisk)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blocks"));
+    QByteArray expected;
+    {
+        GzipBlockWriter writer(path);
+        ASSERT_TRUE(writer.open());
+        for (int i = 0; i < 200'000; ++i) {
+            const std::string line = "line " + std::to_string(i) + '\n';
+            writer.block() += line;
+            expected += QByteArray::fromStdString(line);
+            ASSERT_TRUE(writer.blockAppended());
+        }
+        EXPECT_TRUE(writer.close());
+    }
+    EXPECT_EQ(gunzipFile(path), expected);
+
+    GzipBlockWriter full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open());
+    bool appended = true;
+    for (int i = 0; i < 50 && appended; ++i) {
+        full.block() += std::string(GzipBlockWriter::BlockBytes, char('a' + i % 26));
+        appended = full.blockAppended();
+    }
+    EXPECT_FALSE(full.close());
 }
 
 TEST_F(RoutingDocuments, CloudImagesGetUniquePartNamesAndTheirFilesAreCopiedIntoTheScratchFolder)
