@@ -9,10 +9,10 @@
 //   farm-bench -- bench_sending write DIR --vs "sh -c 'gzip -6 -c DIR/lines.json > DIR/lines.gz'"
 #include "sending/GZIPOutputStream.h"
 
-#include "campaigns/GeneratedRecipients.h" // tests/campaigns
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/GeneratedRecipients.h" // tests/campaigns
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "sending/Routing.h"
@@ -63,8 +63,8 @@ std::shared_ptr<CampaignManager> prepareCampaign(CampaignIndexer& index, qint64 
         fields.append(field.ID().toString());
     }
     GeneratedRecipients generated(count, fields);
-    if (!campaign->repository()->insertOrReplaceRecipients(generated.source(), nullptr)
-        || !campaign->repository()->prepareForRoutingWithSend(*campaign->sendA()))
+    if (!campaign->repository()->insertOrReplaceRecipients(generated.source(), nullptr) ||
+        !campaign->repository()->prepareForRoutingWithSend(*campaign->sendA()))
         return nullptr;
     return campaign;
 }

@@ -8,12 +8,19 @@
 // without holding it whole once inflated.
 namespace Gunzip {
 
-enum class Outcome { Whole, NotGzip, TooLarge, Refused };
+enum class Outcome
+{
+    Whole,
+    NotGzip,
+    TooLarge,
+    Refused
+};
 
 // The whole inflated content, refused above `maximumBytes`.
 Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out);
 // Each line (without its "\n"; a last line without one counts too) handed to `onLine`,
 // which answers false to stop (Refused). Refused above `maximumBytes` inflated.
-Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, const std::function<bool(const QByteArray&)>& onLine);
+Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes,
+                    const std::function<bool(const QByteArray&)>& onLine);
 
 } // namespace Gunzip

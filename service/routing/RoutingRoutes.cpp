@@ -52,12 +52,13 @@ QString checksumOf(const QJsonObject& send)
 {
     const QJsonObject body = send.value(QStringLiteral("body")).toObject();
     const QString size = send.contains(QStringLiteral("bodySize"))
-        ? QString::number(send.value(QStringLiteral("bodySize")).toInteger())
-        : QString();
+                             ? QString::number(send.value(QStringLiteral("bodySize")).toInteger())
+                             : QString();
     const QString separator = QStringLiteral("|\u00A4|");
-    const QString text = send.value(QStringLiteral("subject")).toString() + separator
-        + body.value(QStringLiteral("html")).toObject().value(QStringLiteral("content")).toString() + separator
-        + body.value(QStringLiteral("text")).toObject().value(QStringLiteral("content")).toString() + separator + size;
+    const QString text =
+        send.value(QStringLiteral("subject")).toString() + separator +
+        body.value(QStringLiteral("html")).toObject().value(QStringLiteral("content")).toString() + separator +
+        body.value(QStringLiteral("text")).toObject().value(QStringLiteral("content")).toString() + separator + size;
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
@@ -92,7 +93,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     if (script.remaining > 0) {
         --script.remaining;
-        return ServiceReply::error(script.status, ServiceCode::ServerError, QStringLiteral("Upload refused by the test script"));
+        return ServiceReply::error(script.status, ServiceCode::ServerError,
+                                   QStringLiteral("Upload refused by the test script"));
     }
     const std::optional<QByteArray> boundary = MultipartForm::boundaryOf(request.header("Content-Type"));
     if (!boundary)
@@ -123,9 +125,10 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     const QJsonObject campaign = document.object();
     if (!isIdentifier(campaign.value(QStringLiteral("id"))))
         return refused(QStringLiteral("The campaign has no identifier"));
-    if (campaign.contains(QStringLiteral("accountId"))
-        && campaign.value(QStringLiteral("accountId")).toString() != account->id)
-        return ServiceReply::error(403, ServiceCode::InvalidSession, QStringLiteral("The campaign is of another account"));
+    if (campaign.contains(QStringLiteral("accountId")) &&
+        campaign.value(QStringLiteral("accountId")).toString() != account->id)
+        return ServiceReply::error(403, ServiceCode::InvalidSession,
+                                   QStringLiteral("The campaign is of another account"));
     if (!campaign.value(QStringLiteral("infos")).isObject())
         return refused(QStringLiteral("The campaign has no \"infos\""));
     const QJsonArray sends = campaign.value(QStringLiteral("sends")).toArray();
@@ -146,8 +149,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QJsonValue kind = send.value(QStringLiteral("kind"));
         if (!kind.isDouble() || kind.toInteger() < 0 || kind.toInteger() > 4)
             return refused(QStringLiteral("The send %1 has no kind").arg(sendId));
-        if (send.contains(QStringLiteral("checksum"))
-            && send.value(QStringLiteral("checksum")).toString() != checksumOf(send))
+        if (send.contains(QStringLiteral("checksum")) &&
+            send.value(QStringLiteral("checksum")).toString() != checksumOf(send))
             return refused(QStringLiteral("The checksum of the send %1 does not match its content").arg(sendId));
         const QString recipientsName = QStringLiteral("recipients-%1").arg(sendId);
         if (named.contains(recipientsName))
@@ -189,8 +192,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QString name = QString::fromUtf8(part.name);
         if (!named.contains(name))
             return refused(QStringLiteral("The part \"%1\" belongs to no send").arg(name));
-        stored.parts.append({name, QString::fromUtf8(part.fileName), QString::fromUtf8(part.contentType),
-                             qint64(part.content.size())});
+        stored.parts.append(
+            {name, QString::fromUtf8(part.fileName), QString::fromUtf8(part.contentType), qint64(part.content.size())});
     }
 
     QString why;
@@ -215,12 +218,13 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     using Method = QHttpServerRequest::Method;
     server.addRoute(Method::Post, QStringLiteral("/re/api/campaigns"),
                     [&context, script](const ServiceRequest& request) { return upload(request, context, *script); });
-    server.addRoute(Method::Post, QStringLiteral("/standin/routing/failUploads"), [script](const ServiceRequest& request) {
-        const QJsonObject body = request.jsonObject().value_or(QJsonObject());
-        script->remaining = body.value(QStringLiteral("count")).toInt(1);
-        script->status = body.value(QStringLiteral("status")).toInt(500);
-        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
-    });
+    server.addRoute(Method::Post, QStringLiteral("/standin/routing/failUploads"),
+                    [script](const ServiceRequest& request) {
+                        const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+                        script->remaining = body.value(QStringLiteral("count")).toInt(1);
+                        script->status = body.value(QStringLiteral("status")).toInt(500);
+                        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+                    });
 }
 
 } // namespace RoutingRoutes

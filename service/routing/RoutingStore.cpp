@@ -46,9 +46,9 @@ const char* const SendColumns = "send_id, campaign_id, account_id, kind, state, 
 
 SendRow sendRowOf(Database::Statement& statement)
 {
-    return {statement.text(0),    statement.text(1),    statement.text(2),         statement.integer(3),
-            statement.text(4),    statement.integer(5), statement.integer(6),      statement.integer(7),
-            statement.optionalText(8), statement.text(9), statement.text(10)};
+    return {statement.text(0),         statement.text(1),    statement.text(2),    statement.integer(3),
+            statement.text(4),         statement.integer(5), statement.integer(6), statement.integer(7),
+            statement.optionalText(8), statement.text(9),    statement.text(10)};
 }
 
 } // namespace
@@ -70,8 +70,8 @@ std::optional<SendRow> send(Database& database, const QString& sendId)
 
 QList<SendRow> sendsOfCampaign(Database& database, const QString& campaignId)
 {
-    const QByteArray sql = QByteArray("SELECT ") + SendColumns
-        + " FROM routing_sends WHERE campaign_id = ? ORDER BY created_at, rowid";
+    const QByteArray sql =
+        QByteArray("SELECT ") + SendColumns + " FROM routing_sends WHERE campaign_id = ? ORDER BY created_at, rowid";
     Database::Statement statement(database, sql.constData());
     statement.bind(1, campaignId);
     QList<SendRow> rows;
@@ -112,10 +112,10 @@ bool storeUpload(Database& database, const CampaignUpload& upload, QString* why)
         if (!campaign.run())
             return false;
         for (const SendRow& row : upload.sends) {
-            Database::Statement insert(database,
-                                       "INSERT OR REPLACE INTO routing_sends (send_id, campaign_id, account_id, kind, "
-                                       "state, recipient_count, sent_count, bounce_count, requested_send_date, "
-                                       "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, 'RECEIVED', ?5, 0, 0, ?6, ?7, ?7)");
+            Database::Statement insert(
+                database, "INSERT OR REPLACE INTO routing_sends (send_id, campaign_id, account_id, kind, "
+                          "state, recipient_count, sent_count, bounce_count, requested_send_date, "
+                          "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, 'RECEIVED', ?5, 0, 0, ?6, ?7, ?7)");
             insert.bind(1, row.sendId)
                 .bind(2, upload.campaignId)
                 .bind(3, upload.accountId)
@@ -132,9 +132,8 @@ bool storeUpload(Database& database, const CampaignUpload& upload, QString* why)
             return false;
         int position = 0;
         for (const PartRow& part : upload.parts) {
-            Database::Statement insert(database,
-                                       "INSERT INTO routing_parts (campaign_id, position, name, file_name, "
-                                       "content_type, size) VALUES (?, ?, ?, ?, ?, ?)");
+            Database::Statement insert(database, "INSERT INTO routing_parts (campaign_id, position, name, file_name, "
+                                                 "content_type, size) VALUES (?, ?, ?, ?, ?, ?)");
             insert.bind(1, upload.campaignId)
                 .bind(2, position++)
                 .bind(3, part.name)
@@ -154,9 +153,9 @@ bool storeUpload(Database& database, const CampaignUpload& upload, QString* why)
 bool updateSendState(Database& database, const QString& sendId, const QString& state, qint64 sentCount,
                      qint64 bounceCount)
 {
-    Database::Statement statement(database,
-                                  "UPDATE routing_sends SET state = ?, sent_count = ?, bounce_count = ?, updated_at = ? "
-                                  "WHERE send_id = ?");
+    Database::Statement statement(
+        database, "UPDATE routing_sends SET state = ?, sent_count = ?, bounce_count = ?, updated_at = ? "
+                  "WHERE send_id = ?");
     statement.bind(1, state).bind(2, sentCount).bind(3, bounceCount).bind(4, ServiceValues::now()).bind(5, sendId);
     return statement.run();
 }

@@ -13,7 +13,10 @@ gzFile handle(void* file)
 
 } // namespace
 
-GZIPOutputStream::GZIPOutputStream(QString path) : m_path(std::move(path)) {}
+GZIPOutputStream::GZIPOutputStream(QString path)
+    : m_path(std::move(path))
+{
+}
 
 GZIPOutputStream::~GZIPOutputStream()
 {

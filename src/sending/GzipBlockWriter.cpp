@@ -11,7 +11,10 @@ struct GzipBlockWriter::Shared
 {
     static constexpr std::size_t MaximumWaiting = 4;
 
-    explicit Shared(const QString& path) : stream(path) {}
+    explicit Shared(const QString& path)
+        : stream(path)
+    {
+    }
 
     GZIPOutputStream stream;
     std::mutex mutex;
@@ -45,7 +48,8 @@ struct GzipBlockWriter::Shared
     }
 };
 
-GzipBlockWriter::GzipBlockWriter(QString path) : m_path(std::move(path))
+GzipBlockWriter::GzipBlockWriter(QString path)
+    : m_path(std::move(path))
 {
     m_block.reserve(BlockBytes + 64 * 1024);
 }
@@ -75,9 +79,8 @@ bool GzipBlockWriter::open()
 bool GzipBlockWriter::handOn()
 {
     std::unique_lock lock(m_shared->mutex);
-    m_shared->changed.wait(lock, [this] {
-        return m_shared->waiting.size() < Shared::MaximumWaiting || m_shared->failed;
-    });
+    m_shared->changed.wait(lock,
+                           [this] { return m_shared->waiting.size() < Shared::MaximumWaiting || m_shared->failed; });
     if (m_shared->failed)
         return false;
     m_shared->waiting.push_back(std::move(m_block));

@@ -12,8 +12,8 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
-#include <QJsonArray>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <exception>
@@ -29,7 +29,8 @@ QString describe(const std::exception& exception)
 
 Error Routing::errorSendCreation()
 {
-    return Error::withDescription(QStringLiteral("RoutingErrorDomain"), 1, QStringLiteral("Error during send creation"));
+    return Error::withDescription(QStringLiteral("RoutingErrorDomain"), 1,
+                                  QStringLiteral("Error during send creation"));
 }
 
 const QRegularExpression& Routing::objectRegex()
@@ -72,7 +73,8 @@ void Routing::sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& ca
 }
 
 Routing::Routing(std::shared_ptr<CampaignManager> campaignManager, Environment environment)
-    : m_campaignManager(std::move(campaignManager)), m_environment(std::move(environment))
+    : m_campaignManager(std::move(campaignManager))
+    , m_environment(std::move(environment))
 {
     if (m_campaignManager && m_campaignManager->metadata())
         m_routingPath = FileSystem::routingDirectoryWithCampaignID(m_campaignManager->metadata()->getID());
@@ -97,8 +99,8 @@ void Routing::previewWithType(quint64 type, const QString& previewRecipient, Rou
 
 QString Routing::logPrefix(quint64 type) const
 {
-    const QString campaign = m_campaignManager && m_campaignManager->metadata() ? m_campaignManager->metadata()->getID()
-                                                                                : QString();
+    const QString campaign =
+        m_campaignManager && m_campaignManager->metadata() ? m_campaignManager->metadata()->getID() : QString();
     return QStringLiteral("[aid:%1-uid:%2-cid:%3-type:%4|ROUTING]")
         .arg(m_environment.accountID, m_environment.loginID, campaign)
         .arg(type);
@@ -106,8 +108,8 @@ QString Routing::logPrefix(quint64 type) const
 
 QString Routing::logPrefix(quint64 type, const QString& sendID) const
 {
-    const QString campaign = m_campaignManager && m_campaignManager->metadata() ? m_campaignManager->metadata()->getID()
-                                                                                : QString();
+    const QString campaign =
+        m_campaignManager && m_campaignManager->metadata() ? m_campaignManager->metadata()->getID() : QString();
     return QStringLiteral("[aid:%1-uid:%2-cid:%3-sid:%4-type:%5|ROUTING]")
         .arg(m_environment.accountID, m_environment.loginID, campaign, sendID)
         .arg(type);
@@ -145,8 +147,8 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
             throw RoutingStepFailure("no scratch folder for the routing");
         m_recipientFields.clear();
         m_campaignManager->repository()->enumerateRectipientFieldUsingBlock([this](const QVariantMap& row) {
-            m_recipientFields.append(
-                {{QStringLiteral("caption"), row.value(QStringLiteral("Caption"))}, {QStringLiteral("id"), row.value(QStringLiteral("ID"))}});
+            m_recipientFields.append({{QStringLiteral("caption"), row.value(QStringLiteral("Caption"))},
+                                      {QStringLiteral("id"), row.value(QStringLiteral("ID"))}});
         });
         prepared = prepareBuffers(type, previewRecipient, &preparationError);
         // A routing with no send would upload a campaign that sends nothing, and a test
@@ -216,16 +218,19 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
         if (!step(sendPrefix, 2, &CampaignManagerError::errorRoutingSendRecipients, [&] {
                 recipients = recipientsPartForSend(*buffer);
                 buffer->totalEmailCount = recipients->count;
-                QV_LOG_INFO("%1 Recipients part successfully created with %2 recipient(s)", sendPrefix, recipients->count);
+                QV_LOG_INFO("%1 Recipients part successfully created with %2 recipient(s)", sendPrefix,
+                            recipients->count);
             }))
             return;
-        if (!fileParts(sendPrefix, 3, 4, &CampaignManagerError::errorRoutingSendCloudImages, "cloud image(s) part(s)",
-                       [&](Error* e) { return cloudImagesPartsForSend(*buffer, e); }, cloudImages)
-            || !fileParts(sendPrefix, 5, 6, &CampaignManagerError::errorRoutingSendEmbeddedImages,
-                          "embedded image(s) part(s)", [&](Error* e) { return embeddedImagesPartsForSend(*buffer, e); },
-                          embeddedImages)
-            || !fileParts(sendPrefix, 7, 8, &CampaignManagerError::errorRoutingSendAttachments, "attachment(s) part(s)",
-                          [&](Error* e) { return attachmentsPartsForSend(*buffer, e); }, attachments))
+        if (!fileParts(
+                sendPrefix, 3, 4, &CampaignManagerError::errorRoutingSendCloudImages, "cloud image(s) part(s)",
+                [&](Error* e) { return cloudImagesPartsForSend(*buffer, e); }, cloudImages) ||
+            !fileParts(
+                sendPrefix, 5, 6, &CampaignManagerError::errorRoutingSendEmbeddedImages, "embedded image(s) part(s)",
+                [&](Error* e) { return embeddedImagesPartsForSend(*buffer, e); }, embeddedImages) ||
+            !fileParts(
+                sendPrefix, 7, 8, &CampaignManagerError::errorRoutingSendAttachments, "attachment(s) part(s)",
+                [&](Error* e) { return attachmentsPartsForSend(*buffer, e); }, attachments))
             return;
         if (!step(sendPrefix, 9, &CampaignManagerError::errorRoutingSendParts, [&] {
                 if (routingSend.isEmpty() || !recipients)
@@ -252,7 +257,8 @@ void Routing::sendWithType(quint64 type, const QString& previewRecipient, Routed
     bool started = false;
     try {
         started = postWithParts(
-            parts, [self, buffers, type, success, failure] { self->uploadEnded(buffers, type, true, success, failure); },
+            parts,
+            [self, buffers, type, success, failure] { self->uploadEnded(buffers, type, true, success, failure); },
             [self, buffers, type, success, failure] { self->uploadEnded(buffers, type, false, success, failure); });
         if (!started) {
             // A file that cannot be read would truncate the upload: nothing is sent.

@@ -27,8 +27,8 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
     QList<QVariantMap> sendUpdates;
     QList<ProgressEntry> entries;
     for (const auto& buffer : buffers) {
-        sendUpdates.append({{QStringLiteral("ID"), buffer->sendID()},
-                            {QStringLiteral("TotalEmailCount"), buffer->totalEmailCount}});
+        sendUpdates.append(
+            {{QStringLiteral("ID"), buffer->sendID()}, {QStringLiteral("TotalEmailCount"), buffer->totalEmailCount}});
         if (!success)
             continue;
         entries.append({buffer->sendID(), metadata->getID(), metadata->DisplayName(), QStringLiteral("RECEIVED"), now,
@@ -54,8 +54,8 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
 
     Error error;
     if (!m_campaignManager->repository()->saveState(state, success ? now : QDateTime(), sendUpdates, &error))
-        QV_LOG_ERROR("%1 Finalize failed but continue because the campaign can be successfully sent due to : %2", prefix,
-                     error);
+        QV_LOG_ERROR("%1 Finalize failed but continue because the campaign can be successfully sent due to : %2",
+                     prefix, error);
 
     if (success) {
         if (type == NormalType)
@@ -69,8 +69,9 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
         if (type <= PreviewBType) {
             Error saveError;
             if (!metadata->saveToMetadataWithError(&saveError))
-                throw RoutingStepFailure(
-                    QStringLiteral("the campaign metadata cannot be saved: %1").arg(saveError.description()).toStdString());
+                throw RoutingStepFailure(QStringLiteral("the campaign metadata cannot be saved: %1")
+                                             .arg(saveError.description())
+                                             .toStdString());
         }
     }
 

@@ -59,7 +59,8 @@ std::shared_ptr<RoutingSendBuffer> Routing::bufferForEntity(const std::shared_pt
         buffer->contents.append(content);
     }
     repository.enumerateObjectsWhereSendID(sourceID, [&](const QVariantMap& row) { buffer->objects.append(row); });
-    repository.enumerateAttachmentsWhereSendID(sourceID, [&](const QVariantMap& row) { buffer->attachments.append(row); });
+    repository.enumerateAttachmentsWhereSendID(sourceID,
+                                               [&](const QVariantMap& row) { buffer->attachments.append(row); });
     buffer->settings = repository.sendSettingWhereID(entity->SendSetting_ID());
     repository.enumerateRectipientFieldUsingBlock(
         [&](const QVariantMap& row) { buffer->fields.insert(text(row.value(kID))); });
@@ -92,7 +93,8 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
         const std::shared_ptr<CampaignSendEntity>& chosen = copiesB ? sendB : sendA;
         const std::shared_ptr<CampaignSendEntity> entity = chosen->copy();
         entity->setKind(RoutingSendBuffer::Resend);
-        auto buffer = bufferForEntity(entity, text(chosen->ID()), copiesB ? campaign.sizeOfSendB() : campaign.sizeOfSendA());
+        auto buffer =
+            bufferForEntity(entity, text(chosen->ID()), copiesB ? campaign.sizeOfSendB() : campaign.sizeOfSendA());
         entity->setKind(RoutingSendBuffer::Normal);
         const QVariant id = entity->ID();
         if (!repository.replaceRowsInOneTransaction(

@@ -11,7 +11,8 @@ RoutingSendBuffer RoutingSendBuffer::copy() const
 {
     RoutingSendBuffer copied = *this;
     copied.entity = entity ? entity->copy() : nullptr;
-    copied.settings = settings ? std::static_pointer_cast<CampaignSendSettingEntity>(settings->copyWithZone()) : nullptr;
+    copied.settings =
+        settings ? std::static_pointer_cast<CampaignSendSettingEntity>(settings->copyWithZone()) : nullptr;
     copied.previewRecipient.reset();
     return copied;
 }

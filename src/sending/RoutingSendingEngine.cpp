@@ -9,7 +9,8 @@
 
 RoutingSendingEngine::RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager,
                                            std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress)
-    : m_storeManager(storeManager), m_registerProgress(std::move(registerProgress))
+    : m_storeManager(storeManager)
+    , m_registerProgress(std::move(registerProgress))
 {
 }
 
@@ -36,8 +37,8 @@ void RoutingSendingEngine::sendPreviewFromCampaign(const std::shared_ptr<Campaig
                                                    const QString& previewRecipient, RoutedSends success,
                                                    Failure failure)
 {
-    Routing::sendPreviewFromCampaign(campaign, type, previewRecipient, environment(),
-                                     std::move(success), std::move(failure));
+    Routing::sendPreviewFromCampaign(campaign, type, previewRecipient, environment(), std::move(success),
+                                     std::move(failure));
 }
 
 void RoutingSendingEngine::sendCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success,
@@ -49,6 +50,5 @@ void RoutingSendingEngine::sendCampaign(const std::shared_ptr<CampaignManager>& 
 void RoutingSendingEngine::sendTestFromCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success,
                                                 Failure failure)
 {
-    Routing::sendTestFromCampaign(campaign, environment(), std::move(success),
-                                  std::move(failure));
+    Routing::sendTestFromCampaign(campaign, environment(), std::move(success), std::move(failure));
 }

@@ -23,8 +23,8 @@ public:
     void sendCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success, Failure failure) override;
     void sendTestFromCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success,
                               Failure failure) override;
-    void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& campaign, const QString& sendID,
-                                  Done success, Failure failure) override;
+    void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& campaign, const QString& sendID, Done success,
+                                  Failure failure) override;
     void cancelRoutingSend(const QString& sendID, const QString& campaignID, Done success, Failure failure) override;
 
 private:

@@ -26,7 +26,6 @@
 #include <QSaveFile>
 #include <QUrl>
 
-
 namespace {
 
 const QString kOctetStream = QStringLiteral("application/octet-stream");
@@ -123,8 +122,9 @@ QJsonObject Routing::routingCampaignWithType(quint64 type) const
     campaign.insert(QStringLiteral("displayName"), metadata.DisplayName());
     if (!m_environment.accountID.isEmpty())
         campaign.insert(QStringLiteral("accountId"), m_environment.accountID);
-    campaign.insert(QStringLiteral("infos"), QJsonObject{{QStringLiteral("version"), QCoreApplication::applicationVersion()},
-                                                        {QStringLiteral("software"), QStringLiteral("ZK_MAC")}});
+    campaign.insert(QStringLiteral("infos"),
+                    QJsonObject{{QStringLiteral("version"), QCoreApplication::applicationVersion()},
+                                {QStringLiteral("software"), QStringLiteral("ZK_MAC")}});
     if (type == NormalType && metadata.SplitMessageKind() != 0) {
         QJsonObject details;
         const qint64 trigger = metadata.SplitTriggerKind();
@@ -150,7 +150,8 @@ RoutingPartBuffer Routing::campaignPartWithRoutingCampaign(const QJsonObject& ro
     QSaveFile file(path);
     const QByteArray gzip = Gzip::compress(QJsonDocument(routingCampaign).toJson(QJsonDocument::Compact));
     if (!file.open(QIODevice::WriteOnly) || file.write(gzip) != gzip.size() || !file.commit())
-        throw RoutingStepFailure(QStringLiteral("the campaign file cannot be written: %1").arg(file.errorString()).toStdString());
+        throw RoutingStepFailure(
+            QStringLiteral("the campaign file cannot be written: %1").arg(file.errorString()).toStdString());
     return RoutingPartBuffer::partWithPath(path, QStringLiteral("campaign"), QStringLiteral("campaign"), kOctetStream);
 }
 
@@ -201,9 +202,8 @@ RoutingPartBuffer Routing::recipientsPartForSend(const RoutingSendBuffer& buffer
         break;
     default: {
         // Up to a million rows: read as texts, never as maps or a list.
-        const QStringList columns = QStringList{QStringLiteral("ID"), QStringLiteral("LocalPart"),
-                                                QStringLiteral("Domain")}
-            + fields;
+        const QStringList columns =
+            QStringList{QStringLiteral("ID"), QStringLiteral("LocalPart"), QStringLiteral("Domain")} + fields;
         QList<QByteArrayView> fieldValues(fields.size());
         read = m_campaignManager->repository()->enumerateRecipientColumnsWhereSendID(
             buffer.sendID(), columns, [&](const QList<QByteArrayView>& values) {
@@ -319,45 +319,47 @@ std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(Routing
         }
         entry.insert(QStringLiteral("FileNameForPart"), fileName);
     }
-    return copiedParts(buffer.cloudImages, sourceFolder, sendScratchFolder(m_routingPath, buffer.sendID()),
-                       [](const QVariantMap& entry) {
-                           const QString id = entry.value(QStringLiteral("ID")).toString();
-                           const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
-                           return FileCopy{QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(name.toUtf8())),
-                                           QStringLiteral("image.cloud.%1").arg(id),
-                                           entry.value(QStringLiteral("FileNameForPart")).toString()};
-                       },
-                       error);
+    return copiedParts(
+        buffer.cloudImages, sourceFolder, sendScratchFolder(m_routingPath, buffer.sendID()),
+        [](const QVariantMap& entry) {
+            const QString id = entry.value(QStringLiteral("ID")).toString();
+            const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+            return FileCopy{QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(name.toUtf8())),
+                            QStringLiteral("image.cloud.%1").arg(id),
+                            entry.value(QStringLiteral("FileNameForPart")).toString()};
+        },
+        error);
 }
 
 std::optional<QList<RoutingPartBuffer>> Routing::embeddedImagesPartsForSend(RoutingSendBuffer& buffer, Error* error)
 {
     if (buffer.embeddedImages.isEmpty())
         return QList<RoutingPartBuffer>();
-    return copiedParts(buffer.embeddedImages, sourceImageFolder(*m_campaignManager, buffer),
-                       sendScratchFolder(m_routingPath, buffer.sendID()),
-                       [](const QVariantMap& entry) {
-                           const QString id = entry.value(QStringLiteral("ID")).toString();
-                           const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
-                           return FileCopy{QStringLiteral("obj-%1-%2").arg(id, name),
-                                           QStringLiteral("image.embedded.%1").arg(id), name};
-                       },
-                       error);
+    return copiedParts(
+        buffer.embeddedImages, sourceImageFolder(*m_campaignManager, buffer),
+        sendScratchFolder(m_routingPath, buffer.sendID()),
+        [](const QVariantMap& entry) {
+            const QString id = entry.value(QStringLiteral("ID")).toString();
+            const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+            return FileCopy{QStringLiteral("obj-%1-%2").arg(id, name), QStringLiteral("image.embedded.%1").arg(id),
+                            name};
+        },
+        error);
 }
 
 std::optional<QList<RoutingPartBuffer>> Routing::attachmentsPartsForSend(RoutingSendBuffer& buffer, Error* error)
 {
     if (buffer.attachments.isEmpty())
         return QList<RoutingPartBuffer>();
-    return copiedParts(buffer.attachments, m_campaignManager->sendPathForSendID(buffer.sourceID),
-                       sendScratchFolder(m_routingPath, buffer.sendID()),
-                       [](const QVariantMap& entry) {
-                           const QString id = entry.value(QStringLiteral("ID")).toString();
-                           const QString name = QFileInfo(entry.value(QStringLiteral("URI")).toString()).fileName();
-                           return FileCopy{QStringLiteral("att-%1-%2").arg(id, name),
-                                           QStringLiteral("attached-%1").arg(id), name};
-                       },
-                       error);
+    return copiedParts(
+        buffer.attachments, m_campaignManager->sendPathForSendID(buffer.sourceID),
+        sendScratchFolder(m_routingPath, buffer.sendID()),
+        [](const QVariantMap& entry) {
+            const QString id = entry.value(QStringLiteral("ID")).toString();
+            const QString name = QFileInfo(entry.value(QStringLiteral("URI")).toString()).fileName();
+            return FileCopy{QStringLiteral("att-%1-%2").arg(id, name), QStringLiteral("attached-%1").arg(id), name};
+        },
+        error);
 }
 
 QString Routing::uploadLogPrefix() const
@@ -388,7 +390,9 @@ bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function
                 return;
             }
             QHttpPart httpPart;
-            const auto quoted = [](QString text) { return text.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_'); };
+            const auto quoted = [](QString text) {
+                return text.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
+            };
             httpPart.setHeader(QNetworkRequest::ContentDispositionHeader,
                                QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                                    .arg(quoted(part.name), quoted(part.filename)));

@@ -53,8 +53,9 @@ inline bool addRecipients(CampaignRepository& repository, int count, int first =
 {
     QList<CampaignRepository::Statement> statements;
     for (int i = first; i < first + count; ++i)
-        statements.append({QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain) VALUES (?, 0, ?, ?)"),
-                           {QStringLiteral("r%1").arg(i), QStringLiteral(" User%1").arg(i), QStringLiteral("Example.org")}});
+        statements.append(
+            {QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain) VALUES (?, 0, ?, ?)"),
+             {QStringLiteral("r%1").arg(i), QStringLiteral(" User%1").arg(i), QStringLiteral("Example.org")}});
     return repository.executeInOneTransaction(statements);
 }
 

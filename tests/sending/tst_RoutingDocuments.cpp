@@ -16,8 +16,7 @@ using namespace routingtest;
 namespace {
 
 class RoutingDocuments : public RoutingLocalTest
-{
-};
+{};
 
 QByteArray gunzipFile(const QString& path)
 {
@@ -41,7 +40,12 @@ TEST(RoutingRecipientLine, WritesTheAddressAndEveryUsedFieldAsText)
     const QJsonObject emptyFields{{"F1", ""}, {"F2", ""}};
     const QList<Case> cases{
         {"both parts, trimmed and lower-cased",
-         {{"ID", "r1"}, {"LocalPart", " Ann "}, {"Domain", "Example.ORG"}, {"F1", "Paris"}, {"F2", QVariant()}, {"F3", "x"}},
+         {{"ID", "r1"},
+          {"LocalPart", " Ann "},
+          {"Domain", "Example.ORG"},
+          {"F1", "Paris"},
+          {"F2", QVariant()},
+          {"F3", "x"}},
          {{"id", "r1"}, {"email", "ann@example.org"}, {"fields", QJsonObject{{"F1", "Paris"}, {"F2", ""}}}}},
         {"no domain", {{"ID", "r2"}, {"LocalPart", "Bob"}}, {{"id", "r2"}, {"email", "bob"}, {"fields", emptyFields}}},
         {"no address", {{"ID", "r3"}, {"F1", ""}}, {{"id", "r3"}, {"fields", emptyFields}}},
@@ -86,9 +90,8 @@ TEST_F(RoutingDocuments, TheRecipientsFileOfASendHoldsOneLinePerAssignedRecipien
     EXPECT_EQ(part.count, 3u);
     EXPECT_EQ(part.name, QStringLiteral("recipients-") + sendA);
     QByteArray expected;
-    repository.enumerateRecipientsWhereSendID(sendA, [&](const QVariantMap& row) {
-        expected += Routing::routingRecipientLine(row, buffer.fields) + '\n';
-    });
+    repository.enumerateRecipientsWhereSendID(
+        sendA, [&](const QVariantMap& row) { expected += Routing::routingRecipientLine(row, buffer.fields) + '\n'; });
     EXPECT_EQ(gunzipFile(part.path()), expected);
     const QList<QByteArray> lines = expected.split('\n');
     EXPECT_EQ(QJsonDocument::fromJson(lines.value(1)).object().value("email").toString(),
@@ -196,10 +199,12 @@ TEST_F(RoutingDocuments, CloudImagesGetUniquePartNamesAndTheirFilesAreCopiedInto
     buffer.contents.append({{}, {{"Kind", 1}, {"EditorUsed", 1}}, false});
     const QString source = campaign->imageFolderWithSendID(buffer.sourceID, 1);
     ASSERT_TRUE(QDir().mkpath(source));
-    const QList<std::pair<QString, QString>> images{
-        {"o1", "http://img.example/a/logo.png"}, {"o2", "http://img.example/b/logo.png"},
-        {"o3", "C:\\pictures\\logo.png"},        {"o4", "http://maps.example/staticmap?center=1"},
-        {"o5", "http://maps.example/staticmap2.png"}, {"o6", "http://img.example/my%20photo.jpg"}};
+    const QList<std::pair<QString, QString>> images{{"o1", "http://img.example/a/logo.png"},
+                                                    {"o2", "http://img.example/b/logo.png"},
+                                                    {"o3", "C:\\pictures\\logo.png"},
+                                                    {"o4", "http://maps.example/staticmap?center=1"},
+                                                    {"o5", "http://maps.example/staticmap2.png"},
+                                                    {"o6", "http://img.example/my%20photo.jpg"}};
     for (const auto& [id, uri] : images) {
         buffer.cloudImages.append({{"ID", id}, {"URI", uri}});
         QString name = uri.mid(std::max(uri.lastIndexOf(u'/'), uri.lastIndexOf(u'\\')) + 1);
@@ -217,8 +222,8 @@ TEST_F(RoutingDocuments, CloudImagesGetUniquePartNamesAndTheirFilesAreCopiedInto
         fileNames.append(part.filename);
         EXPECT_TRUE(part.path().startsWith(routing->routingPath()));
     }
-    EXPECT_EQ(fileNames, (QStringList{"logo.png", "logo_1.png", "logo_2.png", "staticmap", "staticmap2_1.png",
-                                      "my%20photo.jpg"}));
+    EXPECT_EQ(fileNames,
+              (QStringList{"logo.png", "logo_1.png", "logo_2.png", "staticmap", "staticmap2_1.png", "my%20photo.jpg"}));
     EXPECT_EQ(parts->at(0).name, QStringLiteral("image.cloud.o1"));
     EXPECT_EQ(parts->at(0).mimetype, QStringLiteral("image/png"));
     QFile copied(parts->at(5).path());

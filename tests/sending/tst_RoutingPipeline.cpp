@@ -116,8 +116,8 @@ TEST_F(RoutingPipeline, ARecipientsFileThatCannotBeWrittenEndsTheSplitRoutingWit
     ASSERT_TRUE(campaign);
     auto routing = routingOf(campaign);
     // Send A's recipients file cannot be created: a folder holds its name.
-    ASSERT_TRUE(QDir(routing->routingPath())
-                    .mkpath(QStringLiteral("recipients-%1").arg(campaign->sendA()->ID().toString())));
+    ASSERT_TRUE(
+        QDir(routing->routingPath()).mkpath(QStringLiteral("recipients-%1").arg(campaign->sendA()->ID().toString())));
     Outcome outcome;
     routing->sendWithSuccess(outcome.success(), outcome.failure());
     expectNothingLeft(campaign, outcome, CampaignManagerError::RoutingSendRecipients);

@@ -10,8 +10,7 @@ using namespace routingtest;
 namespace {
 
 class RoutingPreparation : public RoutingLocalTest
-{
-};
+{};
 
 QVariantMap sendRow(CampaignRepository& repository, const QString& id)
 {
@@ -109,8 +108,7 @@ TEST_F(RoutingPreparation, AResendAfterASplitWonByBCopiesBAndGetsOnlyTheNewRecip
     CampaignRepository& repository = *campaign->repository();
     const QString sendA = campaign->sendA()->ID().toString();
     const QString sendB = campaign->sendB()->ID().toString();
-    ASSERT_TRUE(repository.executeInOneTransaction(
-        {{QStringLiteral("UPDATE Recipient SET Send_ID = ?"), {sendA}}}));
+    ASSERT_TRUE(repository.executeInOneTransaction({{QStringLiteral("UPDATE Recipient SET Send_ID = ?"), {sendA}}}));
     campaign->sendA()->setSentDate(QDateTime::currentDateTimeUtc());
     campaign->metadata()->setSplitWinnerSend(sendB);
     ASSERT_TRUE(addRecipients(repository, 3, 100));
@@ -138,7 +136,8 @@ TEST_F(RoutingPreparation, AResendWhoseRowCannotBeStoredAssignsNobody)
     campaign->sendA()->setSentDate(QDateTime::currentDateTimeUtc());
     // A trigger refuses new Send rows: the assignment must go back with the row.
     ASSERT_TRUE(repository.executeInOneTransaction(
-        {{QStringLiteral("CREATE TRIGGER refuse_send BEFORE INSERT ON Send BEGIN SELECT RAISE(ABORT, 'full'); END"), {}}}));
+        {{QStringLiteral("CREATE TRIGGER refuse_send BEFORE INSERT ON Send BEGIN SELECT RAISE(ABORT, 'full'); END"),
+          {}}}));
 
     auto routing = std::make_shared<Routing>(campaign, environment());
     Error error;

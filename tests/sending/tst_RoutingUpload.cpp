@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 using namespace routingtest;
 
 namespace {
@@ -36,7 +35,8 @@ protected:
         bool answered = false;
         StoreManager::signInWithUsername(
             QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
-            [&](const std::shared_ptr<StoreManager>& m) { answered = true, m_manager = m; }, [&](int) { answered = true; });
+            [&](const std::shared_ptr<StoreManager>& m) { answered = true, m_manager = m; },
+            [&](int) { answered = true; });
         ASSERT_TRUE(waitUntil([&] { return answered; }, WaitMs));
         ASSERT_TRUE(m_manager);
         const auto store = m_manager->store();
@@ -59,8 +59,8 @@ protected:
     std::shared_ptr<CampaignManager> createCampaign(int recipients, qint64 splitPercent = 0)
     {
         const std::shared_ptr<IndexObject> entry = Session::campaignIndexer()->createItem();
-        auto campaign = entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("RoutingTest")))
-                              : nullptr;
+        auto campaign =
+            entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("RoutingTest"))) : nullptr;
         if (!campaign)
             return nullptr;
         EXPECT_TRUE(addRecipients(*campaign->repository(), recipients));
@@ -90,9 +90,13 @@ protected:
     {
         const APIHttpClient client(APIClient::serviceBaseURL());
         bool done = false;
-        client.postPath(QStringLiteral("standin/routing/failUploads"), {{"count", 1}, {"status", 500}},
-                        [&](const APIOperation&, const QByteArray&) { done = true; },
-                        [&](const APIOperation&, const Error&) { ADD_FAILURE() << "the test route refused"; done = true; });
+        client.postPath(
+            QStringLiteral("standin/routing/failUploads"), {{"count", 1}, {"status", 500}},
+            [&](const APIOperation&, const QByteArray&) { done = true; },
+            [&](const APIOperation&, const Error&) {
+                ADD_FAILURE() << "the test route refused";
+                done = true;
+            });
         ASSERT_TRUE(waitUntil([&] { return done; }, WaitMs));
     }
 
@@ -124,9 +128,10 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
     ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
     EXPECT_EQ(outcome.sendIDs, QStringList{sendA});
 
-    EXPECT_EQ(queryService("SELECT name || ':' || file_name FROM routing_parts WHERE campaign_id = ? ORDER BY position",
-                           campaignID),
-              (QStringList{QStringLiteral("recipients-%1:recipients-%1").arg(sendA), QStringLiteral("campaign:campaign")}));
+    EXPECT_EQ(
+        queryService("SELECT name || ':' || file_name FROM routing_parts WHERE campaign_id = ? ORDER BY position",
+                     campaignID),
+        (QStringList{QStringLiteral("recipients-%1:recipients-%1").arg(sendA), QStringLiteral("campaign:campaign")}));
     EXPECT_EQ(queryService("SELECT kind, state, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
               QStringList{QStringLiteral("1|RECEIVED|1000")});
     EXPECT_EQ(queryService("SELECT upload_count FROM routing_campaigns WHERE campaign_id = ?", campaignID),
@@ -163,9 +168,9 @@ TEST_F(RoutingUpload, ASplitCampaignSendsThreeRecipientsFilesAndRegistersEverySe
     EXPECT_EQ(queryService("SELECT count(*) FROM routing_parts WHERE campaign_id = ? AND name LIKE 'recipients-%'",
                            campaignID),
               QStringList{"3"});
-    EXPECT_EQ(queryService("SELECT name FROM routing_parts WHERE campaign_id = ? ORDER BY position DESC LIMIT 1",
-                           campaignID),
-              QStringList{"campaign"});
+    EXPECT_EQ(
+        queryService("SELECT name FROM routing_parts WHERE campaign_id = ? ORDER BY position DESC LIMIT 1", campaignID),
+        QStringList{"campaign"});
     ASSERT_EQ(m_progress.size(), 3);
     QList<qint64> kinds;
     for (const Routing::ProgressEntry& entry : std::as_const(m_progress)) {

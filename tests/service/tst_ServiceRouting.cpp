@@ -28,8 +28,8 @@ QByteArray gzipJSON(const QJsonObject& object)
 
 QString checksum(const QString& subject, const QString& html, const QString& text, const QString& size)
 {
-    const QString joined = subject + QStringLiteral("|\u00A4|") + html + QStringLiteral("|\u00A4|") + text
-        + QStringLiteral("|\u00A4|") + size;
+    const QString joined = subject + QStringLiteral("|\u00A4|") + html + QStringLiteral("|\u00A4|") + text +
+                           QStringLiteral("|\u00A4|") + size;
     return QString::fromLatin1(QCryptographicHash::hash(joined.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
@@ -121,10 +121,11 @@ TEST_F(ServiceRouting, AWholeUploadIsKeptWithItsSendsAndParts)
     QJsonObject answer;
     ASSERT_EQ(upload(Upload().parts(), m_token, &answer), 200);
     EXPECT_EQ(answer.value("sends").toArray().at(0).toObject().value("recipients").toInt(), 2);
-    EXPECT_EQ(queryText("SELECT campaign_id || '|' || kind || '|' || state || '|' || recipient_count FROM routing_sends "
-                        "WHERE send_id = ?",
-                        "s1"),
-              QStringLiteral("c1|1|RECEIVED|2"));
+    EXPECT_EQ(
+        queryText("SELECT campaign_id || '|' || kind || '|' || state || '|' || recipient_count FROM routing_sends "
+                  "WHERE send_id = ?",
+                  "s1"),
+        QStringLiteral("c1|1|RECEIVED|2"));
     EXPECT_EQ(queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM routing_parts WHERE campaign_id = ? "
                         "ORDER BY position)",
                         "c1"),
@@ -153,7 +154,10 @@ TEST_F(ServiceRouting, AnUploadThatIsNotWholeOrNotOfTheSessionIsRefusedAndNothin
         {"a recipient without identifier", 400, [](Upload& u) { u.recipients = Gzip::compress("{\"fields\":{}}\n"); }},
         {"recipients file cut short", 400, [](Upload& u) { u.recipients.chop(6); }},
         {"named image missing", 400, [](Upload& u) { u.withImage = false; }},
-        {"part named by no send", 400, [](Upload& u) { u.extraParts.append(Part{"attached-x", "x"}); }},
+        {"part named by no send", 400,
+         [](Upload& u) {
+             u.extraParts.append(Part{"attached-x", "x"});
+         }},
         {"checksum of other content", 400, [](Upload& u) { u.send.insert("subject", "Changed"); }},
         {"document of another account", 403, [](Upload& u) { u.campaign.insert("accountId", "someone-else"); }},
         {"send identifier that leaves its name", 400, [](Upload& u) { u.send.insert("id", "../s1"); }},
