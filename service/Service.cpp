@@ -7,6 +7,7 @@
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
+#include "routing/RoutingRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -56,6 +57,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_eventsStore = std::make_unique<EventsStore>(*service->m_database, *service->m_events);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events, *service->m_eventsStore);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;
@@ -79,6 +81,7 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     }
     GuardedTcpServer::Limits limits;
     limits.maximumBodyBytes = m_settings.maximumBodyBytes;
+    limits.maximumBodyBytesByPath.insert("/re/api/campaigns", m_settings.maximumCampaignUploadBytes);
     limits.requestDeadlineMs = m_settings.requestDeadlineMs;
     auto* server = new GuardedTcpServer(limits, m_http.get());
     if (!server->listen(address, port)) {

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "model/AccountStore.h"
+#include "model/SessionAccount.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
@@ -14,16 +15,6 @@
 namespace DomainRoutes {
 namespace {
 
-// The account the session may work on, or none.
-std::optional<AccountRow> sessionAccount(const ServiceRequest& request, ServiceContext& context)
-{
-    const QString accountId = QString::fromUtf8(request.header("accountId"));
-    AccountStore accounts(context.database);
-    if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
-        return std::nullopt;
-    return accounts.account(accountId);
-}
-
 bool hasDomain(const AccountRow& account, const QString& domain)
 {
     for (const QJsonValue& value : account.details.value(QStringLiteral("Domains")).toArray()) {
@@ -35,7 +26,7 @@ bool hasDomain(const AccountRow& account, const QString& domain)
 
 ServiceReply check(const ServiceRequest& request, ServiceContext& context, const char* kind)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     const QString domain = request.arguments.value(0);

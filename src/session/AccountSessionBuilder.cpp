@@ -17,6 +17,7 @@
 #include "events/EventsTask.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
+#include "sending/RoutingSendingEngine.h"
 #include "shop/InvoicesManager.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
@@ -113,6 +114,12 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
     manager.setSessionObject(&Objects::routingProgressManager, std::make_shared<RoutingProgressManager>(storeManager));
+    // Routed sends go to the progress manager, which follows them on the service.
+    SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(
+        storeManager, [](const QList<Routing::ProgressEntry>& entries) {
+            for (const Routing::ProgressEntry& entry : entries)
+                QV_LOG_INFO("[ROUTING] Send %1 of campaign %2 routed", entry.uid, entry.campaignId);
+        }));
     registerAreaSessionFacts();
     tasks->start();
 }

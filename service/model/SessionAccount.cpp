@@ -1,0 +1,14 @@
+#include "SessionAccount.h"
+
+#include "AccountStore.h"
+
+#include "server/ServiceRequest.h"
+
+std::optional<AccountRow> sessionAccount(const ServiceRequest& request, Database& database)
+{
+    const QString accountId = QString::fromUtf8(request.header("accountId"));
+    const AccountStore accounts(database);
+    if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
+        return std::nullopt;
+    return accounts.account(accountId);
+}
