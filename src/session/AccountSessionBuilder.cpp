@@ -17,6 +17,7 @@
 #include "events/EventsTask.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
+#include "sending/RoutingSendingEngine.h"
 #include "shop/InvoicesManager.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
@@ -113,6 +114,7 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
     manager.setSessionObject(&Objects::routingProgressManager, std::make_shared<RoutingProgressManager>(storeManager));
+    SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(storeManager));
     registerAreaSessionFacts();
     tasks->start();
 }

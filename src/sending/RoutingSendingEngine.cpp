@@ -1,0 +1,61 @@
+#include "RoutingSendingEngine.h"
+
+#include "Routing.h"
+
+#include "account/Account.h"
+#include "account/StoreManager.h"
+#include "campaignmanager/CampaignManager.h"
+#include "core/Log.h"
+#include "storage/CampaignIndexer.h"
+
+namespace {
+
+Routing::Environment environmentOf(const std::shared_ptr<StoreManager>& storeManager)
+{
+    Routing::Environment environment;
+    if (!storeManager)
+        return environment;
+    const Store store = storeManager->store();
+    environment.accountID = store.license && store.license->account ? store.license->account->uid : QString();
+    environment.loginID = store.login.uid;
+    environment.apiClient = storeManager->apiClient();
+    std::weak_ptr<StoreManager> weakStore = storeManager;
+    environment.indexCampaign = [weakStore](const std::shared_ptr<CampaignManager>& campaign) {
+        const std::shared_ptr<StoreManager> store = weakStore.lock();
+        if (const auto indexer = store ? store->campaignIndexer() : nullptr)
+            indexer->setItem(campaign);
+    };
+    environment.registerProgress = [](const QList<Routing::ProgressEntry>& entries) {
+        for (const Routing::ProgressEntry& entry : entries)
+            QV_LOG_INFO("[ROUTING] Send %1 of campaign %2 routed", entry.uid, entry.campaignId);
+    };
+    return environment;
+}
+
+} // namespace
+
+RoutingSendingEngine::RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager)
+    : m_storeManager(storeManager)
+{
+}
+
+void RoutingSendingEngine::sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& campaign, quint64 type,
+                                                   const QString& previewRecipient, RoutedSends success,
+                                                   Failure failure)
+{
+    Routing::sendPreviewFromCampaign(campaign, type, previewRecipient, environmentOf(m_storeManager.lock()),
+                                     std::move(success), std::move(failure));
+}
+
+void RoutingSendingEngine::sendCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success,
+                                        Failure failure)
+{
+    Routing::sendCampaign(campaign, environmentOf(m_storeManager.lock()), std::move(success), std::move(failure));
+}
+
+void RoutingSendingEngine::sendTestFromCampaign(const std::shared_ptr<CampaignManager>& campaign, RoutedSends success,
+                                                Failure failure)
+{
+    Routing::sendTestFromCampaign(campaign, environmentOf(m_storeManager.lock()), std::move(success),
+                                  std::move(failure));
+}
