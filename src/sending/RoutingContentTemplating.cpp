@@ -194,6 +194,10 @@ std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(
             return QString();
         };
         QString url = TagTemplate::templateUsingTagBlock(address, tagBlock, byName, byShownName);
+        // An address made only of an editor placeholder ("{$WEBCOPY}") templates to
+        // nothing: like a row without address, it has no entry.
+        if (url.isEmpty())
+            continue;
         if (analytics.activated)
             url = addAnalytics(url, analytics.source, analytics.medium, campaignName);
         urls.append({row.value(QStringLiteral("ID")).toString(), url});

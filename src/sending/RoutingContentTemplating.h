@@ -68,7 +68,7 @@ public:
     // "<<name>>" and "((name))" of the campaign-name and date tags replaced.
     QString templateFieldTagWithContent(const QString& text) const;
     // The link list of one version: nothing without rows; unsubscribe links and rows
-    // without an address skipped.
+    // without an address (before or after templating) skipped.
     std::optional<QList<RoutingUrl>> makeRoutingUrls(const QList<QVariantMap>& links, QSet<QString>* usedFields,
                                                      const QString& subject, const QString& contentID,
                                                      const RoutingAnalytics& analytics) const;

@@ -1,5 +1,6 @@
 #include "RoutingHtmlTemplating.h"
 
+#include "Routing.h"
 #include "RoutingContentTemplating.h"
 
 #include "core/StringAdditions.h"
@@ -66,7 +67,7 @@ void templateNames(xmlNode* node, const std::function<QString(const QString&)>& 
 
 void setResource(xmlNode* element, const QString& value)
 {
-    const QString name = RoutingHtmlTemplating::attributeByNodeName(LibxmlTree::tagName(element));
+    const QString name = Routing::attributeByNodeName().value(LibxmlTree::tagName(element));
     if (!name.isEmpty())
         setAttribute(element, name.toLatin1().constData(), value);
 }
@@ -192,19 +193,6 @@ void addTrackingImages(xmlDoc* doc)
 RoutingHtmlTemplating::RoutingHtmlTemplating(const RoutingContentTemplating& content, QString signature)
     : m_content(content), m_signature(std::move(signature))
 {
-}
-
-QString RoutingHtmlTemplating::attributeByNodeName(const QString& elementName)
-{
-    static const QHash<QString, QString> table = {
-        {QStringLiteral("body"), QStringLiteral("background")}, {QStringLiteral("table"), QStringLiteral("background")},
-        {QStringLiteral("tr"), QStringLiteral("background")},   {QStringLiteral("td"), QStringLiteral("background")},
-        {QStringLiteral("img"), QStringLiteral("src")},         {QStringLiteral("bgsound"), QStringLiteral("src")},
-        {QStringLiteral("embed"), QStringLiteral("src")},       {QStringLiteral("input"), QStringLiteral("src")},
-        {QStringLiteral("a"), QStringLiteral("href")},          {QStringLiteral("area"), QStringLiteral("href")},
-        {QStringLiteral("form"), QStringLiteral("action")},     {QStringLiteral("param"), QStringLiteral("value")},
-    };
-    return table.value(elementName.toLower());
 }
 
 QString RoutingHtmlTemplating::restorePlaceholders(const QString& html)

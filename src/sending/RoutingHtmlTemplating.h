@@ -33,10 +33,6 @@ public:
     // in braces; nothing otherwise.
     QString htmlNameReplacement(const QString& name, QSet<QString>& usedFields) const;
 
-    // The attribute holding an element's resource address ("href" of a, "src" of img,
-    // "background" of td...); empty for other elements.
-    static QString attributeByNodeName(const QString& elementName);
-
     // The serialised document's placeholders ("%7B%7Btracking.open%7D%7D" in a URL
     // attribute) given back their braces; nothing else is touched.
     static QString restorePlaceholders(const QString& html);
