@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "model/AccountStore.h"
+#include "model/SessionAccount.h"
 #include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
@@ -15,22 +16,6 @@
 namespace DomainRoutes {
 namespace {
 
-// The account the session may work on, or none.
-std::optional<AccountRow> sessionAccount(const ServiceRequest& request, ServiceContext& context)
-{
-    const QString token = QString::fromUtf8(request.header("token"));
-    const QString accountId = QString::fromUtf8(request.header("accountId"));
-    const std::optional<QString> user = token.isEmpty() ? std::nullopt : UserStore(context.database).sessionUser(token);
-    if (!user)
-        return std::nullopt;
-    AccountStore accounts(context.database);
-    for (const LicenseRow& license : accounts.licensesOfUser(*user)) {
-        if (license.accountId == accountId)
-            return accounts.account(accountId);
-    }
-    return std::nullopt;
-}
-
 bool hasDomain(const AccountRow& account, const QString& domain)
 {
     for (const QJsonValue& value : account.details.value(QStringLiteral("Domains")).toArray()) {
@@ -42,7 +27,7 @@ bool hasDomain(const AccountRow& account, const QString& domain)
 
 ServiceReply check(const ServiceRequest& request, ServiceContext& context, const char* kind)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     const QString domain = request.arguments.value(0);

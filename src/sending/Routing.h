@@ -165,8 +165,8 @@ public:
     // One multipart POST "re/api/campaigns" of the parts, in order, each streamed from
     // its file. A part whose file cannot be read is refused before anything is sent
     // (answer false, no callback).
-    bool postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success,
-                       std::function<void()> failure);
+    virtual bool postWithParts(const QList<RoutingPartBuffer>& parts, std::function<void()> success,
+                               std::function<void()> failure);
 
     // The log prefix of the routing, and of one send.
     QString logPrefix(quint64 type) const;

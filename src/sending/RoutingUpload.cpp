@@ -121,6 +121,12 @@ QString baseNameOf(const QString& name)
     return dot > 0 ? name.left(dot) : name;
 }
 
+// A single file name: outside text (identifiers, URIs) never leads out of its folder.
+bool isFileName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
 Error copyError(const QString& source, const QString& destination, const QString& why)
 {
     return Error::withDescription(QStringLiteral("RoutingErrorDomain"), 2,
@@ -132,7 +138,7 @@ Error copyError(const QString& source, const QString& destination, const QString
 bool copyIntoScratch(const QString& sourceFolder, const QString& sourceName, const QString& sendFolder,
                      const QString& destinationName, QString* destination, Error* error)
 {
-    if (!FilePath::isSafeComponent(sourceName) || !FilePath::isSafeComponent(destinationName)) {
+    if (sendFolder.isEmpty() || !isFileName(sourceName) || !isFileName(destinationName)) {
         *error = copyError(sourceName, destinationName, QStringLiteral("not a file name"));
         return false;
     }
@@ -202,7 +208,7 @@ QByteArray Routing::routingRecipientLine(const QVariantMap& row, const QSet<QStr
 RoutingPartBuffer Routing::recipientsPartForSend(const RoutingSendBuffer& buffer)
 {
     const QString name = QStringLiteral("recipients-%1").arg(buffer.sendID());
-    if (!FilePath::isSafeComponent(name))
+    if (!isFileName(name))
         throw RoutingStepFailure("the send identifier is not a file name");
     const QString path = QDir(m_routingPath).filePath(name);
     GZIPOutputStream stream(path);
@@ -261,6 +267,8 @@ QString sourceImageFolder(const CampaignManager& campaign, const RoutingSendBuff
 
 QString sendScratchFolder(const QString& routingPath, const QString& sendID)
 {
+    if (!isFileName(sendID))
+        return QString();
     const QString folder = QDir(routingPath).filePath(sendID);
     if (!QDir().mkpath(folder))
         QV_LOG_ERROR("CREATION TEMP DIRECTORY : %1", folder);
@@ -284,7 +292,7 @@ std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(Routing
         if (taken.contains(name)) {
             const QString base = baseNameOf(original);
             const QString ownExtension = extensionOf(original);
-            const QString uriExtension = extensionOf(entry.value(QStringLiteral("URI")).toString());
+            const QString uriExtension = extensionOf(nameOfURI(entry.value(QStringLiteral("URI")).toString()));
             for (qint64 k = 1;; ++k) {
                 const QString candidate = QStringLiteral("%1_%2.%3").arg(base).arg(k).arg(ownExtension);
                 if (!taken.contains(candidate)) {
