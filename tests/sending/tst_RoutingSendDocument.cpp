@@ -1,61 +1,20 @@
 // Send documents of test and preview routings built from a campaign with a full
 // message, checked the way the service checks them.
-#include "sending/Routing.h"
+#include "RoutingFixture.h"
+#include "SendDocumentCampaign.h"
+
 #include "sending/RoutingSend.h"
 
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
-#include "campaigns/CampaignContentEntities.h"
-#include "campaigns/CampaignMetadata.h"
-#include "campaigns/CampaignRepository.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "routing/SendDocumentCheck.h"
-#include "storage/CampaignIndex.h"
-#include "storage/CampaignIndexer.h"
 
 #include "QtPrinters.h"
-#include "TemporaryHome.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
+#include <QFileInfo>
 
-#include <gtest/gtest.h>
+using namespace routingtest;
 
 namespace {
-
-const QString Account = QStringLiteral("acc-docs");
-const QString ShopXPath = QStringLiteral("/html[1]/body[1]/table[1]/tr[1]/td[1]/p[3]/a[1]");
-const QString AnchorXPath = QStringLiteral("/html[1]/body[1]/table[1]/tr[1]/td[1]/p[4]/a[1]");
-
-bool writeFile(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
-}
-
-QString fixture(const QString& name)
-{
-    QFile file(QStringLiteral(TARVONEL_SENDING_TEST_DATA "/") + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QVariantMap linkRow(const QString& id, qint64 kind, const QString& url, const QString& xpath, const QString& contentID)
-{
-    return {{QStringLiteral("ID"), id},          {QStringLiteral("DisplayName"), id},
-            {QStringLiteral("TrackingID"), id},  {QStringLiteral("Kind"), kind},
-            {QStringLiteral("URL"), url},        {QStringLiteral("GoogleAnalyticsContent"), QString()},
-            {QStringLiteral("XPath"), xpath},    {QStringLiteral("Content_ID"), contentID}};
-}
-
-QVariantMap objectRow(const QString& id, qint64 storageType, const QString& uri, const QString& sendID)
-{
-    return {{QStringLiteral("ID"), id},   {QStringLiteral("SourceType"), 1}, {QStringLiteral("StorageType"), storageType},
-            {QStringLiteral("URI"), uri}, {QStringLiteral("XPath"), QString()}, {QStringLiteral("Send_ID"), sendID}};
-}
 
 // A routing that builds the documents of its prepared sends and stops there, before
 // any file or upload; the test reads the database while the preparation's rows exist.
@@ -63,7 +22,7 @@ class DocumentRouting : public Routing
 {
 public:
     using Routing::Routing;
-    std::function<void(DocumentRouting&, const Buffers&)> inspect;
+    std::function<void(const Buffers&)> inspect;
     QList<RoutingSend> documents;
     Buffers buffers;
 
@@ -77,109 +36,26 @@ protected:
         for (const auto& buffer : buffers)
             documents.append(routingSendRecordFromBuffer(*buffer));
         if (inspect)
-            inspect(*this, buffers);
+            inspect(buffers);
         return std::nullopt;
     }
 };
 
-class RoutingSendDocumentTest : public ::testing::Test
+class RoutingSendDocumentTest : public RoutingLocalTest
 {
 protected:
     void SetUp() override
     {
+        RoutingLocalTest::SetUp();
         Strings::setLanguage(QStringLiteral("en"));
-        ASSERT_TRUE(SettingsManager::paths().has_value());
-        FileSystem::setSessionAccountProvider([] { return Account; });
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, Account),
-                                                    CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        session.currentLoginID = [] { return QStringLiteral("login-1"); };
-        CampaignSession::registerSession(session);
-        ASSERT_NO_FATAL_FAILURE(makeCampaign());
-    }
-    void TearDown() override
-    {
-        CampaignSession::registerSession({});
-        FileSystem::setSessionAccountProvider({});
-    }
-
-    // A split-subject campaign: send A's standard-editor HTML is the fixture, with its
-    // tracked links, a cloud and an embedded image, and a text version; two testers,
-    // one of them also a recipient.
-    void makeCampaign()
-    {
-        const std::shared_ptr<IndexObject> entry = m_index->createItem();
-        ASSERT_TRUE(entry);
-        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("SendDocumentTest")));
+        m_campaign = createCampaign(0);
         ASSERT_TRUE(m_campaign);
-        CampaignManager& campaign = *m_campaign;
-        CampaignRepository& repository = *campaign.repository();
-        const QString sendA = campaign.sendA()->ID().toString();
-        const QString htmlID = campaign.sendAhtmlContent()->ID().toString();
-
-        for (const auto& [id, caption, index] : {std::tuple{"fPrenom", "Prénom", 0}, std::tuple{"fVille", "Ville", 1}}) {
-            CampaignRecipientFieldEntity field;
-            field.setID(QString::fromLatin1(id));
-            field.setCaption(QString::fromUtf8(caption));
-            field.setIndex(index);
-            ASSERT_TRUE(repository.insertRecipientField(field));
-        }
-        ASSERT_TRUE(repository.executeInOneTransaction(
-            {{QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain, fPrenom) VALUES ('r1', 0, 'ann', "
-                             "'example.org', 'Ann')"),
-              {}},
-             {QStringLiteral("UPDATE Content SET EditorUsed = 1 WHERE ID = ?"), {htmlID}}}));
-        ASSERT_TRUE(writeFile(campaign.htmlStandardFilePathForSendId(sendA), fixture(QStringLiteral("campaign.html"))));
-        ASSERT_TRUE(writeFile(campaign.textFileForSendId(sendA), QStringLiteral("Bonjour {Prénom}, <<Campaign name>>")));
-        ASSERT_TRUE(repository.insertOrReplaceLinks(
-            {linkRow(QStringLiteral("L1"), 3, QStringLiteral("https://shop.example.com/item?ref=news"), ShopXPath, htmlID),
-             linkRow(QStringLiteral("L2"), 3, QStringLiteral("#top"), AnchorXPath, htmlID),
-             linkRow(QStringLiteral("L4"), 20, QStringLiteral("{$WEBCOPY}"), QString(), htmlID),
-             linkRow(QStringLiteral("L5"), 19, QStringLiteral("{$UNSUBSCRIBEREAL}"), QString(), htmlID)}));
-        ASSERT_TRUE(repository.insertObjects(
-            {objectRow(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0,
-                       QStringLiteral("images/obj-AAAAAAAAAAAAAAAAAAAAAA-fond.png"), sendA),
-             objectRow(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1,
-                       QStringLiteral("images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png"), sendA)}));
-
-        for (const char* address : {"ann@example.org", "Tester@Example.net"}) {
-            CampaignTestEmailEntity tester;
-            tester.setEmail(QString::fromLatin1(address));
-            ASSERT_TRUE(repository.insertTestEmail(tester));
-        }
-        CampaignSendSettingEntity& settingsA = *campaign.sendConfigurationA();
-        settingsA.setTextualContentKind(2);
-        settingsA.setSubject(QStringLiteral("Offre pour {Prénom}"));
-        settingsA.setEmailFrom(QStringLiteral("shop@example.com"));
-        settingsA.setAliasFrom(QStringLiteral("<<Campaign name>>"));
-        settingsA.setWebCopyKind(0);
-        settingsA.setMonitorEvents(1);
-        settingsA.setGoogleAnalyticsActivated(true);
-        settingsA.setGoogleAnalyticsSource(QStringLiteral("news letter"));
-        settingsA.setGoogleAnalyticsMedium(QStringLiteral("email"));
-        settingsA.setGoogleAnalyticsName(QStringLiteral("<<Campaign name>>"));
-        ASSERT_TRUE(repository.updateSendSetting(settingsA));
-        CampaignSendSettingEntity& settingsB = *campaign.sendConfigurationB();
-        settingsB.setTextualContentKind(2);
-        settingsB.setSubject(QStringLiteral("Autre offre"));
-        ASSERT_TRUE(repository.updateSendSetting(settingsB));
-
-        CampaignMetadata& metadata = *campaign.metadata();
-        metadata.setDisplayName(QStringLiteral("Soldes"));
-        metadata.setSplitMessageKind(2);
-        metadata.setMonitorEvents(1);
-        metadata.setUnsubscriptionKind(1);
-        metadata.setUnsubscriptionTemplate(4);
-        metadata.setUnsubscriptionEmailAdmin(QStringLiteral("admin@example.com"));
-        metadata.setWebCopyKind(0);
+        ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*m_campaign));
     }
 
     std::shared_ptr<DocumentRouting> routing()
     {
-        Routing::Environment environment;
-        environment.accountID = Account;
-        environment.loginID = QStringLiteral("login-1");
+        Routing::Environment environment = RoutingLocalTest::environment();
         environment.accountFacts.defaultTrackingDomain = QStringLiteral("t.example");
         environment.accountFacts.defaultTestTrackingDomain = QStringLiteral("test-t.example");
         environment.accountFacts.defaultImageDomain = QStringLiteral("i.example");
@@ -197,8 +73,6 @@ protected:
         return parts;
     }
 
-    TemporaryHome m_home;
-    std::shared_ptr<CampaignIndexer> m_index;
     std::shared_ptr<CampaignManager> m_campaign;
 };
 
@@ -206,7 +80,7 @@ TEST_F(RoutingSendDocumentTest, TestSendOfASplitSubjectCampaignGivesTwoDocuments
 {
     const auto test = routing();
     qint64 testers = -1;
-    test->inspect = [&](DocumentRouting&, const Routing::Buffers& buffers) {
+    test->inspect = [&](const Routing::Buffers& buffers) {
         QStringList ids;
         for (const auto& buffer : buffers)
             ids.append(QStringLiteral("'%1'").arg(buffer->sendID()));
@@ -264,8 +138,11 @@ TEST_F(RoutingSendDocumentTest, TestSendOfASplitSubjectCampaignGivesTwoDocuments
         const QStringList problems = SendDocumentCheck::problemsOfSend(send.toJsonObject(), uploadedParts(send));
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
-    // The routing stopped before its upload: the test sends are taken back.
+    // The routing stopped before its upload: the test sends are taken back and the
+    // scratch folder is gone.
     EXPECT_EQ(m_campaign->repository()->countTestRecipient(QString()), 0);
+    EXPECT_EQ(m_campaign->repository()->countSend(QString()), 2);
+    EXPECT_FALSE(QFileInfo::exists(test->routingPath()));
 }
 
 TEST_F(RoutingSendDocumentTest, PreviewOfBGivesOnePreviewDocumentWithOneRecipient)
