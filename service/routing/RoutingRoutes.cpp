@@ -91,8 +91,13 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QString name = QString::fromUtf8(part.name);
         if (part.fileName.isEmpty())
             return refused(QStringLiteral("The part \"%1\" is not a file").arg(name));
-        if (byName.contains(name))
-            return refused(QStringLiteral("The part \"%1\" comes twice").arg(name));
+        // Image parts are named by object: the sends of one routing that share an image
+        // (a test of versions A and B) each carry the same file under the same name.
+        if (const MultipartForm::Part* earlier = byName.value(name)) {
+            if (earlier->content != part.content)
+                return refused(QStringLiteral("The part \"%1\" comes twice with different contents").arg(name));
+            continue;
+        }
         byName.insert(name, &part);
     }
     const MultipartForm::Part* campaignPart = byName.value(QStringLiteral("campaign"));

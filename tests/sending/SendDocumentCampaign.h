@@ -50,11 +50,13 @@ inline QVariantMap objectRow(const QString& id, qint64 storageType, const QStrin
             {QStringLiteral("URI"), uri}, {QStringLiteral("XPath"), QString()}, {QStringLiteral("Send_ID"), sendID}};
 }
 
-// The images of the message as the editors store them beside the HTML.
+// The image files of the message as the editors store them: "obj-<id>-<name>" in the
+// send's image folder (the HTML names them with a folder of its own, and is matched by
+// the identifier in the file name).
 inline void writeImages(CampaignManager& campaign)
 {
-    const QString folder = QFileInfo(campaign.htmlStandardFilePathForSendId(campaign.sendA()->ID().toString())).absolutePath();
-    for (const char* name : {"images/obj-AAAAAAAAAAAAAAAAAAAAAA-fond.png", "images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png"})
+    const QString folder = campaign.imageFolderWithSendID(campaign.sendA()->ID().toString(), 1);
+    for (const char* name : {"obj-AAAAAAAAAAAAAAAAAAAAAA-fond.png", "obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png"})
         ASSERT_TRUE(writeFile(folder + u'/' + QLatin1String(name), QStringLiteral("PNG")));
 }
 
@@ -72,7 +74,7 @@ inline void writeMessage(CampaignManager& campaign)
         ASSERT_TRUE(repository.insertRecipientField(field));
     }
     ASSERT_TRUE(repository.executeInOneTransaction(
-        {{QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain, fPrenom) VALUES ('r1', 0, 'ann', "
+        {{QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain, fPrenom) VALUES ('ann', 0, 'ann', "
                          "'example.org', 'Ann')"),
           {}},
          {QStringLiteral("UPDATE Content SET EditorUsed = 1 WHERE ID = ?"), {htmlID}}}));
@@ -85,9 +87,9 @@ inline void writeMessage(CampaignManager& campaign)
          linkRow(QStringLiteral("L5"), 19, QStringLiteral("{$UNSUBSCRIBEREAL}"), QString(), htmlID)}));
     ASSERT_TRUE(repository.insertObjects(
         {objectRow(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0,
-                   QStringLiteral("images/obj-AAAAAAAAAAAAAAAAAAAAAA-fond.png"), sendA),
+                   QStringLiteral("fond.png"), sendA),
          objectRow(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1,
-                   QStringLiteral("images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png"), sendA)}));
+                   QStringLiteral("logo.png"), sendA)}));
 
     for (const char* address : {"ann@example.org", "Tester@Example.net"}) {
         CampaignTestEmailEntity tester;

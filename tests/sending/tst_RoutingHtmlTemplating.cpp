@@ -74,7 +74,7 @@ TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNam
          link(QStringLiteral("S3"), 3, QStringLiteral("https://www.example.com/untracked"), UntrackedXPath, QVariant()),
          link(QStringLiteral("S4"), 20, QStringLiteral("{$WEBCOPY}"), QString()),
          link(QStringLiteral("S5"), 19, QStringLiteral("{$UNSUBSCRIBEREAL}"), QString())},
-        {object(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0, QStringLiteral("images/obj-AAAAAAAAAAAAAAAAAAAAAA-fond.png")),
+        {object(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0, QStringLiteral("fond.png")),
          object(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1, QStringLiteral("images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png")),
          object(QStringLiteral("CCCCCCCCCCCCCCCCCCCCCC"), 0, QStringLiteral("elsewhere.jpg")),
          object(QStringLiteral("DDDDDDDDDDDDDDDDDDDDDD"), 2, QStringLiteral("https://cdn.example.com/outside.png"))});
