@@ -2,6 +2,7 @@
 #include "sending/RoutingHtmlTemplating.h"
 
 #include "core/Strings.h"
+#include "html/HTMLManagerSending.h"
 #include "html/LibxmlTree.h"
 
 #include "QtPrinters.h"
@@ -113,6 +114,11 @@ TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNam
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"{{tracking.open}}\""))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"{{tracking.techno}}\""))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("contenteditable"))) << html.toStdString();
+
+    // The builder's finishing keeps the escaped text escaped and the placeholders whole.
+    const QString builder = HTMLManager::builderHtmlForSending(html, false).value_or(QString());
+    EXPECT_TRUE(builder.contains(QStringLiteral("&lt;b&gt;pas de gras&lt;/b&gt;"))) << builder.toStdString();
+    EXPECT_TRUE(builder.contains(QStringLiteral("href=\"{{tracking.link.S1}}\""))) << builder.toStdString();
 }
 
 TEST_F(RoutingHtmlTemplatingTest, TaggedLinksAndFieldChipsTakeTheirPlaceholders)

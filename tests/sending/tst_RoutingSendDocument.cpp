@@ -163,4 +163,30 @@ TEST_F(RoutingSendDocumentTest, PreviewOfBGivesOnePreviewDocumentWithOneRecipien
     EXPECT_TRUE(buffer.testRecipients.isEmpty());
 }
 
+TEST_F(RoutingSendDocumentTest, ASplitRestBufferStillGivesACompleteDocument)
+{
+    RoutingSendBuffer rest;
+    rest.entity = std::make_shared<CampaignSendEntity>();
+    rest.entity->setID(QStringLiteral("sendC"));
+    rest.entity->setKind(1);
+    rest.kind = 1;
+    rest.sourceID = QStringLiteral("sendC");
+    const RoutingSend send = routing()->routingSendRecordFromBuffer(rest);
+    const QJsonObject json = send.toJsonObject();
+    EXPECT_EQ(json.value(QStringLiteral("webcopy")), QJsonValue(true));
+    EXPECT_EQ(json.value(QStringLiteral("subject")), QJsonValue(QString()));
+    EXPECT_EQ(json.value(QStringLiteral("authenticated")), QJsonValue(false));
+    EXPECT_FALSE(json.contains(QStringLiteral("bodySize")));
+    EXPECT_EQ(json.value(QStringLiteral("body")).toObject(),
+              (QJsonObject{{QStringLiteral("html"), QJsonObject()}, {QStringLiteral("text"), QJsonObject()}}));
+    EXPECT_EQ(json.value(QStringLiteral("infos")).toObject(), QJsonObject());
+    EXPECT_EQ(json.value(QStringLiteral("from")).toObject(),
+              (QJsonObject{{QStringLiteral("email"), QString()}, {QStringLiteral("alias"), QString()}}));
+    EXPECT_EQ(json.value(QStringLiteral("cloudImages")).toArray(), QJsonArray());
+    EXPECT_EQ(json.value(QStringLiteral("unsubscription")).toObject().value(QStringLiteral("adminEmail")),
+              QJsonValue(QStringLiteral("admin@example.com")));
+    EXPECT_EQ(send.checksum, RoutingSend::checksumOf(QString(), QString(), QString(), std::nullopt));
+    EXPECT_TRUE(SendDocumentCheck::problemsOfSend(json, {}).isEmpty());
+}
+
 } // namespace
