@@ -189,4 +189,30 @@ TEST_F(RoutingSendDocumentTest, ASplitRestBufferStillGivesACompleteDocument)
     EXPECT_TRUE(SendDocumentCheck::problemsOfSend(json, {}).isEmpty());
 }
 
+TEST_F(RoutingSendDocumentTest, TextLinksAreListedOnlyWhenTheTextVersionIsTracked)
+{
+    const QString textID = m_campaign->sendAtextContent()->ID().toString();
+    ASSERT_TRUE(m_campaign->repository()->insertOrReplaceLinks(
+        {senddocument::linkRow(QStringLiteral("T1"), 3, QStringLiteral("https://text.example/"), QString(), textID)}));
+    ASSERT_TRUE(senddocument::writeFile(m_campaign->textFileForSendId(m_campaign->sendA()->ID().toString()),
+                                        QStringLiteral("Voir [[{\"link\":{\"ID\":\"T1\",\"URL\":\"https://text.example/\","
+                                                       "\"Type\":\"CLICK\",\"Length\":4,\"Caption\":\"Voir\"}}]]")));
+    for (const qint64 monitorEvents : {1, 3}) {
+        m_campaign->metadata()->setMonitorEvents(monitorEvents);
+        const auto preview = routing();
+        preview->previewWithType(Routing::PreviewAType, QStringLiteral("seed@inbox.example"), nullptr, nullptr);
+        ASSERT_EQ(preview->documents.size(), 1);
+        const RoutingContent& text = preview->documents.first().body->text;
+        ASSERT_TRUE(preview->documents.first().body->html.urls.has_value());
+        if (monitorEvents == 1) {
+            EXPECT_FALSE(text.urls.has_value());
+            EXPECT_EQ(text.content, QStringLiteral("Voir https://text.example/"));
+        } else {
+            ASSERT_TRUE(text.urls.has_value());
+            ASSERT_EQ(text.urls->size(), 1);
+            EXPECT_EQ(text.content, QStringLiteral("Voir {{tracking.link.%1}}").arg(text.urls->first().uid));
+        }
+    }
+}
+
 } // namespace
