@@ -33,13 +33,13 @@ bool GZIPOutputStream::open()
     return true;
 }
 
-bool GZIPOutputStream::write(const QByteArray& bytes)
+bool GZIPOutputStream::write(const char* data, qsizetype size)
 {
     if (!m_file)
         return false;
-    if (bytes.isEmpty())
+    if (size <= 0)
         return true;
-    return gzwrite(handle(m_file), bytes.constData(), unsigned(bytes.size())) == int(bytes.size());
+    return gzwrite(handle(m_file), data, unsigned(size)) == int(size);
 }
 
 bool GZIPOutputStream::writeLine(const QByteArray& bytes)

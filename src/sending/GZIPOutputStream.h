@@ -17,7 +17,8 @@ public:
     const QByteArray& lineSeparator() const { return m_lineSeparator; }
 
     bool open();
-    bool write(const QByteArray& bytes);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    bool write(const char* data, qsizetype size);
     // The bytes followed by the line separator.
     bool writeLine(const QByteArray& bytes);
     // Flushes and closes; false when the end of the file could not be written.

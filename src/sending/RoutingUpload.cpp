@@ -2,7 +2,8 @@
 // attachment parts, and the multipart request that carries them.
 #include "Routing.h"
 
-#include "GZIPOutputStream.h"
+#include "GzipBlockWriter.h"
+#include "RoutingRecipientLine.h"
 #include "RoutingStepFailure.h"
 
 #include "api/APIClient.h"
@@ -13,7 +14,6 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
-#include "lists/EmailAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,78 +26,37 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace {
 
 const QString kOctetStream = QStringLiteral("application/octet-stream");
 
-// A JSON string (with its quotes) of the text.
-void appendJSONString(QByteArray& out, const QString& text)
+// A recipient row (column name to value) as UTF-8 texts in line order.
+struct RowTexts
 {
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[(c >> 4) & 0xF]);
-                out.append(hex[c & 0xF]);
-            } else {
-                out.append(c);
-            }
-        }
-    }
-    out.append('"');
-}
+    QByteArray id, localPart, domain;
+    QList<QByteArray> fields;
+    QList<QByteArrayView> views;
 
-QString fieldValue(const QVariantMap& row, const QString& field)
-{
-    const QVariant value = row.value(field);
-    return value.isNull() ? QString() : value.toString();
-}
-
-QByteArray recipientLine(const QVariantMap& row, const QStringList& sortedFields)
-{
-    QByteArray line;
-    line.reserve(128 + 32 * sortedFields.size());
-    line.append("{\"id\":");
-    appendJSONString(line, row.value(QStringLiteral("ID")).toString());
-    const QString email = EmailAddress::emailAddressStringFromLocalpart(row.value(QStringLiteral("LocalPart")).toString(),
-                                                                         row.value(QStringLiteral("Domain")).toString());
-    if (!email.isEmpty()) {
-        line.append(",\"email\":");
-        appendJSONString(line, email);
+    RowTexts(const QVariantMap& row, const QStringList& orderedFields)
+    {
+        const auto text = [&row](const QString& key) {
+            const QVariant value = row.value(key);
+            return value.isNull() ? QByteArray() : value.toString().toUtf8();
+        };
+        id = text(QStringLiteral("ID"));
+        localPart = text(QStringLiteral("LocalPart"));
+        domain = text(QStringLiteral("Domain"));
+        for (const QString& field : orderedFields)
+            fields.append(text(field));
+        for (const QByteArray& field : fields)
+            views.append(field);
     }
-    line.append(",\"fields\":{");
-    bool first = true;
-    for (const QString& field : sortedFields) {
-        if (!first)
-            line.append(',');
-        first = false;
-        appendJSONString(line, field);
-        line.append(':');
-        appendJSONString(line, fieldValue(row, field));
+    void appendLine(std::string& out, const QList<std::string>& keys) const
+    {
+        RoutingRecipientLine::append(out, id, localPart, domain, views, keys);
     }
-    line.append("}}");
-    return line;
-}
-
-QStringList sorted(const QSet<QString>& fields)
-{
-    QStringList list(fields.cbegin(), fields.cend());
-    std::sort(list.begin(), list.end());
-    return list;
-}
+};
 
 // The file name of a URI: its last path component, or the text after its last "\"
 // when it has no "/".
@@ -202,7 +161,10 @@ QJsonObject Routing::routingRecipientFromDictionary(const QVariantMap& row, cons
 
 QByteArray Routing::routingRecipientLine(const QVariantMap& row, const QSet<QString>& fields)
 {
-    return recipientLine(row, sorted(fields));
+    const QStringList ordered = RoutingRecipientLine::orderedFields(fields);
+    std::string line;
+    RowTexts(row, ordered).appendLine(line, RoutingRecipientLine::encodedKeys(ordered));
+    return QByteArray::fromStdString(line);
 }
 
 RoutingPartBuffer Routing::recipientsPartForSend(const RoutingSendBuffer& buffer)
@@ -211,34 +173,57 @@ RoutingPartBuffer Routing::recipientsPartForSend(const RoutingSendBuffer& buffer
     if (!isFileName(name))
         throw RoutingStepFailure("the send identifier is not a file name");
     const QString path = QDir(m_routingPath).filePath(name);
-    GZIPOutputStream stream(path);
-    if (!stream.open())
+    // Lines are made here while a second thread compresses them.
+    GzipBlockWriter file(path);
+    if (!file.open())
         throw RoutingStepFailure(QStringLiteral("%1 cannot be opened").arg(path).toStdString());
-    const QStringList fields = sorted(buffer.fields);
+    const QStringList fields = RoutingRecipientLine::orderedFields(buffer.fields);
+    const QList<std::string> keys = RoutingRecipientLine::encodedKeys(fields);
     quint64 count = 0;
     bool written = true;
-    const auto writeRecipient = [&](const QVariantMap& row) {
+    const auto writeRow = [&](const QVariantMap& row) {
         if (!written)
             return;
-        written = stream.writeLine(recipientLine(row, fields));
+        RowTexts(row, fields).appendLine(file.block(), keys);
+        file.block().push_back('\n');
+        written = file.blockAppended();
         ++count;
     };
+    bool read = true;
     switch (buffer.kind) {
     case RoutingSendBuffer::Test:
         for (const QVariantMap& row : buffer.testRecipients)
-            writeRecipient(row);
+            writeRow(row);
         break;
     case RoutingSendBuffer::Preview:
         if (buffer.previewRecipient)
-            writeRecipient(*buffer.previewRecipient);
+            writeRow(*buffer.previewRecipient);
         break;
-    default:
-        m_campaignManager->repository()->enumerateRecipientsWhereSendID(buffer.sendID(), writeRecipient);
+    default: {
+        // Up to a million rows: read as texts, never as maps or a list.
+        const QStringList columns = QStringList{QStringLiteral("ID"), QStringLiteral("LocalPart"),
+                                                QStringLiteral("Domain")}
+            + fields;
+        QList<QByteArrayView> fieldValues(fields.size());
+        read = m_campaignManager->repository()->enumerateRecipientColumnsWhereSendID(
+            buffer.sendID(), columns, [&](const QList<QByteArrayView>& values) {
+                if (!written)
+                    return;
+                for (qsizetype i = 0; i < fieldValues.size(); ++i)
+                    fieldValues[i] = values.at(3 + i);
+                RoutingRecipientLine::append(file.block(), values.at(0), values.at(1), values.at(2), fieldValues, keys);
+                file.block().push_back('\n');
+                written = file.blockAppended();
+                ++count;
+            });
         break;
     }
+    }
     // A short file would send to fewer people than the send row says.
-    if (!stream.close() || !written)
+    if (!file.close() || !written)
         throw RoutingStepFailure(QStringLiteral("%1 cannot be written whole").arg(path).toStdString());
+    if (!read)
+        throw RoutingStepFailure("the recipients of the send cannot be read");
     return RoutingPartBuffer::partWithPath(path, name, name, kOctetStream, count);
 }
 

@@ -54,6 +54,48 @@ TEST(RoutingRecipientLine, WritesTheAddressAndEveryUsedFieldAsText)
     }
 }
 
+TEST_F(RoutingDocuments, TheRecipientsFileOfASendHoldsOneLinePerAssignedRecipientAsTheRowsGive)
+{
+    const auto campaign = createCampaign(0);
+    ASSERT_TRUE(campaign);
+    CampaignRepository& repository = *campaign->repository();
+    CampaignRecipientFieldEntity field;
+    field.setIndex(0);
+    field.setCaption(QStringLiteral("City"));
+    ASSERT_TRUE(repository.insertRecipientField(field));
+    const QString city = field.ID().toString();
+    const QString sendA = campaign->sendA()->ID().toString();
+    const QString insert = QStringLiteral("INSERT INTO Recipient (ID, State, LocalPart, Domain, Send_ID, %1) "
+                                          "VALUES (?, 0, ?, ?, ?, ?)")
+                               .arg(QV_db::quoteIdentifier(city));
+    ASSERT_TRUE(repository.executeInOneTransaction({
+        {insert, {"a", " Ann\t", "EXAMPLE.org", sendA, "Paris \"centre\"\n"}},
+        {insert, {"b", "\u00c9lodie", "\u00c9cole.FR", sendA, QVariant()}},
+        {insert, {"c", QVariant(), QVariant(), sendA, ""}},
+        {insert, {"d", "x", "y.org", "other", "not sent"}},
+    }));
+    RoutingSendBuffer buffer;
+    buffer.entity = campaign->sendA();
+    buffer.kind = RoutingSendBuffer::Normal;
+    // A field without a column in the table reads as "".
+    buffer.fields = {city, QStringLiteral("NoColumn")};
+
+    auto routing = std::make_shared<Routing>(campaign, environment());
+    const RoutingPartBuffer part = routing->recipientsPartForSend(buffer);
+    EXPECT_EQ(part.count, 3u);
+    EXPECT_EQ(part.name, QStringLiteral("recipients-") + sendA);
+    QByteArray expected;
+    repository.enumerateRecipientsWhereSendID(sendA, [&](const QVariantMap& row) {
+        expected += Routing::routingRecipientLine(row, buffer.fields) + '\n';
+    });
+    EXPECT_EQ(gunzipFile(part.path()), expected);
+    const QList<QByteArray> lines = expected.split('\n');
+    EXPECT_EQ(QJsonDocument::fromJson(lines.value(1)).object().value("email").toString(),
+              QStringLiteral("\u00e9lodie@\u00e9cole.fr"));
+    EXPECT_EQ(QJsonDocument::fromJson(lines.value(0)).object().value("fields").toObject(),
+              (QJsonObject{{city, "Paris \"centre\"\n"}, {"NoColumn", ""}}));
+}
+
 TEST_F(RoutingDocuments, TheCampaignDocumentCarriesSplitDetailsOnlyForASplitNormalRouting)
 {
     const auto campaign = createCampaign(0);
