@@ -260,13 +260,41 @@ QString sendScratchFolder(const QString& routingPath, const QString& sendID)
     return folder;
 }
 
+// One file of a send to copy: its name in the source folder, its part name (and name
+// in the scratch folder) and the file name announced for it.
+struct FileCopy
+{
+    QString sourceName;
+    QString partName;
+    QString fileName;
+};
+
+// The entries' files copied into the send's scratch folder, as parts; none (and the
+// error) at the first copy that fails.
+std::optional<QList<RoutingPartBuffer>> copiedParts(const QList<QVariantMap>& entries, const QString& sourceFolder,
+                                                    const QString& scratchFolder,
+                                                    const std::function<FileCopy(const QVariantMap&)>& copyOf,
+                                                    Error* error)
+{
+    QList<RoutingPartBuffer> parts;
+    for (const QVariantMap& entry : entries) {
+        const FileCopy copy = copyOf(entry);
+        QString destination;
+        if (!copyIntoScratch(sourceFolder, copy.sourceName, scratchFolder, copy.partName, &destination, error))
+            return std::nullopt;
+        parts.append(RoutingPartBuffer::partWithPath(
+            destination, copy.partName, copy.fileName,
+            Routing::mimeTypeForFileAtPath(QDir(sourceFolder).filePath(copy.sourceName)).value_or(kOctetStream)));
+    }
+    return parts;
+}
+
 } // namespace
 
 std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(RoutingSendBuffer& buffer, Error* error)
 {
-    QList<RoutingPartBuffer> parts;
     if (buffer.cloudImages.isEmpty())
-        return parts;
+        return QList<RoutingPartBuffer>();
     const QString sourceFolder = sourceImageFolder(*m_campaignManager, buffer);
     // Part file names, unique within the send.
     QSet<QString> taken;
@@ -291,65 +319,45 @@ std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(Routing
         }
         entry.insert(QStringLiteral("FileNameForPart"), fileName);
     }
-    const QString folder = sendScratchFolder(m_routingPath, buffer.sendID());
-    for (const QVariantMap& entry : std::as_const(buffer.cloudImages)) {
-        const QString id = entry.value(QStringLiteral("ID")).toString();
-        const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
-        const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
-        const QString sourceName = QStringLiteral("obj-%1-%2").arg(id, decoded);
-        const QString destinationName = QStringLiteral("image.cloud.%1").arg(id);
-        QString destination;
-        if (!copyIntoScratch(sourceFolder, sourceName, folder, destinationName, &destination, error))
-            return std::nullopt;
-        parts.append(RoutingPartBuffer::partWithPath(
-            destination, destinationName, entry.value(QStringLiteral("FileNameForPart")).toString(),
-            mimeTypeForFileAtPath(QDir(sourceFolder).filePath(sourceName)).value_or(kOctetStream)));
-    }
-    return parts;
+    return copiedParts(buffer.cloudImages, sourceFolder, sendScratchFolder(m_routingPath, buffer.sendID()),
+                       [](const QVariantMap& entry) {
+                           const QString id = entry.value(QStringLiteral("ID")).toString();
+                           const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+                           return FileCopy{QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(name.toUtf8())),
+                                           QStringLiteral("image.cloud.%1").arg(id),
+                                           entry.value(QStringLiteral("FileNameForPart")).toString()};
+                       },
+                       error);
 }
 
 std::optional<QList<RoutingPartBuffer>> Routing::embeddedImagesPartsForSend(RoutingSendBuffer& buffer, Error* error)
 {
-    QList<RoutingPartBuffer> parts;
     if (buffer.embeddedImages.isEmpty())
-        return parts;
-    const QString sourceFolder = sourceImageFolder(*m_campaignManager, buffer);
-    const QString folder = sendScratchFolder(m_routingPath, buffer.sendID());
-    for (const QVariantMap& entry : std::as_const(buffer.embeddedImages)) {
-        const QString id = entry.value(QStringLiteral("ID")).toString();
-        const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
-        const QString sourceName = QStringLiteral("obj-%1-%2").arg(id, name);
-        const QString destinationName = QStringLiteral("image.embedded.%1").arg(id);
-        QString destination;
-        if (!copyIntoScratch(sourceFolder, sourceName, folder, destinationName, &destination, error))
-            return std::nullopt;
-        parts.append(RoutingPartBuffer::partWithPath(
-            destination, destinationName, name,
-            mimeTypeForFileAtPath(QDir(sourceFolder).filePath(sourceName)).value_or(kOctetStream)));
-    }
-    return parts;
+        return QList<RoutingPartBuffer>();
+    return copiedParts(buffer.embeddedImages, sourceImageFolder(*m_campaignManager, buffer),
+                       sendScratchFolder(m_routingPath, buffer.sendID()),
+                       [](const QVariantMap& entry) {
+                           const QString id = entry.value(QStringLiteral("ID")).toString();
+                           const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+                           return FileCopy{QStringLiteral("obj-%1-%2").arg(id, name),
+                                           QStringLiteral("image.embedded.%1").arg(id), name};
+                       },
+                       error);
 }
 
 std::optional<QList<RoutingPartBuffer>> Routing::attachmentsPartsForSend(RoutingSendBuffer& buffer, Error* error)
 {
-    QList<RoutingPartBuffer> parts;
     if (buffer.attachments.isEmpty())
-        return parts;
-    const QString sourceFolder = m_campaignManager->sendPathForSendID(buffer.sourceID);
-    const QString folder = sendScratchFolder(m_routingPath, buffer.sendID());
-    for (const QVariantMap& entry : std::as_const(buffer.attachments)) {
-        const QString id = entry.value(QStringLiteral("ID")).toString();
-        const QString name = QFileInfo(entry.value(QStringLiteral("URI")).toString()).fileName();
-        const QString sourceName = QStringLiteral("att-%1-%2").arg(id, name);
-        const QString destinationName = QStringLiteral("attached-%1").arg(id);
-        QString destination;
-        if (!copyIntoScratch(sourceFolder, sourceName, folder, destinationName, &destination, error))
-            return std::nullopt;
-        parts.append(RoutingPartBuffer::partWithPath(
-            destination, destinationName, name,
-            mimeTypeForFileAtPath(QDir(sourceFolder).filePath(sourceName)).value_or(kOctetStream)));
-    }
-    return parts;
+        return QList<RoutingPartBuffer>();
+    return copiedParts(buffer.attachments, m_campaignManager->sendPathForSendID(buffer.sourceID),
+                       sendScratchFolder(m_routingPath, buffer.sendID()),
+                       [](const QVariantMap& entry) {
+                           const QString id = entry.value(QStringLiteral("ID")).toString();
+                           const QString name = QFileInfo(entry.value(QStringLiteral("URI")).toString()).fileName();
+                           return FileCopy{QStringLiteral("att-%1-%2").arg(id, name),
+                                           QStringLiteral("attached-%1").arg(id), name};
+                       },
+                       error);
 }
 
 QString Routing::uploadLogPrefix() const
