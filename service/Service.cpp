@@ -78,6 +78,7 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     }
     GuardedTcpServer::Limits limits;
     limits.maximumBodyBytes = m_settings.maximumBodyBytes;
+    limits.maximumBodyBytesByPath.insert("/re/api/campaigns", m_settings.maximumCampaignUploadBytes);
     limits.requestDeadlineMs = m_settings.requestDeadlineMs;
     auto* server = new GuardedTcpServer(limits, m_http.get());
     if (!server->listen(address, port)) {
