@@ -2,6 +2,7 @@
 
 #include "Gunzip.h"
 #include "RoutingStore.h"
+#include "SendDocumentCheck.h"
 
 #include "db/Database.h"
 #include "model/SessionAccount.h"
@@ -11,7 +12,6 @@
 #include "server/ServiceRequest.h"
 #include "support/MultipartForm.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,22 +44,6 @@ bool isIdentifier(const QJsonValue& value)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
     return value.isString() && pattern.match(value.toString()).hasMatch();
-}
-
-// The checksum of a send document: SHA-1 (Base64) of subject, HTML, text and body size
-// joined by "|¤|".
-QString checksumOf(const QJsonObject& send)
-{
-    const QJsonObject body = send.value(QStringLiteral("body")).toObject();
-    const QString size = send.contains(QStringLiteral("bodySize"))
-                             ? QString::number(send.value(QStringLiteral("bodySize")).toInteger())
-                             : QString();
-    const QString separator = QStringLiteral("|\u00A4|");
-    const QString text =
-        send.value(QStringLiteral("subject")).toString() + separator +
-        body.value(QStringLiteral("html")).toObject().value(QStringLiteral("content")).toString() + separator +
-        body.value(QStringLiteral("text")).toObject().value(QStringLiteral("content")).toString() + separator + size;
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
 // One recipient line: an object with a non-empty text "id", a text "email" when
@@ -108,8 +92,13 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QString name = QString::fromUtf8(part.name);
         if (part.fileName.isEmpty())
             return refused(QStringLiteral("The part \"%1\" is not a file").arg(name));
-        if (byName.contains(name))
-            return refused(QStringLiteral("The part \"%1\" comes twice").arg(name));
+        // Image parts are named by object: the sends of one routing that share an image
+        // (a test of versions A and B) each carry the same file under the same name.
+        if (const MultipartForm::Part* earlier = byName.value(name)) {
+            if (earlier->content != part.content)
+                return refused(QStringLiteral("The part \"%1\" comes twice with different contents").arg(name));
+            continue;
+        }
         byName.insert(name, &part);
     }
     const MultipartForm::Part* campaignPart = byName.value(QStringLiteral("campaign"));
@@ -141,6 +130,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     stored.displayName = campaign.value(QStringLiteral("displayName")).toString();
     stored.document = document.toJson(QJsonDocument::Compact);
     QSet<QString> named{QStringLiteral("campaign")};
+    const QList<QString> partNames = byName.keys();
+    const QSet<QString> uploadedNames(partNames.cbegin(), partNames.cend());
     for (const QJsonValue& value : sends) {
         const QJsonObject send = value.toObject();
         if (!isIdentifier(send.value(QStringLiteral("id"))))
@@ -149,9 +140,9 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QJsonValue kind = send.value(QStringLiteral("kind"));
         if (!kind.isDouble() || kind.toInteger() < 0 || kind.toInteger() > 4)
             return refused(QStringLiteral("The send %1 has no kind").arg(sendId));
-        if (send.contains(QStringLiteral("checksum")) &&
-            send.value(QStringLiteral("checksum")).toString() != checksumOf(send))
-            return refused(QStringLiteral("The checksum of the send %1 does not match its content").arg(sendId));
+        const QStringList problems = SendDocumentCheck::problemsOfSend(send, uploadedNames);
+        if (!problems.isEmpty())
+            return refused(QStringLiteral("The send %1 is refused: %2").arg(sendId, problems.join(QStringLiteral("; "))));
         const QString recipientsName = QStringLiteral("recipients-%1").arg(sendId);
         if (named.contains(recipientsName))
             return refused(QStringLiteral("The send %1 comes twice").arg(sendId));

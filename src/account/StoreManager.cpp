@@ -11,11 +11,11 @@
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/StringAdditions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QStringDecoder>
 
 namespace {
@@ -33,19 +33,6 @@ QString jsonText(const StoreManager::JSON& json)
     return json->toVariant().toString();
 }
 
-QString folded(const QString& text)
-{
-    const QString lower = QLocale().toLower(text).normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(lower.size());
-    for (const QChar c : lower) {
-        const QChar::Category category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
-            out.append(c);
-    }
-    return out.normalized(QString::NormalizationForm_C);
-}
 
 // The stored records, in name order, that the predicate accepts; the first one.
 template <typename Predicate>
@@ -378,5 +365,5 @@ QString StoreManager::failureTextKey(int code)
 
 bool StoreManager::sameUsername(const QString& a, const QString& b)
 {
-    return folded(a) == folded(b);
+    return StringAdditions::equalIgnoringCaseAndDiacritics(a, b);
 }

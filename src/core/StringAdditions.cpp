@@ -1,5 +1,6 @@
 #include "StringAdditions.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <limits>
@@ -239,6 +240,20 @@ QString stringByStrippingTags(const QString& text)
     for (const QString& tag : std::as_const(tags))
         result.replace(tag, removed.contains(tag) ? QString() : QStringLiteral(" "));
     return stringByRemovingNewLinesAndWhitespace(result);
+}
+
+QString foldedCaseAndDiacritics(const QString& text)
+{
+    const QString lower = QLocale().toLower(text).normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(lower.size());
+    for (const QChar c : lower) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            out.append(c);
+    }
+    return out.normalized(QString::NormalizationForm_C);
 }
 
 QString getIdFromImageName(const QString& name)

@@ -41,6 +41,14 @@ QString stringByRemovingNewLinesAndWhitespace(const QString& text);
 // nothing, others by a blank; then spacing collapsed.
 QString stringByStrippingTags(const QString& text);
 
+// The text lower-cased (in the user's locale) without its combining marks: "Prénom"
+// and "PRENOM" give the same text.
+QString foldedCaseAndDiacritics(const QString& text);
+inline bool equalIgnoringCaseAndDiacritics(const QString& a, const QString& b)
+{
+    return foldedCaseAndDiacritics(a) == foldedCaseAndDiacritics(b);
+}
+
 // Stored image names are "obj-<22-character short identifier>-<original file name>";
 // the identifier may itself hold "-".
 QString getIdFromImageName(const QString& name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoutingAccountFacts.h"
 #include "RoutingPartBuffer.h"
 #include "RoutingSendBuffer.h"
 
@@ -20,6 +21,8 @@
 #include <optional>
 
 class APIClient;
+class RoutingContentTemplating;
+struct RoutingSend;
 class CampaignManager;
 class CampaignSendEntity;
 class QRegularExpression;
@@ -67,6 +70,8 @@ public:
         std::function<void(const QList<ProgressEntry>&)> registerProgress;
         // Puts the campaign into the session's campaign index.
         std::function<void(const std::shared_ptr<CampaignManager>&)> indexCampaign;
+        // Domains, signature and time zone written into the send documents.
+        RoutingAccountFacts accountFacts;
     };
 
     // --- Entry points: one new routing each ----------------------------------------------
@@ -127,6 +132,9 @@ public:
     // A statement that takes back what a preparation wrote, run (all in one transaction,
     // in the order added) when the routing does not reach the service.
     void addPreparationUndo(const QString& sql, const QVariantList& arguments);
+    // The undo of a test or preview preparation: its sends with their test recipients,
+    // contents and the links of those contents.
+    void undoMessageCopies(const QStringList& sendIDs, const QList<QVariantMap>& contents);
 
     // --- Documents and parts ----------------------------------------------------------------
 
@@ -134,6 +142,11 @@ public:
     QJsonObject routingCampaignWithType(quint64 type) const;
     // The send document of a buffer; may add fields and image entries to the buffer.
     QJsonObject routingSendFromBuffer(RoutingSendBuffer& buffer);
+    // The same as a record.
+    RoutingSend routingSendRecordFromBuffer(RoutingSendBuffer& buffer);
+    // The templating of this routing's campaign (its recipient fields, metadata and the
+    // account's time zone).
+    RoutingContentTemplating contentTemplating() const;
     // Writes the gzip of the document to "campaign"; throws when it cannot be written whole.
     RoutingPartBuffer campaignPartWithRoutingCampaign(const QJsonObject& routingCampaign);
     // Writes "recipients-<send>" (one JSON line per recipient, streamed from the

@@ -3,9 +3,11 @@
 #include "Routing.h"
 
 #include "account/Account.h"
+#include "account/Session.h"
 #include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "storage/CampaignIndexer.h"
+#include "storage/MainEntities.h"
 
 RoutingSendingEngine::RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager,
                                            std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress)
@@ -24,6 +26,19 @@ Routing::Environment RoutingSendingEngine::environment() const
     environment.accountID = store.license && store.license->account ? store.license->account->uid : QString();
     environment.loginID = store.login.uid;
     environment.apiClient = storeManager->apiClient();
+    if (store.license) {
+        const License& license = *store.license;
+        RoutingAccountFacts& facts = environment.accountFacts;
+        facts.defaultTrackingDomain = license.defaultTrackingDomain;
+        facts.defaultImageDomain = license.defaultImageDomain;
+        facts.defaultSslDomain = license.defaultSslDomain;
+        facts.defaultTestTrackingDomain = license.defaultTestTrackingDomain;
+        facts.defaultTestImageDomain = license.defaultTestImageDomain;
+        facts.defaultTestSslDomain = license.defaultTestSslDomain;
+        facts.signature = license.account ? license.account->signature.value_or(QString()) : QString();
+    }
+    if (const auto userSetting = Session::currentMainUserSettingEntity())
+        environment.accountFacts.timeZoneName = userSetting->UITimeZone();
     environment.registerProgress = m_registerProgress;
     environment.indexCampaign = [weakStore = m_storeManager](const std::shared_ptr<CampaignManager>& campaign) {
         const std::shared_ptr<StoreManager> store = weakStore.lock();

@@ -1,4 +1,5 @@
 #include "RoutingFixture.h"
+#include "SendDocumentCampaign.h"
 
 #include "ServiceProcess.h"
 
@@ -238,4 +239,47 @@ TEST_F(RoutingUpload, ASuccessCallbackThatBreaksIsNotFollowedByAFailure)
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(sendColumn(*campaign, campaign->sendA()->ID().toString(), "State"), -104);
+}
+
+TEST_F(RoutingUpload, ATestOfASplitSubjectCampaignWithAWholeMessageIsAcceptedByTheService)
+{
+    const auto campaign = createCampaign(0);
+    ASSERT_TRUE(campaign);
+    ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*campaign));
+    ASSERT_NO_FATAL_FAILURE(senddocument::writeImages(*campaign));
+    const QString campaignID = campaign->metadata()->getID();
+    Outcome outcome;
+    Routing::sendTestFromCampaign(campaign, environment(), outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+    ASSERT_EQ(outcome.sendIDs.size(), 2);
+
+    // Both versions reach both testers; their documents pass the service's checks.
+    EXPECT_EQ(queryService("SELECT kind, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
+              (QStringList{"0|2", "0|2"}));
+    EXPECT_EQ(queryService("SELECT count(*) FROM routing_parts WHERE campaign_id = ? AND name LIKE 'image.%'",
+                           campaignID),
+              QStringList{"4"});
+    for (const QString& sendID : outcome.sendIDs)
+        EXPECT_EQ(campaign->repository()->countTestRecipient(QStringLiteral("Send_ID = '%1'").arg(sendID)), 2);
+    EXPECT_EQ(campaign->metadata()->TestCount(), 4);
+    EXPECT_EQ(scratchEntries(campaignID, Session::currentAccountID()), QStringList());
+}
+
+TEST_F(RoutingUpload, APreviewOfBIsAcceptedAsOnePreviewSendWithOneRecipient)
+{
+    const auto campaign = createCampaign(3);
+    ASSERT_TRUE(campaign);
+    ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*campaign));
+    const QString campaignID = campaign->metadata()->getID();
+    Outcome outcome;
+    Routing::sendPreviewFromCampaign(campaign, Routing::PreviewBType, QStringLiteral("seed@inbox.example"), environment(),
+                                     outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+    ASSERT_EQ(outcome.sendIDs.size(), 1);
+    EXPECT_EQ(queryService("SELECT kind, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
+              QStringList{"2|1"});
+    EXPECT_EQ(sendColumn(*campaign, outcome.sendIDs.first(), "Kind"), 2);
+    EXPECT_EQ(campaign->metadata()->PreviewCount(), 1);
 }

@@ -50,6 +50,7 @@ struct Upload
         send = {{"id", "s1"},
                 {"kind", 1},
                 {"subject", "Hello"},
+                {"to", QJsonObject{{"email", "{{recipient.email}}"}}},
                 {"body", QJsonObject{{"html", QJsonObject{{"content", "<p>Hi</p>"}}}, {"text", QJsonObject{}}}},
                 {"bodySize", 12},
                 {"checksum", checksum("Hello", "<p>Hi</p>", "", "12")},
