@@ -6,6 +6,7 @@
 #include "domains/DomainRoutes.h"
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
+#include "reports/ReportRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -54,6 +55,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;
