@@ -258,6 +258,11 @@ void StatExportEmailPdfPopinController::awakeFromNib()
                                .replace(QStringLiteral("%@"), m_campaignName));
 
     m_editLogoButton->setValueForUndefinedKey(QStringLiteral("keepLeft"), QStringLiteral("autoresizing"));
+    // Both logo buttons as wide as the longer title needs.
+    const int titles = int(std::ceil(std::max(m_defaultLogoButton->attributedTitle().size().width(),
+                                              m_editLogoButton->attributedTitle().size().width())));
+    for (PointingHandCursorButton* button : {m_defaultLogoButton, m_editLogoButton})
+        button->setGeometry(button->x(), button->y(), std::max(150, titles + 30), button->height());
     updateView();
     updateOkButton();
 }
@@ -455,6 +460,8 @@ void StatExportEmailPdfPopinController::ActionOk()
     if (m_busy || !m_okButton->isEnabled())
         return;
     m_busy = true;
+    // Closing the popin now would leave the task running with nobody to end it.
+    setLockButtons(true);
     m_notification = std::make_shared<Notification>(Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportInProgress")));
     m_notification->didBegin();
     if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
@@ -539,6 +546,7 @@ void StatExportEmailPdfPopinController::endCancelled()
 void StatExportEmailPdfPopinController::endExport(int kind, const QString& message, bool success)
 {
     m_busy = false;
+    setLockButtons(false);
     // A failed or cancelled task is named after its ending.
     if (!success)
         m_notification->setName(message);

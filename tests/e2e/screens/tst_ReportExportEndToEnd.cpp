@@ -233,6 +233,7 @@ private slots:
         click(popin->okButton());
         QVERIFY(popin->isBusy());
         QVERIFY(!popin->reportTitle()->isEnabled());
+        QVERIFY(popin->lockButtons());
         QVERIFY(waitUntil([&] { return !popin->isDisplayed(); }, ServiceProcess::WaitMs));
 
         // Saved where the dialog pointed, and opened.
@@ -381,6 +382,7 @@ private slots:
         QVERIFY(popin->isDisplayed());
         QVERIFY(popin->okButton()->isEnabled());
         QVERIFY(popin->reportPdfButton()->isEnabled());
+        QVERIFY(!popin->lockButtons());
         QCOMPARE(popin->notification()->name(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportCancelled")));
         QVERIFY(!grabScreen(m_window->window(), QStringLiteral("report_export_cancelled")).isEmpty());
         popin->close();
