@@ -7,6 +7,7 @@
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
+#include "reports/ReportRoutes.h"
 #include "routing/RoutingRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
@@ -58,6 +59,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events, *service->m_eventsStore);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
+    ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;

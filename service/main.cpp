@@ -9,7 +9,7 @@
 #include "model/UserStore.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -38,7 +38,12 @@ void configureApplication(const QString& baseURL, const QByteArray& certificate)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The PDF reports are drawn with Qt's text layout, which needs the graphical
+    // platform; the service shows no window, so the offscreen one serves unless the
+    // environment names another.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvonel-service"));
 
     QCommandLineParser parser;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The PDF document of a campaign report: its title, campaign and dates, the logo when
+// one is given, and every figure of its sections. Drawing text needs the graphical
+// platform (a QGuiApplication, offscreen will do): without one nothing is made.
+namespace ReportPdf {
+
+// The report's sections, in the order they are drawn.
+inline constexpr const char* SectionKeys[] = {"general_stats", "general_behavior", "virality", "technology"};
+
+// The document's bytes; none, with `error` set, when it cannot be made.
+std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, QString* error);
+
+} // namespace ReportPdf
