@@ -1,7 +1,7 @@
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
-#include "events/EventsGlobalStore.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         m_global = std::make_shared<EventsGlobal>(
-            Account, std::make_shared<EventsGlobalStore>(Account, QStringLiteral(TARVONEL_EVENTS_TEST_BUNDLE)));
+            Account, std::make_shared<ActivityGlobalRepository>(Account));
         const qint64 shortCampaign = *m_global->createIfNeedNewCampaignIDWithCampaignID(Campaign, "Spring");
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("send1", 1, shortCampaign));
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("test1", 0, shortCampaign));
         m_total = m_global->statCampaignsTotalWithShortCampaignID(shortCampaign, utc(9, 0), 3, false);
-        ASSERT_TRUE(m_global->store()->insertItemsBulk({
+        ASSERT_TRUE(m_global->repository()->insertItemsBulk({
             {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send1"}, {"Type", 1}},
             {{"ItemID", "lost"}, {"ParentID", Campaign}, {"ServerID", "srv-lost"}, {"Type", 1}},
         }));
