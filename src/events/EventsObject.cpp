@@ -186,6 +186,14 @@ bool EventsObject::has(Field field) const
     return m_fields[int(field)].length != Span::Unset;
 }
 
+QByteArrayView EventsObject::utf8(Field field) const
+{
+    const Span& span = m_fields[int(field)];
+    if (span.length == Span::Unset || !m_text)
+        return {};
+    return QByteArrayView(m_text->bytes.constData() + span.offset, qsizetype(span.length));
+}
+
 QDateTime EventsObject::Date() const
 {
     return m_date ? QDateTime::fromMSecsSinceEpoch(*m_date, Qt::UTC) : QDateTime();

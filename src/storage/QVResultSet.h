@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QHash>
@@ -52,6 +53,8 @@ public:
     QVariantMap resultDictionary() const;
 
     QString stringForColumnIndex(int index) const;
+    // The column's UTF-8 text without decoding; valid until the next row. Empty for NULL.
+    QByteArrayView utf8ForColumnIndex(int index) const;
     QString stringForColumn(const QString& name) const;
     bool boolForColumnIndex(int index) const;
     bool boolForColumn(const QString& name) const;
