@@ -244,6 +244,11 @@ int EventsObject::getSoftwareOrBrowserEnum() const
         return m_softwareOrBrowser;
     const bool hasBrowser = has(Field::Browser);
     const bool hasApplication = has(Field::Application);
+    if (!hasBrowser && !hasApplication) {
+        static const int noneGiven = softwareCode(QString(), false, QString(), false);
+        m_softwareOrBrowser = noneGiven;
+        return m_softwareOrBrowser;
+    }
     const QString browser = hasBrowser ? normalised(Browser()) : QString();
     const QString application = hasApplication ? normalised(Application()) : QString();
     const QString key = (hasBrowser ? browser : QString(MissingText)) + KeySeparator

@@ -35,6 +35,18 @@ inline QString emails()
                           "SoftwareOrBrowser=excluded.SoftwareOrBrowser");
 }
 
+// The same row written over a stored one (the consolidation only counts into rows
+// that exist), keyed by its last two parameters.
+inline QString emailUpdate()
+{
+    return QStringLiteral("UPDATE Emails SET ShortSendID=:ShortSendID, OpenCount=:OpenCount, "
+                          "LastOpenDate=:LastOpenDate, ClickCount=:ClickCount, LastClickDate=:LastClickDate, "
+                          "Unsubscribe=:Unsubscribe, Bounce=:Bounce, Abuse=:Abuse, OpenDesktop=:OpenDesktop, "
+                          "OpenMobile=:OpenMobile, ShortGeolocationID=:ShortGeolocationID, ShortListID=:ShortListID, "
+                          "OpenDurationCount=:OpenDurationCount, OperatingSystem=:OperatingSystem, "
+                          "SoftwareOrBrowser=:SoftwareOrBrowser WHERE EmailID=:EmailID AND Test=:Test");
+}
+
 inline QString clicks()
 {
     return QStringLiteral("INSERT INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) VALUES (:UrlID, "

@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 namespace {
 
 // From this many identifiers on, one pass over the table costs less than the batched
@@ -199,6 +201,7 @@ bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRo
                 return true;
             };
             using namespace ActivityCampaignStatements;
+            QVStatement insertEmail;
             const bool ok =
                 write("Clicks", clicks(), rows.clicks,
                       [](QVStatement& s, const ActivityClickRow& r) {
@@ -210,13 +213,25 @@ bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRo
                                             r.clickCount, r.clickDistinctCount, r.abuseCount, r.abuseDistinctCount,
                                             r.unsubscribeCount, r.unsubscribeDistinctCount, r.bounceCount, r.test});
                          })
-                && write("Emails", emails(), rows.emails,
-                         [](QVStatement& s, const ActivityEmailRow& r) {
-                             return run(s, {r.emailID, r.shortSendID, r.openCount, nullable(r.lastOpenDate),
-                                            r.clickCount, nullable(r.lastClickDate), r.unsubscribe, r.bounce, r.abuse,
-                                            r.openDesktop, r.openMobile, nullable(r.shortGeolocationID),
-                                            nullable(r.shortListID), r.openDurationCount, nullable(r.operatingSystem),
-                                            nullable(r.softwareOrBrowser), r.test});
+                && write("Emails", emailUpdate(), rows.emails,
+                         [&](QVStatement& s, const ActivityEmailRow& r) {
+                             if (!run(s, {r.shortSendID, r.openCount, nullable(r.lastOpenDate), r.clickCount,
+                                          nullable(r.lastClickDate), r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
+                                          r.openMobile, nullable(r.shortGeolocationID), nullable(r.shortListID),
+                                          r.openDurationCount, nullable(r.operatingSystem),
+                                          nullable(r.softwareOrBrowser), r.emailID, r.test}))
+                                 return false;
+                             // A row removed meanwhile is written whole again.
+                             if (sqlite3_changes(db.sqliteHandle()) > 0)
+                                 return true;
+                             if (!insertEmail.isValid())
+                                 insertEmail = db.prepareStatement(emails());
+                             return run(insertEmail,
+                                        {r.emailID, r.shortSendID, r.openCount, nullable(r.lastOpenDate), r.clickCount,
+                                         nullable(r.lastClickDate), r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
+                                         r.openMobile, nullable(r.shortGeolocationID), nullable(r.shortListID),
+                                         r.openDurationCount, nullable(r.operatingSystem),
+                                         nullable(r.softwareOrBrowser), r.test});
                          })
                 && write("Events", events(), rows.events,
                          [](QVStatement& s, const ActivityEventRow& r) {
