@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTimeZone>
 
+#include <future>
+
 namespace {
 
 enum Kind : qint64 { OPEN = 0, CLICK = 3, UNSUBSCRIBESHOW = 18, UNSUBSCRIBEREAL = 19, BOUNCE = 21, ABUSE = 22, TECHNO = 26 };
@@ -450,6 +452,7 @@ void EventsCampaignContainer::save()
 {
     QElapsedTimer timer;
     timer.start();
+    std::future<bool> written;
     if (m_activity) {
         ActivityConsolidationRows rows;
         rows.clicks = touchedRows(m_clicks);
@@ -463,10 +466,15 @@ void EventsCampaignContainer::save()
         QV_LOG_VERBOSE("%1 %2 emailsToInsertOrReplace to save", prefix(), rows.emails.size());
         QV_LOG_VERBOSE("%1 %2 eventsToInsert to save", prefix(), rows.events.size());
         QV_LOG_VERBOSE("%1 %2 openDurationsToInsertOrReplace to save", prefix(), rows.openDurations.size());
-        if (!m_activity->saveConsolidation(rows))
-            QV_LOG_ERROR("%1 Activity of the consolidation not saved", prefix());
+        // The activity database and the list stores are separate files: the lists are
+        // fed while the activity is written.
+        written = std::async(std::launch::async, [activity = m_activity.get(), rows = std::move(rows)] {
+            return activity->saveConsolidation(rows);
+        });
     }
     feedLists();
+    if (written.valid() && !written.get())
+        QV_LOG_ERROR("%1 Activity of the consolidation not saved", prefix());
     // Only items whose events were counted advance: the events of the others are
     // fetched again once their campaign or send is known.
     for (const auto& item : eventsItems()) {

@@ -23,24 +23,49 @@ std::optional<qint64> optionalInteger(const QVResultSet& row, int column)
     return row.columnIndexIsNull(column) ? std::nullopt : std::optional<qint64>(row.longLongIntForColumnIndex(column));
 }
 
-QVariant nullable(const std::optional<qint64>& value)
+// Binds a row's values by position, without a QVariant per value. Dates are written
+// as the connection writes them; the text of the last date is kept, as events come
+// mostly in time order.
+class RowBinder
 {
-    return value ? QVariant(*value) : QVariant();
-}
+public:
+    bool run(QVStatement& statement, auto&&... values)
+    {
+        m_statement = &statement;
+        m_index = 1;
+        (bind(values), ...);
+        return statement.execute();
+    }
 
-QVariant nullable(const QDateTime& date)
-{
-    return date.isValid() ? QVariant(date) : QVariant();
-}
+private:
+    void bind(qint64 value) { m_statement->bindInteger(m_index++, value); }
+    void bind(int value) { bind(qint64(value)); }
+    void bind(bool value) { bind(qint64(value ? 1 : 0)); }
+    void bind(const std::optional<qint64>& value)
+    {
+        if (value)
+            bind(*value);
+        else
+            m_statement->bindNull(m_index++);
+    }
+    void bind(const QDateTime& date)
+    {
+        if (!date.isValid()) {
+            m_statement->bindNull(m_index++);
+            return;
+        }
+        if (date != m_lastDate) {
+            m_lastDate = date;
+            m_lastDateText = QVDatabase::stringFromDate(date).toUtf8();
+        }
+        m_statement->bindUtf8(m_index++, m_lastDateText);
+    }
 
-// Binds the values in parameter order and runs the statement.
-bool run(QVStatement& statement, std::initializer_list<QVariant> values)
-{
-    int index = 1;
-    for (const QVariant& value : values)
-        statement.bind(index++, value);
-    return statement.execute();
-}
+    QVStatement* m_statement = nullptr;
+    int m_index = 1;
+    QDateTime m_lastDate;
+    QByteArray m_lastDateText;
+};
 
 } // namespace
 
@@ -202,46 +227,49 @@ bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRo
             };
             using namespace ActivityCampaignStatements;
             QVStatement insertEmail;
+            RowBinder binder;
+            const auto run = [&binder](QVStatement& statement, auto&&... values) {
+                return binder.run(statement, values...);
+            };
             const bool ok =
                 write("Clicks", clicks(), rows.clicks,
-                      [](QVStatement& s, const ActivityClickRow& r) {
-                          return run(s, {r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test});
+                      [&](QVStatement& s, const ActivityClickRow& r) {
+                          return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);
                       })
                 && write("Timeframes", timeframes(), rows.timeframes,
-                         [](QVStatement& s, const ActivityTimeframeRow& r) {
-                             return run(s, {r.year, r.month, r.day, r.hour, r.openCount, r.openDistinctCount,
+                         [&](QVStatement& s, const ActivityTimeframeRow& r) {
+                             return run(s, r.year, r.month, r.day, r.hour, r.openCount, r.openDistinctCount,
                                             r.clickCount, r.clickDistinctCount, r.abuseCount, r.abuseDistinctCount,
-                                            r.unsubscribeCount, r.unsubscribeDistinctCount, r.bounceCount, r.test});
+                                            r.unsubscribeCount, r.unsubscribeDistinctCount, r.bounceCount, r.test);
                          })
                 && write("Emails", emailUpdate(), rows.emails,
                          [&](QVStatement& s, const ActivityEmailRow& r) {
-                             if (!run(s, {r.shortSendID, r.openCount, nullable(r.lastOpenDate), r.clickCount,
-                                          nullable(r.lastClickDate), r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
-                                          r.openMobile, nullable(r.shortGeolocationID), nullable(r.shortListID),
-                                          r.openDurationCount, nullable(r.operatingSystem),
-                                          nullable(r.softwareOrBrowser), r.emailID, r.test}))
+                             if (!run(s, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
+                                          r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
+                                          r.openMobile, r.shortGeolocationID, r.shortListID,
+                                          r.openDurationCount, r.operatingSystem,
+                                          r.softwareOrBrowser, r.emailID, r.test))
                                  return false;
                              // A row removed meanwhile is written whole again.
                              if (sqlite3_changes(db.sqliteHandle()) > 0)
                                  return true;
                              if (!insertEmail.isValid())
                                  insertEmail = db.prepareStatement(emails());
-                             return run(insertEmail,
-                                        {r.emailID, r.shortSendID, r.openCount, nullable(r.lastOpenDate), r.clickCount,
-                                         nullable(r.lastClickDate), r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
-                                         r.openMobile, nullable(r.shortGeolocationID), nullable(r.shortListID),
-                                         r.openDurationCount, nullable(r.operatingSystem),
-                                         nullable(r.softwareOrBrowser), r.test});
+                             return run(insertEmail, r.emailID, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
+                                         r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
+                                         r.openMobile, r.shortGeolocationID, r.shortListID,
+                                         r.openDurationCount, r.operatingSystem,
+                                         r.softwareOrBrowser, r.test);
                          })
                 && write("Events", events(), rows.events,
-                         [](QVStatement& s, const ActivityEventRow& r) {
-                             return run(s, {r.shortSendID, r.emailID, nullable(r.urlID), nullable(r.shortGeolocationID),
-                                            nullable(r.shortListID), nullable(r.operatingSystem),
-                                            nullable(r.softwareOrBrowser), nullable(r.date), r.kind, r.test});
+                         [&](QVStatement& s, const ActivityEventRow& r) {
+                             return run(s, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID,
+                                            r.shortListID, r.operatingSystem,
+                                            r.softwareOrBrowser, r.date, r.kind, r.test);
                          })
                 && write("OpenDurations", openDurations(), rows.openDurations,
-                         [](QVStatement& s, const ActivityOpenDurationRow& r) {
-                             return run(s, {r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test});
+                         [&](QVStatement& s, const ActivityOpenDurationRow& r) {
+                             return run(s, r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test);
                          });
             (void)ok;
         },
