@@ -12,11 +12,12 @@
 #include "lists/EmailAddress.h"
 #include "lists/MetadataLock.h"
 #include "statistics/ActivityCampaignRepository.h"
+#include "statistics/ActivityConsolidationWriter.h"
 
 #include <QElapsedTimer>
 #include <QTimeZone>
 
-#include <future>
+#include <utility>
 
 namespace {
 
@@ -205,13 +206,24 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
     counting.total = m_global->statCampaignsTotalWithShortCampaignID(campaign->shortCampaignID, counting.test);
     counting.split = m_global->splitStatWithCampaignID(ID(), item.ID());
     const EventsList& events = item.events();
-    m_eventsToInsert.reserve(m_eventsToInsert.size() + events.size());
-    for (const EventsObject& event : events)
+    for (const EventsObject& event : events) {
         countEvent(event, item, counting);
+        if (m_eventsToInsert.size() >= EventBatchSize)
+            writeEvents();
+    }
     m_global->saveDataCampaignWithStatCampaignsTotal(counting.total, counting.split);
     item.releaseEvents();
     m_countedItems.insert(item.ID());
     return true;
+}
+
+void EventsCampaignContainer::writeEvents()
+{
+    if (!m_activity)
+        return;
+    if (!m_writer)
+        m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
+    m_writer->addEvents(std::exchange(m_eventsToInsert, {}));
 }
 
 qint64 EventsCampaignContainer::urlIDForKind(qint64 kind)
@@ -452,14 +464,12 @@ void EventsCampaignContainer::save()
 {
     QElapsedTimer timer;
     timer.start();
-    std::future<bool> written;
     if (m_activity) {
         ActivityConsolidationRows rows;
         rows.clicks = touchedRows(m_clicks);
         rows.timeframes = touchedRows(m_timeframes);
         rows.emails = touchedRows(m_emails);
-        rows.events = std::move(m_eventsToInsert);
-        m_eventsToInsert.clear();
+        rows.events = std::exchange(m_eventsToInsert, {});
         rows.openDurations = touchedRows(m_openDurations);
         QV_LOG_VERBOSE("%1 %2 clicksToInsertOrReplace to save", prefix(), rows.clicks.size());
         QV_LOG_VERBOSE("%1 %2 timeframesToInsertOrReplace to save", prefix(), rows.timeframes.size());
@@ -468,12 +478,12 @@ void EventsCampaignContainer::save()
         QV_LOG_VERBOSE("%1 %2 openDurationsToInsertOrReplace to save", prefix(), rows.openDurations.size());
         // The activity database and the list stores are separate files: the lists are
         // fed while the activity is written.
-        written = std::async(std::launch::async, [activity = m_activity.get(), rows = std::move(rows)] {
-            return activity->saveConsolidation(rows);
-        });
+        if (!m_writer)
+            m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
+        m_writer->finish(std::move(rows));
     }
     feedLists();
-    if (written.valid() && !written.get())
+    if (m_writer && !m_writer->result())
         QV_LOG_ERROR("%1 Activity of the consolidation not saved", prefix());
     // Only items whose events were counted advance: the events of the others are
     // fetched again once their campaign or send is known.

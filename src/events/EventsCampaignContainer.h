@@ -15,6 +15,7 @@
 #include <utility>
 
 class ActivityCampaignRepository;
+class ActivityConsolidationWriter;
 class EventsGlobal;
 struct SplitStat;
 struct StatCampaignsTotal;
@@ -74,6 +75,9 @@ private:
                   const QDateTime& date, bool split, int os, int software, Counting& counting);
     void countOpenDuration(ActivityEmailRow& email, const EventsObject& event, bool test);
     qint64 urlIDForKind(qint64 kind);
+    // Hands the events counted so far to the writer.
+    void writeEvents();
+    static constexpr qsizetype EventBatchSize = 50'000;
     void feedLists();
     QString prefix() const;
 
@@ -81,6 +85,9 @@ private:
     EventsCampaignFacts m_facts;
     QString m_migrationsBundle;
     std::unique_ptr<ActivityCampaignRepository> m_activity;
+    // Writes the events as they are counted, then the rows touched (after m_activity:
+    // it goes first).
+    std::unique_ptr<ActivityConsolidationWriter> m_writer;
     bool m_loaded = false;
     // Sends whose counts were taken: only their versions are recorded.
     QSet<QString> m_countedItems;

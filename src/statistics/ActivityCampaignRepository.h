@@ -137,6 +137,15 @@ public:
     // clicks, hours, addresses and durations replace their stored rows (as upserts, so
     // that the totals' triggers follow), the events are added. All or nothing.
     bool saveConsolidation(const ActivityConsolidationRows& rows);
+    // The same with the events given in batches as they are counted: `nextEvents`
+    // answers each batch, then none; `otherRows` then answers the rest, or none to
+    // abandon the whole (nothing is written). Both are read to their end in any case.
+    struct ConsolidationSource
+    {
+        std::function<std::optional<QList<ActivityEventRow>>()> nextEvents;
+        std::function<std::optional<ActivityConsolidationRows>()> otherRows;
+    };
+    bool saveConsolidation(const ConsolidationSource& source);
 
 private:
     bool readIdentifiers(const QString& select, const QString& column, const QSet<QByteArray>& identifiers,

@@ -198,9 +198,34 @@ bool ActivityCampaignRepository::readOpenDurations(const std::function<void(Acti
 
 bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRows& rows)
 {
+    bool given = false;
+    return saveConsolidation({[&given, &rows]() -> std::optional<QList<ActivityEventRow>> {
+                                  if (given)
+                                      return std::nullopt;
+                                  given = true;
+                                  return rows.events;
+                              },
+                              [&rows]() -> std::optional<ActivityConsolidationRows> {
+                                  ActivityConsolidationRows others = rows;
+                                  others.events.clear();
+                                  return others;
+                              }});
+}
+
+bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& source)
+{
     const std::shared_ptr<QVDatabaseQueue> queue = databaseQueue();
-    if (!queue)
+    // The source is read to its end whatever happens, so that its producer is never
+    // left waiting.
+    const auto drain = [&source] {
+        while (source.nextEvents())
+            ;
+        return source.otherRows();
+    };
+    if (!queue) {
+        drain();
         return false;
+    }
     // A consolidation rewrites many pages of one file: a larger page cache keeps them
     // from spilling to disk before the commit.
     queue->inDatabase([](QVDatabase& db) { db.executeStatements(QStringLiteral("PRAGMA cache_size=-65536")); });
@@ -231,8 +256,33 @@ bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRo
             const auto run = [&binder](QVStatement& statement, auto&&... values) {
                 return binder.run(statement, values...);
             };
-            const bool ok =
-                write("Clicks", clicks(), rows.clicks,
+            const auto writeEvents = [&](QVStatement& statement, const QList<ActivityEventRow>& events) {
+                if (!statement.isValid())
+                    statement = db.prepareStatement(ActivityCampaignStatements::events());
+                for (const ActivityEventRow& r : events) {
+                    if (!statement.isValid()
+                        || !run(statement, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID, r.shortListID,
+                                r.operatingSystem, r.softwareOrBrowser, r.date, r.kind, r.test))
+                        return fail("Events");
+                }
+                return true;
+            };
+            // The events first, batch by batch as they come; after a failure the rest
+            // is read and dropped.
+            QVStatement insertEvent;
+            bool ok = true;
+            while (const std::optional<QList<ActivityEventRow>> batch = source.nextEvents()) {
+                if (ok)
+                    ok = writeEvents(insertEvent, *batch);
+            }
+            const std::optional<ActivityConsolidationRows> others = source.otherRows();
+            if (!others) { // abandoned: nothing is kept
+                rollback = true;
+                return;
+            }
+            const ActivityConsolidationRows& rows = *others;
+            ok = ok && writeEvents(insertEvent, rows.events)
+                 && write("Clicks", clicks(), rows.clicks,
                       [&](QVStatement& s, const ActivityClickRow& r) {
                           return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);
                       })
@@ -261,17 +311,12 @@ bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRo
                                          r.openDurationCount, r.operatingSystem,
                                          r.softwareOrBrowser, r.test);
                          })
-                && write("Events", events(), rows.events,
-                         [&](QVStatement& s, const ActivityEventRow& r) {
-                             return run(s, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID,
-                                            r.shortListID, r.operatingSystem,
-                                            r.softwareOrBrowser, r.date, r.kind, r.test);
-                         })
                 && write("OpenDurations", openDurations(), rows.openDurations,
                          [&](QVStatement& s, const ActivityOpenDurationRow& r) {
                              return run(s, r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test);
                          });
-            (void)ok;
+            if (!ok)
+                rollback = true;
         },
         &error);
     if (!failure.isEmpty())

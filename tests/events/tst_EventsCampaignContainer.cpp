@@ -9,6 +9,7 @@
 #include "lists/EmailAddress.h"
 #include "statistics/ActivityCampaignRepository.h"
 
+#include "ChangeFileFixtures.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +67,7 @@ protected:
         ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
     }
 
-    QString write(const QString& name, const QByteArray& text)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
     std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
     {
         return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", Campaign},

@@ -21,6 +21,7 @@
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
 
+#include "ChangeFileFixtures.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -113,14 +114,7 @@ protected:
             [&](const QVariantMap& row) { rows.insert(row.value("Test").toBool(), row); });
         return rows;
     }
-    QString write(const QString& name, const QByteArray& text)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
 
     TemporaryHome m_home;
     QTemporaryDir m_dir;

@@ -2,6 +2,7 @@
 // batched lookups and event queries.
 #include "ActivityFixtureWriter.h"
 #include "StatisticsTestSupport.h"
+#include "statistics/ActivityConsolidationWriter.h"
 
 #include <QFileInfo>
 
@@ -267,4 +268,29 @@ TEST_F(ActivityCampaign, AConsolidationIsWrittenInOneTransactionFromTypedRows)
     clicks = 0;
     m_activity.readClicks([&](ActivityClickRow&&) { ++clicks; });
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ActivityCampaign, AWriterStoresTheEventsGivenInBatchesOnlyOnceFinished)
+{
+    ActivityEventRow open;
+    open.shortSendID = 1;
+    open.emailID = 1;
+    open.date = utc(2024, 3, 1, 10, 0, 0);
+    const auto events = [&](int count) { return QList<ActivityEventRow>(count, open); };
+    {
+        ActivityConsolidationWriter abandoned(m_activity);
+        abandoned.addEvents(events(3));
+    }
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 0);
+
+    ActivityConsolidationWriter writer(m_activity);
+    writer.addEvents(events(3));
+    writer.addEvents(events(2));
+    ActivityConsolidationRows rest;
+    rest.events = events(1);
+    rest.openDurations = {{0, 1, 1, false}};
+    writer.finish(std::move(rest));
+    EXPECT_TRUE(writer.result());
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 6);
+    EXPECT_EQ(m_activity.openDurationCountForKind(0, false, false), 1);
 }
