@@ -12,54 +12,64 @@
 #include "lists/EmailAddress.h"
 #include "lists/MetadataLock.h"
 #include "statistics/ActivityCampaignRepository.h"
+#include "statistics/ActivityConsolidationWriter.h"
 
 #include <QElapsedTimer>
 #include <QTimeZone>
+
+#include <utility>
 
 namespace {
 
 enum Kind : qint64 { OPEN = 0, CLICK = 3, UNSUBSCRIBESHOW = 18, UNSUBSCRIBEREAL = 19, BOUNCE = 21, ABUSE = 22, TECHNO = 26 };
 
-const QString kOpenCount = QStringLiteral("OpenCount");
-const QString kOpenDistinct = QStringLiteral("OpenDistinctCount");
-const QString kClickCount = QStringLiteral("ClickCount");
-const QString kClickDistinct = QStringLiteral("ClickDistinctCount");
-const QString kOS = QStringLiteral("OperatingSystem");
-const QString kSoftware = QStringLiteral("SoftwareOrBrowser");
-const QString kTest = QStringLiteral("Test");
-
-void inc(QVariantMap& record, const QString& key)
+qint64 emailKey(qint64 emailID, bool test)
 {
-    record.insert(key, record.value(key).toLongLong() + 1);
+    return emailID * 2 + (test ? 1 : 0);
 }
 
-QString testText(bool test)
+qint64 timeframeKey(int year, int month, int day, int hour, bool test)
 {
-    return test ? QStringLiteral("1") : QStringLiteral("0");
+    return ((((qint64(year) * 13 + month) * 32 + day) * 25 + (hour + 1)) * 2) + (test ? 1 : 0);
 }
 
-QVariant codeOrNull(int code)
+// The hours since the epoch, rounded down.
+qint64 hourOf(qint64 msecs)
 {
-    return code == TechnologyNotGiven ? QVariant() : QVariant(code);
+    constexpr qint64 hour = 3'600'000;
+    return msecs >= 0 ? msecs / hour : -((-msecs + hour - 1) / hour);
 }
 
-// A record from what was touched, else from what is stored, else a new one; marked touched.
-QVariantMap& touch(QHash<QString, QVariantMap>& records, QSet<QString>& touched, const QString& key,
-                   const QVariantMap& fresh)
+std::optional<qint64> codeOrNull(int code)
+{
+    return code == TechnologyNotGiven ? std::nullopt : std::optional<qint64>(code);
+}
+
+// A change file's bytes as a key, without copying them (for lookups only).
+QByteArray rawKey(QByteArrayView bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
+}
+
+// The row stored or counted so far under the key, else a new one; marked touched.
+template <typename Map, typename Key, typename Make>
+auto& touch(Map& records, const Key& key, Make&& make)
 {
     auto it = records.find(key);
     if (it == records.end())
-        it = records.insert(key, fresh);
-    touched.insert(key);
-    return it.value();
+        it = records.insert(key, {make(), false});
+    it->touched = true;
+    return it->row;
 }
 
-QList<QVariantMap> touchedRecords(const QHash<QString, QVariantMap>& records, const QSet<QString>& keys)
+template <typename Map>
+auto touchedRows(const Map& records)
 {
-    QList<QVariantMap> rows;
-    rows.reserve(keys.size());
-    for (const QString& key : keys)
-        rows.append(records.value(key));
+    QList<decltype(records.cbegin()->row)> rows;
+    for (const auto& record : records) {
+        if (record.touched)
+            rows.append(record.row);
+    }
     return rows;
 }
 
@@ -88,10 +98,10 @@ QString EventsCampaignContainer::prefix() const
     return context().parentPrefix(ID());
 }
 
-const QVariantMap* EventsCampaignContainer::emailRecord(qint64 emailID, bool test) const
+const ActivityEmailRow* EventsCampaignContainer::emailRecord(qint64 emailID, bool test) const
 {
-    const auto it = m_emails.constFind(QStringLiteral("%1|%2").arg(emailID).arg(testText(test)));
-    return it == m_emails.constEnd() ? nullptr : &it.value();
+    const auto it = m_emails.constFind(emailKey(emailID, test));
+    return it == m_emails.constEnd() ? nullptr : &it->row;
 }
 
 void EventsCampaignContainer::consolidate()
@@ -122,18 +132,20 @@ void EventsCampaignContainer::load()
     }
     m_activity = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
 
-    QSet<QString> emails, recipientIDs, linkIDs;
+    // The identifiers the events name, read as bytes: the events keep their files'
+    // text alive while they are loaded.
+    QSet<QString> emails;
+    QSet<QByteArray> recipientIDs, linkIDs;
     for (const auto& item : eventsItems()) {
         if (item->type() == EventsItem::List || item->type() == EventsItem::Blacklist)
             continue;
         for (const EventsObject& event : item->events()) {
-            const QString address = event.RecipientEmail();
-            if (item->type() == EventsItem::Routing && !address.isNull())
-                emails.insert(address.toLower());
+            if (item->type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail))
+                emails.insert(event.RecipientEmail().toLower());
             else if (event.has(EventsObject::Field::Recipient))
-                recipientIDs.insert(event.Recipient());
+                recipientIDs.insert(rawKey(event.utf8(EventsObject::Field::Recipient)));
             if (event.has(EventsObject::Field::TrackingID))
-                linkIDs.insert(event.TrackingID());
+                linkIDs.insert(rawKey(event.utf8(EventsObject::Field::TrackingID)));
         }
     }
     if (!emails.isEmpty())
@@ -141,15 +153,15 @@ void EventsCampaignContainer::load()
             m_emailIDsByEmail.insert(row.value(QStringLiteral("Email")).toString().toLower(),
                                      row.value(QStringLiteral("EmailID")).toLongLong());
         });
-    if (!recipientIDs.isEmpty())
-        m_activity->enumerateRecipientsWhereRecipientIDIn(recipientIDs.values(), [&](const QVariantMap& row) {
-            m_emailIDsByRecipientID.insert(row.value(QStringLiteral("RecipientID")).toString(),
-                                           row.value(QStringLiteral("EmailID")).toLongLong());
+    if (!recipientIDs.isEmpty()) {
+        m_emailIDsByRecipientID.reserve(recipientIDs.size());
+        m_activity->readRecipientsWhereRecipientIDIn(recipientIDs, [&](QByteArrayView recipientID, qint64 emailID) {
+            m_emailIDsByRecipientID.insert(recipientID.toByteArray(), emailID);
         });
+    }
     if (!linkIDs.isEmpty())
-        m_activity->enumerateLinksWhereLinkIDIn(linkIDs.values(), [&](const QVariantMap& row) {
-            m_urlIDsByLinkID.insert(row.value(QStringLiteral("LinkID")).toString(),
-                                    row.value(QStringLiteral("UrlID")).toLongLong());
+        m_activity->readLinksWhereLinkIDIn(linkIDs, [&](QByteArrayView linkID, qint64 urlID) {
+            m_urlIDsByLinkID.insert(linkID.toByteArray(), urlID);
         });
 
     QSet<qint64> emailIDs;
@@ -157,32 +169,22 @@ void EventsCampaignContainer::load()
         emailIDs.insert(id);
     for (qint64 id : std::as_const(m_emailIDsByRecipientID))
         emailIDs.insert(id);
-    if (!emailIDs.isEmpty())
-        m_activity->enumerateEmailsWhereEmailIDIn(emailIDs.values(), [&](const QVariantMap& row) {
-            m_emails.insert(QStringLiteral("%1|%2").arg(row.value(QStringLiteral("EmailID")).toLongLong())
-                                .arg(testText(row.value(kTest).toBool())),
-                            row);
+    if (!emailIDs.isEmpty()) {
+        m_emails.reserve(emailIDs.size());
+        m_activity->readEmailsWhereEmailIDIn(emailIDs.values(), [&](ActivityEmailRow&& row) {
+            const qint64 key = emailKey(row.emailID, row.test);
+            m_emails.insert(key, {std::move(row), false});
         });
-    m_activity->enumerateClicksUsingBlock([&](const QVariantMap& row) {
-        m_clicks.insert(QStringLiteral("%1|%2|%3")
-                            .arg(row.value(QStringLiteral("UrlID")).toLongLong())
-                            .arg(row.value(QStringLiteral("EmailID")).toLongLong())
-                            .arg(testText(row.value(kTest).toBool())),
-                        row);
+    }
+    m_activity->readClicks([&](ActivityClickRow&& row) {
+        const ClickKey key{row.urlID * 2 + (row.test ? 1 : 0), row.emailID};
+        m_clicks.insert(key, {row, false});
     });
-    m_activity->enumerateOpenDurationsUsingBlock([&](const QVariantMap& row) {
-        m_openDurations.insert(
-            QStringLiteral("%1|%2").arg(row.value(QStringLiteral("Kind")).toLongLong()).arg(testText(row.value(kTest).toBool())),
-            row);
+    m_activity->readOpenDurations([&](ActivityOpenDurationRow&& row) {
+        m_openDurations.insert(row.kind * 2 + (row.test ? 1 : 0), {row, false});
     });
-    m_activity->enumerateTimeFrameUsingBlock([&](const QVariantMap& row) {
-        m_timeframes.insert(QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(row.value(QStringLiteral("Year")).toLongLong())
-                                .arg(row.value(QStringLiteral("Month")).toLongLong())
-                                .arg(row.value(QStringLiteral("Day")).toLongLong())
-                                .arg(row.value(QStringLiteral("Hour")).toLongLong())
-                                .arg(testText(row.value(kTest).toBool())),
-                            row);
+    m_activity->readTimeframes([&](ActivityTimeframeRow&& row) {
+        m_timeframes.insert(timeframeKey(row.year, row.month, row.day, row.hour, row.test), {row, false});
     });
     m_loaded = true;
 }
@@ -203,12 +205,34 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
     const auto campaign = m_global->campaignIDForCampaignID(ID());
     counting.total = m_global->statCampaignsTotalWithShortCampaignID(campaign->shortCampaignID, counting.test);
     counting.split = m_global->splitStatWithCampaignID(ID(), item.ID());
-    for (const EventsObject& event : item.events())
+    const EventsList& events = item.events();
+    for (const EventsObject& event : events) {
         countEvent(event, item, counting);
+        if (m_eventsToInsert.size() >= EventBatchSize)
+            writeEvents();
+    }
     m_global->saveDataCampaignWithStatCampaignsTotal(counting.total, counting.split);
     item.releaseEvents();
     m_countedItems.insert(item.ID());
     return true;
+}
+
+void EventsCampaignContainer::writeEvents()
+{
+    if (!m_activity)
+        return;
+    if (!m_writer)
+        m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
+    m_writer->addEvents(std::exchange(m_eventsToInsert, {}));
+}
+
+qint64 EventsCampaignContainer::urlIDForKind(qint64 kind)
+{
+    auto it = m_urlIDsByKind.constFind(kind);
+    if (it == m_urlIDsByKind.constEnd())
+        it = m_urlIDsByKind.insert(kind, m_global->urlIDForUrl(QString(), kind == UNSUBSCRIBESHOW ? UNSUBSCRIBEREAL : kind,
+                                                               QString()));
+    return *it;
 }
 
 void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& item, Counting& counting)
@@ -224,23 +248,22 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
     }
 
     std::optional<qint64> emailID;
-    const QString address = event.RecipientEmail();
-    if (item.type() == EventsItem::Routing && !address.isNull()) {
-        const auto it = m_emailIDsByEmail.constFind(address.toLower());
+    if (item.type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail)) {
+        const auto it = m_emailIDsByEmail.constFind(event.RecipientEmail().toLower());
         if (it != m_emailIDsByEmail.constEnd())
             emailID = it.value();
     } else {
-        const auto it = m_emailIDsByRecipientID.constFind(event.Recipient());
+        const auto it = m_emailIDsByRecipientID.constFind(rawKey(event.utf8(EventsObject::Field::Recipient)));
         if (it != m_emailIDsByRecipientID.constEnd())
             emailID = it.value();
     }
     if (!emailID) {
         QV_LOG_ERROR("CONSOLIDATION EVENT : CAMPAIGN_ID (%1) DOESN'T CONTAINS RECIPIENT (%2)", ID(),
-                     item.type() == EventsItem::Routing ? address : event.Recipient());
+                     item.type() == EventsItem::Routing ? event.RecipientEmail() : event.Recipient());
         return;
     }
-    const QString emailKey = QStringLiteral("%1|%2").arg(*emailID).arg(testText(counting.test));
-    if (!m_emails.contains(emailKey)) {
+    const auto emailIt = m_emails.find(emailKey(*emailID, counting.test));
+    if (emailIt == m_emails.end()) {
         QV_LOG_ERROR("CONSOLIDATION EVENT : NO EMAIL FOUND FOR EmailID %1 AND TEST %2", *emailID,
                      int(counting.test));
         return;
@@ -248,7 +271,7 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
     const qint64 kind = event.Kind().value_or(-1);
     std::optional<qint64> urlID;
     if (event.has(EventsObject::Field::TrackingID)) {
-        const auto it = m_urlIDsByLinkID.constFind(event.TrackingID());
+        const auto it = m_urlIDsByLinkID.constFind(rawKey(event.utf8(EventsObject::Field::TrackingID)));
         if (it == m_urlIDsByLinkID.constEnd()) {
             QV_LOG_ERROR("%1 UrlID not found for TrackingID : %2 - event skipped",
                          context().itemPrefix(item.ID(), ID(), item.type()), event.TrackingID());
@@ -256,175 +279,185 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
         }
         urlID = it.value();
     } else if (kind != OPEN && kind != CLICK && kind != TECHNO) {
-        urlID = m_global->urlIDForUrl(QString(), kind == UNSUBSCRIBESHOW ? UNSUBSCRIBEREAL : kind, QString());
+        urlID = urlIDForKind(kind);
     }
-    QVariantMap& email = m_emails[emailKey];
-    m_emailsTouched.insert(emailKey);
+    ActivityEmailRow& email = emailIt->row;
+    emailIt->touched = true;
 
-    QVariantMap* click = nullptr;
+    ActivityClickRow* click = nullptr;
     if (urlID) {
-        const QString key = QStringLiteral("%1|%2|%3").arg(*urlID).arg(*emailID).arg(testText(counting.test));
-        click = &touch(m_clicks, m_clicksTouched, key,
-                       {{QStringLiteral("UrlID"), *urlID}, {QStringLiteral("EmailID"), *emailID},
-                        {kTest, counting.test}, {kClickCount, 0}, {kClickDistinct, 0}});
+        click = &touch(m_clicks, ClickKey{*urlID * 2 + (counting.test ? 1 : 0), *emailID}, [&] {
+            ActivityClickRow row;
+            row.urlID = *urlID;
+            row.emailID = *emailID;
+            row.test = counting.test;
+            return row;
+        });
     }
-    const QDateTime utcDate = date.toUTC();
-    const QDate day = utcDate.date();
-    const int hour = utcDate.time().hour();
-    QVariantMap& timeframe = touch(
-        m_timeframes, m_timeframesTouched,
-        QStringLiteral("%1|%2|%3|%4|%5").arg(day.year()).arg(day.month()).arg(day.day()).arg(hour).arg(testText(counting.test)),
-        {{QStringLiteral("Year"), day.year()}, {QStringLiteral("Month"), day.month()}, {QStringLiteral("Day"), day.day()},
-         {QStringLiteral("Hour"), hour}, {kOpenCount, 0}, {kOpenDistinct, 0}, {kClickCount, 0}, {kClickDistinct, 0},
-         {QStringLiteral("AbuseCount"), 0}, {QStringLiteral("AbuseDistinctCount"), 0},
-         {QStringLiteral("UnsubscribeCount"), 0}, {QStringLiteral("UnsubscribeDistinctCount"), 0},
-         {QStringLiteral("BounceCount"), 0}, {kTest, counting.test}});
+    // Events come mostly in time order: the calendar parts of the last hour are reused.
+    const qint64 hourBucket = date.isValid() ? hourOf(date.toMSecsSinceEpoch()) : -1;
+    if (!m_lastHour || m_lastHour->bucket != hourBucket || !date.isValid()) {
+        const QDate day = date.date();
+        m_lastHour = HourParts{hourBucket, day.year(), day.month(), day.day(), date.time().hour()};
+    }
+    const HourParts& parts = *m_lastHour;
+    ActivityTimeframeRow& timeframe =
+        touch(m_timeframes, timeframeKey(parts.year, parts.month, parts.day, parts.hour, counting.test), [&] {
+            ActivityTimeframeRow row;
+            row.year = parts.year;
+            row.month = parts.month;
+            row.day = parts.day;
+            row.hour = parts.hour;
+            row.test = counting.test;
+            return row;
+        });
     const int os = event.getOperatingSystemEnum();
     const int software = event.getSoftwareOrBrowserEnum();
     StatCampaignsTotal* total = counting.total.get();
 
     if (kind == OPEN) {
-        addOpen(email, timeframe, utcDate, split, os, software, counting);
+        addOpen(email, timeframe, date, split, os, software, counting);
     } else if ((kind >= CLICK && kind <= UNSUBSCRIBESHOW) || kind == 20) {
-        addClick(email, timeframe, click, utcDate, split, os, software, counting);
+        addClick(email, timeframe, click, date, split, os, software, counting);
     } else if (kind == UNSUBSCRIBEREAL) {
         if (m_facts.unsubscriptionKind != 2)
-            addClick(email, timeframe, click, utcDate, split, os, software, counting);
-        if (!email.value(QStringLiteral("Unsubscribe")).toBool()) {
+            addClick(email, timeframe, click, date, split, os, software, counting);
+        if (!email.unsubscribe) {
             if (total)
                 ++total->unsubscribeCount;
-            inc(timeframe, QStringLiteral("UnsubscribeDistinctCount"));
+            ++timeframe.unsubscribeDistinctCount;
             m_unsubscribers.insert(*emailID);
         }
-        email.insert(QStringLiteral("Unsubscribe"), true);
-        inc(timeframe, QStringLiteral("UnsubscribeCount"));
+        email.unsubscribe = true;
+        ++timeframe.unsubscribeCount;
     } else if (kind == BOUNCE) {
-        if (!email.value(QStringLiteral("Bounce")).toBool()) {
+        if (!email.bounce) {
             if (total)
                 ++total->bounceCount;
             m_bounces.insert(*emailID, event.KindInfo().toLongLong());
         }
-        email.insert(QStringLiteral("Bounce"), true);
-        inc(timeframe, QStringLiteral("BounceCount"));
+        email.bounce = true;
+        ++timeframe.bounceCount;
     } else if (kind == ABUSE) {
-        if (!email.value(QStringLiteral("Abuse")).toBool()) {
+        if (!email.abuse) {
             if (total)
                 ++total->abuseCount;
-            inc(timeframe, QStringLiteral("AbuseDistinctCount"));
+            ++timeframe.abuseDistinctCount;
             m_complaints.insert(*emailID);
         }
-        email.insert(QStringLiteral("Abuse"), true);
-        inc(timeframe, QStringLiteral("AbuseCount"));
+        email.abuse = true;
+        ++timeframe.abuseCount;
     } else if (kind == TECHNO) {
         countOpenDuration(email, event, counting.test);
     }
 
-    QVariant geolocation;
+    ActivityEventRow row;
+    row.shortSendID = counting.shortSendID;
+    row.emailID = *emailID;
+    row.urlID = urlID;
     if (event.Longitude() && event.Latitude() && event.has(EventsObject::Field::City))
-        geolocation = m_global->geolocationIDForLongitude(*event.Longitude(), *event.Latitude(), event.placeText());
-    m_eventsToInsert.append({{QStringLiteral("ShortSendID"), counting.shortSendID},
-                             {QStringLiteral("EmailID"), *emailID},
-                             {QStringLiteral("UrlID"), urlID ? QVariant(*urlID) : QVariant()},
-                             {QStringLiteral("ShortGeolocationID"), geolocation},
-                             {QStringLiteral("ShortListID"), email.value(QStringLiteral("ShortListID"))},
-                             {kOS, codeOrNull(os)},
-                             {kSoftware, codeOrNull(software)},
-                             {QStringLiteral("Date"), utcDate},
-                             {QStringLiteral("Kind"), kind},
-                             {kTest, counting.test}});
+        row.shortGeolocationID =
+            m_global->geolocationIDForLongitude(*event.Longitude(), *event.Latitude(), event.placeText());
+    row.shortListID = email.shortListID;
+    row.operatingSystem = codeOrNull(os);
+    row.softwareOrBrowser = codeOrNull(software);
+    row.date = date;
+    row.kind = kind;
+    row.test = counting.test;
+    m_eventsToInsert.append(std::move(row));
 }
 
 namespace {
 
 // The device flags follow the event's system while the address's technology is unknown
 // or only "others".
-void updateDeviceFlags(QVariantMap& email, int eventOS)
+void updateDeviceFlags(ActivityEmailRow& email, int eventOS)
 {
-    const QVariant os = email.value(kOS);
-    const QVariant software = email.value(kSoftware);
-    const bool unknown = os.isNull() || software.isNull()
-                         || ((os.toInt() == 7 || os.toInt() == TechnologyNotGiven)
-                             && (software.toInt() == 99 || software.toInt() == TechnologyNotGiven));
+    const auto& os = email.operatingSystem;
+    const auto& software = email.softwareOrBrowser;
+    const bool unknown = !os || !software
+                         || ((*os == 7 || *os == TechnologyNotGiven) && (*software == 99 || *software == TechnologyNotGiven));
     if (!unknown || eventOS == TechnologyNotGiven)
         return;
     const bool mobile = eventOS >= 3 && eventOS <= 6;
-    email.insert(QStringLiteral("OpenMobile"), mobile);
-    email.insert(QStringLiteral("OpenDesktop"), !mobile);
+    email.openMobile = mobile;
+    email.openDesktop = !mobile;
 }
 
 } // namespace
 
-void EventsCampaignContainer::addOpen(QVariantMap& email, QVariantMap& timeframe, const QDateTime& date, bool split,
-                                      int os, int software, Counting& counting)
+void EventsCampaignContainer::addOpen(ActivityEmailRow& email, ActivityTimeframeRow& timeframe, const QDateTime& date,
+                                      bool split, int os, int software, Counting& counting)
 {
     StatCampaignsTotal* total = counting.total.get();
     SplitStat* splitStat = split ? counting.split.get() : nullptr;
-    if (email.value(kOpenCount).toLongLong() == 0) {
+    if (email.openCount == 0) {
         if (total)
             ++total->openDistinctCount;
-        inc(timeframe, kOpenDistinct);
+        ++timeframe.openDistinctCount;
         if (splitStat)
             ++splitStat->openDistinctCount;
     }
     if (total)
         ++total->openCount;
-    inc(email, kOpenCount);
-    email.insert(QStringLiteral("LastOpenDate"), date);
-    inc(timeframe, kOpenCount);
+    ++email.openCount;
+    email.lastOpenDate = date;
+    ++timeframe.openCount;
     if (splitStat)
         ++splitStat->openCount;
-    if (email.value(kOS).isNull() && email.value(kSoftware).isNull()) {
-        email.insert(kOS, codeOrNull(os));
-        email.insert(kSoftware, codeOrNull(software));
+    if (!email.operatingSystem && !email.softwareOrBrowser) {
+        email.operatingSystem = codeOrNull(os);
+        email.softwareOrBrowser = codeOrNull(software);
     }
     updateDeviceFlags(email, os);
 }
 
-void EventsCampaignContainer::addClick(QVariantMap& email, QVariantMap& timeframe, QVariantMap* click,
-                                       const QDateTime& date, bool split, int os, int software, Counting& counting)
+void EventsCampaignContainer::addClick(ActivityEmailRow& email, ActivityTimeframeRow& timeframe,
+                                       ActivityClickRow* click, const QDateTime& date, bool split, int os,
+                                       int software, Counting& counting)
 {
     StatCampaignsTotal* total = counting.total.get();
     SplitStat* splitStat = split ? counting.split.get() : nullptr;
-    if (email.value(kClickCount).toLongLong() == 0) {
-        if (email.value(kOpenCount).toLongLong() == 0) // a click implies an open
+    if (email.clickCount == 0) {
+        if (email.openCount == 0) // a click implies an open
             addOpen(email, timeframe, date, split, os, software, counting);
         if (total)
             ++total->clickDistinctCount;
-        inc(timeframe, kClickDistinct);
+        ++timeframe.clickDistinctCount;
         if (splitStat)
             ++splitStat->clickDistinctCount;
     }
-    if (click && click->value(kClickCount).toLongLong() == 0)
-        inc(*click, kClickDistinct);
+    if (click && click->clickCount == 0)
+        ++click->clickDistinctCount;
     if (total)
         ++total->clickCount;
-    inc(email, kClickCount);
-    email.insert(QStringLiteral("LastClickDate"), date);
-    inc(timeframe, kClickCount);
+    ++email.clickCount;
+    email.lastClickDate = date;
+    ++timeframe.clickCount;
     if (splitStat)
         ++splitStat->clickCount;
     if (click)
-        inc(*click, kClickCount);
+        ++click->clickCount;
     updateDeviceFlags(email, os);
 }
 
-void EventsCampaignContainer::countOpenDuration(QVariantMap& email, const EventsObject& event, bool test)
+void EventsCampaignContainer::countOpenDuration(ActivityEmailRow& email, const EventsObject& event, bool test)
 {
     const auto duration = event.Duration();
     if (!duration || qint64(*duration) < 1)
         return;
     const qint64 seconds = qint64(*duration);
     const qint64 durationClass = seconds < 3 ? 0 : seconds <= 10 ? 1 : 2;
-    QVariantMap& record = touch(m_openDurations, m_openDurationsTouched,
-                                QStringLiteral("%1|%2").arg(durationClass).arg(testText(test)),
-                                {{QStringLiteral("Kind"), durationClass},
-                                 {QStringLiteral("OpenDurationCount"), 0},
-                                 {QStringLiteral("OpenDurationDistinctCount"), 0},
-                                 {kTest, test}});
-    if (email.value(QStringLiteral("OpenDurationCount")).toLongLong() == 0)
-        inc(record, QStringLiteral("OpenDurationDistinctCount"));
-    inc(email, QStringLiteral("OpenDurationCount"));
-    inc(record, QStringLiteral("OpenDurationCount"));
+    ActivityOpenDurationRow& record = touch(m_openDurations, durationClass * 2 + (test ? 1 : 0), [&] {
+        ActivityOpenDurationRow row;
+        row.kind = durationClass;
+        row.test = test;
+        return row;
+    });
+    if (email.openDurationCount == 0)
+        ++record.openDurationDistinctCount;
+    ++email.openDurationCount;
+    ++record.openDurationCount;
 }
 
 void EventsCampaignContainer::save()
@@ -432,23 +465,26 @@ void EventsCampaignContainer::save()
     QElapsedTimer timer;
     timer.start();
     if (m_activity) {
-        const auto write = [&](const char* name, const QList<QVariantMap>& rows,
-                               bool (ActivityCampaignRepository::*op)(const QList<QVariantMap>&)) {
-            QV_LOG_VERBOSE("%1 %2 %3 to save", prefix(), rows.size(), name);
-            if (!rows.isEmpty())
-                (m_activity.get()->*op)(rows);
-        };
-        write("clicksToInsertOrReplace", touchedRecords(m_clicks, m_clicksTouched),
-              &ActivityCampaignRepository::insertOrReplaceClicks);
-        write("timeframesToInsertOrReplace", touchedRecords(m_timeframes, m_timeframesTouched),
-              &ActivityCampaignRepository::insertOrReplaceTimeframesBulk);
-        write("emailsToInsertOrReplace", touchedRecords(m_emails, m_emailsTouched),
-              &ActivityCampaignRepository::insertOrReplaceEmails);
-        write("eventsToInsert", m_eventsToInsert, &ActivityCampaignRepository::insertEvents);
-        write("openDurationsToInsertOrReplace", touchedRecords(m_openDurations, m_openDurationsTouched),
-              &ActivityCampaignRepository::insertOrReplaceOpenDurationsBulk);
+        ActivityConsolidationRows rows;
+        rows.clicks = touchedRows(m_clicks);
+        rows.timeframes = touchedRows(m_timeframes);
+        rows.emails = touchedRows(m_emails);
+        rows.events = std::exchange(m_eventsToInsert, {});
+        rows.openDurations = touchedRows(m_openDurations);
+        QV_LOG_VERBOSE("%1 %2 clicksToInsertOrReplace to save", prefix(), rows.clicks.size());
+        QV_LOG_VERBOSE("%1 %2 timeframesToInsertOrReplace to save", prefix(), rows.timeframes.size());
+        QV_LOG_VERBOSE("%1 %2 emailsToInsertOrReplace to save", prefix(), rows.emails.size());
+        QV_LOG_VERBOSE("%1 %2 eventsToInsert to save", prefix(), rows.events.size());
+        QV_LOG_VERBOSE("%1 %2 openDurationsToInsertOrReplace to save", prefix(), rows.openDurations.size());
+        // The activity database and the list stores are separate files: the lists are
+        // fed while the activity is written.
+        if (!m_writer)
+            m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
+        m_writer->finish(std::move(rows));
     }
     feedLists();
+    if (m_writer && !m_writer->result())
+        QV_LOG_ERROR("%1 Activity of the consolidation not saved", prefix());
     // Only items whose events were counted advance: the events of the others are
     // fetched again once their campaign or send is known.
     for (const auto& item : eventsItems()) {

@@ -2,15 +2,20 @@
 
 #include "EventsContainer.h"
 
+#include "statistics/ActivityCampaignRows.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ActivityCampaignRepository;
+class ActivityConsolidationWriter;
 class EventsGlobal;
 struct SplitStat;
 struct StatCampaignsTotal;
@@ -29,7 +34,8 @@ struct EventsCampaignFacts
 // Turns the tracking events of one campaign's sends into its activity statistics: the
 // address, click, hourly, open-duration and event rows of its activity database, the
 // campaign totals and split figures of the global maps, the bounce list and the
-// blacklists. Every record touched is kept in memory and written once at the end.
+// blacklists. Every record touched is kept in memory as a typed row and written once
+// at the end, in one transaction.
 class EventsCampaignContainer : public EventsContainer
 {
 public:
@@ -45,19 +51,33 @@ public:
     bool consolidateItem(EventsItem& item);
     void save();
 
-    const QVariantMap* emailRecord(qint64 emailID, bool test) const;
+    const ActivityEmailRow* emailRecord(qint64 emailID, bool test) const;
     const QSet<qint64>& unsubscribers() const { return m_unsubscribers; }
     const QSet<qint64>& complaints() const { return m_complaints; }
     const QHash<qint64, qint64>& bounces() const { return m_bounces; }
 
 private:
     struct Counting;
+    // A stored or new row, and whether this run changed it (only those are written).
+    template <typename Row>
+    struct Touched
+    {
+        Row row;
+        bool touched = false;
+    };
+    // (UrlID × 2 + Test, EmailID).
+    using ClickKey = std::pair<qint64, qint64>;
+
     void countEvent(const EventsObject& event, EventsItem& item, Counting& counting);
-    void addOpen(QVariantMap& email, QVariantMap& timeframe, const QDateTime& date, bool split, int os, int software,
-                 Counting& counting);
-    void addClick(QVariantMap& email, QVariantMap& timeframe, QVariantMap* click, const QDateTime& date, bool split,
-                  int os, int software, Counting& counting);
-    void countOpenDuration(QVariantMap& email, const EventsObject& event, bool test);
+    void addOpen(ActivityEmailRow& email, ActivityTimeframeRow& timeframe, const QDateTime& date, bool split, int os,
+                 int software, Counting& counting);
+    void addClick(ActivityEmailRow& email, ActivityTimeframeRow& timeframe, ActivityClickRow* click,
+                  const QDateTime& date, bool split, int os, int software, Counting& counting);
+    void countOpenDuration(ActivityEmailRow& email, const EventsObject& event, bool test);
+    qint64 urlIDForKind(qint64 kind);
+    // Hands the events counted so far to the writer.
+    void writeEvents();
+    static constexpr qsizetype EventBatchSize = 50'000;
     void feedLists();
     QString prefix() const;
 
@@ -65,22 +85,33 @@ private:
     EventsCampaignFacts m_facts;
     QString m_migrationsBundle;
     std::unique_ptr<ActivityCampaignRepository> m_activity;
+    // Writes the events as they are counted, then the rows touched (after m_activity:
+    // it goes first).
+    std::unique_ptr<ActivityConsolidationWriter> m_writer;
     bool m_loaded = false;
     // Sends whose counts were taken: only their versions are recorded.
     QSet<QString> m_countedItems;
 
     QHash<QString, qint64> m_emailIDsByEmail;
-    QHash<QString, qint64> m_emailIDsByRecipientID;
-    QHash<QString, qint64> m_urlIDsByLinkID;
-    QHash<QString, QVariantMap> m_emails;
-    QHash<QString, QVariantMap> m_clicks;
-    QHash<QString, QVariantMap> m_timeframes;
-    QHash<QString, QVariantMap> m_openDurations;
-    QSet<QString> m_emailsTouched;
-    QSet<QString> m_clicksTouched;
-    QSet<QString> m_timeframesTouched;
-    QSet<QString> m_openDurationsTouched;
-    QList<QVariantMap> m_eventsToInsert;
+    // Keyed by the UTF-8 bytes the change files carry.
+    QHash<QByteArray, qint64> m_emailIDsByRecipientID;
+    QHash<QByteArray, qint64> m_urlIDsByLinkID;
+    QHash<qint64, qint64> m_urlIDsByKind;
+    // The calendar parts of the hour of the last event counted.
+    struct HourParts
+    {
+        qint64 bucket;
+        int year, month, day, hour;
+    };
+    std::optional<HourParts> m_lastHour;
+    // Keyed by EmailID × 2 + Test.
+    QHash<qint64, Touched<ActivityEmailRow>> m_emails;
+    QHash<ClickKey, Touched<ActivityClickRow>> m_clicks;
+    // Keyed by the hour and the test flag (timeframeKey).
+    QHash<qint64, Touched<ActivityTimeframeRow>> m_timeframes;
+    // Keyed by Kind × 2 + Test.
+    QHash<qint64, Touched<ActivityOpenDurationRow>> m_openDurations;
+    QList<ActivityEventRow> m_eventsToInsert;
     QHash<qint64, qint64> m_bounces;
     QSet<qint64> m_unsubscribers;
     QSet<qint64> m_complaints;

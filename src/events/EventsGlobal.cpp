@@ -1,9 +1,9 @@
 #include "EventsGlobal.h"
 
-#include "EventsGlobalStore.h"
 
 #include "core/Log.h"
 #include "core/ObjectNull.h"
+#include "statistics/ActivityGlobalRepository.h"
 
 #include <QLocale>
 
@@ -68,17 +68,13 @@ const QString DiffsSuffix = QStringLiteral("/diffs");
 } // namespace
 
 EventsGlobal::EventsGlobal(const QString& accountID)
-    : EventsGlobal(accountID, EventsGlobalStore::hasDefaultMigrations() ? std::make_shared<EventsGlobalStore>(accountID)
-                                                                        : nullptr)
+    : EventsGlobal(accountID, std::make_shared<ActivityGlobalRepository>(accountID))
 {
-    if (!m_store)
-        QV_LOG_INFO("No schema for the global activity database: identifiers of account %1 stay in memory",
-                    accountID);
 }
 
-EventsGlobal::EventsGlobal(const QString& accountID, std::shared_ptr<EventsGlobalStore> store)
+EventsGlobal::EventsGlobal(const QString& accountID, std::shared_ptr<ActivityGlobalRepository> repository)
     : m_accountID(accountID)
-    , m_store(std::move(store))
+    , m_repository(std::move(repository))
 {
     updateData();
 }
@@ -87,14 +83,14 @@ EventsGlobal::~EventsGlobal()
 {
     // Identifiers that containers handed out after the last save must reach the
     // database, or their numbers would be given to other addresses next session.
-    if (m_store && pendingRowCount() > 0)
+    if (m_repository && pendingRowCount() > 0)
         flush();
 }
 
 bool EventsGlobal::flush()
 {
     const bool identifiers = saveData();
-    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &EventsGlobalStore::insertGeolocationIDsBulk)
+    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &ActivityGlobalRepository::insertGeolocationIDsBulk)
            && identifiers;
 }
 
@@ -111,11 +107,7 @@ void EventsGlobal::updateData()
     // Each map is rebuilt under its own lock, then the save lock, so that a lookup or
     // a removal never sees it half built. Pending rows are not in the database yet:
     // they are put back, and counters continue above every number in use.
-    using T = EventsGlobalStore::Table;
-    auto read = [this](T table, const EventsGlobalStore::RowBlock& block) {
-        if (m_store)
-            m_store->enumerate(table, block);
-    };
+    ActivityGlobalRepository* db = m_repository.get();
     {
         std::scoped_lock lock(m_emailIDsLock, m_saveLock);
         m_emailIDs.clear();
@@ -126,7 +118,8 @@ void EventsGlobal::updateData()
             m_emailForEmailIDs.insert(id, email);
             next = std::max(next, id + 1);
         };
-        read(T::EmailIDs, [&](const QVariantMap& row) { add(integer(row, "EmailID"), text(row, "Email")); });
+        if (db)
+            db->readEmailIDs(add);
         for (const QVariantMap& row : std::as_const(m_emailIDsToInsert))
             add(integer(row, "EmailID"), text(row, "Email"));
         m_emailIDsCount = next;
@@ -139,7 +132,8 @@ void EventsGlobal::updateData()
                 pending.insert(id, m_campaignIDs.value(id));
         }
         m_campaignIDs.clear();
-        read(T::CampaignIDs, [&](const QVariantMap& row) {
+        if (db)
+            db->enumerateCampaignIDsUsingBlock([&](const QVariantMap& row) {
             const QString id = text(row, "CampaignID");
             m_campaignIDs.insert(id, {id, integer(row, "ShortCampaignID"), text(row, "DisplayName")});
         });
@@ -155,7 +149,8 @@ void EventsGlobal::updateData()
             m_urlIDs.insert(urlKey(parts.url, parts.kind, parts.displayName), id);
             next = std::max(next, id + 1);
         };
-        read(T::UrlIDs, add);
+        if (db)
+            db->enumerateUrlIDsUsingBlock(add);
         for (const QVariantMap& row : std::as_const(m_urlIDsToInsert))
             add(row);
         m_urlIDsCount = next;
@@ -170,7 +165,8 @@ void EventsGlobal::updateData()
                                   ObjectNull::isNotNull(kind) ? std::optional<qint64>(kind.toLongLong()) : std::nullopt,
                                   integer(row, "ShortCampaignID")});
         };
-        read(T::SendIDs, add);
+        if (db)
+            db->enumerateSendIDsUsingBlock(add);
         for (const QVariantMap& row : std::as_const(m_sendIDsToInsert))
             add(row);
     }
@@ -183,7 +179,8 @@ void EventsGlobal::updateData()
             m_listIDs.insert(text(row, "ListID"), id);
             next = std::max(next, id + 1);
         };
-        read(T::ListIDs, add);
+        if (db)
+            db->enumerateListIDsUsingBlock(add);
         for (const QVariantMap& row : std::as_const(m_listIDsToInsert))
             add(row);
         m_listIDsCount = next;
@@ -194,7 +191,8 @@ void EventsGlobal::updateData()
         auto add = [&](const QVariantMap& row) {
             m_shortListIDsCampaignIDs.insert(listCampaignKey(integer(row, "ShortListID"), text(row, "CampaignID")));
         };
-        read(T::ShortListIDsCampaignIDs, add);
+        if (db)
+            db->enumerateShortListIDsCampaignIDsUsingBlock(add);
         for (const QVariantMap& row : std::as_const(m_shortListIDsCampaignIDsToInsert))
             add(row);
     }
@@ -209,7 +207,8 @@ void EventsGlobal::updateData()
                                     id);
             next = std::max(next, id + 1);
         };
-        read(T::GeolocationIDs, add);
+        if (db)
+            db->enumerateGeolocationIDsUsingBlock(add);
         for (const QVariantMap& row : std::as_const(m_geolocationIDsToInsert))
             add(row);
         m_geolocationIDsCount = next;
@@ -217,7 +216,8 @@ void EventsGlobal::updateData()
     {
         std::scoped_lock lock(m_statCampaignsTotalLock, m_saveLock);
         m_statCampaignsTotalInDB.clear();
-        read(T::StatCampaignsTotal, [&](const QVariantMap& row) {
+        if (db)
+            db->enumerateStatCampaignsTotalUsingBlock([&](const QVariantMap& row) {
             auto total = std::make_shared<StatCampaignsTotal>(StatCampaignsTotal::fromRow(row));
             m_statCampaignsTotalInDB.insert(total->key(), total);
         });
@@ -225,7 +225,8 @@ void EventsGlobal::updateData()
     {
         std::scoped_lock lock(m_splitStatLock, m_saveLock);
         m_splitStatInDB.clear();
-        read(T::SplitStat, [&](const QVariantMap& row) {
+        if (db)
+            db->enumerateSplitStatUsingBlock([&](const QVariantMap& row) {
             auto split = std::make_shared<SplitStat>(SplitStat::fromRow(row));
             m_splitStatInDB.insert(split->key(), split);
         });
@@ -235,12 +236,12 @@ void EventsGlobal::updateData()
 // --- Saving -------------------------------------------------------------------------------
 
 bool EventsGlobal::writePending(std::mutex& mapLock, QList<QVariantMap>& pending,
-                                bool (EventsGlobalStore::*write)(const QList<QVariantMap>&))
+                                bool (ActivityGlobalRepository::*write)(const QList<QVariantMap>&))
 {
     std::scoped_lock lock(mapLock, m_saveLock);
     if (pending.isEmpty())
         return true;
-    if (!m_store || !(m_store.get()->*write)(pending))
+    if (!m_repository || !(m_repository.get()->*write)(pending))
         return false; // kept for the next save
     pending.clear();
     return true;
@@ -251,7 +252,7 @@ bool EventsGlobal::writeCampaigns()
     std::scoped_lock lock(m_campaignIDsLock, m_saveLock);
     if (m_campaignIDsToInsert.isEmpty() && m_campaignIDsToRename.isEmpty())
         return true;
-    if (!m_store)
+    if (!m_repository)
         return false;
     // A campaign removed meanwhile is not written back.
     QList<QVariantMap> inserts;
@@ -266,10 +267,10 @@ bool EventsGlobal::writeCampaigns()
         if (it != m_campaignIDs.constEnd() && !m_campaignIDsToInsert.contains(id))
             renames.append({{QStringLiteral("CampaignID"), id}, {QStringLiteral("DisplayName"), it->displayName}});
     }
-    if (!m_store->insertCampaignIDsBulk(inserts))
+    if (!m_repository->insertCampaignIDsBulk(inserts))
         return false;
     m_campaignIDsToInsert.clear();
-    if (!m_store->updateCampaignIDsDisplayNameBulk(renames))
+    if (!m_repository->updateCampaignIDsDisplayNameBulk(renames))
         return false;
     m_campaignIDsToRename.clear();
     return true;
@@ -277,13 +278,13 @@ bool EventsGlobal::writeCampaigns()
 
 bool EventsGlobal::saveData()
 {
-    bool all = writePending(m_emailIDsLock, m_emailIDsToInsert, &EventsGlobalStore::insertEmailIDsBulk);
+    bool all = writePending(m_emailIDsLock, m_emailIDsToInsert, &ActivityGlobalRepository::insertEmailIDsBulk);
     all = writeCampaigns() && all;
-    all = writePending(m_urlIDsLock, m_urlIDsToInsert, &EventsGlobalStore::insertUrlIDsBulk) && all;
-    all = writePending(m_sendIDsLock, m_sendIDsToInsert, &EventsGlobalStore::insertSendIDsBulk) && all;
-    all = writePending(m_listIDsLock, m_listIDsToInsert, &EventsGlobalStore::insertListIDsBulk) && all;
+    all = writePending(m_urlIDsLock, m_urlIDsToInsert, &ActivityGlobalRepository::insertUrlIDsBulk) && all;
+    all = writePending(m_sendIDsLock, m_sendIDsToInsert, &ActivityGlobalRepository::insertSendIDsBulk) && all;
+    all = writePending(m_listIDsLock, m_listIDsToInsert, &ActivityGlobalRepository::insertListIDsBulk) && all;
     all = writePending(m_shortListIDsCampaignIDsLock, m_shortListIDsCampaignIDsToInsert,
-                       &EventsGlobalStore::insertShortListIDsCampaignIDsBulk)
+                       &ActivityGlobalRepository::insertShortListIDsCampaignIDsBulk)
           && all;
     if (!all)
         QV_LOG_ERROR("Global activity identifiers of account %1 not saved: kept for the next save", m_accountID);
@@ -298,14 +299,14 @@ bool EventsGlobal::saveDataCampaignWithStatCampaignsTotal(const std::shared_ptr<
         all = saveStatCampaignsTotal(*total) && all;
     if (split)
         all = saveSplitStat(*split) && all;
-    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &EventsGlobalStore::insertGeolocationIDsBulk)
+    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &ActivityGlobalRepository::insertGeolocationIDsBulk)
            && all;
 }
 
 bool EventsGlobal::saveStatCampaignsTotal(const StatCampaignsTotal& total)
 {
     std::scoped_lock lock(m_statCampaignsTotalLock, m_saveLock);
-    const bool written = m_store && m_store->insertOrReplaceStatCampaignsTotalBulk({total.toRow()});
+    const bool written = m_repository && m_repository->insertOrReplaceStatCampaignsTotalBulk({total.toRow()});
     m_statCampaignsTotalInDB.insert(total.key(), std::make_shared<StatCampaignsTotal>(total));
     return written;
 }
@@ -313,7 +314,7 @@ bool EventsGlobal::saveStatCampaignsTotal(const StatCampaignsTotal& total)
 bool EventsGlobal::saveSplitStat(const SplitStat& split)
 {
     std::scoped_lock lock(m_splitStatLock, m_saveLock);
-    const bool written = m_store && m_store->insertOrReplaceSplitStatBulk({split.toRow()});
+    const bool written = m_repository && m_repository->insertOrReplaceSplitStatBulk({split.toRow()});
     m_splitStatInDB.insert(split.key(), std::make_shared<SplitStat>(split));
     return written;
 }
@@ -356,8 +357,8 @@ qint64 EventsGlobal::emailIDForEmail(const QString& email)
 void EventsGlobal::enumerateEmailIDWhereEmailIn(const QStringList& emails,
                                                 const std::function<void(const QVariantMap&)>& block)
 {
-    if (m_store)
-        m_store->enumerateEmailIDsWhereEmailIn(emails, block);
+    if (m_repository)
+        m_repository->enumerateEmailIDsWhereEmailIn(emails, block);
 }
 
 QSet<QString> EventsGlobal::emailsForEmailIDs(const QList<qint64>& emailIDs) const
@@ -390,7 +391,7 @@ qint64 EventsGlobal::nextShortCampaignIDLocked()
 {
     // Above the database's highest, every number in memory and every pending one, so
     // that a failed read of the database never hands out a number in use.
-    qint64 candidate = (m_store ? m_store->maxShortCampaignID().value_or(0) : 0) + 1;
+    qint64 candidate = (m_repository ? m_repository->maxShortCampaignID() : 0) + 1;
     for (const CampaignIDRow& row : std::as_const(m_campaignIDs))
         candidate = std::max(candidate, row.shortCampaignID + 1);
     return candidate;
@@ -456,7 +457,7 @@ std::optional<SendIDRow> EventsGlobal::sendIDForSendID(const QString& sendID) co
 
 qint64 EventsGlobal::nextShortSendIDLocked()
 {
-    qint64 candidate = (m_store ? m_store->maxShortSendID().value_or(0) : 0) + 1;
+    qint64 candidate = (m_repository ? m_repository->maxShortSendID() : 0) + 1;
     for (const SendIDRow& row : std::as_const(m_sendIDs))
         candidate = std::max(candidate, row.shortSendID + 1);
     return candidate;
@@ -617,7 +618,7 @@ void EventsGlobal::removeSplitStatWithCampaignID(const QString& campaignID)
 bool EventsGlobal::saveItemWithVersion(qint64 version, const QString& itemID, qint64 type)
 {
     std::lock_guard lock(m_saveLock);
-    return m_store && m_store->updateItemVersion(version, itemID, type);
+    return m_repository && m_repository->saveItemWithVersion(version, itemID, type);
 }
 
 QVariantMap EventsGlobal::itemsByServerIDForEvents(const QVariantMap& events)
@@ -633,9 +634,9 @@ QVariantMap EventsGlobal::itemsByServerIDForEvents(const QVariantMap& events)
         serverIDs.append(serverID);
     }
     QVariantMap items;
-    if (!m_store || serverIDs.isEmpty())
+    if (!m_repository || serverIDs.isEmpty())
         return items;
-    m_store->enumerateItemsWhereServerIDIn(serverIDs, [&](const QVariantMap& row) {
+    m_repository->enumerateItemsWhereServerIDIn(serverIDs, [&](const QVariantMap& row) {
         const QString serverID = text(row, "ServerID");
         items.insert(serverID, QVariantMap{{QStringLiteral("LocalVersion"), row.value(QStringLiteral("Version"))},
                                            {QStringLiteral("ItemID"), row.value(QStringLiteral("ItemID"))},

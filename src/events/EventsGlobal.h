@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 
-class EventsGlobalStore;
+class ActivityGlobalRepository;
 
 // The in-memory front of an account's global activity database: the short numbers
 // that stand for e-mail addresses, campaigns, sends, URLs, lists and places in the
@@ -31,17 +31,16 @@ class EventsGlobalStore;
 class EventsGlobal
 {
 public:
-    // The account's database (EventsGlobalStore), loaded at once. While the
-    // application carries no schema for it the maps start empty and nothing is saved.
+    // The account's global activity database (ActivityGlobalRepository), loaded at once.
     explicit EventsGlobal(const QString& accountID);
-    // Over a given store (tests).
-    EventsGlobal(const QString& accountID, std::shared_ptr<EventsGlobalStore> store);
+    // Over a given repository (tests).
+    EventsGlobal(const QString& accountID, std::shared_ptr<ActivityGlobalRepository> repository);
     ~EventsGlobal();
     EventsGlobal(const EventsGlobal&) = delete;
     EventsGlobal& operator=(const EventsGlobal&) = delete;
 
     const QString& accountID() const { return m_accountID; }
-    const std::shared_ptr<EventsGlobalStore>& store() const { return m_store; }
+    const std::shared_ptr<ActivityGlobalRepository>& repository() const { return m_repository; }
 
     // The display name of a list from its metadata; none for a list that has none.
     using ListDisplayNameProvider = std::function<std::optional<QString>(const QString& listID)>;
@@ -138,11 +137,11 @@ private:
     qint64 nextShortCampaignIDLocked();
     qint64 nextShortSendIDLocked();
     bool writePending(std::mutex& mapLock, QList<QVariantMap>& pending,
-                      bool (EventsGlobalStore::*write)(const QList<QVariantMap>&));
+                      bool (ActivityGlobalRepository::*write)(const QList<QVariantMap>&));
     bool writeCampaigns();
 
     QString m_accountID;
-    std::shared_ptr<EventsGlobalStore> m_store;
+    std::shared_ptr<ActivityGlobalRepository> m_repository;
 
     mutable std::mutex m_saveLock;
 

@@ -186,6 +186,14 @@ bool EventsObject::has(Field field) const
     return m_fields[int(field)].length != Span::Unset;
 }
 
+QByteArrayView EventsObject::utf8(Field field) const
+{
+    const Span& span = m_fields[int(field)];
+    if (span.length == Span::Unset || !m_text)
+        return {};
+    return QByteArrayView(m_text->bytes.constData() + span.offset, qsizetype(span.length));
+}
+
 QDateTime EventsObject::Date() const
 {
     return m_date ? QDateTime::fromMSecsSinceEpoch(*m_date, Qt::UTC) : QDateTime();
@@ -236,6 +244,11 @@ int EventsObject::getSoftwareOrBrowserEnum() const
         return m_softwareOrBrowser;
     const bool hasBrowser = has(Field::Browser);
     const bool hasApplication = has(Field::Application);
+    if (!hasBrowser && !hasApplication) {
+        static const int noneGiven = softwareCode(QString(), false, QString(), false);
+        m_softwareOrBrowser = noneGiven;
+        return m_softwareOrBrowser;
+    }
     const QString browser = hasBrowser ? normalised(Browser()) : QString();
     const QString application = hasApplication ? normalised(Application()) : QString();
     const QString key = (hasBrowser ? browser : QString(MissingText)) + KeySeparator

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -75,6 +76,9 @@ public:
 
     QString text(Field field) const;
     bool has(Field field) const;
+    // The field's UTF-8 bytes inside the change file, without decoding (empty when the
+    // line lacks it: has() tells). Valid while the record or a copy of it lives.
+    QByteArrayView utf8(Field field) const;
 
     QString ID() const { return text(Field::ID); }
     QString TrackingID() const { return text(Field::TrackingID); }

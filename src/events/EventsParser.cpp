@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -224,20 +227,11 @@ EventsList EventsParser::parse(const QString& text, const EventsLogContext* cont
     return parse(text.toUtf8(), context);
 }
 
-EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* context, std::shared_ptr<void> keepAlive)
+EventsList EventsParser::parseLines(const std::shared_ptr<const EventsText>& shared, const char* from, const char* to)
 {
-    QElapsedTimer timer;
-    timer.start();
-
-    auto shared = std::make_shared<EventsText>();
-    shared->bytes = utf8;
-    shared->keepAlive = std::move(keepAlive);
-    EventsText& text = *shared;
+    const char* const base = shared->bytes.constData();
     EventsList events;
-
-    const char* const base = text.bytes.constData();
-    const char* const end = base + text.bytes.size();
-    events.reserve(qsizetype(std::count(base, end, '\n')));
+    events.reserve(qsizetype(std::count(from, to, '\n')));
     EventsObject current;
     current.m_text = shared;
     bool hasPairs = false;
@@ -291,7 +285,56 @@ EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* c
         }
         return true;
     };
-    EventsGrammar::scan(base, end, onPair, onLineEnd);
+    EventsGrammar::scan(from, to, onPair, onLineEnd);
+    return events;
+}
+
+EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* context, std::shared_ptr<void> keepAlive)
+{
+    QElapsedTimer timer;
+    timer.start();
+
+    auto shared = std::make_shared<EventsText>();
+    shared->bytes = utf8;
+    shared->keepAlive = std::move(keepAlive);
+    const char* const base = shared->bytes.constData();
+    const char* const end = base + shared->bytes.size();
+
+    // A large file is read in slices of whole lines on several threads (no value holds
+    // a line feed, so a slice starts where an event starts).
+    const qsizetype sliceCount = std::clamp<qsizetype>(
+        shared->bytes.size() / ParallelSliceBytes, 1, std::max(1, std::min(4, QThread::idealThreadCount())));
+    QList<const char*> bounds{base};
+    for (qsizetype i = 1; i < sliceCount; ++i) {
+        const char* cut = base + shared->bytes.size() * i / sliceCount;
+        cut = std::max(cut, bounds.last());
+        const char* lineEnd = static_cast<const char*>(std::memchr(cut, '\n', size_t(end - cut)));
+        if (!lineEnd)
+            break;
+        bounds.append(lineEnd + 1);
+    }
+    bounds.append(end);
+    EventsList events;
+    if (bounds.size() == 2) {
+        events = parseLines(shared, base, end);
+    } else {
+        QList<EventsList> slices(bounds.size() - 1);
+        std::vector<std::thread> threads;
+        for (qsizetype i = 1; i < slices.size(); ++i)
+            threads.emplace_back([&, i] { slices[i] = parseLines(shared, bounds[i], bounds[i + 1]); });
+        slices[0] = parseLines(shared, bounds[0], bounds[1]);
+        for (std::thread& thread : threads)
+            thread.join();
+        qsizetype total = 0;
+        for (const EventsList& slice : std::as_const(slices))
+            total += slice.size();
+        events.reserve(total);
+        for (EventsList& slice : slices) {
+            for (EventsObject& event : slice)
+                events.append(std::move(event));
+            slice = EventsList();
+        }
+    }
 
     if (context) {
         QV_LOG_VERBOSE("%1 Parser loop with %2 event(s) finished in %3s", context->prefix(), events.size(),

@@ -9,6 +9,7 @@
 #include <memory>
 
 class EventsLogContext;
+struct EventsText;
 
 // Reads the text of a change file into events. A line is a run of key=value pairs,
 // each ended by ";", by a closing double quote or by the line feed that ends the
@@ -35,4 +36,12 @@ public:
 
     // The activity kind stored for a kind code of the service.
     static qint64 activityKindForServiceKind(qint64 serviceKind);
+
+    // Texts from this size on are parsed in slices on several threads.
+    static constexpr qsizetype ParallelSliceBytes = 8 * 1024 * 1024;
+
+private:
+    // The events of the lines from `from` (a line's start) to `to` (a line's end or
+    // the text's end) of the shared text.
+    static EventsList parseLines(const std::shared_ptr<const EventsText>& shared, const char* from, const char* to);
 };

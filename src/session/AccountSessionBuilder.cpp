@@ -14,6 +14,8 @@
 #include "domains/DomainCheckTask.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsManager.h"
+#include "events/EventsImportDataFactory.h"
+#include "events/EventsMetadataWatcher.h"
 #include "events/EventsTask.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
@@ -51,6 +53,11 @@ QList<std::shared_ptr<Domain>> domainsOf(const License& license)
 void AccountSessionBuilder::install()
 {
     StoreManager::setSessionBuilder(std::make_shared<AccountSessionBuilder>());
+    // New sends, lists and blacklists become events items when their metadata changed
+    // (every one at the first run of a session).
+    EventsTask::setImportStep([](StoreManager& storeManager, const EventsMetadataChanges& changes) {
+        return changes.isEmpty() ? QSet<QString>() : EventsImportDataFactory::updateActivityData(storeManager);
+    });
 }
 
 std::shared_ptr<TaskManager> AccountSessionBuilder::makeTaskManager(const std::shared_ptr<StoreManager>& storeManager)

@@ -1,5 +1,6 @@
 #include "ActivityCampaignRepository.h"
 
+#include "ActivityCampaignStatements.h"
 #include "ActivityGlobalRepository.h"
 #include "core/Log.h"
 #include "storage/QVResultSet.h"
@@ -45,33 +46,12 @@ ActivityCampaignRepository::ActivityCampaignRepository(const QString& campaignID
 
 bool ActivityCampaignRepository::insertOrReplaceTimeframesBulk(const Rows& rows)
 {
-    return executeBulkWithData(
-        rows, QStringLiteral("INSERT OR REPLACE INTO Timeframes (Year, Month, Day, Hour, OpenCount, OpenDistinctCount, "
-                             "ClickCount, ClickDistinctCount, AbuseCount, AbuseDistinctCount, UnsubscribeCount, "
-                             "UnsubscribeDistinctCount, BounceCount, Test) VALUES (:Year, :Month, :Day, :Hour, "
-                             ":OpenCount, :OpenDistinctCount, :ClickCount, :ClickDistinctCount, :AbuseCount, "
-                             ":AbuseDistinctCount, :UnsubscribeCount, :UnsubscribeDistinctCount, :BounceCount, :Test)"));
+    return executeBulkWithData(rows, ActivityCampaignStatements::timeframes());
 }
 
 bool ActivityCampaignRepository::insertOrReplaceEmails(const Rows& rows)
 {
-    // A stored row with the same key is replaced whole; as an upsert, so that the
-    // totals' triggers see the old row go.
-    return executeBulkWithData(
-        rows, QStringLiteral("INSERT INTO Emails (EmailID, ShortSendID, OpenCount, LastOpenDate, ClickCount, "
-                             "LastClickDate, Unsubscribe, Bounce, Abuse, OpenDesktop, OpenMobile, ShortGeolocationID, "
-                             "ShortListID, OpenDurationCount, OperatingSystem, SoftwareOrBrowser, Test) VALUES "
-                             "(:EmailID, :ShortSendID, :OpenCount, :LastOpenDate, :ClickCount, :LastClickDate, "
-                             ":Unsubscribe, :Bounce, :Abuse, :OpenDesktop, :OpenMobile, :ShortGeolocationID, "
-                             ":ShortListID, :OpenDurationCount, :OperatingSystem, :SoftwareOrBrowser, :Test) "
-                             "ON CONFLICT (EmailID, Test) DO UPDATE SET ShortSendID=excluded.ShortSendID, "
-                             "OpenCount=excluded.OpenCount, LastOpenDate=excluded.LastOpenDate, "
-                             "ClickCount=excluded.ClickCount, LastClickDate=excluded.LastClickDate, "
-                             "Unsubscribe=excluded.Unsubscribe, Bounce=excluded.Bounce, Abuse=excluded.Abuse, "
-                             "OpenDesktop=excluded.OpenDesktop, OpenMobile=excluded.OpenMobile, "
-                             "ShortGeolocationID=excluded.ShortGeolocationID, ShortListID=excluded.ShortListID, "
-                             "OpenDurationCount=excluded.OpenDurationCount, OperatingSystem=excluded.OperatingSystem, "
-                             "SoftwareOrBrowser=excluded.SoftwareOrBrowser"));
+    return executeBulkWithData(rows, ActivityCampaignStatements::emails());
 }
 
 bool ActivityCampaignRepository::insertOrReplaceRecipients(const Rows& rows)
@@ -92,27 +72,17 @@ bool ActivityCampaignRepository::insertUrlsBulk(const Rows& rows)
 
 bool ActivityCampaignRepository::insertOrReplaceClicks(const Rows& rows)
 {
-    return executeBulkWithData(
-        rows, QStringLiteral("INSERT INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) VALUES (:UrlID, "
-                             ":EmailID, :ClickCount, :ClickDistinctCount, :Test) ON CONFLICT (UrlID, EmailID, Test) DO "
-                             "UPDATE SET ClickCount=excluded.ClickCount, "
-                             "ClickDistinctCount=excluded.ClickDistinctCount"));
+    return executeBulkWithData(rows, ActivityCampaignStatements::clicks());
 }
 
 bool ActivityCampaignRepository::insertEvents(const Rows& rows)
 {
-    return executeBulkWithData(
-        rows, QStringLiteral("INSERT INTO Events (ShortSendID, EmailID, UrlID, ShortGeolocationID, ShortListID, "
-                             "OperatingSystem, SoftwareOrBrowser, Date, Kind, Test) VALUES (:ShortSendID, :EmailID, "
-                             ":UrlID, :ShortGeolocationID, :ShortListID, :OperatingSystem, :SoftwareOrBrowser, :Date, "
-                             ":Kind, :Test)"));
+    return executeBulkWithData(rows, ActivityCampaignStatements::events());
 }
 
 bool ActivityCampaignRepository::insertOrReplaceOpenDurationsBulk(const Rows& rows)
 {
-    return executeBulkWithData(
-        rows, QStringLiteral("INSERT OR REPLACE INTO OpenDurations (Kind, OpenDurationCount, OpenDurationDistinctCount, "
-                             "Test) VALUES (:Kind, :OpenDurationCount, :OpenDurationDistinctCount, :Test)"));
+    return executeBulkWithData(rows, ActivityCampaignStatements::openDurations());
 }
 
 // --- Whole tables -----------------------------------------------------------------------------

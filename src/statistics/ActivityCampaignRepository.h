@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ActivityCampaignEntities.h"
+#include "ActivityCampaignRows.h"
 #include "ActivityRepositoryTables.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -119,6 +122,34 @@ public:
     // One row per address that opened, with its first open's Date.
     void enumerateOpensEventsUsingBlock(const DictionaryBlock& block);
 
+    // --- The events consolidation's typed rows (read by column index) -------------------
+    bool readEmailsWhereEmailIDIn(const QList<qint64>& emailIDs, const std::function<void(ActivityEmailRow&&)>& block);
+    // Identifiers as UTF-8, as the change files carry them.
+    using IdentifierBlock = std::function<void(QByteArrayView identifier, qint64 number)>;
+    // RecipientID → EmailID.
+    bool readRecipientsWhereRecipientIDIn(const QSet<QByteArray>& recipientIDs, const IdentifierBlock& block);
+    // LinkID → UrlID.
+    bool readLinksWhereLinkIDIn(const QSet<QByteArray>& linkIDs, const IdentifierBlock& block);
+    bool readClicks(const std::function<void(ActivityClickRow&&)>& block);
+    bool readTimeframes(const std::function<void(ActivityTimeframeRow&&)>& block);
+    bool readOpenDurations(const std::function<void(ActivityOpenDurationRow&&)>& block);
+    // Every row in one transaction, each table through one prepared statement: the
+    // clicks, hours, addresses and durations replace their stored rows (as upserts, so
+    // that the totals' triggers follow), the events are added. All or nothing.
+    bool saveConsolidation(const ActivityConsolidationRows& rows);
+    // The same with the events given in batches as they are counted: `nextEvents`
+    // answers each batch, then none; `otherRows` then answers the rest, or none to
+    // abandon the whole (nothing is written). Both are read to their end in any case.
+    struct ConsolidationSource
+    {
+        std::function<std::optional<QList<ActivityEventRow>>()> nextEvents;
+        std::function<std::optional<ActivityConsolidationRows>()> otherRows;
+    };
+    bool saveConsolidation(const ConsolidationSource& source);
+
 private:
+    bool readIdentifiers(const QString& select, const QString& column, const QSet<QByteArray>& identifiers,
+                         const IdentifierBlock& block);
+    bool readInBatches(const QString& sql, const QVariantList& values, const std::function<void(QVResultSet&)>& block);
     qint64 count(const QString& sql, bool isTest, const char* testFilter);
 };

@@ -262,6 +262,12 @@ QStringList ActivityGlobalRepository::campaignIDsWithFilter(const QString& filte
     return identifiers;
 }
 
+bool ActivityGlobalRepository::updateCampaignIDsDisplayNameBulk(const Rows& rows)
+{
+    return executeBulkWithData(
+        rows, QStringLiteral("UPDATE CampaignIDs SET DisplayName=:DisplayName WHERE CampaignID=:CampaignID"));
+}
+
 QHash<qint64, QString> ActivityGlobalRepository::campaignIDsForShortCampaignIDsDictionary()
 {
     QHash<qint64, QString> identifiers;
@@ -411,6 +417,12 @@ void ActivityGlobalRepository::enumerateEmailIDsUsingBlock(const DictionaryBlock
     enumerateRows(QStringLiteral("SELECT * FROM EmailIDs"), {}, block);
 }
 
+void ActivityGlobalRepository::enumerateEmailIDsWhereEmailIn(const QStringList& emails, const DictionaryBlock& block)
+{
+    enumerateInBatches(QStringLiteral("SELECT * FROM EmailIDs WHERE Email IN (%1)"),
+                       QVariantList(emails.cbegin(), emails.cend()), block);
+}
+
 bool ActivityGlobalRepository::readEmailIDs(const std::function<void(qint64, const QString&)>& block)
 {
     return runQueryWithArguments(QStringLiteral("SELECT EmailID, Email FROM EmailIDs"), {}, [&](QVResultSet& rows) {
@@ -488,6 +500,29 @@ void ActivityGlobalRepository::enumerateGeolocationIDsUsingBlock(const Dictionar
 void ActivityGlobalRepository::enumerateItemsUsingDictionaryBlock(const DictionaryBlock& block)
 {
     enumerateBaseObjectWithTableName(QStringLiteral("Items"), block);
+}
+
+void ActivityGlobalRepository::enumerateItemsWhereServerIDIn(const QStringList& serverIDs,
+                                                             const DictionaryBlock& block)
+{
+    enumerateInBatches(QStringLiteral("SELECT * FROM Items WHERE ServerID IN (%1)"),
+                       QVariantList(serverIDs.cbegin(), serverIDs.cend()), block);
+}
+
+bool ActivityGlobalRepository::saveItemWithVersion(qint64 version, const QString& itemID, qint64 type)
+{
+    const std::shared_ptr<QVDatabaseQueue> queue = databaseQueue();
+    bool ok = false;
+    if (queue) {
+        queue->inDatabase([&](QVDatabase& db) {
+            ok = db.executeUpdateWithArguments(QStringLiteral("UPDATE Items SET Version=? WHERE ItemID=? AND Type=?"),
+                                               {version, itemID, type});
+            if (!ok)
+                QV_LOG_ERROR("Unable to record the version of item %1 (type %2): %3", itemID, type,
+                             db.lastErrorMessage());
+        });
+    }
+    return ok;
 }
 
 QDateTime ActivityGlobalRepository::lastUpdateFromItemsInfo()

@@ -100,6 +100,8 @@ public:
     // The campaign's first row joined with its totals; empty when none.
     QVariantMap campaignForCampaignID(const QString& campaignID);
     QStringList campaignIDsWithFilter(const QString& filter);
+    // {"CampaignID", "DisplayName"}: the stored name of a campaign already written.
+    bool updateCampaignIDsDisplayNameBulk(const Rows& rows);
     QHash<qint64, QString> campaignIDsForShortCampaignIDsDictionary();
     void enumerateCampaignIDsUsingBlock(const DictionaryBlock& block);
     // In statements of at most 999 numbers each, in the collection's order.
@@ -134,6 +136,9 @@ public:
     // Number → address, in statements of at most 999 numbers each.
     QHash<qint64, QString> emailsForEmailIDs(const QList<qint64>& emailIDs);
     void enumerateEmailIDsUsingBlock(const DictionaryBlock& block);
+    // The rows {"EmailID", "Email"} of the addresses (in lower case), read in batches of
+    // at most 999; unknown addresses give no call.
+    void enumerateEmailIDsWhereEmailIn(const QStringList& emails, const DictionaryBlock& block);
     // Every (EmailID, Email) without building a map per row: the table may hold
     // millions of rows. False when the query failed.
     bool readEmailIDs(const std::function<void(qint64 emailID, const QString& email)>& block);
@@ -157,6 +162,10 @@ public:
 
     // --- Items ----------------------------------------------------------------------------
     void enumerateItemsUsingDictionaryBlock(const DictionaryBlock& block);
+    // The rows of the items whose ServerID is one of these, in batches of at most 999.
+    void enumerateItemsWhereServerIDIn(const QStringList& serverIDs, const DictionaryBlock& block);
+    // "UPDATE Items SET Version=? WHERE ItemID=? AND Type=?": never inserts.
+    bool saveItemWithVersion(qint64 version, const QString& itemID, qint64 type);
     QDateTime lastUpdateFromItemsInfo();
     bool refreshLastUpdateInItemsInfo(const QDateTime& date);
 

@@ -51,6 +51,26 @@ void QVStatement::bind(int index, const QVariant& value)
         QVSqlite::bindValue(m_statement, index, value, m_textHolders[index - 1]);
 }
 
+void QVStatement::bindInteger(int index, qint64 value)
+{
+    if (m_statement)
+        sqlite3_bind_int64(m_statement, index, value);
+}
+
+void QVStatement::bindNull(int index)
+{
+    if (m_statement)
+        sqlite3_bind_null(m_statement, index);
+}
+
+void QVStatement::bindUtf8(int index, QByteArrayView text)
+{
+    // Copied by SQLite. A null view's data still binds ''.
+    if (m_statement)
+        sqlite3_bind_text64(m_statement, index, text.data() ? text.data() : "", sqlite3_uint64(text.size()),
+                            SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 void QVStatement::bindParameters(const QVariantMap& parameters)
 {
     for (int i = 1; i <= parameterCount(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +31,10 @@ public:
 
     // Binds one parameter (from 1) by the connection's rules.
     void bind(int index, const QVariant& value);
+    // Typed binds for hot loops (no QVariant); the text is copied.
+    void bindInteger(int index, qint64 value);
+    void bindNull(int index);
+    void bindUtf8(int index, QByteArrayView text);
     // Binds every named parameter from the map; names the map lacks bind NULL.
     void bindParameters(const QVariantMap& parameters);
     // Binds positional parameters in order; missing ones bind NULL.

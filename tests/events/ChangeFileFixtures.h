@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -31,6 +34,16 @@ inline QByteArray gzipped(const QByteArray& data)
 inline QByteArray zlibbed(const QByteArray& data)
 {
     return deflated(data, 15);
+}
+
+// Writes a change file into the folder; its path.
+inline QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
 }
 
 } // namespace ChangeFileFixtures

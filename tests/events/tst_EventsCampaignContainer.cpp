@@ -1,7 +1,7 @@
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
-#include "events/EventsGlobalStore.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -9,6 +9,7 @@
 #include "lists/EmailAddress.h"
 #include "statistics/ActivityCampaignRepository.h"
 
+#include "ChangeFileFixtures.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,12 @@ protected:
     void SetUp() override
     {
         m_global = std::make_shared<EventsGlobal>(
-            Account, std::make_shared<EventsGlobalStore>(Account, QStringLiteral(TARVONEL_EVENTS_TEST_BUNDLE)));
+            Account, std::make_shared<ActivityGlobalRepository>(Account));
         const qint64 shortCampaign = *m_global->createIfNeedNewCampaignIDWithCampaignID(Campaign, "Spring");
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("send1", 1, shortCampaign));
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("test1", 0, shortCampaign));
         m_total = m_global->statCampaignsTotalWithShortCampaignID(shortCampaign, utc(9, 0), 3, false);
-        ASSERT_TRUE(m_global->store()->insertItemsBulk({
+        ASSERT_TRUE(m_global->repository()->insertItemsBulk({
             {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send1"}, {"Type", 1}},
             {{"ItemID", "lost"}, {"ParentID", Campaign}, {"ServerID", "srv-lost"}, {"Type", 1}},
         }));
@@ -66,14 +67,7 @@ protected:
         ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
     }
 
-    QString write(const QString& name, const QByteArray& text)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
     std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
     {
         return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", Campaign},

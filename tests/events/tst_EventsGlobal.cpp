@@ -1,5 +1,5 @@
 #include "events/EventsGlobal.h"
-#include "events/EventsGlobalStore.h"
+#include "statistics/ActivityGlobalRepository.h"
 
 #include "LogCapture.h"
 #include "TemporaryHome.h"
@@ -38,9 +38,9 @@ void runSql(const QString& path, const char* sql)
 class GlobalMaps : public ::testing::Test
 {
 protected:
-    std::shared_ptr<EventsGlobalStore> openStore()
+    std::shared_ptr<ActivityGlobalRepository> openStore()
     {
-        return std::make_shared<EventsGlobalStore>(Account, QStringLiteral(TARVONEL_EVENTS_TEST_BUNDLE));
+        return std::make_shared<ActivityGlobalRepository>(Account);
     }
     std::unique_ptr<EventsGlobal> open()
     {
@@ -65,7 +65,7 @@ TEST_F(GlobalMaps, TheDatabaseLivesInTheAccountsActivityFolder)
     ASSERT_TRUE(store->databaseQueue());
     EXPECT_TRUE(store->databasePath().endsWith(u"/Events/acc1/Activity/ActivityGlobal.db"))
         << store->databasePath().toStdString();
-    EXPECT_TRUE(EventsGlobalStore::folderForAccount(QStringLiteral("../x")).isNull());
+    EXPECT_TRUE(ActivityGlobalRepository::activityFolder(QStringLiteral("../x")).isNull());
 }
 
 TEST_F(GlobalMaps, NumbersAreSavedAndServedAgainByANewInstance)
@@ -205,7 +205,7 @@ TEST_F(GlobalMaps, AFailedWriteKeepsThePendingRowsAndTheirNumbers)
 TEST_F(GlobalMaps, ServerItemsAreTranslatedInBatches)
 {
     auto global = open();
-    ASSERT_TRUE(global->store()->insertItemsBulk(
+    ASSERT_TRUE(global->repository()->insertItemsBulk(
         {{{"ItemID", "send1"}, {"ParentID", "camp1"}, {"ServerID", "srv-known"}, {"Type", 1}}}));
     QVariantMap announced;
     for (int i = 0; i < 2000; ++i)

@@ -254,3 +254,23 @@ TEST(EventsParser, RandomTextKeepsFieldsAndValuesInStep)
         }
     }
 }
+
+TEST(EventsParser, ALargeTextReadInSlicesKeepsEveryEventInOrder)
+{
+    // Lines of varying length, a CR LF and a blank line among them, over several slices.
+    QByteArray text;
+    int count = 0;
+    while (text.size() < 3 * EventsParser::ParallelSliceBytes + 12345) {
+        text += "id=e" + QByteArray::number(count) + ";kind=1;recipient=" + QByteArray(count % 37, 'r')
+                + (count % 1000 == 7 ? "\r\n" : "\n");
+        if (count % 5000 == 11)
+            text += "\n";
+        ++count;
+    }
+    const EventsList events = EventsParser::parse(text);
+    ASSERT_EQ(events.size(), count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(events[i].ID(), QStringLiteral("e%1").arg(i)) << i;
+        ASSERT_EQ(events[i].Recipient().size(), i % 37) << i;
+    }
+}

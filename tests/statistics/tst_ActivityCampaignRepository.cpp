@@ -2,6 +2,7 @@
 // batched lookups and event queries.
 #include "ActivityFixtureWriter.h"
 #include "StatisticsTestSupport.h"
+#include "statistics/ActivityConsolidationWriter.h"
 
 #include <QFileInfo>
 
@@ -197,4 +198,99 @@ TEST_F(ActivityCampaign, EventQueriesLeaveTestSendsOut)
     m_activity.enumerateOpensEventsUsingBlock(collect);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()), t.addSecs(-1));
+}
+
+TEST_F(ActivityCampaign, AConsolidationIsWrittenInOneTransactionFromTypedRows)
+{
+    ActivityEmailRow stored;
+    stored.emailID = 1;
+    stored.shortSendID = 1;
+    ASSERT_TRUE(m_activity.saveConsolidation({{}, {}, {stored}, {}, {}}));
+
+    ActivityConsolidationRows rows;
+    ActivityEmailRow opened = stored;
+    opened.openCount = 2;
+    opened.lastOpenDate = utc(2024, 3, 1, 10, 0, 0);
+    opened.operatingSystem = 4;
+    opened.openMobile = true;
+    ActivityEmailRow missing; // a row no longer stored is written whole
+    missing.emailID = 2;
+    missing.shortSendID = 1;
+    missing.bounce = true;
+    missing.test = true;
+    rows.emails = {opened, missing};
+    rows.clicks = {{7, 1, 3, 1, false}};
+    ActivityTimeframeRow hour;
+    hour.year = 2024;
+    hour.month = 3;
+    hour.day = 1;
+    hour.hour = 10;
+    hour.openCount = 2;
+    hour.openDistinctCount = 1;
+    rows.timeframes = {hour};
+    rows.openDurations = {{1, 2, 1, false}};
+    ActivityEventRow open;
+    open.shortSendID = 1;
+    open.emailID = 1;
+    open.date = utc(2024, 3, 1, 10, 0, 0);
+    rows.events = {open, open};
+    ASSERT_TRUE(m_activity.saveConsolidation(rows));
+
+    QHash<qint64, ActivityEmailRow> emails;
+    ASSERT_TRUE(m_activity.readEmailsWhereEmailIDIn({1, 2}, [&](ActivityEmailRow&& row) { emails.insert(row.emailID, row); }));
+    ASSERT_EQ(emails.size(), 2);
+    EXPECT_EQ(emails[1].openCount, 2);
+    EXPECT_EQ(emails[1].lastOpenDate, utc(2024, 3, 1, 10, 0, 0));
+    EXPECT_EQ(emails[1].operatingSystem, 4);
+    EXPECT_FALSE(emails[1].softwareOrBrowser);
+    EXPECT_TRUE(emails[2].bounce);
+    EXPECT_TRUE(emails[2].test);
+    expectTotalsMatchTheRows();
+    int clicks = 0, hours = 0, durations = 0;
+    m_activity.readClicks([&](ActivityClickRow&& row) { clicks += int(row.clickCount); });
+    m_activity.readTimeframes([&](ActivityTimeframeRow&& row) { hours += int(row.openCount); });
+    m_activity.readOpenDurations([&](ActivityOpenDurationRow&& row) { durations += int(row.openDurationCount); });
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(hours, 2);
+    EXPECT_EQ(durations, 2);
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 2);
+
+    // A row that cannot be written leaves nothing of the call behind.
+    ActivityEventRow broken = open;
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Events WHEN NEW.Kind = 99 BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;"));
+    broken.kind = 99;
+    ActivityConsolidationRows more;
+    more.clicks = {{8, 1, 1, 1, false}};
+    more.events = {open, broken};
+    EXPECT_FALSE(m_activity.saveConsolidation(more));
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 2);
+    clicks = 0;
+    m_activity.readClicks([&](ActivityClickRow&&) { ++clicks; });
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ActivityCampaign, AWriterStoresTheEventsGivenInBatchesOnlyOnceFinished)
+{
+    ActivityEventRow open;
+    open.shortSendID = 1;
+    open.emailID = 1;
+    open.date = utc(2024, 3, 1, 10, 0, 0);
+    const auto events = [&](int count) { return QList<ActivityEventRow>(count, open); };
+    {
+        ActivityConsolidationWriter abandoned(m_activity);
+        abandoned.addEvents(events(3));
+    }
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 0);
+
+    ActivityConsolidationWriter writer(m_activity);
+    writer.addEvents(events(3));
+    writer.addEvents(events(2));
+    ActivityConsolidationRows rest;
+    rest.events = events(1);
+    rest.openDurations = {{0, 1, 1, false}};
+    writer.finish(std::move(rest));
+    EXPECT_TRUE(writer.result());
+    EXPECT_EQ(m_activity.countBaseObject(QString(), QStringLiteral("Events")), 6);
+    EXPECT_EQ(m_activity.openDurationCountForKind(0, false, false), 1);
 }
