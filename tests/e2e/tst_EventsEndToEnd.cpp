@@ -9,7 +9,7 @@
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
 #include "events/EventsGlobal.h"
-#include "events/EventsGlobalStore.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "events/EventsItemFactory.h"
 #include "events/EventsManager.h"
 #include "events/EventsTask.h"
@@ -111,8 +111,8 @@ protected:
     void registerItems()
     {
         const std::shared_ptr<EventsGlobal> global = m_events->eventsGlobal();
-        ASSERT_TRUE(global && global->store());
-        ASSERT_TRUE(global->store()->insertItemsBulk({
+        ASSERT_TRUE(global && global->repository());
+        ASSERT_TRUE(global->repository()->insertItemsBulk({
             {{"ItemID", "srv-list"}, {"ParentID", m_listID}, {"ServerID", "srv-list"}, {"Type", 4}},
             {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send"}, {"Type", 1}},
         }));

@@ -1,6 +1,5 @@
 #include "events/EventsBlacklistContainer.h"
 #include "events/EventsGlobal.h"
-#include "events/EventsGlobalStore.h"
 #include "events/EventsListContainer.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
@@ -10,6 +9,7 @@
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
+#include "statistics/ActivityGlobalRepository.h"
 
 #include "TemporaryHome.h"
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         m_global = std::make_shared<EventsGlobal>(
-            Account, std::make_shared<EventsGlobalStore>(Account, QStringLiteral(TARVONEL_EVENTS_TEST_BUNDLE)));
+            Account, std::make_shared<ActivityGlobalRepository>(Account));
         const auto list = ListMetadata::createWithAccountID(Account);
         ASSERT_TRUE(list);
         m_listID = list->getID();
@@ -45,7 +45,7 @@ protected:
         const auto blacklist = BlacklistMetadata::createWithAccountID(Account, QStringLiteral("Main"));
         ASSERT_TRUE(blacklist);
         m_blacklistID = blacklist->getID();
-        ASSERT_TRUE(m_global->store()->insertItemsBulk({
+        ASSERT_TRUE(m_global->repository()->insertItemsBulk({
             {{"ItemID", "srv-list"}, {"ParentID", m_listID}, {"ServerID", "srv-list"}, {"Type", 4}},
             {{"ItemID", "srv-bl"}, {"ParentID", m_blacklistID}, {"ServerID", "srv-bl"}, {"Type", 5}},
         }));
