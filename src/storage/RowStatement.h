@@ -29,6 +29,15 @@ public:
     int parameterCount() const { return int(m_texts.size()); }
     // Binds parameter `index` (from 1) by the connection's rules (QVDatabase).
     void bind(int index, const QVariant& value);
+    // Typed binds, for producers that hold their values unboxed. Texts are copied into
+    // the parameter's buffer; `bindUtf8` and `bindBlob` bind the bytes where they are,
+    // which must stay valid until the statement has run.
+    void bindNull(int index);
+    void bindInteger(int index, qint64 value);
+    void bindDouble(int index, double value);
+    void bindText(int index, QStringView text);
+    void bindUtf8(int index, QByteArrayView text);
+    void bindBlob(int index, QByteArrayView bytes);
     // Runs the statement, then makes it ready for the next row. False on failure.
     bool execute();
     // For a query: steps to the next result row (false at the end or on a failure,
