@@ -140,6 +140,12 @@ bool BulkRowWriter::isLargeLoad(const BulkLoad& load)
     return stored.isValid() && stored.toLongLong() < load.expectedRows;
 }
 
+QString BulkRowWriter::journalMode()
+{
+    QVResultSet result = m_db.executeQuery(QStringLiteral("PRAGMA journal_mode"));
+    return result.next() ? result.stringForColumnIndex(0).toLower() : QString();
+}
+
 bool BulkRowWriter::setJournalMode(const QString& mode)
 {
     QVResultSet result = m_db.executeQuery(QStringLiteral("PRAGMA journal_mode=%1").arg(mode));
@@ -173,8 +179,9 @@ bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, 
     const bool large = isLargeLoad(load);
     // Leaving the write-ahead log needs the file to itself: when another connection is
     // open the switch is refused at once (no waiting for it) and the load stays in WAL.
+    // A database in another journal mode keeps it.
     bool rollbackJournal = false;
-    if (large && !nested) {
+    if (large && !nested && journalMode() == QLatin1String("wal")) {
         sqlite3_busy_timeout(m_db.sqliteHandle(), 0);
         rollbackJournal = setJournalMode(QStringLiteral("delete"));
         sqlite3_busy_timeout(m_db.sqliteHandle(), QVDatabase::BusyTimeoutMs);

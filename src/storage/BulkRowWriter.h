@@ -53,7 +53,8 @@ struct BulkLoad
     // How many rows the producer is about to give, when known (-1 otherwise). A large
     // load into an empty or small table drops the table's secondary indexes and builds
     // them again from their stored SQL after the rows, in the same transaction, and
-    // runs with the rollback journal instead of the write-ahead log.
+    // runs with the rollback journal instead of the write-ahead log (a database in
+    // another journal mode keeps it).
     qint64 expectedRows = -1;
 };
 
@@ -78,6 +79,7 @@ public:
 
 private:
     bool isLargeLoad(const BulkLoad& load);
+    QString journalMode();
     bool setJournalMode(const QString& mode);
     bool writeRows(const BulkLoad& load, const BulkRowProducer& producer, bool large, qint64& written, Error& failure);
 

@@ -33,7 +33,8 @@ void RowStatement::bind(int index, const QVariant& value)
     if (!m_statement || index < 1 || index > parameterCount())
         return;
     if (value.metaType().id() == QMetaType::QString) {
-        bindText(index, *static_cast<const QString*>(value.constData()));
+        // A null text binds empty text here, by the connection's rules.
+        bindEncoded(index, *static_cast<const QString*>(value.constData()));
         return;
     }
     QVSqlite::bindValue(m_statement, index, value, m_holders[size_t(index - 1)]);
@@ -61,10 +62,14 @@ void RowStatement::bindText(int index, QStringView text)
 {
     if (!m_statement || index < 1 || index > parameterCount())
         return;
-    if (text.isNull()) {
+    if (text.isNull())
         sqlite3_bind_null(m_statement, index);
-        return;
-    }
+    else
+        bindEncoded(index, text);
+}
+
+void RowStatement::bindEncoded(int index, QStringView text)
+{
     std::string& buffer = m_texts[size_t(index - 1)];
     // UTF-8 takes at most three bytes per UTF-16 unit.
     buffer.resize(size_t(text.size()) * 3);

@@ -29,7 +29,8 @@ public:
     int parameterCount() const { return int(m_texts.size()); }
     // Binds parameter `index` (from 1) by the connection's rules (QVDatabase).
     void bind(int index, const QVariant& value);
-    // Typed binds, for producers that hold their values unboxed. Texts are copied into
+    // Typed binds, for producers that hold their values unboxed (a null view binds
+    // NULL). Texts are copied into
     // the parameter's buffer; `bindUtf8` and `bindBlob` bind the bytes where they are,
     // which must stay valid until the statement has run.
     void bindNull(int index);
@@ -52,6 +53,7 @@ public:
 
 private:
     void recordError(int code);
+    void bindEncoded(int index, QStringView text);
 
     QVDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;

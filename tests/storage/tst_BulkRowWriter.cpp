@@ -139,6 +139,17 @@ TEST_F(BulkRows, AFailedRowRollsBackTheRowsAndKeepsTheTableAndItsIndexes)
     EXPECT_FALSE(m_db.isInTransaction());
 }
 
+TEST_F(BulkRows, ADatabaseOutsideTheWriteAheadLogKeepsItsJournalMode)
+{
+    ASSERT_EQ(scalar(QStringLiteral("PRAGMA journal_mode=TRUNCATE")), QStringLiteral("truncate"));
+    const QStringList before = schema();
+    ASSERT_TRUE(BulkRowWriter(m_db).load({QStringLiteral("R"), m_columns, kLarge}, recipients(kLarge)));
+    EXPECT_EQ(m_journalDuringLoad, QStringLiteral("truncate"));
+    EXPECT_EQ(m_indexesDuringLoad, QStringLiteral("R_Code"));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("truncate"));
+    EXPECT_EQ(schema(), before);
+}
+
 TEST_F(BulkRows, WithAnotherConnectionOpenTheLoadStaysInTheWriteAheadLog)
 {
     QVDatabase other(m_db.databasePath());
@@ -189,6 +200,7 @@ TEST_F(BulkRows, EveryKindOfValueRoundTripsAndAColumnLeftAloneIsNull)
         {[](BulkRow& r) { r.setBlob(1, QByteArrayView("", 0)); }, QStringLiteral("blob"), QStringLiteral("X''")},
         {[](BulkRow& r) { r.setValue(1, QVariant(true)); }, QStringLiteral("integer"), QStringLiteral("1")},
         {[](BulkRow& r) { r.setValue(1, QVariant(QStringLiteral("v"))); }, QStringLiteral("text"), QStringLiteral("'v'")},
+        {[](BulkRow& r) { r.setValue(1, QVariant(QString())); }, QStringLiteral("text"), QStringLiteral("''")},
         {[](BulkRow& r) { r.setValue(1, QVariant(utc(2024, 5, 1, 10, 0, 0, 250))); }, QStringLiteral("text"),
          QStringLiteral("'2024-05-01 10:00:00.250Z'")},
         {[](BulkRow& r) { r.setValue(1, QVariant()); }, QStringLiteral("null"), QStringLiteral("NULL")},
