@@ -338,12 +338,19 @@ TEST_F(CampaignRecipients, ACompactLargeLoadKeepsTheStoredSchemaAndTheWriteAhead
     const QStringList columns = QStringList{"LocalPart", "Domain", "State", "Index"} + fields;
     qint64 next = 0;
     QByteArray localPart;
+    QByteArray versionsDuringLoad;
     Error error;
     ASSERT_TRUE(repo().writeRecipientRows(
         CampaignRepository::RecipientTable::Recipient, columns,
         [&](BulkRow& row) {
             if (next >= count)
                 return false;
+            if (next == 0) {
+                // The file format versions in the database header: 2 under the write-ahead log, 1 without.
+                QFile database(repo().databasePath());
+                if (database.open(QIODevice::ReadOnly))
+                    versionsDuringLoad = database.read(20).mid(18, 2);
+            }
             localPart = "user" + QByteArray::number(next);
             row.setUtf8(0, localPart);
             row.setText(1, u"domain.example");
@@ -357,6 +364,7 @@ TEST_F(CampaignRecipients, ACompactLargeLoadKeepsTheStoredSchemaAndTheWriteAhead
         count, &error))
         << error.description().toStdString();
 
+    EXPECT_EQ(versionsDuringLoad, QByteArray("\x01\x01", 2)); // the rollback journal
     EXPECT_EQ(file()->value(schemaQuery), before);
     EXPECT_EQ(file()->value(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Recipient WHERE length(ID) = 22")),
               QString::number(count));
