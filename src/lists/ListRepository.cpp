@@ -6,7 +6,6 @@
 #include "storage/QVDatabase.h"
 #include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
-#include "storage/RowStatement.h"
 
 #include <QElapsedTimer>
 

@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 class QVDatabase;
 
 // A statement prepared once on an open connection and run for many rows with values
-// bound by index, for bulk writes of rows held as maps. Texts are encoded into buffers
+// bound by index, for bulk writes (BulkRowWriter). Texts are encoded into buffers
 // the statement keeps from row to row, so a row costs no allocation once the buffers
 // have grown. Valid only inside the database callback that made it.
 class RowStatement
