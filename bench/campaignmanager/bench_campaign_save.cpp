@@ -4,6 +4,8 @@
 //
 //   bench_campaignmanager --benchmark_filter=SaveThroughCampaign
 //   bench_campaignmanager --benchmark_filter=PlainStatementLoop
+//   bench_campaignmanager --benchmark_filter=CompactRecipientLoad   (the same rows, the bulk path)
+//   bench_campaignmanager --benchmark_filter=CompactRecipientStream (generated while written, fresh IDs)
 //   /usr/bin/time -v bench_campaignmanager --benchmark_filter=<one of them>   (peak memory)
 //
 // Both build the same rows in memory first (not timed): the save writes the campaign's
@@ -113,21 +115,29 @@ void SaveThroughCampaign(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The rows of the plain loop and of the compact load, built before the clock runs.
+struct Row
+{
+    std::string id, localPart, domain, f1, f2, f3;
+};
+
+std::vector<Row> plainRows(qint64 count)
+{
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(count));
+    for (qint64 i = 0; i < count; ++i)
+        rows.push_back({UUIDShort::UUIDShortString().toStdString(), text("user", i), text("domain", i % 97) + ".example",
+                        text("v", i), text("v", i), text("v", i)});
+    return rows;
+}
+
 void PlainStatementLoop(benchmark::State& state)
 {
     const qint64 count = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         BenchCampaign bench;
-        struct Row
-        {
-            std::string id, localPart, domain, f1, f2, f3;
-        };
-        std::vector<Row> rows;
-        rows.reserve(std::size_t(count));
-        for (qint64 i = 0; i < count; ++i)
-            rows.push_back({UUIDShort::UUIDShortString().toStdString(), text("user", i), text("domain", i % 97) + ".example", text("v", i), text("v", i),
-                            text("v", i)});
+        const std::vector<Row> rows = plainRows(count);
         const std::string sql = "INSERT OR REPLACE INTO Recipient (ID, [Index], State, LocalPart, Domain, ["
             + bench.fields.at(0).toStdString() + "], [" + bench.fields.at(1).toStdString() + "], ["
             + bench.fields.at(2).toStdString() + "]) VALUES (?,?,?,?,?,?,?,?)";
@@ -157,6 +167,91 @@ void PlainStatementLoop(benchmark::State& state)
         sqlite3_finalize(statement);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+QStringList recipientColumns(const BenchCampaign& bench)
+{
+    return QStringList{QStringLiteral("ID"), QStringLiteral("Index"), QStringLiteral("State"),
+                       QStringLiteral("LocalPart"), QStringLiteral("Domain")}
+        + bench.fields;
+}
+
+QByteArrayView view(const std::string& text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
+// The plain loop's rows, through the campaign's compact bulk path.
+void CompactRecipientLoad(benchmark::State& state)
+{
+    const qint64 count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchCampaign bench;
+        const std::vector<Row> rows = plainRows(count);
+        const QStringList columns = recipientColumns(bench);
+        state.ResumeTiming();
+        std::size_t next = 0;
+        Error error;
+        const bool ok = bench.campaign->repository()->writeRecipientRows(
+            CampaignRepository::RecipientTable::Recipient, columns,
+            [&](BulkRow& row) {
+                if (next >= rows.size())
+                    return false;
+                const Row& r = rows[next];
+                row.setUtf8(0, view(r.id));
+                row.setInteger(1, qint64(next++));
+                row.setInteger(2, 0);
+                row.setUtf8(3, view(r.localPart));
+                row.setUtf8(4, view(r.domain));
+                row.setUtf8(5, view(r.f1));
+                row.setUtf8(6, view(r.f2));
+                row.setUtf8(7, view(r.f3));
+                return true;
+            },
+            count, &error);
+        if (!ok)
+            state.SkipWithError(error.description().toStdString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Recipients made while they are written, with fresh IDs: memory stays flat.
+void CompactRecipientStream(benchmark::State& state)
+{
+    const qint64 count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchCampaign bench;
+        const QStringList columns = recipientColumns(bench);
+        state.ResumeTiming();
+        qint64 next = 0;
+        std::string localPart, domain, value;
+        Error error;
+        const bool ok = bench.campaign->repository()->writeRecipientRows(
+            CampaignRepository::RecipientTable::Recipient, columns,
+            [&](BulkRow& row) {
+                if (next >= count)
+                    return false;
+                localPart = text("user", next);
+                domain = text("domain", next % 97) + ".example";
+                value = text("v", next);
+                row.setInteger(1, next++);
+                row.setInteger(2, 0);
+                row.setUtf8(3, view(localPart));
+                row.setUtf8(4, view(domain));
+                for (int field = 5; field < 8; ++field)
+                    row.setUtf8(field, view(value));
+                return true;
+            },
+            count, &error);
+        if (!ok)
+            state.SkipWithError(error.description().toStdString().c_str());
+        state.PauseTiming();
+        state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -208,5 +303,7 @@ void LoadRecipients(benchmark::State& state)
 BENCHMARK(LoadRecipients)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveThroughCampaign)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainStatementLoop)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CompactRecipientLoad)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CompactRecipientStream)->Arg(2000000)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

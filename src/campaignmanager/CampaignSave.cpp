@@ -69,7 +69,7 @@ bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, ClearNew clea
         progress.step();
         return isNew(recipient) || recipient.update();
     };
-    if (!write(CampaignRepository::recipientsFrom(list), validate, error))
+    if (!write(CampaignRepository::recipientsFrom(list), validate, error, qint64(list.size())))
         return false;
     for (const auto& recipient : list) {
         clearNew(*recipient);
@@ -178,8 +178,8 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     const auto isNewExcluded = [](const BaseRecipientObject& r) { return r.isNewExcludedRecipient(); };
     if (!writeChanged(
             m_recipientObjects, steps, isNewRecipient, [](BaseRecipientObject& r) { r.setIsNewRecipient(false); },
-            [&](const auto& source, const auto& validate, Error* e) {
-                return repository.insertOrReplaceRecipients(source, validate, e);
+            [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
+                return repository.insertOrReplaceRecipients(source, validate, e, expected);
             },
             &cause))
         return fail(CampaignManagerError::errorSaveRecipients(cause));
@@ -202,8 +202,8 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     if (!writeChanged(
             m_recipientExcludeObjects, steps, isNewExcluded,
             [](BaseRecipientObject& r) { r.setIsNewExcludedRecipient(false); },
-            [&](const auto& source, const auto& validate, Error* e) {
-                return repository.insertOrReplaceExcludeRecipients(source, validate, e);
+            [&](const auto& source, const auto& validate, Error* e, qint64 expected) {
+                return repository.insertOrReplaceExcludeRecipients(source, validate, e, expected);
             },
             &cause))
         return fail(CampaignManagerError::errorSaveExcludeRecipients(cause));

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "core/UUIDShort.h"
+#include "storage/RepositoryWork.h"
 #include "storage/QVDatabase.h"
 #include "storage/QV_db.h"
 #include "storage/QVDatabaseQueue.h"
@@ -42,33 +43,17 @@ const QStringList& recipientIndexStatements()
     return statements;
 }
 
-// The parameter of each column of the insert, by interned column key (0 for a
-// column the statement does not have).
-struct ColumnSlots
+// The column of the load for each interned column key (-1 for a column it does not have).
+std::vector<int> columnOfKeys(const QStringList& columns)
 {
-    std::vector<int> parameterOfKey;
-    int count = 0;
-};
-
-// Binds every column from the recipient's entries in one pass; a column the
-// recipient lacks binds NULL.
-void bindRecipient(QVStatement& statement, const ColumnSlots& columnSlots, const BaseRecipientObject& recipient,
-                   std::vector<char>& bound)
-{
-    bound.assign(std::size_t(columnSlots.count) + 1, 0);
-    recipient.enumerateEntries([&](int key, const QVariant& value) {
-        if (key < 0 || std::size_t(key) >= columnSlots.parameterOfKey.size())
-            return;
-        const int parameter = columnSlots.parameterOfKey[std::size_t(key)];
-        if (parameter == 0)
-            return;
-        statement.bind(parameter, value);
-        bound[std::size_t(parameter)] = 1;
-    });
-    for (int parameter = 1; parameter <= columnSlots.count; ++parameter) {
-        if (!bound[std::size_t(parameter)])
-            statement.bind(parameter, QVariant());
+    std::vector<int> columnOfKey;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const auto key = std::size_t(BaseRecipientObject::columnKey(columns.at(i)));
+        if (columnOfKey.size() <= key)
+            columnOfKey.resize(key + 1, -1);
+        columnOfKey[key] = int(i);
     }
+    return columnOfKey;
 }
 
 QString seconds(qint64 nanoseconds)
@@ -118,90 +103,76 @@ void CampaignRepository::enumerateRecipientTableInfoUsingBlock(const DictionaryB
 // --- Bulk writes -------------------------------------------------------------------------
 
 bool CampaignRepository::insertOrReplaceRecipients(const RecipientSource& recipients,
-                                                   const RecipientValidateBlock& usingValidateBlock, Error* error)
+                                                   const RecipientValidateBlock& usingValidateBlock, Error* error,
+                                                   qint64 expectedRows)
 {
-    return insertOrReplaceRecipientRows(RecipientTable::Recipient, recipients, usingValidateBlock, error);
+    return insertOrReplaceRecipientRows(RecipientTable::Recipient, recipients, usingValidateBlock, expectedRows, error);
 }
 
 bool CampaignRepository::insertOrReplaceExcludeRecipients(const RecipientSource& recipients,
                                                           const RecipientValidateBlock& usingValidateBlock,
-                                                          Error* error)
+                                                          Error* error, qint64 expectedRows)
 {
-    return insertOrReplaceRecipientRows(RecipientTable::ExcludeRecipient, recipients, usingValidateBlock, error);
+    return insertOrReplaceRecipientRows(RecipientTable::ExcludeRecipient, recipients, usingValidateBlock,
+                                        expectedRows, error);
 }
 
 bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, const RecipientSource& recipients,
-                                                      const RecipientValidateBlock& validate, Error* error)
+                                                      const RecipientValidateBlock& validate, qint64 expectedRows,
+                                                      Error* error)
 {
-    const bool excluded = table == RecipientTable::ExcludeRecipient;
-    QElapsedTimer clock;
-    clock.start();
-
-    // Both tables have Recipient's columns in the same order.
+    // Both tables have Recipient's columns in the same order; a recipient binds the
+    // columns of its entries, in one pass over them.
     QStringList columns;
     enumerateRecipientTableInfoUsingBlock(
         [&](const QVariantMap& info) { columns.append(info.value(QStringLiteral("name")).toString()); });
-    QStringList names;
-    QStringList parameters;
-    ColumnSlots columnSlots;
-    columnSlots.count = int(columns.size());
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        // The names come from the file: one the storage layer cannot quote is refused
-        // rather than written into the statement.
-        if (!QV_db::isPlainIdentifier(columns.at(i))) {
-            QV_LOG_ERROR("ReqCampaign RECIPIENT COLUMN NAME REFUSED : '%1'", columns.at(i));
+    const std::vector<int> columnOfKey = columnOfKeys(columns);
+    const auto producer = [&](BulkRow& row) {
+        while (BaseRecipientObject* recipient = recipients()) {
+            if (validate && !validate(*recipient))
+                continue;
+            if (!hasValue(recipient->objectForKeyedSubscript(kID)))
+                recipient->setObject(UUIDShort::UUIDShortString(), kID);
+            recipient->enumerateEntries([&](int key, const QVariant& value) {
+                if (key >= 0 && std::size_t(key) < columnOfKey.size())
+                    row.setValue(columnOfKey[std::size_t(key)], value);
+            });
+            return true;
+        }
+        return false;
+    };
+    return writeRecipientRows(table, columns, producer, expectedRows, error);
+}
+
+bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringList& columns,
+                                            const BulkRowProducer& producer, qint64 expectedRows, Error* error)
+{
+    const bool excluded = table == RecipientTable::ExcludeRecipient;
+    // The names come from the file: one the storage layer cannot quote is refused
+    // rather than written into the statement (BulkRowWriter refuses it too).
+    for (const QString& column : columns) {
+        if (!QV_db::isPlainIdentifier(column)) {
+            QV_LOG_ERROR("ReqCampaign RECIPIENT COLUMN NAME REFUSED : '%1'", column);
             if (error)
                 *error = Error::withDescription(QStringLiteral("CampaignRepository"), 1,
-                                                QStringLiteral("Unusable recipient column name \"%1\"").arg(columns.at(i)));
+                                                QStringLiteral("Unusable recipient column name \"%1\"").arg(column));
             return false;
         }
-        names.append(QV_db::quoteIdentifier(columns.at(i)));
-        parameters.append(QStringLiteral(":%1").arg(i));
-        const auto key = std::size_t(BaseRecipientObject::columnKey(columns.at(i)));
-        if (columnSlots.parameterOfKey.size() <= key)
-            columnSlots.parameterOfKey.resize(key + 1, 0);
-        columnSlots.parameterOfKey[key] = int(i) + 1;
     }
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3);")
-                            .arg(tableName(excluded), names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-    const qint64 fieldsTime = clock.nsecsElapsed();
-
-    qint64 valuesTime = 0;
-    qint64 updateTime = 0;
+    QElapsedTimer clock;
+    clock.start();
     qint64 offered = 0;
-    const bool ok = runInTransaction(
-        [&](QVDatabase& db) {
-            QVStatement statement = db.prepareStatement(sql);
-            if (!statement.isValid()) {
-                QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", db.lastError());
-                return false;
-            }
-            QElapsedTimer step;
-            std::vector<char> bound;
-            while (BaseRecipientObject* recipient = recipients()) {
-                ++offered;
-                if (validate && !validate(*recipient))
-                    continue;
-                if (!hasValue(recipient->objectForKeyedSubscript(kID)))
-                    recipient->setObject(UUIDShort::UUIDShortString(), kID);
-                step.start();
-                bindRecipient(statement, columnSlots, *recipient, bound);
-                const qint64 bound = step.nsecsElapsed();
-                const bool written = statement.execute();
-                valuesTime += bound;
-                updateTime += step.nsecsElapsed() - bound;
-                if (!written) {
-                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT");
-                    return false;
-                }
-            }
-            return true;
-        },
-        error, true);
-    if (!excluded) {
-        QV_LOG_VERBOSE("%1 recipient(s) inserted or replaced in %2s (fields:%3s - values:%4s - update:%5s)", offered,
-                       seconds(clock.nsecsElapsed()), seconds(fieldsTime), seconds(valuesTime), seconds(updateTime));
+    const auto counted = [&](BulkRow& row) { return producer(row) && ++offered; };
+    Error failure;
+    const bool ok = repositorywork::bulkLoad(*this, {tableName(excluded), columns, expectedRows}, kID,
+                                             [] { return UUIDShort::UUIDShortString(); }, counted, &failure);
+    if (!ok) {
+        QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
+        if (error)
+            *error = failure;
     }
+    if (!excluded)
+        QV_LOG_VERBOSE("%1 recipient(s) inserted or replaced in %2s", offered, seconds(clock.nsecsElapsed()));
     return ok;
 }
 

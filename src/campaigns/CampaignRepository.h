@@ -8,6 +8,7 @@
 #include "CampaignTestEntities.h"
 #include "CampaignWizardContentEntity.h"
 #include "storage/BaseRepository.h"
+#include "storage/BulkRowWriter.h"
 #include "storage/RepositoryTables.h"
 
 #include <QDateTime>
@@ -119,21 +120,32 @@ public:
     // stored NULL. A recipient without ID gets a fresh one (kept even when the write is
     // rolled back). The first failing row rolls everything back, logs, fills `error`
     // and answers false. The excluded variant writes ExcludeRecipient with Recipient's
-    // columns, which both tables share.
+    // columns, which both tables share. `expectedRows` (when known) lets a large load
+    // into a small table take the bulk path (BulkRowWriter).
     bool insertOrReplaceRecipients(const RecipientSource& recipients, const RecipientValidateBlock& usingValidateBlock,
-                                   Error* error = nullptr);
+                                   Error* error = nullptr, qint64 expectedRows = -1);
     bool insertOrReplaceRecipients(const QList<std::shared_ptr<CampaignRecipientEntity>>& recipients,
                                    const RecipientValidateBlock& usingValidateBlock, Error* error = nullptr)
     {
-        return insertOrReplaceRecipients(recipientsFrom(recipients), usingValidateBlock, error);
+        return insertOrReplaceRecipients(recipientsFrom(recipients), usingValidateBlock, error, recipients.size());
     }
     bool insertOrReplaceExcludeRecipients(const RecipientSource& recipients,
-                                          const RecipientValidateBlock& usingValidateBlock, Error* error = nullptr);
+                                          const RecipientValidateBlock& usingValidateBlock, Error* error = nullptr,
+                                          qint64 expectedRows = -1);
     bool insertOrReplaceExcludeRecipients(const QList<std::shared_ptr<CampaignExcludeRecipientEntity>>& recipients,
                                           const RecipientValidateBlock& usingValidateBlock, Error* error = nullptr)
     {
-        return insertOrReplaceExcludeRecipients(recipientsFrom(recipients), usingValidateBlock, error);
+        return insertOrReplaceExcludeRecipients(recipientsFrom(recipients), usingValidateBlock, error,
+                                                recipients.size());
     }
+
+    // The compact path: rows straight from a producer, no recipient object per row.
+    // `columns` are Recipient's column names (fields by their ID), in the order the
+    // producer sets them; a row whose "ID" is left unset gets a fresh one ("ID" is added
+    // to the columns when missing). Same transaction and failure rules as above.
+    enum class RecipientTable { Recipient, ExcludeRecipient };
+    bool writeRecipientRows(RecipientTable table, const QStringList& columns, const BulkRowProducer& producer,
+                            qint64 expectedRows = -1, Error* error = nullptr);
 
     // Deletes each element by its "ID" in one transaction (elements without one are
     // skipped); on a failure nothing is deleted, `error` is filled and the answer is
@@ -310,7 +322,6 @@ public:
 
 
 private:
-    enum class RecipientTable { Recipient, ExcludeRecipient };
     // The identifiers of a delete, read from the caller's elements one at a time.
     struct IDSource
     {
@@ -328,7 +339,7 @@ private:
     }
 
     bool insertOrReplaceRecipientRows(RecipientTable table, const RecipientSource& recipients,
-                                      const RecipientValidateBlock& validate, Error* error);
+                                      const RecipientValidateBlock& validate, qint64 expectedRows, Error* error);
     bool deleteRecipientRows(RecipientTable table, const IDSource& ids, Error* error);
     bool resetRecipientTable(RecipientTable table);
     // One statement outside a transaction; false and `error` filled when it failed.

@@ -6,7 +6,6 @@
 #include "storage/QVDatabase.h"
 #include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
-#include "storage/RowStatement.h"
 
 #include <QElapsedTimer>
 
@@ -29,17 +28,17 @@ QString createTableStatement(const QString& table)
 
 const QString kAddressIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS Contact_Address ON Contact (LocalPart, Domain)");
 
-// One column of the insert: its name and the position of its parameter.
+// One column of the load: its name and its position.
 struct ColumnSlot
 {
     QString name;
-    int parameter;
+    int column;
 };
 
-// Binds every column from the contact's map. Both are walked in name order at once (a
-// map is ordered by key), so a row costs one pass instead of a lookup per column; a
-// column the map lacks binds NULL, keys that are no column are ignored.
-void bindContact(RowStatement& statement, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
+// Sets every column from the contact's map. Both are walked in name order at once (a
+// map is ordered by key), so a row costs one pass instead of a lookup per column; keys
+// that are no column are ignored (the columns left alone are written NULL).
+void setContact(BulkRow& row, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
 {
     auto entry = values.constBegin();
     const auto end = values.constEnd();
@@ -47,9 +46,7 @@ void bindContact(RowStatement& statement, const std::vector<ColumnSlot>& columns
         while (entry != end && entry.key() < column.name)
             ++entry;
         if (entry != end && entry.key() == column.name)
-            statement.bind(column.parameter, entry.value());
-        else
-            statement.bind(column.parameter, QVariant());
+            row.setValue(column.column, entry.value());
     }
 }
 
@@ -108,10 +105,9 @@ QStringList ListRepository::contactColumns()
 }
 
 bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
-                                                const ContactValidateBlock& usingValidateBlock, Error* error)
+                                                const ContactValidateBlock& usingValidateBlock, Error* error,
+                                                qint64 expectedRows)
 {
-    QElapsedTimer clock;
-    clock.start();
     const QStringList columns = contactColumns();
     if (columns.isEmpty()) {
         const Error failure = databaseQueue() ? listError(QStringLiteral("the Contact table has no columns")) : openError();
@@ -120,69 +116,41 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
             *error = failure;
         return false;
     }
-    QStringList names;
-    QStringList parameters;
     std::vector<ColumnSlot> columnsByName;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        // Column names come from the file: a name the storage layer would not write
-        // into a statement fails the write rather than being written as it is.
-        if (!QV_db::isPlainIdentifier(columns.at(i))) {
-            const Error failure = listError(QStringLiteral("column name refused: %1").arg(columns.at(i)));
-            QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
-            if (error)
-                *error = failure;
-            return false;
-        }
-        names.append(QV_db::quoteIdentifier(columns.at(i)));
-        parameters.append(QStringLiteral("?%1").arg(i + 1));
-        columnsByName.push_back({columns.at(i), int(i) + 1});
-    }
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        columnsByName.push_back({columns.at(i), int(i)});
     std::sort(columnsByName.begin(), columnsByName.end(),
               [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO Contact (%1) VALUES (%2);")
-                            .arg(names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-    const qint64 fieldsTime = clock.nsecsElapsed();
-
-    qint64 valuesTime = 0;
-    qint64 updateTime = 0;
-    qint64 written = 0;
-    Error rowError;
-    const bool ok = repositorywork::inTransaction(
-        *this,
-        [&](QVDatabase& db) {
-            RowStatement statement(db, sql);
-            if (!statement.isValid()) {
-                rowError = statement.lastError();
-                QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", rowError);
-                return false;
-            }
-            QElapsedTimer step;
-            while (ListContactEntity* contact = contacts()) {
-                if (usingValidateBlock && !usingValidateBlock(*contact))
-                    continue;
-                ++written;
-                step.start();
-                if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
-                    contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
-                bindContact(statement, columnsByName, contact->dictionary());
-                const qint64 bound = step.nsecsElapsed();
-                const bool done = statement.execute();
-                valuesTime += bound;
-                updateTime += step.nsecsElapsed() - bound;
-                if (!done) {
-                    rowError = statement.lastError();
-                    QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", rowError);
-                    return false;
-                }
-            }
+    const auto producer = [&](BulkRow& row) {
+        while (ListContactEntity* contact = contacts()) {
+            if (usingValidateBlock && !usingValidateBlock(*contact))
+                continue;
+            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+                contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
+            setContact(row, columnsByName, contact->dictionary());
             return true;
-        },
-        error, true);
-    if (!ok && error && rowError)
-        *error = rowError;
-    QV_LOG_VERBOSE("%1 contact(s) inserted or replaced in %2s (fields:%3s - values:%4s - update:%5s)", written,
-                   seconds(clock.nsecsElapsed()), seconds(fieldsTime), seconds(valuesTime), seconds(updateTime));
-    return ok;
+        }
+        return false;
+    };
+    return writeContactRows(columns, producer, expectedRows, error);
+}
+
+bool ListRepository::writeContactRows(const QStringList& columns, const BulkRowProducer& producer,
+                                      qint64 expectedRows, Error* error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 written = 0;
+    Error failure;
+    if (!repositorywork::bulkLoad(*this, {kContact, columns, expectedRows}, ListContactEntity::kID(), freshRowIdentifier,
+                                  producer, &failure, &written)) {
+        QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
+        if (error)
+            *error = failure;
+        return false;
+    }
+    QV_LOG_VERBOSE("%1 contact(s) inserted or replaced in %2s", written, seconds(clock.nsecsElapsed()));
+    return true;
 }
 
 bool ListRepository::deleteContactsWithEmailAddress(const QList<EmailAddress>& addresses, Error* error)

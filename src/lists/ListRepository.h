@@ -4,6 +4,7 @@
 #include "ListContactEntity.h"
 #include "ListEntities.h"
 #include "storage/BaseRepository.h"
+#include "storage/BulkRowWriter.h"
 #include "storage/RepositoryTables.h"
 
 #include <functional>
@@ -55,17 +56,25 @@ public:
     // Insert-or-replace of every (accepted) contact with one statement over every
     // column of Contact, a column the contact lacks stored NULL. A contact without "ID"
     // receives a fresh one; a refused contact is left untouched.
+    // `expectedRows` (when known) lets a large write into a small table take the bulk
+    // path (BulkRowWriter).
     bool insertOrReplaceContactBulk(const ContactList& contacts, Error* error = nullptr)
     {
-        return insertOrReplaceContactBulk(contactsFrom(contacts), nullptr, error);
+        return insertOrReplaceContactBulk(contactsFrom(contacts), nullptr, error, contacts.size());
     }
     bool insertOrReplaceContactBulk(const ContactList& contacts, const ContactValidateBlock& usingValidateBlock,
                                     Error* error)
     {
-        return insertOrReplaceContactBulk(contactsFrom(contacts), usingValidateBlock, error);
+        return insertOrReplaceContactBulk(contactsFrom(contacts), usingValidateBlock, error, contacts.size());
     }
     bool insertOrReplaceContactBulk(const ContactSource& contacts, const ContactValidateBlock& usingValidateBlock,
-                                    Error* error);
+                                    Error* error, qint64 expectedRows = -1);
+    // The compact path: rows straight from a producer, no contact object per row.
+    // `columns` are Contact's column names in the order the producer sets them; a row
+    // whose "ID" is left unset gets a fresh one ("ID" is added to the columns when
+    // missing). One transaction: the first failing row rolls everything back.
+    bool writeContactRows(const QStringList& columns, const BulkRowProducer& producer, qint64 expectedRows = -1,
+                          Error* error = nullptr);
 
     // Deletes every contact with exactly these parts (the addresses are not validated).
     bool deleteContactsWithEmailAddress(const QList<EmailAddress>& addresses, Error* error = nullptr);

@@ -304,21 +304,35 @@ EntityPtr BaseRepository::baseObjectByPK(const BaseEntity& object, const QString
                                          const EntityFactory& withClass)
 {
     // Key values are bound, not written into the text: they compare exactly as stored
-    // (dates in their column text) and cannot change the statement.
-    QString condition;
-    QVariantMap keys;
-    for (const QString& column : object.getPK()) {
+    // (dates in their column text) and cannot change the statement. The text depends
+    // only on the table and its key columns, so each thread builds it once per table.
+    struct KeyedSelect
+    {
+        QStringList keys;
+        QString sql;
+    };
+    thread_local QHash<QString, KeyedSelect> selects;
+    const QStringList keys = object.getPK();
+    KeyedSelect& select = selects[withTableName];
+    if (select.sql.isEmpty() || select.keys != keys) {
+        QString condition;
+        for (const QString& column : keys) {
+            if (!condition.isEmpty())
+                condition += QLatin1String(" AND ");
+            condition += QStringLiteral("`%1` = ?").arg(column);
+        }
+        select.keys = keys;
+        select.sql = QStringLiteral("SELECT * FROM `%1`").arg(withTableName);
         if (!condition.isEmpty())
-            condition += QLatin1String(" AND ");
-        condition += QStringLiteral("`%1` = :%1").arg(column);
-        keys.insert(column, object.value(column));
+            select.sql += QStringLiteral(" WHERE %1").arg(condition);
+        select.sql += QStringLiteral(" LIMIT 1");
     }
-    QString sql = QStringLiteral("SELECT * FROM `%1`").arg(withTableName);
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE %1").arg(condition);
-    sql += QStringLiteral(" LIMIT 1");
+    QVariantList values;
+    values.reserve(keys.size());
+    for (const QString& column : keys)
+        values.append(object.value(column));
     EntityPtr found;
-    runQuery(sql, keys, [&](QVResultSet& rows) {
+    runQueryWithArguments(select.sql, values, [&](QVResultSet& rows) {
         found = withClass();
         found->loadFromResultSet(rows);
     });

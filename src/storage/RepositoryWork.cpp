@@ -91,4 +91,33 @@ bool inTransaction(BaseRepository& repository, const std::function<bool(QVDataba
     return ok;
 }
 
+bool bulkLoad(BaseRepository& repository, BulkLoad load, const QString& keyColumn,
+              const std::function<QString()>& freshKey, const BulkRowProducer& producer, Error* error, qint64* written)
+{
+    const auto queue = repository.databaseQueue();
+    if (!queue) {
+        if (error)
+            *error = repository.openError();
+        return false;
+    }
+    int keyIndex = int(load.columns.indexOf(keyColumn));
+    if (keyIndex < 0) {
+        keyIndex = int(load.columns.size());
+        load.columns.append(keyColumn);
+    }
+    const auto withKey = [&](BulkRow& row) {
+        if (!producer(row))
+            return false;
+        if (!row.isSet(keyIndex))
+            row.setText(keyIndex, freshKey());
+        return true;
+    };
+    bool ok = false;
+    Error failure = Error::withDescription(QStringLiteral("QVDatabase"), 21, QStringLiteral("database is not open"));
+    queue->inDatabase([&](QVDatabase& db) { ok = BulkRowWriter(db).load(load, withKey, &failure, written); });
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
 } // namespace repositorywork

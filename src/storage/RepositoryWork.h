@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseRepository.h"
+#include "BulkRowWriter.h"
 #include "core/Error.h"
 
 #include <QString>
@@ -29,5 +30,12 @@ QVariant scalar(BaseRepository& repository, const QString& sql, const QVariantLi
 // bounded larger page cache, for work on every row of a large table.
 bool inTransaction(BaseRepository& repository, const std::function<bool(QVDatabase&)>& work, Error* error,
                    bool largeCache = false, const QString& refusal = QStringLiteral("a row was refused"));
+
+// Streams rows into one of the repository's tables on its queue (BulkRowWriter). A row
+// whose `keyColumn` the producer left unset gets `freshKey()`; the column is added to
+// the load when missing. `written` receives the rows written.
+bool bulkLoad(BaseRepository& repository, BulkLoad load, const QString& keyColumn,
+              const std::function<QString()>& freshKey, const BulkRowProducer& producer, Error* error,
+              qint64* written = nullptr);
 
 } // namespace repositorywork

@@ -33,16 +33,69 @@ void RowStatement::bind(int index, const QVariant& value)
     if (!m_statement || index < 1 || index > parameterCount())
         return;
     if (value.metaType().id() == QMetaType::QString) {
-        const QString& text = *static_cast<const QString*>(value.constData());
-        std::string& buffer = m_texts[size_t(index - 1)];
-        // UTF-8 takes at most three bytes per UTF-16 unit.
-        buffer.resize(size_t(text.size()) * 3);
-        char* end = m_encoder.appendToBuffer(buffer.data(), text);
-        buffer.resize(size_t(end - buffer.data()));
-        sqlite3_bind_text64(m_statement, index, buffer.data(), buffer.size(), SQLITE_STATIC, SQLITE_UTF8);
+        // A null text binds empty text here, by the connection's rules.
+        bindEncoded(index, *static_cast<const QString*>(value.constData()));
         return;
     }
     QVSqlite::bindValue(m_statement, index, value, m_holders[size_t(index - 1)]);
+}
+
+void RowStatement::bindNull(int index)
+{
+    if (m_statement)
+        sqlite3_bind_null(m_statement, index);
+}
+
+void RowStatement::bindInteger(int index, qint64 value)
+{
+    if (m_statement)
+        sqlite3_bind_int64(m_statement, index, value);
+}
+
+void RowStatement::bindDouble(int index, double value)
+{
+    if (m_statement)
+        sqlite3_bind_double(m_statement, index, value);
+}
+
+void RowStatement::bindText(int index, QStringView text)
+{
+    if (!m_statement || index < 1 || index > parameterCount())
+        return;
+    if (text.isNull())
+        sqlite3_bind_null(m_statement, index);
+    else
+        bindEncoded(index, text);
+}
+
+void RowStatement::bindEncoded(int index, QStringView text)
+{
+    std::string& buffer = m_texts[size_t(index - 1)];
+    // UTF-8 takes at most three bytes per UTF-16 unit.
+    buffer.resize(size_t(text.size()) * 3);
+    char* end = m_encoder.appendToBuffer(buffer.data(), text);
+    buffer.resize(size_t(end - buffer.data()));
+    sqlite3_bind_text64(m_statement, index, buffer.data(), buffer.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void RowStatement::bindUtf8(int index, QByteArrayView text)
+{
+    if (!m_statement)
+        return;
+    if (text.isNull())
+        sqlite3_bind_null(m_statement, index);
+    else
+        sqlite3_bind_text64(m_statement, index, text.data(), sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void RowStatement::bindBlob(int index, QByteArrayView bytes)
+{
+    if (!m_statement)
+        return;
+    if (bytes.isNull())
+        sqlite3_bind_null(m_statement, index);
+    else
+        sqlite3_bind_blob64(m_statement, index, bytes.data(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
 }
 
 bool RowStatement::execute()

@@ -324,3 +324,57 @@ TEST_F(CampaignRecipients, AColumnNameTheStorageCannotQuoteIsRefusedBeforeAnySta
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("ReqCampaign RECIPIENT COLUMN NAME REFUSED")));
     EXPECT_EQ(repo().recipientCount(), 0);
 }
+
+TEST_F(CampaignRecipients, ACompactLargeLoadKeepsTheStoredSchemaAndTheWriteAheadLog)
+{
+    const QStringList fields = addFields(3);
+    const QString schemaQuery = QStringLiteral(
+        "SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), ';') FROM (SELECT * FROM sqlite_master "
+        "ORDER BY name)");
+    const QString before = file()->value(schemaQuery);
+    ASSERT_TRUE(before.contains(QStringLiteral("Recipient_Address")));
+
+    constexpr qint64 count = 30'000;
+    const QStringList columns = QStringList{"LocalPart", "Domain", "State", "Index"} + fields;
+    qint64 next = 0;
+    QByteArray localPart;
+    QByteArray versionsDuringLoad;
+    Error error;
+    ASSERT_TRUE(repo().writeRecipientRows(
+        CampaignRepository::RecipientTable::Recipient, columns,
+        [&](BulkRow& row) {
+            if (next >= count)
+                return false;
+            if (next == 0) {
+                // The file format versions in the database header: 2 under the write-ahead log, 1 without.
+                QFile database(repo().databasePath());
+                if (database.open(QIODevice::ReadOnly))
+                    versionsDuringLoad = database.read(20).mid(18, 2);
+            }
+            localPart = "user" + QByteArray::number(next);
+            row.setUtf8(0, localPart);
+            row.setText(1, u"domain.example");
+            row.setInteger(2, 0);
+            row.setInteger(3, next);
+            row.setText(4, QStringLiteral("f%1").arg(next));
+            row.setNull(5); // the third field is left alone: NULL as well
+            ++next;
+            return true;
+        },
+        count, &error))
+        << error.description().toStdString();
+
+    EXPECT_EQ(versionsDuringLoad, QByteArray("\x01\x01", 2)); // the rollback journal
+    EXPECT_EQ(file()->value(schemaQuery), before);
+    EXPECT_EQ(file()->value(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Recipient WHERE length(ID) = 22")),
+              QString::number(count));
+    EXPECT_EQ(file()->value(QStringLiteral("SELECT LocalPart, Domain, \"%1\", \"%2\", \"%3\" FROM Recipient WHERE "
+                                           "lower(LocalPart || '@' || Domain) = 'user12345@domain.example'")
+                                .arg(fields[0], fields[1], fields[2])),
+              QStringLiteral("user12345|domain.example|f12345|NULL|NULL"));
+    repo().databaseQueue()->inDatabase([](QVDatabase& db) {
+        QVResultSet mode = db.executeQuery(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.stringForColumnIndex(0), QStringLiteral("wal"));
+    });
+}

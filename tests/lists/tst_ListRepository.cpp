@@ -167,6 +167,38 @@ TEST_F(ListDatabase, BulkWriteFillsIdentifiersAndNullsAndSkipsRefusedContacts)
     EXPECT_TRUE(repo().insertOrReplaceContactBulk(ListRepository::ContactList{}));
 }
 
+TEST_F(ListDatabase, CompactRowsAreWrittenWithFreshIdentifiersAndAFailureWritesNone)
+{
+    const QStringList fields = addFields({QStringLiteral("City")});
+    const QStringList columns{ListContactEntity::kLocalPart(), ListContactEntity::kDomain(),
+                              ListContactEntity::kState(), fields.first()};
+    const auto rows = [](qint64 count, qint64 stateless) {
+        return [count, stateless, next = qint64(0)](BulkRow& row) mutable {
+            if (next >= count)
+                return false;
+            row.setText(0, QStringLiteral("c%1").arg(next));
+            row.setText(1, u"x.fr");
+            if (next != stateless)
+                row.setInteger(2, 0);
+            row.setText(3, u"Lyon");
+            ++next;
+            return true;
+        };
+    };
+    Error error;
+    ASSERT_TRUE(repo().writeContactRows(columns, rows(3, -1), 3, &error)) << error.description().toStdString();
+    EXPECT_EQ(file().rows(QStringLiteral("SELECT LocalPart, \"%1\", length(ID) FROM Contact ORDER BY LocalPart")
+                              .arg(fields.first())),
+              (QStringList{QStringLiteral("c0|Lyon|22"), QStringLiteral("c1|Lyon|22"), QStringLiteral("c2|Lyon|22")}));
+
+    // A large write whose last row breaks the NOT NULL State writes nothing.
+    EXPECT_FALSE(repo().writeContactRows(columns, rows(25'000, 24'999), 25'000, &error));
+    EXPECT_TRUE(error.description().contains(QStringLiteral("NOT NULL"))) << error.description().toStdString();
+    EXPECT_EQ(repo().countContacts(), 3);
+    EXPECT_EQ(file().rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Contact_Address'")),
+              QStringList{QStringLiteral("CREATE INDEX Contact_Address ON Contact (LocalPart, Domain)")});
+}
+
 TEST_F(ListDatabase, FieldColumnsAreCheckedQuotedAndOutliveTheirRows)
 {
     const QStringList fields = addFields({QStringLiteral("City")});
