@@ -6,6 +6,8 @@
 #include "domains/DomainRoutes.h"
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
+#include "routing/RoutingClock.h"
+#include "routing/RoutingProgressRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -54,6 +56,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    service->m_routingClock = std::make_unique<RoutingClock>();
+    RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_routingClock);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;

@@ -8,6 +8,7 @@
 class Database;
 class EventsHub;
 class HttpServer;
+class RoutingClock;
 class ServiceKeys;
 class TemplateShelf;
 struct ServiceContext;
@@ -48,6 +49,8 @@ public:
     // The events websocket, on the HTTP port.
     EventsHub& events() { return *m_events; }
     const ServiceKeys& keys() const { return *m_keys; }
+    // The time the routing service's sends move by (tests speed it up).
+    RoutingClock& routingClock() { return *m_routingClock; }
 
     static QString databasePath(const QString& dataFolder);
 
@@ -60,5 +63,6 @@ private:
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<EventsHub> m_events;
+    std::unique_ptr<RoutingClock> m_routingClock;
     std::unique_ptr<TemplateShelf> m_templates;
 };

@@ -4,6 +4,7 @@
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 #include "server/HttpServer.h"
+#include "server/SessionAccount.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
@@ -14,22 +15,6 @@
 
 namespace DomainRoutes {
 namespace {
-
-// The account the session may work on, or none.
-std::optional<AccountRow> sessionAccount(const ServiceRequest& request, ServiceContext& context)
-{
-    const QString token = QString::fromUtf8(request.header("token"));
-    const QString accountId = QString::fromUtf8(request.header("accountId"));
-    const std::optional<QString> user = token.isEmpty() ? std::nullopt : UserStore(context.database).sessionUser(token);
-    if (!user)
-        return std::nullopt;
-    AccountStore accounts(context.database);
-    for (const LicenseRow& license : accounts.licensesOfUser(*user)) {
-        if (license.accountId == accountId)
-            return accounts.account(accountId);
-    }
-    return std::nullopt;
-}
 
 bool hasDomain(const AccountRow& account, const QString& domain)
 {

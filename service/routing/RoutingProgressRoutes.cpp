@@ -1,0 +1,274 @@
+#include "RoutingProgressRoutes.h"
+
+#include "RoutingClock.h"
+#include "RoutingSendStore.h"
+#include "SendStateMachine.h"
+
+#include "server/HttpServer.h"
+#include "server/ServiceCodes.h"
+#include "server/ServiceContext.h"
+#include "server/ServiceRequest.h"
+#include "server/SessionAccount.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace RoutingProgressRoutes {
+namespace {
+
+ServiceReply unknownSession()
+{
+    return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+}
+
+ServiceReply invalid(const QString& message)
+{
+    return ServiceReply::error(400, ServiceCode::InvalidRequest, message);
+}
+
+// Starts the rests of the campaign's split test that wait for their winner.
+void startRests(RoutingSendStore& store, const QString& campaignId, const QDateTime& at)
+{
+    for (RoutingSendRow& send : store.sendsOfCampaign(campaignId)) {
+        if (!send.waitsForWinner)
+            continue;
+        SendStateMachine::startRest(send, at);
+        store.updateSend(send);
+    }
+}
+
+// The first split send (A or B) of the campaign, by creation.
+std::optional<RoutingSendRow> firstSplitSend(const QList<RoutingSendRow>& sends)
+{
+    const auto found = std::find_if(sends.cbegin(), sends.cend(), [](const RoutingSendRow& s) { return s.kind == 3; });
+    return found == sends.cend() ? std::nullopt : std::optional<RoutingSendRow>(*found);
+}
+
+// Brings the account's sends to the routing clock's time: due automatic winners first,
+// then each send's state as its timeline has it.
+void refresh(RoutingSendStore& store, const QString& accountId, const QDateTime& now)
+{
+    for (RoutingSplitRow& split : store.splitsOfAccount(accountId)) {
+        if (!split.winner.isEmpty() || split.triggerType == u"MANUAL" || !split.delaySeconds)
+            continue;
+        const std::optional<RoutingSendRow> first = firstSplitSend(store.sendsOfCampaign(split.campaignId));
+        if (!first)
+            continue;
+        const QDateTime due = first->createdAt.addSecs(*split.delaySeconds);
+        if (now < due)
+            continue;
+        split.winner = split.automaticWinner.isEmpty() ? first->id : split.automaticWinner;
+        split.winnerAt = due;
+        store.saveSplit(split);
+        startRests(store, split.campaignId, due);
+    }
+    for (RoutingSendRow& send : store.sendsOfAccount(accountId)) {
+        const SendStateMachine::Position position = SendStateMachine::positionAt(send, now);
+        if (position.state == send.state && position.reason == send.reason)
+            continue;
+        send.state = position.state;
+        send.reason = position.reason;
+        store.updateSend(send);
+    }
+}
+
+QJsonObject progressOf(const RoutingSendRow& send, const QDateTime& now)
+{
+    const SendStateMachine::Position position = SendStateMachine::positionAt(send, now);
+    QJsonObject object{
+        {QStringLiteral("id"), send.id},
+        {QStringLiteral("campaignId"), send.campaignId},
+        {QStringLiteral("sendState"), position.state},
+        {QStringLiteral("progress"), position.progress},
+        {QStringLiteral("creationDate"), RoutingSendStore::dateText(send.createdAt)},
+        {QStringLiteral("originalRecipientsCount"), send.recipients},
+        {QStringLiteral("kind"), send.kind},
+        {QStringLiteral("cost"),
+         QJsonObject{{QStringLiteral("cost"), double(send.recipients) * 0.001}, {QStringLiteral("unitCost"), 0.001}}},
+    };
+    if (send.displayName)
+        object.insert(QStringLiteral("displayName"), *send.displayName);
+    if (position.reason)
+        object.insert(QStringLiteral("reason"), *position.reason);
+    if (send.scheduledAt.isValid())
+        object.insert(QStringLiteral("scheduledSendDate"), RoutingSendStore::dateText(send.scheduledAt));
+    return object;
+}
+
+ServiceReply progress(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context);
+    if (!account)
+        return unknownSession();
+    RoutingSendStore store(context.database);
+    const QDateTime now = clock.now();
+    refresh(store, account->id, now);
+    QJsonArray sends;
+    for (const RoutingSendRow& send : store.sendsOfAccount(account->id))
+        sends.append(progressOf(send, now));
+    return ServiceReply::json({{QStringLiteral("sends"), sends}});
+}
+
+// The rest of the campaign's split test (the send that takes the winner's message).
+QString restOf(const QList<RoutingSendRow>& sends, const QString& fallback)
+{
+    for (const RoutingSendRow& send : sends) {
+        if (send.kind == 1)
+            return send.id;
+    }
+    return fallback;
+}
+
+ServiceReply splitWinner(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context);
+    if (!account)
+        return unknownSession();
+    const QString campaignId = request.arguments.value(0);
+    RoutingSendStore store(context.database);
+    refresh(store, account->id, clock.now());
+    const std::optional<RoutingSplitRow> split = store.split(campaignId);
+    if (!split || split->accountId != account->id)
+        return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No split test for this campaign"));
+    return ServiceReply::json({{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)},
+                               {QStringLiteral("copyFrom"), split->winner}});
+}
+
+ServiceReply chooseWinner(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context);
+    if (!account)
+        return unknownSession();
+    const QString campaignId = request.arguments.value(0);
+    const QString sendId = request.arguments.value(1);
+    RoutingSendStore store(context.database);
+    const QDateTime now = clock.now();
+    refresh(store, account->id, now);
+    std::optional<RoutingSplitRow> split = store.split(campaignId);
+    const std::optional<RoutingSendRow> send = store.send(sendId);
+    if (!split || split->accountId != account->id || !send || send->campaignId != campaignId || send->kind != 3)
+        return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such split send"));
+    if (!split->winner.isEmpty())
+        return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The winner is already chosen"));
+    split->winner = sendId;
+    split->winnerAt = now;
+    store.saveSplit(*split);
+    startRests(store, campaignId, now);
+    return ServiceReply::json(
+        {{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)}, {QStringLiteral("copyFrom"), sendId}});
+}
+
+ServiceReply cancel(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context);
+    if (!account)
+        return unknownSession();
+    RoutingSendStore store(context.database);
+    const QDateTime now = clock.now();
+    refresh(store, account->id, now);
+    std::optional<RoutingSendRow> send = store.send(request.arguments.value(0));
+    if (!send || send->accountId != account->id)
+        return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such send"));
+    if (!SendStateMachine::cancel(*send, now))
+        return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The send has already ended"));
+    send->state = SendStateMachine::positionAt(*send, now).state;
+    send->reason.reset();
+    store.updateSend(*send);
+    return ServiceReply::json({{QStringLiteral("id"), send->id}, {QStringLiteral("sendState"), send->state}});
+}
+
+// --- Stand-in routes ------------------------------------------------------------------------------
+
+ServiceReply createSend(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    RoutingSendRow send;
+    send.id = body.value(QStringLiteral("id")).toString();
+    send.campaignId = body.value(QStringLiteral("campaignId")).toString();
+    send.accountId = body.value(QStringLiteral("accountId")).toString();
+    if (send.id.isEmpty() || send.campaignId.isEmpty() || send.accountId.isEmpty())
+        return invalid(QStringLiteral("id, campaignId and accountId are required"));
+    if (body.value(QStringLiteral("displayName")).isString())
+        send.displayName = body.value(QStringLiteral("displayName")).toString();
+    send.kind = body.value(QStringLiteral("kind")).toInteger(1);
+    send.recipients = body.value(QStringLiteral("recipients")).toInteger(0);
+    send.createdAt = clock.now();
+    send.scheduledAt = RoutingSendStore::dateFromText(body.value(QStringLiteral("scheduledSendDate")).toString());
+    RoutingSendStore store(context.database);
+    const std::optional<RoutingSplitRow> split = store.split(send.campaignId);
+    SendStateMachine::start(send, split && split->winner.isEmpty() && send.kind == 1);
+    send.state = SendStateMachine::positionAt(send, send.createdAt).state;
+    if (!store.insertSend(send))
+        return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The send exists already"));
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("sendState"), send.state}});
+}
+
+ServiceReply defineSplit(const ServiceRequest& request, ServiceContext& context)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    RoutingSplitRow split;
+    split.campaignId = request.arguments.value(0);
+    split.accountId = body.value(QStringLiteral("accountId")).toString();
+    split.triggerType = body.value(QStringLiteral("triggerType")).toString(QStringLiteral("MANUAL"));
+    split.delaySeconds = SendStateMachine::delaySeconds(body.value(QStringLiteral("delay")).toString());
+    split.automaticWinner = body.value(QStringLiteral("automaticWinner")).toString();
+    if (split.accountId.isEmpty())
+        return invalid(QStringLiteral("accountId is required"));
+    if (!RoutingSendStore(context.database).saveSplit(split))
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the split test"));
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+}
+
+ServiceReply scriptSend(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+{
+    RoutingSendStore store(context.database);
+    std::optional<RoutingSendRow> send = store.send(request.arguments.value(0));
+    if (!send)
+        return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such send"));
+    QString error;
+    const std::optional<QList<SendTimelineStep>> timeline = SendStateMachine::timelineFromJson(
+        request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("steps")).toArray(), &error);
+    if (!timeline || timeline->isEmpty())
+        return invalid(error.isEmpty() ? QStringLiteral("steps are required") : error);
+    send->timeline = *timeline;
+    send->startedAt = clock.now();
+    send->waitsForWinner = false;
+    store.updateSend(*send);
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+}
+
+ServiceReply setClock(const ServiceRequest& request, RoutingClock& clock)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    if (body.value(QStringLiteral("speed")).isDouble())
+        clock.setSpeed(body.value(QStringLiteral("speed")).toDouble());
+    if (body.value(QStringLiteral("advanceSeconds")).isDouble())
+        clock.advance(body.value(QStringLiteral("advanceSeconds")).toInteger());
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok},
+                               {QStringLiteral("now"), RoutingSendStore::dateText(clock.now())},
+                               {QStringLiteral("speed"), clock.speed()}});
+}
+
+} // namespace
+
+void registerRoutes(HttpServer& server, ServiceContext& context, RoutingClock& clock)
+{
+    using Method = QHttpServerRequest::Method;
+    const auto route = [&](Method method, const char* path, auto handler) {
+        server.addRoute(method, QString::fromLatin1(path),
+                        [&context, &clock, handler](const ServiceRequest& request) { return handler(request, context, clock); });
+    };
+    route(Method::Get, "/re/api/progress/", progress);
+    route(Method::Get, "/re/api/campaigns/*/sends", splitWinner);
+    route(Method::Get, "/re/api/splitWinner/*/send/*", chooseWinner);
+    route(Method::Post, "/re/api/sends/*/cancel", cancel);
+    route(Method::Post, "/standin/routing/sends", createSend);
+    route(Method::Post, "/standin/routing/sends/*/script", scriptSend);
+    route(Method::Post, "/standin/routing/campaigns/*/split",
+          [](const ServiceRequest& request, ServiceContext& c, RoutingClock&) { return defineSplit(request, c); });
+    route(Method::Post, "/standin/routing/clock",
+          [](const ServiceRequest& request, ServiceContext&, RoutingClock& c) { return setClock(request, c); });
+}
+
+} // namespace RoutingProgressRoutes
