@@ -1,0 +1,247 @@
+#include "SendingSessionFixture.h"
+
+#include "LogCapture.h"
+
+#include "core/Strings.h"
+#include "sending/RoutingSplitRest.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace sendingtest;
+
+namespace {
+
+class RoutingProgressSessions : public SendingSessionTest
+{
+};
+
+} // namespace
+
+TEST_F(RoutingProgressSessions, AFinishedSendFinishesTheCampaignAndStaysInTheHistory)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    const QString sendB = campaign->metadata()->SendB();
+    route(campaign, sendA, 1);
+    script(sendA, {{"RECEIVED", 0, 0}, {"QUEUE", 10, 0}, {"FINISH", 20, 0}});
+    auto observer = std::make_shared<RecordingObserver>();
+    m_progress->addObserver(observer);
+
+    advanceService(12);
+    poll();
+    EXPECT_EQ(sendEntry(cid, sendA)->state, 1);
+    EXPECT_EQ(m_progress->objectForKeyedSubscript(sendA)->sendState, "QUEUE");
+    // Queued without a split: the unused B message goes.
+    EXPECT_TRUE(campaign->repository()->sendFromId(sendB).isEmpty());
+
+    advanceService(10);
+    poll();
+    EXPECT_EQ(campaign->repository()->sendFromId(sendA).value("State").toLongLong(), -106);
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
+    const std::shared_ptr<CampaignMetadata> stored = storedMetadata(cid);
+    EXPECT_EQ(stored->State(), 2);
+    const RoutingProgressSend record = *m_progress->objectForKeyedSubscript(sendA);
+    EXPECT_EQ(record.sendState, "FINISH");
+    EXPECT_EQ(stored->SentDate().toSecsSinceEpoch(), record.sentDate().toSecsSinceEpoch());
+    EXPECT_EQ(entryOf(cid)->state(), 2);
+    ASSERT_EQ(observer->told.size(), 2);
+    EXPECT_EQ(observer->told.last().sendState, "FINISH");
+
+    // Finished: nothing in flight, no request.
+    LogCapture log;
+    m_progress->progress();
+    EXPECT_TRUE(log.has(QVLog::Info, QStringLiteral("[aid:%1-uid:%2|ROUTING_PROGRESS] No send have to progress - exit")
+                                         .arg(m_account, m_manager->loginId())));
+
+    const QString path = m_progress->path();
+    reopenSession();
+    EXPECT_EQ(m_progress->path(), path);
+    EXPECT_FALSE(m_progress->isFirstTime());
+    ASSERT_TRUE(m_progress->objectForKeyedSubscript(sendA));
+    EXPECT_EQ(m_progress->objectForKeyedSubscript(sendA)->sendState, "FINISH");
+    EXPECT_EQ(m_progress->lastSendForCampaignId(cid)->uid, sendA);
+}
+
+TEST_F(RoutingProgressSessions, ARefusedSendGivesTheCampaignAFreshUnsentSendA)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    route(campaign, sendA, 1);
+    script(sendA, {{"RECEIVED", 0, 0}, {"IN_MODERATION", 1, 0}, {"REFUSED_BY_MODERATION", 2, 9}});
+    advanceService(3);
+    poll();
+
+    const std::shared_ptr<CampaignMetadata> stored = storedMetadata(cid);
+    EXPECT_EQ(stored->State(), 0);
+    const QString newA = stored->SendA();
+    EXPECT_NE(newA, sendA);
+    EXPECT_TRUE(campaign->repository()->sendFromId(sendA).isEmpty());
+    EXPECT_EQ(campaign->repository()->sendFromId(newA).value("State").toLongLong(), -101);
+    EXPECT_TRUE(sendEntry(cid, newA));
+    const RoutingProgressSend record = *m_progress->objectForKeyedSubscript(sendA);
+    EXPECT_EQ(record.reason, 9);
+    EXPECT_EQ(record.description(), Strings::text(QStringLiteral("UcCampManage_REJECTED_PHISHING")));
+}
+
+TEST_F(RoutingProgressSessions, ACancelReachesTheServiceAndComesBackAsUserAborted)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    route(campaign, sendA, 1);
+    advanceService(3); // queued
+    poll();
+    ASSERT_EQ(sendEntry(cid, sendA)->state, 1);
+
+    int done = 0;
+    Error failure;
+    RoutingSplitRest::cancelRoutingSend(sendA, cid, [&done] { ++done; }, [&](const Error& error) {
+        ++done;
+        failure = error;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
+    EXPECT_FALSE(failure) << failure.description().toStdString();
+    poll();
+    EXPECT_EQ(m_progress->objectForKeyedSubscript(sendA)->sendState, "USER_ABORTED");
+    EXPECT_EQ(storedMetadata(cid)->State(), 0);
+    EXPECT_NE(storedMetadata(cid)->SendA(), sendA);
+
+    // Once ended, the service refuses another cancel.
+    done = 0;
+    RoutingSplitRest::cancelRoutingSend(sendA, cid, [&done] { ++done; }, [&](const Error& error) {
+        done = 2;
+        failure = error;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(RoutingProgressSessions, AnAutomaticSplitGivesTheRestTheWinnersSettings)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    CampaignMetadata& metadata = *campaign->metadata();
+    metadata.setSplitMessageKind(3);
+    metadata.setSplitTriggerKind(1);
+    metadata.setSplitDelayKind(0);
+    metadata.setSplitDelay(1);
+    metadata.setNormalCount(10);
+    const QString sendA = metadata.SendA();
+    const QString sendB = metadata.SendB();
+    campaign->sendConfigurationB()->setSubject(QStringLiteral("Subject of B"));
+    ASSERT_TRUE(campaign->repository()->updateSendSetting(*campaign->sendConfigurationB()));
+    Error error;
+    const QString rest = campaign->copySend(sendA, 1, &error);
+    ASSERT_FALSE(rest.isEmpty()) << error.description().toStdString();
+    ASSERT_TRUE(standin(QStringLiteral("standin/routing/campaigns/%1/split").arg(cid),
+                        {{"accountId", m_account}, {"triggerType", "BESTOPENRATE"}, {"delay", "PT1H"},
+                         {"automaticWinner", sendB}}));
+    // A and B went out two hours ago and have finished; the rest waits for the winner.
+    const QDateTime twoHoursAgo = Clock::now().addSecs(-7200);
+    route(campaign, sendA, 3, 4, twoHoursAgo);
+    route(campaign, sendB, 3, 4, twoHoursAgo);
+    route(campaign, rest, 1, 7, twoHoursAgo);
+    for (const QString& send : {sendA, sendB})
+        ASSERT_TRUE(campaign->repository()->updateSendState(-106, twoHoursAgo, send));
+    campaign->reloadIndexObject();
+    indexer()->setItem(campaign);
+
+    int winnerRequests = 0;
+    m_progress->setWinnerRequest([&winnerRequests](const QString& id, auto success, auto failure) {
+        ++winnerRequests;
+        RoutingSplitRest::winnerSendOf(id, std::move(success), std::move(failure));
+    });
+    // The rest moved (received) but the service names no winner yet: asked once, and
+    // the rest's state is left for the next cycle to ask again.
+    poll();
+    EXPECT_EQ(winnerRequests, 1);
+    EXPECT_EQ(sendEntry(cid, rest)->state, -104);
+    EXPECT_TRUE(storedMetadata(cid)->SplitWinnerSend().isEmpty());
+
+    advanceService(3600 + 3); // the decision is due: the rest queued 3 s later
+    poll();
+    EXPECT_EQ(winnerRequests, 2);
+    const std::shared_ptr<CampaignMetadata> stored = storedMetadata(cid);
+    EXPECT_EQ(stored->SplitWinnerSend(), sendB);
+    EXPECT_EQ(stored->State(), 3);
+    EXPECT_EQ(stored->NormalCount(), 17);
+    EXPECT_FALSE(stored->RequestedSendDate().isValid());
+    const QVariantMap restRow = campaign->repository()->sendFromId(rest);
+    EXPECT_EQ(restRow.value("State").toLongLong(), 1);
+    const auto settings = campaign->repository()->sendSettingWhereID(restRow.value("SendSetting_ID").toString());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Subject(), "Subject of B");
+    // B keeps its own settings row.
+    EXPECT_NE(campaign->sendConfigurationB()->ID(), restRow.value("SendSetting_ID"));
+}
+
+TEST_F(RoutingProgressSessions, OnlyOneCycleRunsAtATime)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    route(campaign, campaign->metadata()->SendA(), 1);
+    LogCapture log;
+    m_progress->progress();
+    ASSERT_TRUE(m_progress->isInProgress());
+    m_progress->progress();
+    EXPECT_TRUE(log.has(QVLog::Info, QStringLiteral("[aid:%1-uid:%2|ROUTING_PROGRESS] Already waiting progress - exit")
+                                         .arg(m_account, m_manager->loginId())));
+    ASSERT_TRUE(waitUntil([&] { return !m_progress->isInProgress(); }, NetworkWaitMs));
+}
+
+TEST_F(RoutingProgressSessions, TheHistoryIsSealedRewrittenOnlyWhenItChangesAndReplacedWhenUnreadable)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString sendA = campaign->metadata()->SendA();
+    route(campaign, sendA, 1);
+    script(sendA, {{"RECEIVED", 0, 0}});
+    poll();
+    m_progress->waitForWrites();
+    const QString path = m_progress->path();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sealed = file.readAll();
+    file.close();
+    EXPECT_FALSE(sealed.contains(sendA.toUtf8()));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    // The same answer again: nothing to write.
+    const qint64 inode = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    poll();
+    m_progress->waitForWrites();
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), sealed);
+    EXPECT_EQ(QFileInfo(path).lastModified().toMSecsSinceEpoch(), inode);
+
+    // A damaged history is moved aside and a fresh one written in its place.
+    m_progress->waitForWrites();
+    m_progress.reset();
+    ASSERT_TRUE(signOut(m_manager));
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(sealed.left(sealed.size() / 2));
+    }
+    openSession();
+    m_progress->waitForWrites();
+    EXPECT_TRUE(m_progress->isFirstTime());
+    EXPECT_TRUE(m_progress->sends().isEmpty());
+    const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral(".routing.unreadable-*")},
+                                                              QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).dir().filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), sealed.left(sealed.size() / 2));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(m_progress->uid().startsWith(m_account + QLatin1Char('|')));
+    EXPECT_EQ(m_progress->uid().size(), m_account.size() + 1 + 22);
+}
