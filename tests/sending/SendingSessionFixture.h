@@ -28,8 +28,8 @@ struct RecordingObserver : RoutingProgressObserver
     QList<RoutingProgressSend> told;
 };
 
-// An open account session against the in-process service whose progress task stays
-// quiet (the tests tick the manager themselves), with the routing clock stopped so that
+// An open account session against the in-process service whose progress task is
+// stopped (the tests tick the manager themselves), with the routing clock stopped so that
 // the sends move only when a test advances it.
 class SendingSessionTest : public SessionTest
 {
@@ -39,7 +39,6 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        RoutingProgressTask::setDefaultInterval(3600);
         m_service->routingClock().setSpeed(0);
         openSession();
     }
@@ -47,7 +46,6 @@ protected:
     {
         m_campaigns.clear();
         SessionTest::TearDown();
-        RoutingProgressTask::setDefaultInterval(5);
     }
 
     void openSession()
@@ -60,6 +58,12 @@ protected:
         ASSERT_TRUE(m_manager->loginToLicense(shop));
         m_progress = m_manager->routingProgressManager();
         ASSERT_TRUE(m_progress);
+        // The tests tick the manager themselves: the task's first tick (1 s after the
+        // start) would race them.
+        for (const std::shared_ptr<Task>& task : m_manager->taskManager()->tasks()) {
+            if (task->className() == u"RoutingProgressTask")
+                task->stop();
+        }
     }
     // Signs out and opens the account again: a new progress manager reads the history.
     void reopenSession()

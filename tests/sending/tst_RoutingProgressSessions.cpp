@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 using namespace sendingtest;
 
@@ -244,4 +245,155 @@ TEST_F(RoutingProgressSessions, TheHistoryIsSealedRewrittenOnlyWhenItChangesAndR
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(m_progress->uid().startsWith(m_account + QLatin1Char('|')));
     EXPECT_EQ(m_progress->uid().size(), m_account.size() + 1 + 22);
+}
+
+TEST_F(RoutingProgressSessions, ThePollRunsOnlyWhileASendIsInFlight)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    CampaignMetadata& metadata = *campaign->metadata();
+    const QString sendA = metadata.SendA();
+    const QString sendB = metadata.SendB();
+    EXPECT_TRUE(m_progress->progressNeeded()); // a fresh history polls once
+    EXPECT_FALSE(m_progress->progressNeeded());
+
+    // A waiting rest of a manual split never polls by itself.
+    metadata.setSplitMessageKind(2);
+    metadata.setSplitTriggerKind(0);
+    route(campaign, sendA, 1);
+    ASSERT_TRUE(campaign->repository()->updateSendState(-106, Clock::now(), sendB));
+    campaign->reloadIndexObject();
+    indexer()->setItem(campaign);
+    EXPECT_FALSE(m_progress->progressNeeded());
+
+    // An automatic one waits for the split's delay after the A/B send.
+    metadata.setSplitTriggerKind(2);
+    metadata.setSplitDelayKind(1);
+    metadata.setSplitDelay(1);
+    route(campaign, sendB, 3, 3, Clock::now().addSecs(-3600));
+    ASSERT_TRUE(campaign->repository()->updateSendState(-106, Clock::now().addSecs(-3600), sendB));
+    campaign->reloadIndexObject();
+    indexer()->setItem(campaign);
+    EXPECT_FALSE(m_progress->progressNeeded());
+    {
+        Clock::ScopedClock later(Clock::now().addDays(1).addSecs(1));
+        EXPECT_TRUE(m_progress->progressNeeded());
+    }
+
+    // A send in local state 3 polls once its date has passed.
+    metadata.setSplitMessageKind(0);
+    ASSERT_TRUE(campaign->repository()->updateSendState(3, Clock::now().addSecs(60), sendA));
+    campaign->reloadIndexObject();
+    indexer()->setItem(campaign);
+    EXPECT_FALSE(m_progress->progressNeeded());
+    ASSERT_TRUE(campaign->repository()->updateSendState(3, Clock::now().addSecs(-60), sendA));
+    campaign->reloadIndexObject();
+    indexer()->setItem(campaign);
+    EXPECT_TRUE(m_progress->progressNeeded());
+}
+
+TEST_F(RoutingProgressSessions, AManualSplitRestSendsWithTheChosenWinner)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    CampaignMetadata& metadata = *campaign->metadata();
+    metadata.setSplitMessageKind(2);
+    metadata.setSplitTriggerKind(0);
+    const QString sendA = metadata.SendA();
+    const QString sendB = metadata.SendB();
+    Error error;
+    const QString rest = campaign->copySend(sendA, 1, &error);
+    ASSERT_FALSE(rest.isEmpty());
+    ASSERT_TRUE(standin(QStringLiteral("standin/routing/campaigns/%1/split").arg(cid),
+                        {{"accountId", m_account}, {"triggerType", "MANUAL"}}));
+    route(campaign, sendA, 3);
+    route(campaign, sendB, 3);
+    route(campaign, rest, 1);
+
+    // An unknown send is refused and changes nothing.
+    int done = 0;
+    RoutingSplitRest::sendSplitRestForCampaign(campaign, rest, [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(storedMetadata(cid)->State(), 1);
+    EXPECT_TRUE(storedMetadata(cid)->SplitWinnerSend().isEmpty());
+
+    done = 0;
+    RoutingSplitRest::sendSplitRestForCampaign(campaign, sendB, [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(storedMetadata(cid)->State(), 3);
+    EXPECT_EQ(storedMetadata(cid)->SplitWinnerSend(), sendB);
+    EXPECT_EQ(entryOf(cid)->state(), 3);
+
+    // The rest now moves on the service and finishes the campaign with the others.
+    advanceService(60);
+    poll();
+    EXPECT_EQ(sendEntry(cid, rest)->state, -106);
+    EXPECT_EQ(storedMetadata(cid)->State(), 2);
+}
+
+TEST_F(RoutingProgressSessions, AFinishedSendLeavesTheCampaignWhileAnotherIsInFlight)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    Error error;
+    const QString repeated = campaign->copySend(sendA, 4, &error);
+    ASSERT_FALSE(repeated.isEmpty());
+    route(campaign, sendA, 1);
+    route(campaign, repeated, 4);
+    script(sendA, {{"FINISH", 0, 0}});
+    script(repeated, {{"QUEUE", 0, 0}});
+    LogCapture log;
+    poll();
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
+    EXPECT_EQ(sendEntry(cid, repeated)->state, 1);
+    EXPECT_EQ(storedMetadata(cid)->State(), 1);
+    EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("[aid:%1-uid:%2-cid:%3-sid:%4|ROUTING_PROGRESS] Campaign state "
+                                                    "cannot be changed to 2 - another send is in progress")
+                                         .arg(m_account, m_manager->loginId(), cid, sendA)));
+}
+
+TEST_F(RoutingProgressSessions, AScheduledSendKeepsTheDateItWasRegisteredWith)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    route(campaign, sendA, 1);
+    RoutingProgressSend registered = *m_progress->objectForKeyedSubscript(sendA);
+    const QDateTime requested = QDateTime(QDate(2030, 1, 2), QTime(8, 0), QTimeZone::utc());
+    registered.scheduledSendDate = requested;
+    m_progress->setObject(registered, sendA);
+    script(sendA, {{"SCHEDULED", 0, 0}});
+    poll();
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -100);
+    EXPECT_EQ(m_progress->objectForKeyedSubscript(sendA)->scheduledSendDate, requested);
+    EXPECT_EQ(m_progress->lastSendForCampaignId(cid)->sentDate(), requested);
+}
+
+TEST_F(RoutingProgressSessions, TheProgressTaskFollowsASendToItsEnd)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    route(campaign, sendA, 1);
+    m_service->routingClock().setSpeed(20); // the default timeline ends 10 s in: half a second
+    RoutingProgressTask::setDefaultInterval(0.1);
+    std::shared_ptr<Task> task;
+    for (const std::shared_ptr<Task>& each : m_manager->taskManager()->tasks()) {
+        if (each->className() == u"RoutingProgressTask")
+            task = each;
+    }
+    ASSERT_TRUE(task);
+    task->start();
+    EXPECT_TRUE(waitUntil([&] { return storedMetadata(cid)->State() == 2; }, NetworkWaitMs));
+    task->stop();
+    RoutingProgressTask::setDefaultInterval(5);
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
 }
