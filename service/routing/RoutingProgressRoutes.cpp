@@ -73,6 +73,15 @@ void refresh(RoutingSendStore& store, const QString& accountId, const QDateTime&
     }
 }
 
+// What a session's request works on: its account's sends, brought to the routing
+// clock's time.
+struct AccountSends
+{
+    QString id;
+    RoutingSendStore store;
+    QDateTime now;
+};
+
 QJsonObject progressOf(const RoutingSendRow& send, const QDateTime& now)
 {
     const SendStateMachine::Position position = SendStateMachine::positionAt(send, now);
@@ -96,17 +105,11 @@ QJsonObject progressOf(const RoutingSendRow& send, const QDateTime& now)
     return object;
 }
 
-ServiceReply progress(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+ServiceReply progress(const ServiceRequest&, AccountSends& account)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
-    if (!account)
-        return unknownSession();
-    RoutingSendStore store(context.database);
-    const QDateTime now = clock.now();
-    refresh(store, account->id, now);
     QJsonArray sends;
-    for (const RoutingSendRow& send : store.sendsOfAccount(account->id))
-        sends.append(progressOf(send, now));
+    for (const RoutingSendRow& send : account.store.sendsOfAccount(account.id))
+        sends.append(progressOf(send, account.now));
     return ServiceReply::json({{QStringLiteral("sends"), sends}});
 }
 
@@ -120,55 +123,42 @@ QString restOf(const QList<RoutingSendRow>& sends, const QString& fallback)
     return fallback;
 }
 
-ServiceReply splitWinner(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+ServiceReply splitWinner(const ServiceRequest& request, AccountSends& account)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
-    if (!account)
-        return unknownSession();
     const QString campaignId = request.arguments.value(0);
-    RoutingSendStore store(context.database);
-    refresh(store, account->id, clock.now());
+    RoutingSendStore& store = account.store;
     const std::optional<RoutingSplitRow> split = store.split(campaignId);
-    if (!split || split->accountId != account->id)
+    if (!split || split->accountId != account.id)
         return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No split test for this campaign"));
     return ServiceReply::json({{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)},
                                {QStringLiteral("copyFrom"), split->winner}});
 }
 
-ServiceReply chooseWinner(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+ServiceReply chooseWinner(const ServiceRequest& request, AccountSends& account)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
-    if (!account)
-        return unknownSession();
     const QString campaignId = request.arguments.value(0);
     const QString sendId = request.arguments.value(1);
-    RoutingSendStore store(context.database);
-    const QDateTime now = clock.now();
-    refresh(store, account->id, now);
+    RoutingSendStore& store = account.store;
     std::optional<RoutingSplitRow> split = store.split(campaignId);
     const std::optional<RoutingSendRow> send = store.send(sendId);
-    if (!split || split->accountId != account->id || !send || send->campaignId != campaignId || send->kind != 3)
+    if (!split || split->accountId != account.id || !send || send->campaignId != campaignId || send->kind != 3)
         return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such split send"));
     if (!split->winner.isEmpty())
         return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The winner is already chosen"));
     split->winner = sendId;
-    split->winnerAt = now;
+    split->winnerAt = account.now;
     store.saveSplit(*split);
-    startRests(store, campaignId, now);
+    startRests(store, campaignId, account.now);
     return ServiceReply::json(
         {{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)}, {QStringLiteral("copyFrom"), sendId}});
 }
 
-ServiceReply cancel(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+ServiceReply cancel(const ServiceRequest& request, AccountSends& account)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
-    if (!account)
-        return unknownSession();
-    RoutingSendStore store(context.database);
-    const QDateTime now = clock.now();
-    refresh(store, account->id, now);
+    RoutingSendStore& store = account.store;
+    const QDateTime& now = account.now;
     std::optional<RoutingSendRow> send = store.send(request.arguments.value(0));
-    if (!send || send->accountId != account->id)
+    if (!send || send->accountId != account.id)
         return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such send"));
     if (!SendStateMachine::cancel(*send, now))
         return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The send has already ended"));
@@ -259,10 +249,21 @@ void registerRoutes(HttpServer& server, ServiceContext& context, RoutingClock& c
         server.addRoute(method, QString::fromLatin1(path),
                         [&context, &clock, handler](const ServiceRequest& request) { return handler(request, context, clock); });
     };
-    route(Method::Get, "/re/api/progress/", progress);
-    route(Method::Get, "/re/api/campaigns/*/sends", splitWinner);
-    route(Method::Get, "/re/api/splitWinner/*/send/*", chooseWinner);
-    route(Method::Post, "/re/api/sends/*/cancel", cancel);
+    const auto sessionRoute = [&](Method method, const char* path, ServiceReply (*handler)(const ServiceRequest&,
+                                                                                           AccountSends&)) {
+        server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
+            const std::optional<AccountRow> account = sessionAccount(request, context);
+            if (!account)
+                return unknownSession();
+            AccountSends sends{account->id, RoutingSendStore(context.database), clock.now()};
+            refresh(sends.store, sends.id, sends.now);
+            return handler(request, sends);
+        });
+    };
+    sessionRoute(Method::Get, "/re/api/progress/", progress);
+    sessionRoute(Method::Get, "/re/api/campaigns/*/sends", splitWinner);
+    sessionRoute(Method::Get, "/re/api/splitWinner/*/send/*", chooseWinner);
+    sessionRoute(Method::Post, "/re/api/sends/*/cancel", cancel);
     route(Method::Post, "/standin/routing/sends", createSend);
     route(Method::Post, "/standin/routing/sends/*/script", scriptSend);
     route(Method::Post, "/standin/routing/campaigns/*/split",

@@ -21,18 +21,6 @@ DateFormatter& dateFormatter()
     return formatter;
 }
 
-std::optional<double> optionalNumber(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
-}
-
-void insertNumber(QJsonObject& object, const QString& key, const std::optional<double>& value)
-{
-    if (value)
-        object.insert(key, *value);
-}
-
 Error missingKey(const QString& record, const QString& key)
 {
     return Error::withDescription(RecordJSON::ErrorDomain, RecordJSON::MissingRequiredKey,
@@ -69,14 +57,15 @@ bool requiredText(const QJsonObject& object, const QString& key, const QString& 
 QJsonObject RoutingProgressSendCost::toJsonObject() const
 {
     QJsonObject object;
-    insertNumber(object, QStringLiteral("cost"), cost);
-    insertNumber(object, QStringLiteral("unitCost"), unitCost);
+    JSONModel::insertOptional(object, QStringLiteral("cost"), cost);
+    JSONModel::insertOptional(object, QStringLiteral("unitCost"), unitCost);
     return object;
 }
 
 RoutingProgressSendCost RoutingProgressSendCost::fromJsonObject(const QJsonObject& object)
 {
-    return {optionalNumber(object, QStringLiteral("cost")), optionalNumber(object, QStringLiteral("unitCost"))};
+    return {JSONModel::optionalDouble(object, QStringLiteral("cost")),
+            JSONModel::optionalDouble(object, QStringLiteral("unitCost"))};
 }
 
 quint64 RoutingProgressSend::state() const
@@ -117,10 +106,9 @@ QJsonObject RoutingProgressSend::toJsonObject() const
     QJsonObject object;
     object.insert(IdKey, uid);
     object.insert(CampaignIdKey, campaignId);
-    if (displayName)
-        object.insert(QStringLiteral("displayName"), *displayName);
+    JSONModel::insertOptional(object, QStringLiteral("displayName"), displayName);
     object.insert(SendStateKey, sendState);
-    insertNumber(object, QStringLiteral("progress"), progress);
+    JSONModel::insertOptional(object, QStringLiteral("progress"), progress);
     JSONModel::insertOptional(object, QStringLiteral("reason"), reason);
     if (creationDate.isValid())
         object.insert(QStringLiteral("creationDate"), stringFromDate(creationDate));
@@ -147,7 +135,7 @@ std::optional<RoutingProgressSend> RoutingProgressSend::fromJsonObject(const QJs
         || !requiredText(object, SendStateKey, record, send.sendState, error))
         return std::nullopt;
     send.displayName = JSONModel::optionalText(object, QStringLiteral("displayName"));
-    send.progress = optionalNumber(object, QStringLiteral("progress"));
+    send.progress = JSONModel::optionalDouble(object, QStringLiteral("progress"));
     send.reason = JSONModel::optionalInteger(object, QStringLiteral("reason"));
     send.creationDate = dateFromString(object.value(QStringLiteral("creationDate")).toString());
     send.scheduledSendDate = dateFromString(object.value(QStringLiteral("scheduledSendDate")).toString());
