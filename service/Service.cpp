@@ -48,7 +48,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_keys = ServiceKeys::loadOrCreate(settings.dataFolder, error);
     if (!service->m_keys)
         return nullptr;
-    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys});
+    service->m_routingClock = std::make_unique<RoutingClock>();
+    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys, *service->m_routingClock});
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
     service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
@@ -56,8 +57,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
-    service->m_routingClock = std::make_unique<RoutingClock>();
-    RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_routingClock);
+    RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;

@@ -60,9 +60,9 @@ private:
     Settings m_settings;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<ServiceKeys> m_keys;
+    std::unique_ptr<RoutingClock> m_routingClock;
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<EventsHub> m_events;
-    std::unique_ptr<RoutingClock> m_routingClock;
     std::unique_ptr<TemplateShelf> m_templates;
 };

@@ -2,9 +2,9 @@
 
 #include "db/Database.h"
 #include "model/AccountStore.h"
+#include "model/SessionAccount.h"
 #include "model/UserStore.h"
 #include "server/HttpServer.h"
-#include "server/SessionAccount.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
@@ -27,7 +27,7 @@ bool hasDomain(const AccountRow& account, const QString& domain)
 
 ServiceReply check(const ServiceRequest& request, ServiceContext& context, const char* kind)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context);
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     const QString domain = request.arguments.value(0);

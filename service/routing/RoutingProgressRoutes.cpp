@@ -8,7 +8,7 @@
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
-#include "server/SessionAccount.h"
+#include "model/SessionAccount.h"
 
 #include <QJsonArray>
 
@@ -242,8 +242,9 @@ ServiceReply setClock(const ServiceRequest& request, RoutingClock& clock)
 
 } // namespace
 
-void registerRoutes(HttpServer& server, ServiceContext& context, RoutingClock& clock)
+void registerRoutes(HttpServer& server, ServiceContext& context)
 {
+    RoutingClock& clock = context.routingClock;
     using Method = QHttpServerRequest::Method;
     const auto route = [&](Method method, const char* path, auto handler) {
         server.addRoute(method, QString::fromLatin1(path),
@@ -252,7 +253,7 @@ void registerRoutes(HttpServer& server, ServiceContext& context, RoutingClock& c
     const auto sessionRoute = [&](Method method, const char* path, ServiceReply (*handler)(const ServiceRequest&,
                                                                                            AccountSends&)) {
         server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
-            const std::optional<AccountRow> account = sessionAccount(request, context);
+            const std::optional<AccountRow> account = sessionAccount(request, context.database);
             if (!account)
                 return unknownSession();
             AccountSends sends{account->id, RoutingSendStore(context.database), clock.now()};

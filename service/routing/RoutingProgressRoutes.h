@@ -1,7 +1,6 @@
 #pragma once
 
 class HttpServer;
-class RoutingClock;
 struct ServiceContext;
 
 // The routing service's answers about sends already uploaded: their progress
@@ -22,6 +21,6 @@ struct ServiceContext;
 //  POST standin/routing/clock {"speed", "advanceSeconds"}: the routing clock.
 namespace RoutingProgressRoutes {
 
-void registerRoutes(HttpServer& server, ServiceContext& context, RoutingClock& clock);
+void registerRoutes(HttpServer& server, ServiceContext& context);
 
 } // namespace RoutingProgressRoutes

@@ -1,6 +1,7 @@
 #pragma once
 
 class Database;
+class RoutingClock;
 class ServiceKeys;
 
 // What the request handlers work with.
@@ -8,4 +9,6 @@ struct ServiceContext
 {
     Database& database;
     const ServiceKeys& keys;
+    // The time the routing service's sends move by.
+    RoutingClock& routingClock;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Records.h"
+
+#include <optional>
+
+class Database;
+struct ServiceRequest;
+
+// The account a request's session may work on: the session of its "token" header must
+// be open and its user must hold an account record of the "accountId" header. None
+// otherwise.
+std::optional<AccountRow> sessionAccount(const ServiceRequest& request, Database& database);
