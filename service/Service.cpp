@@ -8,6 +8,7 @@
 #include "events/EventsRoutes.h"
 #include "routing/RoutingClock.h"
 #include "routing/RoutingProgressRoutes.h"
+#include "routing/RoutingRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -57,6 +58,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_events = std::make_unique<EventsHub>(*service->m_http, *service->m_context);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
+    // On the upload's tables: after them.
     RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
@@ -80,6 +83,7 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     }
     GuardedTcpServer::Limits limits;
     limits.maximumBodyBytes = m_settings.maximumBodyBytes;
+    limits.maximumBodyBytesByPath.insert("/re/api/campaigns", m_settings.maximumCampaignUploadBytes);
     limits.requestDeadlineMs = m_settings.requestDeadlineMs;
     auto* server = new GuardedTcpServer(limits, m_http.get());
     if (!server->listen(address, port)) {

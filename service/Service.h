@@ -31,6 +31,8 @@ public:
         bool testRoutes = false;
         // A request whose body is larger is refused (413) before its body is read.
         qint64 maximumBodyBytes = 32 * 1024 * 1024;
+        // The campaign upload carries the recipients files of up to a million recipients.
+        qint64 maximumCampaignUploadBytes = 512 * 1024 * 1024;
         // A connection whose request has not fully arrived this long after its first
         // byte is closed.
         int requestDeadlineMs = 30'000;

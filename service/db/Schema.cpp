@@ -90,36 +90,6 @@ const char* const Steps[] = {
     UPDATE sessions SET closed_at = COALESCE(closed_at, strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
                         token = 'cleared-' || rowid;
     )sql",
-    // The sends handed to the routing service, each moving along its timeline (a JSON
-    // list of states and their second after started_at), and the split tests.
-    R"sql(
-    CREATE TABLE routing_sends (
-        id TEXT PRIMARY KEY,
-        campaign_id TEXT NOT NULL,
-        account_id TEXT NOT NULL,
-        display_name TEXT,
-        kind INTEGER NOT NULL,
-        recipients INTEGER NOT NULL DEFAULT 0,
-        state TEXT NOT NULL,
-        reason INTEGER,
-        created_at TEXT NOT NULL,
-        scheduled_at TEXT,
-        started_at TEXT NOT NULL,
-        timeline TEXT NOT NULL DEFAULT '[]',
-        waits_for_winner INTEGER NOT NULL DEFAULT 0
-    );
-    CREATE INDEX routing_sends_account ON routing_sends(account_id);
-    CREATE INDEX routing_sends_campaign ON routing_sends(campaign_id);
-    CREATE TABLE routing_splits (
-        campaign_id TEXT PRIMARY KEY,
-        account_id TEXT NOT NULL,
-        trigger_type TEXT NOT NULL,
-        delay_seconds INTEGER,
-        automatic_winner TEXT,
-        winner TEXT,
-        winner_at TEXT
-    );
-    )sql",
 };
 
 } // namespace

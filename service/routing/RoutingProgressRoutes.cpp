@@ -2,6 +2,7 @@
 
 #include "RoutingClock.h"
 #include "RoutingSendStore.h"
+#include "RoutingStore.h"
 #include "SendStateMachine.h"
 
 #include "server/HttpServer.h"
@@ -47,15 +48,41 @@ std::optional<RoutingSendRow> firstSplitSend(const QList<RoutingSendRow>& sends)
 
 // Brings the account's sends to the routing clock's time: due automatic winners first,
 // then each send's state as its timeline has it.
+// The split test of a campaign: the one recorded, else the one its uploaded document
+// describes (recorded then).
+std::optional<RoutingSplitRow> splitOf(RoutingSendStore& store, const RoutingSendRow& send)
+{
+    if (std::optional<RoutingSplitRow> split = store.split(send.campaignId))
+        return split;
+    const QJsonObject details = store.campaignDocument(send.campaignId).value(QStringLiteral("splitDetails")).toObject();
+    if (details.isEmpty())
+        return std::nullopt;
+    RoutingSplitRow split;
+    split.campaignId = send.campaignId;
+    split.accountId = send.accountId;
+    split.triggerType = details.value(QStringLiteral("triggerType")).toString(QStringLiteral("MANUAL"));
+    split.delaySeconds = SendStateMachine::delaySeconds(details.value(QStringLiteral("delay")).toString());
+    store.saveSplit(split);
+    return split;
+}
+
 void refresh(RoutingSendStore& store, const QString& accountId, const QDateTime& now)
 {
+    // Sends the upload stored start their timelines when the service first looks at them.
+    for (RoutingSendRow& send : store.sendsOfAccount(accountId)) {
+        if (send.startedAt.isValid())
+            continue;
+        const std::optional<RoutingSplitRow> split = splitOf(store, send);
+        SendStateMachine::start(send, now, split && split->winner.isEmpty() && send.kind == 1);
+        store.updateSend(send);
+    }
     for (RoutingSplitRow& split : store.splitsOfAccount(accountId)) {
         if (!split.winner.isEmpty() || split.triggerType == u"MANUAL" || !split.delaySeconds)
             continue;
         const std::optional<RoutingSendRow> first = firstSplitSend(store.sendsOfCampaign(split.campaignId));
         if (!first)
             continue;
-        const QDateTime due = first->createdAt.addSecs(*split.delaySeconds);
+        const QDateTime due = first->startedAt.addSecs(*split.delaySeconds);
         if (now < due)
             continue;
         split.winner = split.automaticWinner.isEmpty() ? first->id : split.automaticWinner;
@@ -170,28 +197,29 @@ ServiceReply cancel(const ServiceRequest& request, AccountSends& account)
 
 // --- Stand-in routes ------------------------------------------------------------------------------
 
-ServiceReply createSend(const ServiceRequest& request, ServiceContext& context, RoutingClock& clock)
+ServiceReply createSend(const ServiceRequest& request, ServiceContext& context, RoutingClock&)
 {
     const QJsonObject body = request.jsonObject().value_or(QJsonObject());
-    RoutingSendRow send;
-    send.id = body.value(QStringLiteral("id")).toString();
+    RoutingStore::SendRow send;
+    send.sendId = body.value(QStringLiteral("id")).toString();
     send.campaignId = body.value(QStringLiteral("campaignId")).toString();
     send.accountId = body.value(QStringLiteral("accountId")).toString();
-    if (send.id.isEmpty() || send.campaignId.isEmpty() || send.accountId.isEmpty())
+    if (send.sendId.isEmpty() || send.campaignId.isEmpty() || send.accountId.isEmpty())
         return invalid(QStringLiteral("id, campaignId and accountId are required"));
-    if (body.value(QStringLiteral("displayName")).isString())
-        send.displayName = body.value(QStringLiteral("displayName")).toString();
     send.kind = body.value(QStringLiteral("kind")).toInteger(1);
-    send.recipients = body.value(QStringLiteral("recipients")).toInteger(0);
-    send.createdAt = clock.now();
-    send.scheduledAt = RoutingSendStore::dateFromText(body.value(QStringLiteral("scheduledSendDate")).toString());
-    RoutingSendStore store(context.database);
-    const std::optional<RoutingSplitRow> split = store.split(send.campaignId);
-    SendStateMachine::start(send, split && split->winner.isEmpty() && send.kind == 1);
-    send.state = SendStateMachine::positionAt(send, send.createdAt).state;
-    if (!store.insertSend(send))
-        return ServiceReply::error(409, ServiceCode::InvalidRequest, QStringLiteral("The send exists already"));
-    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("sendState"), send.state}});
+    send.recipientCount = body.value(QStringLiteral("recipients")).toInteger(0);
+    if (body.value(QStringLiteral("scheduledSendDate")).isString())
+        send.requestedSendDate = body.value(QStringLiteral("scheduledSendDate")).toString();
+    RoutingStore::CampaignUpload upload;
+    upload.campaignId = send.campaignId;
+    upload.accountId = send.accountId;
+    upload.displayName = body.value(QStringLiteral("displayName")).toString();
+    upload.document = QByteArrayLiteral("{}");
+    upload.sends = {send};
+    QString why;
+    if (!RoutingStore::storeUpload(context.database, upload, &why))
+        return ServiceReply::error(409, ServiceCode::InvalidRequest, why);
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
 }
 
 ServiceReply defineSplit(const ServiceRequest& request, ServiceContext& context)
@@ -244,6 +272,7 @@ ServiceReply setClock(const ServiceRequest& request, RoutingClock& clock)
 
 void registerRoutes(HttpServer& server, ServiceContext& context)
 {
+    RoutingSendStore::prepareTables(context.database);
     RoutingClock& clock = context.routingClock;
     using Method = QHttpServerRequest::Method;
     const auto route = [&](Method method, const char* path, auto handler) {

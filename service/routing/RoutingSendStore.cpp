@@ -1,14 +1,20 @@
 #include "RoutingSendStore.h"
 
 #include "db/Database.h"
+#include "model/Records.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
 
 namespace {
 
-const char* const SendColumns = "SELECT id, campaign_id, account_id, display_name, kind, recipients, state, reason, "
-                                "created_at, scheduled_at, started_at, timeline, waits_for_winner FROM routing_sends ";
+// The sends table of the upload (RoutingStore) with the columns of the timelines.
+const char* const SendColumns
+    = "SELECT s.send_id, s.campaign_id, s.account_id, c.display_name, s.kind, s.recipient_count, s.state, s.reason, "
+      "s.created_at, s.requested_send_date, s.started_at, s.timeline, s.waits_for_winner "
+      "FROM routing_sends s LEFT JOIN routing_campaigns c ON c.campaign_id = s.campaign_id ";
+const char* const TimelineColumns[] = {"reason INTEGER", "started_at TEXT", "timeline TEXT",
+                                       "waits_for_winner INTEGER NOT NULL DEFAULT 0"};
 const char* const SplitColumns = "SELECT campaign_id, account_id, trigger_type, delay_seconds, automatic_winner, "
                                  "winner, winner_at FROM routing_splits ";
 
@@ -61,59 +67,65 @@ QString RoutingSendStore::dateText(const QDateTime& date)
 QDateTime RoutingSendStore::dateFromText(const QString& text)
 {
     QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
-    date.setTimeZone(QTimeZone::utc());
-    return date;
+    if (!date.isValid())
+        date = QDateTime::fromString(text, Qt::ISODate);
+    return date.isValid() ? date.toUTC() : QDateTime();
 }
 
-bool RoutingSendStore::insertSend(const RoutingSendRow& send)
+bool RoutingSendStore::prepareTables(Database& database)
 {
-    Database::Statement statement(
-        m_database, "INSERT INTO routing_sends (id, campaign_id, account_id, display_name, kind, recipients, state, "
-                    "reason, created_at, scheduled_at, started_at, timeline, waits_for_winner) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    statement.bind(1, send.id)
-        .bind(2, send.campaignId)
-        .bind(3, send.accountId)
-        .bind(4, optionalValue(send.displayName))
-        .bind(5, send.kind)
-        .bind(6, send.recipients)
-        .bind(7, send.state)
-        .bind(8, optionalValue(send.reason))
-        .bind(9, dateText(send.createdAt))
-        .bind(10, optionalDate(send.scheduledAt))
-        .bind(11, dateText(send.startedAt))
-        .bind(12, timelineText(send.timeline))
-        .bind(13, send.waitsForWinner);
-    return statement.run();
+    QStringList columns;
+    Database::Statement info(database, "PRAGMA table_info(routing_sends)");
+    while (info.next())
+        columns.append(info.text(1));
+    for (const char* column : TimelineColumns) {
+        const QString name = QString::fromLatin1(column).section(u' ', 0, 0);
+        if (!columns.contains(name)
+            && !database.exec((QByteArray("ALTER TABLE routing_sends ADD COLUMN ") + column).constData()))
+            return false;
+    }
+    return database.exec(R"sql(
+        CREATE TABLE IF NOT EXISTS routing_splits (
+            campaign_id TEXT PRIMARY KEY,
+            account_id TEXT NOT NULL,
+            trigger_type TEXT NOT NULL,
+            delay_seconds INTEGER,
+            automatic_winner TEXT,
+            winner TEXT,
+            winner_at TEXT
+        );
+    )sql");
 }
 
 bool RoutingSendStore::updateSend(const RoutingSendRow& send)
 {
-    Database::Statement statement(m_database, "UPDATE routing_sends SET state = ?2, reason = ?3, started_at = ?4, "
-                                              "timeline = ?5, waits_for_winner = ?6 WHERE id = ?1");
+    Database::Statement statement(m_database,
+                                  "UPDATE routing_sends SET state = ?2, reason = ?3, started_at = ?4, timeline = ?5, "
+                                  "waits_for_winner = ?6, updated_at = ?7 WHERE send_id = ?1");
     statement.bind(1, send.id)
         .bind(2, send.state)
         .bind(3, optionalValue(send.reason))
         .bind(4, dateText(send.startedAt))
         .bind(5, timelineText(send.timeline))
-        .bind(6, send.waitsForWinner);
+        .bind(6, send.waitsForWinner)
+        .bind(7, ServiceValues::now());
     return statement.run();
 }
 
 std::optional<RoutingSendRow> RoutingSendStore::send(const QString& id) const
 {
-    const QList<RoutingSendRow> sends = sendsWhere("WHERE id = ?1", id);
+    const QList<RoutingSendRow> sends = sendsWhere("WHERE s.send_id = ?1", id);
     return sends.isEmpty() ? std::nullopt : std::optional<RoutingSendRow>(sends.first());
 }
 
 QList<RoutingSendRow> RoutingSendStore::sendsOfAccount(const QString& accountId) const
 {
-    return sendsWhere("WHERE account_id = ?1 ORDER BY created_at, rowid", accountId);
+    return sendsWhere("WHERE s.account_id = ?1 ORDER BY s.created_at, s.rowid", accountId);
 }
 
 QList<RoutingSendRow> RoutingSendStore::sendsOfCampaign(const QString& campaignId) const
 {
-    return sendsWhere("WHERE campaign_id = ?1 ORDER BY created_at, rowid", campaignId);
+    return sendsWhere("WHERE s.campaign_id = ?1 ORDER BY s.created_at, s.rowid", campaignId);
 }
 
 QList<RoutingSendRow> RoutingSendStore::sendsWhere(const char* sql, const QString& value) const
@@ -170,4 +182,11 @@ QList<RoutingSplitRow> RoutingSendStore::splitsWhere(const char* sql, const QStr
         splits.append(split);
     }
     return splits;
+}
+
+QJsonObject RoutingSendStore::campaignDocument(const QString& campaignId) const
+{
+    Database::Statement statement(m_database, "SELECT document FROM routing_campaigns WHERE campaign_id = ?1");
+    statement.bind(1, campaignId);
+    return statement.next() ? QJsonDocument::fromJson(statement.text(0).toUtf8()).object() : QJsonObject();
 }

@@ -2,6 +2,7 @@
 
 #include "SendStateMachine.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -9,13 +10,17 @@
 
 class Database;
 
-// The stand-in's sends and split tests in its database.
+// The timelines of the sends the upload stored (RoutingStore's routing_sends, with the
+// columns added here) and the campaigns' split tests. A send whose timeline has not
+// started yet has no started_at.
 class RoutingSendStore
 {
 public:
     explicit RoutingSendStore(Database& database) : m_database(database) {}
 
-    bool insertSend(const RoutingSendRow& send);
+    // Adds the timeline columns to the sends table and the split tests table, when
+    // missing.
+    static bool prepareTables(Database& database);
     // Writes the state, reason, timeline and start of the send.
     bool updateSend(const RoutingSendRow& send);
     std::optional<RoutingSendRow> send(const QString& id) const;
@@ -26,6 +31,8 @@ public:
     bool saveSplit(const RoutingSplitRow& split);
     std::optional<RoutingSplitRow> split(const QString& campaignId) const;
     QList<RoutingSplitRow> splitsOfAccount(const QString& accountId) const;
+    // The campaign document of the campaign's last upload; empty without one.
+    QJsonObject campaignDocument(const QString& campaignId) const;
 
     // "yyyy-MM-ddTHH:mm:ss.zzzZ", the form of the progress answers.
     static QString dateText(const QDateTime& date);

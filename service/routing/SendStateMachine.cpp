@@ -14,15 +14,15 @@ QList<SendTimelineStep> normalTimeline()
             {QStringLiteral("FINISH"), 10, {}}};
 }
 
-void start(RoutingSendRow& send, bool isSplitRest)
+void start(RoutingSendRow& send, const QDateTime& at, bool isSplitRest)
 {
-    send.startedAt = send.createdAt;
+    send.startedAt = at;
     send.waitsForWinner = isSplitRest;
     if (isSplitRest) {
         send.timeline = {{QStringLiteral("RECEIVED"), 0, {}}};
         return;
     }
-    const qint64 wait = send.scheduledAt.isValid() ? send.createdAt.secsTo(send.scheduledAt) : 0;
+    const qint64 wait = send.scheduledAt.isValid() ? at.secsTo(send.scheduledAt) : 0;
     if (wait <= 0) {
         send.timeline = normalTimeline();
         return;

@@ -29,7 +29,7 @@ struct RoutingSendRow
     qint64 recipients = 0;
     QDateTime createdAt;
     QDateTime scheduledAt; // invalid without a requested date
-    QDateTime startedAt;   // when the timeline's second 0 is
+    QDateTime startedAt;   // when the timeline's second 0 is; invalid until it starts
     QList<SendTimelineStep> timeline;
     // The rest of a split test waits for its winner before its timeline starts.
     bool waitsForWinner = false;
@@ -61,8 +61,8 @@ namespace SendStateMachine {
 
 // RECEIVED at 0, QUEUE at 2 s, ROUTING at 4 s, FINISH at 10 s.
 QList<SendTimelineStep> normalTimeline();
-// Fills the timeline of a new send (started at its creation).
-void start(RoutingSendRow& send, bool isSplitRest);
+// Fills the timeline of a send the service takes on at `at`.
+void start(RoutingSendRow& send, const QDateTime& at, bool isSplitRest);
 // The rest of a split test starts once the winner is known, at `at`.
 void startRest(RoutingSendRow& rest, const QDateTime& at);
 

@@ -93,13 +93,22 @@ private:
                 lengthSeen = true;
             }
         }
-        if (length > m_limits.maximumBodyBytes)
+        if (length > bodyLimitFor(head))
             return refuse(413, "Payload Too Large");
         m_bodyLeft = length;
         if (length == 0)
             requestComplete();
         else
             m_state = State::Body;
+    }
+
+    // The limit of the request line's path ("POST /path?query HTTP/1.1").
+    qint64 bodyLimitFor(const QByteArray& head) const
+    {
+        const QList<QByteArray> requestLine = head.left(head.indexOf('\n')).trimmed().split(' ');
+        QByteArray path = requestLine.value(1);
+        path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+        return m_limits.maximumBodyBytesByPath.value(path, m_limits.maximumBodyBytes);
     }
 
     void requestComplete()

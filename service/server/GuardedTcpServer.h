@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QTcpServer>
 
 // The listening socket of the HTTP server. Qt's HTTP server reads a request's whole
@@ -15,6 +17,8 @@ public:
     struct Limits
     {
         qint64 maximumBodyBytes = 32 * 1024 * 1024;
+        // Paths that take larger bodies (a campaign's recipients files), with their limit.
+        QHash<QByteArray, qint64> maximumBodyBytesByPath;
         qint64 maximumHeaderBytes = 64 * 1024;
         int requestDeadlineMs = 30'000;
     };

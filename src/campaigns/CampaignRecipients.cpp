@@ -9,6 +9,7 @@
 #include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -325,6 +326,31 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::func
 void CampaignRepository::enumerateRecipientsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)
 {
     enumerateRows(QStringLiteral("select * from Recipient where Send_ID = ?"), {sendID}, usingBlock);
+}
+
+bool CampaignRepository::enumerateRecipientColumnsWhereSendID(const QString& sendID, const QStringList& columns,
+                                                              const RecipientColumnsBlock& usingBlock)
+{
+    QSet<QString> existing;
+    enumerateRecipientTableInfoUsingBlock(
+        [&](const QVariantMap& row) { existing.insert(row.value(QStringLiteral("name")).toString()); });
+    // Columns the table lacks read as NULL; the others are selected by quoted name.
+    QStringList selected;
+    QList<int> positions;
+    for (const QString& column : columns) {
+        positions.append(existing.contains(column) ? int(selected.size()) : -1);
+        if (existing.contains(column))
+            selected.append(QV_db::quoteIdentifier(column));
+    }
+    if (selected.isEmpty())
+        selected.append(QStringLiteral("NULL"));
+    const QString sql = QStringLiteral("SELECT %1 FROM Recipient WHERE Send_ID = ?").arg(selected.join(u','));
+    QList<QByteArrayView> values(columns.size());
+    return runQueryWithArguments(sql, {sendID}, [&](QVResultSet& rows) {
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            values[i] = positions.at(i) < 0 ? QByteArrayView() : rows.utf8ForColumnIndex(positions.at(i));
+        usingBlock(values);
+    });
 }
 
 qint64 CampaignRepository::recipientCount()

@@ -175,6 +175,12 @@ public:
     void enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock);
     // Every column of the recipients assigned to a send.
     void enumerateRecipientsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock);
+    // The same for large sends: the named columns of each recipient as UTF-8 views
+    // (null for NULL, or for a column the table lacks), valid during the call only.
+    // False when the query failed.
+    using RecipientColumnsBlock = std::function<void(const QList<QByteArrayView>& values)>;
+    bool enumerateRecipientColumnsWhereSendID(const QString& sendID, const QStringList& columns,
+                                              const RecipientColumnsBlock& usingBlock);
     qint64 recipientCount();
 
     // --- Sends, settings and contents -------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "RoutingProgressManager.h"
 
 #include "RoutingProgressFile.h"
-#include "RoutingSplitRest.h"
+#include "Routing.h"
 
 #include "account/StoreManager.h"
 #include "api/APIClient.h"
@@ -43,9 +43,14 @@ RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManage
     const QString folder = storeManager ? storeManager->accountPath() : QString();
     m_file = std::make_unique<RoutingProgressFile>(folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral(".routing")));
     m_observers.setSilentWhenEmpty(true);
-    m_winnerRequest = [](const QString& campaignID, std::function<void(const QString&)> success,
-                         std::function<void(const Error&)> failure) {
-        RoutingSplitRest::winnerSendOf(campaignID, std::move(success), std::move(failure));
+    m_winnerRequest = [this](const QString& campaignID, std::function<void(const QString&)> success,
+                             std::function<void(const Error&)> failure) {
+        Routing::Environment environment;
+        environment.accountID = m_accountID;
+        environment.loginID = m_loginID;
+        const std::shared_ptr<StoreManager> session = m_storeManager.lock();
+        environment.apiClient = session ? session->apiClient() : nullptr;
+        Routing::winnerSendOf(campaignID, environment, std::move(success), std::move(failure));
     };
     load();
 }
@@ -120,6 +125,22 @@ void RoutingProgressManager::save()
 void RoutingProgressManager::waitForWrites()
 {
     m_file->waitForWrites();
+}
+
+void RoutingProgressManager::registerRoutedSends(const QList<Routing::ProgressEntry>& entries)
+{
+    for (const Routing::ProgressEntry& entry : entries) {
+        RoutingProgressSend send;
+        send.uid = entry.uid;
+        send.campaignId = entry.campaignId;
+        send.displayName = entry.displayName;
+        send.sendState = entry.sendState;
+        send.creationDate = entry.creationDate;
+        send.scheduledSendDate = entry.scheduledSendDate;
+        send.kind = entry.kind;
+        setObject(send, send.uid);
+    }
+    save();
 }
 
 std::optional<RoutingProgressSend> RoutingProgressManager::objectForKeyedSubscript(const QString& sendID) const

@@ -2,6 +2,7 @@
 
 #include "RoutingProgressObserver.h"
 #include "RoutingProgressSend.h"
+#include "Routing.h"
 
 #include "core/MultiDelegate.h"
 
@@ -56,6 +57,9 @@ public:
     bool progressNeeded();
     // Writes the history (Routing calls it after registering the sends of an upload).
     void save();
+    // Stores a record for each send of a successful upload ("RECEIVED", created now,
+    // the campaign's requested date), then saves.
+    void registerRoutedSends(const QList<Routing::ProgressEntry>& entries);
     // Returns once the history writes queued so far are on disk.
     void waitForWrites();
 

@@ -163,6 +163,16 @@ QVariantMap QVResultSet::resultDictionary() const
     return row;
 }
 
+QByteArrayView QVResultSet::utf8ForColumnIndex(int index) const
+{
+    if (!m_statement || index < 0)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    if (!text)
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, index));
+}
+
 QString QVResultSet::stringForColumnIndex(int index) const
 {
     if (!m_statement || index < 0)

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QHash>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -52,6 +53,9 @@ public:
     QVariantMap resultDictionary() const;
 
     QString stringForColumnIndex(int index) const;
+    // The column's text as SQLite holds it (UTF-8), without a copy: valid until the
+    // next row. Null for NULL.
+    QByteArrayView utf8ForColumnIndex(int index) const;
     QString stringForColumn(const QString& name) const;
     bool boolForColumnIndex(int index) const;
     bool boolForColumn(const QString& name) const;

@@ -26,7 +26,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace campaignfixture;
 
@@ -82,24 +81,7 @@ protected:
     // The first value of a query of the service's database.
     QString queryService(const char* sql, const QString& argument = {})
     {
-        sqlite3* db = nullptr;
-        QString result;
-        if (sqlite3_open_v2(QFile::encodeName(m_service.databasePath()).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr)
-            == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-                const QByteArray bound = argument.toUtf8();
-                if (!argument.isNull())
-                    sqlite3_bind_text(statement, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-                    result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return result;
+        return m_service.queryRows(sql, argument).value(0);
     }
 
     // Asks the service to push events to the user's websockets; how many it reached.

@@ -10,6 +10,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Clock.h"
 #include "routing/RoutingClock.h"
+#include "sending/Routing.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
 #include "storage/CampaignIndex.h"
@@ -76,6 +77,19 @@ protected:
     }
 
     std::shared_ptr<CampaignIndexer> indexer() const { return m_manager->campaignIndexer(); }
+
+    // What Routing's requests need of the session.
+    Routing::Environment environment() const
+    {
+        Routing::Environment environment;
+        environment.accountID = m_account;
+        environment.loginID = m_manager->loginId();
+        environment.apiClient = m_manager->apiClient();
+        environment.indexCampaign = [indexer = indexer()](const std::shared_ptr<CampaignManager>& campaign) {
+            indexer->setItem(campaign);
+        };
+        return environment;
+    }
 
     std::shared_ptr<CampaignManager> newCampaign()
     {

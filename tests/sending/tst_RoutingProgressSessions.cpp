@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 
 #include "core/Strings.h"
-#include "sending/RoutingSplitRest.h"
+#include "sending/Routing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,13 +96,14 @@ TEST_F(RoutingProgressSessions, ACancelReachesTheServiceAndComesBackAsUserAborte
     const QString cid = campaign->indexKey();
     const QString sendA = campaign->metadata()->SendA();
     route(campaign, sendA, 1);
-    advanceService(3); // queued
+    script(sendA, {{"RECEIVED", 0, 0}, {"QUEUE", 2, 0}, {"FINISH", 60, 0}});
+    advanceService(3);
     poll();
     ASSERT_EQ(sendEntry(cid, sendA)->state, 1);
 
     int done = 0;
     Error failure;
-    RoutingSplitRest::cancelRoutingSend(sendA, cid, [&done] { ++done; }, [&](const Error& error) {
+    Routing::cancelRoutingSend(sendA, cid, environment(), [&done] { ++done; }, [&](const Error& error) {
         ++done;
         failure = error;
     });
@@ -115,7 +116,7 @@ TEST_F(RoutingProgressSessions, ACancelReachesTheServiceAndComesBackAsUserAborte
 
     // Once ended, the service refuses another cancel.
     done = 0;
-    RoutingSplitRest::cancelRoutingSend(sendA, cid, [&done] { ++done; }, [&](const Error& error) {
+    Routing::cancelRoutingSend(sendA, cid, environment(), [&done] { ++done; }, [&](const Error& error) {
         done = 2;
         failure = error;
     });
@@ -155,9 +156,9 @@ TEST_F(RoutingProgressSessions, AnAutomaticSplitGivesTheRestTheWinnersSettings)
     indexer()->setItem(campaign);
 
     int winnerRequests = 0;
-    m_progress->setWinnerRequest([&winnerRequests](const QString& id, auto success, auto failure) {
+    m_progress->setWinnerRequest([this, &winnerRequests](const QString& id, auto success, auto failure) {
         ++winnerRequests;
-        RoutingSplitRest::winnerSendOf(id, std::move(success), std::move(failure));
+        Routing::winnerSendOf(id, environment(), std::move(success), std::move(failure));
     });
     // The rest moved (received) but the service names no winner yet: asked once, and
     // the rest's state is left for the next cycle to ask again.
@@ -314,14 +315,14 @@ TEST_F(RoutingProgressSessions, AManualSplitRestSendsWithTheChosenWinner)
 
     // An unknown send is refused and changes nothing.
     int done = 0;
-    RoutingSplitRest::sendSplitRestForCampaign(campaign, rest, [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    Routing::sendSplitRestForCampaign(campaign, rest, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_EQ(done, 2);
     EXPECT_EQ(storedMetadata(cid)->State(), 1);
     EXPECT_TRUE(storedMetadata(cid)->SplitWinnerSend().isEmpty());
 
     done = 0;
-    RoutingSplitRest::sendSplitRestForCampaign(campaign, sendB, [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    Routing::sendSplitRestForCampaign(campaign, sendB, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(storedMetadata(cid)->State(), 3);

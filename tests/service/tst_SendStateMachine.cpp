@@ -14,7 +14,7 @@ RoutingSendRow newSend(const QDateTime& scheduled = {}, bool isSplitRest = false
     send.id = QStringLiteral("s1");
     send.createdAt = Start;
     send.scheduledAt = scheduled;
-    SendStateMachine::start(send, isSplitRest);
+    SendStateMachine::start(send, Start, isSplitRest);
     return send;
 }
 

@@ -119,6 +119,13 @@ TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
     EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 413 Payload Too Large");
     EXPECT_TRUE(refused.closedByService);
 
+    // A campaign upload carries up to a million recipients: the same size is read whole
+    // (and then refused for its content, not its size).
+    const QByteArray campaign = "POST /re/api/campaigns HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
+        + "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
+    const RawExchange read = exchange(port(), campaign + QByteArray(52428800, 'a'), NetworkWaitMs, true);
+    EXPECT_EQ(statusLine(read.received), "HTTP/1.1 401 Unauthorized");
+
     // A body of unknown length is refused too, and the service still answers afterwards.
     const RawExchange chunked = exchange(
         port(), "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n");

@@ -1,6 +1,9 @@
 #include "ServiceProcess.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -74,4 +77,28 @@ void ServiceProcess::stop()
     if (!m_process.waitForFinished(WaitMs))
         m_process.kill();
     m_process.waitForFinished(WaitMs);
+}
+
+QStringList ServiceProcess::queryRows(const char* sql, const QString& argument) const
+{
+    sqlite3* db = nullptr;
+    QStringList rows;
+    if (sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            const QByteArray bound = argument.toUtf8();
+            if (!argument.isNull())
+                sqlite3_bind_text(statement, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList columns;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                    columns.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+                rows.append(columns.join(u'|'));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
 }

@@ -34,6 +34,9 @@ public:
     QString baseURL() const { return m_baseURL; }
     qint64 processId() const { return m_process.processId(); }
     QString databasePath() const { return m_dataFolder + QStringLiteral("/service.db"); }
+    // The rows of a query of the service's database (read-only, beside the running
+    // service), each row's columns joined by "|"; `argument` binds "?1" when given.
+    QStringList queryRows(const char* sql, const QString& argument = {}) const;
 
 private:
     QString m_dataFolder;

@@ -1,0 +1,79 @@
+#include "Gunzip.h"
+
+#include <zlib.h>
+
+namespace Gunzip {
+namespace {
+
+// Inflates into blocks handed to `onBlock` (false stops with Refused).
+Outcome inflateBlocks(const QByteArray& stream, qint64 maximumBytes,
+                      const std::function<bool(const char*, qsizetype)>& onBlock)
+{
+    z_stream z{};
+    // 16 + window bits: a gzip header and trailer, checked.
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return Outcome::NotGzip;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    static constexpr qsizetype BlockBytes = 256 * 1024;
+    QByteArray block(BlockBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    int result = Z_OK;
+    Outcome outcome = Outcome::Whole;
+    while (result == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(block.data());
+        z.avail_out = static_cast<uInt>(BlockBytes);
+        result = ::inflate(&z, Z_NO_FLUSH);
+        const qsizetype produced = BlockBytes - qsizetype(z.avail_out);
+        total += produced;
+        if (total > maximumBytes) {
+            outcome = Outcome::TooLarge;
+            break;
+        }
+        if (produced > 0 && !onBlock(block.constData(), produced)) {
+            outcome = Outcome::Refused;
+            break;
+        }
+        if (result == Z_BUF_ERROR && z.avail_in == 0)
+            break; // the stream ends early
+    }
+    inflateEnd(&z);
+    if (outcome == Outcome::Whole && (result != Z_STREAM_END || z.avail_in != 0))
+        outcome = Outcome::NotGzip;
+    return outcome;
+}
+
+} // namespace
+
+Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out)
+{
+    out->clear();
+    const Outcome outcome = inflateBlocks(stream, maximumBytes, [out](const char* data, qsizetype size) {
+        out->append(data, size);
+        return true;
+    });
+    if (outcome != Outcome::Whole)
+        out->clear();
+    return outcome;
+}
+
+Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, const std::function<bool(const QByteArray&)>& onLine)
+{
+    QByteArray pending;
+    Outcome outcome = inflateBlocks(stream, maximumBytes, [&](const char* data, qsizetype size) {
+        pending.append(data, size);
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n', start); end >= 0; end = pending.indexOf('\n', start)) {
+            if (!onLine(QByteArray::fromRawData(pending.constData() + start, end - start)))
+                return false;
+            start = end + 1;
+        }
+        pending.remove(0, start);
+        return true;
+    });
+    if (outcome == Outcome::Whole && !pending.isEmpty() && !onLine(pending))
+        outcome = Outcome::Refused;
+    return outcome;
+}
+
+} // namespace Gunzip

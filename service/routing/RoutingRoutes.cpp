@@ -1,0 +1,230 @@
+#include "RoutingRoutes.h"
+
+#include "Gunzip.h"
+#include "RoutingStore.h"
+
+#include "db/Database.h"
+#include "model/SessionAccount.h"
+#include "server/HttpServer.h"
+#include "server/ServiceCodes.h"
+#include "server/ServiceContext.h"
+#include "server/ServiceRequest.h"
+#include "support/MultipartForm.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+
+namespace RoutingRoutes {
+namespace {
+
+// A campaign document is small; recipients files hold up to a million lines.
+constexpr qint64 MaximumDocumentBytes = 64 * 1024 * 1024;
+constexpr qint64 MaximumRecipientsBytes = qint64(2) * 1024 * 1024 * 1024;
+const QString ImageListKeys[] = {QStringLiteral("embeddedImages"), QStringLiteral("cloudImages"),
+                                 QStringLiteral("attachments")};
+
+struct FailureScript
+{
+    int remaining = 0;
+    int status = 500;
+};
+
+ServiceReply refused(const QString& message)
+{
+    return ServiceReply::error(400, ServiceCode::InvalidRequest, message);
+}
+
+bool isIdentifier(const QJsonValue& value)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
+    return value.isString() && pattern.match(value.toString()).hasMatch();
+}
+
+// The checksum of a send document: SHA-1 (Base64) of subject, HTML, text and body size
+// joined by "|¤|".
+QString checksumOf(const QJsonObject& send)
+{
+    const QJsonObject body = send.value(QStringLiteral("body")).toObject();
+    const QString size = send.contains(QStringLiteral("bodySize"))
+                             ? QString::number(send.value(QStringLiteral("bodySize")).toInteger())
+                             : QString();
+    const QString separator = QStringLiteral("|\u00A4|");
+    const QString text =
+        send.value(QStringLiteral("subject")).toString() + separator +
+        body.value(QStringLiteral("html")).toObject().value(QStringLiteral("content")).toString() + separator +
+        body.value(QStringLiteral("text")).toObject().value(QStringLiteral("content")).toString() + separator + size;
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toBase64());
+}
+
+// One recipient line: an object with a non-empty text "id", a text "email" when
+// present, and "fields" an object of texts.
+bool isRecipientLine(const QByteArray& line)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject recipient = document.object();
+    const QJsonValue id = recipient.value(QStringLiteral("id"));
+    if (!id.isString() || id.toString().isEmpty())
+        return false;
+    if (recipient.contains(QStringLiteral("email")) && !recipient.value(QStringLiteral("email")).isString())
+        return false;
+    const QJsonValue fields = recipient.value(QStringLiteral("fields"));
+    if (!fields.isObject())
+        return false;
+    for (const QJsonValue& value : fields.toObject()) {
+        if (!value.isString())
+            return false;
+    }
+    return true;
+}
+
+ServiceReply upload(const ServiceRequest& request, ServiceContext& context, FailureScript& script)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    if (script.remaining > 0) {
+        --script.remaining;
+        return ServiceReply::error(script.status, ServiceCode::ServerError,
+                                   QStringLiteral("Upload refused by the test script"));
+    }
+    const std::optional<QByteArray> boundary = MultipartForm::boundaryOf(request.header("Content-Type"));
+    if (!boundary)
+        return refused(QStringLiteral("A multipart/form-data body is expected"));
+    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(request.http.body(), *boundary);
+    if (!parts)
+        return refused(QStringLiteral("The multipart body is not well formed"));
+
+    QHash<QString, const MultipartForm::Part*> byName;
+    for (const MultipartForm::Part& part : *parts) {
+        const QString name = QString::fromUtf8(part.name);
+        if (part.fileName.isEmpty())
+            return refused(QStringLiteral("The part \"%1\" is not a file").arg(name));
+        if (byName.contains(name))
+            return refused(QStringLiteral("The part \"%1\" comes twice").arg(name));
+        byName.insert(name, &part);
+    }
+    const MultipartForm::Part* campaignPart = byName.value(QStringLiteral("campaign"));
+    if (!campaignPart)
+        return refused(QStringLiteral("The \"campaign\" part is missing"));
+    QByteArray documentBytes;
+    if (Gunzip::inflate(campaignPart->content, MaximumDocumentBytes, &documentBytes) != Gunzip::Outcome::Whole)
+        return refused(QStringLiteral("The \"campaign\" part is not a gzip stream"));
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(documentBytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return refused(QStringLiteral("The campaign document is not a JSON object"));
+    const QJsonObject campaign = document.object();
+    if (!isIdentifier(campaign.value(QStringLiteral("id"))))
+        return refused(QStringLiteral("The campaign has no identifier"));
+    if (campaign.contains(QStringLiteral("accountId")) &&
+        campaign.value(QStringLiteral("accountId")).toString() != account->id)
+        return ServiceReply::error(403, ServiceCode::InvalidSession,
+                                   QStringLiteral("The campaign is of another account"));
+    if (!campaign.value(QStringLiteral("infos")).isObject())
+        return refused(QStringLiteral("The campaign has no \"infos\""));
+    const QJsonArray sends = campaign.value(QStringLiteral("sends")).toArray();
+    if (sends.isEmpty())
+        return refused(QStringLiteral("The campaign has no send"));
+
+    RoutingStore::CampaignUpload stored;
+    stored.campaignId = campaign.value(QStringLiteral("id")).toString();
+    stored.accountId = account->id;
+    stored.displayName = campaign.value(QStringLiteral("displayName")).toString();
+    stored.document = document.toJson(QJsonDocument::Compact);
+    QSet<QString> named{QStringLiteral("campaign")};
+    for (const QJsonValue& value : sends) {
+        const QJsonObject send = value.toObject();
+        if (!isIdentifier(send.value(QStringLiteral("id"))))
+            return refused(QStringLiteral("A send has no identifier"));
+        const QString sendId = send.value(QStringLiteral("id")).toString();
+        const QJsonValue kind = send.value(QStringLiteral("kind"));
+        if (!kind.isDouble() || kind.toInteger() < 0 || kind.toInteger() > 4)
+            return refused(QStringLiteral("The send %1 has no kind").arg(sendId));
+        if (send.contains(QStringLiteral("checksum")) &&
+            send.value(QStringLiteral("checksum")).toString() != checksumOf(send))
+            return refused(QStringLiteral("The checksum of the send %1 does not match its content").arg(sendId));
+        const QString recipientsName = QStringLiteral("recipients-%1").arg(sendId);
+        if (named.contains(recipientsName))
+            return refused(QStringLiteral("The send %1 comes twice").arg(sendId));
+        named.insert(recipientsName);
+        const MultipartForm::Part* recipients = byName.value(recipientsName);
+        if (!recipients)
+            return refused(QStringLiteral("The part \"%1\" is missing").arg(recipientsName));
+        for (const QString& key : ImageListKeys) {
+            for (const QJsonValue& name : send.value(key).toArray()) {
+                if (!byName.contains(name.toString()))
+                    return refused(QStringLiteral("The part \"%1\" is missing").arg(name.toString()));
+                named.insert(name.toString());
+            }
+        }
+        qint64 lines = 0;
+        qint64 line = 0;
+        const Gunzip::Outcome outcome =
+            Gunzip::forEachLine(recipients->content, MaximumRecipientsBytes, [&](const QByteArray& text) {
+                ++line;
+                if (!isRecipientLine(text))
+                    return false;
+                ++lines;
+                return true;
+            });
+        if (outcome == Gunzip::Outcome::Refused)
+            return refused(QStringLiteral("Line %1 of \"%2\" is not a recipient").arg(line).arg(recipientsName));
+        if (outcome != Gunzip::Outcome::Whole)
+            return refused(QStringLiteral("The part \"%1\" is not a gzip stream").arg(recipientsName));
+        RoutingStore::SendRow row;
+        row.sendId = sendId;
+        row.kind = kind.toInteger();
+        row.recipientCount = lines;
+        if (send.value(QStringLiteral("requestedSendDate")).isString())
+            row.requestedSendDate = send.value(QStringLiteral("requestedSendDate")).toString();
+        stored.sends.append(row);
+    }
+    for (const MultipartForm::Part& part : *parts) {
+        const QString name = QString::fromUtf8(part.name);
+        if (!named.contains(name))
+            return refused(QStringLiteral("The part \"%1\" belongs to no send").arg(name));
+        stored.parts.append(
+            {name, QString::fromUtf8(part.fileName), QString::fromUtf8(part.contentType), qint64(part.content.size())});
+    }
+
+    QString why;
+    if (!RoutingStore::storeUpload(context.database, stored, &why))
+        return ServiceReply::error(409, ServiceCode::InvalidRequest, why);
+    QJsonArray answered;
+    for (const RoutingStore::SendRow& row : std::as_const(stored.sends))
+        answered.append(QJsonObject{{QStringLiteral("id"), row.sendId},
+                                    {QStringLiteral("state"), QStringLiteral("RECEIVED")},
+                                    {QStringLiteral("recipients"), row.recipientCount}});
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok},
+                               {QStringLiteral("id"), stored.campaignId},
+                               {QStringLiteral("sends"), answered}});
+}
+
+} // namespace
+
+void registerRoutes(HttpServer& server, ServiceContext& context)
+{
+    RoutingStore::createTables(context.database);
+    auto script = std::make_shared<FailureScript>();
+    using Method = QHttpServerRequest::Method;
+    server.addRoute(Method::Post, QStringLiteral("/re/api/campaigns"),
+                    [&context, script](const ServiceRequest& request) { return upload(request, context, *script); });
+    server.addRoute(Method::Post, QStringLiteral("/standin/routing/failUploads"),
+                    [script](const ServiceRequest& request) {
+                        const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+                        script->remaining = body.value(QStringLiteral("count")).toInt(1);
+                        script->status = body.value(QStringLiteral("status")).toInt(500);
+                        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+                    });
+}
+
+} // namespace RoutingRoutes

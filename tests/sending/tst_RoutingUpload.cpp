@@ -1,0 +1,241 @@
+#include "RoutingFixture.h"
+
+#include "ServiceProcess.h"
+
+#include "account/Account.h"
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
+#include "campaignmanager/CampaignManagerError.h"
+#include "campaignmanager/SendingEngine.h"
+#include "session/AccountSessionBuilder.h"
+
+#include "EventLoopWait.h"
+#include "QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace routingtest;
+
+namespace {
+
+constexpr int WaitMs = ServiceProcess::WaitMs;
+
+// An open account session against the real service process; routings here upload.
+class RoutingUpload : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SettingsManager::paths().has_value());
+        ASSERT_TRUE(m_service.start());
+        AccountSessionBuilder::install();
+        bool answered = false;
+        StoreManager::signInWithUsername(
+            QStringLiteral("demo@tarvonel.example"), QStringLiteral("tarvonel-demo"),
+            [&](const std::shared_ptr<StoreManager>& m) { answered = true, m_manager = m; },
+            [&](int) { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }, WaitMs));
+        ASSERT_TRUE(m_manager);
+        const auto store = m_manager->store();
+        for (const License& license : *store.login.licenses) {
+            if (license.account && license.account->displayName == QStringLiteral("Atelier Lumière")) {
+                ASSERT_TRUE(m_manager->loginToLicense(license));
+            }
+        }
+        ASSERT_TRUE(Session::isValid());
+    }
+    void TearDown() override
+    {
+        if (m_manager) {
+            bool ended = false;
+            m_manager->logoutWithSuccess([&] { ended = true; }, [&] { ended = true; });
+            waitUntil([&] { return ended; }, WaitMs);
+        }
+    }
+
+    std::shared_ptr<CampaignManager> createCampaign(int recipients, qint64 splitPercent = 0)
+    {
+        const std::shared_ptr<IndexObject> entry = Session::campaignIndexer()->createItem();
+        auto campaign =
+            entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("RoutingTest"))) : nullptr;
+        if (!campaign)
+            return nullptr;
+        EXPECT_TRUE(addRecipients(*campaign->repository(), recipients));
+        if (splitPercent) {
+            campaign->metadata()->setSplitMessageKind(3);
+            campaign->metadata()->setSplitPercent(splitPercent);
+        }
+        return campaign;
+    }
+
+    Routing::Environment environment()
+    {
+        Routing::Environment environment;
+        environment.accountID = Session::currentAccountID();
+        environment.loginID = Session::currentLoginID();
+        environment.apiClient = m_manager->apiClient();
+        environment.registerProgress = [this](const QList<Routing::ProgressEntry>& entries) { m_progress += entries; };
+        return environment;
+    }
+
+    QStringList queryService(const char* sql, const QString& argument = {})
+    {
+        return m_service.queryRows(sql, argument);
+    }
+
+    void failNextUpload()
+    {
+        const APIHttpClient client(APIClient::serviceBaseURL());
+        bool done = false;
+        client.postPath(
+            QStringLiteral("standin/routing/failUploads"), {{"count", 1}, {"status", 500}},
+            [&](const APIOperation&, const QByteArray&) { done = true; },
+            [&](const APIOperation&, const Error&) {
+                ADD_FAILURE() << "the test route refused";
+                done = true;
+            });
+        ASSERT_TRUE(waitUntil([&] { return done; }, WaitMs));
+    }
+
+    qint64 sendColumn(CampaignManager& campaign, const QString& sendID, const QString& column)
+    {
+        return campaign.repository()->sendFromId(sendID).value(column).toLongLong();
+    }
+
+    TemporaryHome m_home;
+    QTemporaryDir m_serviceData;
+    ServiceProcess m_service{m_serviceData.path()};
+    std::shared_ptr<StoreManager> m_manager;
+    QList<Routing::ProgressEntry> m_progress;
+};
+
+} // namespace
+
+TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
+{
+    const auto campaign = createCampaign(1000);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    const QString sendA = campaign->sendA()->ID().toString();
+
+    // Through the campaign manager and the session's sending engine.
+    Outcome outcome;
+    campaign->sendCampaignWithSuccess(outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+    EXPECT_EQ(outcome.sendIDs, QStringList{sendA});
+
+    EXPECT_EQ(
+        queryService("SELECT name || ':' || file_name FROM routing_parts WHERE campaign_id = ? ORDER BY position",
+                     campaignID),
+        (QStringList{QStringLiteral("recipients-%1:recipients-%1").arg(sendA), QStringLiteral("campaign:campaign")}));
+    EXPECT_EQ(queryService("SELECT kind, state, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
+              QStringList{QStringLiteral("1|RECEIVED|1000")});
+    EXPECT_EQ(queryService("SELECT upload_count FROM routing_campaigns WHERE campaign_id = ?", campaignID),
+              QStringList{"1"});
+    EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -104);
+    EXPECT_EQ(sendColumn(*campaign, sendA, "TotalEmailCount"), 1000);
+    EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 1000);
+    EXPECT_EQ(campaign->metadata()->State(), 1);
+    EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
+    const auto stored = CampaignMetadata::initWithCampaignID(campaignID, Session::currentAccountID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->State(), 1);
+    EXPECT_EQ(stored->NormalCount(), 1000);
+    EXPECT_EQ(scratchEntries(campaignID, Session::currentAccountID()), QStringList());
+}
+
+TEST_F(RoutingUpload, ASplitCampaignSendsThreeRecipientsFilesAndRegistersEverySend)
+{
+    const auto campaign = createCampaign(1000, 20);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    Outcome outcome;
+    Routing::sendCampaign(campaign, environment(), outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+    ASSERT_EQ(outcome.sendIDs.size(), 3);
+
+    QStringList expected;
+    for (const QString& id : outcome.sendIDs)
+        expected.append(id);
+    EXPECT_EQ(queryService("SELECT recipient_count FROM routing_sends WHERE campaign_id = ? ORDER BY recipient_count",
+                           campaignID),
+              (QStringList{"100", "100", "800"}));
+    EXPECT_EQ(queryService("SELECT count(*) FROM routing_parts WHERE campaign_id = ? AND name LIKE 'recipients-%'",
+                           campaignID),
+              QStringList{"3"});
+    EXPECT_EQ(
+        queryService("SELECT name FROM routing_parts WHERE campaign_id = ? ORDER BY position DESC LIMIT 1", campaignID),
+        QStringList{"campaign"});
+    ASSERT_EQ(m_progress.size(), 3);
+    QList<qint64> kinds;
+    for (const Routing::ProgressEntry& entry : std::as_const(m_progress)) {
+        EXPECT_EQ(entry.sendState, QStringLiteral("RECEIVED"));
+        EXPECT_EQ(entry.campaignId, campaignID);
+        kinds.append(entry.kind);
+    }
+    EXPECT_EQ(kinds, (QList<qint64>{1, 3, 1})) << "A keeps its stored kind, B is a split send, C a normal one";
+    for (const QString& id : outcome.sendIDs)
+        EXPECT_EQ(sendColumn(*campaign, id, "State"), -104);
+    EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
+}
+
+TEST_F(RoutingUpload, AFailedUploadBooksEverySendAsFailedAndLeavesTheCampaignReadyForAnotherTry)
+{
+    const auto campaign = createCampaign(1000, 20);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    const QString sendA = campaign->sendA()->ID().toString();
+    const QString sendB = campaign->sendB()->ID().toString();
+    failNextUpload();
+
+    Outcome outcome;
+    Routing::sendCampaign(campaign, environment(), outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error.code, CampaignManagerError::RoutingPartsPost);
+    EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -105);
+    EXPECT_EQ(sendColumn(*campaign, sendB, "State"), -105);
+    EXPECT_EQ(campaign->repository()->sends().size(), 2) << "send C is taken back";
+    EXPECT_EQ(unassigned(*campaign->repository()), 1000);
+    EXPECT_EQ(campaign->metadata()->State(), 0);
+    EXPECT_EQ(campaign->metadata()->NormalCount(), 0);
+    EXPECT_TRUE(m_progress.isEmpty());
+    EXPECT_EQ(scratchEntries(campaignID, Session::currentAccountID()), QStringList());
+    EXPECT_TRUE(queryService("SELECT send_id FROM routing_sends WHERE campaign_id = ?", campaignID).isEmpty());
+
+    // The next try divides the recipients anew, with one send C.
+    Outcome retry;
+    Routing::sendCampaign(campaign, environment(), retry.success(), retry.failure());
+    ASSERT_TRUE(waitUntil([&] { return retry.ended(); }, WaitMs));
+    ASSERT_EQ(retry.failures, 0) << retry.error.description().toStdString();
+    EXPECT_EQ(campaign->repository()->sends().size(), 3);
+    EXPECT_EQ(queryService("SELECT recipient_count FROM routing_sends WHERE campaign_id = ? ORDER BY recipient_count",
+                           campaignID),
+              (QStringList{"100", "100", "800"}));
+}
+
+TEST_F(RoutingUpload, ASuccessCallbackThatBreaksIsNotFollowedByAFailure)
+{
+    const auto campaign = createCampaign(5);
+    ASSERT_TRUE(campaign);
+    int successes = 0;
+    int failures = 0;
+    Routing::sendCampaign(
+        campaign, environment(),
+        [&](const QStringList&) {
+            ++successes;
+            throw std::runtime_error("the screen is gone");
+        },
+        [&](const Error&) { ++failures; });
+    ASSERT_TRUE(waitUntil([&] { return successes + failures > 0; }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(sendColumn(*campaign, campaign->sendA()->ID().toString(), "State"), -104);
+}
