@@ -1,6 +1,7 @@
 #include "SendingSessionFixture.h"
 
 #include "LogCapture.h"
+#include "RoutingFixture.h"
 
 #include "core/Strings.h"
 #include "sending/Routing.h"
@@ -397,4 +398,36 @@ TEST_F(RoutingProgressSessions, TheProgressTaskFollowsASendToItsEnd)
     task->stop();
     RoutingProgressTask::setDefaultInterval(5);
     EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
+}
+
+TEST_F(RoutingProgressSessions, AnUploadedCampaignIsFollowedToItsEnd)
+{
+    const std::shared_ptr<CampaignManager> campaign = newCampaign();
+    ASSERT_TRUE(campaign);
+    ASSERT_TRUE(routingtest::addRecipients(*campaign->repository(), 25));
+    const QString cid = campaign->indexKey();
+    const QString sendA = campaign->metadata()->SendA();
+    auto observer = std::make_shared<RecordingObserver>();
+    m_progress->addObserver(observer);
+
+    // Through the campaign manager and the session's sending engine, which registers
+    // the routed send with the progress manager.
+    routingtest::Outcome outcome;
+    campaign->sendCampaignWithSuccess(outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, NetworkWaitMs));
+    ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
+    ASSERT_TRUE(m_progress->objectForKeyedSubscript(sendA));
+    EXPECT_EQ(m_progress->objectForKeyedSubscript(sendA)->sendState, "RECEIVED");
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -104);
+
+    poll(); // the service takes the send on: received
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -1);
+    advanceService(60);
+    poll();
+    EXPECT_EQ(sendEntry(cid, sendA)->state, -106);
+    EXPECT_EQ(storedMetadata(cid)->State(), 2);
+    const RoutingProgressSend record = *m_progress->objectForKeyedSubscript(sendA);
+    EXPECT_EQ(record.originalRecipientsCount, 25);
+    EXPECT_EQ(record.progress, 1.0);
+    EXPECT_EQ(observer->told.last().sendState, "FINISH");
 }
