@@ -5,11 +5,11 @@
 #include "RoutingStore.h"
 #include "SendStateMachine.h"
 
+#include "model/SessionAccount.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
-#include "model/SessionAccount.h"
 
 #include <QJsonArray>
 
@@ -54,7 +54,8 @@ std::optional<RoutingSplitRow> splitOf(RoutingSendStore& store, const RoutingSen
 {
     if (std::optional<RoutingSplitRow> split = store.split(send.campaignId))
         return split;
-    const QJsonObject details = store.campaignDocument(send.campaignId).value(QStringLiteral("splitDetails")).toObject();
+    const QJsonObject details =
+        store.campaignDocument(send.campaignId).value(QStringLiteral("splitDetails")).toObject();
     if (details.isEmpty())
         return std::nullopt;
     RoutingSplitRow split;
@@ -176,8 +177,8 @@ ServiceReply chooseWinner(const ServiceRequest& request, AccountSends& account)
     split->winnerAt = account.now;
     store.saveSplit(*split);
     startRests(store, campaignId, account.now);
-    return ServiceReply::json(
-        {{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)}, {QStringLiteral("copyFrom"), sendId}});
+    return ServiceReply::json({{QStringLiteral("id"), restOf(store.sendsOfCampaign(campaignId), campaignId)},
+                               {QStringLiteral("copyFrom"), sendId}});
 }
 
 ServiceReply cancel(const ServiceRequest& request, AccountSends& account)
@@ -276,11 +277,12 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     RoutingClock& clock = context.routingClock;
     using Method = QHttpServerRequest::Method;
     const auto route = [&](Method method, const char* path, auto handler) {
-        server.addRoute(method, QString::fromLatin1(path),
-                        [&context, &clock, handler](const ServiceRequest& request) { return handler(request, context, clock); });
+        server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
+            return handler(request, context, clock);
+        });
     };
-    const auto sessionRoute = [&](Method method, const char* path, ServiceReply (*handler)(const ServiceRequest&,
-                                                                                           AccountSends&)) {
+    const auto sessionRoute = [&](Method method, const char* path,
+                                  ServiceReply (*handler)(const ServiceRequest&, AccountSends&)) {
         server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
             const std::optional<AccountRow> account = sessionAccount(request, context.database);
             if (!account)

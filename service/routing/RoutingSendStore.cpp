@@ -9,10 +9,10 @@
 namespace {
 
 // The sends table of the upload (RoutingStore) with the columns of the timelines.
-const char* const SendColumns
-    = "SELECT s.send_id, s.campaign_id, s.account_id, c.display_name, s.kind, s.recipient_count, s.state, s.reason, "
-      "s.created_at, s.requested_send_date, s.started_at, s.timeline, s.waits_for_winner "
-      "FROM routing_sends s LEFT JOIN routing_campaigns c ON c.campaign_id = s.campaign_id ";
+const char* const SendColumns =
+    "SELECT s.send_id, s.campaign_id, s.account_id, c.display_name, s.kind, s.recipient_count, s.state, s.reason, "
+    "s.created_at, s.requested_send_date, s.started_at, s.timeline, s.waits_for_winner "
+    "FROM routing_sends s LEFT JOIN routing_campaigns c ON c.campaign_id = s.campaign_id ";
 const char* const TimelineColumns[] = {"reason INTEGER", "started_at TEXT", "timeline TEXT",
                                        "waits_for_winner INTEGER NOT NULL DEFAULT 0"};
 const char* const SplitColumns = "SELECT campaign_id, account_id, trigger_type, delay_seconds, automatic_winner, "
@@ -23,8 +23,7 @@ QVariant optionalDate(const QDateTime& date)
     return date.isValid() ? QVariant(RoutingSendStore::dateText(date)) : QVariant();
 }
 
-template <typename T>
-QVariant optionalValue(const std::optional<T>& value)
+template <typename T> QVariant optionalValue(const std::optional<T>& value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -50,9 +49,9 @@ RoutingSendRow sendOf(Database::Statement& statement)
     send.scheduledAt = RoutingSendStore::dateFromText(statement.text(9));
     send.startedAt = RoutingSendStore::dateFromText(statement.text(10));
     QString error;
-    send.timeline = SendStateMachine::timelineFromJson(QJsonDocument::fromJson(statement.text(11).toUtf8()).array(),
-                                                       &error)
-                        .value_or(QList<SendTimelineStep>());
+    send.timeline =
+        SendStateMachine::timelineFromJson(QJsonDocument::fromJson(statement.text(11).toUtf8()).array(), &error)
+            .value_or(QList<SendTimelineStep>());
     send.waitsForWinner = statement.integer(12) != 0;
     return send;
 }
@@ -80,8 +79,8 @@ bool RoutingSendStore::prepareTables(Database& database)
         columns.append(info.text(1));
     for (const char* column : TimelineColumns) {
         const QString name = QString::fromLatin1(column).section(u' ', 0, 0);
-        if (!columns.contains(name)
-            && !database.exec((QByteArray("ALTER TABLE routing_sends ADD COLUMN ") + column).constData()))
+        if (!columns.contains(name) &&
+            !database.exec((QByteArray("ALTER TABLE routing_sends ADD COLUMN ") + column).constData()))
             return false;
     }
     return database.exec(R"sql(
@@ -140,9 +139,9 @@ QList<RoutingSendRow> RoutingSendStore::sendsWhere(const char* sql, const QStrin
 
 bool RoutingSendStore::saveSplit(const RoutingSplitRow& split)
 {
-    Database::Statement statement(m_database,
-                                  "INSERT OR REPLACE INTO routing_splits (campaign_id, account_id, trigger_type, "
-                                  "delay_seconds, automatic_winner, winner, winner_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Database::Statement statement(
+        m_database, "INSERT OR REPLACE INTO routing_splits (campaign_id, account_id, trigger_type, "
+                    "delay_seconds, automatic_winner, winner, winner_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     statement.bind(1, split.campaignId)
         .bind(2, split.accountId)
         .bind(3, split.triggerType)

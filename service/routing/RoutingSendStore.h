@@ -16,7 +16,10 @@ class Database;
 class RoutingSendStore
 {
 public:
-    explicit RoutingSendStore(Database& database) : m_database(database) {}
+    explicit RoutingSendStore(Database& database)
+        : m_database(database)
+    {
+    }
 
     // Adds the timeline columns to the sends table and the split tests table, when
     // missing.

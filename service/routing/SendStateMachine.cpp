@@ -111,18 +111,23 @@ QJsonArray toJson(const QList<SendTimelineStep>& timeline)
 std::optional<QList<SendTimelineStep>> timelineFromJson(const QJsonArray& steps, QString* error)
 {
     static const QSet<QString> names{
-        QStringLiteral("UNKNOWN"),       QStringLiteral("RECEIVED"),
-        QStringLiteral("RESERVED"),      QStringLiteral("IN_MODERATION"),
-        QStringLiteral("QUEUE"),         QStringLiteral("ROUTING"),
-        QStringLiteral("REFUSED_BY_MODERATION"), QStringLiteral("FINISH"),
-        QStringLiteral("USER_ABORTED"),  QStringLiteral("SYSTEM_ABORTED"),
+        QStringLiteral("UNKNOWN"),
+        QStringLiteral("RECEIVED"),
+        QStringLiteral("RESERVED"),
+        QStringLiteral("IN_MODERATION"),
+        QStringLiteral("QUEUE"),
+        QStringLiteral("ROUTING"),
+        QStringLiteral("REFUSED_BY_MODERATION"),
+        QStringLiteral("FINISH"),
+        QStringLiteral("USER_ABORTED"),
+        QStringLiteral("SYSTEM_ABORTED"),
         QStringLiteral("SCHEDULED"),
     };
     QList<SendTimelineStep> timeline;
     for (const QJsonValue& value : steps) {
         const QJsonObject object = value.toObject();
-        SendTimelineStep step{object.value(QStringLiteral("state")).toString(),
-                              object.value(QStringLiteral("at")).toInteger(-1), {}};
+        SendTimelineStep step{
+            object.value(QStringLiteral("state")).toString(), object.value(QStringLiteral("at")).toInteger(-1), {}};
         if (object.value(QStringLiteral("reason")).isDouble())
             step.reason = object.value(QStringLiteral("reason")).toInteger();
         if (!names.contains(step.state) || step.at < 0) {

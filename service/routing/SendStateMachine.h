@@ -29,7 +29,7 @@ struct RoutingSendRow
     qint64 recipients = 0;
     QDateTime createdAt;
     QDateTime scheduledAt; // invalid without a requested date
-    QDateTime startedAt;   // when the timeline's second 0 is; invalid until it starts
+    QDateTime startedAt; // when the timeline's second 0 is; invalid until it starts
     QList<SendTimelineStep> timeline;
     // The rest of a split test waits for its winner before its timeline starts.
     bool waitsForWinner = false;

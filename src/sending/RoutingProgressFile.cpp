@@ -17,7 +17,8 @@ const QByteArray Purpose("Tarvonel send history v1");
 } // namespace
 
 RoutingProgressFile::RoutingProgressFile(QString path)
-    : m_path(std::move(path)), m_queue(std::make_unique<DispatchQueue>(QStringLiteral("Routing Progress File")))
+    : m_path(std::move(path))
+    , m_queue(std::make_unique<DispatchQueue>(QStringLiteral("Routing Progress File")))
 {
 }
 
@@ -42,8 +43,8 @@ RoutingProgressFile::ReadResult RoutingProgressFile::read(QByteArray* plain) con
 
 std::optional<QString> RoutingProgressFile::moveAside() const
 {
-    const QString aside
-        = m_path + QStringLiteral(".unreadable-") + Clock::now().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    const QString aside =
+        m_path + QStringLiteral(".unreadable-") + Clock::now().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
     if (!QFile::rename(m_path, aside)) {
         QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to move the unreadable routing progress file %1 aside", m_path);
         return std::nullopt;

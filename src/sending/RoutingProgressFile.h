@@ -17,7 +17,12 @@ class DispatchQueue;
 class RoutingProgressFile
 {
 public:
-    enum class ReadResult { Read, Missing, Unreadable };
+    enum class ReadResult
+    {
+        Read,
+        Missing,
+        Unreadable
+    };
 
     explicit RoutingProgressFile(QString path);
     ~RoutingProgressFile();

@@ -25,12 +25,13 @@ bool isCampaignSendKind(qint64 kind)
 
 bool isRefusedOrAborted(quint64 state)
 {
-    return state == RoutingProgressSend::RefusedByModeration || state == RoutingProgressSend::UserAborted
-        || state == RoutingProgressSend::SystemAborted;
+    return state == RoutingProgressSend::RefusedByModeration || state == RoutingProgressSend::UserAborted ||
+           state == RoutingProgressSend::SystemAborted;
 }
 
 // The campaign's sends of kind 1, 3 or 4 other than `sendID` whose state is one of `states`.
-qsizetype countOtherSends(const CampaignIndexObject& campaign, const QString& sendID, std::initializer_list<qint64> states)
+qsizetype countOtherSends(const CampaignIndexObject& campaign, const QString& sendID,
+                          std::initializer_list<qint64> states)
 {
     qsizetype count = 0;
     for (const SendIndexObject& send : campaign.sends().value_or(QList<SendIndexObject>())) {
@@ -78,8 +79,8 @@ void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>
         metadata.setState(3);
         const QVariantMap row = repository.sendFromId(sendIndex.uid);
         const bool isB = manager->sendB() && winner == manager->sendB()->ID().toString();
-        const std::shared_ptr<CampaignSendSettingEntity>& source
-            = isB ? manager->sendConfigurationB() : manager->sendConfigurationA();
+        const std::shared_ptr<CampaignSendSettingEntity>& source =
+            isB ? manager->sendConfigurationB() : manager->sendConfigurationA();
         if (source) {
             // A copy: the campaign's own settings of A or B keep their row.
             const auto settings = std::static_pointer_cast<CampaignSendSettingEntity>(source->copyWithZone());
@@ -92,10 +93,10 @@ void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>
         QV_LOG_INFO("%1 Campaign changed state to %2", prefix, metadata.State());
     }
 
-    if (kind == 1 && !campaign->split()
-        && (serviceState == RoutingProgressSend::Queue || serviceState == RoutingProgressSend::Routing
-            || serviceState == RoutingProgressSend::Finish)
-        && !metadata.SendB().isEmpty()) {
+    if (kind == 1 && !campaign->split() &&
+        (serviceState == RoutingProgressSend::Queue || serviceState == RoutingProgressSend::Routing ||
+         serviceState == RoutingProgressSend::Finish) &&
+        !metadata.SendB().isEmpty()) {
         QV_LOG_INFO("%1 Great, campaign is in progress, now we can safely remove sendB", prefix);
         try {
             manager->removeSend(metadata.SendB());

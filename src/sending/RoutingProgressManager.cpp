@@ -1,7 +1,7 @@
 #include "RoutingProgressManager.h"
 
-#include "RoutingProgressFile.h"
 #include "Routing.h"
+#include "RoutingProgressFile.h"
 
 #include "account/StoreManager.h"
 #include "api/APIClient.h"
@@ -41,7 +41,8 @@ RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManage
         m_loginID = storeManager->loginId();
     }
     const QString folder = storeManager ? storeManager->accountPath() : QString();
-    m_file = std::make_unique<RoutingProgressFile>(folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral(".routing")));
+    m_file = std::make_unique<RoutingProgressFile>(
+        folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral(".routing")));
     m_observers.setSilentWhenEmpty(true);
     m_winnerRequest = [this](const QString& campaignID, std::function<void(const QString&)> success,
                              std::function<void(const Error&)> failure) {
@@ -75,7 +76,8 @@ QString RoutingProgressManager::logPrefix() const
 
 QString RoutingProgressManager::logPrefix(const QString& campaignID, const QString& sendID) const
 {
-    return QStringLiteral("[aid:%1-uid:%2-cid:%3-sid:%4|ROUTING_PROGRESS]").arg(m_accountID, m_loginID, campaignID, sendID);
+    return QStringLiteral("[aid:%1-uid:%2-cid:%3-sid:%4|ROUTING_PROGRESS]")
+        .arg(m_accountID, m_loginID, campaignID, sendID);
 }
 
 // --- The history ------------------------------------------------------------------------------
@@ -83,8 +85,8 @@ QString RoutingProgressManager::logPrefix(const QString& campaignID, const QStri
 void RoutingProgressManager::load()
 {
     QByteArray plain;
-    const RoutingProgressFile::ReadResult read = m_file->path().isEmpty() ? RoutingProgressFile::ReadResult::Missing
-                                                                          : m_file->read(&plain);
+    const RoutingProgressFile::ReadResult read =
+        m_file->path().isEmpty() ? RoutingProgressFile::ReadResult::Missing : m_file->read(&plain);
     bool unreadable = read == RoutingProgressFile::ReadResult::Unreadable;
     if (read == RoutingProgressFile::ReadResult::Read) {
         Error error;
@@ -203,7 +205,8 @@ bool RoutingProgressManager::skipsForSplit(const CampaignIndexObject& campaign, 
         return true;
     }
     const QList<SendIndexObject> sends = campaign.sends().value_or(QList<SendIndexObject>());
-    const auto splitSend = std::find_if(sends.cbegin(), sends.cend(), [](const SendIndexObject& s) { return s.kind == 3; });
+    const auto splitSend =
+        std::find_if(sends.cbegin(), sends.cend(), [](const SendIndexObject& s) { return s.kind == 3; });
     if (splitSend == sends.cend() || !splitSend->sentDate.isValid() || !split->delay || !split->delay->value)
         return false;
     QDateTime decision;
@@ -323,15 +326,15 @@ bool RoutingProgressManager::updateSend(const std::shared_ptr<Cycle>& cycle, Rou
 
     const std::shared_ptr<StoreManager> manager = storeManager();
     const std::shared_ptr<CampaignIndexer> indexer = manager ? manager->campaignIndexer() : nullptr;
-    const auto campaign
-        = std::dynamic_pointer_cast<CampaignIndexObject>(indexer ? indexer->objectForKey(send.campaignId) : nullptr);
+    const auto campaign =
+        std::dynamic_pointer_cast<CampaignIndexObject>(indexer ? indexer->objectForKey(send.campaignId) : nullptr);
     if (!campaign) {
         QV_LOG_WARN("%1 Unable to find campaign", prefix);
         return true;
     }
     const QList<SendIndexObject> sends = campaign->sends().value_or(QList<SendIndexObject>());
-    const auto found
-        = std::find_if(sends.cbegin(), sends.cend(), [&send](const SendIndexObject& s) { return s.uid == send.uid; });
+    const auto found =
+        std::find_if(sends.cbegin(), sends.cend(), [&send](const SendIndexObject& s) { return s.uid == send.uid; });
     if (found == sends.cend()) {
         QV_LOG_WARN("%1 Unable to find send", prefix);
         return true;
@@ -344,8 +347,8 @@ bool RoutingProgressManager::updateSend(const std::shared_ptr<Cycle>& cycle, Rou
     }
 
     const std::optional<SplitIndexObject> split = campaign->split();
-    const bool automaticSplitRest
-        = split && split->trigger.value_or(0) != 0 && campaign->state() == 1 && sendIndex.kind == 1;
+    const bool automaticSplitRest =
+        split && split->trigger.value_or(0) != 0 && campaign->state() == 1 && sendIndex.kind == 1;
     if (!automaticSplitRest) {
         finalize(campaign, send, sendIndex, kind, state, QString());
         return true;

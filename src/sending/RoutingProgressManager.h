@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Routing.h"
 #include "RoutingProgressObserver.h"
 #include "RoutingProgressSend.h"
-#include "Routing.h"
 
 #include "core/MultiDelegate.h"
 

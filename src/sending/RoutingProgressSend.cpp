@@ -130,9 +130,9 @@ std::optional<RoutingProgressSend> RoutingProgressSend::fromJsonObject(const QJs
 {
     const QString record = QStringLiteral("RoutingProgressSend");
     RoutingProgressSend send;
-    if (!requiredText(object, IdKey, record, send.uid, error)
-        || !requiredText(object, CampaignIdKey, record, send.campaignId, error)
-        || !requiredText(object, SendStateKey, record, send.sendState, error))
+    if (!requiredText(object, IdKey, record, send.uid, error) ||
+        !requiredText(object, CampaignIdKey, record, send.campaignId, error) ||
+        !requiredText(object, SendStateKey, record, send.sendState, error))
         return std::nullopt;
     send.displayName = JSONModel::optionalText(object, QStringLiteral("displayName"));
     send.progress = JSONModel::optionalDouble(object, QStringLiteral("progress"));
@@ -149,7 +149,8 @@ std::optional<RoutingProgressSend> RoutingProgressSend::fromJsonObject(const QJs
 
 std::optional<RoutingProgressSend> RoutingProgressSend::fromData(const QByteArray& data, Error* error)
 {
-    const std::optional<QJsonObject> object = RecordJSON::parseObject(data, QStringLiteral("RoutingProgressSend"), error);
+    const std::optional<QJsonObject> object =
+        RecordJSON::parseObject(data, QStringLiteral("RoutingProgressSend"), error);
     return object ? fromJsonObject(*object, error) : std::nullopt;
 }
 

@@ -30,7 +30,8 @@ struct RoutingProgressSendCost
 struct RoutingProgressSend
 {
     // The service states by number (see state()).
-    enum ServiceState : quint64 {
+    enum ServiceState : quint64
+    {
         Unknown = 0,
         Received = 1,
         Reserved = 2,

@@ -57,8 +57,8 @@ void Routing::sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& c
                         prefix(environment, campaignID, "ROUTING_SPLITCHOICE"), fromSendId, body);
         },
         [campaignID, fromSendId, failure, environment](const APIOperation&, const Error& error) {
-            QV_LOG_ERROR("%1 Split Winner from SendId : %2 failed due to : %3", prefix(environment, campaignID, "ROUTING_SPLITCHOICE"),
-                         fromSendId, error);
+            QV_LOG_ERROR("%1 Split Winner from SendId : %2 failed due to : %3",
+                         prefix(environment, campaignID, "ROUTING_SPLITCHOICE"), fromSendId, error);
             if (failure)
                 failure(error);
         });
@@ -74,8 +74,8 @@ void Routing::winnerSendOf(const QString& campaignID, const Environment& environ
         QStringLiteral("re/api/campaigns/%1/sends").arg(campaignID), {},
         [campaignID, success, failure, environment](const APIOperation&, const QByteArray& body) {
             Error error;
-            const std::optional<RoutingProgressSplitWinnerResponse> answer
-                = RoutingProgressSplitWinnerResponse::fromData(body, &error);
+            const std::optional<RoutingProgressSplitWinnerResponse> answer =
+                RoutingProgressSplitWinnerResponse::fromData(body, &error);
             if (answer && answer->winner && !answer->winner->isEmpty()) {
                 if (success)
                     success(*answer->winner);
@@ -86,8 +86,8 @@ void Routing::winnerSendOf(const QString& campaignID, const Environment& environ
             }
         },
         [campaignID, failure, environment](const APIOperation&, const Error& error) {
-            QV_LOG_ERROR("%1 Split Winner Send result failed due to : %2", prefix(environment, campaignID, "ROUTING_SPLITWINNER"),
-                         error);
+            QV_LOG_ERROR("%1 Split Winner Send result failed due to : %2",
+                         prefix(environment, campaignID, "ROUTING_SPLITWINNER"), error);
             if (failure)
                 failure(error);
         });
@@ -105,12 +105,13 @@ void Routing::cancelRoutingSend(const QString& sendID, const QString& fromCampai
         [sendID, fromCampaignId, success, environment](const APIOperation&, const QByteArray& body) {
             if (success)
                 success();
-            QV_LOG_INFO("%1 Campaign successfully cancelled with response %2", sendPrefix(environment, fromCampaignId, sendID), body);
+            QV_LOG_INFO("%1 Campaign successfully cancelled with response %2",
+                        sendPrefix(environment, fromCampaignId, sendID), body);
         },
         [sendID, fromCampaignId, failure, environment](const APIOperation&, const Error& error) {
             if (failure)
                 failure(error);
-            QV_LOG_ERROR("%1 Unable to cancel send due to : %2", sendPrefix(environment, fromCampaignId, sendID), error);
+            QV_LOG_ERROR("%1 Unable to cancel send due to : %2", sendPrefix(environment, fromCampaignId, sendID),
+                         error);
         });
 }
-

@@ -125,8 +125,8 @@ protected:
     {
         CampaignRepository& repository = *campaign->repository();
         ASSERT_TRUE(repository.saveState(-104, sentDate, {{{"ID", sendID}, {"TotalEmailCount", recipients}}}, nullptr));
-        const std::shared_ptr<CampaignSendEntity> entity
-            = repository.getFirstSend(QStringLiteral("ID = '%1'").arg(sendID));
+        const std::shared_ptr<CampaignSendEntity> entity =
+            repository.getFirstSend(QStringLiteral("ID = '%1'").arg(sendID));
         ASSERT_TRUE(entity);
         entity->setKind(kind);
         ASSERT_TRUE(repository.updateSend(*entity));
@@ -145,9 +145,12 @@ protected:
         m_progress->setObject(send, sendID);
         m_progress->save();
 
-        standin(QStringLiteral("standin/routing/sends"),
-                {{"id", sendID}, {"campaignId", campaign->indexKey()}, {"accountId", m_account},
-                 {"kind", kind}, {"recipients", recipients}, {"displayName", campaign->metadata()->DisplayName()}});
+        standin(QStringLiteral("standin/routing/sends"), {{"id", sendID},
+                                                          {"campaignId", campaign->indexKey()},
+                                                          {"accountId", m_account},
+                                                          {"kind", kind},
+                                                          {"recipients", recipients},
+                                                          {"displayName", campaign->metadata()->DisplayName()}});
     }
 
     // A stand-in route of the service; true on a success status.

@@ -50,9 +50,9 @@ TEST(RoutingProgressRecords, AProgressAnswerReadsEveryMemberAndWritesOnlyThoseIt
 
 TEST(RoutingProgressRecords, ASendWithoutARequiredMemberMakesTheWholeAnswerUnreadable)
 {
-    for (const char* answer : {R"({"sends":[{"id":"s1","campaignId":"c1","sendState":"FINISH"},{"id":"s2","campaignId":"c1"}]})",
-                               R"({"sends":[{"campaignId":"c1","sendState":"FINISH"}]})", R"({"sends":{}})", "{}",
-                               "not json"}) {
+    for (const char* answer :
+         {R"({"sends":[{"id":"s1","campaignId":"c1","sendState":"FINISH"},{"id":"s2","campaignId":"c1"}]})",
+          R"({"sends":[{"campaignId":"c1","sendState":"FINISH"}]})", R"({"sends":{}})", "{}", "not json"}) {
         Error error;
         EXPECT_FALSE(RoutingProgressResponse::fromData(answer, &error)) << answer;
         EXPECT_TRUE(error) << answer;
@@ -67,10 +67,19 @@ TEST(RoutingProgressRecords, ServiceStatesMapToLocalSendStates)
         quint64 number;
         qint64 local;
     } cases[] = {
-        {"UNKNOWN", 0, -100},  {"RECEIVED", 1, -1},  {"RESERVED", 2, -1},
-        {"IN_MODERATION", 3, 0}, {"QUEUE", 4, 1}, {"ROUTING", 5, 1},
-        {"REFUSED_BY_MODERATION", 6, 2}, {"FINISH", 7, -106}, {"USER_ABORTED", 8, 2},
-        {"SYSTEM_ABORTED", 9, 2}, {"SCHEDULED", 11, -100}, {"finish", 0, -100}, {"", 0, -100},
+        {"UNKNOWN", 0, -100},
+        {"RECEIVED", 1, -1},
+        {"RESERVED", 2, -1},
+        {"IN_MODERATION", 3, 0},
+        {"QUEUE", 4, 1},
+        {"ROUTING", 5, 1},
+        {"REFUSED_BY_MODERATION", 6, 2},
+        {"FINISH", 7, -106},
+        {"USER_ABORTED", 8, 2},
+        {"SYSTEM_ABORTED", 9, 2},
+        {"SCHEDULED", 11, -100},
+        {"finish", 0, -100},
+        {"", 0, -100},
     };
     for (const auto& c : cases) {
         const RoutingProgressSend send = sendOf(1, c.name);

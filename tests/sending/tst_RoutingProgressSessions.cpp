@@ -15,8 +15,7 @@ using namespace sendingtest;
 namespace {
 
 class RoutingProgressSessions : public SendingSessionTest
-{
-};
+{};
 
 } // namespace
 
@@ -104,10 +103,12 @@ TEST_F(RoutingProgressSessions, ACancelReachesTheServiceAndComesBackAsUserAborte
 
     int done = 0;
     Error failure;
-    Routing::cancelRoutingSend(sendA, cid, environment(), [&done] { ++done; }, [&](const Error& error) {
-        ++done;
-        failure = error;
-    });
+    Routing::cancelRoutingSend(
+        sendA, cid, environment(), [&done] { ++done; },
+        [&](const Error& error) {
+            ++done;
+            failure = error;
+        });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_FALSE(failure) << failure.description().toStdString();
     poll();
@@ -117,10 +118,12 @@ TEST_F(RoutingProgressSessions, ACancelReachesTheServiceAndComesBackAsUserAborte
 
     // Once ended, the service refuses another cancel.
     done = 0;
-    Routing::cancelRoutingSend(sendA, cid, environment(), [&done] { ++done; }, [&](const Error& error) {
-        done = 2;
-        failure = error;
-    });
+    Routing::cancelRoutingSend(
+        sendA, cid, environment(), [&done] { ++done; },
+        [&](const Error& error) {
+            done = 2;
+            failure = error;
+        });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_EQ(done, 2);
 }
@@ -143,9 +146,9 @@ TEST_F(RoutingProgressSessions, AnAutomaticSplitGivesTheRestTheWinnersSettings)
     Error error;
     const QString rest = campaign->copySend(sendA, 1, &error);
     ASSERT_FALSE(rest.isEmpty()) << error.description().toStdString();
-    ASSERT_TRUE(standin(QStringLiteral("standin/routing/campaigns/%1/split").arg(cid),
-                        {{"accountId", m_account}, {"triggerType", "BESTOPENRATE"}, {"delay", "PT1H"},
-                         {"automaticWinner", sendB}}));
+    ASSERT_TRUE(standin(
+        QStringLiteral("standin/routing/campaigns/%1/split").arg(cid),
+        {{"accountId", m_account}, {"triggerType", "BESTOPENRATE"}, {"delay", "PT1H"}, {"automaticWinner", sendB}}));
     // A and B went out two hours ago and have finished; the rest waits for the winner.
     const QDateTime twoHoursAgo = Clock::now().addSecs(-7200);
     route(campaign, sendA, 3, 4, twoHoursAgo);
@@ -238,8 +241,8 @@ TEST_F(RoutingProgressSessions, TheHistoryIsSealedRewrittenOnlyWhenItChangesAndR
     m_progress->waitForWrites();
     EXPECT_TRUE(m_progress->isFirstTime());
     EXPECT_TRUE(m_progress->sends().isEmpty());
-    const QStringList aside = QFileInfo(path).dir().entryList({QStringLiteral(".routing.unreadable-*")},
-                                                              QDir::Files | QDir::Hidden);
+    const QStringList aside =
+        QFileInfo(path).dir().entryList({QStringLiteral(".routing.unreadable-*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(path).dir().filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -316,14 +319,16 @@ TEST_F(RoutingProgressSessions, AManualSplitRestSendsWithTheChosenWinner)
 
     // An unknown send is refused and changes nothing.
     int done = 0;
-    Routing::sendSplitRestForCampaign(campaign, rest, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    Routing::sendSplitRestForCampaign(
+        campaign, rest, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_EQ(done, 2);
     EXPECT_EQ(storedMetadata(cid)->State(), 1);
     EXPECT_TRUE(storedMetadata(cid)->SplitWinnerSend().isEmpty());
 
     done = 0;
-    Routing::sendSplitRestForCampaign(campaign, sendB, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
+    Routing::sendSplitRestForCampaign(
+        campaign, sendB, environment(), [&done] { done = 1; }, [&done](const Error&) { done = 2; });
     ASSERT_TRUE(waitUntil([&] { return done > 0; }, NetworkWaitMs));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(storedMetadata(cid)->State(), 3);
