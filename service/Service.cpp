@@ -8,6 +8,8 @@
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
 #include "reports/ReportRoutes.h"
+#include "routing/RoutingClock.h"
+#include "routing/RoutingProgressRoutes.h"
 #include "routing/RoutingRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
@@ -49,8 +51,10 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_keys = ServiceKeys::loadOrCreate(settings.dataFolder, error);
     if (!service->m_keys)
         return nullptr;
+    service->m_routingClock = std::make_unique<RoutingClock>();
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
-    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys, service->m_http.get()});
+    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys, *service->m_routingClock,
+                                               service->m_http.get()});
     service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
@@ -60,6 +64,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
+    // On the upload's tables: after them.
+    RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);
     if (!service->m_templates)
         return nullptr;

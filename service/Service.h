@@ -9,6 +9,7 @@ class Database;
 class EventsHub;
 class EventsStore;
 class HttpServer;
+class RoutingClock;
 class ServiceKeys;
 class TemplateShelf;
 struct ServiceContext;
@@ -54,6 +55,8 @@ public:
     // websocket. Sends record their recipients' events with EventsStore::addEvents.
     EventsStore& eventsStore() { return *m_eventsStore; }
     const ServiceKeys& keys() const { return *m_keys; }
+    // The time the routing service's sends move by (tests speed it up).
+    RoutingClock& routingClock() { return *m_routingClock; }
 
     static QString databasePath(const QString& dataFolder);
 
@@ -63,6 +66,7 @@ private:
     Settings m_settings;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<ServiceKeys> m_keys;
+    std::unique_ptr<RoutingClock> m_routingClock;
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<HttpServer> m_http;
     std::unique_ptr<EventsHub> m_events;

@@ -43,6 +43,18 @@ std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& 
     return value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt;
 }
 
+std::optional<double> optionalDouble(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<double>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
 void insertOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value)
 {
     if (value)

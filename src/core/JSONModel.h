@@ -36,8 +36,10 @@ QJsonValue jsonValue(const QDateTime& date);
 // written, and so is an invalid date.
 std::optional<QString> optionalText(const QJsonObject& object, const QString& key);
 std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key);
+std::optional<double> optionalDouble(const QJsonObject& object, const QString& key);
 void insertOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value);
 void insertOptional(QJsonObject& object, const QString& key, const std::optional<qint64>& value);
+void insertOptional(QJsonObject& object, const QString& key, const std::optional<double>& value);
 void insertOptional(QJsonObject& object, const QString& key, const QDateTime& value);
 
 // The exact, case-sensitive JSON keys of one record's properties. A property that the

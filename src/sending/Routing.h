@@ -84,6 +84,27 @@ public:
                                         const QString& previewRecipient, const Environment& environment,
                                         RoutedSends success, Failure failure);
 
+    // --- After the upload (RoutingSplitRest.cpp) ----------------------------------------------
+    // Each goes through the environment's main API client and answers on the main thread;
+    // an empty callback is skipped.
+
+    using Done = std::function<void()>;
+    // GET re/api/splitWinner/<campaign>/send/<send>: the rest of a manual split test goes
+    // with the winner the user picked. On success the campaign metadata names the winner
+    // (SplitWinnerSend, State 3) and the index entry is refreshed before `success`; on
+    // failure nothing changes.
+    static void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& campaign, const QString& fromSendId,
+                                         const Environment& environment, Done success, Failure failure);
+    // GET re/api/campaigns/<campaign>/sends: the winner of an automatic split test. An
+    // answer that names none fails with no error, one that cannot be read with the
+    // reading error.
+    static void winnerSendOf(const QString& campaignID, const Environment& environment,
+                             std::function<void(const QString& winner)> success, Failure failure);
+    // POST re/api/sends/<send>/cancel, without body; the send's new state comes back
+    // through the progress poll. The campaign only names the log lines.
+    static void cancelRoutingSend(const QString& sendID, const QString& fromCampaignId, const Environment& environment,
+                                  Done success, Failure failure);
+
     // --- Shared helpers -------------------------------------------------------------------
 
     // "RoutingErrorDomain" 1 "Error during send creation", the error of a failed preparation.

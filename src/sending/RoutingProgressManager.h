@@ -1,25 +1,115 @@
 #pragma once
 
+#include "Routing.h"
+#include "RoutingProgressObserver.h"
+#include "RoutingProgressSend.h"
+
+#include "core/MultiDelegate.h"
+
+#include <QList>
+#include <QString>
+
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
+class CampaignIndexObject;
+class RoutingProgressFile;
 class StoreManager;
+struct SendIndexObject;
 
-// The sending-progress poll of a session: the progress task asks it every 5 s for one
-// poll of the service about the account's sends.
-class RoutingProgressManager
+// The account's history of the sends handed to the sending service, with their progress
+// there, kept in the account's encrypted ".routing" file (see RoutingProgressFile), and
+// the poll that follows them: every tick of the progress task asks the service for the
+// progress of the account's sends while one of the campaign index is in flight, stores
+// each answer, hands each send whose state changed to the finalisation (campaign
+// database, metadata and index), and tells the observers of every stored record.
+//
+// Threads: the tick decides on the task's queue whether to poll; one cycle runs at a time
+// (a compare-and-set on isInProgress). The answer, the update loop, the finalisation and
+// the observer calls run on the main thread, where the API client delivers; the file is
+// written off the main thread, and only when the history changed.
+class RoutingProgressManager : public std::enable_shared_from_this<RoutingProgressManager>
 {
 public:
+    using ObserverRef = MultiDelegate<RoutingProgressObserver>::Ref;
+
+    // Made with std::make_shared; loads the history of the account's folder.
     explicit RoutingProgressManager(const std::shared_ptr<StoreManager>& storeManager);
+    ~RoutingProgressManager();
+    RoutingProgressManager(const RoutingProgressManager&) = delete;
+    RoutingProgressManager& operator=(const RoutingProgressManager&) = delete;
 
     std::shared_ptr<StoreManager> storeManager() const { return m_storeManager.lock(); }
+    // <account folder>/.routing
+    const QString& path() const;
+    // "<account>|<short identifier>", made with a fresh history.
+    QString uid() const;
+    bool isFirstTime() const { return m_isFirstTime.load(); }
+    bool isInProgress() const { return m_isInProgress.load(); }
 
-    // One poll; runs on the progress task's queue. Following sends is not available
-    // yet: the first poll logs so, the others do nothing.
+    // One tick of the poll (the progress task's queue).
     void progress();
+    // Whether a request is worth sending now; the first call after a fresh history
+    // answers true.
+    bool progressNeeded();
+    // Writes the history (Routing calls it after registering the sends of an upload).
+    void save();
+    // Stores a record for each send of a successful upload ("RECEIVED", created now,
+    // the campaign's requested date), then saves.
+    void registerRoutedSends(const QList<Routing::ProgressEntry>& entries);
+    // Returns once the history writes queued so far are on disk.
+    void waitForWrites();
+
+    std::optional<RoutingProgressSend> objectForKeyedSubscript(const QString& sendID) const;
+    // Stores the record under the identifier (replacing any) and tells the observers;
+    // does not write the file.
+    void setObject(const RoutingProgressSend& send, const QString& forKeyedSubscript);
+    QList<RoutingProgressSend> sends() const;
+    // The record of the campaign with the latest sentDate; nothing without one.
+    std::optional<RoutingProgressSend> lastSendForCampaignId(const QString& campaignID) const;
+
+    void addObserver(const ObserverRef& observer);
+    void removeObserver(const RoutingProgressObserver* observer);
+
+    // The local send state of a service state: UNKNOWN and SCHEDULED (and unknown
+    // numbers) -100, RECEIVED/RESERVED -1, IN_MODERATION 0, QUEUE/ROUTING 1, FINISH
+    // -106, refusals and aborts 2.
+    static qint64 sendStateFromRoutingProgressSendState(quint64 state);
+
+    // The winner request of an automatic split test (Routing's winnerSendOf by default);
+    // tests may put another in place.
+    using WinnerRequest = std::function<void(const QString& campaignID, std::function<void(const QString&)> success,
+                                             std::function<void(const Error&)> failure)>;
+    void setWinnerRequest(WinnerRequest request) { m_winnerRequest = std::move(request); }
 
 private:
-    std::atomic<bool> m_unavailableLogged{false};
-    // The session owns this manager: no strong reference back.
+    struct Cycle;
+
+    void load();
+    void write();
+    QString logPrefix() const;
+    QString logPrefix(const QString& campaignID, const QString& sendID) const;
+    void handleAnswer(const QByteArray& body);
+    void endCycle();
+    // The update loop: runs sends until one waits for a split winner or none is left.
+    void updateNextSend(const std::shared_ptr<Cycle>& cycle);
+    // False when the send waits for an asynchronous answer that resumes the loop.
+    bool updateSend(const std::shared_ptr<Cycle>& cycle, RoutingProgressSend send);
+    void finalize(const std::shared_ptr<CampaignIndexObject>& campaign, const RoutingProgressSend& send,
+                  const SendIndexObject& sendIndex, qint64 kind, qint64 state, const QString& winner);
+    bool skipsForSplit(const CampaignIndexObject& campaign, const SendIndexObject& send) const;
+
     std::weak_ptr<StoreManager> m_storeManager;
+    QString m_accountID;
+    QString m_loginID;
+    std::unique_ptr<RoutingProgressFile> m_file;
+    mutable std::mutex m_mutex; // the history
+    RoutingProgress m_routing;
+    MultiDelegate<RoutingProgressObserver> m_observers;
+    std::atomic<bool> m_isFirstTime = false;
+    std::atomic<bool> m_isInProgress = false;
+    WinnerRequest m_winnerRequest;
 };

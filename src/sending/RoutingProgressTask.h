@@ -2,8 +2,8 @@
 
 #include "core/Task.h"
 
-// The session's sending-progress task: every 5 s, one poll of the session's progress
-// manager.
+// The session's sending-progress task: one tick of the session's progress manager every
+// 5 s (tests may shorten the period of the tasks made from then on).
 class RoutingProgressTask : public Task
 {
 public:
@@ -11,5 +11,8 @@ public:
 
     QString className() const override { return QStringLiteral("RoutingProgressTask"); }
     void execute() override;
-    double interval() const override { return 5.0; }
+    double interval() const override;
+
+    static void setDefaultInterval(double seconds);
+    static double defaultInterval();
 };

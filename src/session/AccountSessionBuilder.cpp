@@ -120,12 +120,14 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     const auto indexes = std::make_shared<IndexManager>(manager);
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
-    manager.setSessionObject(&Objects::routingProgressManager, std::make_shared<RoutingProgressManager>(storeManager));
+    const auto progress = std::make_shared<RoutingProgressManager>(storeManager);
+    manager.setSessionObject(&Objects::routingProgressManager, progress);
     // Routed sends go to the progress manager, which follows them on the service.
     SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(
-        storeManager, [](const QList<Routing::ProgressEntry>& entries) {
-            for (const Routing::ProgressEntry& entry : entries)
-                QV_LOG_INFO("[ROUTING] Send %1 of campaign %2 routed", entry.uid, entry.campaignId);
+        storeManager, [weakProgress = std::weak_ptr<RoutingProgressManager>(progress)](
+                          const QList<Routing::ProgressEntry>& entries) {
+            if (const std::shared_ptr<RoutingProgressManager> follower = weakProgress.lock())
+                follower->registerRoutedSends(entries);
         }));
     registerAreaSessionFacts();
     tasks->start();

@@ -111,26 +111,25 @@ bool isProtected(const QString& stored)
     return stored.startsWith(kPrefix);
 }
 
-std::optional<QString> protect(const QString& plain)
+std::optional<QByteArray> seal(const QByteArray& plain, const QByteArray& purpose)
 {
     const std::optional<QByteArray> k = key(true);
     if (!k)
         return std::nullopt;
-    const QByteArray input = plain.toUtf8();
     QByteArray nonce(kNonceSize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceSize) != 1)
         return std::nullopt;
 
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray cipher(input.size() + kTagSize, Qt::Uninitialized);
+    QByteArray cipher(plain.size() + kTagSize, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(cipher.data());
     int length = 0;
     int finalLength = 0;
     const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
         && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1
-        && EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(kAssociatedData), int(kAssociatedData.size())) == 1
-        && EVP_EncryptUpdate(ctx.get(), out, &length, bytes(input), int(input.size())) == 1
+        && EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1
+        && EVP_EncryptUpdate(ctx.get(), out, &length, bytes(plain), int(plain.size())) == 1
         && EVP_EncryptFinal_ex(ctx.get(), out + length, &finalLength) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out + length + finalLength) == 1;
     if (!ok) {
@@ -138,16 +137,12 @@ std::optional<QString> protect(const QString& plain)
         return std::nullopt;
     }
     cipher.truncate(length + finalLength + kTagSize);
-    return kPrefix + QString::fromLatin1((nonce + cipher).toBase64());
+    return nonce + cipher;
 }
 
-std::optional<QString> unprotect(const QString& stored)
+std::optional<QByteArray> open(const QByteArray& sealed, const QByteArray& purpose)
 {
-    if (!isProtected(stored))
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize) {
+    if (sealed.size() < kNonceSize + kTagSize) {
         QV_LOG_WARN("[SECRET] DAMAGED PROTECTED VALUE");
         return std::nullopt;
     }
@@ -156,10 +151,9 @@ std::optional<QString> unprotect(const QString& stored)
         QV_LOG_WARN("[SECRET] NO KEY TO OPEN A PROTECTED VALUE");
         return std::nullopt;
     }
-    const QByteArray& data = decoded.decoded;
-    const QByteArray nonce = data.left(kNonceSize);
-    const QByteArray cipher = data.mid(kNonceSize, data.size() - kNonceSize - kTagSize);
-    QByteArray tag = data.right(kTagSize);
+    const QByteArray nonce = sealed.left(kNonceSize);
+    const QByteArray cipher = sealed.mid(kNonceSize, sealed.size() - kNonceSize - kTagSize);
+    QByteArray tag = sealed.right(kTagSize);
 
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     QByteArray plain(cipher.size() + 1, Qt::Uninitialized);
@@ -169,7 +163,7 @@ std::optional<QString> unprotect(const QString& stored)
     const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
         && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(kAssociatedData), int(kAssociatedData.size())) == 1
+        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1
         && EVP_DecryptUpdate(ctx.get(), out, &length, bytes(cipher), int(cipher.size())) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
         && EVP_DecryptFinal_ex(ctx.get(), out + length, &finalLength) == 1;
@@ -178,7 +172,29 @@ std::optional<QString> unprotect(const QString& stored)
         return std::nullopt;
     }
     plain.truncate(length + finalLength);
-    return QString::fromUtf8(plain);
+    return plain;
+}
+
+std::optional<QString> protect(const QString& plain)
+{
+    const std::optional<QByteArray> sealed = seal(plain.toUtf8(), kAssociatedData);
+    if (!sealed)
+        return std::nullopt;
+    return kPrefix + QString::fromLatin1(sealed->toBase64());
+}
+
+std::optional<QString> unprotect(const QString& stored)
+{
+    if (!isProtected(stored))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        QV_LOG_WARN("[SECRET] DAMAGED PROTECTED VALUE");
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> plain = open(decoded.decoded, kAssociatedData);
+    return plain ? std::optional<QString>(QString::fromUtf8(*plain)) : std::nullopt;
 }
 
 } // namespace LocalSecretCipher

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -25,5 +26,11 @@ std::optional<QString> protect(const QString& plain);
 // The secret; nothing (logged) for a text that is not a protected value, was made
 // with another key, or was altered.
 std::optional<QString> unprotect(const QString& stored);
+
+// The same protection for whole files: nonce, ciphertext and tag as raw bytes. The
+// purpose (authenticated, not stored) binds the bytes to their use: bytes sealed for
+// one purpose do not open for another. Nothing (logged) on failure.
+std::optional<QByteArray> seal(const QByteArray& plain, const QByteArray& purpose);
+std::optional<QByteArray> open(const QByteArray& sealed, const QByteArray& purpose);
 
 } // namespace LocalSecretCipher
