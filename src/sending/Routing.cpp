@@ -33,6 +33,13 @@ Error Routing::errorSendCreation()
                                   QStringLiteral("Error during send creation"));
 }
 
+std::nullopt_t Routing::sendCreationFailed(Error* error)
+{
+    if (error)
+        *error = errorSendCreation();
+    return std::nullopt;
+}
+
 const QRegularExpression& Routing::objectRegex()
 {
     static const QRegularExpression regex(QStringLiteral("obj-(.*?)-(.*?)?rand=.*"),

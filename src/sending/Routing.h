@@ -109,6 +109,8 @@ public:
 
     // "RoutingErrorDomain" 1 "Error during send creation", the error of a failed preparation.
     static Error errorSendCreation();
+    // Fills `error` (when given) with errorSendCreation; answers "no buffers".
+    static std::nullopt_t sendCreationFailed(Error* error);
     // File names of stored message objects: "obj-(.*?)-(.*?)?rand=.*", case-insensitive.
     static const QRegularExpression& objectRegex();
     // The attribute holding an HTML element's resource address, by element name.

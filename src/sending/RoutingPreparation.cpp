@@ -74,13 +74,8 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
     const std::shared_ptr<CampaignMetadata>& metadata = campaign.metadata();
     const std::shared_ptr<CampaignSendEntity>& sendA = campaign.sendA();
     const std::shared_ptr<CampaignSendEntity>& sendB = campaign.sendB();
-    const auto failed = [error]() -> std::optional<Buffers> {
-        if (error)
-            *error = errorSendCreation();
-        return std::nullopt;
-    };
     if (!sendA || !sendB)
-        return failed();
+        return sendCreationFailed(error);
     const qint64 splitKind = metadata->SplitMessageKind();
     const QString unassign = QStringLiteral("UPDATE Recipient SET Send_ID = NULL WHERE Send_ID = ?");
     const QString deleteSend = QStringLiteral("DELETE FROM Send WHERE ID = ?");
@@ -100,7 +95,7 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
         if (!repository.replaceRowsInOneTransaction(
                 {{QStringLiteral("UPDATE Recipient SET Send_ID = ? WHERE Send_ID IS NULL"), {id}}},
                 {{QStringLiteral("Send"), entity->valuesDictionary()}}, error))
-            return failed();
+            return sendCreationFailed(error);
         addPreparationUndo(unassign, {id});
         addPreparationUndo(deleteSend, {id});
         return Buffers{buffer};
@@ -110,7 +105,7 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
         auto buffer = bufferForEntity(sendA, text(sendA->ID()), campaign.sizeOfSendA());
         sendA->setKind(RoutingSendBuffer::Normal);
         if (!repository.prepareForRoutingWithSend(*sendA, error))
-            return failed();
+            return sendCreationFailed(error);
         // Send A was never sent: every recipient it holds came from this preparation.
         addPreparationUndo(unassign, {sendA->ID()});
         return Buffers{buffer};
@@ -126,7 +121,7 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
         Error copyError;
         if (!campaign.replaceSendId(text(sendB->ID()), text(sendA->ID()), splitKind, &copyError)) {
             QV_LOG_ERROR("%1 Unable to copy send A onto send B due to : %2", logPrefix(NormalType), copyError);
-            return failed();
+            return sendCreationFailed(error);
         }
     }
     auto bufferB = bufferForEntity(sendB, text(sendB->ID()), campaign.sizeOfSendB());
@@ -156,7 +151,7 @@ std::optional<Routing::Buffers> Routing::prepareRoutingSendsWithError(Error* err
     bufferC->entity = sendC;
 
     if (!repository.prepareForSplitRoutingWithSendA(*sendA, *sendB, *sendC, metadata->SplitPercent().value_or(0)))
-        return failed();
+        return sendCreationFailed(error);
     addPreparationUndo(QStringLiteral("UPDATE Recipient SET Send_ID = NULL WHERE Send_ID IN (?, ?, ?)"),
                        {sendA->ID(), sendB->ID(), sendC->ID()});
     addPreparationUndo(QStringLiteral("DELETE FROM SendSetting WHERE ID = ?"), {sendC->SendSetting_ID()});

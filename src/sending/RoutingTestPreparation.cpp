@@ -82,13 +82,8 @@ std::optional<Routing::Buffers> Routing::prepareTestRoutingSendsWithError(Error*
     CampaignRepository& repository = *campaign.repository();
     const std::shared_ptr<CampaignSendEntity>& sendA = campaign.sendA();
     const std::shared_ptr<CampaignSendEntity>& sendB = campaign.sendB();
-    const auto failed = [error]() -> std::optional<Buffers> {
-        if (error)
-            *error = errorSendCreation();
-        return std::nullopt;
-    };
     if (!sendA || !sendB)
-        return failed();
+        return sendCreationFailed(error);
     const qint64 splitKind = campaign.metadata()->SplitMessageKind();
     QList<QVariantMap> contents;
     QList<QVariantMap> links;
@@ -102,7 +97,7 @@ std::optional<Routing::Buffers> Routing::prepareTestRoutingSendsWithError(Error*
     copyMessageRows(*bufferA, true, contents, links);
     if (splitKind == 0) {
         if (!repository.prepareForRoutingTestWithSends({entityA}, bufferA->testRecipients, contents, links))
-            return failed();
+            return sendCreationFailed(error);
         undoMessageCopies({entityA->ID().toString()}, contents);
         return Buffers{bufferA};
     }
@@ -133,7 +128,7 @@ std::optional<Routing::Buffers> Routing::prepareTestRoutingSendsWithError(Error*
     }
     if (!repository.prepareForRoutingTestWithSends({entityA, entityB},
                                                    bufferA->testRecipients + bufferB->testRecipients, contents, links))
-        return failed();
+        return sendCreationFailed(error);
     undoMessageCopies({entityA->ID().toString(), entityB->ID().toString()}, contents);
     return Buffers{bufferA, bufferB};
 }
@@ -146,9 +141,7 @@ std::optional<Routing::Buffers> Routing::preparePreviewRoutingSendsWithType(quin
     const bool versionA = type == PreviewAType;
     const std::shared_ptr<CampaignSendEntity>& previewed = versionA ? campaign.sendA() : campaign.sendB();
     if (!previewed) {
-        if (error)
-            *error = errorSendCreation();
-        return std::nullopt;
+        return sendCreationFailed(error);
     }
     const std::shared_ptr<CampaignSendEntity> entity = previewed->copy();
     entity->setKind(RoutingSendBuffer::Preview);
@@ -166,9 +159,7 @@ std::optional<Routing::Buffers> Routing::preparePreviewRoutingSendsWithType(quin
     QList<QVariantMap> links;
     copyMessageRows(*buffer, false, contents, links);
     if (!campaign.repository()->prepareForRoutingPreviewWithSend(*entity, contents, links)) {
-        if (error)
-            *error = errorSendCreation();
-        return std::nullopt;
+        return sendCreationFailed(error);
     }
     undoMessageCopies({entity->ID().toString()}, contents);
     return Buffers{buffer};
