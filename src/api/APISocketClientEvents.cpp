@@ -207,7 +207,11 @@ void APISocketClientEvents::didFailWithError(const QString& error)
 
 void APISocketClientEvents::didCloseWithCode(int code, const QString& reason)
 {
-    QV_LOG_ERROR("WebSocket Events didCloseWithCode - code : %1 - reason : %2", code, reason);
+    // 1000 is a normal close (every sign-out ends the socket so).
+    if (code == 1000)
+        QV_LOG_INFO("WebSocket Events didCloseWithCode - code : %1 - reason : %2", code, reason);
+    else
+        QV_LOG_ERROR("WebSocket Events didCloseWithCode - code : %1 - reason : %2", code, reason);
     if (const std::shared_ptr<APIEventsSocketClientDelegate> observer = delegate())
         observer->connectionClose();
 }

@@ -1,13 +1,9 @@
 // tarvonel: the desktop application.
+#include "UiDriver.h"
+#include "WireApplication.h"
+
 #include "core/Log.h"
 #include "core/ZKLogManager.h"
-#include "session/AccountSessionBuilder.h"
-#include "ui/campaign/CampaignsViewController.h"
-#include "ui/campaign/header/MessageHeaderPageRegistration.h"
-#include "ui/campaign/settings/SettingsPageRegistration.h"
-#include "ui/home/CampaignChoiceViewController.h"
-#include "ui/home/HomeViewController.h"
-#include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/CrashHandler.h"
 #include "ui/shell/QVAppDelegate.h"
 
@@ -31,17 +27,13 @@ int main(int argc, char** argv)
         // Windows closed by the user ask the delegate whether to quit.
         QApplication::setQuitOnLastWindowClosed(false);
 
-        // The layers above the account and the shell plug in here: the session's
-        // managers and the home screen.
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
-        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, &CampaignChoiceViewController::newCampaign);
-        // Campaigns open in the campaign screen; its pages register here.
-        CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
-        registerMessageHeaderPage();
-        registerSettingsPage();
-
         QVAppDelegate delegate;
+        wireApplication(delegate);
+        // The application walk test drives the executable through a local socket.
+        UiDriver driver;
+        const QStringList arguments = QApplication::arguments();
+        if (const qsizetype at = arguments.indexOf(QStringLiteral("--ui-driver")); at >= 0 && at + 1 < arguments.size())
+            driver.listen(arguments.at(at + 1));
         delegate.applicationWillFinishLaunching();
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
         status = QApplication::exec();

@@ -107,6 +107,9 @@ public:
     // Saves, releases the retainer and clears the recipient lists, in the background.
     // The completion (for callers that wait) runs at the end, on that thread.
     void closeCampaignBy(const QString& retainer, std::function<void()> complete = nullptr);
+    // The same, `complete` told whether the campaign was kept: false when its save
+    // failed or an import still writes into it.
+    void closeCampaignBy(const QString& retainer, std::function<void(bool kept)> complete);
     // How long a background save or close waits for a running recipient import before
     // giving up (the wait is logged each second).
     static void setImportWaitLimit(std::chrono::milliseconds limit);

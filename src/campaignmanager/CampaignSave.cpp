@@ -369,9 +369,18 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
 
 void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void()> complete)
 {
-    const auto finish = [&complete] {
+    closeCampaignBy(retainer, [complete = std::move(complete)](bool) {
         if (complete)
             complete();
+    });
+}
+
+void CampaignManager::closeCampaignBy(const QString& retainer, std::function<void(bool kept)> complete)
+{
+    // Nothing left to keep: released already, or kept by a save running elsewhere.
+    const auto finish = [&complete] {
+        if (complete)
+            complete(true);
     };
     if (isOutdated())
         return finish();
@@ -389,19 +398,19 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         return finish();
     runInBackground([self, entry, retainer, complete = std::move(complete)] {
         const QString name = self->m_metadata ? self->m_metadata->DisplayName() : QString();
-        const auto done = [&complete] {
+        const auto done = [&complete](bool kept) {
             if (complete)
-                complete();
+                complete(kept);
         };
         if (!self->waitForImport(QStringLiteral("CAMPAIGNSMANAGER"))) {
             // The import still writes into the campaign: keep it open rather than
             // release it unsaved.
             endNotice(nullptr, endText(name, importWaitError(), false), false);
-            return done();
+            return done(false);
         }
         if (entry->isSaving()) {
             QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
-            return done();
+            return done(true);
         }
         const auto notice = makeNotice();
         if (notice) {
@@ -428,6 +437,6 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         if (const auto didAutoSave = CampaignSession::current().didAutoSave)
             didAutoSave();
         self->clearRecipientLists();
-        done();
+        done(saved);
     });
 }

@@ -64,6 +64,12 @@ void setTaskNotificationFactory(TaskNotificationFactory factory)
     notificationFactory() = std::move(factory);
 }
 
+bool hasTaskNotificationFactory()
+{
+    std::lock_guard lock(providerMutex());
+    return bool(notificationFactory());
+}
+
 std::shared_ptr<TaskNotification> newTaskNotification()
 {
     TaskNotificationFactory factory;

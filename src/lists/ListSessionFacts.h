@@ -17,6 +17,7 @@ void setAccountDisplayNameProvider(std::function<QString()> provider);
 QString accountDisplayName();
 
 void setTaskNotificationFactory(TaskNotificationFactory factory);
+bool hasTaskNotificationFactory();
 std::shared_ptr<TaskNotification> newTaskNotification();
 
 } // namespace ListSessionFacts

@@ -98,7 +98,11 @@ void RoutingProgressManager::load()
         QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to read routing progress file %1 due to : %2", m_file->path(), error);
         unreadable = true;
     }
-    QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to decrypt data");
+    // No history yet is the first open of the account, not a fault.
+    if (read == RoutingProgressFile::ReadResult::Missing)
+        QV_LOG_INFO("[ROUTING_PROGRESS] No sending history yet: a new one starts");
+    else
+        QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to decrypt data");
     m_isFirstTime = true;
     m_routing = RoutingProgress{QStringLiteral("%1|%2").arg(m_accountID, UUIDShort::UUIDShortString()), {}};
     // A damaged history is kept aside and replaced at once, so that the next start does

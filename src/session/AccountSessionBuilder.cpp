@@ -1,5 +1,6 @@
 #include "AccountSessionBuilder.h"
 
+#include "AccountContext.h"
 #include "AreaSessionFacts.h"
 #include "IndexManager.h"
 
@@ -8,6 +9,7 @@
 #include "account/StoreManager.h"
 #include "account/TaskManager.h"
 #include "api/APIClient.h"
+#include "core/Dispatch.h"
 #include "core/Error.h"
 #include "core/Log.h"
 #include "domains/Domain.h"
@@ -50,9 +52,13 @@ QList<std::shared_ptr<Domain>> domainsOf(const License& license)
 
 } // namespace
 
-void AccountSessionBuilder::install()
+AccountSessionBuilder::AccountSessionBuilder(AccountOpened opened) : m_opened(std::move(opened))
 {
-    StoreManager::setSessionBuilder(std::make_shared<AccountSessionBuilder>());
+}
+
+void AccountSessionBuilder::install(AccountOpened opened)
+{
+    StoreManager::setSessionBuilder(std::make_shared<AccountSessionBuilder>(std::move(opened)));
     // New sends, lists and blacklists become events items when their metadata changed
     // (every one at the first run of a session).
     EventsTask::setImportStep([](StoreManager& storeManager, const EventsMetadataChanges& changes) {
@@ -131,4 +137,8 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
         }));
     registerAreaSessionFacts();
     tasks->start();
+    if (m_opened) {
+        const std::shared_ptr<const AccountContext> context = AccountContext::fromOpenedSession(storeManager);
+        runOnMainThreadSync([this, &context] { m_opened(context); });
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "account/SessionBuilder.h"
 
+#include <functional>
+
+struct AccountContext;
 class TaskManager;
 
 // Opens an account session: makes the per-account managers of the areas (events,
@@ -11,13 +14,22 @@ class TaskManager;
 class AccountSessionBuilder : public SessionBuilder
 {
 public:
+    // Told on the main thread, once the account's managers are made and its tasks
+    // started, of the context every screen of the account gets.
+    using AccountOpened = std::function<void(const std::shared_ptr<const AccountContext>& context)>;
+
+    explicit AccountSessionBuilder(AccountOpened opened = {});
+
     // Registers a builder with StoreManager; the application does it once at launch
     // (tests that open sessions do it in their set-up).
-    static void install();
+    static void install(AccountOpened opened = {});
 
     void build(const std::shared_ptr<StoreManager>& storeManager, const License& license) override;
 
     // The session's periodic tasks, made in the order events, domain check, sending
     // progress, and listed in their start order: domain check, events, sending progress.
     static std::shared_ptr<TaskManager> makeTaskManager(const std::shared_ptr<StoreManager>& storeManager);
+
+private:
+    AccountOpened m_opened;
 };

@@ -127,6 +127,12 @@ void BaseRepository::setTaskNotificationFactory(TaskNotificationFactory factory)
     g_taskFactory = std::move(factory);
 }
 
+bool BaseRepository::hasTaskNotificationFactory()
+{
+    QMutexLocker lock(&g_taskFactoryMutex);
+    return bool(g_taskFactory);
+}
+
 QString BaseRepository::repositoryClassName() const
 {
     const char* mangled = typeid(*this).name();

@@ -79,6 +79,7 @@ public:
 
     // Shows long bulk updates in the task area (set by the shell).
     static void setTaskNotificationFactory(TaskNotificationFactory factory);
+    static bool hasTaskNotificationFactory();
 
     // --- Single rows ------------------------------------------------------------------
 

@@ -48,6 +48,11 @@ void Indexer::load()
 {
     QByteArray bytes;
     QFile file(QDir(m_path).filePath(indexFileName()));
+    // A new account has no index yet: it starts empty, nothing is wrong.
+    if (!file.exists()) {
+        QV_LOG_INFO("%1 No index file yet: the index starts empty", prefix());
+        return;
+    }
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
 

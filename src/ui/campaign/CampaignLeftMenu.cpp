@@ -106,7 +106,7 @@ CampaignWizardInputs CampaignLeftMenu::inputs() const
 }
 
 void CampaignLeftMenu::loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container)
+    const std::shared_ptr<CampaignManager>& campaign, Screen* container)
 {
     (void)container;
     m_store = store;

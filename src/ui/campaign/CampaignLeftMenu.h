@@ -16,7 +16,7 @@ class CampaignWizardMenuItem;
 class QLabel;
 class Separator;
 class StoreManager;
-class TarvonelViewController;
+class Screen;
 struct CampaignWizardInputs;
 
 // What the left menu asks of the campaign screen that holds it.
@@ -52,7 +52,7 @@ public:
     // Builds the model and its buttons, then, once the rules ran, lays out and opens the
     // first page (the recipients page for a campaign that is not a draft).
     void loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container);
+        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
     // Runs the rules again over the campaign as it stands, then lays out.
     void reload();
     // reload, then goTo the flag.

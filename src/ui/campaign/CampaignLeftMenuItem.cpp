@@ -73,7 +73,7 @@ void CampaignLeftMenuItem::setCorrectFont()
 
 std::shared_ptr<CampaignRightViewController> CampaignLeftMenuItem::viewController(
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* container)
+    Screen* container)
 {
     if (!m_children.isEmpty()) {
         if (CampaignLeftMenuSubItem* sub = selectedSubItem())
@@ -161,7 +161,7 @@ void CampaignLeftMenuSubItem::setCorrectFont()
 
 std::shared_ptr<CampaignRightViewController> CampaignLeftMenuSubItem::viewController(
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* container)
+    Screen* container)
 {
     if (m_viewController) {
         m_viewController->loadWithStoreManager(store, campaign, container);

@@ -11,7 +11,7 @@ class CampaignManager;
 class CampaignRightViewController;
 class CampaignWizardMenuItem;
 class StoreManager;
-class TarvonelViewController;
+class Screen;
 class CampaignLeftMenuSubItem;
 
 // One top-level button of the campaign screen's left menu: its item's position icon and
@@ -38,7 +38,7 @@ public:
     // The page of the button (of its selected sub-item when it has sub-items), made on
     // first need by the item's factory and given the three references at each call.
     std::shared_ptr<CampaignRightViewController> viewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container);
+        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
     const std::shared_ptr<CampaignRightViewController>& currentViewController() const { return m_viewController; }
 
     // The numbered images of the positions: "actif<n>", "defaut<n>", "disable<n>".
@@ -68,7 +68,7 @@ public:
     void setCorrectFont();
 
     std::shared_ptr<CampaignRightViewController> viewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container);
+        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

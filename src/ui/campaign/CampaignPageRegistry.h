@@ -25,7 +25,7 @@ public:
         for (const WizardPage page : pages) {
             const bool isSendA = !isMessageBPage(page);
             registerPage(page, [isSendA](const std::shared_ptr<StoreManager>& store,
-                                   const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* container) {
+                                   const std::shared_ptr<CampaignManager>& campaign, Screen* container) {
                 return std::make_shared<Page>(store, campaign, container, isSendA);
             });
         }

@@ -9,7 +9,7 @@
 
 CampaignPlaceholderPage::CampaignPlaceholderPage(WizardPage page, QString titleKey,
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* container)
+    Screen* container)
     : CampaignRightViewController(store, campaign, container, !CampaignPageRegistry::isMessageBPage(page)),
       m_page(page), m_titleKey(std::move(titleKey))
 {

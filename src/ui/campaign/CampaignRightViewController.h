@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 
 #include <QPointer>
 
@@ -29,20 +29,20 @@ public:
 // and the screen holding the page, all held weakly, whether the page belongs to
 // message A, and the hooks the screen calls on arrival and when the user wants to
 // leave. Main thread only.
-class CampaignRightViewController : public TarvonelViewController
+class CampaignRightViewController : public Screen
 {
     Q_OBJECT
 public:
-    using Callback = TarvonelViewController::Callback;
+    using Callback = Screen::Callback;
 
     // Pages of no message (and of message A) pass isSendA true; those of message B false.
     CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* campaignsViewController,
+        const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
         bool isSendA = true);
 
     // Sets the three references again when the menu hands out a page it already made.
     void loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* campaignsViewController);
+        const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController);
 
     // Sent each time the page is about to be shown, after its delegate is set.
     virtual void didNavigate() {}
@@ -71,7 +71,12 @@ public:
     void setDelegate(CampaignCreationDelegate* delegate) { m_delegate = delegate; }
     std::shared_ptr<StoreManager> store() const { return m_store.lock(); }
     std::shared_ptr<CampaignManager> campaign() const { return m_campaign.lock(); }
-    TarvonelViewController* campaignsViewController() const { return m_campaignsViewController; }
+    Screen* campaignsViewController() const { return m_campaignsViewController; }
+    // The navigator of the campaign screen holding the page; none without one.
+    Navigator* pageNavigator() const
+    {
+        return m_campaignsViewController ? m_campaignsViewController->navigator() : nullptr;
+    }
     bool isSendA() const { return m_isSendA; }
     void setIsSendA(bool isSendA) { m_isSendA = isSendA; }
 
@@ -84,7 +89,7 @@ private:
     CampaignCreationDelegate* m_delegate = nullptr;
     std::weak_ptr<StoreManager> m_store;
     std::weak_ptr<CampaignManager> m_campaign;
-    QPointer<TarvonelViewController> m_campaignsViewController;
+    QPointer<Screen> m_campaignsViewController;
     bool m_isSendA = true;
     bool m_isValid = false;
 };

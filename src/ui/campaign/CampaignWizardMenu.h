@@ -12,7 +12,7 @@
 class CampaignManager;
 class CampaignRightViewController;
 class StoreManager;
-class TarvonelViewController;
+class Screen;
 struct CampaignWizardInputs;
 
 // One item of the campaign screen's menu: a page (or a message group) with its
@@ -25,7 +25,7 @@ public:
     using DidChangeBlock = std::function<void(CampaignWizardMenuItem* item, const QString& state)>;
     // Makes the item's page; none for the root and the groups.
     using TargetFactoryBlock = std::function<std::shared_ptr<CampaignRightViewController>(
-        const std::shared_ptr<StoreManager>&, const std::shared_ptr<CampaignManager>&, TarvonelViewController*)>;
+        const std::shared_ptr<StoreManager>&, const std::shared_ptr<CampaignManager>&, Screen*)>;
 
     CampaignWizardMenuItem(DidChangeBlock didChange, qint64 flag, QString icon);
 

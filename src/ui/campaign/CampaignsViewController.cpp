@@ -3,17 +3,21 @@
 #include "CampaignLeftInfoPanelViewController.h"
 #include "CampaignLeftMenuItem.h"
 #include "CampaignWizardMenu.h"
-#include "account/Session.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "storage/IndexObject.h"
 #include "ui/kit/LockScreenView.h"
-#include "ui/shell/window/TarvonelWindow.h"
-#include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/screen/Navigator.h"
+
+#include "account/StoreManager.h"
+#include "ui/shell/popins/SupportPopinController.h"
 
 #include <QEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -38,40 +42,44 @@ std::shared_ptr<CampaignManager> CampaignsViewController::loadForEdition(const s
     return campaign;
 }
 
-void CampaignsViewController::openCampaign(const std::shared_ptr<IndexObject>& entry)
+void CampaignsViewController::openCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
+                                           const std::shared_ptr<IndexObject>& entry)
 {
     if (!entry)
         return;
-    TarvonelWindowController* controller = TarvonelWindowController::sharedWindowController();
     QPointer<LockScreenView> overlay;
-    if (controller && controller->isWindowLoaded()) {
-        QWidget* window = controller->window();
+    if (QWidget* window = navigator.windowContent()) {
         overlay = new LockScreenView(window->rect(), window);
         overlay->show();
         overlay->raise();
     }
     // Loading reads the campaign's databases and the migration rewrites both messages'
     // HTML: the GUI thread stays free meanwhile.
-    runInBackground([entry, overlay] {
+    Navigator* const target = &navigator;
+    runInBackground([entry, overlay, target, context] {
         const std::shared_ptr<CampaignManager> campaign = loadForEdition(entry);
-        runOnMainThreadAsync([entry, campaign, overlay] {
+        runOnMainThreadAsync([entry, campaign, overlay, target, context] {
             delete overlay.data();
             if (!campaign) {
                 QV_LOG_ERROR("The campaign %1 could not be opened", entry->uid());
                 return;
             }
-            auto screen = std::make_shared<CampaignsViewController>(campaign, Session::storeManager());
-            if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
-                window->stackViewController(screen, true);
-            else
-                screen->closeCampaign();
+            target->push(std::make_shared<CampaignsViewController>(*target, campaign,
+                                                                   context ? context->storeManager : nullptr),
+                         true);
         });
     });
 }
 
+CampaignsViewController::CampaignsViewController(Navigator& navigator, std::shared_ptr<CampaignManager> campaign,
+                                                 std::shared_ptr<StoreManager> store, QObject* parent)
+    : Screen(navigator, parent), m_campaign(std::move(campaign)), m_store(std::move(store))
+{
+}
+
 CampaignsViewController::CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
-    std::shared_ptr<StoreManager> store, QObject* parent)
-    : TarvonelViewController(parent), m_campaign(std::move(campaign)), m_store(std::move(store))
+                                                 std::shared_ptr<StoreManager> store, QObject* parent)
+    : Screen(parent), m_campaign(std::move(campaign)), m_store(std::move(store))
 {
 }
 
@@ -97,6 +105,14 @@ QWidget* CampaignsViewController::loadView()
     m_placeholderPanel = new QWidget(view);
     m_placeholderPanel->setObjectName(QStringLiteral("contentPanel"));
     m_contentPanel = m_placeholderPanel;
+    // The support toolbox of the campaign (identifier, statistics rebuild, archive).
+    m_supportButton = new QPushButton(Strings::text(QStringLiteral("UcCampMain_Support")), view);
+    m_supportButton->setObjectName(QStringLiteral("campaignSupport"));
+    m_supportButton->setFlat(true);
+    m_supportButton->setCursor(Qt::PointingHandCursor);
+    m_supportButton->setStyleSheet(QStringLiteral("QPushButton { color: #7a7a7a; border: none; font-size: 11px; "
+                                                  "text-align: left; } QPushButton:hover { color: #2f9bd6; }"));
+    connect(m_supportButton, &QPushButton::clicked, this, [this] { showSupport(); });
     layoutPanels();
     m_leftMenu->setDelegate(this);
     m_leftMenu->loadWithStoreManager(m_store, m_campaign, this);
@@ -107,7 +123,7 @@ bool CampaignsViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_screenView && event->type() == QEvent::Resize)
         layoutPanels();
-    return TarvonelViewController::eventFilter(watched, event);
+    return Screen::eventFilter(watched, event);
 }
 
 void CampaignsViewController::layoutPanels()
@@ -119,11 +135,32 @@ void CampaignsViewController::layoutPanels()
     const int infoHeight = CampaignLeftInfoPanelViewController::Height;
     m_leftMenu->setGeometry(0, 0, LeftColumnWidth, std::max(0, height - infoHeight));
     m_leftInfoPanelView->setGeometry(0, height - infoHeight, LeftColumnWidth, infoHeight);
+    if (m_supportButton) {
+        m_supportButton->setGeometry(14, height - infoHeight - SupportLinkHeight - 6, LeftColumnWidth - 28,
+                                     SupportLinkHeight);
+        m_supportButton->setVisible(!m_menuHidden);
+        m_supportButton->raise();
+    }
     if (m_contentPanel)
         m_contentPanel->setGeometry(getFrameForVC());
     m_leftMenu->raise();
     if (m_leftMenu->arrow())
         m_leftMenu->arrow()->raise();
+}
+
+void CampaignsViewController::showSupport()
+{
+    if (!m_campaign || !m_campaign->metadata())
+        return;
+    SupportPopinController::Account account;
+    account.campaignsFolder = m_store ? m_store->pathForCampaigns() : QString();
+    if (Navigator* navigator = this->navigator(); navigator && navigator->canOpen(Navigator::Destination::RebuildStatistics)) {
+        account.rebuildStatistics = [navigator](const QString& campaignId) {
+            navigator->open(Navigator::Destination::RebuildStatistics, campaignId);
+        };
+    }
+    SupportPopinController::displayWithCampaignName(m_campaign->metadata()->DisplayName(), m_campaign->indexKey(),
+                                                    std::move(account));
 }
 
 QRect CampaignsViewController::getFrameForVC() const
@@ -274,7 +311,7 @@ void CampaignsViewController::showItem(CampaignLeftMenuItem* button)
     QV_LOG_DEBUG("_showItem - OUT for %1", itemTitle);
 }
 
-void CampaignsViewController::saveCampaign(Callback finished)
+void CampaignsViewController::save(Callback finished)
 {
     const auto done = [finished] {
         if (finished)
@@ -305,12 +342,14 @@ void CampaignsViewController::saveEnded()
     m_saving = false;
     if (m_closeAfterSave) {
         m_closeAfterSave = false;
-        closeCampaign(std::move(m_closedAfterSave));
+        closeCampaignKept(std::move(m_closedAfterSave));
     }
 }
 
-void CampaignsViewController::creationWillAbort()
+void CampaignsViewController::willBeLeft()
 {
+    if (m_finished)
+        return;
     if (m_currentController)
         m_currentController->viewWillDisappear();
     closeCampaign();
@@ -318,9 +357,17 @@ void CampaignsViewController::creationWillAbort()
 
 void CampaignsViewController::closeCampaign(Callback closed)
 {
-    if (!m_campaign) {
+    closeCampaignKept([closed = std::move(closed)](bool) {
         if (closed)
             closed();
+    });
+}
+
+void CampaignsViewController::closeCampaignKept(std::function<void(bool kept)> closed)
+{
+    if (!m_campaign) {
+        if (closed)
+            closed(true);
         return;
     }
     // A close during this screen's own save would be refused and leave the campaign held
@@ -333,6 +380,32 @@ void CampaignsViewController::closeCampaign(Callback closed)
     m_campaign->closeCampaignBy(retainer(), std::move(closed));
 }
 
+void CampaignsViewController::finish(Callback done, std::function<void(const QString&)> failed)
+{
+    if (m_finished) {
+        if (done)
+            done();
+        return;
+    }
+    if (m_currentController)
+        m_currentController->viewWillDisappear();
+    const QPointer<CampaignsViewController> self(this);
+    const QString name = title().trimmed();
+    closeCampaignKept([self, done, failed, name](bool kept) {
+        runOnMainThreadAsync([self, done, failed, name, kept] {
+            if (!kept) {
+                if (failed)
+                    failed(Strings::text(QStringLiteral("UcCampMain_NotSavedOnClose")).arg(name));
+                return;
+            }
+            if (self)
+                self->m_finished = true;
+            if (done)
+                done();
+        });
+    });
+}
+
 QString CampaignsViewController::title() const
 {
     const std::shared_ptr<CampaignMetadata> metadata = m_campaign ? m_campaign->metadata() : nullptr;
@@ -342,7 +415,7 @@ QString CampaignsViewController::title() const
 
 void CampaignsViewController::viewDidAppear()
 {
-    TarvonelViewController::viewDidAppear();
+    Screen::viewDidAppear();
     if (m_infoPanel || !m_leftInfoPanelView)
         return;
     m_infoPanel = new CampaignLeftInfoPanelViewController(m_campaign, this);

@@ -4,13 +4,16 @@
 #include "CampaignRightViewController.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 
 #include <memory>
 
+struct AccountContext;
 class CampaignLeftInfoPanelViewController;
 class CampaignManager;
 class IndexObject;
+
 class StoreManager;
 
 // The main-window screen holding one campaign open for edition: the numbered left menu
@@ -18,27 +21,32 @@ class StoreManager;
 // It records every page shown in the campaign's ShownPages, sends the user to the
 // recipients page when a message page needs recipients first, saves the campaign on
 // request and closes it when the screen is left. GUI thread only.
-class CampaignsViewController : public TarvonelViewController,
+class CampaignsViewController : public Screen,
                                 public CampaignCreationDelegate,
                                 public CampaignLeftMenuDelegate
 {
     Q_OBJECT
 public:
-    using Callback = TarvonelViewController::Callback;
+    using Callback = Screen::Callback;
 
     // The name under which the screen holds its campaign.
     static QString retainer();
     static constexpr int LeftColumnWidth = 200;
+    static constexpr int SupportLinkHeight = 18;
 
     // The campaign of the entry, loaded under the screen's name and its HTML brought up to
     // date; null when it cannot be loaded. Slow: call it off the GUI thread.
     static std::shared_ptr<CampaignManager> loadForEdition(const std::shared_ptr<IndexObject>& entry);
-    // Opens the entry's campaign in a new screen stacked on the main window: the busy
+    // Opens the entry's campaign in a new screen pushed on the navigator: the busy
     // overlay covers the window while the campaign loads on the pool. The application
-    // registers it as the campaign opener of the other screens.
-    static void openCampaign(const std::shared_ptr<IndexObject>& entry);
+    // makes it the navigator's campaign opener.
+    static void openCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
+                             const std::shared_ptr<IndexObject>& entry);
 
     // A screen on a campaign loaded for edition (loadForEdition).
+    CampaignsViewController(Navigator& navigator, std::shared_ptr<CampaignManager> campaign,
+                            std::shared_ptr<StoreManager> store, QObject* parent = nullptr);
+    // Without a navigator (the screen's own tests).
     explicit CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
         std::shared_ptr<StoreManager> store = nullptr, QObject* parent = nullptr);
     ~CampaignsViewController() override;
@@ -69,15 +77,20 @@ public:
     void didAskItemViewController(CampaignLeftMenuItem* button) override;
 
     // The screen on the main window.
-    bool isCampaignScreen() const override { return true; }
+    bool offersSave() const override { return true; }
     // Saves through the campaign; `finished` runs on the GUI thread once the save ended,
     // or at once when the campaign refuses to save.
-    void saveCampaign(Callback finished) override;
+    void save(Callback finished) override;
     // The screen is left: the page shown saves what it holds, then the campaign closes.
-    void creationWillAbort() override;
+    void willBeLeft() override;
     // Saves the campaign and releases the screen's hold on it; `closed` runs on the pool
     // once done. While a save of this screen runs, the close waits for it.
     void closeCampaign(Callback closed = {});
+    // The same, told whether the campaign was kept.
+    void closeCampaignKept(std::function<void(bool kept)> closed);
+    // Before a sign-out or a quit: the page shown keeps what it holds, the campaign is
+    // saved and closed; a save that fails is reported through `failed`.
+    void finish(Callback done, std::function<void(const QString&)> failed) override;
     QString title() const override;
     void viewDidAppear() override;
     void didResize() override;
@@ -93,6 +106,8 @@ private:
     void showItem(CampaignLeftMenuItem* button);
     void layoutPanels();
     void saveEnded();
+    // The campaign support popin, over the main window.
+    void showSupport();
 
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<StoreManager> m_store;
@@ -101,10 +116,12 @@ private:
     QPointer<QWidget> m_leftInfoPanelView;
     QPointer<QWidget> m_contentPanel;
     QPointer<QWidget> m_placeholderPanel;
+    QPointer<QPushButton> m_supportButton;
     CampaignLeftInfoPanelViewController* m_infoPanel = nullptr;
     std::shared_ptr<CampaignRightViewController> m_currentController;
     bool m_menuHidden = false;
     bool m_saving = false;
     bool m_closeAfterSave = false;
-    Callback m_closedAfterSave;
+    bool m_finished = false;
+    std::function<void(bool kept)> m_closedAfterSave;
 };

@@ -1,13 +1,13 @@
 #include "CampaignChoiceViewController.h"
 
-#include "account/Session.h"
 #include "campaignmanager/CampaignManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
-#include "ui/shell/window/TarvonelWindowController.h"
+#include "session/AccountContext.h"
+#include "ui/screen/Navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,20 +21,11 @@
 
 namespace {
 
-CampaignChoiceViewController::CampaignOpener& opener()
+void open(Navigator* navigator, const std::shared_ptr<IndexObject>& entry)
 {
-    static CampaignChoiceViewController::CampaignOpener theOpener;
-    return theOpener;
-}
-
-void open(const std::shared_ptr<IndexObject>& entry)
-{
-    if (!entry)
+    if (!entry || !navigator)
         return;
-    if (opener())
-        opener()(entry);
-    else
-        QV_LOG_WARN("No campaign screen registered to open %1", entry->uid());
+    navigator->open(Navigator::Destination::OpenCampaign, entry);
 }
 
 QDateTime creationOf(const std::shared_ptr<IndexObject>& entry)
@@ -62,37 +53,46 @@ QPixmap blankPage()
 
 } // namespace
 
-void CampaignChoiceViewController::setCampaignOpener(CampaignOpener newOpener)
+CampaignChoiceViewController::CampaignChoiceViewController(Navigator& navigator, std::shared_ptr<Indexer> index,
+                                                           QObject* parent)
+    : Screen(navigator, parent), m_index(std::move(index))
 {
-    opener() = std::move(newOpener);
+    loadCampaigns();
 }
 
-CampaignChoiceViewController::CampaignChoiceViewController(std::shared_ptr<Indexer> index, QObject* parent)
-    : TarvonelViewController(parent), m_index(std::move(index))
+void CampaignChoiceViewController::loadCampaigns()
 {
-    if (m_index)
-        m_campaigns = m_index->allObjects();
+    m_campaigns = m_index ? m_index->allObjects() : QList<std::shared_ptr<IndexObject>>();
     std::stable_sort(m_campaigns.begin(), m_campaigns.end(),
                      [](const auto& a, const auto& b) { return creationOf(a) > creationOf(b); });
 }
 
 std::shared_ptr<CampaignChoiceViewController>
-CampaignChoiceViewController::choiceFor(const std::shared_ptr<Indexer>& index)
+CampaignChoiceViewController::choiceFor(Navigator& navigator, const std::shared_ptr<Indexer>& index)
 {
     if (!index)
         return nullptr;
-    auto screen = std::make_shared<CampaignChoiceViewController>(index);
+    auto screen = std::make_shared<CampaignChoiceViewController>(navigator, index);
     if (!screen->campaigns().isEmpty())
         return screen;
     screen->newCamp();
     return nullptr;
 }
 
-void CampaignChoiceViewController::newCampaign()
+void CampaignChoiceViewController::newCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context)
 {
-    const auto screen = choiceFor(Session::campaignIndexer());
-    if (screen && TarvonelWindowController::sharedWindowController())
-        TarvonelWindowController::sharedWindowController()->stackViewController(screen, true);
+    if (const auto screen = choiceFor(navigator, context ? context->campaignIndexer : nullptr))
+        navigator.push(screen, true);
+}
+
+void CampaignChoiceViewController::viewWillAppear()
+{
+    Screen::viewWillAppear();
+    // Reached again through its crumb: campaigns made meanwhile are offered too.
+    if (!m_grid)
+        return;
+    loadCampaigns();
+    fillGrid();
 }
 
 QString CampaignChoiceViewController::title() const
@@ -120,9 +120,9 @@ void CampaignChoiceViewController::makeInBackground(std::function<std::shared_pt
 {
     if (!m_index)
         return;
-    runInBackground([make = std::move(make)] {
+    runInBackground([make = std::move(make), navigator = navigator()] {
         const std::shared_ptr<IndexObject> entry = make();
-        runOnMainThreadSync([entry] { open(entry); });
+        runOnMainThreadSync([navigator, entry] { open(navigator, entry); });
     });
 }
 
@@ -150,12 +150,7 @@ QWidget* CampaignChoiceViewController::loadView()
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setMovement(QListView::Static);
     m_grid->setWordWrap(true);
-    const QString account = m_index ? m_index->account() : QString();
-    for (const auto& entry : m_campaigns) {
-        auto* item = new QListWidgetItem(nameOf(entry), m_grid);
-        const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
-        item->setIcon(QIcon(thumbnail.isNull() ? blankPage() : thumbnail));
-    }
+    fillGrid();
     connect(m_grid, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     layout->addWidget(m_grid, 1);
 
@@ -172,6 +167,19 @@ QWidget* CampaignChoiceViewController::loadView()
     layout->addLayout(copyRow);
     selectionChanged();
     return view;
+}
+
+void CampaignChoiceViewController::fillGrid()
+{
+    m_grid->clear();
+    const QString account = m_index ? m_index->account() : QString();
+    for (const auto& entry : m_campaigns) {
+        auto* item = new QListWidgetItem(nameOf(entry), m_grid);
+        const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
+        item->setIcon(QIcon(thumbnail.isNull() ? blankPage() : thumbnail));
+    }
+    if (m_copyAll)
+        selectionChanged();
 }
 
 void CampaignChoiceViewController::selectionChanged()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+struct AccountContext;
 class Indexer;
 class IndexObject;
 class QListWidget;
@@ -16,25 +17,25 @@ class QPushButton;
 // How a new campaign starts when the account already has campaigns: empty, or as a
 // copy of one of them, with all its parameters (recipients kept) or its content only.
 // With no campaign yet, a new campaign starts empty at once.
-class CampaignChoiceViewController : public TarvonelViewController
+class CampaignChoiceViewController : public Screen
 {
     Q_OBJECT
 
 public:
     // The copy options the campaign index understands.
     enum CopyOptions : std::uint64_t { ContentOnly = 0, AllParameters = 1 };
-    // Opens a campaign screen on an entry; registered by the campaign screens.
-    using CampaignOpener = std::function<void(const std::shared_ptr<IndexObject>&)>;
-    static void setCampaignOpener(CampaignOpener opener);
-
-    explicit CampaignChoiceViewController(std::shared_ptr<Indexer> index, QObject* parent = nullptr);
+    // The campaigns it makes open through the navigator (Destination::OpenCampaign).
+    CampaignChoiceViewController(Navigator& navigator, std::shared_ptr<Indexer> index, QObject* parent = nullptr);
 
     // The answer to "New campaign" from the campaigns list, home or the application's
     // menu: the choice screen when the index has campaigns, else none (an empty
     // campaign is being created, then opened).
-    static std::shared_ptr<CampaignChoiceViewController> choiceFor(const std::shared_ptr<Indexer>& index);
-    // choiceFor with the session's index, the choice stacked on the main window.
-    static void newCampaign();
+    static std::shared_ptr<CampaignChoiceViewController> choiceFor(Navigator& navigator,
+                                                                   const std::shared_ptr<Indexer>& index);
+    // choiceFor with the account's index, the choice pushed on the navigator.
+    static void newCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context);
+
+    void viewWillAppear() override;
 
     QString title() const override;
     const QList<std::shared_ptr<IndexObject>>& campaigns() const { return m_campaigns; }
@@ -48,6 +49,8 @@ protected:
     QWidget* loadView() override;
 
 private:
+    void loadCampaigns();
+    void fillGrid();
     void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
     void copySelected(bool full);
     void selectionChanged();

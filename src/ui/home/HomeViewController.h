@@ -1,22 +1,24 @@
 #pragma once
 
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
-// The home screen: the bottom of the main window's stack, made once with the window
-// and kept across sign-outs. It greets the open account.
-class HomeViewController : public TarvonelViewController
+#include <memory>
+
+struct AccountContext;
+
+
+// The home screen: the bottom of the main window's stack, made for each account that
+// opens. It greets the account and offers what can be started from here.
+class HomeViewController : public Screen
 {
     Q_OBJECT
 
 public:
-    explicit HomeViewController(QObject* parent = nullptr);
-
-    // Makes this the home screen of the main window (TarvonelWindowController's
-    // factory); the application does it once at launch.
-    static void registerAsHomeScreen();
+    HomeViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context, QObject* parent = nullptr);
 
     QString title() const override;
     void viewDidAppear() override;
@@ -25,10 +27,13 @@ public:
 
     // What the screen shows of the account.
     QString accountText() const;
+    QPushButton* newCampaignButton() const { return m_newCampaign; }
 
 protected:
     QWidget* loadView() override;
 
 private:
+    std::shared_ptr<const AccountContext> m_context;
     QPointer<QLabel> m_accountLabel;
+    QPointer<QPushButton> m_newCampaign;
 };

@@ -154,6 +154,11 @@ HelpView::~HelpView()
     }
 }
 
+bool HelpView::hasMainContentViewProvider()
+{
+    return bool(mainContentViewProvider());
+}
+
 void HelpView::setMainContentViewProvider(std::function<QWidget*()> provider)
 {
     mainContentViewProvider() = std::move(provider);

@@ -60,6 +60,7 @@ public:
 
     // The main window's content view, the default host; the shell registers it.
     static void setMainContentViewProvider(std::function<QWidget*()> provider);
+    static bool hasMainContentViewProvider();
 
     QWidget* bubble() const { return m_bubble; }
     QWidget* arrow() const { return m_arrow; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinContentController.h"
 #include "ui/widgets/ColumnManagerTableView.h"
 
 #include <memory>

@@ -10,8 +10,8 @@
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 #include "ui/kit/FontManager.h"
-#include "ui/shell/popins/ChoicePopinController.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -385,7 +385,7 @@ void ListsFilterViewController::askForName()
     popin->setTag(0);
     popin->setEditNameDelegate(this);
     m_namePopin = popin;
-    PopinManager::sharedPopinManager().display(popin);
+    PopinManager::instance().display(popin);
 }
 
 void ListsFilterViewController::choseYes(EditNamePopinController* popin)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListsFilterCriterionContactsViewController.h"
-#include "ui/shell/popins/EditNamePopinController.h"
+#include "ui/screen/popins/EditNamePopinController.h"
 #include "ui/widgets/ScrollButton.h"
 
 #include <QList>

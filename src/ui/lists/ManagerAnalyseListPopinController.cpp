@@ -5,7 +5,7 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/kit/StatusIcons.h"
-#include "ui/shell/NotificationViews.h"
+#include "ui/screen/NotificationViews.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

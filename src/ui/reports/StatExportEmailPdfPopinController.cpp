@@ -2,7 +2,7 @@
 
 #include "ReportLogo.h"
 
-#include "account/Session.h"
+#include "session/AccountContext.h"
 #include "account/Store.h"
 #include "account/StoreManager.h"
 #include "core/DateFormatter.h"
@@ -19,9 +19,9 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/shell/Notification.h"
-#include "ui/shell/popins/PopinButtons.h"
-#include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/popins/PopinButtons.h"
+#include "ui/screen/Navigator.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -128,17 +128,17 @@ PointingHandCursorButton* linkButton(QWidget* parent, const QString& key, const 
     return button;
 }
 
-QString formatted(const QDateTime& date, DateManager::Formatter (DateManager::*formatter)() const,
-                  const QString& fallbackPattern)
+QString formatted(const std::shared_ptr<DateManager>& dates, const QDateTime& date,
+                  DateManager::Formatter (DateManager::*formatter)() const, const QString& fallbackPattern)
 {
-    if (const std::shared_ptr<DateManager> dates = Session::dateManager())
+    if (dates)
         return DateManager::dateStringFromDate(date, ((*dates).*formatter)());
     return date.toUTC().toString(fallbackPattern);
 }
 
-QString userDate(const QDateTime& date)
+QString userDate(const std::shared_ptr<DateManager>& dates, const QDateTime& date)
 {
-    return formatted(date, &DateManager::formatterExportStatUser, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return formatted(dates, date, &DateManager::formatterExportStatUser, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
 // Whether the address field holds a valid address; shows why it does not.
@@ -176,9 +176,17 @@ void StatExportEmailPdfPopinController::setFileOpener(FileOpener opener)
     fileOpener() = std::move(opener);
 }
 
-StatExportEmailPdfPopinController::StatExportEmailPdfPopinController()
+StatExportEmailPdfPopinController::StatExportEmailPdfPopinController(std::shared_ptr<const AccountContext> context,
+                                                                     Navigator* navigator)
     : PopinContentController(Strings::text(QStringLiteral("UcStatExportEmailPdf_Title")))
+    , m_context(std::move(context))
+    , m_navigator(navigator)
 {
+}
+
+std::shared_ptr<DateManager> StatExportEmailPdfPopinController::clock() const
+{
+    return m_context ? m_context->clock : nullptr;
 }
 
 QWidget* StatExportEmailPdfPopinController::loadView()
@@ -246,12 +254,14 @@ void StatExportEmailPdfPopinController::awakeFromNib()
     for (TarvonelTextfield* field : {m_reportObject, m_reportTitle, m_fromName})
         field->setErrorMessage(mandatory);
 
-    if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
-        m_fromEmail->setText(manager->store().username.value_or(QString()));
-    if (const std::optional<Login> login = Session::currentLogin())
-        m_fromName->setText(QStringLiteral("%1 %2").arg(login->firstname.value_or(QString()),
-                                                         login->lastname.value_or(QString())));
-    const QString sent = formatted(m_sentDate, &DateManager::formatterExportStat, QStringLiteral("dd/MM/yyyy - HH:mm"));
+    if (const std::shared_ptr<StoreManager> manager = m_context ? m_context->storeManager : nullptr) {
+        const Store store = manager->store();
+        m_fromEmail->setText(store.username.value_or(QString()));
+        const Login& login = store.login;
+        m_fromName->setText(QStringLiteral("%1 %2").arg(login.firstname.value_or(QString()),
+                                                         login.lastname.value_or(QString())));
+    }
+    const QString sent = formatted(clock(), m_sentDate, &DateManager::formatterExportStat, QStringLiteral("dd/MM/yyyy - HH:mm"));
     m_reportObject->setText(
         Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportObjectDefault")).replace(QStringLiteral("%@"), sent));
     m_reportTitle->setText(Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportTitleDefault"))
@@ -437,7 +447,7 @@ void StatExportEmailPdfPopinController::completeExportDictionary(const QString& 
     report.insert(QStringLiteral("email_sender_name"), m_fromName->text());
     report.insert(QStringLiteral("kind"), isEmailChosen() ? QStringLiteral("EMAIL") : QStringLiteral("PDF"));
     report.insert(QStringLiteral("report_campaign_object"), m_campaignName);
-    report.insert(QStringLiteral("report_campaign_sentDate"), userDate(m_sentDate));
+    report.insert(QStringLiteral("report_campaign_sentDate"), userDate(clock(), m_sentDate));
     report.insert(QStringLiteral("report_logo"), logo ? QStringLiteral("True") : QStringLiteral("False"));
     report.insert(QStringLiteral("report_logo_data"), logo ? logoAddress : QString());
     QString width = QStringLiteral("0");
@@ -451,7 +461,7 @@ void StatExportEmailPdfPopinController::completeExportDictionary(const QString& 
     }
     report.insert(QStringLiteral("report_logo_width"), width);
     report.insert(QStringLiteral("report_logo_height"), height);
-    report.insert(QStringLiteral("report_stats_editDate"), userDate(QDateTime::currentDateTimeUtc()));
+    report.insert(QStringLiteral("report_stats_editDate"), userDate(clock(), QDateTime::currentDateTimeUtc()));
     report.insert(QStringLiteral("report_title"), m_reportTitle->text());
 }
 
@@ -464,8 +474,8 @@ void StatExportEmailPdfPopinController::ActionOk()
     setLockButtons(true);
     m_notification = std::make_shared<Notification>(Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportInProgress")));
     m_notification->didBegin();
-    if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
-        window->addTask(m_notification);
+    if (m_navigator)
+        m_navigator->addTask(m_notification);
     activateProgressIndicator(true);
     enableViewComponents(false);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "statistics/StatExportEmailPdfManager.h"
-#include "ui/shell/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinContentController.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -10,7 +10,10 @@
 #include <functional>
 #include <memory>
 
+struct AccountContext;
+class DateManager;
 class ImageView;
+class Navigator;
 class Notification;
 class PointingHandCursorButton;
 class QLabel;
@@ -37,7 +40,9 @@ public:
     static void setOpenPanel(OpenPanel panel);
     static void setFileOpener(FileOpener opener);
 
-    StatExportEmailPdfPopinController();
+    // The account whose report is exported; the navigator shows the export's notice in
+    // the task area (none: no notice).
+    StatExportEmailPdfPopinController(std::shared_ptr<const AccountContext> context, Navigator* navigator);
 
     // Set by the caller before the popin is shown: the campaign's send date and
     // display name, and the report dictionary ("stats_type", "routing_id",
@@ -101,6 +106,9 @@ protected:
     void awakeFromNib() override;
 
 private:
+    std::shared_ptr<DateManager> clock() const;
+    std::shared_ptr<const AccountContext> m_context;
+    Navigator* m_navigator = nullptr;
     // Steps of the confirmation.
     void completeExportDictionary(const QString& logoAddress);
     void sendReport();

@@ -2,10 +2,9 @@
 
 #include "QVAppDelegate.h"
 #include "popins/AboutPopinController.h"
-#include "window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 #include "window/TarvonelWindowController.h"
 
-#include "account/Session.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 
@@ -19,13 +18,7 @@
 
 namespace {
 
-std::array<ApplicationMenu::Handler, ApplicationMenu::CommandCount>& handlers()
-{
-    static std::array<ApplicationMenu::Handler, ApplicationMenu::CommandCount> theHandlers;
-    return theHandlers;
-}
-
-bool isOneOf(const TarvonelViewController* screen, std::initializer_list<const char*> classNames)
+bool isOneOf(const Screen* screen, std::initializer_list<const char*> classNames)
 {
     if (!screen)
         return false;
@@ -34,11 +27,6 @@ bool isOneOf(const TarvonelViewController* screen, std::initializer_list<const c
             return true;
     }
     return false;
-}
-
-TarvonelWindowController* window()
-{
-    return TarvonelWindowController::sharedWindowController();
 }
 
 struct Item
@@ -72,17 +60,29 @@ Item itemOf(ApplicationMenu::Command command)
 
 } // namespace
 
-void ApplicationMenu::setHandler(Command command, Handler handler)
-{
-    if (command >= 0 && command < CommandCount)
-        handlers()[command] = std::move(handler);
-}
-
-ApplicationMenu::ApplicationMenu(QObject* parent) : QObject(parent)
+ApplicationMenu::ApplicationMenu(TarvonelWindowController* window, QObject* parent) : QObject(parent), m_window(window)
 {
 }
 
-bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const TarvonelViewController* current)
+std::optional<Navigator::Destination> ApplicationMenu::destinationOf(Command command)
+{
+    switch (command) {
+    case NewCampaign: return Navigator::Destination::NewCampaign;
+    case NewList: return Navigator::Destination::NewList;
+    case NewBlacklist: return Navigator::Destination::NewBlacklist;
+    case NewTemplate: return Navigator::Destination::NewTemplate;
+    case OpenSettings: return Navigator::Destination::GeneralSettings;
+    default: return std::nullopt;
+    }
+}
+
+bool ApplicationMenu::isAvailable(Command command) const
+{
+    const std::optional<Navigator::Destination> destination = destinationOf(command);
+    return !destination || (m_window && m_window->canOpen(*destination));
+}
+
+bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const Screen* current)
 {
     if (command == Quit)
         return true;
@@ -102,10 +102,12 @@ bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const Tarvon
     }
 }
 
-bool ApplicationMenu::isEnabled(Command command)
+bool ApplicationMenu::isEnabled(Command command) const
 {
-    const TarvonelWindowController* shared = window();
-    return isEnabled(command, Session::isValid(), shared ? shared->currentViewController().get() : nullptr);
+    if (!isAvailable(command))
+        return false;
+    const bool sessionOpen = m_window && m_window->accountContext();
+    return isEnabled(command, sessionOpen, m_window ? m_window->currentViewController().get() : nullptr);
 }
 
 QString ApplicationMenu::helpAddress(Command command)
@@ -124,23 +126,20 @@ void ApplicationMenu::trigger(Command command)
         return;
     if (command == NewCampaign)
         QV_LOG_DEBUG("QVAppDelegate : Campaign creation/edition asked");
-    if (handlers()[command]) {
-        handlers()[command]();
+    if (const std::optional<Navigator::Destination> destination = destinationOf(command)) {
+        if (m_window)
+            m_window->open(*destination);
         return;
     }
-    QVAppDelegate* delegate = QVAppDelegate::sharedDelegate();
+    QVAppDelegate* delegate = QVAppDelegate::instance();
     switch (command) {
     case CloseItem:
-        if (window())
-            window()->popLastViewWithBreadcrumb(true);
+        if (m_window)
+            m_window->popLastViewWithBreadcrumb(true);
         break;
     case SaveItem:
-        if (window())
-            window()->saveOpenedCampaign();
-        break;
-    case OpenSettings:
-        if (window())
-            window()->showGeneralSettingsPanel();
+        if (m_window)
+            m_window->saveOpenedCampaign();
         break;
     case OpenAbout: AboutPopinController::display(); break;
     case GoToFAQ:
@@ -180,14 +179,14 @@ QMenu* ApplicationMenu::addMenu(QMenuBar* bar, const QString& titleKey, std::ini
     for (const Command command : commands) {
         const Item item = itemOf(command);
         QAction* action = menu->addAction(Strings::text(QString::fromLatin1(item.titleKey)));
+        action->setObjectName(QStringLiteral("menu.") + QString::fromLatin1(item.titleKey));
         action->setShortcut(item.shortcut);
-        connect(action, &QAction::triggered, this, [command] { trigger(command); });
+        // The window's own shortcuts run the commands: the bar's would clash with them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
         m_actions[command] = action;
     }
-    connect(menu, &QMenu::aboutToShow, this, [this, commands = QList<Command>(commands)] {
-        for (const Command command : commands)
-            m_actions[command]->setEnabled(isEnabled(command));
-    });
+    connect(menu, &QMenu::aboutToShow, this, [this] { refreshStates(); });
     return menu;
 }
 
@@ -201,10 +200,23 @@ void ApplicationMenu::installShortcuts(QWidget* window)
         auto* action = new QAction(window);
         action->setShortcut(item.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [command] {
+        connect(action, &QAction::triggered, this, [this, command] {
             if (isEnabled(command))
                 trigger(command);
         });
         window->addAction(action);
+    }
+}
+
+void ApplicationMenu::refreshStates()
+{
+    for (int i = 0; i < CommandCount; ++i) {
+        QAction* action = m_actions[i];
+        if (!action)
+            continue;
+        const auto command = static_cast<Command>(i);
+        // A command whose screen does not exist yet is left out, never shown dead.
+        action->setVisible(isAvailable(command));
+        action->setEnabled(isEnabled(command));
     }
 }

@@ -3,17 +3,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/screen/Navigator.h"
+
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
-class TarvonelViewController;
+class Screen;
+class TarvonelWindowController;
 
 // The application's menu commands and when each is enabled. Commands that open the
-// screens above the shell (new campaign, list, blacklist, template) are registered by
-// those screens; the rest are the shell's own. Main thread only.
+// screens above the shell (new campaign, list, blacklist, template, settings) go to the
+// window's navigator and are left out while it has nothing to open them; the rest are
+// the shell's own. Main thread only.
 class ApplicationMenu : public QObject
 {
     Q_OBJECT
@@ -23,19 +28,23 @@ public:
         NewCampaign, NewList, NewBlacklist, NewTemplate, CloseItem, SaveItem, OpenSettings, OpenAbout,
         GoToFAQ, GoToGuide, GoToSupport, SendLogViaMail, SignOut, Quit, CommandCount
     };
-    using Handler = std::function<void()>;
-    // Registered by the screens above the shell; a command without a handler does nothing.
-    static void setHandler(Command command, Handler handler);
+    explicit ApplicationMenu(TarvonelWindowController* window, QObject* parent = nullptr);
 
-    explicit ApplicationMenu(QObject* parent = nullptr);
+    // The navigator's destination of a command that opens a screen above the shell.
+    static std::optional<Navigator::Destination> destinationOf(Command command);
+    // Whether the command has something to run: a command opening a screen that does
+    // not exist yet has not.
+    bool isAvailable(Command command) const;
 
     // Whether the command is enabled: Quit always; everything else needs a valid
     // session, and some need a given screen on top of the main window (a screen of a
     // subclass counts as its class).
-    static bool isEnabled(Command command, bool sessionValid, const TarvonelViewController* current);
-    // isEnabled with the session and the shared main window's current screen.
-    static bool isEnabled(Command command);
-    static void trigger(Command command);
+    static bool isEnabled(Command command, bool sessionValid, const Screen* current);
+    // isEnabled with the window's account and current screen; false when unavailable.
+    bool isEnabled(Command command) const;
+    void trigger(Command command);
+    // Each item shown when available and enabled by the rules.
+    void refreshStates();
     // The address a help command opens; empty for other commands.
     static QString helpAddress(Command command);
 
@@ -47,6 +56,7 @@ public:
     QAction* action(Command command) const { return m_actions[command]; }
 
 private:
+    QPointer<TarvonelWindowController> m_window;
     QMenu* addMenu(QMenuBar* bar, const QString& titleKey, std::initializer_list<Command> commands);
 
     QPointer<QAction> m_actions[CommandCount];

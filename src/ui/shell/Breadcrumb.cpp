@@ -3,10 +3,10 @@
 #include "QVAppDelegate.h"
 #include "breadcrumb/BreadcrumbCrumbs.h"
 #include "breadcrumb/BreadcrumbUserMenu.h"
-#include "window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 #include "window/TarvonelWindowController.h"
 
-#include "account/Session.h"
+#include "session/AccountContext.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "ui/kit/FontManager.h"
@@ -37,6 +37,7 @@ int textWidth(const AttributedString& text)
 Breadcrumb::Breadcrumb(QWidget* parent) : QWidget(parent)
 {
     m_accountButton = new BreadcrumbUserMenuButton(this);
+    m_accountButton->setObjectName(QStringLiteral("userMenuButton"));
     m_accountButton->hide();
     m_betaTextField = new QLabel(this);
     m_betaTextField->setTextFormat(Qt::PlainText);
@@ -78,10 +79,10 @@ void Breadcrumb::displayButts()
     int pos = 0;
     for (Button* button : std::as_const(m_buttons)) {
         auto* item = dynamic_cast<BreadcrumbItemable*>(button);
-        const std::shared_ptr<TarvonelViewController> screen = item ? item->viewController() : nullptr;
+        const std::shared_ptr<Screen> screen = item ? item->viewController() : nullptr;
         const AttributedString title = screen ? breadcrumbDisplayTitle(*screen) : AttributedString(button->title());
         const int width = textWidth(title);
-        if (screen && screen->isCampaignScreen()) {
+        if (screen && screen->offersSave()) {
             m_saveCampaignButton->setFrame(QRectF(pos + width + 25, 9, 20, 20));
             m_saveCampaignButton->setCampaignScreen(screen);
             m_saveCampaignButton->setEnabled(true);
@@ -176,9 +177,9 @@ void Breadcrumb::refreshTitles()
     int pos = 0;
     for (Button* button : std::as_const(m_buttons)) {
         auto* item = dynamic_cast<BreadcrumbItemable*>(button);
-        const std::shared_ptr<TarvonelViewController> screen = item ? item->viewController() : nullptr;
+        const std::shared_ptr<Screen> screen = item ? item->viewController() : nullptr;
         const AttributedString title = screen ? breadcrumbDisplayTitle(*screen) : AttributedString(button->title());
-        if (screen && screen->isCampaignScreen() && m_saveCampaignButton
+        if (screen && screen->offersSave() && m_saveCampaignButton
             && screen->title().split(QString::fromUtf16(CampaignTitleMarker)).size() == 2)
             m_saveCampaignButton->setFrame(QRectF(pos + textWidth(title) + 35, 9, 20, 20));
         if (auto* section = qobject_cast<BreadcrumbMenuButton*>(button)) {
@@ -192,9 +193,12 @@ void Breadcrumb::refreshTitles()
     didResize();
 }
 
-void Breadcrumb::syncData()
+void Breadcrumb::syncData(const std::shared_ptr<const AccountContext>& context, Navigator* navigator)
 {
-    m_userMenuController = new BreadcrumbUserMenuController(Session::storeManager(), this);
+    m_context = context;
+    if (m_userMenuController)
+        m_userMenuController->deleteLater();
+    m_userMenuController = new BreadcrumbUserMenuController(context, navigator, this);
     m_accountButton->setUserMenu(m_userMenuController);
     m_accountButton->show();
     refreshAccountButton();
@@ -229,7 +233,7 @@ void Breadcrumb::refreshAccountButton()
     runOnMainThreadSync([this] {
         // The account's name is shown as typed, never read as markup.
         m_accountButton->setAttributedTitle(
-            FontManager::stringWithNSString(Session::currentAccountDisplayname(), AccountStyle));
+            FontManager::stringWithNSString(m_context ? m_context->accountDisplayName : QString(), AccountStyle));
         placeAccountArea();
     });
 }

@@ -4,11 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class Button;
 class BreadcrumbSaveCampaignButton;
 class BreadcrumbUserMenuButton;
 class BreadcrumbUserMenuController;
 class QLabel;
+
+struct AccountContext;
+class Navigator;
 
 // The bar across the top of the main window's content: one crumb per stacked screen
 // from the left, the task area in the middle, the account button at the right end.
@@ -31,7 +36,8 @@ public:
     void displayButts();
     void didResize();
     void refreshTitles();
-    void syncData();
+    // The account shown in the user menu, and where its entries lead.
+    void syncData(const std::shared_ptr<const AccountContext>& context, Navigator* navigator);
     void releaseData();
     void refreshAccountButton();
     void saveOpenedCampaign();
@@ -49,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::shared_ptr<const AccountContext> m_context;
     void placeAccountArea();
 
     QList<Button*> m_buttons;

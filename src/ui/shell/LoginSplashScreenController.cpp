@@ -542,6 +542,17 @@ void LoginSplashScreenController::comeBack()
     m_isLogin = true;
     m_ui->signErrorLabel->hide();
     m_ui->pwd->clear();
+    // A fresh form: no error shows before the user types again.
+    m_ui->pwd->setErrorCursorIfShouldWaitForFirstEdition(false);
+    SplashFields::setError(m_ui->pwd, false);
+    // After an automatic sign-in the form never saw the address: the one of the login
+    // that just signed out is offered.
+    if (m_ui->login->text().isEmpty()) {
+        if (const std::optional<QString> loginId = SettingsManager::currentLoginId()) {
+            if (const std::optional<Store> stored = StoreManager::loadWithLoginId(*loginId))
+                m_ui->login->setText(stored->username.value_or(QString()));
+        }
+    }
     setViewAsMain(m_ui->signInView);
     focusLogin();
     centerOnScreenAndSetVisible();

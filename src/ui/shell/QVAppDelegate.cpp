@@ -13,8 +13,8 @@
 #include "window/TarvonelWindowController.h"
 
 #include "account/ServiceReachability.h"
-#include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountContext.h"
 #include "api/APIClient.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -36,7 +36,8 @@ constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
 
 } // namespace
 
-QVAppDelegate::QVAppDelegate(QObject* parent) : QObject(parent)
+QVAppDelegate::QVAppDelegate(QObject* parent)
+    : QObject(parent), m_tarvonelWindowController(std::make_unique<TarvonelWindowController>())
 {
     sharedInstance = this;
 }
@@ -50,7 +51,7 @@ QVAppDelegate::~QVAppDelegate()
         sharedInstance = nullptr;
 }
 
-QVAppDelegate* QVAppDelegate::sharedDelegate()
+QVAppDelegate* QVAppDelegate::instance()
 {
     return sharedInstance;
 }
@@ -67,7 +68,7 @@ void QVAppDelegate::setInternetConnectionOK(bool reachable)
 
 void QVAppDelegate::applicationWillFinishLaunching()
 {
-    m_terminationSignals = std::make_unique<TerminationSignals>([this] { terminate(); });
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { terminateWithoutAsking(); });
     const QString banner = u'/' + QString(97, u'*') + u'/';
     QV_LOG_INFO(banner);
     QV_LOG_INFO("/************         OSX %1 | Version %2       ************/", VersionOSX::versionName(),
@@ -95,7 +96,6 @@ void QVAppDelegate::applicationDidFinishLaunching()
     m_loginSplashScreenController->setDelegateSplashScreen(this);
     // Closing a window is asking to quit: there is no dock to bring it back from.
     m_loginSplashScreenController->setCloseHandler([this] { terminate(); });
-    m_tarvonelWindowController = std::make_unique<TarvonelWindowController>();
 
     unzipCK();
     m_loginSplashScreenController->centerOnScreenAndSetVisible();
@@ -177,11 +177,17 @@ bool QVAppDelegate::applicationShouldHandleReopen()
     return false;
 }
 
+bool QVAppDelegate::isSessionOpen() const
+{
+    return m_tarvonelWindowController && m_tarvonelWindowController->accountContext()
+        && m_tarvonelWindowController->accountContext()->storeManager;
+}
+
 QVAppDelegate::TerminateReply QVAppDelegate::applicationShouldTerminate()
 {
     if (m_isTerminated || !m_isLogged)
         return TerminateReply::TerminateNow;
-    if (!Session::isValid())
+    if (!isSessionOpen())
         return TerminateReply::TerminateCancel;
     const bool mainWindowVisible = m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded()
         && m_tarvonelWindowController->window()->isVisible();
@@ -204,12 +210,24 @@ void QVAppDelegate::terminate()
     QCoreApplication::exit(0);
 }
 
+void QVAppDelegate::terminateWithoutAsking()
+{
+    if (m_isTerminated)
+        return;
+    if (!m_isLogged || !isSessionOpen()) {
+        m_isTerminated = true;
+        return terminate();
+    }
+    QV_LOG_INFO("Asked to end: the screens finish and the session closes first");
+    quitConfirmed();
+}
+
 void QVAppDelegate::confirmQuit()
 {
     const QPointer<QVAppDelegate> self(this);
-    Block success = [self] {
+    auto success = [self](Block closePopin) {
         if (self)
-            self->quitConfirmed();
+            self->quitConfirmed(std::move(closePopin));
     };
     Block fail = [self] {
         if (self)
@@ -218,15 +236,48 @@ void QVAppDelegate::confirmQuit()
     if (m_quitConfirmation)
         m_quitConfirmation(std::move(success), std::move(fail));
     else
-        success();
+        success({});
 }
 
-void QVAppDelegate::quitConfirmed()
+void QVAppDelegate::quitConfirmed(Block closePopin)
 {
+    if (m_isTerminated)
+        return;
     m_isTerminated = true;
-    const std::shared_ptr<StoreManager> manager = Session::storeManager();
-    if (!manager)
+    if (!isSessionOpen())
         return terminate();
+    const QPointer<QVAppDelegate> self(this);
+    // Every open screen keeps its work first (the campaign screen saves): a screen that
+    // cannot stops the quit, and the user is told, with the window still there.
+    m_tarvonelWindowController->finishScreens(
+        [self] {
+            if (self)
+                self->signOutAndTerminate();
+        },
+        [self, closePopin](const QString& message) {
+            if (closePopin)
+                closePopin();
+            if (self)
+                self->finishFailed(message);
+        },
+        m_finishLimit);
+}
+
+void QVAppDelegate::finishFailed(const QString& message)
+{
+    m_isTerminated = false;
+    QV_LOG_WARN("The work of a screen could not be kept: %1", message);
+    if (m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded() && m_isLogged) {
+        m_tarvonelWindowController->window()->show();
+        m_tarvonelWindowController->becomeFocusedWindow();
+    }
+    if (m_finishFailureNotice)
+        m_finishFailureNotice(message);
+}
+
+void QVAppDelegate::signOutAndTerminate()
+{
+    const std::shared_ptr<StoreManager> manager = m_tarvonelWindowController->accountContext()->storeManager;
     const QPointer<QVAppDelegate> self(this);
     // A sign-out the service did not confirm still ends the session here: quitting goes
     // on rather than leave a running application that can no longer be quit.
@@ -244,7 +295,7 @@ void QVAppDelegate::quitConfirmed()
 
 void QVAppDelegate::quit()
 {
-    if (!Session::isValid())
+    if (!isSessionOpen())
         return terminate();
     confirmQuit();
 }
@@ -279,35 +330,53 @@ void QVAppDelegate::hideMainWindow()
 
 void QVAppDelegate::delogWithBlock(Block block)
 {
-    m_isLogged = false;
-    SettingsManager::setStaySignedIn(false);
-    hideMainWindow();
-    if (m_tarvonelWindowController->overallController())
-        m_tarvonelWindowController->goBackToView(m_tarvonelWindowController->overallController(), true);
-
     const QPointer<QVAppDelegate> self(this);
-    Block completion = [self, block] {
-        if (block)
-            block();
+    // The screens keep their work before anything is closed; one that cannot keeps the
+    // user signed in, with the window as it was.
+    auto signOut = [self, block] {
         if (!self)
             return;
-        self->m_loginSplashScreenController->comeBack();
-        self->m_tarvonelWindowController->releaseData();
+        self->m_isLogged = false;
+        SettingsManager::setStaySignedIn(false);
+        self->hideMainWindow();
+        Block completion = [self, block] {
+            if (block)
+                block();
+            if (!self)
+                return;
+            self->m_loginSplashScreenController->comeBack();
+            self->m_tarvonelWindowController->releaseData();
+            self->m_tarvonelWindowController->setAccountContext(nullptr);
+        };
+        const auto& context = self->m_tarvonelWindowController->accountContext();
+        if (const std::shared_ptr<StoreManager> manager = context ? context->storeManager : nullptr)
+            manager->logoutWithSuccess(completion, completion);
+        else
+            completion();
     };
-    if (const std::shared_ptr<StoreManager> manager = Session::storeManager())
-        manager->logoutWithSuccess(completion, completion);
-    else
-        completion();
+    if (!isSessionOpen())
+        return signOut();
+    m_tarvonelWindowController->finishScreens(signOut,
+                                              [self, block](const QString& message) {
+                                                  if (block)
+                                                      block();
+                                                  if (self)
+                                                      self->finishFailed(message);
+                                              },
+                                              m_finishLimit);
 }
 
 void QVAppDelegate::relog()
 {
     const QPointer<QVAppDelegate> self(this);
     Block completion = [self] {
-        if (self)
-            self->m_loginSplashScreenController->autolog();
+        if (!self)
+            return;
+        self->m_tarvonelWindowController->setAccountContext(nullptr);
+        self->m_loginSplashScreenController->autolog();
     };
-    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    const auto& context = m_tarvonelWindowController->accountContext();
+    const std::shared_ptr<StoreManager> manager = context ? context->storeManager : nullptr;
     if (manager)
         manager->logoutWithSuccess(completion, completion);
     m_tarvonelWindowController->releaseData();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,9 +24,13 @@ class QVAppDelegate : public QObject, public LoginSplashScreenDelegate
 public:
     enum class TerminateReply { TerminateCancel, TerminateNow };
     using Block = std::function<void()>;
-    // Asks the user to confirm quitting; `success` signs out and quits, `fail` is the
-    // user cancelling. Shown over the main window.
-    using QuitConfirmation = std::function<void(Block success, Block fail)>;
+    // Asks the user to confirm quitting; `success` (given what closes the question)
+    // lets the screens finish, signs out and quits, `fail` is the user cancelling.
+    // Shown over the main window.
+    using QuitConfirmation = std::function<void(std::function<void(Block closePopin)> success, Block fail)>;
+    // Tells the user that the work of a screen could not be kept, so the quit or the
+    // sign-out stopped.
+    using FinishFailureNotice = std::function<void(const QString& message)>;
     // Quitting while the main window is closed: shows the waiting form and calls
     // `success` at once.
     using QuitWaiting = std::function<void(Block success)>;
@@ -42,7 +47,7 @@ public:
     ~QVAppDelegate() override;
 
     // The delegate of this run; none before one exists.
-    static QVAppDelegate* sharedDelegate();
+    static QVAppDelegate* instance();
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -52,6 +57,9 @@ public:
     // Asks the application to terminate: quits with status 0 when
     // applicationShouldTerminate lets it.
     void terminate();
+    // A request to end from outside (SIGTERM, SIGINT): nobody is asked, but the screens
+    // still finish and the session closes before the application ends.
+    void terminateWithoutAsking();
 
     void checkReachability();
     void unzipCK();
@@ -87,11 +95,23 @@ public:
     void setQuitWaiting(QuitWaiting waiting) { m_quitWaiting = std::move(waiting); }
     void setSignOutConfirmation(SignOutConfirmation confirmation) { m_signOutConfirmation = std::move(confirmation); }
     void setUpdateNotice(UpdateNotice notice) { m_updateNotice = std::move(notice); }
+    void setFinishFailureNotice(FinishFailureNotice notice) { m_finishFailureNotice = std::move(notice); }
+    bool hasQuitConfirmation() const { return bool(m_quitConfirmation); }
+    bool hasQuitWaiting() const { return bool(m_quitWaiting); }
+    bool hasSignOutConfirmation() const { return bool(m_signOutConfirmation); }
+    bool hasFinishFailureNotice() const { return bool(m_finishFailureNotice); }
+    // How long each screen may take to finish before a quit or sign-out goes on.
+    void setFinishLimit(std::chrono::milliseconds limit) { m_finishLimit = limit; }
 
 private:
     void confirmQuit();
-    void quitConfirmed();
+    // The user agreed (or nobody was asked): the screens finish, then the session closes
+    // and the application ends. `closePopin` closes the question when a screen refuses.
+    void quitConfirmed(Block closePopin = {});
+    void signOutAndTerminate();
+    void finishFailed(const QString& message);
     void hideMainWindow();
+    bool isSessionOpen() const;
 
     bool m_isLogged = false;
     bool m_isTerminated = false;
@@ -105,4 +125,6 @@ private:
     QuitWaiting m_quitWaiting;
     SignOutConfirmation m_signOutConfirmation;
     UpdateNotice m_updateNotice;
+    FinishFailureNotice m_finishFailureNotice;
+    std::chrono::milliseconds m_finishLimit{30'000};
 };

@@ -1,6 +1,6 @@
 #include "QuickStartWindowController.h"
 
-#include "window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
 

@@ -202,10 +202,12 @@ void QVTokenField::updateTokenFieldBorder()
         const bool valid = m_emailLocalPartFormat ? isEmailFormat(true) : m_urlFormat ? isUrlFormat() : isEmailFormat(false);
         if (!valid && m_textWasFocus)
             border = m_colorAlert;
+        // An address typed but malformed is told apart from a missing one.
+        const QString& advice = !value.isEmpty() && !m_messages[1].isNull() ? m_messages[1] : m_messages[0];
         if (valid)
             showAdvice(QString(), 41);
-        else if (!m_messages[0].isNull())
-            showAdvice(m_messages[0], 41);
+        else if (!advice.isNull())
+            showAdvice(advice, 41);
     } else if (m_messages[0].isNull()) {
         // Nothing to tell.
     } else if (value.isEmpty()) {

@@ -24,6 +24,7 @@
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/shell/window/TarvonelWindow.h"
+#include "session/AccountContext.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QSignalSpy>
@@ -61,11 +62,15 @@ private slots:
         TarvonelWindowController controller;
         controller.window()->resize(1100, 720);
         controller.centerOnScreenAndSetVisible();
-        CampaignChoiceViewController::setCampaignOpener(&CampaignsViewController::openCampaign);
+        const auto context = AccountContext::fromOpenedSession(manager);
+        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
+            CampaignsViewController::openCampaign(controller, context,
+                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
+        });
 
         // A new campaign: straight into its screen when the account has none, else
         // through the choice screen's empty campaign.
-        if (const auto choice = CampaignChoiceViewController::choiceFor(index))
+        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
             choice->newCamp();
         std::shared_ptr<CampaignsViewController> screen;
         QVERIFY(waitUntil([&] {
@@ -128,7 +133,6 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->ShownPages(), 0x1 | 0x4 | 0x10);
 
-        CampaignChoiceViewController::setCampaignOpener({});
         bool out = false;
         manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });
         QVERIFY(waitUntil([&] { return out; }, ServiceProcess::WaitMs));

@@ -19,9 +19,10 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/reports/StatExportEmailPdfPopinController.h"
-#include "ui/shell/Notification.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "ui/shell/window/TarvonelWindow.h"
+#include "session/AccountContext.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QImage>
@@ -100,12 +101,13 @@ private:
 
     std::shared_ptr<StatExportEmailPdfPopinController> showPopin()
     {
-        auto popin = PopinContentController::create<StatExportEmailPdfPopinController>();
+        auto popin = PopinContentController::create<StatExportEmailPdfPopinController>(
+            AccountContext::fromOpenedSession(Session::storeManager()), m_window.get());
         popin->setSentDate(QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC));
         popin->setCampaignName(QStringLiteral("Winter sale"));
         popin->setExportDictionary(figures());
         // Over the main window's screen, as the campaign report's home tab shows it.
-        PopinManager::sharedPopinManager().display(popin, m_window->centralView());
+        PopinManager::instance().display(popin, m_window->centralView());
         return popin;
     }
 

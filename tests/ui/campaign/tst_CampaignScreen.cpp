@@ -218,7 +218,7 @@ private slots:
     void aPageThatWillNotLetGoKeepsTheUser()
     {
         CampaignPageRegistry::registerPage(WizardPage::Settings,
-            [](const auto& store, const auto& campaign, TarvonelViewController* container) {
+            [](const auto& store, const auto& campaign, Screen* container) {
                 return std::make_shared<StickyPage>(store, campaign, container);
             });
         const auto screen = open();
@@ -352,7 +352,7 @@ private slots:
     {
         const auto screen = open();
         screen->campaignManager()->metadata()->setComments(QStringLiteral("kept"));
-        screen->creationWillAbort();
+        screen->willBeLeft();
         QVERIFY(waitUntil([&] { return released(); }));
         const auto reread = CampaignManager::metadataWithCampaignID(m_entry->uid(), QStringLiteral("acc-1"));
         QCOMPARE(reread->Comments(), QStringLiteral("kept"));
@@ -362,8 +362,8 @@ private slots:
     {
         const auto screen = open();
         bool saved = false;
-        screen->saveCampaign([&] { saved = true; });
-        screen->creationWillAbort();
+        screen->save([&] { saved = true; });
+        screen->willBeLeft();
         QVERIFY(waitUntil([&] { return saved && released(); }));
     }
 
@@ -373,7 +373,7 @@ private slots:
         const auto screen = open();
         controller.stackViewController(screen, true);
         QVERIFY(m_entry->isRetainedBy(CampaignsViewController::retainer()));
-        controller.stackViewController(std::make_shared<TarvonelViewController>(), true);
+        controller.stackViewController(std::make_shared<Screen>(), true);
         QVERIFY(waitUntil([&] { return released(); }));
     }
 

@@ -1,6 +1,8 @@
 // The campaign settings page on fixture campaigns, without the campaign screen: what
 // leaving the page stores, the tracking boxes, the analytics defaults, the sending
 // domain row and the read-only lock of a campaign that is no longer a draft.
+#include "FakeNavigator.h"
+#include "ui/campaign/DomainChoiceRequest.h"
 #include "CampaignFixture.h"
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
@@ -110,9 +112,10 @@ private:
         return campaign;
     }
 
-    std::shared_ptr<CampaignSettingsViewController> page(const std::shared_ptr<CampaignManager>& campaign)
+    std::shared_ptr<CampaignSettingsViewController> page(const std::shared_ptr<CampaignManager>& campaign,
+                                                         Screen* container = nullptr)
     {
-        auto page = std::make_shared<CampaignSettingsViewController>(m_store, campaign, nullptr);
+        auto page = std::make_shared<CampaignSettingsViewController>(m_store, campaign, container);
         page->setDelegate(&m_screen);
         page->view()->resize(1000, 760);
         page->viewDidAppear();
@@ -137,7 +140,6 @@ private slots:
     }
     void cleanup()
     {
-        CampaignSettingsViewController::setDomainChoiceOpener({});
         m_index.reset();
         m_store.reset();
         m_home.reset();
@@ -439,13 +441,17 @@ private slots:
         m_store->setSessionObject(&StoreManager::SessionObjects::domains,
                                   QList<std::shared_ptr<Domain>>{domain(QStringLiteral("mail.example.com"), 1)});
         const auto campaign = openCampaign(QStringLiteral("Choice"));
-        const auto settings = page(campaign);
+        FakeNavigator navigator;
         bool opened = false;
-        CampaignSettingsViewController::setDomainChoiceOpener([&](CampaignSettingsViewController* p, const auto& c) {
-            opened = p == settings.get() && c == campaign;
-            c->metadata()->setUseCustomDomain(true);
-            c->metadata()->setSendingDomain(QStringLiteral("Mail.Example.com"));
+        navigator.setOpener(Navigator::Destination::DomainChoice, [&](const std::any& argument) {
+            const DomainChoiceRequest request = std::any_cast<DomainChoiceRequest>(argument);
+            opened = request.campaign == campaign;
+            request.campaign->metadata()->setUseCustomDomain(true);
+            request.campaign->metadata()->setSendingDomain(QStringLiteral("Mail.Example.com"));
         });
+        Screen container(navigator);
+        const auto settings = page(campaign, &container);
+        QVERIFY(!settings->addDomainButton()->isHidden());
         settings->addDomainButton()->click();
         QVERIFY(opened);
         const int before = m_screen.refreshes;
@@ -564,7 +570,7 @@ private slots:
         QCOMPARE(campaign->metadata()->TextualContentKind(), 0);
 
         screen->view()->hide();
-        screen->creationWillAbort();
+        screen->willBeLeft();
         CampaignPageRegistry::registerPage(WizardPage::Settings, {});
         CampaignSession::registerSession({});
     }

@@ -1,6 +1,7 @@
 // The message header page on a new campaign of a temporary account, without the
 // campaign screen: what typing stores, what a campaign that is no draft keeps, and how
 // the page lays its panels out for a normal message and a subject split.
+#include "account/StoreManager.h"
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-const QString Account = QStringLiteral("acc-1");
+const QString AccountID = QStringLiteral("acc-1");
 const QString Retainer = QStringLiteral("CampaignsViewController");
 
 // Bits of AdvancedFieldsUsed.
@@ -86,9 +87,10 @@ private:
     }
 
     // The page of message A (or B), shown as the campaign screen shows it.
-    std::unique_ptr<MessageHeaderViewController> showPage(bool isSendA = true, QSize size = QSize(1100, 900))
+    std::unique_ptr<MessageHeaderViewController> showPage(bool isSendA = true, QSize size = QSize(1100, 900),
+                                                          const std::shared_ptr<StoreManager>& store = nullptr)
     {
-        auto page = std::make_unique<MessageHeaderViewController>(nullptr, m_campaign, nullptr, isSendA);
+        auto page = std::make_unique<MessageHeaderViewController>(store, m_campaign, nullptr, isSendA);
         page->view()->resize(size);
         page->view()->show();
         page->viewWillAppear();
@@ -111,7 +113,7 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, Account),
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, AccountID),
                                                     CampaignManager::itemClass());
         m_entry = m_index->createItem();
         QVERIFY(m_entry);
@@ -195,11 +197,10 @@ private slots:
         auto defaults = std::make_shared<MainCampSettingsEntity>();
         defaults->setEmailReplyTo(QStringLiteral("answers@ex.com"));
         defaults->setAliasReplyTo(QStringLiteral("Answers"));
-        CampaignSession session;
-        session.campSettings = [defaults] { return defaults; };
-        CampaignSession::registerSession(session);
+        const auto store = std::make_shared<StoreManager>(Store());
+        store->setSessionObject(&StoreManager::SessionObjects::mainCampSettingsEntity, defaults);
 
-        auto page = showPage();
+        auto page = showPage(true, QSize(1100, 900), store);
         MessageHeaderReplyFieldsViewController* reply = page->replyFieldsViewContoller();
         QCOMPARE(reply->replyAddressField()->stringValue(), QStringLiteral("answers@ex.com"));
         QCOMPARE(reply->replyNameField()->stringValue(), QStringLiteral("Answers"));

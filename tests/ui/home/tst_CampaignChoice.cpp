@@ -1,3 +1,4 @@
+#include "FakeNavigator.h"
 #include "ScreenGrab.h"
 #include "EventLoopWait.h"
 #include "TemporaryHome.h"
@@ -23,6 +24,7 @@ private:
     std::unique_ptr<TemporaryHome> m_home;
     std::shared_ptr<CampaignIndexer> m_index;
     QList<std::shared_ptr<IndexObject>> m_opened;
+    std::unique_ptr<FakeNavigator> m_navigator;
 
     // A campaign with one recipient, created at the given time.
     std::shared_ptr<IndexObject> addCampaign(const QString& name, const QDateTime& created)
@@ -52,18 +54,21 @@ private slots:
         m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")),
                                                     CampaignManager::itemClass());
         m_opened.clear();
-        CampaignChoiceViewController::setCampaignOpener([this](const auto& entry) { m_opened.append(entry); });
+        m_navigator = std::make_unique<FakeNavigator>();
+        m_navigator->setOpener(Navigator::Destination::OpenCampaign, [this](const std::any& entry) {
+            m_opened.append(std::any_cast<std::shared_ptr<IndexObject>>(entry));
+        });
     }
     void cleanup()
     {
-        CampaignChoiceViewController::setCampaignOpener({});
+        m_navigator.reset();
         m_index.reset();
         m_home.reset();
     }
 
     void withoutCampaignsAnEmptyCampaignOpensAtOnce()
     {
-        QVERIFY(!CampaignChoiceViewController::choiceFor(m_index));
+        QVERIFY(!CampaignChoiceViewController::choiceFor(*m_navigator, m_index));
         QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
         QCOMPARE(m_index->count(), 1u);
         QCOMPARE(m_opened.size(), 1);
@@ -77,7 +82,7 @@ private slots:
         const auto newest = addCampaign(QStringLiteral("Summer news"), now);
         addCampaign(QStringLiteral("Winter letter"), now.addDays(-30));
 
-        const auto screen = CampaignChoiceViewController::choiceFor(m_index);
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
         QVERIFY(screen);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_index->count(), 3u);
@@ -116,7 +121,7 @@ private slots:
         const auto source = addCampaign(QStringLiteral("Source"), QDateTime::currentDateTimeUtc());
         QCOMPARE(recipientsOf(source), 1);
 
-        const auto screen = CampaignChoiceViewController::choiceFor(m_index);
+        const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
         QVERIFY(screen);
         QWidget* view = screen->view();
         view->findChild<QListWidget*>(QStringLiteral("collectionView"))->setCurrentRow(0);

@@ -8,8 +8,8 @@
 #include "lists/ListsAnalyseList.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/lists/ManagerAnalyseListPopinController.h"
-#include "ui/shell/NotificationViews.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/NotificationViews.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -120,7 +120,7 @@ private:
         popin->setShowDoNotAskAgain(doNotAsk);
         m_screen->popin = popin;
         m_screen->grid.checkList = &m_screen->checkList;
-        PopinManager::sharedPopinManager().display(popin);
+        PopinManager::instance().display(popin);
         return popin;
     }
     void addContacts(const QStringList& addresses)
@@ -146,7 +146,7 @@ void tst_AnalysisPopin::init()
     auto* content = new QWidget(m_window.get());
     content->setGeometry(0, 0, 760, 480);
     m_window->show();
-    PopinManager::sharedPopinManager().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+    PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
 }
 
 void tst_AnalysisPopin::cleanup()
@@ -154,7 +154,7 @@ void tst_AnalysisPopin::cleanup()
     // The analysis thread uses the screen: let it end first.
     if (m_screen->events.all().contains(QStringLiteral("analyse")))
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 10000);
-    PopinManager::sharedPopinManager().setMainWindowHooks({});
+    PopinManager::instance().setMainWindowHooks({});
     m_window.reset();
     m_screen.reset();
     DomainCheck::setResolverServer(QString());

@@ -5,7 +5,7 @@
 #include "ui/kit/TooltipButton.h"
 #include "ui/lists/ColumnManagerListPopinController.h"
 #include "ui/lists/ColumnManagerListTableView.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ScrollButton.h"
 #include "ui/widgets/TableCellViews.h"
 
@@ -59,7 +59,7 @@ private:
     {
         auto popin = PopinContentController::create<ColumnManagerListPopinController>(list);
         popin->setDelegate(&m_screen);
-        PopinManager::sharedPopinManager().display(popin);
+        PopinManager::instance().display(popin);
         return popin;
     }
     static QStringList names(ColumnManagerListTableView* table)
@@ -82,12 +82,12 @@ void tst_ColumnManager::init()
     auto* content = new QWidget(m_window.get());
     content->setGeometry(0, 0, 800, 720);
     m_window->show();
-    PopinManager::sharedPopinManager().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+    PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
 }
 
 void tst_ColumnManager::cleanup()
 {
-    PopinManager::sharedPopinManager().setMainWindowHooks({});
+    PopinManager::instance().setMainWindowHooks({});
     m_window.reset();
 }
 

@@ -7,7 +7,7 @@
 #include "lists/ListRepository.h"
 #include "ui/lists/DestiResultFilterControlView.h"
 #include "ui/lists/ListsFilterViewController.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -156,12 +156,12 @@ void tst_ListsFilterPanel::init()
     m_content->setGeometry(0, 0, 900, 420);
     m_window->show();
     QWidget* content = m_content;
-    PopinManager::sharedPopinManager().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+    PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
 }
 
 void tst_ListsFilterPanel::cleanup()
 {
-    PopinManager::sharedPopinManager().setMainWindowHooks({});
+    PopinManager::instance().setMainWindowHooks({});
     m_window.reset();
     m_host.reset();
     FileSystem::setSessionAccountProvider({});

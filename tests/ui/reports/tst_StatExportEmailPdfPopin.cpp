@@ -7,7 +7,7 @@
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/reports/ReportLogo.h"
 #include "ui/reports/StatExportEmailPdfPopinController.h"
-#include "ui/shell/popins/PopinManager.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -23,10 +23,10 @@ private:
 
     std::shared_ptr<StatExportEmailPdfPopinController> showPopin()
     {
-        auto popin = PopinContentController::create<StatExportEmailPdfPopinController>();
+        auto popin = PopinContentController::create<StatExportEmailPdfPopinController>(nullptr, nullptr);
         popin->setSentDate(QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC));
         popin->setCampaignName(QStringLiteral("Winter sale"));
-        PopinManager::sharedPopinManager().display(popin, &m_host);
+        PopinManager::instance().display(popin, &m_host);
         return popin;
     }
 

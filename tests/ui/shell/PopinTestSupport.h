@@ -3,10 +3,10 @@
 // Shared pieces of the popin tests: a stand-in main window, popin lookup and clicks.
 #include "graphics/ColorSystem.h"
 #include "ui/kit/KitFonts.h"
-#include "ui/shell/popins/PopinContentController.h"
-#include "ui/shell/popins/PopinMainViewContoller.h"
-#include "ui/shell/popins/PopinManager.h"
-#include "ui/shell/popins/PopinWindowController.h"
+#include "ui/screen/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/screen/popins/PopinWindowController.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -61,7 +61,7 @@ public:
 
 inline std::shared_ptr<PopinWindowController> controllerOf(QWidget* host)
 {
-    return PopinManager::sharedPopinManager().windowControllerForView(host);
+    return PopinManager::instance().windowControllerForView(host);
 }
 
 // The frame of the popin now on top of the host's stack.
@@ -94,9 +94,9 @@ public:
             if (resizeCount)
                 ++*resizeCount;
         };
-        PopinManager::sharedPopinManager().setMainWindowHooks(hooks);
+        PopinManager::instance().setMainWindowHooks(hooks);
     }
-    ~MainWindowRegistration() { PopinManager::sharedPopinManager().setMainWindowHooks({}); }
+    ~MainWindowRegistration() { PopinManager::instance().setMainWindowHooks({}); }
     MainWindowRegistration(const MainWindowRegistration&) = delete;
     MainWindowRegistration& operator=(const MainWindowRegistration&) = delete;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/screen/Screen.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QStringList>
@@ -11,7 +11,7 @@
 // A screen that writes every notification it gets into a shared journal
 // ("A willAppear", "A didAppear", "A willDisappear", "A asked"…), and may act from
 // inside them or hold back its leave check.
-class RecordingScreen : public TarvonelViewController
+class RecordingScreen : public Screen
 {
 public:
     enum class Leave { Allow, Refuse, Defer };
@@ -22,32 +22,32 @@ public:
     bool displayBreabcrumItem() const override { return m_inBreadcrumb; }
     void viewWillAppear() override
     {
-        TarvonelViewController::viewWillAppear();
+        Screen::viewWillAppear();
         note(QStringLiteral("willAppear"));
         run(onWillAppear);
     }
     void viewDidAppear() override
     {
-        TarvonelViewController::viewDidAppear();
+        Screen::viewDidAppear();
         note(QStringLiteral("didAppear"));
         run(onDidAppear);
     }
     void viewWillDisappear() override
     {
-        TarvonelViewController::viewWillDisappear();
+        Screen::viewWillDisappear();
         note(QStringLiteral("willDisappear"));
         run(onWillDisappear);
     }
     void didResize() override
     {
-        TarvonelViewController::didResize();
+        Screen::didResize();
         ++resizes;
     }
     void viewCouldDisappear(Callback success, Callback fail) override
     {
         note(QStringLiteral("asked"));
         switch (leave) {
-        case Leave::Allow: return TarvonelViewController::viewCouldDisappear(success, fail);
+        case Leave::Allow: return Screen::viewCouldDisappear(success, fail);
         case Leave::Refuse:
             if (fail)
                 fail();
@@ -94,6 +94,14 @@ private:
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 
+// Gives the window the application's home screen.
+inline void useRealHomeScreen(TarvonelWindowController& controller)
+{
+    controller.setHomeScreenFactory([](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) {
+        return std::make_shared<HomeViewController>(navigator, context);
+    });
+}
+
 // A main window with the real home screen in a temporary data root, no session open.
 struct MainWindowFixture
 {
@@ -102,10 +110,14 @@ struct MainWindowFixture
 
     void setUp()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
         home = std::make_unique<TemporaryHome>();
         controller = std::make_unique<TarvonelWindowController>();
+        TarvonelWindowController* window = controller.get();
+        // The window shows each account that opens, as the application has it.
+        AccountSessionBuilder::install([window](const std::shared_ptr<const AccountContext>& context) {
+            window->setAccountContext(context);
+        });
+        useRealHomeScreen(*controller);
     }
     void tearDown()
     {

@@ -77,7 +77,10 @@ private slots:
         QCOMPARE(SupportPopinController::zipCampaignWithID(campaigns.path(), CampaignId, &error), archive);
         QCOMPARE(entriesOf(archive).size(), 1);
 
-        auto popin = PopinContentController::create<SupportPopinController>(QStringLiteral("Spring sale"), CampaignId);
+        QStringList rebuilt;
+        auto popin = PopinContentController::create<SupportPopinController>(
+            QStringLiteral("Spring sale"), CampaignId,
+            SupportPopinController::Account{campaigns.path(), [&rebuilt](const QString& id) { rebuilt << id; }});
         QWidget* view = popin->view();
         view->show();
         QCOMPARE(popin->campaignIDTextField()->text(), CampaignId);
@@ -85,8 +88,13 @@ private slots:
         popin->ActionCopy();
         QCOMPARE(QGuiApplication::clipboard()->text(), CampaignId);
         grabScreen(view, QStringLiteral("popin_campaign_support"));
+        // Rebuilding asks the account's statistics again, each time it is pressed.
+        popin->ActionRebuildStat();
+        popin->ActionRebuildStat();
+        QCOMPARE(rebuilt, QStringList({CampaignId, CampaignId}));
 
-        auto empty = PopinContentController::create<SupportPopinController>(QString(), QString());
+        auto empty = PopinContentController::create<SupportPopinController>(QString(), QString(),
+                                                                           SupportPopinController::Account{});
         empty->view();
         QCOMPARE(empty->campaignNameTextField()->text(), QString());
         empty->ActionCopy();

@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 
 #include "core/Strings.h"
-#include "ui/shell/popins/ApiAccessPopinController.h"
+#include "ui/screen/popins/ApiAccessPopinController.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -16,6 +16,7 @@
 #include "core/Strings.h"
 #include "ui/shell/Breadcrumb.h"
 #include "ui/shell/breadcrumb/BreadcrumbUserMenu.h"
+#include "app/WireApplication.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/SignInWindowLayout.h"
 #include "ui/shell/window/TarvonelWindow.h"
@@ -82,6 +83,11 @@ private:
     void launch()
     {
         m_delegate = std::make_unique<QVAppDelegate>();
+        // The application's own registrations: its session builder, shell and screens.
+        wireApplication(*m_delegate);
+        // The user says yes to the quit question (tests of the question set their own).
+        m_delegate->setQuitConfirmation(
+            [](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block) { success({}); });
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
         QVERIFY(splash()->window()->isVisible());
@@ -115,6 +121,16 @@ private:
         QVERIFY(Session::isValid());
     }
 
+    // A shown widget of the main window by object name (popins included).
+    QWidget* visibleChild(const QString& name)
+    {
+        for (QWidget* child : window()->window()->findChildren<QWidget*>(name)) {
+            if (child->isVisible())
+                return child;
+        }
+        return nullptr;
+    }
+
     // Runs the event loop from `start` until the application quits; its exit code,
     // or 99 when it did not quit within the time-out.
     int runUntilQuit(const std::function<void()>& start)
@@ -130,8 +146,6 @@ private:
 private slots:
     void init()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
         // No request leaves the machine: the update feed is a closed local port.
@@ -225,6 +239,11 @@ private slots:
         window()->breadcrumb()->accountButton()->close();
 
         menu->signOut();
+        // The application's own question, over the main window: the user says yes.
+        QWidget* yes = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((yes = visibleChild(QStringLiteral("popinConfirm"))) != nullptr, WaitMs);
+        QVERIFY(!grabScreen(window()->window(), QStringLiteral("shell_sign_out_question")).isEmpty());
+        QTest::mouseClick(yes, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->isLogged() && splash()->window()->isVisible(), WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(openServiceSessions(), 0, WaitMs);
         QVERIFY(!window()->breadcrumb()->userMenuController());
@@ -246,9 +265,9 @@ private slots:
         int asked = 0;
         QVAppDelegate::Block confirm;
         QVAppDelegate::Block cancel;
-        m_delegate->setQuitConfirmation([&](QVAppDelegate::Block success, QVAppDelegate::Block fail) {
+        m_delegate->setQuitConfirmation([&](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block fail) {
             ++asked;
-            confirm = std::move(success);
+            confirm = [success] { success({}); };
             cancel = std::move(fail);
         });
         m_delegate->quit();
@@ -271,7 +290,8 @@ private slots:
         signInAndWaitForTheMainWindow();
         int confirmations = 0;
         int waits = 0;
-        m_delegate->setQuitConfirmation([&](QVAppDelegate::Block, QVAppDelegate::Block) { ++confirmations; });
+        m_delegate->setQuitConfirmation(
+            [&](std::function<void(QVAppDelegate::Block)>, QVAppDelegate::Block) { ++confirmations; });
         m_delegate->setQuitWaiting([&](QVAppDelegate::Block success) {
             ++waits;
             success();
@@ -303,10 +323,11 @@ private slots:
         int closed = 0;
         m_delegate->setSignOutConfirmation([&](std::function<void(QVAppDelegate::Block)> yes) { yes([&] { ++closed; }); });
         m_delegate->signOut();
-        QVERIFY(!m_delegate->isLogged());
+        // The screens finish first (on the next turns of the event loop).
+        QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->isLogged(), WaitMs);
         QVERIFY(!window()->window()->isVisible());
-        QCOMPARE(window()->stack().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(splash()->window()->isVisible(), WaitMs);
+        QCOMPARE(window()->stack().size(), 1);
         QCOMPARE(closed, 1);
         QVERIFY(!SettingsManager::staySignedIn());
         QVERIFY(!Session::isValid());
@@ -314,10 +335,12 @@ private slots:
         // Quitting now needs nobody's confirmation.
         QCOMPARE(m_delegate->applicationShouldTerminate(), QVAppDelegate::TerminateReply::TerminateNow);
 
-        // Signing in again reuses the window and its home screen.
+        // Signing in again reuses the window, with a home screen made for the account.
         const auto homeBefore = window()->overallController();
         signInAndWaitForTheMainWindow();
-        QCOMPARE(window()->overallController(), homeBefore);
+        QVERIFY(window()->overallController() != homeBefore);
+        QVERIFY(dynamic_cast<HomeViewController*>(window()->overallController().get()));
+        QCOMPARE(window()->breadcrumb()->accountButton()->title(), QStringLiteral("Atelier Lumière"));
     }
 
     void aRelogOpensTheAccountAgainWithoutInput()

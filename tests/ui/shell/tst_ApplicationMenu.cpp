@@ -1,8 +1,10 @@
+#include "FakeNavigator.h"
 #include "ScreenGrab.h"
 
 #include "ui/home/HomeViewController.h"
 #include "ui/shell/ApplicationMenu.h"
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/screen/Screen.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -11,15 +13,15 @@
 #include <memory>
 
 // Stand-ins for the screens above the shell, known to the menu by class name only.
-class CampViewController : public TarvonelViewController
+class CampViewController : public Screen
 {
     Q_OBJECT
 };
-class ListsViewController : public TarvonelViewController
+class ListsViewController : public Screen
 {
     Q_OBJECT
 };
-class CampaignsViewController : public TarvonelViewController
+class CampaignsViewController : public Screen
 {
     Q_OBJECT
 };
@@ -28,7 +30,7 @@ class SplitCampaignsViewController : public CampaignsViewController
 {
     Q_OBJECT
 };
-class BlacklistsBouncesViewController : public TarvonelViewController
+class BlacklistsBouncesViewController : public Screen
 {
     Q_OBJECT
 };
@@ -40,10 +42,11 @@ class tst_ApplicationMenu : public QObject
     Q_OBJECT
 
 private:
-    static std::shared_ptr<TarvonelViewController> screenNamed(const QString& name)
+    static std::shared_ptr<Screen> screenNamed(const QString& name)
     {
+        static FakeNavigator navigator;
         if (name == u"home")
-            return std::make_shared<HomeViewController>();
+            return std::make_shared<HomeViewController>(navigator, nullptr);
         if (name == u"campaigns list")
             return std::make_shared<CampViewController>();
         if (name == u"lists")
@@ -97,19 +100,29 @@ private slots:
         QVERIFY(ApplicationMenu::helpAddress(ApplicationMenu::Quit).isEmpty());
     }
 
-    void menuItemsRunTheRegisteredCommands()
+    void menuItemsOpenTheirDestinationsAndHideTheMissingOnes()
     {
         int newCampaigns = 0;
-        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, [&newCampaigns] { ++newCampaigns; });
+        TarvonelWindowController window;
+        window.setOpener(Navigator::Destination::NewCampaign, [&newCampaigns](const std::any&) { ++newCampaigns; });
         QMenuBar bar;
-        ApplicationMenu menu;
+        ApplicationMenu menu(&window);
         menu.fill(&bar);
+        menu.refreshStates();
         QCOMPARE(bar.actions().size(), 3);
-        menu.action(ApplicationMenu::NewCampaign)->trigger();
+        // Signed out the item is disabled; the command itself opens its destination.
+        QVERIFY(!menu.action(ApplicationMenu::NewCampaign)->isEnabled());
+        menu.trigger(ApplicationMenu::NewCampaign);
         QCOMPARE(newCampaigns, 1);
-        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, {});
-        menu.action(ApplicationMenu::NewCampaign)->trigger();
-        QCOMPARE(newCampaigns, 1);
+        // Lists, blacklists, templates and settings have no screen here: left out.
+        for (const auto command : {ApplicationMenu::NewList, ApplicationMenu::NewBlacklist, ApplicationMenu::NewTemplate,
+                                   ApplicationMenu::OpenSettings})
+            QVERIFY(!menu.action(command)->isVisible());
+        QVERIFY(menu.action(ApplicationMenu::NewCampaign)->isVisible());
+        QVERIFY(menu.action(ApplicationMenu::OpenAbout)->isVisible());
+        window.setOpener(Navigator::Destination::NewCampaign, {});
+        menu.refreshStates();
+        QVERIFY(!menu.action(ApplicationMenu::NewCampaign)->isVisible());
 
         bar.resize(400, 30);
         QVERIFY(!grabScreen(&bar, QStringLiteral("ApplicationMenuBar")).isEmpty());
@@ -122,9 +135,10 @@ private slots:
     {
         // No session: New campaign is disabled, so its shortcut does nothing.
         int newCampaigns = 0;
-        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, [&newCampaigns] { ++newCampaigns; });
+        TarvonelWindowController controller;
+        controller.setOpener(Navigator::Destination::NewCampaign, [&newCampaigns](const std::any&) { ++newCampaigns; });
         QWidget window;
-        ApplicationMenu menu;
+        ApplicationMenu menu(&controller);
         menu.installShortcuts(&window);
         QAction* shortcut = nullptr;
         for (QAction* action : window.actions()) {
@@ -134,7 +148,6 @@ private slots:
         QVERIFY(shortcut);
         shortcut->trigger();
         QCOMPARE(newCampaigns, 0);
-        ApplicationMenu::setHandler(ApplicationMenu::NewCampaign, {});
     }
 };
 

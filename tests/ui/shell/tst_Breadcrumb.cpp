@@ -7,8 +7,8 @@
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/FontManager.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/shell/Notification.h"
-#include "ui/shell/NotificationViews.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/NotificationViews.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
@@ -38,8 +38,8 @@ class CampaignScreen : public RecordingScreen
 {
 public:
     using RecordingScreen::RecordingScreen;
-    bool isCampaignScreen() const override { return true; }
-    void saveCampaign(Callback finished) override
+    bool offersSave() const override { return true; }
+    void save(Callback finished) override
     {
         ++saves;
         pendingSave = std::move(finished);
@@ -81,7 +81,6 @@ private slots:
     void cleanup()
     {
         m_window.tearDown();
-        TarvonelWindowController::setSectionScreensProvider({});
     }
 
     void crumbsFollowTheStackWithTheirKinds()
@@ -195,13 +194,10 @@ private slots:
         auto lists = std::make_shared<SectionScreen>(QStringLiteral("Lists"), 0, &m_journal);
         auto reports = std::make_shared<SectionScreen>(QStringLiteral("Reports"), 3, &m_journal);
         auto global = std::make_shared<RecordingScreen>(QStringLiteral("Global"), &m_journal);
-        TarvonelWindowController::setSectionScreensProvider([&](int key) -> TarvonelWindowController::Screens {
-            if (key == 0)
-                return {lists};
-            if (key == 3)
-                return {reports, global};
-            return {campaigns};
-        });
+        using Screens = TarvonelWindowController::Screens;
+        m_controller->setSectionScreens(0, [&](Navigator&, const auto&) -> Screens { return {lists}; });
+        m_controller->setSectionScreens(3, [&](Navigator&, const auto&) -> Screens { return {reports, global}; });
+        m_controller->setSectionScreens(2, [&](Navigator&, const auto&) -> Screens { return {campaigns}; });
         m_controller->stackViewController(campaigns, true);
         auto campaign = std::make_shared<CampaignScreen>(QStringLiteral("Spring"), &m_journal);
         m_controller->stackViewController(campaign, true);

@@ -1,15 +1,16 @@
 // The choice popins: their sizes, the order of their answers, locking, and the list
 // popin.
+#include "ui/widgets/ScrollButton.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
 
 #include "ui/kit/FontManager.h"
-#include "ui/shell/popins/ChoicePopinController.h"
-#include "ui/shell/popins/ChoicePopinGeometry.h"
-#include "ui/shell/popins/PanelQuitButton.h"
-#include "ui/shell/popins/PopinSpinner.h"
-#include "ui/shell/popins/ScrollButtonChoicePopinController.h"
-#include "ui/shell/popins/ThreeChoicesPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/ChoicePopinGeometry.h"
+#include "ui/screen/popins/PanelQuitButton.h"
+#include "ui/screen/popins/PopinSpinner.h"
+#include "ui/screen/popins/ScrollButtonChoicePopinController.h"
+#include "ui/screen/popins/ThreeChoicesPopinController.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -324,7 +325,7 @@ void TestChoicePopins::choiceAnswers()
         QVariant(QStringLiteral("list-4")), progress, blockNoting<ChoicePopinController>(recorder, "yesBlock"),
         blockNoting<ChoicePopinController>(recorder, "noBlock"),
         blockNoting<ChoicePopinController>(recorder, "cancelBlock"));
-    PopinManager::sharedPopinManager().display(popin);
+    PopinManager::instance().display(popin);
     auto frame = popin->frame();
 
     if (answer == QLatin1String("yes"))
@@ -370,7 +371,7 @@ void TestChoicePopins::threeChoicesAnswers()
         blockNoting<ThreeChoicesPopinController>(recorder, "yesBlock"),
         blockNoting<ThreeChoicesPopinController>(recorder, "noBlock"),
         blockNoting<ThreeChoicesPopinController>(recorder, "cancelBlock"));
-    PopinManager::sharedPopinManager().display(popin);
+    PopinManager::instance().display(popin);
 
     if (answer == QLatin1String("yes"))
         click(popin->okButt());
@@ -416,7 +417,7 @@ void TestChoicePopins::releasedDelegateHearsNothingButBlocksRun()
     auto popin = PopinContentController::create<ChoicePopinController>(
         QStringLiteral("Delete"), kShortCaption, QStringLiteral("Delete"), QStringLiteral("Cancel"), 1,
         ChoicePopinController::Delegate(shared), QVariant(), false, [&](ChoicePopinController*) { ++blocks; });
-    PopinManager::sharedPopinManager().display(popin);
+    PopinManager::instance().display(popin);
     std::weak_ptr<Recorder> watch = shared;
     shared.reset();
     QVERIFY(watch.expired());
@@ -428,7 +429,7 @@ void TestChoicePopins::releasedDelegateHearsNothingButBlocksRun()
     auto second = PopinContentController::create<ChoicePopinController>(
         QStringLiteral("Delete"), kShortCaption, QStringLiteral("Delete"), QStringLiteral("Cancel"), 1, object,
         QVariant(), false, ChoicePopinController::Block(), [&](ChoicePopinController*) { ++blocks; });
-    PopinManager::sharedPopinManager().display(second);
+    PopinManager::instance().display(second);
     delete object;
     click(second->cancelButt());
     QCOMPARE(blocks, 2);
@@ -508,11 +509,12 @@ void TestChoicePopins::listPopinAnswersWithTheSelectedKey()
         QStringLiteral("Export"), QStringLiteral("Choose the kind of file to export."), QStringLiteral("Export"),
         QStringLiteral("Cancel"), titles, keys);
     popin->setDelegate(recorder);
-    PopinManager::sharedPopinManager().display(popin);
-    QComboBox* list = popin->scrollButton();
-    QCOMPARE(list->count(), 3);
+    PopinManager::instance().display(popin);
+    ScrollButton* list = popin->scrollButton();
+    QCOMPARE(list->keys(), (QVariantList{QStringLiteral("xls"), QStringLiteral("csv"), QStringLiteral("vcf")}));
     QCOMPARE(popin->selectedKey(), QStringLiteral("xls"));
-    QCOMPARE(list->currentText(), QStringLiteral("Spreadsheet"));
+    QCOMPARE(list->selectedValue(), QStringLiteral("Spreadsheet"));
+    grabScreen(popin->view(), QStringLiteral("popin_list_choice"));
 
     // Button places from the strip's right edge.
     const ButtonPlace ok = listOkButton(popin->view()->width(), titleWidth(QStringLiteral("Export"), 2408));
@@ -522,7 +524,7 @@ void TestChoicePopins::listPopinAnswersWithTheSelectedKey()
     QCOMPARE(popin->cancelButton()->x(), cancel.x);
     QCOMPARE(popin->cancelButton()->width(), cancel.width);
 
-    list->setCurrentIndex(1);
+    list->selectItemWithKey(QStringLiteral("csv"));
     click(popin->okButton());
     QCOMPARE(recorder->events, QStringList{"ok:csv"});
     QVERIFY(!popin->isDisplayed());
@@ -531,14 +533,14 @@ void TestChoicePopins::listPopinAnswersWithTheSelectedKey()
     auto second = PopinContentController::create<ScrollButtonChoicePopinController>(
         QString(), QString(), QString(), QString(), titles, keys);
     second->setDelegate(recorder);
-    PopinManager::sharedPopinManager().display(second);
+    PopinManager::instance().display(second);
     QCOMPARE(second->title(), QStringLiteral(""));
     click(second->cancelButton());
     QCOMPARE(recorder->events, (QStringList{"ok:csv", "cancel:xls"}));
     auto third = PopinContentController::create<ScrollButtonChoicePopinController>(
         QStringLiteral("Export"), QString(), QStringLiteral("Export"), QStringLiteral("Cancel"), titles, keys);
     third->setDelegate(recorder);
-    PopinManager::sharedPopinManager().display(third);
+    PopinManager::instance().display(third);
     click(third->frame()->closeButton());
     QVERIFY(!third->isDisplayed());
     QCOMPARE(recorder->events.size(), 2);
@@ -565,7 +567,7 @@ void TestChoicePopins::grabChoicePopins()
         QHash<QString, QString>{{QStringLiteral("pdf"), QStringLiteral("PDF file")},
                                 {QStringLiteral("mail"), QStringLiteral("By e-mail")}},
         QStringList{QStringLiteral("pdf"), QStringLiteral("mail")});
-    PopinManager::sharedPopinManager().display(list);
+    PopinManager::instance().display(list);
     QVERIFY(!grabScreen(m_window.get(), QStringLiteral("shell_list_choice_popin")).isEmpty());
     list->close();
 }

@@ -5,9 +5,9 @@
 
 #include "core/Strings.h"
 #include "ui/kit/FontManager.h"
-#include "ui/shell/popins/CloseAppPopinController.h"
-#include "ui/shell/popins/PanelQuitButton.h"
-#include "ui/shell/popins/PopinSpinner.h"
+#include "ui/screen/popins/CloseAppPopinController.h"
+#include "ui/screen/popins/PanelQuitButton.h"
+#include "ui/screen/popins/PopinSpinner.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
-#include "ui/shell/popins/EditNamePopinController.h"
+#include "ui/screen/popins/EditNamePopinController.h"
 
 #include <QTest>
 
@@ -76,7 +76,7 @@ std::shared_ptr<EditNamePopinController> TestEditNamePopin::show(Answers* answer
     popin->setNo(QStringLiteral("Cancel"));
     popin->setForbiddenNames({QStringLiteral("Clients"), QStringLiteral("VIP")});
     popin->setEditNameDelegate(answers);
-    PopinManager::sharedPopinManager().display(popin);
+    PopinManager::instance().display(popin);
     return popin;
 }
 

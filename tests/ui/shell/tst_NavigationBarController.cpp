@@ -6,7 +6,7 @@
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/shell/window/NavigationBarController.h"
+#include "ui/screen/NavigationBarController.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
 #include "TemporaryHome.h"

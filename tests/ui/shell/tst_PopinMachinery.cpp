@@ -5,10 +5,10 @@
 #include "LogCapture.h"
 
 #include "ui/kit/MaskingView.h"
-#include "ui/shell/popins/PanelQuitButton.h"
-#include "ui/shell/popins/PopInHead.h"
-#include "ui/shell/popins/PopinSpinner.h"
-#include "ui/shell/popins/PopinWindow.h"
+#include "ui/screen/popins/PanelQuitButton.h"
+#include "ui/screen/popins/PopInHead.h"
+#include "ui/screen/popins/PopinSpinner.h"
+#include "ui/screen/popins/PopinWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,7 +130,7 @@ void TestPopinMachinery::frameIsContentPlusHeadCentredOnWholePoints()
     window.resize(host);
     window.show();
     auto popin = makePopin(content);
-    PopinManager::sharedPopinManager().display(popin, &window);
+    PopinManager::instance().display(popin, &window);
 
     QVERIFY(popin->isDisplayed());
     QCOMPARE(frameRect(popin), frame);
@@ -147,7 +147,7 @@ void TestPopinMachinery::hiddenHeadShrinksFrameToContent()
     window.resize(1000, 700);
     window.show();
     auto popin = makePopin();
-    PopinManager::sharedPopinManager().display(popin, &window);
+    PopinManager::instance().display(popin, &window);
     popin->setHiddenHead();
     // The bottom-left corner stays: the frame loses its head at the top.
     QCOMPARE(frameRect(popin), QRect(300, 266, 400, 200));
@@ -165,7 +165,7 @@ void TestPopinMachinery::aSecondPopinHidesTheFirstUntilItCloses()
     window.show();
     auto first = makePopin(QSize(400, 200), QStringLiteral("First"));
     auto second = makePopin(QSize(300, 150), QStringLiteral("Second"));
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(first, window.content);
     manager.display(second, window.content);
 
@@ -191,7 +191,7 @@ void TestPopinMachinery::closingAPopinUnderTheTopLeavesTheTopInFront()
     window.show();
     auto first = makePopin(QSize(400, 200), QStringLiteral("Asked first"));
     auto second = makePopin(QSize(300, 150), QStringLiteral("Shown by the answer"));
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(first, window.content);
     manager.display(second, window.content);
     QWidget* secondView = second->frame()->view();
@@ -214,7 +214,7 @@ void TestPopinMachinery::aSuperposedPopinLeavesThePreviousOneUnderTheMask()
     window.show();
     auto first = makePopin(QSize(400, 200));
     auto second = makePopin(QSize(200, 100));
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(first, window.content);
     manager.display(second, window.content, true);
 
@@ -239,7 +239,7 @@ void TestPopinMachinery::eachHostKeepsItsOwnPopinWindow()
     window.show();
     auto onContent = makePopin(QSize(300, 100));
     auto onOther = makePopin(QSize(200, 100));
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(onContent, window.content);
     manager.display(onOther, otherHost);
 
@@ -272,7 +272,7 @@ void TestPopinMachinery::closingTheLastPopinHandsTheWindowBack()
     MainWindowRegistration registration(window.content, &focus, &resize);
     auto first = makePopin();
     auto second = makePopin();
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     // No view given: the main window's content view.
     manager.display(first);
     manager.display(second);
@@ -295,7 +295,7 @@ void TestPopinMachinery::lockedButtonsStopOnlyTheHeadCloseButton()
     MainWindow window;
     window.show();
     auto popin = makePopin();
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     popin->setLockButtons(true);
 
     click(popin->frame()->closeButton());
@@ -308,7 +308,7 @@ void TestPopinMachinery::lockedButtonsStopOnlyTheHeadCloseButton()
     QCOMPARE(popin->didCloseCount, 0);
 
     auto unlocked = makePopin();
-    PopinManager::sharedPopinManager().display(unlocked, window.content);
+    PopinManager::instance().display(unlocked, window.content);
     click(unlocked->frame()->closeButton());
     QVERIFY(!unlocked->isDisplayed());
     QCOMPARE(unlocked->didCloseCount, 1);
@@ -318,7 +318,7 @@ void TestPopinMachinery::showingAPopinNeverShowsAHiddenMainWindow()
 {
     MainWindow window;
     auto popin = makePopin();
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     QVERIFY(popin->isDisplayed());
     QVERIFY(!window.isVisible());
     QVERIFY(controllerOf(window.content)->window()->isVisibleTo(&window));
@@ -330,7 +330,7 @@ void TestPopinMachinery::popinWindowFollowsTheHost()
     MainWindow window;
     window.show();
     auto popin = makePopin();
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     PopinWindow* overlay = controllerOf(window.content)->window();
     QCOMPARE(overlay->geometry(), QRect(0, 44, 1000, 636));
     QCOMPARE(controllerOf(window.content)->maskingView()->geometry(), QRect(0, 0, 1000, 636));
@@ -354,7 +354,7 @@ void TestPopinMachinery::maskKeepsTheMouseAwayFromTheHost()
     const QPoint onButton = window.screenButton->mapTo(&window, window.screenButton->rect().center());
 
     auto popin = makePopin(QSize(200, 100));
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onButton);
     QCOMPARE(clicked.count(), 0);
 
@@ -375,7 +375,7 @@ void TestPopinMachinery::keyboardFocusStaysOutOfTheHost()
     QTRY_VERIFY(field->hasFocus());
 
     auto popin = makePopin();
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     QVERIFY(!field->hasFocus());
     QVERIFY(popin->frame()->view()->hasFocus());
     field->setFocus();
@@ -397,7 +397,7 @@ void TestPopinMachinery::displayFromAnotherThreadRunsOnTheMainThread()
     std::atomic<bool> displayedWhenReturned = false;
     std::thread worker([&] {
         popin = PopinContentController::create<SizedPopin>(QStringLiteral("From a worker"), QSize(300, 120));
-        PopinManager::sharedPopinManager().display(popin, window.content);
+        PopinManager::instance().display(popin, window.content);
         displayedWhenReturned = popin->isDisplayed();
         shown = true;
     });
@@ -414,7 +414,7 @@ void TestPopinMachinery::displayFromAnotherThreadRunsOnTheMainThread()
     shown = false;
     std::thread maker([&] {
         madeThere = std::shared_ptr<SizedPopin>(new SizedPopin(QStringLiteral("Made there"), QSize(200, 80)));
-        PopinManager::sharedPopinManager().display(madeThere, window.content);
+        PopinManager::instance().display(madeThere, window.content);
         shown = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(shown.load(), 30000);
@@ -431,7 +431,7 @@ void TestPopinMachinery::hostGoingAwayTakesItsPopinWindow()
     host->resize(500, 400);
     window.show();
     auto popin = makePopin();
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(popin, host);
     QPointer<PopinWindow> overlay = controllerOf(host)->window();
 
@@ -448,7 +448,7 @@ void TestPopinMachinery::aPopinIsShownOnceAtATime()
     MainWindow window;
     window.show();
     auto popin = makePopin();
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(popin, window.content);
     const auto frame = popin->frame();
     manager.display(popin, window.content);
@@ -468,7 +468,7 @@ void TestPopinMachinery::headShowsTitleSpinnerAndCloseButton()
     window.show();
     auto titled = makePopin(QSize(400, 200), QStringLiteral("Delete the list?"));
     auto untitled = makePopin(QSize(400, 200), QString());
-    PopinManager& manager = PopinManager::sharedPopinManager();
+    PopinManager& manager = PopinManager::instance();
     manager.display(titled, window.content);
     auto frame = titled->frame();
     QCOMPARE(frame->titleField()->text(), QStringLiteral("Delete the list?"));
@@ -559,7 +559,7 @@ void TestPopinMachinery::releasedPopinsLogTheirClassAndThread()
     window.show();
     {
         auto popin = makePopin();
-        PopinManager::sharedPopinManager().display(popin, window.content);
+        PopinManager::instance().display(popin, window.content);
         popin->close();
     }
     QVERIFY(log.has(QVLog::Verbose, QStringLiteral("[SizedPopin|DEALLOC] Main Thread : YES")));
@@ -571,7 +571,7 @@ void TestPopinMachinery::grabPopinOverMainWindow()
     MainWindow window;
     window.show();
     auto popin = makePopin(QSize(420, 160), QStringLiteral("A popin"));
-    PopinManager::sharedPopinManager().display(popin, window.content);
+    PopinManager::instance().display(popin, window.content);
     popin->activateProgressIndicator(true);
     const QString path = grabScreen(&window, QStringLiteral("shell_popin_frame"));
     QVERIFY(!path.isEmpty());

@@ -4,13 +4,15 @@
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/shell/Notification.h"
-#include "ui/shell/NotificationViews.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/NotificationViews.h"
 #include "ui/shell/window/TarvonelWindow.h"
+#include <QMenuBar>
 
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
@@ -93,10 +95,14 @@ private:
 private slots:
     void init()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
+        // The window shows each account that opens, as the application has it.
+        AccountSessionBuilder::install([this](const std::shared_ptr<const AccountContext>& context) {
+            if (m_controller)
+                m_controller->setAccountContext(context);
+        });
         m_home = std::make_unique<TemporaryHome>();
         m_controller = std::make_unique<TarvonelWindowController>();
+        useRealHomeScreen(*m_controller);
         m_journal.clear();
     }
     void cleanup()
@@ -126,19 +132,18 @@ private slots:
     void theHomeScreenComesFromTheRegisteredFactory()
     {
         const auto made = screen(QStringLiteral("Home of the test"), &m_journal);
-        TarvonelWindowController::setHomeScreenFactory([made] { return made; });
         m_controller = std::make_unique<TarvonelWindowController>();
+        m_controller->setHomeScreenFactory([made](Navigator&, const auto&) { return made; });
         window();
         QCOMPARE(home(), TarvonelWindowController::ScreenPtr(made));
         QCOMPARE(m_controller->currentViewController(), home());
 
         // Without a factory the window still has a home, an empty screen, and says why.
-        TarvonelWindowController::setHomeScreenFactory(nullptr);
         m_controller = std::make_unique<TarvonelWindowController>();
         const LogCapture log;
         window();
         QVERIFY(home());
-        QCOMPARE(typeid(*home()), typeid(TarvonelViewController));
+        QCOMPARE(typeid(*home()), typeid(Screen));
         QVERIFY(!log.messages(QVLog::Error).filter(QStringLiteral("No home screen is registered")).isEmpty());
     }
 
@@ -165,14 +170,19 @@ private slots:
         window()->resize(size);
         window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QCOMPARE(m_controller->breadcrumb()->geometry(), QRect(0, 0, size.width(), 38));
-        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, 38, size.width(), size.height() - 38));
+        // The menu bar runs across the top, the breadcrumb under it.
+        const int top = m_controller->menuBar()->height();
+        QVERIFY(top > 0);
+        QCOMPARE(m_controller->menuBar()->geometry(), QRect(0, 0, size.width(), top));
+        QCOMPARE(m_controller->breadcrumb()->geometry(), QRect(0, top, size.width(), 38));
+        QCOMPARE(m_controller->centralView()->geometry(),
+                 QRect(0, top + 38, size.width(), size.height() - top - 38));
         // The task area stays centred in the bar; the support link at the screen's bottom right.
         QCOMPARE(m_controller->tasksView()->x(), size.width() / 2 - 210);
         const Button* support = m_controller->issueReportButton();
         QCOMPARE(support->parentWidget(), m_controller->centralView());
         QCOMPARE(support->geometry().right() + 1, size.width() - 8);
-        QCOMPARE(support->geometry().bottom() + 1, size.height() - 38);
+        QCOMPARE(support->geometry().bottom() + 1, size.height() - top - 38);
         QVERIFY(support->isVisible());
         QCOMPARE(support->title(), QStringLiteral("Support"));
     }
@@ -182,11 +192,13 @@ private slots:
         window()->resize(1100, 700);
         const auto full = screen(QStringLiteral("Full"), &m_journal);
         m_controller->stackViewController(full, false);
-        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, 0, 1100, 700));
+        // Everything under the menu bar.
+        const int top = m_controller->menuBar()->height();
+        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, top, 1100, 700 - top));
         QVERIFY(m_controller->breadcrumb()->isHidden());
         m_controller->popLastViewWithBreadcrumb(true);
         QVERIFY(!m_controller->breadcrumb()->isHidden());
-        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, 38, 1100, 662));
+        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, top + 38, 1100, 662 - top));
     }
 
     void pushingTwoScreensAndPoppingBackNotifiesInOrder()
@@ -252,7 +264,7 @@ private slots:
             else if (call == u"display")
                 m_controller->displayViewController(intruder, true);
             else if (call == u"displayClass")
-                m_controller->displayViewControllerWithClass<HomeViewController>(true);
+                m_controller->displayViewController(home(), true);
             else if (call == u"goBack")
                 m_controller->goBackToView(home(), true);
             else if (call == u"pop")
@@ -376,7 +388,7 @@ private slots:
         else if (request == u"homeOverHome")
             m_controller->displayViewController(homeScreen, true);
         else if (request == u"homeClass")
-            m_controller->displayViewControllerWithClass<HomeViewController>(true);
+            m_controller->displayViewController(home(), true);
         QCOMPARE(m_controller->stack(), TarvonelWindowController::Screens{homeScreen});
         QCOMPARE(m_controller->currentViewController(), homeScreen);
         QCOMPARE(m_controller->centralView(), centralBefore);
@@ -463,7 +475,7 @@ private slots:
 
     void aScreenWithoutTitleShowsNA()
     {
-        TarvonelViewController untitled;
+        Screen untitled;
         LogCapture log;
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));

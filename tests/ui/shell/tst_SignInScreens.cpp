@@ -14,6 +14,7 @@
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/home/HomeViewController.h"
+#include "app/WireApplication.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/AccountCreationWindowLayout.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -75,6 +76,11 @@ private:
     {
         ServiceReachability::setInternetConnectionOK(true);
         m_delegate = std::make_unique<QVAppDelegate>();
+        // The application's own registrations: its session builder, shell and screens.
+        wireApplication(*m_delegate);
+        // The user says yes to the quit question (tests of the question set their own).
+        m_delegate->setQuitConfirmation(
+            [](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block) { success({}); });
         m_delegate->applicationWillFinishLaunching();
         m_delegate->applicationDidFinishLaunching();
         QVERIFY(splash()->window()->isVisible());
@@ -129,8 +135,6 @@ private:
 private slots:
     void initTestCase()
     {
-        AccountSessionBuilder::install();
-        HomeViewController::registerAsHomeScreen();
         Strings::setLanguage(QStringLiteral("en"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
         // The creation form starts from the country of the user's locale.

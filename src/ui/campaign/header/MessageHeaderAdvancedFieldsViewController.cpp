@@ -16,7 +16,7 @@ using namespace MessageHeaderFields;
 
 MessageHeaderAdvancedFieldsViewController::MessageHeaderAdvancedFieldsViewController(
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* campaignsViewController, bool isSendA)
+    Screen* campaignsViewController, bool isSendA)
     : SplittedCampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     setSendSettingObject(sendSettings(campaign.get(), isSendA));
@@ -58,6 +58,7 @@ void MessageHeaderAdvancedFieldsViewController::configCarbonCopy(QWidget* parent
     m_adressCCTokenFieldView = tokenField(parent, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
                                           mailTags, captions);
     m_adressCCTokenFieldView->controller()->setMessage(1, Strings::text(QStringLiteral("Campaign_EmailCC_Mandatory")));
+    m_adressCCTokenFieldView->controller()->setMessage(2, Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
     m_adressCCTokenFieldView->controller()->tokenField()->setEmailFormat(true);
     m_adressCCTokenFieldView->startWithCampaign(captions);
     m_adressCCTokenFieldView->setGeometry(20, 24, 475, 32);

@@ -24,7 +24,7 @@ public:
 
     MessageHeaderAdvancedFieldsViewController(const std::shared_ptr<StoreManager>& store,
                                               const std::shared_ptr<CampaignManager>& campaign,
-                                              TarvonelViewController* campaignsViewController, bool isSendA);
+                                              Screen* campaignsViewController, bool isSendA);
 
     void viewDidAppear() override;
     void viewWillDisappear() override;

@@ -16,7 +16,7 @@
 using namespace MessageHeaderFields;
 
 MessageHeaderObjectViewController::MessageHeaderObjectViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* campaignsViewController, bool isSendA)
+    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
     : CampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     setSendSettingObject(sendSettings(campaign.get(), isSendA));

@@ -22,7 +22,7 @@ class MessageHeaderObjectViewController : public CampaignRightViewController,
 public:
     MessageHeaderObjectViewController(const std::shared_ptr<StoreManager>& store,
                                       const std::shared_ptr<CampaignManager>& campaign,
-                                      TarvonelViewController* campaignsViewController, bool isSendA);
+                                      Screen* campaignsViewController, bool isSendA);
 
     void setApercuViewController(MessageHeaderPreviewViewController* preview) { m_apercuViewController = preview; }
     void setTokenList(const QStringList& tokens) override;

@@ -1,6 +1,7 @@
 #include "MessageHeaderPreviewViewController.h"
 
 #include "MessageHeaderFields.h"
+#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
@@ -50,9 +51,10 @@ Button* radio(QWidget* parent, const QString& key)
     return button;
 }
 
-QTimeZone interfaceTimeZone()
+QTimeZone interfaceTimeZone(const std::shared_ptr<StoreManager>& store)
 {
-    if (const auto settings = CampaignSession::mainUserSettings(); settings && !settings->UITimeZone().isEmpty()) {
+    if (const auto settings = store ? store->mainUserSettingEntity() : nullptr;
+        settings && !settings->UITimeZone().isEmpty()) {
         const QTimeZone zone(settings->UITimeZone().toUtf8());
         if (zone.isValid())
             return zone;
@@ -63,7 +65,7 @@ QTimeZone interfaceTimeZone()
 } // namespace
 
 MessageHeaderPreviewViewController::MessageHeaderPreviewViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* campaignsViewController, bool isSendA)
+    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
     : CampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     m_sendSettingObject = sendSettings(campaign.get(), isSendA);
@@ -175,7 +177,7 @@ void MessageHeaderPreviewViewController::viewDidAppear()
         setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_EmptyPreviewRecipient")), 253);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QTimeZone zone = interfaceTimeZone();
+    const QTimeZone zone = interfaceTimeZone(store());
     const QString day = DateFormatter(QStringLiteral("E dd/MM/yyyy"), zone).stringFromDate(now);
     const QString hour = DateFormatter(QStringLiteral("HH:mm"), zone).stringFromDate(now);
     show(m_dateHeader, day + QLatin1Char(' ') + hour, 50);
@@ -257,7 +259,7 @@ QString MessageHeaderPreviewViewController::personalizeString(const QString& tex
         QDateTime date = campaign ? campaign->metadata()->SentDate() : QDateTime();
         if (!date.isValid())
             date = QDateTime::currentDateTimeUtc();
-        return DateFormatter(QStringLiteral("dd/MM/yyyy HH:mm:ss"), interfaceTimeZone()).stringFromDate(date);
+        return DateFormatter(QStringLiteral("dd/MM/yyyy HH:mm:ss"), interfaceTimeZone(store())).stringFromDate(date);
     };
     const auto fieldValue = [&](const QString& caption) {
         if (!recipient || !campaign)

@@ -22,7 +22,7 @@ class MessageHeaderPreviewViewController : public CampaignRightViewController
 public:
     MessageHeaderPreviewViewController(const std::shared_ptr<StoreManager>& store,
                                        const std::shared_ptr<CampaignManager>& campaign,
-                                       TarvonelViewController* campaignsViewController, bool isSendA);
+                                       Screen* campaignsViewController, bool isSendA);
 
     void viewDidAppear() override;
 

@@ -20,7 +20,7 @@ constexpr int FieldHeight = 32;
 
 MessageHeaderRecipientsFieldsViewController::MessageHeaderRecipientsFieldsViewController(
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* campaignsViewController, bool isSendA)
+    Screen* campaignsViewController, bool isSendA)
     : SplittedCampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     setSendSettingObject(sendSettings(campaign.get(), isSendA));
@@ -183,6 +183,8 @@ void MessageHeaderRecipientsFieldsViewController::applySendingDomainMode()
         field->setEmailFormat(!m_isSelectedDomain);
         field->setEmailLocalPartFormat(m_isSelectedDomain);
         address->controller()->setMessage(1, message);
+        address->controller()->setMessage(2, Strings::text(m_isSelectedDomain ? QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")
+                                                                             : QStringLiteral("Campaign_EmailAddress_Invalid")));
         field->setPlaceholderText(placeholder);
         address->startWithCampaign(recipientFieldCaptions(campaign().get()));
     }

@@ -24,7 +24,7 @@ class MessageHeaderRecipientsFieldsViewController : public SplittedCampaignRight
 public:
     MessageHeaderRecipientsFieldsViewController(const std::shared_ptr<StoreManager>& store,
                                                 const std::shared_ptr<CampaignManager>& campaign,
-                                                TarvonelViewController* campaignsViewController, bool isSendA);
+                                                Screen* campaignsViewController, bool isSendA);
 
     void setApercuViewController(MessageHeaderPreviewViewController* preview) { m_apercuViewController = preview; }
     void viewDidAppear() override;

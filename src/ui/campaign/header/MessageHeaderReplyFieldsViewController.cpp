@@ -1,6 +1,7 @@
 #include "MessageHeaderReplyFieldsViewController.h"
 
 #include "MessageHeaderFields.h"
+#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
@@ -14,7 +15,7 @@ using namespace MessageHeaderFields;
 
 MessageHeaderReplyFieldsViewController::MessageHeaderReplyFieldsViewController(
     const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    TarvonelViewController* campaignsViewController, bool isSendA)
+    Screen* campaignsViewController, bool isSendA)
     : SplittedCampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     setSendSettingObject(sendSettings(campaign.get(), isSendA));
@@ -37,6 +38,7 @@ QWidget* MessageHeaderReplyFieldsViewController::loadView()
     m_replyAddressField = tokenField(view, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, tags,
                                      captions);
     m_replyAddressField->controller()->setMessage(1, Strings::text(QStringLiteral("Campaign_EmailReplyTo_Mandatory")));
+    m_replyAddressField->controller()->setMessage(2, Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
     m_replyAddressField->controller()->tokenField()->setPlaceholderText(
         Strings::text(QStringLiteral("UcCampHeader_ReplyToAddressWaterMark")));
     m_replyAddressField->controller()->tokenField()->setEmailFormat(true);
@@ -99,7 +101,8 @@ ShownReply shownReply(const QString& own, const QString& sender, const QString& 
 void MessageHeaderReplyFieldsViewController::updateTextField()
 {
     const auto settings = sendSettingObject();
-    const auto defaults = CampaignSession::mainCampSettings();
+    const auto manager = store();
+    const auto defaults = manager ? manager->mainCampSettingsEntity() : nullptr;
     const ShownReply address = shownReply(settings ? settings->EmailReplyTo() : QString(),
                                           settings ? settings->EmailFrom() : QString(),
                                           defaults ? defaults->EmailReplyTo() : QString());

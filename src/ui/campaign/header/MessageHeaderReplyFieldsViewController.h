@@ -22,7 +22,7 @@ class MessageHeaderReplyFieldsViewController : public SplittedCampaignRightViewC
 public:
     MessageHeaderReplyFieldsViewController(const std::shared_ptr<StoreManager>& store,
                                            const std::shared_ptr<CampaignManager>& campaign,
-                                           TarvonelViewController* campaignsViewController, bool isSendA);
+                                           Screen* campaignsViewController, bool isSendA);
 
     void viewDidAppear() override;
     void viewWillDisappear() override;

@@ -1,3 +1,5 @@
+#include "ui/campaign/DomainChoiceRequest.h"
+#include "ui/screen/Navigator.h"
 #include "MessageHeaderViewController.h"
 
 #include "MessageHeaderAdvancedFieldsViewController.h"
@@ -33,12 +35,6 @@ namespace {
 
 constexpr int ToolbarHeight = 44;
 
-MessageHeaderViewController::DomainChoiceOpener& domainChoiceOpener()
-{
-    static MessageHeaderViewController::DomainChoiceOpener opener;
-    return opener;
-}
-
 QString seconds(const QElapsedTimer& timer)
 {
     return QString::number(double(timer.nsecsElapsed()) / 1e9, 'f', 6);
@@ -46,13 +42,8 @@ QString seconds(const QElapsedTimer& timer)
 
 } // namespace
 
-void MessageHeaderViewController::setDomainChoiceOpener(DomainChoiceOpener opener)
-{
-    domainChoiceOpener() = std::move(opener);
-}
-
 MessageHeaderViewController::MessageHeaderViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, TarvonelViewController* campaignsViewController, bool isSendA)
+    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
     : SplittedCampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     initView();
@@ -87,7 +78,7 @@ void MessageHeaderViewController::initView()
     QV_LOG_DEBUG("MessageHeaderViewController - initView");
     const auto store = this->store();
     const auto campaign = this->campaign();
-    TarvonelViewController* screen = campaignsViewController();
+    Screen* screen = campaignsViewController();
     m_objectFieldsViewController =
         std::make_unique<MessageHeaderObjectViewController>(store, campaign, screen, isSendA());
     m_recipientFieldsViewController =
@@ -170,12 +161,12 @@ void MessageHeaderViewController::awakeFromNib()
     for (MessageHeaderFieldPanel* panel : fieldPanels())
         panel->setDelegate2(this);
     m_previewFieldsViewController->setDelegate2(this);
-    for (TarvonelViewController* panel :
-         {static_cast<TarvonelViewController*>(m_objectFieldsViewController.get()),
-          static_cast<TarvonelViewController*>(m_recipientFieldsViewController.get()),
-          static_cast<TarvonelViewController*>(m_replyFieldsViewContoller.get()),
-          static_cast<TarvonelViewController*>(m_advancedFieldsViewController.get()),
-          static_cast<TarvonelViewController*>(m_previewFieldsViewController.get())}) {
+    for (Screen* panel :
+         {static_cast<Screen*>(m_objectFieldsViewController.get()),
+          static_cast<Screen*>(m_recipientFieldsViewController.get()),
+          static_cast<Screen*>(m_replyFieldsViewContoller.get()),
+          static_cast<Screen*>(m_advancedFieldsViewController.get()),
+          static_cast<Screen*>(m_previewFieldsViewController.get())}) {
         QWidget* panelView = panel->view();
         panelView->setParent(m_contentScrollView);
         panelView->show();
@@ -299,6 +290,12 @@ void MessageHeaderViewController::viewWillAppear()
 {
     SplittedCampaignRightViewController::viewWillAppear();
     view();
+    // The sending-domain button opens a choice that may not exist yet: no dead button.
+    Navigator* navigator = pageNavigator();
+    if (m_domainsButton && !(navigator && navigator->canOpen(Navigator::Destination::DomainChoice))) {
+        delete m_domainsButton.data();
+        m_toolbar->relayout();
+    }
     configTokenList();
     for (MessageHeaderFieldPanel* panel : fieldPanels())
         panel->setTokenList(m_tokenList);
@@ -504,16 +501,14 @@ void MessageHeaderViewController::actionShowPreview()
 
 void MessageHeaderViewController::settingsButtonClicked()
 {
-    const DomainChoiceOpener& opener = domainChoiceOpener();
-    if (!opener) {
-        QV_LOG_WARN("MessageHeaderViewController - no sending-domain choice registered");
+    Navigator* navigator = pageNavigator();
+    if (!navigator || !navigator->canOpen(Navigator::Destination::DomainChoice))
         return;
-    }
     QPointer<MessageHeaderViewController> self(this);
-    opener(campaign(), [self] {
-        if (!self)
-            return;
-        self->m_recipientFieldsViewController->updateDomains();
-        self->layoutPage();
-    });
+    navigator->open(Navigator::Destination::DomainChoice, DomainChoiceRequest{campaign(), [self] {
+                                                              if (!self)
+                                                                  return;
+                                                              self->m_recipientFieldsViewController->updateDomains();
+                                                              self->layoutPage();
+                                                          }});
 }

@@ -37,15 +37,10 @@ class MessageHeaderViewController : public SplittedCampaignRightViewController,
     Q_OBJECT
 
 public:
-    // Opens the choice of the campaign's sending domain; `chosen` runs when it closes.
-    // The sending-domain screens register it; without it the button does nothing.
-    using DomainChoiceOpener = std::function<void(const std::shared_ptr<CampaignManager>& campaign,
-                                                  std::function<void()> chosen)>;
-    static void setDomainChoiceOpener(DomainChoiceOpener opener);
 
     MessageHeaderViewController(const std::shared_ptr<StoreManager>& store,
                                 const std::shared_ptr<CampaignManager>& campaign,
-                                TarvonelViewController* campaignsViewController, bool isSendA);
+                                Screen* campaignsViewController, bool isSendA);
     ~MessageHeaderViewController() override;
 
     void viewWillAppear() override;

@@ -1,4 +1,6 @@
 // The blacklists section and the sending-domain row of the settings page.
+#include "ui/campaign/DomainChoiceRequest.h"
+#include "ui/screen/Navigator.h"
 #include "CampaignSettingsViewController.h"
 
 #include "CampaignSettingsRules.h"
@@ -31,29 +33,7 @@ QString text(const char* key)
     return Strings::text(QString::fromLatin1(key));
 }
 
-CampaignSettingsViewController::DomainChoiceOpener& domainChoiceOpener()
-{
-    static CampaignSettingsViewController::DomainChoiceOpener opener;
-    return opener;
-}
-
-std::function<void()>& domainSettingsOpener()
-{
-    static std::function<void()> opener;
-    return opener;
-}
-
 } // namespace
-
-void CampaignSettingsViewController::setDomainChoiceOpener(DomainChoiceOpener opener)
-{
-    domainChoiceOpener() = std::move(opener);
-}
-
-void CampaignSettingsViewController::setDomainSettingsOpener(std::function<void()> opener)
-{
-    domainSettingsOpener() = std::move(opener);
-}
 
 void CampaignSettingsViewController::buildBlacklistSection(QWidget* content)
 {
@@ -178,6 +158,10 @@ void CampaignSettingsViewController::refreshDomainNameView()
     SettingsPageControls::setLabelText(m_textDomainName, Strings::text(row.textKey), row.textStyle, false, 12);
     m_addDomainButton->setAttributedTitle(FontManager::stringWithNSString(Strings::text(row.buttonKey), 253));
     m_addDomainButton->setTag(row.buttonTag);
+    // The button opens the domain choice (tag 1) or the domain settings (tag 0): hidden
+    // while that screen does not exist.
+    Navigator* navigator = pageNavigator();
+    m_addDomainButton->setVisible(navigator && navigator->canOpen(domainDestination(row.buttonTag)));
     setIsValid(true);
 
     m_textDomainName->move(m_titleDomainName->x() + m_titleDomainName->width() + 16, 12);
@@ -185,18 +169,29 @@ void CampaignSettingsViewController::refreshDomainNameView()
     m_addDomainButton->setGeometry(m_textDomainName->x() + m_textDomainName->width() + 16, 10, buttonWidth, 26);
 }
 
+Navigator::Destination CampaignSettingsViewController::domainDestination(int buttonTag)
+{
+    return buttonTag == 1 ? Navigator::Destination::DomainChoice : Navigator::Destination::DomainSettings;
+}
+
 void CampaignSettingsViewController::actionAddDomainName()
 {
+    Navigator* navigator = pageNavigator();
+    if (!navigator)
+        return;
+    const QPointer<CampaignSettingsViewController> self(this);
     switch (m_addDomainButton->tag()) {
     case 1:
         QV_LOG_INFO("Open Tracking Domain popin");
-        if (domainChoiceOpener())
-            domainChoiceOpener()(this, campaign());
+        navigator->open(Navigator::Destination::DomainChoice,
+                        DomainChoiceRequest{campaign(), [self] {
+                                                if (self)
+                                                    self->refreshDomainNameView();
+                                            }});
         break;
     case 0:
         QV_LOG_INFO("Open Domains settings");
-        if (domainSettingsOpener())
-            domainSettingsOpener()();
+        navigator->open(Navigator::Destination::DomainSettings);
         break;
     default: break;
     }

@@ -17,7 +17,7 @@
 #include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/screen/Navigator.h"
 #include "ui/viewutils/ViewDisableSubviews.h"
 
 #include <QScrollArea>
@@ -50,7 +50,7 @@ struct HelpKeys
 
 CampaignSettingsViewController::CampaignSettingsViewController(const std::shared_ptr<StoreManager>& store,
                                                                const std::shared_ptr<CampaignManager>& campaign,
-                                                               TarvonelViewController* campaignsViewController)
+                                                               Screen* campaignsViewController)
     : CampaignRightViewController(store, campaign, campaignsViewController)
 {
     initView();
@@ -120,6 +120,7 @@ void CampaignSettingsViewController::buildTopSection(QWidget* content)
     m_topView->resize(content->width(), kTopHeight);
     label(m_topView, text("UcCampSettings_CampaigName"), 10, true)->move(20, 14);
     m_titleField = new TarvonelTextfield(QRectF(20, 42, 600, 30), m_topView);
+    m_titleField->setObjectName(QStringLiteral("campaignName"));
     connect(m_titleField, &QLineEdit::textEdited, this, &CampaignSettingsViewController::controlTextDidChange);
     label(m_topView, text("UcCampSettings_Message"), 10, true)->move(20, 86);
 
@@ -146,6 +147,7 @@ void CampaignSettingsViewController::awakeFromNib()
     m_cachedSplitMessageKind = data->SplitMessageKind();
 
     m_originDisplayName = data->DisplayName();
+    m_nameWasEmpty = m_originDisplayName.trimmed().isEmpty();
     m_titleField->setText(m_originDisplayName);
     configBlacklistScrollButton();
     setIsValid(true);
@@ -273,9 +275,7 @@ bool CampaignSettingsViewController::isCampaignWithDisplayname(const QString& na
 {
     m_allCampaignDisplaynames.clear();
     const auto manager = store();
-    std::shared_ptr<Indexer> index = manager ? manager->campaignIndexer() : nullptr;
-    if (!index)
-        index = CampaignSession::indexer();
+    const std::shared_ptr<Indexer> index = manager ? manager->campaignIndexer() : nullptr;
     if (index)
         for (const auto& object : index->allObjects())
             if (const auto entry = std::dynamic_pointer_cast<CampaignIndexObject>(object))
@@ -290,13 +290,22 @@ bool CampaignSettingsViewController::isCampaignWithDisplayname(const QString& na
 void CampaignSettingsViewController::controlTextDidChange()
 {
     const QString name = m_titleField->text();
-    m_titleField->setWarningMessage(isCampaignWithDisplayname(name) ? text("UcCampSettings_DuplicateCampaignName")
-                                                                    : QString());
+    const bool empty = name.trimmed().isEmpty();
+    m_titleField->setWarningMessage(empty ? text("UcCampSettings_EmptyCampaignName")
+                                    : isCampaignWithDisplayname(name) ? text("UcCampSettings_DuplicateCampaignName")
+                                                                      : QString());
     if (!writable())
         return;
     metadata()->setDisplayName(name);
-    if (auto* window = TarvonelWindowController::sharedWindowController())
-        window->refreshBreadcrumbTitles();
+    // The menu's rules need a name: the pages after this one follow its presence at once.
+    if (empty != m_nameWasEmpty) {
+        m_nameWasEmpty = empty;
+        if (delegate())
+            delegate()->refreshMenu();
+    }
+    // The crumb of the campaign screen shows the name being typed.
+    if (Screen* container = campaignsViewController(); container && container->navigator())
+        container->navigator()->refreshBreadcrumbTitles();
 }
 
 // --- Help bubbles -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/screen/Navigator.h"
 #include "CampaignSettingsRules.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
@@ -7,7 +8,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/shell/popins/ChoicePopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/QVTokenFieldView.h"
 #include "ui/widgets/TokenScrollButton.h"
 
@@ -41,17 +42,13 @@ class CampaignSettingsViewController : public CampaignRightViewController,
 public:
     // Shows the campaign's choice of sending domain (a popin of the domains screens,
     // which writes the campaign's domain keys and answers choseOK).
-    using DomainChoiceOpener =
-        std::function<void(CampaignSettingsViewController* page, const std::shared_ptr<CampaignManager>& campaign)>;
-
     CampaignSettingsViewController(const std::shared_ptr<StoreManager>& store,
                                    const std::shared_ptr<CampaignManager>& campaign,
-                                   TarvonelViewController* campaignsViewController);
+                                   Screen* campaignsViewController);
     ~CampaignSettingsViewController() override;
 
-    // The screens above this one register how the domain choices open.
-    static void setDomainChoiceOpener(DomainChoiceOpener opener);
-    static void setDomainSettingsOpener(std::function<void()> opener);
+    // The navigator's destination of the domain button for its tag.
+    static Navigator::Destination domainDestination(int buttonTag);
 
     QString sectionTitle() const override;
     QString title() const override { return sectionTitle(); }
@@ -135,6 +132,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_nameWasEmpty = false;
     // Set-up, in the order the page is made.
     void buildTopSection(QWidget* content);
     void buildBlacklistSection(QWidget* content);

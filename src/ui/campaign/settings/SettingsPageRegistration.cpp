@@ -8,7 +8,7 @@ void registerSettingsPage()
     CampaignPageRegistry::registerPage(
         WizardPage::Settings,
         [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-           TarvonelViewController* container) -> std::shared_ptr<CampaignRightViewController> {
+           Screen* container) -> std::shared_ptr<CampaignRightViewController> {
             return std::make_shared<CampaignSettingsViewController>(store, campaign, container);
         });
 }

@@ -2,8 +2,8 @@
 
 #include "BreadcrumbIcons.h"
 
-#include "ui/shell/window/NavigationBarController.h"
-#include "ui/shell/window/TarvonelViewController.h"
+#include "ui/screen/NavigationBarController.h"
+#include "ui/screen/Screen.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include "core/Log.h"
@@ -33,7 +33,7 @@ int titleWidth(const AttributedString& title)
     return int(std::ceil(title.size().width()));
 }
 
-AttributedString screenTitle(const std::shared_ptr<TarvonelViewController>& screen)
+AttributedString screenTitle(const std::shared_ptr<Screen>& screen)
 {
     return FontManager::stringWithNSString(screen ? screen->title() : QString(), TitleStyle);
 }
@@ -113,10 +113,10 @@ BreadcrumbButtonCell* crumbCell(const Button* button)
 
 } // namespace
 
-AttributedString breadcrumbDisplayTitle(const TarvonelViewController& screen)
+AttributedString breadcrumbDisplayTitle(const Screen& screen)
 {
     const QString title = screen.title();
-    if (screen.isCampaignScreen()) {
+    if (screen.offersSave()) {
         const QStringList parts = title.split(QString::fromUtf16(CampaignTitleMarker));
         if (parts.size() == 2) {
             AttributedString shown = FontManager::stringWithNSString(parts.at(0), TitleStyle);
@@ -183,11 +183,11 @@ void BreadcrumbButton::setHighlightedOn(bool on)
 
 void BreadcrumbButton::goTo()
 {
-    const std::shared_ptr<TarvonelViewController> screen = viewController();
+    const std::shared_ptr<Screen> screen = viewController();
     TarvonelWindowController* window = TarvonelWindowController::sharedWindowController();
     if (!screen || !window)
         return;
-    std::shared_ptr<TarvonelViewController> moved = screen;
+    std::shared_ptr<Screen> moved = screen;
     if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(screen)) {
         host->popViewControllerAnimated(true);
         if (!host->views().isEmpty())
@@ -253,13 +253,22 @@ QString BreadcrumbMenuButton::titleKey(int section)
     return section >= 0 && section < SectionCount ? QString::fromLatin1(keys[section]) : QString();
 }
 
-BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, QWidget* parent) : ScrollButton(parent)
+BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, QWidget* parent)
+    : BreadcrumbMenuButton(delegate, {0, 1, 2, 3, 4, 5}, parent)
+{
+}
+
+BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, const QList<int>& sections, QWidget* parent)
+    : ScrollButton(parent)
 {
     ScrollButton::setFrame(QRectF(0, 0, 100, 38));
     KeyedValues<AttributedString> titles;
     KeyedValues<QImage> pictos;
     QVariantList keys;
     for (int key = 0; key < SectionCount; ++key) {
+        // Only the sections that have screens are offered.
+        if (!sections.contains(key))
+            continue;
         titles.insert(key, FontManager::stringWithNSString(Strings::text(titleKey(key)), 243));
         pictos.insert(key, BreadcrumbIcons::imageNamed(QString::fromLatin1(SectionImages[key])));
         keys.append(key);
@@ -276,7 +285,7 @@ BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, QWidg
     setDelegate(delegate);
 }
 
-void BreadcrumbMenuButton::selectItemWithViewController(const std::shared_ptr<TarvonelViewController>& screen)
+void BreadcrumbMenuButton::selectItemWithViewController(const std::shared_ptr<Screen>& screen)
 {
     const int key = screen ? screen->breadcrumbSectionKey() : -1;
     if (key >= 0 && key < SectionCount)
@@ -356,13 +365,13 @@ BreadcrumbSaveCampaignButton::BreadcrumbSaveCampaignButton(QWidget* parent) : Po
 
 void BreadcrumbSaveCampaignButton::saveCampaign()
 {
-    const std::shared_ptr<TarvonelViewController> screen = m_screen.lock();
+    const std::shared_ptr<Screen> screen = m_screen.lock();
     if (!screen)
         return;
     // Deactivated while saving; back on in every outcome, a refused save included.
     setEnabled(false);
     QPointer<BreadcrumbSaveCampaignButton> self(this);
-    screen->saveCampaign([self] {
+    screen->save([self] {
         if (self)
             self->setEnabled(true);
     });

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class TarvonelViewController;
+class Screen;
 
 // What the bar needs of every crumb: the screen it stands for (held weakly) and its
 // natural width in whole points.
@@ -16,12 +16,12 @@ class BreadcrumbItemable
 {
 public:
     virtual ~BreadcrumbItemable() = default;
-    std::shared_ptr<TarvonelViewController> viewController() const { return m_viewController.lock(); }
-    void setViewController(const std::shared_ptr<TarvonelViewController>& screen) { m_viewController = screen; }
+    std::shared_ptr<Screen> viewController() const { return m_viewController.lock(); }
+    void setViewController(const std::shared_ptr<Screen>& screen) { m_viewController = screen; }
     virtual int getMaxWidth() const = 0;
 
 private:
-    std::weak_ptr<TarvonelViewController> m_viewController;
+    std::weak_ptr<Screen> m_viewController;
 };
 
 // A plain crumb: a title and a chevron at its right end; a click goes back to its screen.
@@ -67,10 +67,12 @@ public:
     enum Section { Lists = 0, Templates = 1, Campaigns = 2, Reports = 3, Blacklists = 4, Extensions = 5 };
 
     explicit BreadcrumbMenuButton(ScrollButtonDelegate* delegate, QWidget* parent = nullptr);
+    // A menu of the given sections only (those that have screens).
+    BreadcrumbMenuButton(ScrollButtonDelegate* delegate, const QList<int>& sections, QWidget* parent = nullptr);
 
-    // The key the screen declares (TarvonelViewController::breadcrumbSectionKey); a
+    // The key the screen declares (Screen::breadcrumbSectionKey); a
     // screen of no section changes nothing.
-    void selectItemWithViewController(const std::shared_ptr<TarvonelViewController>& screen);
+    void selectItemWithViewController(const std::shared_ptr<Screen>& screen);
     void selectItemWithKey(const QVariant& key) override;
     void setShortMode(bool shortMode);
     bool isCampaign() const;
@@ -102,8 +104,8 @@ class BreadcrumbSaveCampaignButton : public PointingHandCursorButton
 
 public:
     explicit BreadcrumbSaveCampaignButton(QWidget* parent = nullptr);
-    void setCampaignScreen(const std::shared_ptr<TarvonelViewController>& screen) { m_screen = screen; }
-    std::shared_ptr<TarvonelViewController> campaignScreen() const { return m_screen.lock(); }
+    void setCampaignScreen(const std::shared_ptr<Screen>& screen) { m_screen = screen; }
+    std::shared_ptr<Screen> campaignScreen() const { return m_screen.lock(); }
     int getMaxWidth() const { return 20; }
 
     Q_INVOKABLE void saveCampaign();
@@ -113,10 +115,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::weak_ptr<TarvonelViewController> m_screen;
+    std::weak_ptr<Screen> m_screen;
 };
 
 // The marker that splits a campaign screen's title into a name and a second part.
 inline constexpr char16_t CampaignTitleMarker[] = u"<!t@7!c>";
 // A screen's title as its crumb shows it (style 2; a campaign's second part in 221).
-AttributedString breadcrumbDisplayTitle(const TarvonelViewController& screen);
+AttributedString breadcrumbDisplayTitle(const Screen& screen);

@@ -4,10 +4,8 @@
 
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/popins/AboutPopinController.h"
-#include "ui/shell/window/TarvonelWindowController.h"
-
-#include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountContext.h"
 #include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -30,20 +28,6 @@
 namespace {
 
 const QColor IconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
-
-BreadcrumbUserMenuController::Opener& buyCreditsOpener()
-{
-    static BreadcrumbUserMenuController::Opener opener;
-    return opener;
-}
-
-void openOrLog(const BreadcrumbUserMenuController::Opener& opener, const char* what)
-{
-    if (opener)
-        opener();
-    else
-        QV_LOG_INFO("The %1 popin is not available", QString::fromLatin1(what));
-}
 
 } // namespace
 
@@ -114,15 +98,12 @@ void BreadcrumbUserMenuButton::paintEvent(QPaintEvent*)
 
 // ---- BreadcrumbUserMenuController
 
-void BreadcrumbUserMenuController::setBuyCreditsOpener(Opener opener)
-{
-    buyCreditsOpener() = std::move(opener);
-}
-
-BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<StoreManager> storeManager,
-                                                           QObject* parent)
+BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const AccountContext> context,
+                                                           Navigator* navigator, QObject* parent)
     : PopUpButtonMenuContentController(parent)
-    , m_storeManager(std::move(storeManager))
+    , m_context(std::move(context))
+    , m_navigator(navigator)
+    , m_storeManager(m_context ? m_context->storeManager : nullptr)
 {
     auto* view = new QWidget;
     view->resize(240, 250);
@@ -146,11 +127,14 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<Store
         entry->setTarget(this, action);
         entry->setFixedHeight(24);
         layout->addWidget(entry);
+        // Entries whose screen does not exist yet are left out, never dead.
+        if (const std::optional<Navigator::Destination> destination = destinationOf(QString::fromLatin1(action)))
+            entry->setVisible(m_navigator && m_navigator->canOpen(*destination));
     }
     fillUsername();
     QString date;
     if (m_storeManager) {
-        const std::shared_ptr<MainUserSettingEntity> settings = Session::currentMainUserSettingEntity();
+        const std::shared_ptr<MainUserSettingEntity> settings = m_context ? m_context->userSettings : nullptr;
         const QTimeZone zone = settings && !settings->UITimeZone().isEmpty()
                                    ? QTimeZone(settings->UITimeZone().toUtf8())
                                    : QTimeZone::systemTimeZone();
@@ -176,7 +160,7 @@ BreadcrumbUserMenuController::~BreadcrumbUserMenuController()
 void BreadcrumbUserMenuController::fillUsername()
 {
     // Plain text, cut at the tail when too long for the field.
-    const QString name = Session::currentAccountDisplayname();
+    const QString name = m_context ? m_context->accountDisplayName : QString();
     m_username->setFont(FontManager::stringWithNSString(QStringLiteral("x"), 343).attributesAt(0).font.value_or(QFont()));
     m_username->setText(m_username->fontMetrics().elidedText(name, Qt::ElideRight, 212));
     m_username->setToolTip(name);
@@ -187,17 +171,27 @@ void BreadcrumbUserMenuController::viewWillAppear()
     fillUsername();
 }
 
+std::optional<Navigator::Destination> BreadcrumbUserMenuController::destinationOf(const QString& entry)
+{
+    if (entry == u"buyCredits")
+        return Navigator::Destination::BuyCredits;
+    if (entry == u"settings")
+        return Navigator::Destination::GeneralSettings;
+    return std::nullopt;
+}
+
 void BreadcrumbUserMenuController::buyCredits()
 {
     close();
-    openOrLog(buyCreditsOpener(), "credits-buying");
+    if (m_navigator)
+        m_navigator->open(Navigator::Destination::BuyCredits);
 }
 
 void BreadcrumbUserMenuController::settings()
 {
     close();
-    if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
-        window->showGeneralSettingsPanel();
+    if (m_navigator)
+        m_navigator->open(Navigator::Destination::GeneralSettings);
 }
 
 void BreadcrumbUserMenuController::help()
@@ -217,13 +211,13 @@ void BreadcrumbUserMenuController::about()
 void BreadcrumbUserMenuController::quit()
 {
     close();
-    if (QVAppDelegate* delegate = QVAppDelegate::sharedDelegate())
+    if (QVAppDelegate* delegate = QVAppDelegate::instance())
         delegate->quit();
 }
 
 void BreadcrumbUserMenuController::signOut()
 {
     close();
-    if (QVAppDelegate* delegate = QVAppDelegate::sharedDelegate())
+    if (QVAppDelegate* delegate = QVAppDelegate::instance())
         delegate->signOut();
 }

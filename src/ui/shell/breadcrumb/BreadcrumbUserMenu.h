@@ -1,15 +1,18 @@
 #pragma once
 
+#include "ui/screen/Navigator.h"
 #include "ui/widgets/PopUpButton.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class StoreManager;
 
 // The account button at the right end of the breadcrumb: the account's name with a
 // user icon and a small triangle; a click opens the user menu under it.
+struct AccountContext;
 class BreadcrumbUserMenuController;
 
 class BreadcrumbUserMenuButton : public PopUpButton, private PopUpButtonDelegate
@@ -38,12 +41,12 @@ class BreadcrumbUserMenuController : public PopUpButtonMenuContentController
     Q_OBJECT
 
 public:
-    // Entries that open popins of other areas are registered by the application; an
-    // entry without one is logged.
-    using Opener = std::function<void()>;
-    static void setBuyCreditsOpener(Opener opener);
-
-    BreadcrumbUserMenuController(std::shared_ptr<StoreManager> storeManager, QObject* parent = nullptr);
+    // Entries that open screens of other areas go through the navigator, and are left out
+    // while it has nothing to open them.
+    BreadcrumbUserMenuController(std::shared_ptr<const AccountContext> context, Navigator* navigator,
+                                 QObject* parent = nullptr);
+    // The navigator's destination of an entry (its object name); none for the shell's own.
+    static std::optional<Navigator::Destination> destinationOf(const QString& entry);
     ~BreadcrumbUserMenuController() override;
 
     // Fills the name again: it may have changed since the sign-in.
@@ -62,6 +65,8 @@ public:
 private:
     void fillUsername();
 
+    std::shared_ptr<const AccountContext> m_context;
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<StoreManager> m_storeManager;
     QLabel* m_username = nullptr;
     QLabel* m_lastConnection = nullptr;

@@ -70,6 +70,7 @@ QWidget* choice(SignInWindowLayout& ui)
     auto* view = new QWidget;
     QVBoxLayout* layout = titledView(view, text("LoginWindow_ChoiceTitle"), text("LoginWindow_ChoiceCaption"));
     ui.choiceAlreadyMember = primaryButton(text("LoginWindow_ChoiceAlreadyMember"), view);
+    ui.choiceAlreadyMember->setObjectName(QStringLiteral("signInAlreadyMember"));
     ui.choiceCreateAccount = secondaryButton(text("LoginWindow_ChoiceCreateAccount"), view);
     layout->addWidget(ui.choiceAlreadyMember);
     layout->addSpacing(2);
@@ -86,11 +87,14 @@ QWidget* signIn(SignInWindowLayout& ui)
                                        SplashArtwork::userIcon(QColor(160, 160, 166)));
     ui.pwd = SplashFields::secureField(text("LoginWindow_LblUserPassword"), view,
                                        SplashArtwork::lockIcon(QColor(160, 160, 166)));
+    ui.login->setObjectName(QStringLiteral("signInEmail"));
+    ui.pwd->setObjectName(QStringLiteral("signInPassword"));
     layout->addWidget(ui.login);
     layout->addWidget(ui.pwd);
 
     auto* options = new QHBoxLayout;
     ui.rememberMe = new QCheckBox(text("LoginWindow_ChkRememberMe"), view);
+    ui.rememberMe->setObjectName(QStringLiteral("signInStaySignedIn"));
     styleCheckBox(ui.rememberMe);
     ui.pwdLost = linkButton(text("LoginWindow_LblForgotPassword"), view);
     options->addWidget(ui.rememberMe);
@@ -103,6 +107,7 @@ QWidget* signIn(SignInWindowLayout& ui)
     layout->addWidget(ui.signErrorLabel);
     layout->addSpacing(4);
     ui.connexion = primaryButton(text("LoginWindow_BtnValid"), view);
+    ui.connexion->setObjectName(QStringLiteral("signInButton"));
     layout->addWidget(ui.connexion);
     layout->addStretch(1);
 
@@ -132,6 +137,7 @@ QWidget* multiAccount(SignInWindowLayout& ui)
     layout->addWidget(framed(ui.choiceScrollButton, view));
     layout->addSpacing(6);
     ui.choseLicense = primaryButton(text("LoginWindow_MultiAccountOpen"), view);
+    ui.choseLicense->setObjectName(QStringLiteral("signInOpenAccount"));
     layout->addWidget(ui.choseLicense);
     layout->addStretch(1);
     ui.multiAccountBack = linkButton(text("LoginWindow_BackToSignIn"), view, muted());

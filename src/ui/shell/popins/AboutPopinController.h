@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PopinContentController.h"
+#include "ui/screen/popins/PopinContentController.h"
 
 class PointingHandCursorButton;
 class QLabel;

@@ -1,7 +1,5 @@
 #include "SupportPopinController.h"
 
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -22,12 +20,6 @@
 #include <cmath>
 
 namespace {
-
-SupportPopinController::StatisticsRebuilder& statisticsRebuilder()
-{
-    static SupportPopinController::StatisticsRebuilder rebuilder;
-    return rebuilder;
-}
 
 int drawnWidth(const QString& text, int style)
 {
@@ -55,22 +47,20 @@ PointingHandCursorButton* actionButton(QWidget* parent, const QString& key, QObj
 
 } // namespace
 
-void SupportPopinController::setStatisticsRebuilder(StatisticsRebuilder rebuilder)
-{
-    statisticsRebuilder() = std::move(rebuilder);
-}
-
-SupportPopinController::SupportPopinController(const QString& campaignName, const QString& campaignId)
+SupportPopinController::SupportPopinController(const QString& campaignName, const QString& campaignId,
+                                               Account account)
     : PopinContentController(Strings::text(QStringLiteral("UcModalSupport_Title")))
     , m_campaignName(campaignName.isNull() ? QStringLiteral("") : campaignName)
     , m_campaignId(campaignId.isNull() ? QStringLiteral("") : campaignId)
+    , m_account(std::move(account))
 {
 }
 
 std::shared_ptr<SupportPopinController> SupportPopinController::displayWithCampaignName(const QString& campaignName,
-                                                                                       const QString& campaignId)
+                                                                                       const QString& campaignId,
+                                                                                       Account account)
 {
-    auto popin = create<SupportPopinController>(campaignName, campaignId);
+    auto popin = create<SupportPopinController>(campaignName, campaignId, std::move(account));
     PopinContentSupport::display(popin);
     return popin;
 }
@@ -123,19 +113,18 @@ void SupportPopinController::ActionRebuildStat()
         QV_LOG_WARN("Statistics not rebuilt: \"%1\" is not a campaign identifier", m_campaignId);
         return;
     }
-    if (statisticsRebuilder())
-        statisticsRebuilder()(m_campaignId);
+    if (m_account.rebuildStatistics)
+        m_account.rebuildStatistics(m_campaignId);
     else
         QV_LOG_INFO("Rebuilding statistics is not available");
 }
 
 void SupportPopinController::ActionZipCampaign()
 {
-    const std::shared_ptr<StoreManager> manager = Session::storeManager();
-    if (!manager)
+    if (m_account.campaignsFolder.isEmpty())
         return;
     QString error;
-    m_lastArchivePath = zipCampaignWithID(manager->pathForCampaigns(), m_campaignId, &error);
+    m_lastArchivePath = zipCampaignWithID(m_account.campaignsFolder, m_campaignId, &error);
     if (m_lastArchivePath.isEmpty()) {
         QV_LOG_ERROR("Campaign archive not made: %1", error);
         return;

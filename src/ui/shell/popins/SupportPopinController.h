@@ -1,6 +1,8 @@
 #pragma once
 
-#include "PopinContentController.h"
+#include "ui/screen/popins/PopinContentController.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -16,13 +18,18 @@ class SupportPopinController : public PopinContentController
     Q_OBJECT
 
 public:
-    // Rebuilding statistics belongs to the statistics area: the session registers it.
-    using StatisticsRebuilder = std::function<void(const QString& campaignId)>;
-    static void setStatisticsRebuilder(StatisticsRebuilder rebuilder);
+    // What the popin works with of the open account: its campaigns folder (the archive
+    // goes there) and the rebuild of a campaign's statistics.
+    struct Account
+    {
+        QString campaignsFolder;
+        std::function<void(const QString& campaignId)> rebuildStatistics;
+    };
 
-    SupportPopinController(const QString& campaignName, const QString& campaignId);
+    SupportPopinController(const QString& campaignName, const QString& campaignId, Account account);
     static std::shared_ptr<SupportPopinController> displayWithCampaignName(const QString& campaignName,
-                                                                           const QString& campaignId);
+                                                                           const QString& campaignId,
+                                                                           Account account);
 
     // Archives `<campaigns>/<id>` into `<campaigns>/<id>.zip`; answers the archive's
     // path, or an empty text with `error` set.
@@ -48,6 +55,7 @@ private:
     QString m_campaignName;
     QString m_campaignId;
     QString m_lastArchivePath;
+    Account m_account;
     QLabel* m_campaignNameTextField = nullptr;
     QLabel* m_caption = nullptr;
     QLabel* m_campaignIDTextField = nullptr;

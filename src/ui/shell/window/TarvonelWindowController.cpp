@@ -1,17 +1,18 @@
 #include "TarvonelWindowController.h"
 
-#include "NavigationBarController.h"
+#include "ui/screen/NavigationBarController.h"
 #include "TarvonelWindow.h"
 #include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/shell/Notification.h"
+#include "ui/screen/Notification.h"
 #include "ui/shell/QuickStartWindowController.h"
-#include "ui/shell/NotificationViews.h"
+#include "ui/screen/NotificationViews.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
 #include "account/StoreManager.h"
+#include "session/AccountContext.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -21,19 +22,18 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 TarvonelWindowController* sharedInstance = nullptr;
-// Main thread only, like every window operation.
-TarvonelWindowController::HomeScreenFactory homeScreenFactory;
-TarvonelWindowController::SectionScreensProvider sectionScreensProvider;
-std::function<void()> generalSettingsOpener;
 
 constexpr int TaskAreaHeight = 31;
 constexpr int SubscriptionLinkStyle = 2304;
@@ -47,7 +47,7 @@ QString mainThreadText()
     return QVLog::toText(application && QThread::currentThread() == application->thread());
 }
 
-QString classOf(const TarvonelViewController* screen)
+QString classOf(const Screen* screen)
 {
     return screen ? screen->className() : QStringLiteral("(null)");
 }
@@ -58,32 +58,7 @@ void openLink(const QString& address)
         QV_LOG_DEBUG("Failed to open url: %1", address);
 }
 
-TarvonelWindowController::ScreenPtr makeHomeScreen()
-{
-    if (homeScreenFactory) {
-        if (TarvonelWindowController::ScreenPtr home = homeScreenFactory())
-            return home;
-    }
-    QV_LOG_ERROR("No home screen is registered: the window shows an empty one");
-    return std::make_shared<TarvonelViewController>();
-}
-
 } // namespace
-
-void TarvonelWindowController::setHomeScreenFactory(HomeScreenFactory factory)
-{
-    homeScreenFactory = std::move(factory);
-}
-
-void TarvonelWindowController::setSectionScreensProvider(SectionScreensProvider provider)
-{
-    sectionScreensProvider = std::move(provider);
-}
-
-void TarvonelWindowController::setGeneralSettingsOpener(std::function<void()> opener)
-{
-    generalSettingsOpener = std::move(opener);
-}
 
 namespace {
 
@@ -156,7 +131,12 @@ void TarvonelWindowController::loadWindow()
     m_window->setAutoFillBackground(true);
 
     m_window->setWindowTitle(QStringLiteral("Tarvonel Desktop"));
-    (new ApplicationMenu(m_window))->installShortcuts(m_window);
+    m_applicationMenu = new ApplicationMenu(this, m_window);
+    m_applicationMenu->installShortcuts(m_window);
+    m_menuBar = new QMenuBar(m_window);
+    m_menuBar->setObjectName(QStringLiteral("applicationMenuBar"));
+    m_applicationMenu->fill(m_menuBar);
+    m_applicationMenu->refreshStates();
     m_freemiumLink = new PointingHandCursorButton(m_breadcrumb);
     m_freemiumLink->setBordered(false);
     m_freemiumLink->setFrame(QRectF(0, 0, 30, 20));
@@ -183,6 +163,160 @@ void TarvonelWindowController::loadWindow()
     displayViewController(m_overallController, true);
 }
 
+TarvonelWindowController::ScreenPtr TarvonelWindowController::makeHomeScreen()
+{
+    if (m_homeScreenFactory) {
+        if (ScreenPtr home = m_homeScreenFactory(*this, m_context))
+            return home;
+    }
+    QV_LOG_ERROR("No home screen is registered: the window shows an empty one");
+    return std::make_shared<Screen>(*this);
+}
+
+void TarvonelWindowController::setHomeScreenFactory(HomeScreenFactory factory)
+{
+    m_homeScreenFactory = std::move(factory);
+}
+
+void TarvonelWindowController::setSectionScreens(int section, SectionScreensProvider provider)
+{
+    if (provider)
+        m_sectionProviders.insert(section, std::move(provider));
+    else
+        m_sectionProviders.remove(section);
+}
+
+void TarvonelWindowController::setOpener(Destination destination, Opener opener)
+{
+    m_openers[int(destination)] = std::move(opener);
+}
+
+void TarvonelWindowController::setAccountContext(Context context)
+{
+    m_context = std::move(context);
+    if (!m_window)
+        return;
+    // The stack of the previous account goes: each screen had its chance to finish
+    // before the sign-out.
+    const ScreenPtr previous = m_currentViewController;
+    m_stack.clear();
+    m_overallController = makeHomeScreen();
+    m_stack.append(m_overallController);
+    m_currentViewController.reset();
+    displayViewController(m_overallController, true);
+    if (previous && previous != m_overallController)
+        previous->viewWillDisappear();
+    refreshBreadcrumb();
+}
+
+void TarvonelWindowController::push(const ScreenPtr& screen, bool withBreadcrumb)
+{
+    stackViewController(screen, withBreadcrumb);
+}
+
+void TarvonelWindowController::replaceTop(const ScreenPtr& screen, bool withBreadcrumb)
+{
+    popLastAndStackViewController(screen, withBreadcrumb);
+}
+
+void TarvonelWindowController::pop()
+{
+    popLastViewWithBreadcrumb(true);
+}
+
+void TarvonelWindowController::backToHome()
+{
+    backToMainMenu();
+}
+
+bool TarvonelWindowController::hasSection(int section) const
+{
+    return m_sectionProviders.contains(section);
+}
+
+bool TarvonelWindowController::openSection(int section)
+{
+    const SectionScreensProvider provider = m_sectionProviders.value(section);
+    const Screens screens = provider ? provider(*this, m_context) : Screens();
+    if (screens.isEmpty() || !screens.first()) {
+        QV_LOG_INFO("No screen is registered for the section %1", section);
+        return false;
+    }
+    displayAsFirstView(screens.first(), true, {}, screens.mid(1));
+    return true;
+}
+
+bool TarvonelWindowController::canOpen(Destination destination) const
+{
+    return bool(m_openers[int(destination)]);
+}
+
+void TarvonelWindowController::open(Destination destination, const std::any& argument)
+{
+    const Opener& opener = m_openers[int(destination)];
+    if (!opener) {
+        QV_LOG_WARN("Nothing opens the destination %1", int(destination));
+        return;
+    }
+    opener(argument);
+}
+
+void TarvonelWindowController::showPopin(const std::shared_ptr<PopinContentController>& popin)
+{
+    PopinManager::instance().display(popin, windowContent());
+}
+
+QWidget* TarvonelWindowController::windowContent() const
+{
+    return m_window;
+}
+
+void TarvonelWindowController::finishScreens(std::function<void()> done, std::function<void(const QString&)> failed,
+                                             std::chrono::milliseconds limit)
+{
+    // Top first: the screen the user works in keeps its work before those under it.
+    auto remaining = std::make_shared<Screens>();
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
+        if (*it && !remaining->contains(*it))
+            remaining->append(*it);
+    }
+    finishNext(std::move(remaining), std::move(done), std::move(failed), limit);
+}
+
+void TarvonelWindowController::finishNext(std::shared_ptr<Screens> remaining, std::function<void()> done,
+                                          std::function<void(const QString&)> failed,
+                                          std::chrono::milliseconds limit)
+{
+    if (remaining->isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    const ScreenPtr screen = remaining->takeFirst();
+    // One answer per screen: the first of its answer and the time limit wins.
+    auto answered = std::make_shared<bool>(false);
+    const QPointer<TarvonelWindowController> self(this);
+    auto next = [self, answered, remaining, done, failed, limit] {
+        if (std::exchange(*answered, true) || !self)
+            return;
+        self->finishNext(remaining, done, failed, limit);
+    };
+    auto refuse = [answered, failed](const QString& message) {
+        if (std::exchange(*answered, true))
+            return;
+        if (failed)
+            failed(message);
+    };
+    QTimer::singleShot(limit, this, [answered, next, name = screen->className(), limit] {
+        if (*answered)
+            return;
+        QV_LOG_WARN("%1 did not finish within %2 ms: going on without it", name, qint64(limit.count()));
+        next();
+    });
+    screen->finish([next] { runOnMainThreadAsync(next); },
+                   [refuse](const QString& message) { runOnMainThreadAsync([refuse, message] { refuse(message); }); });
+}
+
 TarvonelWindowController::ScreenPtr TarvonelWindowController::homeScreen() const
 {
     return m_overallController;
@@ -198,13 +332,20 @@ bool TarvonelWindowController::refuseWhileSwapping() const
 
 QRect TarvonelWindowController::screenViewFrame(bool withBreadcrumb) const
 {
-    const int top = withBreadcrumb ? Breadcrumb::Height : 0;
+    const int top = menuBarHeight() + (withBreadcrumb ? Breadcrumb::Height : 0);
     return QRect(0, top, m_window->width(), m_window->height() - top);
+}
+
+int TarvonelWindowController::menuBarHeight() const
+{
+    return m_menuBar ? m_menuBar->sizeHint().height() : 0;
 }
 
 void TarvonelWindowController::layoutHeader()
 {
-    m_breadcrumb->setGeometry(0, 0, m_window->width(), Breadcrumb::Height);
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, m_window->width(), menuBarHeight());
+    m_breadcrumb->setGeometry(0, menuBarHeight(), m_window->width(), Breadcrumb::Height);
     const int taskAreaX = m_breadcrumb->width() / 2 - widthNotification() / 2;
     const int taskAreaY = (Breadcrumb::Height - TaskAreaHeight) / 2;
     m_tasksView->move(taskAreaX, taskAreaY);
@@ -242,14 +383,17 @@ void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bo
         return;
     }
     // Leaving the campaign container closes its campaign here, before the new screen shows.
-    if (previous && previous != screen && previous->isCampaignScreen())
-        previous->creationWillAbort();
+    if (previous && previous != screen && previous->offersSave())
+        previous->willBeLeft();
 
     QV_LOG_INFO("[NAVIGATION] From:%1 To:%2 in Main Thread : %3", classOf(previous.get()), classOf(screen.get()),
                 mainThreadText());
     m_currentViewController = screen;
     setShowsBreadcrumb(withBreadcrumb);
 
+    if (const auto host = std::dynamic_pointer_cast<NavigationBarController>(screen))
+        connect(host.get(), &NavigationBarController::innerStackChanged, this,
+                &TarvonelWindowController::refreshBreadcrumb, Qt::UniqueConnection);
     QWidget* view = screen->view();
     QWidget* oldView = m_centralView.data();
     screen->viewWillAppear();
@@ -275,6 +419,8 @@ void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bo
     m_issueReportButton->show();
     m_breadcrumb->raise();
     m_issueReportButton->raise();
+    if (m_applicationMenu)
+        m_applicationMenu->refreshStates();
 }
 
 void TarvonelWindowController::stackViewController(const ScreenPtr& screen, bool withBreadcrumb)
@@ -419,7 +565,7 @@ void TarvonelWindowController::displayAsFirstView(const ScreenPtr& target, bool 
     current->viewCouldDisappear(step, fail);
 }
 
-bool TarvonelWindowController::containsObject(const TarvonelViewController* screen) const
+bool TarvonelWindowController::containsObject(const Screen* screen) const
 {
     return std::any_of(m_stack.cbegin(), m_stack.cend(),
                        [screen](const ScreenPtr& entry) { return entry.get() == screen; });
@@ -437,7 +583,11 @@ Button* TarvonelWindowController::makeCrumb(const ScreenPtr& screen)
     }
     const int section = screen->breadcrumbSectionKey();
     if (section >= 0 && section <= BreadcrumbMenuButton::Extensions) {
-        auto* crumb = new BreadcrumbMenuButton(m_sectionMenuDelegate.get());
+        // The menu offers the sections that have screens, and always the crumb's own.
+        QList<int> offered = sections();
+        if (!offered.contains(section))
+            offered.append(section);
+        auto* crumb = new BreadcrumbMenuButton(m_sectionMenuDelegate.get(), offered);
         crumb->setViewController(screen);
         crumb->selectItemWithViewController(screen);
         m_currentBreadcrumbMenuButton = crumb;
@@ -458,7 +608,8 @@ void TarvonelWindowController::selectedItem(BreadcrumbMenuButton* crumb)
     m_currentBreadcrumbMenuButton = crumb;
     crumb->setPreviousSelectedKey(crumb->previousSelectedKey() ? crumb->currentSelectedKey() : key);
     crumb->setCurrentSelectedKey(key);
-    const Screens screens = sectionScreensProvider ? sectionScreensProvider(key) : Screens();
+    const SectionScreensProvider provider = m_sectionProviders.value(key);
+    const Screens screens = provider ? provider(*this, m_context) : Screens();
     if (screens.isEmpty() || !screens.first()) {
         QV_LOG_INFO("No screen is registered for the section %1", key);
         return;
@@ -481,10 +632,7 @@ BreadcrumbMenuButton* TarvonelWindowController::currentBreadcrumbMenuButton() co
 
 void TarvonelWindowController::showGeneralSettingsPanel()
 {
-    if (generalSettingsOpener)
-        generalSettingsOpener();
-    else
-        QV_LOG_INFO("The general settings panel is not available");
+    open(Destination::GeneralSettings);
 }
 
 void TarvonelWindowController::refreshBreadcrumb()
@@ -524,7 +672,7 @@ void TarvonelWindowController::refreshAccountButton()
 void TarvonelWindowController::data()
 {
     if (m_breadcrumb)
-        m_breadcrumb->syncData();
+        m_breadcrumb->syncData(m_context, this);
 }
 
 void TarvonelWindowController::releaseData()
@@ -535,7 +683,7 @@ void TarvonelWindowController::releaseData()
 
 void TarvonelWindowController::saveOpenedCampaign()
 {
-    if (m_currentViewController && m_currentViewController->isCampaignScreen() && m_breadcrumb)
+    if (m_currentViewController && m_currentViewController->offersSave() && m_breadcrumb)
         m_breadcrumb->saveOpenedCampaign();
     else if (m_openedCampaignSaver)
         m_openedCampaignSaver();
@@ -562,6 +710,14 @@ void TarvonelWindowController::addTask(const std::shared_ptr<Notification>& task
         std::lock_guard lock(m_tasksMutex);
         m_tasks.append(task);
     }
+    // A notice leaves the area once its panel faded out.
+    const QPointer<TarvonelWindowController> self(this);
+    task->setRemoval([self](const std::shared_ptr<Notification>& ended) {
+        if (!self)
+            return;
+        self->removeTask(ended);
+        self->refreshSubscriptionText();
+    });
     // Not under the lock: the main thread may be adding a task of its own right now.
     runOnMainThreadSync([this] { setTasksView(); });
 }
@@ -641,7 +797,7 @@ void TarvonelWindowController::refreshSubscriptionText()
 {
     if (!m_freemiumLink)
         return;
-    const std::shared_ptr<StoreManager> manager = Session::storeManager();
+    const std::shared_ptr<StoreManager> manager = m_context ? m_context->storeManager : nullptr;
     if (!manager)
         return;
     const std::optional<License> license = manager->store().license;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "TarvonelViewController.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/Screen.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -13,7 +15,10 @@
 #include <mutex>
 #include <typeinfo>
 
+struct AccountContext;
+class ApplicationMenu;
 class Breadcrumb;
+class QMenuBar;
 class BreadcrumbMenuButton;
 class ScrollButtonDelegate;
 class Button;
@@ -29,15 +34,19 @@ class QWidget;
 //
 // A swap of screens runs with navigation disabled: any stacking or display request
 // that arrives meanwhile (from an appearance callback, say) is dropped.
-class TarvonelWindowController : public QObject
+class TarvonelWindowController : public QObject, public Navigator
 {
     Q_OBJECT
 
 public:
-    using ScreenPtr = std::shared_ptr<TarvonelViewController>;
+    using ScreenPtr = Navigator::ScreenPtr;
     using Screens = QList<ScreenPtr>;
-    // Makes the home screen (the bottom of the stack), once per window.
-    using HomeScreenFactory = std::function<ScreenPtr()>;
+    using Context = std::shared_ptr<const AccountContext>;
+    // Makes the home screen (the bottom of the stack) of an account.
+    using HomeScreenFactory = std::function<ScreenPtr(Navigator& navigator, const Context& context)>;
+    // The screens a section of the breadcrumb's menu shows (0 lists … 5 extensions),
+    // bottom first.
+    using SectionScreensProvider = std::function<Screens(Navigator& navigator, const Context& context)>;
 
     static constexpr int MinimumWidth = 1024;
     static constexpr int MinimumHeight = 666;
@@ -47,16 +56,40 @@ public:
     explicit TarvonelWindowController(QObject* parent = nullptr);
     ~TarvonelWindowController() override;
 
-    // The home screen comes from the screens above the shell: the application registers
-    // its factory before the first window is made. Without one the window's home is an
-    // empty screen (logged).
-    static void setHomeScreenFactory(HomeScreenFactory factory);
-    // The screens a section of the breadcrumb's menu shows (0 lists … 5 extensions),
-    // bottom first: the session keeps them, the screens above the shell register this.
-    using SectionScreensProvider = std::function<Screens(int section)>;
-    static void setSectionScreensProvider(SectionScreensProvider provider);
-    // Opens the general settings panel; registered by the settings screens.
-    static void setGeneralSettingsOpener(std::function<void()> opener);
+    // The home screen comes from the screens above the shell: the application sets its
+    // factory before an account opens. Without one the window's home is an empty
+    // screen (logged).
+    void setHomeScreenFactory(HomeScreenFactory factory);
+    bool hasHomeScreenFactory() const { return bool(m_homeScreenFactory); }
+    // The screens of a section; a section without a provider is left out of the menu.
+    void setSectionScreens(int section, SectionScreensProvider provider);
+    QList<int> sections() const { return m_sectionProviders.keys(); }
+    // What opens a destination (Navigator::open); an empty opener removes it.
+    void setOpener(Destination destination, Opener opener);
+
+    // The account the window shows: home is made anew for it and the stack starts from
+    // there. Null once signed out.
+    void setAccountContext(Context context);
+    const Context& accountContext() const { return m_context; }
+
+    // Navigator.
+    void push(const ScreenPtr& screen, bool withBreadcrumb = true) override;
+    void replaceTop(const ScreenPtr& screen, bool withBreadcrumb = true) override;
+    void pop() override;
+    void backToHome() override;
+    ScreenPtr currentScreen() const override { return m_currentViewController; }
+    bool openSection(int section) override;
+    bool hasSection(int section) const override;
+    bool canOpen(Destination destination) const override;
+    void open(Destination destination, const std::any& argument = {}) override;
+    void showPopin(const std::shared_ptr<PopinContentController>& popin) override;
+    QWidget* windowContent() const override;
+
+    // Asks every screen of the stack, top first, to finish (Screen::finish): `done`
+    // once all agreed, `failed` with the first refusal's message. A screen that never
+    // answers is given up on after `limit` (logged) and the next one is asked.
+    void finishScreens(std::function<void()> done, std::function<void(const QString&)> failed,
+                       std::chrono::milliseconds limit);
 
     // The one controller whose window has been made; none before that.
     static TarvonelWindowController* sharedWindowController();
@@ -67,24 +100,10 @@ public:
 
     // Navigation.
     void stackViewController(const ScreenPtr& screen, bool withBreadcrumb);
-    template <typename Screen>
-    void stackViewControllerWithClass(bool withBreadcrumb)
-    {
-        if (refuseWhileSwapping())
-            return;
-        stackViewController(std::make_shared<Screen>(), withBreadcrumb);
-    }
     void popLastAndStackViewController(const ScreenPtr& screen, bool withBreadcrumb);
     // Rebuilds the stack as its first entry + previous + screen; nothing when the screen
     // is already on top.
     void stackViewController(const ScreenPtr& screen, bool withBreadcrumb, const Screens& previousControllers);
-    template <typename Screen>
-    void stackViewControllerWithClass(bool withBreadcrumb, const Screens& previousControllers)
-    {
-        if (refuseWhileSwapping())
-            return;
-        stackViewController(std::make_shared<Screen>(), withBreadcrumb, previousControllers);
-    }
     void popLastViewWithBreadcrumb(bool withBreadcrumb);
     // Asks the screen shown whether it may go, then goes back to `target`.
     void goBackToView(const ScreenPtr& target, bool withBreadcrumb);
@@ -93,17 +112,7 @@ public:
     void backToMainMenu();
     // The swap: shows a screen without changing the stack.
     void displayViewController(const ScreenPtr& screen, bool withBreadcrumb);
-    template <typename Screen>
-    void displayViewControllerWithClass(bool withBreadcrumb)
-    {
-        if (refuseWhileSwapping())
-            return;
-        const ScreenPtr home = homeScreen();
-        if (home && typeid(*home) == typeid(Screen))
-            return displayViewController(home, withBreadcrumb);
-        displayViewController(std::make_shared<Screen>(), withBreadcrumb);
-    }
-    bool containsObject(const TarvonelViewController* screen) const;
+    bool containsObject(const Screen* screen) const;
 
     ScreenPtr currentViewController() const { return m_currentViewController; }
     ScreenPtr overallController() const { return m_overallController; }
@@ -115,8 +124,8 @@ public:
 
     // Breadcrumb.
     Breadcrumb* breadcrumb() const { return m_breadcrumb; }
-    void refreshBreadcrumb();
-    void refreshBreadcrumbTitles();
+    void refreshBreadcrumb() override;
+    void refreshBreadcrumbTitles() override;
     void refreshAccountButton();
     void data();
     void releaseData();
@@ -131,10 +140,12 @@ public:
     void selectedItem(BreadcrumbMenuButton* crumb);
     BreadcrumbMenuButton* currentBreadcrumbMenuButton() const;
     void showGeneralSettingsPanel();
+    // The section menu lists the sections that have screens.
+    QList<int> availableSections() const { return sections(); }
 
     // Tasks: from any thread; both wait until the main thread has laid out the task area.
-    void addTask(const std::shared_ptr<Notification>& task);
-    void removeTask(const std::shared_ptr<Notification>& task);
+    void addTask(const std::shared_ptr<Notification>& task) override;
+    void removeTask(const std::shared_ptr<Notification>& task) override;
     QList<std::shared_ptr<Notification>> tasks() const;
     bool areAllTasksDone() const;
     // Waits, off the main thread, until no task is listed or the time is up; answers
@@ -142,6 +153,8 @@ public:
     // from there.
     bool waitUntilAllTasksDone(std::chrono::milliseconds timeout) const;
     QWidget* tasksView() const { return m_tasksView; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    ApplicationMenu* applicationMenu() const { return m_applicationMenu; }
 
     // Header and footer.
     void refreshSubscriptionText();
@@ -169,8 +182,12 @@ private:
     void loadWindow();
     bool refuseWhileSwapping() const;
     ScreenPtr homeScreen() const;
+    ScreenPtr makeHomeScreen();
+    void finishNext(std::shared_ptr<Screens> remaining, std::function<void()> done,
+                    std::function<void(const QString&)> failed, std::chrono::milliseconds limit);
     QRect screenViewFrame(bool withBreadcrumb) const;
     void layoutHeader();
+    int menuBarHeight() const;
     void placeIssueReportButton();
     void setTasksView();
     Button* makeCrumb(const ScreenPtr& screen);
@@ -179,6 +196,8 @@ private:
     void removeTopEntry();
 
     TarvonelWindow* m_window = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    ApplicationMenu* m_applicationMenu = nullptr;
     QPointer<QWidget> m_centralView;
     Breadcrumb* m_breadcrumb = nullptr;
     bool m_navigationActive = true;
@@ -199,4 +218,8 @@ private:
     QPointer<BreadcrumbMenuButton> m_currentBreadcrumbMenuButton;
     QPointer<QuickStartWindowController> m_quickStart;
     std::unique_ptr<ScrollButtonDelegate> m_sectionMenuDelegate;
+    HomeScreenFactory m_homeScreenFactory;
+    QMap<int, SectionScreensProvider> m_sectionProviders;
+    Opener m_openers[int(Destination::DestinationCount)];
+    Context m_context;
 };

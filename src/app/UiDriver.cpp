@@ -1,0 +1,213 @@
+#include "UiDriver.h"
+
+#include "core/Log.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+
+// Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
+// runs the window's shortcuts as a key typed by a person does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
+
+namespace {
+
+QList<QWidget*> windowsFrontFirst()
+{
+    QList<QWidget*> windows;
+    if (QWidget* active = QApplication::activeWindow())
+        windows.append(active);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !windows.contains(window))
+            windows.append(window);
+    }
+    return windows;
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return widget->property("text").toString();
+}
+
+QJsonArray itemsOf(const QWidget* widget)
+{
+    QJsonArray items;
+    if (const auto* list = qobject_cast<const QListWidget*>(widget)) {
+        for (int row = 0; row < list->count(); ++row)
+            items.append(list->item(row)->text());
+    }
+    return items;
+}
+
+void sendClick(QWidget* widget)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text))
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+QAction* menuAction(const QString& objectName)
+{
+    for (QWidget* window : windowsFrontFirst()) {
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+            for (QAction* action : bar->findChildren<QAction*>(objectName))
+                return action;
+            for (QAction* top : bar->actions()) {
+                if (!top->menu())
+                    continue;
+                for (QAction* action : top->menu()->actions()) {
+                    if (action->objectName() == objectName)
+                        return action;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+QJsonObject failure(const QString& error)
+{
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+}
+
+} // namespace
+
+bool UiDriver::listen(const QString& socketName)
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketName);
+    if (!m_server->listen(socketName)) {
+        QV_LOG_ERROR("The interface driver cannot listen on %1: %2", socketName, m_server->errorString());
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* client = m_server->nextPendingConnection()) {
+            connect(client, &QLocalSocket::readyRead, this, [this, client] {
+                while (client->canReadLine())
+                    answer(client, client->readLine().trimmed());
+            });
+            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        }
+    });
+    QV_LOG_INFO("The interface driver listens on %1", socketName);
+    return true;
+}
+
+QWidget* UiDriver::findVisible(const QString& objectName)
+{
+    for (QWidget* window : windowsFrontFirst()) {
+        if (window->objectName() == objectName)
+            return window;
+        for (QWidget* widget : window->findChildren<QWidget*>(objectName)) {
+            if (widget->isVisible())
+                return widget;
+        }
+    }
+    return nullptr;
+}
+
+void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
+{
+    const QJsonObject command = QJsonDocument::fromJson(line).object();
+    QJsonObject reply{{QStringLiteral("ok"), true}};
+    const auto name = [&command](const char* key) { return command.value(QLatin1String(key)).toString(); };
+
+    if (command.contains(QStringLiteral("find"))) {
+        QWidget* widget = findVisible(name("find"));
+        if (!widget)
+            reply = failure(QStringLiteral("not shown"));
+        else {
+            reply.insert(QStringLiteral("visible"), widget->isVisible());
+            reply.insert(QStringLiteral("enabled"), widget->isEnabled());
+            reply.insert(QStringLiteral("text"), textOf(widget));
+            reply.insert(QStringLiteral("items"), itemsOf(widget));
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                reply.insert(QStringLiteral("checked"), button->isChecked());
+        }
+    } else if (command.contains(QStringLiteral("click"))) {
+        QWidget* widget = findVisible(name("click"));
+        if (!widget || !widget->isEnabled())
+            reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
+        else
+            sendClick(widget);
+    } else if (command.contains(QStringLiteral("type"))) {
+        QWidget* widget = findVisible(name("type"));
+        if (!widget || !widget->isEnabled()) {
+            reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
+        } else {
+            widget->activateWindow();
+            widget->setFocus(Qt::MouseFocusReason);
+            sendKey(widget, Qt::Key_A, Qt::ControlModifier);
+            sendKey(widget, Qt::Key_Backspace, Qt::NoModifier);
+            for (const QChar character : name("text"))
+                sendKey(widget, 0, Qt::NoModifier, QString(character));
+        }
+    } else if (command.contains(QStringLiteral("key"))) {
+        const QKeySequence sequence = QKeySequence::fromString(name("key"), QKeySequence::PortableText);
+        QWidget* target = QApplication::activeWindow();
+        if (!target) {
+            const QList<QWidget*> windows = windowsFrontFirst();
+            target = windows.isEmpty() ? nullptr : windows.first();
+        }
+        if (sequence.isEmpty() || !target) {
+            reply = failure(QStringLiteral("no key or no window"));
+        } else {
+            QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
+            const QKeyCombination combination = sequence[0];
+            sendKey(focus, combination.key(), combination.keyboardModifiers());
+        }
+    } else if (command.contains(QStringLiteral("trigger"))) {
+        QAction* action = menuAction(name("trigger"));
+        if (!action || !action->isVisible() || !action->isEnabled())
+            reply = failure(action ? QStringLiteral("hidden or disabled") : QStringLiteral("no such item"));
+        else
+            action->trigger();
+    } else if (command.contains(QStringLiteral("grab"))) {
+        QWidget* widget = command.contains(QStringLiteral("widget")) ? findVisible(name("widget")) : nullptr;
+        if (!widget) {
+            const QList<QWidget*> windows = windowsFrontFirst();
+            widget = windows.isEmpty() ? nullptr : windows.first();
+        }
+        if (!widget || !widget->grab().save(name("grab"), "PNG"))
+            reply = failure(QStringLiteral("nothing grabbed"));
+    } else {
+        reply = failure(QStringLiteral("unknown command"));
+    }
+    client->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+    client->flush();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+// Lets the application walk test drive the real executable as a person would: widgets
+// are found by object name among the visible windows and get mouse and key events.
+// Started only when the executable is given "--ui-driver <socket name>"; the local
+// socket is reachable by the same user only. One command a line, in JSON:
+//   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
+//   {"click": name}                → a left click at the widget's centre
+//   {"type": name, "text": t}      → focus, select all, then the text typed key by key
+//   {"key": "Ctrl+Q"}              → the key pressed in the active window
+//   {"trigger": name}              → a menu bar item, when shown and enabled
+//   {"grab": path}                 → the active window (or {"widget": name}) to PNG
+// Every answer is one JSON line with "ok" and, on failure, "error".
+class UiDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Listens on the socket name; false (logged) when it cannot.
+    bool listen(const QString& socketName);
+
+    // The visible widget of that object name in the application's windows, popins
+    // included; the most recently shown window first.
+    static QWidget* findVisible(const QString& objectName);
+
+private:
+    void answer(QLocalSocket* client, const QByteArray& line);
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "WireApplication.h"
+
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "campaignmanager/CampaignSession.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/ListSessionFacts.h"
+#include "session/AccountContext.h"
+#include "session/AccountSessionBuilder.h"
+#include "statistics/GlobalReportManager.h"
+#include "storage/BaseRepository.h"
+#include "storage/IndexObject.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/header/MessageHeaderPageRegistration.h"
+#include "ui/campaign/settings/SettingsPageRegistration.h"
+#include "ui/home/CampaignChoiceViewController.h"
+#include "ui/home/HomeViewController.h"
+#include "ui/kit/HelpView.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/CloseAppPopinController.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/ShellSession.h"
+#include "ui/shell/window/TarvonelWindow.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include <any>
+
+namespace {
+
+using Destination = Navigator::Destination;
+
+// The registrations below are process-wide and may outlive the window (tests make
+// several): each reaches the window through a guarded pointer.
+using Window = QPointer<TarvonelWindowController>;
+
+void wireSession(Window window)
+{
+    // The account's managers; once they are made the window shows the account.
+    AccountSessionBuilder::install([window](const std::shared_ptr<const AccountContext>& context) {
+        if (window)
+            window->setAccountContext(context);
+    });
+    const auto shell = std::make_shared<ShellSession>(window);
+    Session::setShell(shell);
+
+    // Long writes of the lower areas show in the window's task area.
+    const TaskNotificationFactory notices = [weakShell = std::weak_ptr<ShellSession>(shell)] {
+        const std::shared_ptr<ShellSession> shell = weakShell.lock();
+        return shell ? shell->makeTaskNotification() : nullptr;
+    };
+    BaseRepository::setTaskNotificationFactory(notices);
+    ListSessionFacts::setTaskNotificationFactory(notices);
+    CampaignSession campaignSession = CampaignSession::current();
+    campaignSession.taskNotification = notices;
+    campaignSession.revealFile = [](const QString& file, const QString&) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+    };
+    CampaignSession::registerSession(std::move(campaignSession));
+}
+
+void wireWindow(Window window)
+{
+    // Popins and help bubbles show over the main window.
+    const auto content = [window]() -> QWidget* {
+        return window && window->isWindowLoaded() ? window->window() : nullptr;
+    };
+    PopinManager::instance().setMainWindowHooks({
+        content,
+        [window] {
+            if (window)
+                window->becomeFocusedWindow();
+        },
+        [window] {
+            if (window)
+                window->didResize();
+        },
+    });
+    HelpView::setMainContentViewProvider(content);
+}
+
+void wireScreens(TarvonelWindowController* window)
+{
+    window->setHomeScreenFactory([](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) {
+        return std::make_shared<HomeViewController>(navigator, context);
+    });
+    window->setOpener(Destination::NewCampaign, [window](const std::any&) {
+        CampaignChoiceViewController::newCampaign(*window, window->accountContext());
+    });
+    window->setOpener(Destination::OpenCampaign, [window](const std::any& argument) {
+        const auto* entry = std::any_cast<std::shared_ptr<IndexObject>>(&argument);
+        if (entry && *entry)
+            CampaignsViewController::openCampaign(*window, window->accountContext(), *entry);
+    });
+    // The campaign's statistics are removed and fetched again by the events road.
+    window->setOpener(Destination::RebuildStatistics, [window](const std::any& argument) {
+        const auto* campaignID = std::any_cast<QString>(&argument);
+        const auto& context = window->accountContext();
+        const auto reports = context && context->storeManager ? context->storeManager->globalReportManager() : nullptr;
+        if (!campaignID || !reports)
+            return;
+        if (!reports->deleteDataFromCampaignID(*campaignID))
+            QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
+    });
+    registerMessageHeaderPage();
+    registerSettingsPage();
+}
+
+void wireQuestions(QVAppDelegate& delegate)
+{
+    using Block = QVAppDelegate::Block;
+    delegate.setQuitConfirmation([](std::function<void(Block)> success, Block fail) {
+        CloseAppPopinController::displayWithSuccessBlock(
+            [success](CloseAppPopinController* popin) {
+                const QPointer<CloseAppPopinController> shown(popin);
+                success([shown] {
+                    if (shown)
+                        shown->close();
+                });
+            },
+            [fail](CloseAppPopinController*) {
+                if (fail)
+                    fail();
+            });
+    });
+    delegate.setQuitWaiting([](Block success) {
+        CloseAppPopinController::displayWaitClosureWithSuccessBlock([success](CloseAppPopinController*) {
+            if (success)
+                success();
+        });
+    });
+    delegate.setSignOutConfirmation([](std::function<void(Block closePopin)> yes) {
+        ChoicePopinController::displayWithTitle(
+            Strings::text(QStringLiteral("UcCloseApplication_Title")),
+            Strings::text(QStringLiteral("UcCloseApplication_SignOut")),
+            Strings::text(QStringLiteral("UcCloseApplication_ButtonYesWithoutSyncSignOut")),
+            Strings::text(QStringLiteral("UcCloseApplication_ButtonNo")), QVariant(), true, nullptr,
+            [yes](ChoicePopinController* popin) {
+                const QPointer<ChoicePopinController> shown(popin);
+                yes([shown] {
+                    if (shown)
+                        shown->close();
+                });
+            },
+            {}, {}, true);
+    });
+    delegate.setFinishFailureNotice([](const QString& message) {
+        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCloseApplication_NotSavedTitle")), message,
+                                                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(),
+                                                {}, {}, {});
+    });
+}
+
+} // namespace
+
+void wireApplication(QVAppDelegate& delegate)
+{
+    TarvonelWindowController* window = delegate.tarvonelWindowController();
+    wireSession(Window(window));
+    wireWindow(Window(window));
+    wireScreens(window);
+    wireQuestions(delegate);
+}

@@ -1,0 +1,42 @@
+#include "AccountContext.h"
+
+#include "account/Session.h"
+#include "account/SessionShell.h"
+#include "account/StoreManager.h"
+#include "campaignmanager/SendingEngine.h"
+#include "storage/MainEntities.h"
+
+std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(const std::shared_ptr<StoreManager>& storeManager)
+{
+    auto context = std::make_shared<AccountContext>();
+    if (!storeManager)
+        return context;
+    const StoreManager& manager = *storeManager;
+    context->accountID = manager.accountId();
+    context->loginID = manager.loginId();
+    context->storeManager = storeManager;
+    context->apiClient = manager.apiClient();
+    context->mainMetadata = manager.mainMetadata();
+    context->userSettings = manager.mainUserSettingEntity();
+    context->user = manager.mainUserEntity();
+    context->campaignSettings = manager.mainCampSettingsEntity();
+    context->campaignIndexer = manager.campaignIndexer();
+    context->folders = AccountFolders{manager.accountPath(),        manager.pathForMain(),
+                                      manager.pathForLists(),       manager.pathForBlacklists(),
+                                      manager.pathForBounceList(),  manager.pathForTemplates(),
+                                      manager.pathForCampaigns()};
+    if (const std::shared_ptr<Session> session = Session::session(); session && session->heldStoreManager() == storeManager) {
+        context->clock = session->heldDateManager();
+        context->invoices = Session::invoicesManager();
+        context->accountDisplayName = Session::currentAccountDisplayname();
+        context->userID = Session::currentMainUserID();
+    }
+    context->sendingEngine = SendingEngine::current();
+    if (const std::shared_ptr<SessionShell> shell = Session::shell()) {
+        context->taskNotifications = [weakShell = std::weak_ptr<SessionShell>(shell)]() -> std::shared_ptr<TaskNotification> {
+            const std::shared_ptr<SessionShell> shell = weakShell.lock();
+            return shell ? shell->makeTaskNotification() : nullptr;
+        };
+    }
+    return context;
+}

@@ -1,0 +1,58 @@
+#include "ui/screen/popins/PopinButtons.h"
+
+#include "graphics/ColorSystem.h"
+#include "ui/kit/CustomButtonCell.h"
+#include "ui/kit/PointingHandCursorButton.h"
+
+#include <memory>
+
+namespace PopinButtons {
+
+namespace {
+
+PointingHandCursorButton* makeButton(QWidget* parent, std::unique_ptr<CustomButtonCell> cell)
+{
+    auto* button = new PointingHandCursorButton(parent);
+    button->setCell(std::move(cell));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+} // namespace
+
+PointingHandCursorButton* makeConfirmButton(QWidget* parent)
+{
+    auto cell = std::make_unique<CustomButtonCell>();
+    cell->setGradientColorStart(ColorSystem::orangeCorpColor());
+    cell->setBorderColor(ColorSystem::orangeCorpColor());
+    cell->setCornerRadius(3);
+    cell->setMouseHoverON(false);
+    cell->setHighlightGradientColorStart(ColorSystem::orangeCorpColor().darker(115));
+    PointingHandCursorButton* button = makeButton(parent, std::move(cell));
+    button->setObjectName(QStringLiteral("popinConfirm"));
+    return button;
+}
+
+PointingHandCursorButton* makeAlternativeButton(QWidget* parent)
+{
+    auto cell = std::make_unique<CustomButtonCell>();
+    cell->setGradientColorStart(ColorSystem::greyColor());
+    cell->setBorderColor(ColorSystem::greyColor());
+    cell->setCornerRadius(3);
+    cell->setMouseHoverON(false);
+    cell->setHighlightGradientColorStart(ColorSystem::darkGreyColor());
+    return makeButton(parent, std::move(cell));
+}
+
+PointingHandCursorButton* makeDismissButton(QWidget* parent)
+{
+    auto cell = std::make_unique<CustomButtonCell>();
+    cell->setGradientColorStart(Qt::white);
+    cell->setBorderColor(ColorSystem::borderGreyColor());
+    cell->setCornerRadius(3);
+    PointingHandCursorButton* button = makeButton(parent, std::move(cell));
+    button->setObjectName(QStringLiteral("popinDismiss"));
+    return button;
+}
+
+} // namespace PopinButtons

@@ -1,0 +1,113 @@
+#include "ui/screen/popins/PopinContentController.h"
+
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/screen/popins/PopinViewDisposal.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+namespace PopinContentSupport {
+
+void makeOnMainThread(const std::function<void()>& maker)
+{
+    runOnMainThreadSync(maker);
+}
+
+void display(const std::shared_ptr<PopinContentController>& content)
+{
+    PopinManager::instance().display(content);
+}
+
+} // namespace PopinContentSupport
+
+PopinContentController::PopinContentController(const QString& title)
+    : m_title(title)
+{
+}
+
+PopinContentController::~PopinContentController()
+{
+    PopinViewDisposal::dispose(m_view);
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", m_className, onMainThread());
+}
+
+void PopinContentController::deleteOnMainThread(QObject* object)
+{
+    if (!object)
+        return;
+    if (QThread::currentThread() == object->thread())
+        delete object;
+    else
+        object->deleteLater();
+}
+
+QWidget* PopinContentController::view()
+{
+    if (m_view)
+        return m_view;
+    m_className = metaObject()->className();
+    m_view = loadView();
+    if (m_view) {
+        // Found by its class name (the application walk, accessibility).
+        if (m_view->objectName().isEmpty())
+            m_view->setObjectName(QString::fromLatin1(m_className));
+        awakeFromNib();
+    }
+    return m_view;
+}
+
+QWidget* PopinContentController::hostView() const
+{
+    const std::shared_ptr<PopinMainViewContoller> shown = frame();
+    return shown ? shown->hostView() : nullptr;
+}
+
+void PopinContentController::close()
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->close();
+}
+
+void PopinContentController::activateProgressIndicator(bool active)
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->activateProgressIndicator(active);
+}
+
+void PopinContentController::setCloseable(bool closeable)
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->setCloseable(closeable);
+}
+
+void PopinContentController::updateContainerView()
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->updateContainerView();
+}
+
+void PopinContentController::setHiddenHead()
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->setHiddenHead();
+}
+
+void PopinContentController::updateAndCenterContainerView()
+{
+    if (const std::shared_ptr<PopinMainViewContoller> shown = frame())
+        shown->updateAndCenterContainerView();
+}

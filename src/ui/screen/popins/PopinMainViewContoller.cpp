@@ -1,0 +1,234 @@
+#include "ui/screen/popins/PopinMainViewContoller.h"
+
+#include "core/Log.h"
+#include "ui/kit/KitFonts.h"
+#include "ui/screen/popins/PanelQuitButton.h"
+#include "ui/screen/popins/PopInHead.h"
+#include "ui/screen/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinSpinner.h"
+#include "ui/screen/popins/PopinViewDisposal.h"
+#include "ui/screen/popins/PopinWindowController.h"
+#include "ui/viewutils/ProgressIndicatorActivation.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+constexpr int kCloseButtonSide = 18;
+constexpr int kCloseButtonMargin = 8;
+constexpr int kSpinnerSide = 16;
+
+} // namespace
+
+PopinMainViewContoller::PopinMainViewContoller(std::shared_ptr<PopinContentController> content, bool superpose)
+    : m_content(std::move(content))
+    , m_isSuperposed(superpose)
+{
+}
+
+PopinMainViewContoller::~PopinMainViewContoller()
+{
+    // The content may outlive its frame (a caller keeps it): take its view back first.
+    if (m_content && m_content->isViewLoaded() && m_containerView
+        && m_content->view()->parentWidget() == m_containerView) {
+        m_content->view()->hide();
+        m_content->view()->setParent(nullptr);
+    }
+    PopinViewDisposal::dispose(m_view);
+    const QCoreApplication* app = QCoreApplication::instance();
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", "PopinMainViewContoller",
+                   !app || QThread::currentThread() == app->thread());
+}
+
+QWidget* PopinMainViewContoller::view()
+{
+    if (!m_view)
+        loadView();
+    return m_view;
+}
+
+QWidget* PopinMainViewContoller::hostView() const
+{
+    const std::shared_ptr<PopinWindowController> parent = m_parent.lock();
+    return parent ? parent->hostView() : nullptr;
+}
+
+bool PopinMainViewContoller::isHeadHidden() const
+{
+    return m_headHidden;
+}
+
+QSize PopinMainViewContoller::contentSize() const
+{
+    return m_content && m_content->isViewLoaded() ? m_content->view()->size() : QSize();
+}
+
+void PopinMainViewContoller::loadView()
+{
+    // The layout: a head along the top holding the title, the spinner and the close
+    // button, and the container below it.
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("PopinMainViewContoller"));
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->installEventFilter(this);
+
+    m_headView = new PopInHead(m_view);
+    m_titleField = new QLabel(m_headView);
+    m_titleField->setFont(KitFonts::arial(13, KitFonts::Trait::Bold));
+    QPalette palette = m_titleField->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_titleField->setPalette(palette);
+    m_titleField->setAlignment(Qt::AlignCenter);
+    m_progressIndicator = new PopinSpinner(m_headView);
+    m_progressIndicator->setColor(Qt::white);
+    m_closeButton = new PanelQuitButton(m_headView);
+    m_closeButton->setObjectName(QStringLiteral("popinClose"));
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { close(m_closeButton); });
+    m_containerView = new QWidget(m_view);
+    m_headView->setGeometry(0, 0, 400, kHeadHeight);
+
+    // Content hidden while it is placed, spinner stopped.
+    QWidget* contentView = m_content ? m_content->view() : nullptr;
+    if (contentView)
+        contentView->hide();
+    ProgressIndicatorActivation::activateProgressIndicator(m_progressIndicator, false);
+
+    // The content's title (an empty one when none), centred, the field fitted to it.
+    m_titleField->setText(m_content ? m_content->title() : QString());
+    m_titleField->adjustSize();
+
+    if (contentView)
+        contentView->setParent(m_containerView);
+    const QSize size = contentSize();
+    const int headHeight = isHeadHidden() ? 0 : kHeadHeight;
+    m_view->resize(size.width(), size.height() + headHeight);
+    setContainerSize(size.width(), size.height());
+    layoutHead();
+    if (contentView) {
+        contentView->move(0, 0);
+        contentView->show();
+    }
+}
+
+void PopinMainViewContoller::layoutHead()
+{
+    if (!m_view || !m_headView)
+        return;
+    const int width = m_view->width();
+    m_headView->setGeometry(0, 0, width, kHeadHeight);
+    const int titleHeight = m_titleField->sizeHint().height();
+    m_titleField->setGeometry(20, (kHeadHeight - titleHeight) / 2, std::max(0, width - 40), titleHeight);
+    m_closeButton->setGeometry(width - kCloseButtonMargin - kCloseButtonSide, (kHeadHeight - kCloseButtonSide) / 2,
+                               kCloseButtonSide, kCloseButtonSide);
+    m_progressIndicator->setGeometry(kCloseButtonMargin, (kHeadHeight - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide);
+    // The container sits at the frame's bottom (its origin is the frame's origin).
+    if (m_containerView)
+        m_containerView->move(0, m_view->height() - m_containerView->height());
+}
+
+bool PopinMainViewContoller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Resize)
+        layoutHead();
+    return QObject::eventFilter(watched, event);
+}
+
+void PopinMainViewContoller::setFrameSizeKeepingOrigin(int width, int height)
+{
+    if (!m_view)
+        return;
+    const QRect old = m_view->geometry();
+    const int bottom = old.y() + old.height();
+    m_view->setGeometry(old.x(), bottom - height, width, height);
+}
+
+void PopinMainViewContoller::setContainerSize(int width, int height)
+{
+    if (!m_containerView || !m_view)
+        return;
+    m_containerView->resize(width, height);
+    m_containerView->move(0, m_view->height() - height);
+}
+
+void PopinMainViewContoller::close(QObject*)
+{
+    if (m_closed || (m_content && m_content->lockButtons()))
+        return;
+    const std::shared_ptr<PopinMainViewContoller> keep = shared_from_this();
+    if (m_content)
+        m_content->didClose();
+    close();
+}
+
+void PopinMainViewContoller::close()
+{
+    if (m_closed)
+        return;
+    const std::shared_ptr<PopinMainViewContoller> keep = shared_from_this();
+    m_closed = true;
+    ProgressIndicatorActivation::activateProgressIndicator(m_progressIndicator, false);
+    if (m_content)
+        m_content->setFrame({});
+    if (const std::shared_ptr<PopinWindowController> parent = m_parent.lock())
+        parent->didClose(this);
+}
+
+void PopinMainViewContoller::activateProgressIndicator(bool active)
+{
+    ProgressIndicatorActivation::activateProgressIndicator(m_progressIndicator, active);
+}
+
+void PopinMainViewContoller::setCloseable(bool closeable)
+{
+    if (m_closeButton)
+        m_closeButton->setVisible(closeable);
+}
+
+void PopinMainViewContoller::updateContainerView()
+{
+    const QSize size = contentSize();
+    setFrameSizeKeepingOrigin(size.width(), size.height() + kHeadHeight);
+    setContainerSize(size.width(), size.height());
+    if (m_content && m_content->isViewLoaded())
+        m_content->view()->move(0, 0);
+}
+
+void PopinMainViewContoller::setHiddenHead()
+{
+    if (!m_view || !m_containerView)
+        return;
+    m_headHidden = true;
+    m_headView->hide();
+    const QSize container = m_containerView->size();
+    setFrameSizeKeepingOrigin(container.width(), container.height());
+    setContainerSize(m_view->width(), m_view->height());
+}
+
+void PopinMainViewContoller::updateAndCenterContainerView()
+{
+    if (!m_view)
+        return;
+    const QSize size = contentSize();
+    const int width = size.width();
+    const int height = size.height() + (isHeadHidden() ? 0 : kHeadHeight);
+    m_view->resize(width, height);
+    centerInSuperview();
+    setContainerSize(size.width(), size.height());
+    if (m_content && m_content->isViewLoaded())
+        m_content->view()->move(0, 0);
+}
+
+void PopinMainViewContoller::centerInSuperview()
+{
+    QWidget* superview = m_view ? m_view->parentWidget() : nullptr;
+    if (!superview)
+        return;
+    // Computed from the lower-left corner, as the layouts are, then turned top-down.
+    const int x = int(superview->width() / 2.0 - m_view->width() / 2.0);
+    const int y = int(superview->height() / 2.0 - m_view->height() / 2.0);
+    m_view->move(x, superview->height() - y - m_view->height());
+}

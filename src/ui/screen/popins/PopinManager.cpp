@@ -1,0 +1,108 @@
+#include "ui/screen/popins/PopinManager.h"
+
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "ui/screen/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinWindowController.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+PopinManager::PopinManager() = default;
+
+PopinManager::~PopinManager()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", "PopinManager", !app || QThread::currentThread() == app->thread());
+}
+
+PopinManager& PopinManager::instance()
+{
+    // Never destroyed: popin windows belong to the main window, which may outlive the
+    // static destructors' turn.
+    static PopinManager* const shared = new PopinManager;
+    return *shared;
+}
+
+void PopinManager::setMainWindowHooks(MainWindowHooks hooks)
+{
+    runOnMainThreadSync([&] { m_hooks = std::move(hooks); });
+}
+
+QWidget* PopinManager::mainContentView() const
+{
+    return m_hooks.contentView ? m_hooks.contentView() : nullptr;
+}
+
+void PopinManager::display(const std::shared_ptr<PopinContentController>& content)
+{
+    display(content, nullptr, false);
+}
+
+void PopinManager::display(const std::shared_ptr<PopinContentController>& content, QWidget* view)
+{
+    display(content, view, false);
+}
+
+void PopinManager::display(const std::shared_ptr<PopinContentController>& content, QWidget* view, bool superpose)
+{
+    if (!content)
+        return;
+    // A popin made on another thread belongs to the main thread from now on.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && content->thread() != app->thread() && content->thread() == QThread::currentThread())
+        content->moveToThread(app->thread());
+    runOnMainThreadSync([&] { displayOnMainThread(content, view, superpose); });
+}
+
+void PopinManager::displayOnMainThread(const std::shared_ptr<PopinContentController>& content, QWidget* view,
+                                       bool superpose)
+{
+    if (content->isDisplayed()) {
+        // Its view cannot be in two frames at once.
+        QV_LOG_WARN("POPIN : %1 is already shown", content->metaObject()->className());
+        return;
+    }
+    QWidget* host = view ? view : mainContentView();
+    if (!host) {
+        QV_LOG_ERROR("POPIN : no view to show %1 over", content->metaObject()->className());
+        return;
+    }
+    auto found = m_stack.find(host);
+    if (found == m_stack.end()) {
+        Entry entry{host, std::make_shared<PopinWindowController>()};
+        found = m_stack.emplace(host, std::move(entry)).first;
+        // A host that goes away takes its popin window with it.
+        QObject::connect(host, &QObject::destroyed, [this, host] { m_stack.erase(host); });
+    }
+    // Held for the call: a popin may close the last one of its host while it shows.
+    const std::shared_ptr<PopinWindowController> controller = found->second.controller;
+    controller->displayContentPopin(content, host, superpose);
+}
+
+std::shared_ptr<PopinWindowController> PopinManager::windowControllerForView(QWidget* view) const
+{
+    const auto found = m_stack.find(view);
+    return found == m_stack.end() ? nullptr : found->second.controller;
+}
+
+QList<QWidget*> PopinManager::hostViews() const
+{
+    QList<QWidget*> hosts;
+    for (const auto& [host, entry] : m_stack) {
+        if (entry.host)
+            hosts.append(host);
+    }
+    return hosts;
+}
+
+void PopinManager::popinWindowDidClose(QWidget* host)
+{
+    if (m_hooks.becomeFocusedWindow)
+        m_hooks.becomeFocusedWindow();
+    else if (host && host->window()->isVisible())
+        host->window()->activateWindow();
+    if (m_hooks.didResize)
+        m_hooks.didResize();
+}

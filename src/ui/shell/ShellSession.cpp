@@ -1,0 +1,92 @@
+#include "ShellSession.h"
+
+#include "window/TarvonelWindow.h"
+#include "window/TarvonelWindowController.h"
+
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "storage/TaskNotification.h"
+#include "ui/screen/Notification.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+// A notice of the lower areas (long writes, imports) shown in the task area.
+class TaskAreaNotification : public TaskNotification
+{
+public:
+    explicit TaskAreaNotification(std::shared_ptr<Notification> notice) : m_notice(std::move(notice)) {}
+    void setName(const QString& name) override { m_notice->setName(name); }
+    void didBegin() override { m_notice->didBegin(); }
+    void didProgress(float progress) override { m_notice->didProgress(progress); }
+    void didEndSuccessfully(bool success) override { m_notice->didEndSuccessfully(success); }
+    void isProgressEnabled(bool enabled) override { m_notice->isProgressEnabled(enabled); }
+    void setKind(int kind) override { m_notice->setKind(kind); }
+
+private:
+    std::shared_ptr<Notification> m_notice;
+};
+
+} // namespace
+
+ShellSession::ShellSession(TarvonelWindowController* window) : m_window(window)
+{
+}
+
+std::shared_ptr<SessionScreens> ShellSession::makeScreens(const std::shared_ptr<StoreManager>&)
+{
+    // No screen of the session keeps saves of its own running yet: the lists and
+    // blacklists screens answer here once they exist.
+    return std::make_shared<SessionScreens>();
+}
+
+void ShellSession::letCurrentScreenFinish(std::function<void()> continuation)
+{
+    if (!m_window) {
+        if (continuation)
+            continuation();
+        return;
+    }
+    // A screen that could not keep its work has told the user; the sign-out still goes
+    // on here, as whoever started it (a switch of account, a relog) cannot wait.
+    m_window->finishScreens(continuation,
+                            [continuation](const QString& message) {
+                                QV_LOG_WARN("A screen could not finish before the sign-out: %1", message);
+                                if (continuation)
+                                    continuation();
+                            },
+                            m_finishLimit);
+}
+
+void ShellSession::closeMainWindow()
+{
+    if (m_window && m_window->isWindowLoaded())
+        m_window->window()->hide();
+}
+
+bool ShellSession::areAllTasksDone() const
+{
+    // Read from the sign-out's thread: the task list has its own lock.
+    return !m_window || m_window->areAllTasksDone();
+}
+
+bool ShellSession::openURL(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+std::shared_ptr<TaskNotification> ShellSession::makeTaskNotification()
+{
+    std::shared_ptr<Notification> notice;
+    TarvonelWindowController* window = nullptr;
+    runOnMainThreadSync([&] {
+        window = m_window.data();
+        if (window)
+            notice = std::make_shared<Notification>();
+    });
+    if (!notice)
+        return nullptr;
+    window->addTask(notice);
+    return std::make_shared<TaskAreaNotification>(std::move(notice));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "account/SessionShell.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+class TarvonelWindowController;
+
+// The account session's view of the main window: the screens finish before a sign-out,
+// the window closes, task notices go to its task area, addresses open in the browser.
+// The application registers one with Session::setShell.
+class ShellSession : public SessionShell
+{
+public:
+    // How long a screen may take to finish before the sign-out goes on without it.
+    static constexpr std::chrono::seconds FinishLimit{30};
+
+    explicit ShellSession(TarvonelWindowController* window);
+
+    std::shared_ptr<SessionScreens> makeScreens(const std::shared_ptr<StoreManager>& storeManager) override;
+    void letCurrentScreenFinish(std::function<void()> continuation) override;
+    void closeMainWindow() override;
+    bool areAllTasksDone() const override;
+    bool openURL(const QUrl& url) override;
+    std::shared_ptr<TaskNotification> makeTaskNotification() override;
+
+    void setFinishLimit(std::chrono::milliseconds limit) { m_finishLimit = limit; }
+
+private:
+    QPointer<TarvonelWindowController> m_window;
+    std::chrono::milliseconds m_finishLimit = FinishLimit;
+};

@@ -1,0 +1,82 @@
+// wireApplication() makes every registration the application needs: a hook that
+// nothing sets fails here, before a person finds a dead control or a lost save.
+#include "TemporaryHome.h"
+
+#include "account/Session.h"
+#include "account/StoreManager.h"
+#include "app/WireApplication.h"
+#include "campaignmanager/CampaignSession.h"
+#include "lists/ListSessionFacts.h"
+#include "storage/BaseRepository.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/kit/HelpView.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/window/TarvonelWindow.h"
+#include "ui/shell/window/TarvonelWindowController.h"
+
+#include <QTest>
+
+#include <functional>
+
+class WiringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyHookIsSet()
+    {
+        TemporaryHome home;
+        QVAppDelegate delegate;
+        wireApplication(delegate);
+        TarvonelWindowController* window = delegate.tarvonelWindowController();
+        window->window();
+
+        using Destination = Navigator::Destination;
+        const std::pair<const char*, std::function<bool()>> hooks[] = {
+            {"session builder", [] { return StoreManager::sessionBuilder() != nullptr; }},
+            {"session shell", [] { return Session::shell() != nullptr; }},
+            {"task notices of the repositories", [] { return BaseRepository::hasTaskNotificationFactory(); }},
+            {"task notices of the lists", [] { return ListSessionFacts::hasTaskNotificationFactory(); }},
+            {"task notices of the campaigns", [] { return bool(CampaignSession::current().taskNotification); }},
+            {"file reveal of the campaigns", [] { return bool(CampaignSession::current().revealFile); }},
+            {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},
+            {"help bubbles over the main window", [] { return HelpView::hasMainContentViewProvider(); }},
+            {"home screen", [window] { return window->hasHomeScreenFactory(); }},
+            {"new campaign", [window] { return window->canOpen(Destination::NewCampaign); }},
+            {"campaign opening", [window] { return window->canOpen(Destination::OpenCampaign); }},
+            {"statistics rebuild", [window] { return window->canOpen(Destination::RebuildStatistics); }},
+            {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
+            {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
+            {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
+            {"quit question", [&delegate] { return delegate.hasQuitConfirmation(); }},
+            {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
+            {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},
+            {"unsaved work notice", [&delegate] { return delegate.hasFinishFailureNotice(); }},
+        };
+        QStringList missing;
+        for (const auto& [name, isSet] : hooks) {
+            if (!isSet())
+                missing << QString::fromLatin1(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    // What has no screen yet stays unregistered, so that its controls are hidden.
+    void destinationsWithoutScreensStayClosed()
+    {
+        TemporaryHome home;
+        QVAppDelegate delegate;
+        wireApplication(delegate);
+        TarvonelWindowController* window = delegate.tarvonelWindowController();
+        using Destination = Navigator::Destination;
+        for (const Destination destination : {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate,
+                                              Destination::GeneralSettings, Destination::DomainSettings,
+                                              Destination::DomainChoice, Destination::BuyCredits})
+            QVERIFY(!window->canOpen(destination));
+        QVERIFY(window->sections().isEmpty());
+    }
+};
+
+QTEST_MAIN(WiringTest)
+#include "tst_Wiring.moc"
