@@ -290,3 +290,115 @@ TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
     ASSERT_TRUE(waitUntil([&] { return signInsAnswered == 16 && signInsAnsweredBeforeTheProbe >= 0; }, NetworkWaitMs));
     EXPECT_LT(signInsAnsweredBeforeTheProbe, 16);
 }
+
+TEST_F(ServiceLimits, AHeadTheServerWouldReadOtherwiseIsRefused)
+{
+    // The server joins a folded line to the header before it, reads one length only and
+    // digits only: the guard counts the body the server reads, or refuses the request.
+    const QByteArray start = "POST /users/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization();
+    const QByteArray following = "POST /support/upload HTTP/1.1\r\nContent-Length: 314572800\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"a folded line", "X-Note: a\r\n Content-Length: " + QByteArray::number(following.size()) + "\r\n\r\n"},
+        {"a line folded with a tab", "X-Note: a\r\n\tmore\r\nContent-Length: 2\r\n\r\n"},
+        {"two lengths", "Content-Length: 2\r\nContent-Length: 2\r\n\r\n"},
+        {"a signed length", "Content-Length: +2\r\n\r\n"},
+        {"a blank before the colon", "Content-Length : 2\r\n\r\n"},
+        {"a line without a colon", "Content-Length 2\r\n\r\n"},
+        {"a carriage return inside a line", "X-Note: a\rContent-Length: 2\r\n\r\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RawExchange refused = exchange(port(), start + test.head + following, NetworkWaitMs, true);
+        EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 400 Bad Request");
+        EXPECT_TRUE(refused.closedByService);
+    }
+    // Lines that end with a line feed alone are read as the server reads them.
+    const RawExchange bare = exchange(port(), "POST /users/nothing HTTP/1.1\nHost: 127.0.0.1\n" +
+                                                  basicAuthorization().replace("\r\n", "\n") +
+                                                  "Content-Length: 2\n\n{}GET /nothing HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusLine(bare.received), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ServiceLimits, IdleConnectionsAreClosed)
+{
+    QTemporaryDir data;
+    Service::Settings settings{data.path()};
+    settings.firstByteMs = 200;
+    settings.idleAfterAnswerMs = 300;
+    QString error;
+    const std::unique_ptr<Service> service = Service::open(settings, &error);
+    ASSERT_TRUE(service) << error.toStdString();
+    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    ASSERT_NE(port, 0u);
+    struct Case
+    {
+        const char* name;
+        QByteArray request;
+        QByteArray statusLine;
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, {}},
+        {"kept open after its answer", "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n",
+         "HTTP/1.1 404 Not Found"},
+        {"only line ends sent", "\r\n\r\n", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RawExchange idle = exchange(port, test.request, NetworkWaitMs, true);
+        EXPECT_TRUE(idle.closedByService);
+        EXPECT_EQ(statusLine(idle.received), test.statusLine);
+    }
+}
+
+TEST_F(ServiceLimits, ManyIdleConnectionsLeaveRoomForARequest)
+{
+    // Twice the connection cap, all silent: each new one past the cap takes the place of
+    // the one idle the longest, and a request that comes last is answered.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 2'000; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port());
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(idle.begin(), idle.end(),
+                               [](const auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; });
+        },
+        NetworkWaitMs));
+    QElapsedTimer clock;
+    clock.start();
+    const RawExchange answer =
+        exchange(port(), "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n");
+    EXPECT_EQ(statusLine(answer.received), "HTTP/1.1 404 Not Found");
+    RecordProperty("answer_ms", int(clock.elapsed()));
+}
+
+TEST_F(ServiceLimits, AConnectionPastTheCapIsRefusedWhenNoneIsIdle)
+{
+    QTemporaryDir data;
+    Service::Settings settings{data.path()};
+    settings.maximumConnections = 2;
+    QString error;
+    const std::unique_ptr<Service> service = Service::open(settings, &error);
+    ASSERT_TRUE(service) << error.toStdString();
+    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    ASSERT_NE(port, 0u);
+    // Two connections in the middle of their requests.
+    std::vector<std::unique_ptr<QTcpSocket>> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.push_back(std::make_unique<QTcpSocket>());
+        busy.back()->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(waitUntil([&] { return busy.back()->state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+        busy.back()->write("GET /nothing HTTP/1.1\r\n");
+        ASSERT_TRUE(busy.back()->waitForBytesWritten(NetworkWaitMs));
+    }
+    waitUntil([] { return false; }, 200); // the service reads them
+    const RawExchange refused = exchange(port, "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", NetworkWaitMs, true);
+    EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(refused.closedByService);
+}
