@@ -277,6 +277,9 @@ private:
 
 GuardedTcpServer::GuardedTcpServer(Limits limits, QObject* parent) : QTcpServer(parent), m_limits(limits)
 {
+    // A burst of connections is taken from the kernel at once and held to the cap here,
+    // rather than left half-open in a short kernel queue.
+    setListenBacklogSize(m_limits.maximumConnections);
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)

@@ -358,18 +358,17 @@ TEST_F(ServiceLimits, IdleConnectionsAreClosed)
 TEST_F(ServiceLimits, ManyIdleConnectionsLeaveRoomForARequest)
 {
     // Twice the connection cap, all silent: each new one past the cap takes the place of
-    // the one idle the longest, and a request that comes last is answered.
+    // the one idle the longest, and a request that comes last is answered at once.
+    constexpr int Cap = 1'024;
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (int i = 0; i < 2'000; ++i) {
+    int closedByService = 0;
+    for (int i = 0; i < 2 * Cap; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
+        QObject::connect(idle.back().get(), &QTcpSocket::disconnected, [&] { ++closedByService; });
         idle.back()->connectToHost(QHostAddress::LocalHost, port());
     }
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return std::all_of(idle.begin(), idle.end(),
-                               [](const auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; });
-        },
-        NetworkWaitMs));
+    // Every connection past the cap closed one that waited.
+    ASSERT_TRUE(waitUntil([&] { return closedByService >= Cap; }, NetworkWaitMs)) << closedByService;
     QElapsedTimer clock;
     clock.start();
     const RawExchange answer =
@@ -398,7 +397,13 @@ TEST_F(ServiceLimits, AConnectionPastTheCapIsRefusedWhenNoneIsIdle)
         ASSERT_TRUE(busy.back()->waitForBytesWritten(NetworkWaitMs));
     }
     waitUntil([] { return false; }, 200); // the service reads them
-    const RawExchange refused = exchange(port, "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", NetworkWaitMs, true);
-    EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_TRUE(refused.closedByService);
+    // Answered and closed as soon as it opens, before it sends anything.
+    QTcpSocket refused;
+    QByteArray received;
+    bool closed = false;
+    QObject::connect(&refused, &QTcpSocket::readyRead, [&] { received += refused.readAll(); });
+    QObject::connect(&refused, &QTcpSocket::disconnected, [&] { closed = true; });
+    refused.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return closed; }, NetworkWaitMs));
+    EXPECT_EQ(statusLine(received), "HTTP/1.1 503 Service Unavailable");
 }

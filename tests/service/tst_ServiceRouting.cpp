@@ -300,8 +300,9 @@ TEST_F(ServiceRouting, ARecipientLineIsRefusedAsSoonAsItPassesTheLineCap)
         u.recipients = c.recipients;
         QJsonObject answer;
         EXPECT_EQ(upload(u.parts(), m_token, &answer), c.status);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(answer.value("Message").toString(), c.message);
+        }
     }
     EXPECT_EQ(queryText("SELECT recipient_count FROM routing_sends WHERE send_id = ?", "s1"), "2001");
 }
