@@ -286,7 +286,7 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     const auto route = [&](Method method, const char* path, auto handler) {
         server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
             if (!identifiersOfPath(request))
-                return invalid(QStringLiteral("An identifier of the path is not one"));
+                return invalid(QStringLiteral("The path holds an invalid identifier"));
             return handler(request, context, clock);
         });
     };
@@ -297,7 +297,7 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
             if (!account)
                 return unknownSession();
             if (!identifiersOfPath(request))
-                return invalid(QStringLiteral("An identifier of the path is not one"));
+                return invalid(QStringLiteral("The path holds an invalid identifier"));
             AccountSends sends{account->id, RoutingSendStore(context.database), clock.now()};
             refresh(sends.store, sends.id, sends.now);
             return handler(request, sends);

@@ -58,15 +58,16 @@ bool isDigits(const QByteArray& text)
 class GuardedTcpServer::ConnectionWatch : public QObject
 {
 public:
-    ConnectionWatch(QTcpSocket* socket, const GuardedTcpServer::Limits& limits)
+    ConnectionWatch(QTcpSocket* socket, GuardedTcpServer* server)
         : QObject(socket)
         , m_socket(socket)
-        , m_limits(limits)
+        , m_server(server)
+        , m_limits(server->m_limits)
         , m_deadline(new QTimer(this))
         , m_idle(new QTimer(this))
     {
         m_deadline->setSingleShot(true);
-        m_deadline->setInterval(limits.requestDeadlineMs);
+        m_deadline->setInterval(m_limits.requestDeadlineMs);
         connect(m_deadline, &QTimer::timeout, this, [this] {
             qInfo().noquote() << "connection closed: request incomplete after" << m_limits.requestDeadlineMs << "ms";
             m_socket->abort();
@@ -84,10 +85,18 @@ public:
                     becomeIdle(m_limits.idleAfterAnswerMs);
             }
         });
-        becomeIdle(limits.firstByteMs);
+        becomeIdle(m_limits.firstByteMs);
+    }
+    // Goes with its socket, however the socket goes (the HTTP server may drop every
+    // connection of a socket's signals before it closes it).
+    ~ConnectionWatch() override
+    {
+        if (m_server)
+            m_server->forget(this);
     }
 
     QTcpSocket* socket() const { return m_socket; }
+    void leaveServer() { m_server = nullptr; }
 
     // Waiting for a request: none under way, none being answered.
     bool isIdle() const { return m_state == State::Headers && m_head.isEmpty() && !m_awaitingAnswer; }
@@ -264,6 +273,7 @@ private:
     }
 
     QTcpSocket* m_socket;
+    GuardedTcpServer* m_server;
     GuardedTcpServer::Limits m_limits;
     QTimer* m_deadline;
     QTimer* m_idle;
@@ -282,6 +292,12 @@ GuardedTcpServer::GuardedTcpServer(Limits limits, QObject* parent) : QTcpServer(
     setListenBacklogSize(m_limits.maximumConnections);
 }
 
+GuardedTcpServer::~GuardedTcpServer()
+{
+    for (ConnectionWatch* watch : std::as_const(m_open))
+        watch->leaveServer();
+}
+
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
 {
     auto* socket = new QTcpSocket(this);
@@ -289,6 +305,9 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    // A socket the HTTP server closed (after a request it could not read) no longer counts.
+    m_open.removeIf(
+        [](const ConnectionWatch* watch) { return watch->socket()->state() != QAbstractSocket::ConnectedState; });
     if (m_open.size() >= m_limits.maximumConnections && !closeLongestIdle()) {
         qInfo().noquote() << "connection refused: already" << m_open.size() << "open -> 503";
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -297,12 +316,16 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         socket->disconnectFromHost();
         return;
     }
-    auto* watch = new ConnectionWatch(socket, m_limits);
+    auto* watch = new ConnectionWatch(socket, this);
     m_open.append(watch);
     // Connected to this server: a server being destroyed is disconnected first.
-    connect(socket, &QTcpSocket::disconnected, this, [this, watch] { m_open.removeOne(watch); });
-    connect(socket, &QObject::destroyed, this, [this, watch] { m_open.removeOne(watch); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, watch] { forget(watch); });
     addPendingConnection(socket);
+}
+
+void GuardedTcpServer::forget(ConnectionWatch* watch)
+{
+    m_open.removeOne(watch);
 }
 
 bool GuardedTcpServer::closeLongestIdle()

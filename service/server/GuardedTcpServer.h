@@ -35,6 +35,7 @@ public:
     };
 
     explicit GuardedTcpServer(Limits limits, QObject* parent = nullptr);
+    ~GuardedTcpServer() override;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -44,6 +45,8 @@ private:
 
     // Closes the connection idle the longest; false when none is idle.
     bool closeLongestIdle();
+    // A connection no longer open (a watch is gone with its socket).
+    void forget(ConnectionWatch* watch);
 
     Limits m_limits;
     QList<ConnectionWatch*> m_open;

@@ -89,6 +89,18 @@ protected:
         return status;
     }
 
+    // A second service with settings of its own, listening on a free port; its port, 0
+    // when it could not start.
+    quint16 startOther(const std::function<void(Service::Settings&)>& change)
+    {
+        Service::Settings settings{m_otherData.path()};
+        change(settings);
+        QString error;
+        m_other = Service::open(settings, &error);
+        EXPECT_TRUE(m_other) << error.toStdString();
+        return m_other ? m_other->listen(QHostAddress::LocalHost, 0, &error) : 0;
+    }
+
     qint64 signInMilliseconds(const QString& username, const QString& password)
     {
         QElapsedTimer clock;
@@ -99,6 +111,9 @@ protected:
         EXPECT_EQ(outcome.failureCode, 1);
         return clock.elapsed();
     }
+
+    QTemporaryDir m_otherData;
+    std::unique_ptr<Service> m_other;
 };
 
 } // namespace
@@ -140,13 +155,7 @@ TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
 
 TEST_F(ServiceLimits, AHalfSentRequestIsClosedAtItsDeadline)
 {
-    QTemporaryDir data;
-    Service::Settings settings{data.path()};
-    settings.requestDeadlineMs = 300;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open(settings, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) { settings.requestDeadlineMs = 300; });
     ASSERT_NE(port, 0u);
     for (const QByteArray& partial : {QByteArray("POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"),
                                       QByteArray("POST /users/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{")}) {
@@ -161,11 +170,7 @@ TEST_F(ServiceLimits, AHalfSentRequestIsClosedAtItsDeadline)
 
 TEST_F(ServiceLimits, TestRoutesAnswerOnlyWhenTurnedOn)
 {
-    QTemporaryDir data;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open({data.path()}, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) { settings.testRoutes = false; });
     ASSERT_NE(port, 0u);
     const QByteArray push = "POST /standin/events HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
         + "Content-Type: application/json\r\nContent-Length: 32\r\nConnection: close\r\n\r\n"
@@ -326,14 +331,10 @@ TEST_F(ServiceLimits, AHeadTheServerWouldReadOtherwiseIsRefused)
 
 TEST_F(ServiceLimits, IdleConnectionsAreClosed)
 {
-    QTemporaryDir data;
-    Service::Settings settings{data.path()};
-    settings.firstByteMs = 200;
-    settings.idleAfterAnswerMs = 300;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open(settings, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) {
+        settings.firstByteMs = 200;
+        settings.idleAfterAnswerMs = 300;
+    });
     ASSERT_NE(port, 0u);
     struct Case
     {
@@ -379,14 +380,13 @@ TEST_F(ServiceLimits, ManyIdleConnectionsLeaveRoomForARequest)
 
 TEST_F(ServiceLimits, AConnectionPastTheCapIsRefusedWhenNoneIsIdle)
 {
-    QTemporaryDir data;
-    Service::Settings settings{data.path()};
-    settings.maximumConnections = 2;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open(settings, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) { settings.maximumConnections = 2; });
     ASSERT_NE(port, 0u);
+    // Requests the HTTP server cannot read close their connections, which leave their places.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(exchange(port, "GET /not a path HTTP/1.1\r\n\r\n", NetworkWaitMs, true).closedByService);
+    const QByteArray request = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n";
+    EXPECT_EQ(statusLine(exchange(port, request).received), "HTTP/1.1 404 Not Found");
     // Two connections in the middle of their requests.
     std::vector<std::unique_ptr<QTcpSocket>> busy;
     for (int i = 0; i < 2; ++i) {
