@@ -23,9 +23,10 @@ TEST_F(ServiceReportsEndToEnd, OtherRequestsAreAnsweredWhileAPdfIsDrawn)
     const QByteArray token = manager->store().login.token.value_or(QString()).toUtf8();
     const std::optional<License> license = shop(*manager);
     ASSERT_TRUE(license);
-    // The most figures a report may have: drawing them takes a while.
+    // Nearly the most figures a report may have (two a domain, and a row for each of the
+    // three sections it leaves out): drawing them takes a while.
     QJsonArray domains;
-    for (int i = 0; i < 1'000; ++i)
+    for (int i = 0; i < 998; ++i)
         domains.append(QJsonObject{{"name", QStringLiteral("domain-%1.example").arg(i)}, {"opens", i}});
     const QJsonObject report{
         {"kind", "PDF"}, {"report_title", "Spring"}, {"general_stats", QJsonObject{{"domains", domains}}}};
@@ -60,7 +61,7 @@ TEST_F(ServiceReportsEndToEnd, OtherRequestsAreAnsweredWhileAPdfIsDrawn)
     probe.write("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization() + "\r\n");
 
     ASSERT_TRUE(waitUntil([&] { return !probeAnswer.isEmpty() && !pdfAnswer.isEmpty(); }, WaitMs));
-    EXPECT_TRUE(pdfAnswer.startsWith("HTTP/1.1 200 OK")) << pdfAnswer.left(200).constData();
+    EXPECT_TRUE(pdfAnswer.startsWith("HTTP/1.1 200 OK")) << pdfAnswer.left(300).constData();
     EXPECT_TRUE(probeAnswer.startsWith("HTTP/1.1 404 Not Found"));
     EXPECT_FALSE(pdfAnsweredBeforeTheProbe);
 }
