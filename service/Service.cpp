@@ -91,6 +91,9 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     limits.maximumBodyBytes = m_settings.maximumBodyBytes;
     limits.maximumBodyBytesByPath.insert("/re/api/campaigns", m_settings.maximumCampaignUploadBytes);
     limits.requestDeadlineMs = m_settings.requestDeadlineMs;
+    limits.firstByteMs = m_settings.firstByteMs;
+    limits.idleAfterAnswerMs = m_settings.idleAfterAnswerMs;
+    limits.maximumConnections = m_settings.maximumConnections;
     auto* server = new GuardedTcpServer(limits, m_http.get());
     if (!server->listen(address, port)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString());

@@ -37,6 +37,13 @@ public:
         // A connection whose request has not fully arrived this long after its first
         // byte is closed.
         int requestDeadlineMs = 30'000;
+        // A connection that sends nothing this long after it opens, or after its last
+        // answer, is closed.
+        int firstByteMs = 10'000;
+        int idleAfterAnswerMs = 30'000;
+        // Connections open at once; one more takes the place of the one idle the
+        // longest, or is answered 503 when none is idle.
+        int maximumConnections = 1'024;
     };
 
     // Opens (creating them when missing) "service.db" and the key pair of the folder.

@@ -1,12 +1,15 @@
 // How long the stand-in service takes to answer a template catalogue request while
 // sixteen sign-ins are in flight (each a bcrypt check of tens of milliseconds), against
 // the same request on an idle service. The service is the real executable on a free
-// loopback port; the client uses blocking sockets.
+// loopback port; the client uses blocking sockets. And how long reading a recipients
+// file that has no line end takes before it is refused.
 //
 //   bench_service
+#include "CompressedZeros.h"
 #include "ServiceProcess.h"
 
 #include "account/UserCredentials.h"
+#include "routing/Gunzip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -149,8 +152,22 @@ void CatalogueWithSignInsInFlight(benchmark::State& state)
     }
 }
 
+// 512 MiB without a line end in about half a megabyte of gzip, read as a campaign
+// upload reads its recipients: refused once the pending line passes 64 KiB.
+void RecipientsWithoutLineEnds(benchmark::State& state)
+{
+    static const QByteArray stream = compressedZeros(512LL * 1024 * 1024, true);
+    for (auto _ : state) {
+        const Gunzip::Outcome outcome =
+            Gunzip::forEachLine(stream, 2LL * 1024 * 1024 * 1024, 64 * 1024, [](const QByteArray&) { return true; });
+        if (outcome != Gunzip::Outcome::LineTooLong)
+            state.SkipWithError("not refused at the line cap");
+    }
+}
+
 } // namespace
 
+BENCHMARK(RecipientsWithoutLineEnds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CatalogueOnAnIdleService)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(CatalogueWithSignInsInFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

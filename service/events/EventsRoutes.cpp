@@ -17,6 +17,8 @@ namespace {
 // The account of the request when its session is the path's user and may work on it.
 QString authorizedAccount(const ServiceRequest& request, ServiceContext& context)
 {
+    if (!ServiceValues::isIdentifier(request.arguments.value(0)))
+        return {};
     const QString accountId = QString::fromUtf8(request.header("accountId"));
     const std::optional<QString> user = AccountStore(context.database)
                                             .sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);

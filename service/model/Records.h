@@ -56,5 +56,9 @@ QString newToken();
 QString newLicenseKey();
 // Now, "yyyy-MM-ddTHH:mm:ssZ" in UTC.
 QString now();
+// An identifier taken from a path or a body: 1 to 64 characters of the short
+// identifiers' alphabet (letters, digits, "-" and "_"). It names rows and, in the
+// application, folders: "." and ".." are never one.
+bool isIdentifier(const QString& text);
 
 } // namespace ServiceValues

@@ -14,7 +14,14 @@ namespace ReportPdf {
 // The report's sections, in the order they are drawn.
 inline constexpr const char* SectionKeys[] = {"general_stats", "general_behavior", "virality", "technology"};
 
-// The document's bytes; none, with `error` set, when it cannot be made.
+// A report draws at most this many figures (all sections together): a report's own
+// figures, not lists without end.
+inline constexpr qsizetype MaximumRows = 2'000;
+// Whether the report's sections hold at most MaximumRows figures.
+bool withinRowCap(const QJsonObject& report);
+
+// The document's bytes; none, with `error` set, when it cannot be made (a report above
+// the row cap among them). Safe on any thread.
 std::optional<QByteArray> render(const QJsonObject& report, const QByteArray& logo, QString* error);
 
 } // namespace ReportPdf

@@ -1,12 +1,13 @@
 #include "ReportRoutes.h"
 
 #include "db/Database.h"
+#include "model/SessionAccount.h"
 #include "pdf/ReportPdf.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
-#include "model/SessionAccount.h"
+#include "server/WorkerPool.h"
 #include "support/MultipartForm.h"
 
 #include <QJsonArray>
@@ -42,7 +43,8 @@ const char* const Tables = R"sql(
     ))sql";
 
 // The names the application gives its report logos; nothing else is stored.
-const QRegularExpression LogoName(QStringLiteral("^logo_[0-9]{8}_[0-9]{6}_[A-Za-z0-9_-]{22}\\.jpeg$"));
+const QRegularExpression LogoName(
+    QRegularExpression::anchoredPattern(QStringLiteral("logo_[0-9]{8}_[0-9]{6}_[A-Za-z0-9_-]{22}\\.jpeg")));
 
 // Takes one scripted failure of the kind, when any is left.
 bool consumeFailure(ServiceContext& context, const QString& kind)
@@ -105,8 +107,9 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
 {
     context.database.exec(Tables);
     using Method = QHttpServerRequest::Method;
-    server.addRoute(Method::Post, QStringLiteral("/users/stats/report"),
-                    [&context](const ServiceRequest& request) { return report(request, context); });
+    server.addDeferredRoute(
+        Method::Post, QStringLiteral("/users/stats/report"),
+        [&context](const ServiceRequest& request, ReplySink reply) { report(request, context, std::move(reply)); });
     server.addRoute(Method::Post, QStringLiteral("/images/images/"),
                     [&context](const ServiceRequest& request) { return uploadImage(request, context); });
     server.addRoute(Method::Get, QStringLiteral("/*/images/*"),
@@ -115,39 +118,50 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
                     [&context](const ServiceRequest& request) { return scriptFailures(request, context); });
 }
 
-ServiceReply report(const ServiceRequest& request, ServiceContext& context)
+void report(const ServiceRequest& request, ServiceContext& context, ReplySink reply)
 {
     const std::optional<AccountRow> account = sessionAccount(request, context.database);
     if (!account)
-        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+        return reply(ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session")));
     const std::optional<QJsonObject> body = request.jsonObject();
     if (!body || !body->value(QStringLiteral("report")).isObject())
-        return invalid(QStringLiteral("A JSON object with a \"report\" object is expected"));
+        return reply(invalid(QStringLiteral("A JSON object with a \"report\" object is expected")));
     if (body->value(QStringLiteral("accountid")).toString() != account->id)
-        return invalid(QStringLiteral("\"accountid\" is not the session's account"));
+        return reply(invalid(QStringLiteral("\"accountid\" is not the session's account")));
     const QString userId = body->value(QStringLiteral("userid")).toString();
     const QJsonObject report = body->value(QStringLiteral("report")).toObject();
     const QString kind = report.value(QStringLiteral("kind")).toString();
     if (kind != u"PDF" && kind != u"EMAIL")
-        return invalid(QStringLiteral("\"kind\" is \"PDF\" or \"EMAIL\""));
+        return reply(invalid(QStringLiteral("\"kind\" is \"PDF\" or \"EMAIL\"")));
+    if (kind == u"PDF" && !ReportPdf::withinRowCap(report))
+        return reply(invalid(QStringLiteral("The report has more than %1 figures").arg(ReportPdf::MaximumRows)));
     if (consumeFailure(context, QStringLiteral("report")))
-        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The report could not be made"));
+        return reply(
+            ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The report could not be made")));
 
     const QByteArray logo = reportLogo(context, account->id, report);
+    const QString accountId = account->id;
     if (kind == u"EMAIL") {
         if (report.value(QStringLiteral("email_recipient_emailadr")).toString().isEmpty())
-            return invalid(QStringLiteral("An e-mailed report needs \"email_recipient_emailadr\""));
-        if (!record(context, account->id, userId, kind, report, !logo.isEmpty(), std::nullopt))
-            return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the report"));
-        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+            return reply(invalid(QStringLiteral("An e-mailed report needs \"email_recipient_emailadr\"")));
+        if (!record(context, accountId, userId, kind, report, !logo.isEmpty(), std::nullopt))
+            return reply(
+                ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the report")));
+        return reply(ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}}));
     }
-    QString error;
-    const std::optional<QByteArray> pdf = ReportPdf::render(report, logo, &error);
-    if (!pdf)
-        return ServiceReply::error(503, ServiceCode::ServerError, error);
-    if (!record(context, account->id, userId, kind, report, !logo.isEmpty(), pdf->size()))
-        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the report"));
-    return ServiceReply::bytes(*pdf, "application/pdf");
+    WorkerPool::run(context.serverThread, [=, &context]() -> WorkerPool::Continuation {
+        QString error;
+        const std::optional<QByteArray> pdf = ReportPdf::render(report, logo, &error);
+        // Recorded and answered on the server's thread, which alone uses the database.
+        return [=, &context] {
+            if (!pdf)
+                return reply(ServiceReply::error(503, ServiceCode::ServerError, error));
+            if (!record(context, accountId, userId, kind, report, !logo.isEmpty(), pdf->size()))
+                return reply(
+                    ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the report")));
+            reply(ServiceReply::bytes(*pdf, "application/pdf"));
+        };
+    });
 }
 
 ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
@@ -194,7 +208,11 @@ ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
 
 ServiceReply image(const ServiceRequest& request, ServiceContext& context)
 {
-    const QByteArray bytes = storedImage(context, request.arguments.value(0), request.arguments.value(1));
+    const QString accountId = request.arguments.value(0);
+    const QString fileName = request.arguments.value(1);
+    const QByteArray bytes = ServiceValues::isIdentifier(accountId) && LogoName.match(fileName).hasMatch()
+                                 ? storedImage(context, accountId, fileName)
+                                 : QByteArray();
     if (bytes.isEmpty())
         return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such image"));
     return ServiceReply::bytes(bytes, "image/jpeg");

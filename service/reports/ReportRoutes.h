@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/ServiceRequest.h"
+
 class HttpServer;
 struct ServiceContext;
 struct ServiceReply;
@@ -15,8 +17,9 @@ void registerRoutes(HttpServer& server, ServiceContext& context);
 // "report"."kind" "PDF" answers the PDF document of the report's figures (with the
 // logo its "report_logo_data" names, when the account's library holds it); "EMAIL"
 // records the request and answers {"Code": 0}. Every request is recorded in
-// report_requests.
-ServiceReply report(const ServiceRequest& request, ServiceContext& context);
+// report_requests. A PDF document is drawn on the worker pool (the server answers other
+// requests meanwhile); a report of more than ReportPdf::MaximumRows figures is refused.
+void report(const ServiceRequest& request, ServiceContext& context, ReplySink reply);
 
 // POST images/images: a multipart body of two parts: "files", a JSON array of one
 // {"category": "images", "id": "logo_<yyyyMMdd_HHmmss>_<22 characters>.jpeg",

@@ -57,20 +57,35 @@ Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out)
     return outcome;
 }
 
-Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, const std::function<bool(const QByteArray&)>& onLine)
+Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, qsizetype maximumLineBytes,
+                    const std::function<bool(const QByteArray&)>& onLine)
 {
     QByteArray pending;
+    // Where the search for the pending line's end goes on: the bytes before it hold none.
+    qsizetype searched = 0;
+    bool lineTooLong = false;
     Outcome outcome = inflateBlocks(stream, maximumBytes, [&](const char* data, qsizetype size) {
         pending.append(data, size);
         qsizetype start = 0;
-        for (qsizetype end = pending.indexOf('\n', start); end >= 0; end = pending.indexOf('\n', start)) {
+        for (qsizetype end = pending.indexOf('\n', searched); end >= 0; end = pending.indexOf('\n', start)) {
+            if (end - start > maximumLineBytes) {
+                lineTooLong = true;
+                return false;
+            }
             if (!onLine(QByteArray::fromRawData(pending.constData() + start, end - start)))
                 return false;
             start = end + 1;
         }
         pending.remove(0, start);
+        searched = pending.size();
+        if (pending.size() > maximumLineBytes) {
+            lineTooLong = true;
+            return false;
+        }
         return true;
     });
+    if (lineTooLong)
+        return Outcome::LineTooLong;
     if (outcome == Outcome::Whole && !pending.isEmpty() && !onLine(pending))
         outcome = Outcome::Refused;
     return outcome;

@@ -13,14 +13,17 @@ enum class Outcome
     Whole,
     NotGzip,
     TooLarge,
-    Refused
+    Refused,
+    LineTooLong
 };
 
 // The whole inflated content, refused above `maximumBytes`.
 Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out);
 // Each line (without its "\n"; a last line without one counts too) handed to `onLine`,
-// which answers false to stop (Refused). Refused above `maximumBytes` inflated.
-Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes,
+// which answers false to stop (Refused). Refused above `maximumBytes` inflated, and as
+// soon as a line passes `maximumLineBytes` (LineTooLong): a line is never held whole
+// beyond that.
+Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, qsizetype maximumLineBytes,
                     const std::function<bool(const QByteArray&)>& onLine);
 
 } // namespace Gunzip

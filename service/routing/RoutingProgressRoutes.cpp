@@ -28,6 +28,12 @@ ServiceReply invalid(const QString& message)
     return ServiceReply::error(400, ServiceCode::InvalidRequest, message);
 }
 
+// Every route here takes identifiers (of campaigns and sends) from its path.
+bool identifiersOfPath(const ServiceRequest& request)
+{
+    return std::all_of(request.arguments.cbegin(), request.arguments.cend(), ServiceValues::isIdentifier);
+}
+
 // Starts the rests of the campaign's split test that wait for their winner.
 void startRests(RoutingSendStore& store, const QString& campaignId, const QDateTime& at)
 {
@@ -205,7 +211,8 @@ ServiceReply createSend(const ServiceRequest& request, ServiceContext& context, 
     send.sendId = body.value(QStringLiteral("id")).toString();
     send.campaignId = body.value(QStringLiteral("campaignId")).toString();
     send.accountId = body.value(QStringLiteral("accountId")).toString();
-    if (send.sendId.isEmpty() || send.campaignId.isEmpty() || send.accountId.isEmpty())
+    if (!ServiceValues::isIdentifier(send.sendId) || !ServiceValues::isIdentifier(send.campaignId) ||
+        !ServiceValues::isIdentifier(send.accountId))
         return invalid(QStringLiteral("id, campaignId and accountId are required"));
     send.kind = body.value(QStringLiteral("kind")).toInteger(1);
     send.recipientCount = body.value(QStringLiteral("recipients")).toInteger(0);
@@ -278,6 +285,8 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     using Method = QHttpServerRequest::Method;
     const auto route = [&](Method method, const char* path, auto handler) {
         server.addRoute(method, QString::fromLatin1(path), [&context, &clock, handler](const ServiceRequest& request) {
+            if (!identifiersOfPath(request))
+                return invalid(QStringLiteral("The path holds an invalid identifier"));
             return handler(request, context, clock);
         });
     };
@@ -287,6 +296,8 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
             const std::optional<AccountRow> account = sessionAccount(request, context.database);
             if (!account)
                 return unknownSession();
+            if (!identifiersOfPath(request))
+                return invalid(QStringLiteral("The path holds an invalid identifier"));
             AccountSends sends{account->id, RoutingSendStore(context.database), clock.now()};
             refresh(sends.store, sends.id, sends.now);
             return handler(request, sends);

@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <memory>
@@ -26,6 +25,8 @@ namespace {
 // A campaign document is small; recipients files hold up to a million lines.
 constexpr qint64 MaximumDocumentBytes = 64 * 1024 * 1024;
 constexpr qint64 MaximumRecipientsBytes = qint64(2) * 1024 * 1024 * 1024;
+// A recipient line is one contact's fields.
+constexpr qsizetype MaximumRecipientLineBytes = 64 * 1024;
 const QString ImageListKeys[] = {QStringLiteral("embeddedImages"), QStringLiteral("cloudImages"),
                                  QStringLiteral("attachments")};
 
@@ -42,8 +43,7 @@ ServiceReply refused(const QString& message)
 
 bool isIdentifier(const QJsonValue& value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
-    return value.isString() && pattern.match(value.toString()).hasMatch();
+    return value.isString() && ServiceValues::isIdentifier(value.toString());
 }
 
 // One recipient line: an object with a non-empty text "id", a text "email" when
@@ -159,16 +159,21 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         }
         qint64 lines = 0;
         qint64 line = 0;
-        const Gunzip::Outcome outcome =
-            Gunzip::forEachLine(recipients->content, MaximumRecipientsBytes, [&](const QByteArray& text) {
-                ++line;
-                if (!isRecipientLine(text))
-                    return false;
-                ++lines;
-                return true;
-            });
+        const Gunzip::Outcome outcome = Gunzip::forEachLine(recipients->content, MaximumRecipientsBytes,
+                                                            MaximumRecipientLineBytes, [&](const QByteArray& text) {
+                                                                ++line;
+                                                                if (!isRecipientLine(text))
+                                                                    return false;
+                                                                ++lines;
+                                                                return true;
+                                                            });
         if (outcome == Gunzip::Outcome::Refused)
             return refused(QStringLiteral("Line %1 of \"%2\" is not a recipient").arg(line).arg(recipientsName));
+        if (outcome == Gunzip::Outcome::LineTooLong)
+            return refused(QStringLiteral("Line %1 of \"%2\" is longer than %3 bytes")
+                               .arg(line + 1)
+                               .arg(recipientsName)
+                               .arg(MaximumRecipientLineBytes));
         if (outcome != Gunzip::Outcome::Whole)
             return refused(QStringLiteral("The part \"%1\" is not a gzip stream").arg(recipientsName));
         RoutingStore::SendRow row;

@@ -82,6 +82,14 @@ QList<SendRow> sendsOfCampaign(Database& database, const QString& campaignId)
 
 bool storeUpload(Database& database, const CampaignUpload& upload, QString* why)
 {
+    // A campaign is its account's: the same identifier uploaded in another account is
+    // refused and the stored campaign left as it is.
+    Database::Statement owner(database, "SELECT account_id FROM routing_campaigns WHERE campaign_id = ?");
+    owner.bind(1, upload.campaignId);
+    if (owner.next() && owner.text(0) != upload.accountId) {
+        *why = QStringLiteral("The campaign %1 belongs to another account").arg(upload.campaignId);
+        return false;
+    }
     // A send re-uploaded after a failed attempt replaces its row; one the service has
     // started on, or one of another campaign, is refused.
     for (const SendRow& row : upload.sends) {

@@ -53,8 +53,9 @@ struct CampaignUpload
 
 bool createTables(Database& database);
 // Stores the campaign, its sends (state "RECEIVED") and its parts in one transaction.
-// A send identifier already held by another campaign or account, or already past
-// "RECEIVED", refuses the whole upload (answer false with the reason).
+// A campaign identifier already held by another account, a send identifier already
+// held by another campaign or account, or a send already past "RECEIVED" refuses the
+// whole upload (answer false with the reason) and changes nothing.
 bool storeUpload(Database& database, const CampaignUpload& upload, QString* why);
 QList<SendRow> sendsOfCampaign(Database& database, const QString& campaignId);
 std::optional<SendRow> send(Database& database, const QString& sendId);

@@ -51,7 +51,8 @@ struct Known
 void checkPlaceholders(const QString& where, const QString& text, const Known& known, QStringList& problems)
 {
     static const QRegularExpression placeholder(QStringLiteral("\\{\\{([^{}]*)\\}\\}"));
-    static const QRegularExpression field(QStringLiteral("^recipient\\.[A-Za-z0-9_\\-]+$"));
+    static const QRegularExpression field(
+        QRegularExpression::anchoredPattern(QStringLiteral("recipient\\.[A-Za-z0-9_\\-]+")));
     static const QSet<QString> fixed = {
         QStringLiteral("recipient.email"),          QStringLiteral("tracking.webcopy"),
         QStringLiteral("tracking.unsubscribe.real"), QStringLiteral("tracking.unsubscribe.show"),

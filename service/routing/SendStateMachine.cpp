@@ -87,8 +87,8 @@ bool cancel(RoutingSendRow& send, const QDateTime& now)
 
 std::optional<qint64> delaySeconds(const QString& duration)
 {
-    static const QRegularExpression hours(QStringLiteral("^PT(\\d+)H$"));
-    static const QRegularExpression days(QStringLiteral("^P(\\d+)D$"));
+    static const QRegularExpression hours(QRegularExpression::anchoredPattern(QStringLiteral("PT(\\d+)H")));
+    static const QRegularExpression days(QRegularExpression::anchoredPattern(QStringLiteral("P(\\d+)D")));
     if (const QRegularExpressionMatch match = hours.match(duration); match.hasMatch())
         return match.captured(1).toLongLong() * 3600;
     if (const QRegularExpressionMatch match = days.match(duration); match.hasMatch())

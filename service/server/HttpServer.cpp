@@ -143,6 +143,8 @@ void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* s
         qInfo().noquote() << "WEBSOCKET" << request.url().path() << "-> 401";
         const ServiceReply reply = ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
         makeResponder(request, socket).write(reply.body, QHttpServerResponder::StatusCode::Unauthorized);
+        // Nothing follows a refused handshake on its connection.
+        socket->disconnectFromHost();
         return;
     }
     const ServiceReply reply = ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));

@@ -1,13 +1,13 @@
 #include "UsersRoutes.h"
 
 #include "CredentialsToken.h"
+#include "crypto/PasswordHash.h"
 #include "model/LoginRecord.h"
 #include "model/UserStore.h"
-#include "crypto/PasswordHash.h"
-#include "crypto/PasswordWork.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
+#include "server/WorkerPool.h"
 
 namespace UsersRoutes {
 
@@ -39,7 +39,7 @@ void login(const ServiceRequest& request, ServiceContext& context, ReplySink rep
     const QString password = credentials->password;
     const QString hash = user ? user->passwordHash : PasswordHash::dummyHash();
     const bool sameName = credentials->username.trimmed().compare(username, Qt::CaseInsensitive) == 0;
-    PasswordWork::run(context.serverThread, [=, &context]() -> PasswordWork::Continuation {
+    WorkerPool::run(context.serverThread, [=, &context]() -> WorkerPool::Continuation {
         const bool passwordMatches = PasswordHash::verify(password, hash);
         return [=, &context] {
             if (!user || !sameName || !passwordMatches)

@@ -2,13 +2,13 @@
 
 #include "CredentialsToken.h"
 #include "crypto/PasswordHash.h"
-#include "crypto/PasswordWork.h"
 #include "db/Database.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
+#include "server/WorkerPool.h"
 
 namespace UsersRoutes {
 namespace {
@@ -94,7 +94,7 @@ void signUp(const ServiceRequest& request, ServiceContext& context, ReplySink re
         return reply(ServiceReply::error(200, ServiceCode::UserExists, QStringLiteral("This user name is taken")));
     const QString password = credentials->password;
     const QJsonObject details = *body;
-    PasswordWork::run(context.serverThread, [=, &context]() -> PasswordWork::Continuation {
+    WorkerPool::run(context.serverThread, [=, &context]() -> WorkerPool::Continuation {
         const std::optional<QString> hash = PasswordHash::make(password);
         return [=, &context] { reply(createUser(context, username, hash, details)); };
     });

@@ -90,6 +90,8 @@ TEST(ServiceMemoryEndToEnd, OversizeRequestsAreRefusedWithoutBeingHeld)
     const qint64 atRest = statusKilobytes(pid, "VmRSS");
     ASSERT_GT(atRest, 0);
 
+    // Made before any connection opens: the service closes one that stays silent.
+    const QByteArray log = compressedZeros(1024LL * 1024 * 1024);
     std::vector<std::unique_ptr<Sender>> senders;
     const qint64 bodySize = 50LL * 1024 * 1024;
     for (int i = 0; i < 8; ++i) {
@@ -98,7 +100,6 @@ TEST(ServiceMemoryEndToEnd, OversizeRequestsAreRefusedWithoutBeingHeld)
             + "\r\n\r\n";
         senders.push_back(std::make_unique<Sender>(port, head, QByteArray(), bodySize));
     }
-    const QByteArray log = compressedZeros(1024LL * 1024 * 1024);
     const QByteArray upload = "--b\r\nContent-Disposition: form-data; name=\"myfile\"; filename=\"tarvonel.log.zip\"\r\n"
                               "Content-Type: application/zip\r\n\r\n"
         + log + "\r\n--b--\r\n";

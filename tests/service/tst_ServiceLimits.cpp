@@ -89,6 +89,18 @@ protected:
         return status;
     }
 
+    // A second service with settings of its own, listening on a free port; its port, 0
+    // when it could not start.
+    quint16 startOther(const std::function<void(Service::Settings&)>& change)
+    {
+        Service::Settings settings{m_otherData.path()};
+        change(settings);
+        QString error;
+        m_other = Service::open(settings, &error);
+        EXPECT_TRUE(m_other) << error.toStdString();
+        return m_other ? m_other->listen(QHostAddress::LocalHost, 0, &error) : 0;
+    }
+
     qint64 signInMilliseconds(const QString& username, const QString& password)
     {
         QElapsedTimer clock;
@@ -99,6 +111,9 @@ protected:
         EXPECT_EQ(outcome.failureCode, 1);
         return clock.elapsed();
     }
+
+    QTemporaryDir m_otherData;
+    std::unique_ptr<Service> m_other;
 };
 
 } // namespace
@@ -140,13 +155,7 @@ TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
 
 TEST_F(ServiceLimits, AHalfSentRequestIsClosedAtItsDeadline)
 {
-    QTemporaryDir data;
-    Service::Settings settings{data.path()};
-    settings.requestDeadlineMs = 300;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open(settings, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) { settings.requestDeadlineMs = 300; });
     ASSERT_NE(port, 0u);
     for (const QByteArray& partial : {QByteArray("POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"),
                                       QByteArray("POST /users/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{")}) {
@@ -161,11 +170,7 @@ TEST_F(ServiceLimits, AHalfSentRequestIsClosedAtItsDeadline)
 
 TEST_F(ServiceLimits, TestRoutesAnswerOnlyWhenTurnedOn)
 {
-    QTemporaryDir data;
-    QString error;
-    const std::unique_ptr<Service> service = Service::open({data.path()}, &error);
-    ASSERT_TRUE(service) << error.toStdString();
-    const quint16 port = service->listen(QHostAddress::LocalHost, 0, &error);
+    const quint16 port = startOther([](Service::Settings& settings) { settings.testRoutes = false; });
     ASSERT_NE(port, 0u);
     const QByteArray push = "POST /standin/events HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
         + "Content-Type: application/json\r\nContent-Length: 32\r\nConnection: close\r\n\r\n"
@@ -289,4 +294,116 @@ TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
 
     ASSERT_TRUE(waitUntil([&] { return signInsAnswered == 16 && signInsAnsweredBeforeTheProbe >= 0; }, NetworkWaitMs));
     EXPECT_LT(signInsAnsweredBeforeTheProbe, 16);
+}
+
+TEST_F(ServiceLimits, AHeadTheServerWouldReadOtherwiseIsRefused)
+{
+    // The server joins a folded line to the header before it, reads one length only and
+    // digits only: the guard counts the body the server reads, or refuses the request.
+    const QByteArray start = "POST /users/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization();
+    const QByteArray following = "POST /support/upload HTTP/1.1\r\nContent-Length: 314572800\r\n\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"a folded line", "X-Note: a\r\n Content-Length: " + QByteArray::number(following.size()) + "\r\n\r\n"},
+        {"a line folded with a tab", "X-Note: a\r\n\tmore\r\nContent-Length: 2\r\n\r\n"},
+        {"two lengths", "Content-Length: 2\r\nContent-Length: 2\r\n\r\n"},
+        {"a signed length", "Content-Length: +2\r\n\r\n"},
+        {"a blank before the colon", "Content-Length : 2\r\n\r\n"},
+        {"a line without a colon", "Content-Length 2\r\n\r\n"},
+        {"a carriage return inside a line", "X-Note: a\rContent-Length: 2\r\n\r\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RawExchange refused = exchange(port(), start + test.head + following, NetworkWaitMs, true);
+        EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 400 Bad Request");
+        EXPECT_TRUE(refused.closedByService);
+    }
+    // Lines that end with a line feed alone are read as the server reads them.
+    const RawExchange bare = exchange(port(), "POST /users/nothing HTTP/1.1\nHost: 127.0.0.1\n" +
+                                                  basicAuthorization().replace("\r\n", "\n") +
+                                                  "Content-Length: 2\n\n{}GET /nothing HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusLine(bare.received), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ServiceLimits, IdleConnectionsAreClosed)
+{
+    const quint16 port = startOther([](Service::Settings& settings) {
+        settings.firstByteMs = 200;
+        settings.idleAfterAnswerMs = 300;
+    });
+    ASSERT_NE(port, 0u);
+    struct Case
+    {
+        const char* name;
+        QByteArray request;
+        QByteArray statusLine;
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, {}},
+        {"kept open after its answer", "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n",
+         "HTTP/1.1 404 Not Found"},
+        {"only line ends sent", "\r\n\r\n", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RawExchange idle = exchange(port, test.request, NetworkWaitMs, true);
+        EXPECT_TRUE(idle.closedByService);
+        EXPECT_EQ(statusLine(idle.received), test.statusLine);
+    }
+}
+
+TEST_F(ServiceLimits, ManyIdleConnectionsLeaveRoomForARequest)
+{
+    // Twice the connection cap, all silent: each new one past the cap takes the place of
+    // the one idle the longest, and a request that comes last is answered at once.
+    constexpr int Cap = 1'024;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    int closedByService = 0;
+    for (int i = 0; i < 2 * Cap; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        QObject::connect(idle.back().get(), &QTcpSocket::disconnected, [&] { ++closedByService; });
+        idle.back()->connectToHost(QHostAddress::LocalHost, port());
+    }
+    // Every connection past the cap closed one that waited.
+    ASSERT_TRUE(waitUntil([&] { return closedByService >= Cap; }, NetworkWaitMs)) << closedByService;
+    QElapsedTimer clock;
+    clock.start();
+    const RawExchange answer =
+        exchange(port(), "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n");
+    EXPECT_EQ(statusLine(answer.received), "HTTP/1.1 404 Not Found");
+    RecordProperty("answer_ms", int(clock.elapsed()));
+}
+
+TEST_F(ServiceLimits, AConnectionPastTheCapIsRefusedWhenNoneIsIdle)
+{
+    const quint16 port = startOther([](Service::Settings& settings) { settings.maximumConnections = 2; });
+    ASSERT_NE(port, 0u);
+    // Requests the HTTP server cannot read close their connections, which leave their places.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(exchange(port, "GET /not a path HTTP/1.1\r\n\r\n", NetworkWaitMs, true).closedByService);
+    const QByteArray request = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "\r\n";
+    EXPECT_EQ(statusLine(exchange(port, request).received), "HTTP/1.1 404 Not Found");
+    // Two connections in the middle of their requests.
+    std::vector<std::unique_ptr<QTcpSocket>> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.push_back(std::make_unique<QTcpSocket>());
+        busy.back()->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(waitUntil([&] { return busy.back()->state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+        busy.back()->write("GET /nothing HTTP/1.1\r\n");
+        ASSERT_TRUE(busy.back()->waitForBytesWritten(NetworkWaitMs));
+    }
+    waitUntil([] { return false; }, 200); // the service reads them
+    // Answered and closed as soon as it opens, before it sends anything.
+    QTcpSocket refused;
+    QByteArray received;
+    bool closed = false;
+    QObject::connect(&refused, &QTcpSocket::readyRead, [&] { received += refused.readAll(); });
+    QObject::connect(&refused, &QTcpSocket::disconnected, [&] { closed = true; });
+    refused.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return closed; }, NetworkWaitMs));
+    EXPECT_EQ(statusLine(received), "HTTP/1.1 503 Service Unavailable");
 }

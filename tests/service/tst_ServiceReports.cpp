@@ -91,6 +91,7 @@ TEST_F(ServiceReports, OnlyALogoOfTheExpectedShapeIsStored)
     };
     const Case refused[] = {
         {"a name that is not a logo's", QStringLiteral("../../etc/passwd"), "part-1", "ExportLogo.jpeg", Jpeg},
+        {"a logo's name and a line end", LogoName + u'\n', "part-1", "ExportLogo.jpeg", Jpeg},
         {"an image part not named after partId", LogoName, "other", "ExportLogo.jpeg", Jpeg},
         {"another file name", LogoName, "part-1", "logo.png", Jpeg},
         {"not a JPEG", LogoName, "part-1", "ExportLogo.jpeg", "GIF89a"},
@@ -109,6 +110,14 @@ TEST_F(ServiceReports, AReportIsRecordedForTheSessionsAccountOnly)
                             {QStringLiteral("email_recipient_emailadr"), QStringLiteral("boss@example.com")}};
     EXPECT_EQ(report(email, QStringLiteral("someone-else")), 400);
     EXPECT_EQ(report(QJsonObject{{QStringLiteral("kind"), QStringLiteral("FAX")}}, m_accountId), 400);
+    // A PDF report draws 2,000 figures at most.
+    QJsonArray figures;
+    for (int i = 0; i < 2'001; ++i)
+        figures.append(i);
+    EXPECT_EQ(report(QJsonObject{{QStringLiteral("kind"), QStringLiteral("PDF")},
+                                 {QStringLiteral("general_stats"), QJsonObject{{QStringLiteral("opens"), figures}}}},
+                     m_accountId),
+              400);
     EXPECT_EQ(queryText("SELECT count(*) FROM report_requests"), "0");
 
     EXPECT_EQ(report(email, m_accountId), 200);

@@ -7,6 +7,8 @@
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 
+#include "CompressedZeros.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +65,7 @@ struct Upload
     {
         QList<Part> parts;
         if (withRecipients)
-            parts.append(Part{"recipients-s1", recipients});
+            parts.append(Part{"recipients-" + send.value("id").toString(), recipients});
         if (withImage)
             parts.append(Part{"image.embedded.o1", "png bytes"});
         parts += extraParts;
@@ -83,23 +85,38 @@ protected:
         InProcessServiceTest::SetUp();
         UserStore users(m_service->database());
         const auto demo = *users.findByUsername(Seed::DemoUsername);
+        m_demoId = demo.id;
         m_token = users.openSession(demo.id, {})->toUtf8();
-        m_account = AccountStore(m_service->database()).licensesOfUser(demo.id).at(0).accountId.toUtf8();
+        const QList<LicenseRow> licenses = AccountStore(m_service->database()).licensesOfUser(demo.id);
+        m_account = licenses.at(0).accountId.toUtf8();
+        m_otherAccount = licenses.at(1).accountId.toUtf8();
     }
 
     int upload(const QList<Part>& parts, const QByteArray& token, QJsonObject* body = nullptr)
     {
+        return upload(parts, token, m_account, body);
+    }
+    int upload(const QList<Part>& parts, const QByteArray& token, const QByteArray& account,
+               QJsonObject* body = nullptr)
+    {
         MultipartFormData form;
         for (const Part& part : parts)
             form.addFile(part.name, part.name, "application/octet-stream", part.content);
+        return call("POST", "re/api/campaigns", form.body(), form.contentType(), token, account, body);
+    }
+
+    // The answer's status of a request with a session's headers.
+    int call(const QByteArray& method, const QString& path, const QByteArray& content, const QByteArray& contentType,
+             const QByteArray& token, const QByteArray& account, QJsonObject* body = nullptr)
+    {
         APIHttpClient client(APIClient::serviceBaseURL());
         Error error;
-        APIHttpClient::Request request{"POST", QNetworkRequest(*client.urlForPath("re/api/campaigns", &error)),
-                                       form.body()};
+        APIHttpClient::Request request{method, QNetworkRequest(*client.urlForPath(path, &error)), content};
         request.request.setRawHeader("Authorization", APIHeaders::authorization());
-        request.request.setRawHeader("Content-Type", form.contentType());
+        if (!contentType.isEmpty())
+            request.request.setRawHeader("Content-Type", contentType);
         request.request.setRawHeader("token", token);
-        request.request.setRawHeader("accountId", m_account);
+        request.request.setRawHeader("accountId", account);
         int status = -1;
         auto record = [&](const APIOperation& operation, const auto&) {
             status = operation.statusCode;
@@ -111,8 +128,11 @@ protected:
         return status;
     }
 
+    QString m_demoId;
     QByteArray m_token;
+    // The demo user's two accounts: the first is shared with a colleague.
     QByteArray m_account;
+    QByteArray m_otherAccount;
 };
 
 } // namespace
@@ -162,6 +182,9 @@ TEST_F(ServiceRouting, AnUploadThatIsNotWholeOrNotOfTheSessionIsRefusedAndNothin
         {"checksum of other content", 400, [](Upload& u) { u.send.insert("subject", "Changed"); }},
         {"document of another account", 403, [](Upload& u) { u.campaign.insert("accountId", "someone-else"); }},
         {"send identifier that leaves its name", 400, [](Upload& u) { u.send.insert("id", "../s1"); }},
+        {"campaign identifier \".\"", 400, [](Upload& u) { u.campaign.insert("id", "."); }},
+        {"send identifier \"..\"", 400, [](Upload& u) { u.send.insert("id", ".."); }},
+        {"identifier ending with a line end", 400, [](Upload& u) { u.send.insert("id", "s1\n"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,4 +204,105 @@ TEST_F(ServiceRouting, ASendOfAnotherCampaignIsRefused)
     EXPECT_EQ(upload(other.parts(), m_token), 409);
     EXPECT_EQ(queryText("SELECT campaign_id FROM routing_sends WHERE send_id = ?", "s1"), "c1");
     EXPECT_EQ(queryText("SELECT count(*) FROM routing_campaigns"), "1");
+}
+
+TEST_F(ServiceRouting, ASessionOnAnotherAccountChangesNothingOfThisOne)
+{
+    // The demo user's campaign in its second account; the colleague's session is on the
+    // first account only.
+    ASSERT_EQ(upload(Upload().parts(), m_token, m_otherAccount), 200);
+    UserStore users(m_service->database());
+    const QByteArray colleague =
+        users.openSession(users.findByUsername(QStringLiteral("camille.martin@tarvonel.example"))->id, {})->toUtf8();
+    auto stored = [this] {
+        return queryText("SELECT group_concat(row, ';') FROM (SELECT campaign_id || account_id || display_name || "
+                         "document || upload_count || updated_at AS row FROM routing_campaigns)") +
+               queryText("SELECT group_concat(row, ';') FROM (SELECT send_id || campaign_id || account_id || state || "
+                         "recipient_count || updated_at AS row FROM routing_sends)") +
+               queryText("SELECT group_concat(campaign_id || name || size, ';') FROM routing_parts") +
+               queryText("SELECT count(*) FROM report_requests") + queryText("SELECT count(*) FROM domain_checks");
+    };
+    const QString before = stored();
+
+    Upload sameCampaign;
+    sameCampaign.send.insert("id", "s2");
+    Upload sameSend;
+    sameSend.campaign.insert("id", "c2");
+    const QByteArray report =
+        QJsonDocument(QJsonObject{{"accountid", QString::fromUtf8(m_otherAccount)},
+                                  {"userid", "u1"},
+                                  {"report", QJsonObject{{"kind", "EMAIL"}, {"email_recipient_emailadr", "a@b.org"}}}})
+            .toJson(QJsonDocument::Compact);
+    struct Case
+    {
+        const char* name;
+        std::function<int()> request;
+        int status;
+    };
+    const QList<Case> cases{
+        {"a campaign of the same identifier", [&] { return upload(sameCampaign.parts(), colleague); }, 409},
+        {"a send of the same identifier", [&] { return upload(sameSend.parts(), colleague); }, 409},
+        {"an upload in the other account", [&] { return upload(sameCampaign.parts(), colleague, m_otherAccount); },
+         401},
+        {"its send cancelled", [&] { return call("POST", "re/api/sends/s1/cancel", {}, {}, colleague, m_account); },
+         404},
+        {"its split winner chosen",
+         [&] { return call("GET", "re/api/splitWinner/c1/send/s1", {}, {}, colleague, m_account); }, 404},
+        {"its user's events",
+         [&] { return call("PUT", "eventstore/data/" + m_demoId, "{}", "application/json", colleague, m_account); },
+         401},
+        {"a report of it",
+         [&] { return call("POST", "users/stats/report", report, "application/json", colleague, m_account); }, 400},
+        {"its domain checked",
+         [&] {
+             return call("POST", "re/api/domains/mail.lumiere-events.example/checker/delegation", {}, {}, colleague,
+                         m_otherAccount);
+         },
+         401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.request(), c.status);
+        EXPECT_EQ(stored(), before);
+    }
+    // The same campaign uploaded again in its own account is still taken.
+    EXPECT_EQ(upload(Upload().parts(), m_token, m_otherAccount), 200);
+}
+
+TEST_F(ServiceRouting, ARecipientLineIsRefusedAsSoonAsItPassesTheLineCap)
+{
+    // {"id":"r1","fields":{"F":"xxx…"}} of `size` bytes and its line end.
+    auto line = [](qsizetype size) {
+        return "{\"id\":\"r1\",\"fields\":{\"F\":\"" + QByteArray(size - 29, 'x') + "\"}}\n";
+    };
+    QByteArray manyLines;
+    for (int i = 0; i < 2'000; ++i)
+        manyLines += line(600);
+    struct Case
+    {
+        const char* name;
+        QByteArray recipients;
+        int status;
+        QString message = {};
+    };
+    const QList<Case> cases{
+        {"a line of the cap", Gzip::compress(line(64 * 1024)), 200},
+        {"a line above the cap", Gzip::compress(line(64 * 1024 + 1)), 400,
+         "Line 1 of \"recipients-s1\" is longer than 65536 bytes"},
+        // 512 MiB without a line end in about half a megabyte.
+        {"no line end at all", compressedZeros(512LL * 1024 * 1024, true), 400,
+         "Line 1 of \"recipients-s1\" is longer than 65536 bytes"},
+        {"lines across the inflated blocks", Gzip::compress(manyLines + line(64 * 1024)), 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Upload u;
+        u.recipients = c.recipients;
+        QJsonObject answer;
+        EXPECT_EQ(upload(u.parts(), m_token, &answer), c.status);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(answer.value("Message").toString(), c.message);
+        }
+    }
+    EXPECT_EQ(queryText("SELECT recipient_count FROM routing_sends WHERE send_id = ?", "s1"), "2001");
 }

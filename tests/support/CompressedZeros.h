@@ -6,12 +6,13 @@
 
 #include <algorithm>
 
-// A zlib stream (RFC 1950) of `size` zero bytes: about a thousandth of the size, so a
-// small upload that inflates to a great deal. Link ZLIB::ZLIB to use it.
-inline QByteArray compressedZeros(qint64 size)
+// A zlib stream (RFC 1950), or with `gzip` a gzip stream (RFC 1952), of `size` zero
+// bytes: about a thousandth of the size, so a small upload that inflates to a great
+// deal. Link ZLIB::ZLIB to use it.
+inline QByteArray compressedZeros(qint64 size, bool gzip = false)
 {
     z_stream z{};
-    deflateInit(&z, Z_BEST_COMPRESSION);
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     const QByteArray zeros(1024 * 1024, '\0');
     QByteArray out;
     char block[64 * 1024];

@@ -4,13 +4,14 @@
 
 class QObject;
 
-// Hashing or checking a password (bcrypt, tens of milliseconds) runs on a pool of its
-// own so that the server thread keeps answering other requests meanwhile.
-namespace PasswordWork {
+// Slow work of a request (checking a password with bcrypt, drawing a PDF document) runs
+// on a pool of its own so that the server thread keeps answering other requests
+// meanwhile.
+namespace WorkerPool {
 
 // Runs `work` on the pool; the continuation it answers then runs on `home`'s thread,
 // unless `home` is gone by then.
 using Continuation = std::function<void()>;
 void run(QObject* home, std::function<Continuation()> work);
 
-} // namespace PasswordWork
+} // namespace WorkerPool

@@ -1,4 +1,4 @@
-#include "PasswordWork.h"
+#include "WorkerPool.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace PasswordWork {
+namespace WorkerPool {
 namespace {
 
 QThreadPool& pool()
@@ -41,4 +41,4 @@ void run(QObject* home, std::function<Continuation()> work)
     });
 }
 
-} // namespace PasswordWork
+} // namespace WorkerPool
