@@ -1,4 +1,5 @@
 #include "Service.h"
+#include "server/WorkerPool.h"
 
 #include "crypto/ServiceKeys.h"
 #include "db/Database.h"
@@ -76,6 +77,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
 
 Service::~Service()
 {
+    // Sign-ins still on the pool read the service's keys: they end first.
+    WorkerPool::waitForDone();
     // The websockets go before the server that accepted them.
     m_eventsStore.reset();
     m_events.reset();

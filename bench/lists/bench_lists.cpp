@@ -6,7 +6,9 @@
 //
 // Whole-process comparison with a plain prepared-statement loop on the same schema:
 //   tarvonel-listwrite DIR 1000000   against   listwrite-plain resources/DB_List/1_init.sql DB 1000000
-//   tarvonel-blacklistimport DIR FILE   against   sqlite3 DB ".import --csv FILE t"
+//   tarvonel-blacklistimport DIR FILE   against
+//   sh bench/lists/blacklistimport_shell.sh resources/DB_Blacklist/1_init.sql DB FILE
+//   (the sqlite3 shell's ".import" into the blacklist schema, same page cache)
 //   tarvonel-filtercount count DIR   against   sqlite3 DB "<the SQL printed by tarvonel-filtercount make>"
 #include "GeneratedContacts.h"
 #include "core/Strings.h"
@@ -116,5 +118,5 @@ void FilterCount(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BlacklistImportFile)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BlacklistImportFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(FilterCount)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -129,8 +129,9 @@ void CatalogueOnAnIdleService(benchmark::State& state)
 
 void CatalogueWithSignInsInFlight(benchmark::State& state)
 {
-    const QByteArray signIn = signInRequest();
+    // The service first: the credentials are encrypted with the key it makes.
     const std::unique_ptr<QTcpSocket> probe = connected();
+    const QByteArray signIn = signInRequest();
     std::vector<std::unique_ptr<QTcpSocket>> signIns;
     for (int i = 0; i < SignInsInFlight; ++i)
         signIns.push_back(connected());

@@ -41,4 +41,9 @@ void run(QObject* home, std::function<Continuation()> work)
     });
 }
 
+void waitForDone()
+{
+    pool().waitForDone();
+}
+
 } // namespace WorkerPool

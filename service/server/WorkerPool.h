@@ -13,5 +13,8 @@ namespace WorkerPool {
 // unless `home` is gone by then.
 using Continuation = std::function<void()>;
 void run(QObject* home, std::function<Continuation()> work);
+// Waits until no work runs: what the work reads (the service's keys, its settings)
+// may then go.
+void waitForDone();
 
 } // namespace WorkerPool

@@ -22,10 +22,6 @@ void login(const ServiceRequest& request, ServiceContext& context, ReplySink rep
     if (username.isEmpty() || token.isEmpty())
         return reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Username and Token are required")));
 
-    const std::optional<CredentialsToken> credentials = CredentialsToken::read(token, context.keys);
-    if (!credentials)
-        return reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Unreadable credentials")));
-
     const std::optional<UserRow> user = UserStore(context.database).findByUsername(username);
     const UserStore::SessionDevice device{
         body->value(QStringLiteral("DeviceName")).toString(),
@@ -36,11 +32,19 @@ void login(const ServiceRequest& request, ServiceContext& context, ReplySink rep
     };
     // An unknown user's password is checked too, against a dummy hash, so that the time
     // of the answer does not tell which user names exist.
-    const QString password = credentials->password;
     const QString hash = user ? user->passwordHash : PasswordHash::dummyHash();
-    const bool sameName = credentials->username.trimmed().compare(username, Qt::CaseInsensitive) == 0;
-    WorkerPool::run(context.serverThread, [=, &context]() -> WorkerPool::Continuation {
-        const bool passwordMatches = PasswordHash::verify(password, hash);
+    // The credentials are decrypted (RSA, milliseconds) on the pool with the password
+    // check, so that a burst of sign-ins leaves the server thread free.
+    const ServiceKeys& keys = context.keys;
+    WorkerPool::run(context.serverThread, [=, &keys, &context]() -> WorkerPool::Continuation {
+        const std::optional<CredentialsToken> credentials = CredentialsToken::read(token, keys);
+        if (!credentials) {
+            return [reply] {
+                reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Unreadable credentials")));
+            };
+        }
+        const bool sameName = credentials->username.trimmed().compare(username, Qt::CaseInsensitive) == 0;
+        const bool passwordMatches = PasswordHash::verify(credentials->password, hash);
         return [=, &context] {
             if (!user || !sameName || !passwordMatches)
                 return reply(ServiceReply::error(401, ServiceCode::BadAccount, QStringLiteral("Bad user name or password")));

@@ -192,24 +192,54 @@ void HTMLToText::textOfChildren(const xmlNode* node)
 
 QString HTMLToText::extractTextOfNode(const xmlNode* node) const
 {
-    QString text = LibxmlTree::text(node->content);
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(u'\n');
+    const QString source = LibxmlTree::text(node->content);
+    if (source.isEmpty())
+        return QString();
+    // A source line break is white space to a reader of the HTML: between two words it
+    // gives one space, beside blanks or at either end of the text it gives nothing of
+    // its own.
+    const auto isBlankOrBreak = [](QChar c) { return isHorizontalSpace(c) || c == u'\n' || c == u'\r'; };
+    QString text;
+    text.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const bool crlf = source[i] == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n';
+        if (source[i] != u'\n' && !crlf) {
+            text += source[i];
+            continue;
+        }
+        if (crlf)
+            ++i;
+        if (!text.isEmpty() && !isHorizontalSpace(text.back()) && i + 1 < source.size()
+            && !isBlankOrBreak(source[i + 1]))
+            text += u' ';
+    }
+    // White space before the text parts it from the inline run before it; a line break
+    // at its end parts it from the run after it.
+    const bool spaceBefore = isBlankOrBreak(source.front());
+    const bool breakAfter = source.back() == u'\n';
     qsizetype start = 0;
     while (start < text.size() && isHorizontalSpace(text[start]))
         ++start;
     text.remove(0, start);
     text.replace(QStringLiteral("  "), QStringLiteral(" "));
     const xmlNode* next = nextNode(node);
-    if (next && isEndLineNode(next)) {
+    const bool endsLine = !next || isEndLineNode(next);
+    if (next && endsLine) {
         qsizetype end = text.size();
         while (end > 0 && isHorizontalSpace(text[end - 1]))
             --end;
         text.truncate(end);
     }
-    if (text.isEmpty())
-        return QString();
-    return StringAdditions::stringByStrippingTags(text);
+    if (!text.isEmpty())
+        text = StringAdditions::stringByStrippingTags(text);
+    // One space between two inline runs, never at the start of a line or of a cell, and
+    // for blanks alone only when more of the line follows.
+    const bool afterInlineRun = m_result.size() > m_cellStart && !m_result.back().isSpace();
+    if (spaceBefore && afterInlineRun && (!text.isEmpty() || !endsLine))
+        text.prepend(u' ');
+    if (breakAfter && !endsLine && !text.isEmpty() && !text.back().isSpace())
+        text += u' ';
+    return text;
 }
 
 void HTMLToText::appendNewLine(const xmlNode* node)

@@ -19,7 +19,9 @@ class ElementXPaths;
 // The plain-text version of a message, its merge tags kept: a link's text is followed
 // by its stored link tag in parentheses, a span whose `qvtag` holds a field tag gives
 // that tag, lists give "* " and numbered lines, headings, paragraphs and breaks give
-// line breaks; scripts, styles and other markup give nothing.
+// line breaks; scripts, styles and other markup give nothing. White space between two
+// inline runs (a link, bold text, a span, a source line break) gives one space, as a
+// reader of the HTML sees it; cells are joined with nothing.
 //
 // Links are matched to the content's link rows (maps holding at least "ID", "URL",
 // "Kind" and "XPath"): by the link identifier of the element's `qvtag`, or else by

@@ -174,14 +174,18 @@ bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, 
                 else
                     template_.append(QVariant());
             }
+            // Each text is checked and split on its UTF-8 bytes, and the parts bound
+            // where they stand.
+            QByteArray utf8;
+            StringEmailAddress::Utf8AddressParts address;
             auto consume = [&](const QString& text) -> bool {
-                if (!StringEmailAddress::isValidEmailAddress(text)) {
+                utf8 = text.toUtf8();
+                if (!StringEmailAddress::splitValidEmailAddress(utf8, address)) {
                     ++done.refused;
                     return true;
                 }
-                const EmailAddress address(EmailAddress(text).emailAddressString());
-                find.bind(1, address.localpart());
-                find.bind(2, address.domain());
+                find.bindUtf8(1, address.localPart);
+                find.bindUtf8(2, address.domain);
                 if (find.next()) {
                     const QString id = find.textColumn(0);
                     const bool deleted = find.intColumn(1) != 0;
@@ -207,8 +211,8 @@ bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, 
                 for (qsizetype i = 0; i < template_.size(); ++i)
                     insert.bind(int(i) + 1, template_.at(i));
                 insert.bind(idColumn, freshRowIdentifier());
-                insert.bind(localColumn, address.localpart());
-                insert.bind(domainColumn, address.domain());
+                insert.bindUtf8(localColumn, address.localPart);
+                insert.bindUtf8(domainColumn, address.domain);
                 if (!insert.execute()) {
                     rowError = insert.lastError();
                     return false;

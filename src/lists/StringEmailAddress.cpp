@@ -5,9 +5,15 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
-const QString LocalPartPattern = QStringLiteral("[a-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[a-z0-9!#$%&'*+/=?^_`{|}~-]+)*");
+// The signs a local part may hold besides lower-case letters and digits, for the pattern
+// and for the check of UTF-8 bytes alike.
+constexpr char LocalPartSigns[] = "!#$%&'*+/=?^_`{|}~-";
+const QString LocalPartAtom = QStringLiteral("[a-z0-9") + QLatin1String(LocalPartSigns) + u']';
+const QString LocalPartPattern = LocalPartAtom + QStringLiteral("+(?:\\.") + LocalPartAtom + QStringLiteral("+)*");
 const QString DomainPattern = QStringLiteral("(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\\.)+[a-z0-9](?:[a-z0-9-]*[a-z0-9])?");
 
 bool isBlank(QChar c)
@@ -35,9 +41,132 @@ bool matchesWhole(const QRegularExpression& pattern, const QString& text)
     return !matches.hasNext() && first.capturedStart() == 0 && first.capturedLength() == text.size();
 }
 
+bool isAsciiBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmedOfAsciiBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && isAsciiBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isAsciiBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool isLowerAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool isLocalPartCharacter(char c)
+{
+    return isLowerAlnum(c) || (c != '\0' && std::strchr(LocalPartSigns, c));
+}
+
+// The pattern's local part: atoms of its characters joined by single dots.
+bool isLocalPart(QByteArrayView text)
+{
+    bool atomStarted = false;
+    for (const char c : text) {
+        if (c == '.') {
+            if (!atomStarted)
+                return false;
+            atomStarted = false;
+        } else if (isLocalPartCharacter(c)) {
+            atomStarted = true;
+        } else {
+            return false;
+        }
+    }
+    return atomStarted;
+}
+
+// The pattern's domain: two labels or more joined by dots, each of letters, digits and
+// inner hyphens.
+bool isDomain(QByteArrayView text)
+{
+    qsizetype labels = 0;
+    qsizetype labelStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '.') {
+            if (!isLowerAlnum(text[i]) && text[i] != '-')
+                return false;
+            continue;
+        }
+        if (i == labelStart || text[labelStart] == '-' || text[i - 1] == '-')
+            return false;
+        ++labels;
+        labelStart = i + 1;
+    }
+    return labels >= 2;
+}
+
+// Whether the bytes need the check on Unicode text: anything but printable ASCII and
+// blanks, or a label that may be an internationalised one.
+bool needsUnicodeCheck(QByteArrayView text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte >= 0x7f)
+            return true;
+    }
+    for (qsizetype i = 0; i + 4 <= text.size(); ++i) {
+        if ((text[i] | 0x20) == 'x' && (text[i + 1] | 0x20) == 'n' && text[i + 2] == '-' && text[i + 3] == '-')
+            return true;
+    }
+    return false;
+}
+
+QByteArrayView lowered(QByteArrayView part, QByteArray& buffer)
+{
+    qsizetype upper = 0;
+    while (upper < part.size() && !(part[upper] >= 'A' && part[upper] <= 'Z'))
+        ++upper;
+    if (upper == part.size())
+        return part;
+    const qsizetype start = buffer.size();
+    buffer.append(part.data(), part.size());
+    for (qsizetype i = start + upper; i < buffer.size(); ++i) {
+        if (buffer[i] >= 'A' && buffer[i] <= 'Z')
+            buffer[i] = char(buffer[i] + ('a' - 'A'));
+    }
+    return QByteArrayView(buffer).sliced(start, part.size());
+}
+
 } // namespace
 
 namespace StringEmailAddress {
+
+bool splitValidEmailAddress(QByteArrayView text, Utf8AddressParts& parts)
+{
+    parts.buffer.clear();
+    if (needsUnicodeCheck(text)) {
+        const QString unicode = QString::fromUtf8(text);
+        if (!isValidEmailAddress(unicode))
+            return false;
+        const EmailAddress address(EmailAddress(unicode).emailAddressString());
+        const QByteArray local = address.localpart().toUtf8();
+        parts.buffer = local + address.domain().toUtf8();
+        parts.localPart = QByteArrayView(parts.buffer).first(local.size());
+        parts.domain = QByteArrayView(parts.buffer).sliced(local.size());
+        return true;
+    }
+    text = trimmedOfAsciiBlanks(text);
+    const qsizetype at = text.indexOf('@');
+    if (at < 0 || text.sliced(at + 1).contains('@'))
+        return false;
+    // Room for both parts, so that the views into the buffer stay put.
+    parts.buffer.reserve(text.size());
+    const QByteArrayView local = lowered(trimmedOfAsciiBlanks(text.first(at)), parts.buffer);
+    const QByteArrayView domain = lowered(trimmedOfAsciiBlanks(text.sliced(at + 1)), parts.buffer);
+    if (!isLocalPart(local) || !isDomain(domain))
+        return false;
+    parts.localPart = local;
+    parts.domain = domain;
+    return true;
+}
 
 const QRegularExpression& emailRegex()
 {

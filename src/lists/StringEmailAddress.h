@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class EmailAddress;
@@ -16,6 +18,17 @@ const QRegularExpression& emailRegex();
 // a non-empty domain decoded from its internationalised form, matches the pattern as a
 // whole. Line breaks are not trimmed; internationalised domains never match.
 bool isValidEmailAddress(const QString& text);
+// The two parts of an address checked on its UTF-8 bytes: views into the checked text,
+// or into `buffer` where lower-casing or decoding changed them.
+struct Utf8AddressParts
+{
+    QByteArrayView localPart;
+    QByteArrayView domain;
+    QByteArray buffer;
+};
+// isValidEmailAddress on UTF-8 bytes, with no copy of plain ASCII addresses; a valid
+// address gives its parts trimmed and lower-cased as EmailAddress stores them.
+bool splitValidEmailAddress(QByteArrayView text, Utf8AddressParts& parts);
 // Whether the text, unchanged, is a local part alone.
 bool isValidEmailAddressLocalPart(const QString& text);
 

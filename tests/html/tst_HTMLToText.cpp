@@ -5,7 +5,9 @@
 #include "QtPrinters.h"
 
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +44,9 @@ TEST(HTMLToText, BlocksListsAndBreaksGiveTheirLines)
         {"plain body", "<html><body>Hello</body></html>", "Hello"},
         {"scripts and styles", "<html><body><script>x</script><style>y</style></body></html>", ""},
         {"no body", "<html><head><title>t</title></head></html>", ""},
-        {"CRLF vanishes", "<html><body>a\r\nb</body></html>", "ab"},
-        {"LF vanishes", "<html><body>a\nb</body></html>", "ab"},
+        {"CRLF between words is a space", "<html><body>a\r\nb</body></html>", "a b"},
+        {"LF between words is a space", "<html><body>a\nb</body></html>", "a b"},
+        {"LF beside a blank adds none", "<html><body>a \nb</body></html>", "a b"},
         {"bullets", "<html><body><ul><li>A</li><li>B</li></ul></body></html>", "\n* A\n* B\n"},
         {"numbers", "<html><body><ol><li>A</li><li>B</li></ol></body></html>", "\n1. A\n2. B\n"},
         {"heading", "<html><body><h1>T</h1></body></html>", "\nT\n"},
@@ -63,6 +66,36 @@ TEST(HTMLToText, BlocksListsAndBreaksGiveTheirLines)
         EXPECT_EQ(textOf(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.name;
 }
 
+// Words either side of an inline element stay apart as a reader of the HTML sees
+// them; blocks, breaks and cells keep their own rules.
+TEST(HTMLToText, InlineElementsKeepTheWhiteSpaceAroundThem)
+{
+    const TextCase cases[] = {
+        {"link without a row", "<p>Read the <a href=\"x\">story</a> or skip it. Then <b>bold</b> and more.</p>",
+            "Read the story or skip it. Then bold and more.\n"},
+        {"bold", "a <b>b</b> c", "a b c"},
+        {"span", "<span>one</span> two <span>three</span>", "one two three"},
+        {"image with alt text", "before <img src=\"i.png\" alt=\"Logo\"> after", "before after"},
+        {"image first", "<img src=\"i.png\" alt=\"Logo\"> after", "after"},
+        {"nested inline", "<p><em><b>deep</b></em> words <i><u>here</u></i>.</p>", "deep words here.\n"},
+        {"white space only between elements", "<b>a</b> <i>b</i>", "a b"},
+        {"line break only between elements", "<b>a</b>\n<i>b</i>", "a b"},
+        {"line break ending a text", "see\n<b>this</b>", "see this"},
+        {"no white space, one word", "<b>a</b><i>b</i>", "ab"},
+        {"line break inside a paragraph", "<p>first line<br> second line</p>", "first line\nsecond line\n"},
+        {"blank before a break", "<b>a</b> <br>b", "a\nb"},
+        {"blank at the end of a block", "<p><b>a</b> </p><p>b</p>", "a\nb\n"},
+        {"after a list marker", "<ul><li> <b>A</b> b</li></ul>", "\n* A b\n"},
+        {"cells stay joined", "<table><tr><td>A</td><td> B</td></tr></table>", "AB\n"},
+        {"field span", "Hi <span qvtag=\"[[{¤Field¤:{¤Caption¤:¤Town¤}}]]\">Paris</span> today",
+            "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]] today"},
+    };
+    for (const TextCase& c : cases) {
+        const QString html = QStringLiteral("<html><body>%1</body></html>").arg(QString::fromUtf8(c.html));
+        EXPECT_EQ(textOf(html), QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
 TEST(HTMLToText, ATrackedLinkIsFollowedByItsTagWithTheRowAddress)
 {
     const QString html = QStringLiteral(
@@ -78,7 +111,7 @@ TEST(HTMLToText, ATrackedLinkIsFollowedByItsTagWithTheRowAddress)
     ASSERT_TRUE(tag.ID());
     EXPECT_EQ(tag.ID()->size(), 22);
     EXPECT_NE(*tag.ID(), u"L1");
-    // The text after the link loses its leading blank.
+    // The blank after the tag stands for the one before the text that follows.
     EXPECT_EQ(text, QStringLiteral("See Go (%1) now\n").arg(tag.tagString()));
 }
 
@@ -118,6 +151,61 @@ TEST(HTMLToText, DeeplyNestedTablesKeepEveryCell)
         expected += QString::number(level);
     expected += QString(depth, u'\n');
     EXPECT_EQ(text, expected);
+}
+
+// The words of a text, in order: runs of letters and digits, so that list markers,
+// punctuation and layout do not count but two glued words do.
+QStringList wordsOf(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+TEST(HTMLToText, NewsletterHasTheWordsOfATextBrowser)
+{
+    const QString w3m = QStandardPaths::findExecutable(QStringLiteral("w3m"));
+    ASSERT_FALSE(w3m.isEmpty()) << "w3m is needed (scripts/bootstrap installs it)";
+    const QString html = HtmlTreeChecks::readData(QStringLiteral("newsletter.html"));
+    ASSERT_FALSE(html.isEmpty());
+
+    // Images give no text in the text version, alternative texts included: the browser
+    // reads the message without them.
+    QString withoutImages = html;
+    withoutImages.remove(QRegularExpression(QStringLiteral("<img[^>]*>")));
+    QProcess browser;
+    browser.start(w3m, {QStringLiteral("-dump"), QStringLiteral("-T"), QStringLiteral("text/html"), QStringLiteral("-I"),
+                           QStringLiteral("UTF-8"), QStringLiteral("-O"), QStringLiteral("UTF-8"),
+                           QStringLiteral("-cols"), QStringLiteral("200")});
+    ASSERT_TRUE(browser.waitForStarted());
+    browser.write(withoutImages.toUtf8());
+    browser.closeWriteChannel();
+    ASSERT_TRUE(browser.waitForFinished());
+    const QString seen = QString::fromUtf8(browser.readAllStandardOutput());
+
+    // Tracked links add their tag after their text, field spans give their tag instead
+    // of the sample text, which is the field's caption here.
+    QString text = HTMLToText::textFromHTML(html, {linkRow("L1", "https://shop.example.com/a1", 3),
+                                                      linkRow("L-unsub", "{$UNSUBSCRIBEREAL}", 19)});
+    ASSERT_EQ(text.count(QStringLiteral("([[{\"link\"")), 2) << text.toStdString();
+    text.remove(QRegularExpression(QStringLiteral("\\(\\[\\[\\{\"link\":.*?\\}\\}\\]\\]\\)")));
+    text.replace(QRegularExpression(QStringLiteral("\\[\\[\\{¤Field¤:\\{¤Caption¤:¤([^¤]*)¤[^\\]]*\\]\\]")),
+        QStringLiteral("\\1"));
+
+    const QStringList expected = wordsOf(seen);
+    ASSERT_GT(expected.size(), 100) << seen.toStdString();
+    EXPECT_EQ(wordsOf(text), expected) << "text version:\n" << text.toStdString() << "\nbrowser:\n"
+                                       << seen.toStdString();
 }
 
 TEST(HTMLToText, FixtureMessageMatchesItsGoldenText)

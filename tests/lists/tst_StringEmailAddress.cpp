@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Case
@@ -11,21 +14,54 @@ struct Case
     bool valid;
 };
 
+const Case ValidityCases[] = {{"demo@tarvonel.example", true}, {" \tJean.Dupont@Exemple.FR \t", true},
+                  {"a@b.c", true}, {"x@12.34", true}, {"demo@tarvonel.example\n", false},
+                  {"demo@localhost", false}, {"a@b@c.d", false}, {"@tarvonel.example", false},
+                  {"demo@", false}, {"demo", false}, {"", false}, {"jean..dupont@x.fr", false},
+                  {".jean@x.fr", false}, {"jean.@x.fr", false}, {"a@-x.fr", false},
+                  {"a@x-.fr", false}, {"a@x_y.fr", false}, {"a@xn--bcher-kva.de", false},
+                  {"a@bücher.de", false}, {"\"jean dupont\"@x.fr", false}, {"\"jean\"@x.fr", false},
+                  {"jean@x.fr.", false}, {"jean@.x.fr", false}, {"a@b@c", false}, {"@", false},
+                  {"jean@[192.168.0.1]", false}, {"jean@例え.jp", false}, {"jean@xn--r8jz45g.jp", false},
+                  {"o'hara+news@x-y.example", true}, {"jean@x.fr\t", true}, {"jean@x.fr\r", false},
+                  {"jé@x.fr", false}, {"jean\u00a0@x.fr", true}, {"\u00a0jean@x.fr\u2003", true}};
+
 TEST(EmailAddressValidity, FollowsTheAddressPattern)
 {
-    const Case cases[] = {{"demo@tarvonel.example", true}, {" \tJean.Dupont@Exemple.FR \t", true},
-                      {"a@b.c", true}, {"x@12.34", true}, {"demo@tarvonel.example\n", false},
-                      {"demo@localhost", false}, {"a@b@c.d", false}, {"@tarvonel.example", false},
-                      {"demo@", false}, {"demo", false}, {"", false}, {"jean..dupont@x.fr", false},
-                      {".jean@x.fr", false}, {"jean.@x.fr", false}, {"a@-x.fr", false},
-                      {"a@x-.fr", false}, {"a@x_y.fr", false}, {"a@xn--bcher-kva.de", false},
-                      {"a@bücher.de", false}, {"\"jean dupont\"@x.fr", false}, {"\"jean\"@x.fr", false},
-                      {"jean@x.fr.", false}, {"jean@.x.fr", false}, {"a@b@c", false}, {"@", false},
-                      {"jean@[192.168.0.1]", false}, {"jean@例え.jp", false}, {"jean@xn--r8jz45g.jp", false},
-                      {"o'hara+news@x-y.example", true}, {"jean@x.fr\t", true}, {"jean@x.fr\r", false},
-                      {"jé@x.fr", false}, {"jean\u00a0@x.fr", true}, {"\u00a0jean@x.fr\u2003", true}};
-    for (const Case& entry : cases)
+    for (const Case& entry : ValidityCases)
         EXPECT_EQ(StringEmailAddress::isValidEmailAddress(QString::fromUtf8(entry.text)), entry.valid) << entry.text;
+}
+
+// The check on UTF-8 bytes gives the verdict of the check on text, and the parts that
+// EmailAddress stores, on every case above and on these.
+TEST(EmailAddressValidity, Utf8BytesGiveTheVerdictAndPartsOfTheText)
+{
+    std::vector<std::string> texts;
+    for (const Case& entry : ValidityCases)
+        texts.emplace_back(entry.text);
+    const std::string longLabel(70, 'a');
+    for (const std::string& extra :
+         {std::string("A@B.COM"), std::string(" jean @ x.fr "), std::string("jean\t@\tX.Fr"), std::string("je an@x.fr"),
+          std::string("!#$%&'*+/=?^_`{|}~-@x.fr"), std::string("a\\b@x.fr"), std::string("a(b)@x.fr"),
+          std::string("a,b@x.fr"), std::string("a@b..fr"), std::string("a@b.c-d.e"), std::string("a@1-2.3"),
+          std::string("a@-.fr"), std::string("a@b.-"), std::string("a@" + longLabel + ".fr"),
+          std::string("a@XN--bcher-kva.de"), std::string("xn--a@x.fr"), std::string("a@b.fr@"),
+          std::string("a@@b.fr"), std::string("a.@b.fr"), std::string("a@b.fr "), std::string("a@b.fr\x7f"),
+          std::string("a@b.fr\x01"), std::string("\xff@b.fr"), std::string("K\xe2\x84\xaaJ@x.fr"),
+          std::string("a@b.\xc3\x89x"), std::string(" "), std::string("a@ "), std::string(" @b.fr")}) {
+        texts.push_back(extra);
+    }
+    for (const std::string& text : texts) {
+        const QString unicode = QString::fromUtf8(text);
+        StringEmailAddress::Utf8AddressParts parts;
+        const bool valid = StringEmailAddress::splitValidEmailAddress(QByteArrayView(text), parts);
+        ASSERT_EQ(valid, StringEmailAddress::isValidEmailAddress(unicode)) << text;
+        if (!valid)
+            continue;
+        const EmailAddress stored(EmailAddress(unicode).emailAddressString());
+        EXPECT_EQ(QString::fromUtf8(parts.localPart), stored.localpart()) << text;
+        EXPECT_EQ(QString::fromUtf8(parts.domain), stored.domain()) << text;
+    }
 }
 
 TEST(EmailAddressLocalPart, IsTheTextUnchanged)
