@@ -8,7 +8,7 @@
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "lists/MetadataLock.h"
 
 #include <QDateTime>

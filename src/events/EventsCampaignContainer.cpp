@@ -9,7 +9,7 @@
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
 #include "lists/BlacklistManager.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "lists/MetadataLock.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityConsolidationWriter.h"

@@ -15,7 +15,7 @@
 #include "core/Log.h"
 #include "core/ObjectNull.h"
 #include "lists/BlacklistManager.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "lists/ListManager.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"

@@ -3,7 +3,7 @@
 #include "EventsGlobal.h"
 
 #include "core/Log.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "lists/ListContactEntity.h"
 #include "lists/ListEntities.h"
 #include "lists/ListManager.h"

@@ -4,7 +4,7 @@
 #include "EventsObject.h"
 
 #include "core/Log.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "core/ThreadName.h"
 
 #include <QElapsedTimer>

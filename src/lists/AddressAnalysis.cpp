@@ -1,8 +1,8 @@
 #include "AddressAnalysis.h"
 
 #include "DomainCheck.h"
-#include "EmailAddress.h"
-#include "StringEmailAddress.h"
+#include "core/EmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "core/StringAdditions.h"
 
 #include <thread>

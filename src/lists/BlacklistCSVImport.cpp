@@ -1,6 +1,6 @@
 #include "BlacklistCSVImport.h"
 
-#include "StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "core/File.h"
 #include "core/Strings.h"
 

@@ -1,6 +1,6 @@
 #include "ContactFilter.h"
 
-#include "EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "ListManager.h"
 #include "ListRepository.h"
 #include "core/Strings.h"

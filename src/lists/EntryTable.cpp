@@ -1,7 +1,7 @@
 #include "EntryTable.h"
 
-#include "FreshIdentifier.h"
-#include "StringEmailAddress.h"
+#include "core/FreshIdentifier.h"
+#include "core/StringEmailAddress.h"
 #include "core/Log.h"
 #include "storage/DatabaseDates.h"
 #include "storage/QVDatabase.h"

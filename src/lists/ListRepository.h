@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "ListContactEntity.h"
 #include "ListEntities.h"
 #include "storage/BaseRepository.h"

@@ -6,7 +6,7 @@
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "statistics/ActivityCampaignRepository.h"
 
 #include "ChangeFileFixtures.h"

@@ -1,6 +1,6 @@
 #include "ColumnManagerListTableView.h"
 
-#include "lists/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 #include "lists/ListEntities.h"
 
 void ColumnManagerListTableView::initEntitiesWithContactFields(

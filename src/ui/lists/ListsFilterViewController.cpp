@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/QVThreadManager.h"
 #include "core/Strings.h"
-#include "lists/FreshIdentifier.h"
+#include "core/FreshIdentifier.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 #include "ui/kit/FontManager.h"

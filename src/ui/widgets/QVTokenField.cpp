@@ -8,7 +8,7 @@
 #include "html/FieldMergeTag.h"
 #include "html/TagBuilder.h"
 #include "html/TagTemplate.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/FontManagerCreateCampaign.h"
 #include "ui/kit/KitImages.h"

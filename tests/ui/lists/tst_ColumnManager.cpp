@@ -1,6 +1,6 @@
 // The list column manager popin and its field table.
 #include "ScreenGrab.h"
-#include "lists/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 #include "lists/ListEntities.h"
 #include "ui/kit/TooltipButton.h"
 #include "ui/lists/ColumnManagerListPopinController.h"

@@ -1,7 +1,7 @@
 // The recipients grid's field table: names made unique when an edit ends, and Return.
 #include "ScreenGrab.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
-#include "lists/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 #include "ui/recipients/ColumnManagerGridCampaignTableView.h"
 
 #include <QTest>
