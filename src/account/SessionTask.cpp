@@ -2,7 +2,10 @@
 
 #include <utility>
 
-SessionTask::SessionTask(std::shared_ptr<StoreManager> storeManager) : m_storeManager(std::move(storeManager)) {}
+SessionTask::SessionTask(std::shared_ptr<StoreManager> storeManager)
+    : m_storeManager(std::move(storeManager))
+{
+}
 
 std::shared_ptr<StoreManager> SessionTask::storeManager() const
 {

@@ -1,7 +1,7 @@
 #include "BaseRecipientObject.h"
 
-#include "core/UUIDShort.h"
 #include "core/EmailAddress.h"
+#include "core/UUIDShort.h"
 
 #include <QDataStream>
 #include <QHash>

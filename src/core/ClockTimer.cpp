@@ -20,7 +20,8 @@ QList<ClockTimer*>& registry()
 
 } // namespace
 
-ClockTimer::ClockTimer(QObject* parent) : QObject(parent)
+ClockTimer::ClockTimer(QObject* parent)
+    : QObject(parent)
 {
     m_systemTimer.setSingleShot(true);
     connect(&m_systemTimer, &QTimer::timeout, this, &ClockTimer::fire);

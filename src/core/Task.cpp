@@ -123,4 +123,3 @@ bool Task::isExecuting() const
     std::lock_guard lock(m_mutex);
     return m_isExecuting;
 }
-

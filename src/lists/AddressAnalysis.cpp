@@ -2,8 +2,8 @@
 
 #include "DomainCheck.h"
 #include "core/EmailAddress.h"
-#include "core/StringEmailAddress.h"
 #include "core/StringAdditions.h"
+#include "core/StringEmailAddress.h"
 
 #include <thread>
 #include <vector>

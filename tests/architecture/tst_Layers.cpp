@@ -96,16 +96,16 @@ struct LayerTable
         for (auto entry = table.sitsOn.cbegin(); entry != table.sitsOn.cend(); ++entry) {
             for (const QString& used : entry.value()) {
                 for (auto other = table.layerOf.cbegin(); other != table.layerOf.cend(); ++other) {
-                    if (other.key() != entry.key() && !entry.value().contains(other.key())
-                        && table.allows(used, other.key()))
+                    if (other.key() != entry.key() && !entry.value().contains(other.key()) &&
+                        table.allows(used, other.key()))
                         table.errors.append(QStringLiteral("\"%1 sits on %2\": %2 may use %3, which %1 may not")
                                                 .arg(entry.key(), used, other.key()));
                 }
             }
         }
         for (const auto& [subject, used] : nevers) {
-            const QStringList areas = table.labels.value(subject, table.layerOf.contains(subject) ? QStringList{subject}
-                                                                                                    : QStringList());
+            const QStringList areas =
+                table.labels.value(subject, table.layerOf.contains(subject) ? QStringList{subject} : QStringList());
             if (areas.isEmpty() || !table.layerOf.contains(used))
                 table.errors.append(QStringLiteral("\"%1 never uses %2\": names no area").arg(subject, used));
             for (const QString& area : areas)
@@ -211,7 +211,8 @@ QString codeOnly(const QString& text)
             at = last;
             continue;
         }
-        const bool digitSeparator = c == u'\'' && at > 0 && text.at(at - 1).isLetterOrNumber() && next.isLetterOrNumber();
+        const bool digitSeparator =
+            c == u'\'' && at > 0 && text.at(at - 1).isLetterOrNumber() && next.isLetterOrNumber();
         if ((c == u'"' || c == u'\'') && !digitSeparator) {
             for (++at; at < size && text.at(at) != c && text.at(at) != u'\n'; ++at) {
                 if (text.at(at) == u'\\')
@@ -327,8 +328,8 @@ ClassNames classNames(const QString& source)
             if (tokens.at(end).text != u"final")
                 words.append(tokens.at(end).text);
         }
-        if (end >= tokens.size() || words.isEmpty() || words.size() > 2
-            || (words.size() == 2 && !macro.match(words.first()).hasMatch()))
+        if (end >= tokens.size() || words.isEmpty() || words.size() > 2 ||
+            (words.size() == 2 && !macro.match(words.first()).hasMatch()))
             continue;
         const QString terminator = tokens.at(end).text;
         const QString name = qualified(words.last());
@@ -403,7 +404,10 @@ QStringList violations(const QString& sourceRoot, const LayerTable& table)
                     const QString to = areaOfTarget(link.captured(1));
                     if (table.layerOf.contains(to) && !table.allows(from, to))
                         found.append({relative, to,
-                                      QStringLiteral("%1:%2: %3 links %4").arg(relative).arg(number).arg(from, link.captured(0))});
+                                      QStringLiteral("%1:%2: %3 links %4")
+                                          .arg(relative)
+                                          .arg(number)
+                                          .arg(from, link.captured(0))});
                 }
                 continue;
             }
@@ -425,8 +429,9 @@ QStringList violations(const QString& sourceRoot, const LayerTable& table)
             if (!table.layerOf.contains(to))
                 unknownAreas.insert(to);
             else if (!table.allows(from, to))
-                found.append({relative, to,
-                              QStringLiteral("%1:%2: %3 includes \"%4\" of %5").arg(relative).arg(number).arg(from, name, to)});
+                found.append(
+                    {relative, to,
+                     QStringLiteral("%1:%2: %3 includes \"%4\" of %5").arg(relative).arg(number).arg(from, name, to)});
         }
     }
     // A class declared ahead must be one that the declaring area may use.
@@ -546,7 +551,7 @@ TEST(Layers, TheCheckFindsRestrictedUsesBannedAreasAndForwardDeclarationsGoingUp
                                      "namespace Routing { struct Environment; }\n"
                                      "struct Environment;\n" // another class: defined nowhere
                                      "class QString;\n"
-                                     "struct Row;\n"          // the account's Row is anonymous
+                                     "struct Row;\n" // the account's Row is anonymous
                                      "enum class Store;\n"
                                      "// class Store;\n"
                                      "const char* text = \"class Store;\";\n"
@@ -560,9 +565,11 @@ TEST(Layers, TheCheckFindsRestrictedUsesBannedAreasAndForwardDeclarationsGoingUp
     writeFile(root + "/storage/Table.h", "");
     writeFile(root + "/ui/home/Home.cpp", "#include \"storage/Table.h\"\n#include \"lists/Lists.h\"\n"
                                           "#include \"ui/widgets/Token.h\"\n");
-    writeFile(root + "/ui/lists/CMakeLists.txt", "tarvonel_add_library(ui_lists LINK tarvonel_lists tarvonel_storage)\n");
+    writeFile(root + "/ui/lists/CMakeLists.txt",
+              "tarvonel_add_library(ui_lists LINK tarvonel_lists tarvonel_storage)\n");
     writeFile(root + "/ui/widgets/Token.h", "#include \"ui/kit/Button.h\"\n#include \"html/Tag.h\"\n");
-    writeFile(root + "/ui/widgets/CMakeLists.txt", "tarvonel_add_library(ui_widgets LINK tarvonel_ui_kit tarvonel_lists)\n");
+    writeFile(root + "/ui/widgets/CMakeLists.txt",
+              "tarvonel_add_library(ui_widgets LINK tarvonel_ui_kit tarvonel_lists)\n");
     writeFile(root + "/ui/kit/Button.h", "#include \"core/Task.h\"\nclass TARVONEL_EXPORT Button;\n");
     writeFile(root + "/ui/home/Button.h", "class TARVONEL_EXPORT Button final\n{\n};\n");
     writeFile(root + "/html/Tag.h", "");
@@ -585,14 +592,13 @@ TEST(Layers, ATableThatContradictsItselfIsReported)
                                                               "ui/widgets sits on ui/kit\n"
                                                               "shell never uses core\n"
                                                               "screens:\nui/shop uses\n"));
-    EXPECT_EQ(table.errors,
-              (QStringList{
-                  "\"shell never uses core\": names no area",
-                  "\"ui/kit sits on ui/widgets\": ui/widgets is not below ui/kit",
-                  "\"ui/kit uses core\": only areas of one layer need a uses line",
-                  "\"ui/widgets sits on ui/kit\": ui/kit may use api, which ui/widgets may not",
-                  "line 10: \"uses\" is no area: is the rule misspelt?",
-                  "line 2: core is listed twice",
-                  "line 9: the label screens names no new layer",
-              }));
+    EXPECT_EQ(table.errors, (QStringList{
+                                "\"shell never uses core\": names no area",
+                                "\"ui/kit sits on ui/widgets\": ui/widgets is not below ui/kit",
+                                "\"ui/kit uses core\": only areas of one layer need a uses line",
+                                "\"ui/widgets sits on ui/kit\": ui/kit may use api, which ui/widgets may not",
+                                "line 10: \"uses\" is no area: is the rule misspelt?",
+                                "line 2: core is listed twice",
+                                "line 9: the label screens names no new layer",
+                            }));
 }
