@@ -7,6 +7,7 @@
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "ui/lists/DestiResultFilterControlView.h"
+#include "ui/lists/ListsFilterModel.h"
 #include "ui/lists/ListsFilterViewController.h"
 #include "ui/shell/popins/PopinManager.h"
 
