@@ -1,7 +1,7 @@
 #include "BaseRecipientObject.h"
 
+#include "core/EmailAddress.h"
 #include "core/UUIDShort.h"
-#include "lists/EmailAddress.h"
 
 #include <QDataStream>
 #include <QHash>

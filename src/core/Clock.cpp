@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "ClockTimer.h"
+
 #include <atomic>
 #include <limits>
 
@@ -22,6 +24,7 @@ QDateTime now()
 void set(const QDateTime& fixed)
 {
     setTime.store(fixed.isValid() ? fixed.toMSecsSinceEpoch() : NotSet, std::memory_order_relaxed);
+    ClockTimer::clockMoved();
 }
 
 void advance(qint64 milliseconds)
@@ -32,6 +35,7 @@ void advance(qint64 milliseconds)
         const qint64 base = current == NotSet ? QDateTime::currentMSecsSinceEpoch() : current;
         next = base + milliseconds;
     } while (!setTime.compare_exchange_weak(current, next, std::memory_order_relaxed));
+    ClockTimer::clockMoved();
 }
 
 void reset()

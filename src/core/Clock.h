@@ -5,7 +5,7 @@
 // The current time, read in one place so that tests can set it. The application
 // reads the system clock through it; a test fixes the time (Clock::set), moves it on
 // (Clock::advance) and gives the system clock back (Clock::reset, or a ScopedClock
-// that does it on leaving). Safe to use from any thread.
+// that does it on leaving). Safe to use from any thread. A ClockTimer follows it.
 namespace Clock {
 
 // Now, in UTC: the system clock, or the time a test set.

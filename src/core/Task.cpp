@@ -16,7 +16,7 @@ std::chrono::milliseconds toMilliseconds(double seconds)
 
 } // namespace
 
-Task::Task(std::shared_ptr<StoreManager> storeManager) : m_storeManager(std::move(storeManager)) {}
+Task::Task() = default;
 
 Task::~Task()
 {
@@ -122,19 +122,4 @@ bool Task::isExecuting() const
 {
     std::lock_guard lock(m_mutex);
     return m_isExecuting;
-}
-
-std::shared_ptr<StoreManager> Task::storeManager() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_storeManager;
-}
-
-void Task::setStoreManager(std::shared_ptr<StoreManager> storeManager)
-{
-    std::shared_ptr<StoreManager> previous;
-    {
-        std::lock_guard lock(m_mutex);
-        previous = std::exchange(m_storeManager, std::move(storeManager));
-    }
 }

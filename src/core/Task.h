@@ -8,7 +8,6 @@
 #include <optional>
 
 class DispatchQueue;
-class StoreManager;
 
 // A periodic job of an account session: `execute` runs on a serial queue of the
 // task's own ("Task Queue : <class name>"), first `delay` seconds after a start, then
@@ -25,7 +24,7 @@ class StoreManager;
 class Task : public std::enable_shared_from_this<Task>
 {
 public:
-    explicit Task(std::shared_ptr<StoreManager> storeManager);
+    Task();
     virtual ~Task();
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
@@ -49,9 +48,6 @@ public:
     // The name in the task's log lines and queue label.
     virtual QString className() const { return QStringLiteral("Task"); }
 
-    std::shared_ptr<StoreManager> storeManager() const;
-    void setStoreManager(std::shared_ptr<StoreManager> storeManager);
-
 private:
     void tick(std::uint64_t generation);
     void cancelTimerLocked();
@@ -63,5 +59,4 @@ private:
     std::uint64_t m_generation = 0;
     std::shared_ptr<DispatchQueue> m_queue;
     std::optional<std::uint64_t> m_timer;
-    std::shared_ptr<StoreManager> m_storeManager;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/Task.h"
+#include "account/SessionTask.h"
 
 // The session's sending-domain task: every 60 s, the service checks the sending
 // domains of the session's account (DomainManager::checkDomains).
-class DomainCheckTask : public Task
+class DomainCheckTask : public SessionTask
 {
 public:
-    using Task::Task;
+    using SessionTask::SessionTask;
 
     QString className() const override { return QStringLiteral("DomainCheckTask"); }
     void execute() override;

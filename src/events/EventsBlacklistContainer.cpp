@@ -2,13 +2,13 @@
 
 #include "EventsGlobal.h"
 
+#include "core/EmailAddress.h"
 #include "core/Log.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
-#include "lists/EmailAddress.h"
 #include "lists/MetadataLock.h"
 
 #include <QDateTime>

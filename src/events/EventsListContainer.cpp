@@ -2,8 +2,8 @@
 
 #include "EventsGlobal.h"
 
+#include "core/EmailAddress.h"
 #include "core/Log.h"
-#include "lists/EmailAddress.h"
 #include "lists/ListContactEntity.h"
 #include "lists/ListEntities.h"
 #include "lists/ListManager.h"

@@ -3,8 +3,8 @@
 #include "EventsGlobal.h"
 #include "EventsObject.h"
 
+#include "core/EmailAddress.h"
 #include "core/Log.h"
-#include "lists/EmailAddress.h"
 #include "core/ThreadName.h"
 
 #include <QElapsedTimer>

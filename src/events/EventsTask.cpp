@@ -27,7 +27,8 @@ EventsTask::ImportStep currentImportStep()
 } // namespace
 
 EventsTask::EventsTask(std::shared_ptr<StoreManager> storeManager)
-    : Task(std::move(storeManager)), m_lastUpdateDate(QDateTime::currentDateTimeUtc())
+    : SessionTask(std::move(storeManager))
+    , m_lastUpdateDate(QDateTime::currentDateTimeUtc())
 {
     m_observers.setSilentWhenEmpty(true);
     const std::shared_ptr<StoreManager> manager = this->storeManager();

@@ -3,8 +3,8 @@
 #include "EventsMetadataWatcher.h"
 #include "EventsTaskObserver.h"
 
+#include "account/SessionTask.h"
 #include "core/MultiDelegate.h"
-#include "core/Task.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -19,7 +19,7 @@
 // manager (the events websocket) before its timer; stopping it closes the manager
 // first, which also ends the download tries of a run in progress. Its observers are
 // held weakly and told, on the task's queue, which parents changed.
-class EventsTask : public Task
+class EventsTask : public SessionTask
 {
 public:
     explicit EventsTask(std::shared_ptr<StoreManager> storeManager);

@@ -21,7 +21,6 @@ Link::Link(const Link& other)
     , m_statusCode(other.m_statusCode)
     , m_delegate(other.m_delegate)
     , m_nameOrCategory(other.m_nameOrCategory)
-    , m_linkObject(other.m_linkObject)
 {
 }
 
@@ -36,7 +35,6 @@ Link& Link::operator=(const Link& other)
         m_statusCode = other.m_statusCode;
         m_delegate = other.m_delegate;
         m_nameOrCategory = other.m_nameOrCategory;
-        m_linkObject = other.m_linkObject;
     }
     return *this;
 }

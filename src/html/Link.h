@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-class CampaignLinkEntity;
 class LinkTester;
 
 // The activity kinds that name link kinds and statistics events. 3 to 20 are link
@@ -104,8 +103,6 @@ public:
     void setDelegate(const std::weak_ptr<LinkDelegate>& delegate) { m_delegate = delegate; }
     QString nameOrCategory() const { return m_nameOrCategory; }
     void setNameOrCategory(const QString& name) { m_nameOrCategory = name; }
-    std::shared_ptr<CampaignLinkEntity> linkObject() const { return m_linkObject; }
-    void setLinkObject(const std::shared_ptr<CampaignLinkEntity>& row) { m_linkObject = row; }
 
 private:
     bool m_isSelected = false;
@@ -115,7 +112,6 @@ private:
     std::optional<int> m_statusCode;
     std::weak_ptr<LinkDelegate> m_delegate;
     QString m_nameOrCategory;
-    std::shared_ptr<CampaignLinkEntity> m_linkObject;
     // Lets a request that ends after the link is gone leave it alone.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -1,9 +1,9 @@
 #include "AddressAnalysis.h"
 
 #include "DomainCheck.h"
-#include "EmailAddress.h"
-#include "StringEmailAddress.h"
+#include "core/EmailAddress.h"
 #include "core/StringAdditions.h"
+#include "core/StringEmailAddress.h"
 
 #include <thread>
 #include <vector>

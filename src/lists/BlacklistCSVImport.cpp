@@ -1,7 +1,7 @@
 #include "BlacklistCSVImport.h"
 
-#include "StringEmailAddress.h"
 #include "core/File.h"
+#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 
 #include <QFileInfo>

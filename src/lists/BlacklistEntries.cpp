@@ -1,7 +1,7 @@
 #include "BlacklistEntries.h"
 
-#include "EmailAddress.h"
-#include "FreshIdentifier.h"
+#include "core/EmailAddress.h"
+#include "core/FreshIdentifier.h"
 #include "core/Strings.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "ContactFilter.h"
 
-#include "EmailAddress.h"
 #include "ListManager.h"
 #include "ListRepository.h"
+#include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"

@@ -1,8 +1,8 @@
 #include "EntryTable.h"
 
-#include "FreshIdentifier.h"
-#include "StringEmailAddress.h"
+#include "core/FreshIdentifier.h"
 #include "core/Log.h"
+#include "core/StringEmailAddress.h"
 #include "storage/DatabaseDates.h"
 #include "storage/QVDatabase.h"
 #include "storage/RepositoryWork.h"

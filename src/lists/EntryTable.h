@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BlacklistEntries.h"
-#include "EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "storage/BaseRepository.h"
 
 #include <functional>

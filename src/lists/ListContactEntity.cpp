@@ -1,6 +1,6 @@
 #include "ListContactEntity.h"
 
-#include "EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"

@@ -1,6 +1,6 @@
 #include "ListRepository.h"
 
-#include "FreshIdentifier.h"
+#include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"

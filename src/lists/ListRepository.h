@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EmailAddress.h"
 #include "ListContactEntity.h"
 #include "ListEntities.h"
+#include "core/EmailAddress.h"
 #include "storage/BaseRepository.h"
 #include "storage/BulkRowWriter.h"
 #include "storage/RepositoryTables.h"

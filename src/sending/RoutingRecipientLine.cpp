@@ -1,6 +1,6 @@
 #include "RoutingRecipientLine.h"
 
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 
 #include <algorithm>
 

@@ -20,7 +20,10 @@ constexpr int WaitMs = 30'000;
 class SampleTask : public Task
 {
 public:
-    explicit SampleTask(double period = 0.05) : Task(nullptr), m_period(period) {}
+    explicit SampleTask(double period = 0.05)
+        : m_period(period)
+    {
+    }
 
     QString className() const override { return QStringLiteral("SampleTask"); }
     double interval() const override { return m_period; }

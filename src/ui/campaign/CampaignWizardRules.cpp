@@ -3,7 +3,7 @@
 #include "CampaignWizardInputs.h"
 #include "core/Log.h"
 #include "html/TagTemplate.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ColumnManagerListTableView.h"
 #include "core/Strings.h"
-#include "lists/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "ColumnManagerListTableView.h"
 
-#include "lists/ColumnManagerEntity.h"
 #include "lists/ListEntities.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 
 void ColumnManagerListTableView::initEntitiesWithContactFields(
     const QList<std::shared_ptr<ListContactFieldEntity>>& fields)

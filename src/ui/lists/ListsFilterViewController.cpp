@@ -1,14 +1,13 @@
 #include "ListsFilterViewController.h"
 
+#include "ListsFilterModel.h"
+
 #include "core/DateManager.h"
-#include "core/Dispatch.h"
+#include "core/FreshIdentifier.h"
 #include "core/Functions.h"
 #include "core/Log.h"
-#include "core/QVThreadManager.h"
 #include "core/Strings.h"
-#include "lists/FreshIdentifier.h"
 #include "lists/ListEntities.h"
-#include "lists/ListRepository.h"
 #include "ui/kit/FontManager.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -16,7 +15,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QMutex>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -55,33 +53,11 @@ int titleWidth(const QPushButton* button)
 
 } // namespace
 
-// What the recount thread holds: the panel while it lives. The thread collects the rows'
-// criteria with a hop to the main thread, where the panel is used and destroyed.
-struct ListsFilterViewController::RecountTarget
-{
-    QPointer<ListsFilterViewController> panel;
-    void run()
-    {
-        QVThreadManager::currentThreadIsCancelled();
-        QList<std::shared_ptr<ListFilterCriterionEntity>> criteria;
-        ListsFilterViewControllerDelegate* delegate = nullptr;
-        runOnMainThreadSync([&] {
-            if (panel) {
-                criteria = panel->allCriterions();
-                delegate = panel->m_delegate;
-            }
-        });
-        QVThreadManager::currentThreadIsCancelled();
-        if (delegate)
-            delegate->refreshDataWithCriterions(criteria);
-    }
-};
-
 ListsFilterViewController::ListsFilterViewController(const QString& accountID,
                                                      ListsFilterViewControllerDelegate* delegate, QWidget* parent)
     : QWidget(parent)
-    , m_accountID(accountID)
-    , m_recountTarget(std::make_shared<RecountTarget>())
+    , m_model(new ListsFilterModel(
+          accountID, [delegate] { return delegate ? delegate->listID() : QString(); }, this))
     , m_delegate(delegate)
 {
     setObjectName(QStringLiteral("ListsFilterViewController"));
@@ -90,7 +66,12 @@ ListsFilterViewController::ListsFilterViewController(const QString& accountID,
     panelPalette.setColor(QPalette::Window, QColor(250, 250, 250));
     setPalette(panelPalette);
     resize(900, kHeaderHeight);
-    m_recountTarget->panel = this;
+    m_model->setRecount([this] { return allCriterions(); },
+                        [delegate](const ListsFilterModel::Criteria& criteria) {
+                            if (delegate)
+                                delegate->refreshDataWithCriterions(criteria);
+                        });
+    connect(m_model, &ListsFilterModel::filtersChanged, this, [this] { updateFilterSelection(); });
 
     m_filterMenuButton = makeButton(QStringLiteral("UcListContacts_FilterHeaderEmpty"), this);
     m_filterMenuButton->setCheckable(true);
@@ -133,23 +114,14 @@ ListsFilterViewController::ListsFilterViewController(const QString& accountID,
 
 ListsFilterViewController::~ListsFilterViewController()
 {
-    if (!m_threadID.isEmpty())
-        QVThreadManager::threadManager().cancelThread(m_threadID);
+    delete m_model; // before the rows its recount reads
 }
 
 void ListsFilterViewController::awakeFromNib()
 {
-    auto target = m_recountTarget;
-    m_threadID = QVThreadManager::threadManager().configThreadWithTarget(target, &RecountTarget::run,
-                                                                         float(kRecountDelay));
     initControls();
     updateControls();
     updateView();
-}
-
-std::unique_ptr<ListRepository> ListsFilterViewController::openRepository() const
-{
-    return std::make_unique<ListRepository>(m_delegate ? m_delegate->listID() : QString(), m_accountID);
 }
 
 void ListsFilterViewController::initControls()
@@ -160,10 +132,10 @@ void ListsFilterViewController::initControls()
     m_saveScrollButton->setMenuTitles(saveTitles, QVariantList{0, 1});
     m_saveScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
 
-    m_filters = openRepository()->allFilterUsingBlock();
+    m_model->loadFilters();
     KeyedValues<AttributedString> titles;
     QVariantList keys;
-    for (const auto& filter : m_filters) {
+    for (const auto& filter : m_model->filters()) {
         keys.append(filter->ID().toString());
         titles.insert(filter->ID().toString(), FontManager::stringWithNSString(filter->DisplayName(), 2301));
     }
@@ -174,9 +146,19 @@ void ListsFilterViewController::initControls()
 
     m_deleteButton->setEnabled(false);
     m_saveScrollButton->setEnabled(false);
-    m_cancelButton->setEnabled(bool(m_currentFilter));
+    m_cancelButton->setEnabled(bool(m_model->currentFilter()));
     m_deleteFilterButton->setEnabled(false);
-    m_filterScrollButton->setEnabled(!m_filters.isEmpty());
+    m_filterScrollButton->setEnabled(!m_model->filters().isEmpty());
+}
+
+std::shared_ptr<ListFilterEntity> ListsFilterViewController::currentFilter() const
+{
+    return m_model->currentFilter();
+}
+
+const QList<std::shared_ptr<ListFilterEntity>>& ListsFilterViewController::filters() const
+{
+    return m_model->filters();
 }
 
 double ListsFilterViewController::panelHeight() const
@@ -315,26 +297,16 @@ void ListsFilterViewController::removeAllCriterions()
     m_criterions.clear();
 }
 
-std::shared_ptr<ListFilterEntity> ListsFilterViewController::updateCurrentFilterWithID(const QString& filterID) const
-{
-    for (const auto& filter : m_filters) {
-        if (filter->ID().toString() == filterID)
-            return filter;
-    }
-    return nullptr;
-}
-
 void ListsFilterViewController::loadFilter(const QString& filterID)
 {
     m_deleteButton->setEnabled(true);
-    m_currentFilter = updateCurrentFilterWithID(filterID);
-    m_cancelButton->setEnabled(bool(m_currentFilter));
+    const ListsFilterModel::Criteria saved = m_model->selectFilter(filterID);
+    m_cancelButton->setEnabled(bool(m_model->currentFilter()));
     m_deleteFilterButton->setEnabled(true);
     removeAllCriterions();
     showCriteriaArea();
     const Row::FieldMap fields = fieldMap();
-    // Read first: the repository calls back on its own queue, the rows live on this thread.
-    for (const auto& criterion : openRepository()->filterCriteriaWithFilterID(filterID)) {
+    for (const auto& criterion : saved) {
         // A criterion on a field the list no longer has is left out.
         if (criterion->Target() == Row::emailTarget() || fields.contains(criterion->Target()))
             appendRow(criterion);
@@ -358,14 +330,14 @@ void ListsFilterViewController::selectedItem(ScrollButton* button)
     const int key = button->selectedKey().toInt();
     button->unselectAll();
     button->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SaveFilterMenu")));
-    if (key == 0 && m_currentFilter) {
+    if (key == 0 && m_model->currentFilter()) {
         saveFilterWithName(QString());
     } else {
         if (key == 1)
-            m_currentFilter.reset();
+            m_model->clearCurrentFilter();
         askForName();
     }
-    m_cancelButton->setEnabled(bool(m_currentFilter));
+    m_cancelButton->setEnabled(bool(m_model->currentFilter()));
 }
 
 void ListsFilterViewController::askForName()
@@ -378,10 +350,7 @@ void ListsFilterViewController::askForName()
     popin->setCaption(Strings::text(QStringLiteral("UcListContactsCreateFilter_LblNameNewFiltering")));
     popin->setYes(Strings::text(QStringLiteral("UcListContactsCreateFilter_BtnOk")));
     popin->setNo(Strings::text(QStringLiteral("UcListContactsCreateFilter_BtnCancel")));
-    QStringList names;
-    for (const auto& filter : std::as_const(m_filters))
-        names.append(filter->DisplayName());
-    popin->setForbiddenNames(names);
+    popin->setForbiddenNames(m_model->filterNames());
     popin->setTag(0);
     popin->setEditNameDelegate(this);
     m_namePopin = popin;
@@ -405,54 +374,37 @@ void ListsFilterViewController::createNewFilterWithName(const QString& name)
 {
     if (m_criterions.isEmpty())
         return;
-    m_currentFilter = std::make_shared<ListFilterEntity>();
-    m_currentFilter->setDisplayName(name);
+    m_model->startNewFilter(name);
     // Copies: the criteria rows of the filter they were loaded from stay as they were.
-    for (Row* row : std::as_const(m_criterions)) {
-        auto criterion = row->saveCriterion();
-        criterion->setFilter_ID(m_currentFilter->ID().toString());
-        criterion->setID(freshRowIdentifier());
-    }
+    for (Row* row : std::as_const(m_criterions))
+        row->saveCriterion()->setID(freshRowIdentifier());
 }
 
 void ListsFilterViewController::saveFilterWithName(const QString& name)
 {
     if (m_criterions.isEmpty())
         return;
-    if (!m_currentFilter) {
-        m_currentFilter = std::make_shared<ListFilterEntity>();
-        m_currentFilter->setDisplayName(name);
-    }
-    const QString filterID = m_currentFilter->ID().toString();
-    QList<std::shared_ptr<ListFilterCriterionEntity>> criteria;
-    for (Row* row : std::as_const(m_criterions)) {
-        auto criterion = row->saveCriterion();
-        criterion->setFilter_ID(filterID);
-        criteria.append(criterion);
-    }
-    if (!m_filters.contains(m_currentFilter))
-        m_filters.append(m_currentFilter);
-    auto repository = openRepository();
-    if (!repository->insertOrReplaceFilterStat(*m_currentFilter) ||
-        !repository->deleteAllFilterCriterionWithFilterID(filterID) ||
-        !repository->insertOrReplaceBulkFilterCriterion(criteria))
-        QV_LOG_ERROR("FILTER SAVE FAILED : %1", filterID);
+    ListsFilterModel::Criteria criteria;
+    for (Row* row : std::as_const(m_criterions))
+        criteria.append(row->saveCriterion());
+    m_model->saveFilter(name, criteria);
     m_cancelButton->setEnabled(true);
 }
 
 void ListsFilterViewController::updateFilterSelection()
 {
-    if (!m_filters.isEmpty()) {
+    const std::shared_ptr<ListFilterEntity> current = m_model->currentFilter();
+    if (!m_model->filters().isEmpty()) {
         m_filterScrollButton->setEnabled(true);
         KeyedValues<AttributedString> titles;
         QVariantList keys;
-        for (const auto& filter : std::as_const(m_filters)) {
+        for (const auto& filter : m_model->filters()) {
             keys.append(filter->ID().toString());
             titles.insert(filter->ID().toString(), FontManager::stringWithNSString(filter->DisplayName(), 2301));
         }
         m_filterScrollButton->setMenuTitles(titles, keys);
-        if (m_currentFilter)
-            m_filterScrollButton->selectItemWithKey(m_currentFilter->ID().toString());
+        if (current)
+            m_filterScrollButton->selectItemWithKey(current->ID().toString());
         else
             m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
     } else {
@@ -460,7 +412,7 @@ void ListsFilterViewController::updateFilterSelection()
         m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
         m_filterScrollButton->setEnabled(false);
     }
-    m_deleteFilterButton->setEnabled(bool(m_currentFilter));
+    m_deleteFilterButton->setEnabled(bool(current));
 }
 
 void ListsFilterViewController::actionOpenFilterMenu()
@@ -478,7 +430,7 @@ void ListsFilterViewController::actionDeleteFilter()
 {
     m_filterScrollButton->unselectAll();
     m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
-    m_currentFilter.reset();
+    m_model->clearCurrentFilter();
     removeAllCriterions();
     setCountCriterion(0);
     updateView();
@@ -496,9 +448,10 @@ void ListsFilterViewController::actionCancelModification()
 
 void ListsFilterViewController::actionDeleteAll()
 {
+    const std::shared_ptr<ListFilterEntity> current = m_model->currentFilter();
     const QString caption =
-        m_currentFilter ? Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessage")).arg(m_currentFilter->DisplayName())
-                        : Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessageEmpty"));
+        current ? Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessage")).arg(current->DisplayName())
+                : Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessageEmpty"));
     QPointer<ListsFilterViewController> self(this);
     ChoicePopinController::displayWithTitle(
         Strings::text(QStringLiteral("UcListContacts_RemoveFilterTitle")), caption,
@@ -516,15 +469,9 @@ void ListsFilterViewController::confirmRemoval()
     removeAllCriterions();
     setCountCriterion(0);
     updateView();
-    if (m_currentFilter) {
-        const QString filterID = m_currentFilter->ID().toString();
-        auto repository = openRepository();
-        if (!repository->deleteFilter(*m_currentFilter) || !repository->deleteAllFilterCriterionWithFilterID(filterID))
-            QV_LOG_ERROR("FILTER REMOVAL FAILED : %1", filterID);
-        m_filters.removeAll(m_currentFilter);
-        m_currentFilter.reset();
+    if (m_model->currentFilter()) {
+        m_model->removeCurrentFilter(); // the filter selection follows
         m_cancelButton->setEnabled(false);
-        updateFilterSelection();
     }
     newValueInCriterion();
 }
@@ -562,7 +509,7 @@ void ListsFilterViewController::removeCriterion(Row* row)
 
 void ListsFilterViewController::newValueInCriterion()
 {
-    QVThreadManager::threadManager().startThread(m_threadID);
+    m_model->criteriaChanged();
 }
 
 QList<std::shared_ptr<ListFilterCriterionEntity>> ListsFilterViewController::allCriterions()
@@ -571,7 +518,8 @@ QList<std::shared_ptr<ListFilterCriterionEntity>> ListsFilterViewController::all
     QElapsedTimer timer;
     timer.start();
     QList<std::shared_ptr<ListFilterCriterionEntity>> criteria;
-    const QString filterID = m_currentFilter ? m_currentFilter->ID().toString() : QString();
+    const std::shared_ptr<ListFilterEntity> current = m_model->currentFilter();
+    const QString filterID = current ? current->ID().toString() : QString();
     for (Row* row : std::as_const(m_criterions)) {
         auto criterion = row->saveCriterion();
         criterion->setFilter_ID(filterID);
@@ -579,11 +527,6 @@ QList<std::shared_ptr<ListFilterCriterionEntity>> ListsFilterViewController::all
     }
     QV_LOG_VERBOSE("Criterion save in %1s for refresh", double(timer.nsecsElapsed()) / 1e9);
     return criteria;
-}
-
-void ListsFilterViewController::refreshDataWithCriterions()
-{
-    m_recountTarget->run();
 }
 
 QStringList ListsFilterViewController::boolValuesForContactFieldID(const QString& fieldID)

@@ -14,7 +14,7 @@
 class ListContactFieldEntity;
 class ListFilterCriterionEntity;
 class ListFilterEntity;
-class ListRepository;
+class ListsFilterModel;
 class QPushButton;
 class QScrollArea;
 
@@ -40,6 +40,8 @@ public:
 // The folding targeting panel above a list's contacts grid: rows of criteria, the list's
 // saved filters (load, save, save under a new name, remove) kept in the list's database,
 // and, one second after the last change, the current criteria handed to the delegate.
+// The saved filters and the recount are its model's (ListsFilterModel); the panel holds
+// the widgets.
 class ListsFilterViewController : public QWidget,
                                   public ScrollButtonDelegate,
                                   public ListsFilterCriterionContactsViewControllerDelegate,
@@ -51,7 +53,6 @@ public:
     static constexpr int kHeaderHeight = 32;
     static constexpr int kControlsHeight = 38;
     static constexpr int kCriteriaBarHeight = 30;
-    static constexpr double kRecountDelay = 1.0;
 
     // The account whose list the delegate names.
     ListsFilterViewController(const QString& accountID, ListsFilterViewControllerDelegate* delegate,
@@ -87,8 +88,9 @@ public:
 
     // State and controls, for the host and the tests.
     const QList<ListsFilterCriterionContactsViewController*>& criterions() const { return m_criterions; }
-    std::shared_ptr<ListFilterEntity> currentFilter() const { return m_currentFilter; }
-    const QList<std::shared_ptr<ListFilterEntity>>& filters() const { return m_filters; }
+    std::shared_ptr<ListFilterEntity> currentFilter() const;
+    const QList<std::shared_ptr<ListFilterEntity>>& filters() const;
+    ListsFilterModel* model() const { return m_model; }
     QPushButton* filterMenuButton() const { return m_filterMenuButton; }
     QPushButton* addCriterionButton() const { return m_addCriterionButton; }
     ScrollButton* filterScrollButton() const { return m_filterScrollButton; }
@@ -105,8 +107,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct RecountTarget;
-
     void initControls();
     void updateControls();
     void updateView();
@@ -116,18 +116,12 @@ private:
     void removeAllCriterions();
     ListsFilterCriterionContactsViewController* appendRow(std::shared_ptr<ListFilterCriterionEntity> criterion);
     ListsFilterCriterionContactsViewController::FieldMap fieldMap() const;
-    std::shared_ptr<ListFilterEntity> updateCurrentFilterWithID(const QString& filterID) const;
     void loadFilter(const QString& filterID);
     void createNewFilterWithName(const QString& name);
     void saveFilterWithName(const QString& name);
     void askForName();
-    std::unique_ptr<ListRepository> openRepository() const;
-    // The recount's work, on the recount thread.
-    void refreshDataWithCriterions();
 
-    QString m_accountID;
-    QString m_threadID;
-    std::shared_ptr<RecountTarget> m_recountTarget;
+    ListsFilterModel* m_model = nullptr;
     QPushButton* m_filterMenuButton = nullptr;
     QWidget* m_controlsView = nullptr;
     QPushButton* m_addCriterionButton = nullptr;
@@ -142,8 +136,6 @@ private:
     QList<ListsFilterCriterionContactsViewController*> m_criterions;
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_contentScrollView = nullptr;
-    std::shared_ptr<ListFilterEntity> m_currentFilter;
-    QList<std::shared_ptr<ListFilterEntity>> m_filters;
     ListsFilterViewControllerDelegate* m_delegate = nullptr;
     std::weak_ptr<EditNamePopinController> m_namePopin;
     int m_countCriterion = 0;

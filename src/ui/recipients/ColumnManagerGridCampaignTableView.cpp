@@ -1,7 +1,7 @@
 #include "ColumnManagerGridCampaignTableView.h"
 
 #include "campaigns/CampaignRecipientFieldEntity.h"
-#include "lists/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 
 void ColumnManagerGridCampaignTableView::initEntitiesWithRecipientFields(
     const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)

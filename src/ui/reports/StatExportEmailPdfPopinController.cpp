@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "graphics/ImageData.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/ImageView.h"

@@ -17,7 +17,7 @@
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "graphics/ColorSystem.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"

@@ -1,7 +1,8 @@
 #include "ColumnManagerTableView.h"
 
+#include "ColumnManagerEntity.h"
+
 #include "core/Strings.h"
-#include "lists/ColumnManagerEntity.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StatusIcons.h"
 #include "ui/kit/TooltipButton.h"

@@ -1,11 +1,11 @@
 // The list column manager popin and its field table.
 #include "ScreenGrab.h"
-#include "lists/ColumnManagerEntity.h"
 #include "lists/ListEntities.h"
 #include "ui/kit/TooltipButton.h"
 #include "ui/lists/ColumnManagerListPopinController.h"
 #include "ui/lists/ColumnManagerListTableView.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 #include "ui/widgets/ScrollButton.h"
 #include "ui/widgets/TableCellViews.h"
 

@@ -1,11 +1,13 @@
 // The targeting panel of a list and its criterion rows, over a real List.db.
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
+#include "core/Clock.h"
 #include "core/FileSystem.h"
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "ui/lists/DestiResultFilterControlView.h"
+#include "ui/lists/ListsFilterModel.h"
 #include "ui/lists/ListsFilterViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 
@@ -306,17 +308,23 @@ void tst_ListsFilterPanel::showsThreeCriteria()
 
 void tst_ListsFilterPanel::aBurstOfKeystrokesGivesOneRecount()
 {
+    const Clock::ScopedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
     auto panel = makePanel();
     panel->actionAddCriterion();
     QLineEdit* field = panel->criterions().at(0)->primaryOperandTextField();
     for (const char* key : {"a", "b", "c"}) {
         QTest::keyClicks(field, QString::fromLatin1(key));
-        QTest::qWait(200);
+        Clock::advance(200);
     }
-    QTest::qWait(600);
-    QCOMPARE(m_host->recounts.load(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 3000);
-    QTest::qWait(1500);
+    Clock::advance(799);
+    QVERIFY(panel->model()->isRecountPending());
+    Clock::advance(1);
+    QVERIFY(!panel->model()->isRecountPending());
+    // The recount's own thread, not a delay, is what is waited for.
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 5000);
+    Clock::advance(5000);
+    QCoreApplication::processEvents();
+    QVERIFY(!panel->model()->isRecountPending());
     QCOMPARE(m_host->recounts.load(), 1);
     QMutexLocker lock(&m_host->mutex);
     QCOMPARE(m_host->lastOperands, QStringList{QStringLiteral("abc")});
@@ -324,6 +332,7 @@ void tst_ListsFilterPanel::aBurstOfKeystrokesGivesOneRecount()
 
 void tst_ListsFilterPanel::removingTheLoadedFilterDeletesItsRows()
 {
+    const Clock::ScopedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
     auto panel = makePanel();
     addAgeAndSubscribed(*panel);
     save(*panel, 0, QStringLiteral("Kept a moment"));
@@ -334,7 +343,8 @@ void tst_ListsFilterPanel::removingTheLoadedFilterDeletesItsRows()
     QVERIFY(!panel->filterScrollButton()->isEnabled());
     QVERIFY(repository().allFilterUsingBlock().isEmpty());
     QVERIFY(repository().filterCriteriaWithFilterID(filterID).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 3000);
+    Clock::advance(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->recounts.load(), 1, 5000);
 }
 
 void tst_ListsFilterPanel::rowsOnAFieldThatIsGoneAreDropped()

@@ -1,8 +1,8 @@
 // The recipients grid's field table: names made unique when an edit ends, and Return.
 #include "ScreenGrab.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
-#include "lists/ColumnManagerEntity.h"
 #include "ui/recipients/ColumnManagerGridCampaignTableView.h"
+#include "ui/widgets/ColumnManagerEntity.h"
 
 #include <QTest>
 

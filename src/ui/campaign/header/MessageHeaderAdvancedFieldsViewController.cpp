@@ -4,7 +4,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/Separators.h"
 #include "ui/kit/StyledLabel.h"

@@ -12,7 +12,7 @@
 #include "core/DateFormatter.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
-#include "lists/EmailAddress.h"
+#include "core/EmailAddress.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomColoredView.h"

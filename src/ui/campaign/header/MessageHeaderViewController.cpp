@@ -16,7 +16,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/FontManager.h"
 #include "graphics/ImageColor.h"
-#include "lists/StringEmailAddress.h"
+#include "core/StringEmailAddress.h"
 #include "ui/kit/KitImages.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/shell/toolbar/Toolbar.h"

@@ -1,6 +1,6 @@
 #include "FreshIdentifier.h"
 
-#include "core/UUIDShort.h"
+#include "UUIDShort.h"
 
 #include <QRandomGenerator>
 #include <QUuid>

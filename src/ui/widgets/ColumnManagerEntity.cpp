@@ -1,6 +1,6 @@
 #include "ColumnManagerEntity.h"
 
-#include "FreshIdentifier.h"
+#include "core/FreshIdentifier.h"
 #include "core/Strings.h"
 
 #include <QLocale>

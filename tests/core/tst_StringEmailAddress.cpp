@@ -1,5 +1,5 @@
-#include "lists/EmailAddress.h"
-#include "lists/StringEmailAddress.h"
+#include "core/EmailAddress.h"
+#include "core/StringEmailAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,132 @@
+#include "ListsFilterModel.h"
+
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/QVThreadManager.h"
+#include "lists/ListEntities.h"
+#include "lists/ListRepository.h"
+
+#include <QPointer>
+
+// What the recount thread holds: the model while it lives. The thread reads the criteria
+// with a hop to the main thread, where the model is used and destroyed.
+struct ListsFilterModel::RecountTarget
+{
+    QPointer<ListsFilterModel> model;
+    void run()
+    {
+        QVThreadManager::currentThreadIsCancelled();
+        Criteria criteria;
+        std::function<void(const Criteria&)> recount;
+        runOnMainThreadSync([&] {
+            if (model && model->m_criteria && model->m_recount) {
+                criteria = model->m_criteria();
+                recount = model->m_recount;
+            }
+        });
+        QVThreadManager::currentThreadIsCancelled();
+        if (recount)
+            recount(criteria);
+    }
+};
+
+ListsFilterModel::ListsFilterModel(const QString& accountID, std::function<QString()> listID, QObject* parent)
+    : QObject(parent)
+    , m_accountID(accountID)
+    , m_listID(std::move(listID))
+    , m_recountTarget(std::make_shared<RecountTarget>())
+{
+    m_recountTarget->model = this;
+    m_threadID = QVThreadManager::threadManager().configThreadWithTarget(m_recountTarget, &RecountTarget::run);
+    connect(&m_recountTimer, &ClockTimer::timeout, this, &ListsFilterModel::startRecount);
+}
+
+ListsFilterModel::~ListsFilterModel()
+{
+    QVThreadManager::threadManager().cancelThread(m_threadID);
+}
+
+void ListsFilterModel::setRecount(std::function<Criteria()> criteria, std::function<void(const Criteria&)> recount)
+{
+    m_criteria = std::move(criteria);
+    m_recount = std::move(recount);
+}
+
+std::unique_ptr<ListRepository> ListsFilterModel::openRepository() const
+{
+    return std::make_unique<ListRepository>(m_listID ? m_listID() : QString(), m_accountID);
+}
+
+void ListsFilterModel::loadFilters()
+{
+    m_filters = openRepository()->allFilterUsingBlock();
+    m_currentFilter.reset();
+}
+
+QStringList ListsFilterModel::filterNames() const
+{
+    QStringList names;
+    for (const Filter& filter : m_filters)
+        names.append(filter->DisplayName());
+    return names;
+}
+
+ListsFilterModel::Criteria ListsFilterModel::selectFilter(const QString& filterID)
+{
+    m_currentFilter.reset();
+    for (const Filter& filter : std::as_const(m_filters)) {
+        if (filter->ID().toString() == filterID)
+            m_currentFilter = filter;
+    }
+    return openRepository()->filterCriteriaWithFilterID(filterID);
+}
+
+void ListsFilterModel::startNewFilter(const QString& name)
+{
+    m_currentFilter = std::make_shared<ListFilterEntity>();
+    m_currentFilter->setDisplayName(name);
+}
+
+void ListsFilterModel::saveFilter(const QString& name, const Criteria& criteria)
+{
+    if (criteria.isEmpty())
+        return;
+    if (!m_currentFilter)
+        startNewFilter(name);
+    const QString filterID = m_currentFilter->ID().toString();
+    for (const auto& criterion : criteria)
+        criterion->setFilter_ID(filterID);
+    const bool added = !m_filters.contains(m_currentFilter);
+    if (added)
+        m_filters.append(m_currentFilter);
+    auto repository = openRepository();
+    if (!repository->insertOrReplaceFilterStat(*m_currentFilter) ||
+        !repository->deleteAllFilterCriterionWithFilterID(filterID) ||
+        !repository->insertOrReplaceBulkFilterCriterion(criteria))
+        QV_LOG_ERROR("FILTER SAVE FAILED : %1", filterID);
+    if (added)
+        emit filtersChanged();
+}
+
+void ListsFilterModel::removeCurrentFilter()
+{
+    if (!m_currentFilter)
+        return;
+    const QString filterID = m_currentFilter->ID().toString();
+    auto repository = openRepository();
+    if (!repository->deleteFilter(*m_currentFilter) || !repository->deleteAllFilterCriterionWithFilterID(filterID))
+        QV_LOG_ERROR("FILTER REMOVAL FAILED : %1", filterID);
+    m_filters.removeAll(m_currentFilter);
+    m_currentFilter.reset();
+    emit filtersChanged();
+}
+
+void ListsFilterModel::criteriaChanged()
+{
+    m_recountTimer.start(kRecountDelayMs);
+}
+
+void ListsFilterModel::startRecount()
+{
+    QVThreadManager::threadManager().startThread(m_threadID);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/ClockTimer.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ListFilterCriterionEntity;
+class ListFilterEntity;
+class ListRepository;
+
+// The work of a list's targeting panel, without its widgets: the list's saved filters
+// (read, saved, removed in the list's database), the filter being edited, and the recount
+// that runs on a worker thread one second (on the core clock) after the last change of
+// the criteria, so that only the last of a burst of changes counts the contacts.
+class ListsFilterModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Criteria = QList<std::shared_ptr<ListFilterCriterionEntity>>;
+    using Filter = std::shared_ptr<ListFilterEntity>;
+    static constexpr qint64 kRecountDelayMs = 1000;
+
+    // The filters are those of the list `listID` names when they are read or written.
+    ListsFilterModel(const QString& accountID, std::function<QString()> listID, QObject* parent = nullptr);
+    ~ListsFilterModel() override;
+
+    // What a recount reads, on the main thread (the criteria in screen order), and what it
+    // hands them to, on its own thread (which stops at QVThreadManager's cancellation checks).
+    void setRecount(std::function<Criteria()> criteria, std::function<void(const Criteria&)> recount);
+
+    // Reads the list's saved filters; none is current.
+    void loadFilters();
+    const QList<Filter>& filters() const { return m_filters; }
+    QStringList filterNames() const;
+    Filter currentFilter() const { return m_currentFilter; }
+
+    // Makes the saved filter of that ID current (none when there is none) and answers its
+    // saved criteria.
+    Criteria selectFilter(const QString& filterID);
+    void clearCurrentFilter() { m_currentFilter.reset(); }
+    // A new current filter of that name, not saved yet.
+    void startNewFilter(const QString& name);
+    // Writes the criteria as the current filter's (a new filter of that name when none is
+    // current), in order, in place of its saved ones. No criteria: nothing is written.
+    void saveFilter(const QString& name, const Criteria& criteria);
+    // Removes the current filter and its criteria from the list's database; none is current.
+    void removeCurrentFilter();
+
+    // The criteria changed: the recount runs kRecountDelayMs after the last change.
+    void criteriaChanged();
+    bool isRecountPending() const { return m_recountTimer.isActive(); }
+
+signals:
+    // A filter was added to the saved filters, or removed from them.
+    void filtersChanged();
+
+private:
+    struct RecountTarget;
+
+    std::unique_ptr<ListRepository> openRepository() const;
+    void startRecount();
+
+    QString m_accountID;
+    std::function<QString()> m_listID;
+    std::function<Criteria()> m_criteria;
+    std::function<void(const Criteria&)> m_recount;
+    QList<Filter> m_filters;
+    Filter m_currentFilter;
+    ClockTimer m_recountTimer;
+    std::shared_ptr<RecountTarget> m_recountTarget;
+    QString m_threadID;
+};

@@ -1,0 +1,107 @@
+// The targeting panel's model: its recount follows the core clock, so the test moves the
+// clock on instead of waiting for the debounce.
+#include "core/Clock.h"
+#include "lists/ListEntities.h"
+#include "ui/lists/ListsFilterModel.h"
+
+#include <QMutex>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+
+// The recounts a model hands on, from its recount thread.
+struct Recounts
+{
+    std::atomic<int> count{0};
+    QMutex mutex;
+    QStringList lastOperands;
+
+    void operator()(const ListsFilterModel::Criteria& criteria)
+    {
+        QMutexLocker lock(&mutex);
+        lastOperands.clear();
+        for (const auto& criterion : criteria)
+            lastOperands.append(criterion->PrimaryOperand());
+        ++count;
+    }
+};
+
+} // namespace
+
+class tst_ListsFilterModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recountsOnceASecondAfterTheLastChange();
+    void aModelGoneBeforeItsRecountCountsNothing();
+
+private:
+    // A model whose criteria are one criterion of the typed text.
+    static std::unique_ptr<ListsFilterModel> makeModel(Recounts& recounts, const QString& typed)
+    {
+        auto model = std::make_unique<ListsFilterModel>(QStringLiteral("acc1"), [] { return QStringLiteral("list"); });
+        model->setRecount(
+            [&typed] {
+                auto criterion = std::make_shared<ListFilterCriterionEntity>();
+                criterion->setPrimaryOperand(typed);
+                return ListsFilterModel::Criteria{criterion};
+            },
+            [&recounts](const ListsFilterModel::Criteria& criteria) { recounts(criteria); });
+        return model;
+    }
+};
+
+void tst_ListsFilterModel::recountsOnceASecondAfterTheLastChange()
+{
+    const Clock::ScopedClock clock(kMorning);
+    Recounts recounts;
+    QString typed;
+    auto model = makeModel(recounts, typed);
+
+    for (const QString& text : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")}) {
+        typed = text;
+        model->criteriaChanged();
+        Clock::advance(300);
+    }
+    Clock::advance(999 - 300); // 999 ms after the last change
+    QVERIFY(model->isRecountPending());
+    QCoreApplication::processEvents();
+    QCOMPARE(recounts.count.load(), 0);
+
+    Clock::advance(1);
+    QVERIFY(!model->isRecountPending());
+    QTRY_COMPARE_WITH_TIMEOUT(recounts.count.load(), 1, 5000);
+    {
+        QMutexLocker lock(&recounts.mutex);
+        QCOMPARE(recounts.lastOperands, QStringList{QStringLiteral("abc")});
+    }
+
+    // A later change counts again, with what is shown then.
+    typed = QStringLiteral("abcd");
+    model->criteriaChanged();
+    Clock::advance(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(recounts.count.load(), 2, 5000);
+    QMutexLocker lock(&recounts.mutex);
+    QCOMPARE(recounts.lastOperands, QStringList{QStringLiteral("abcd")});
+}
+
+void tst_ListsFilterModel::aModelGoneBeforeItsRecountCountsNothing()
+{
+    const Clock::ScopedClock clock(kMorning);
+    Recounts recounts;
+    QString typed = QStringLiteral("a");
+    auto model = makeModel(recounts, typed);
+    model->criteriaChanged();
+    model.reset();
+    Clock::advance(5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(recounts.count.load(), 0);
+}
+
+QTEST_MAIN(tst_ListsFilterModel)
+#include "tst_ListsFilterModel.moc"
