@@ -104,7 +104,9 @@ TEST_F(Indexes, TheFirstBuildIndexesEveryObjectFolderAndWritesTheFile)
     EXPECT_EQ(indexer->allKeys(), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
     EXPECT_EQ(entry(*indexer, QStringLiteral("c2"))->displayName(), QStringLiteral("Newsletter"));
     EXPECT_EQ(entry(*indexer, QStringLiteral("c2"))->accountID(), QStringLiteral("acc1"));
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to read index file due to :")));
+    // A first build is not a fault: no index file yet is said at info level.
+    EXPECT_FALSE(log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to read index file")));
+    EXPECT_TRUE(log.has(QVLog::Info, QStringLiteral("[aid:acc1-INDEX|FolderItem] No index file yet")));
     // Two folders built; the plain file, the hidden folder, ".index" and the link skipped.
     EXPECT_TRUE(log.has(QVLog::Info, QStringLiteral("[aid:acc1-INDEX|FolderItem] 2 item(s) built and 3 skipped")));
     EXPECT_EQ(fileObjects().keys(), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
