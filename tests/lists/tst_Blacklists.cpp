@@ -312,3 +312,37 @@ TEST_F(BlacklistFixture, TheAddressColumnIsFoundByHeaderOrByItsValues)
 }
 
 } // namespace
+
+namespace {
+
+// Counts left behind by a run stopped between the entries and the metadata are taken
+// again from the database when the blacklist is loaded.
+TEST_F(BlacklistFixture, MetadataCountsFollowTheDatabaseOnLoad)
+{
+    const auto blacklist = defaultBlacklist();
+    ASSERT_TRUE(blacklist);
+    BlacklistRepository repository(blacklist->getID(), kAccount);
+    BlacklistRepository::Unsubscribers entries;
+    for (int i = 0; i < 3; ++i) {
+        auto entry = std::make_shared<BlacklistUnsubscriberEntity>();
+        entry->setObject(QStringLiteral("u%1").arg(i), QStringLiteral("LocalPart"));
+        entry->setObject(QStringLiteral("x.fr"), QStringLiteral("Domain"));
+        entries.append(entry);
+    }
+    ASSERT_TRUE(repository.insertOrReplaceUnsubscribers(entries));
+    blacklist->setUnsubscribersCount(1);
+    blacklist->setComplaintsCount(7);
+    ASSERT_TRUE(blacklist->saveToMetadata());
+
+    const auto loaded = BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->UnsubscribersCount(), 3);
+    EXPECT_EQ(loaded->ComplaintsCount(), 0);
+    // Stored too: a plain read of the file agrees.
+    const auto again = BlacklistMetadata::initWithPath(
+        loaded->path() + u'/' + BaseMetadataObject::metadataFileName(), kAccount);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->UnsubscribersCount(), 3);
+}
+
+} // namespace
