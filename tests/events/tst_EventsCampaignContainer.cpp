@@ -282,14 +282,14 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
         run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
         run.consolidate();
     };
-    {
+    auto execute = [&databasePath](const char* sql) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        const bool done = sqlite3_open(QFile::encodeName(databasePath).constData(), &db) == SQLITE_OK
+                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
-    }
+        return done;
+    };
+    ASSERT_TRUE(execute("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
     runOnce();
     EXPECT_EQ(m_total->openCount, 0);
     EXPECT_EQ(m_total->clickCount, 0);
@@ -297,12 +297,7 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
     EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 0);
     EXPECT_EQ(BlacklistRepository(m_blacklistIDs[0], Account).countUnsubscribers(), 0);
 
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(execute("DROP TRIGGER refuse"));
     runOnce();
     EXPECT_EQ(m_total->openCount, 3);
     EXPECT_EQ(m_total->clickCount, 3);

@@ -155,6 +155,13 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
     domainOnly->setObject(QStringLiteral("Spam.example"), QStringLiteral("LocalPart"));
     domainOnly->setObject(QStringLiteral(""), QStringLiteral("Domain"));
     entries.append(domainOnly);
+    // Valid addresses that start as a formula or as its guard: they come back unchanged.
+    for (const char* local : {"'=x", "=y", "''z"}) {
+        auto guarded = std::make_shared<BlacklistUnsubscriberEntity>();
+        guarded->setObject(QString::fromLatin1(local), QStringLiteral("LocalPart"));
+        guarded->setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
+        entries.append(guarded);
+    }
     ASSERT_TRUE(repository.insertOrReplaceUnsubscribers(entries));
 
     const QString out = file(QStringLiteral("out.csv"));
@@ -185,6 +192,7 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
     expected.sort();
     texts.sort();
     EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(texts.contains(QStringLiteral("'=x@example.com")));
 
     // A file that cannot be written answers false and leaves nothing.
     EXPECT_FALSE(CSVExport::exportBlacklist({}, QStringLiteral(","), m_home.path() + QStringLiteral("/no/dir/x.csv"),

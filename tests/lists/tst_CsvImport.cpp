@@ -1,11 +1,9 @@
 #include "ListTestSupport.h"
 #include "SmallFileSystem.h"
 #include "core/FileSystem.h"
-#include "lists/BlacklistCSVImport.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistRepository.h"
-#include "lists/CSVExport.h"
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
 
@@ -205,37 +203,6 @@ TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
     EXPECT_FALSE(repository.unsubscriberWithEmailAddress(EmailAddress(QStringLiteral("nul@x.fr"))));
 }
 
-// An unsubscriber whose address starts with "'" goes out guarded and comes back
-// unchanged, so the person is never mailed again by mistake.
-TEST_F(BlacklistCsv, AnExportReadsBackTheStoredAddresses)
-{
-    const auto target = blacklist();
-    ASSERT_TRUE(target);
-    BlacklistRepository repository(target->getID(), kAccount);
-    BlacklistRepository::Unsubscribers entries;
-    for (const char* local : {"'=x", "=y", "''z", "plain"}) {
-        auto entry = std::make_shared<BlacklistUnsubscriberEntity>();
-        entry->setObject(QString::fromLatin1(local), QStringLiteral("LocalPart"));
-        entry->setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
-        entries.append(entry);
-    }
-    ASSERT_TRUE(repository.insertOrReplaceUnsubscribers(entries));
-    const QString out = m_dir.filePath(QStringLiteral("out.csv"));
-    ASSERT_TRUE(CSVExport::exportBlacklist(entriesAsBase(repository.allUnsubscribers()), QStringLiteral(","), out,
-                                           QStringLiteral("Default"), false));
-    BlacklistCSVImport reader;
-    reader.setSourceFile(out);
-    reader.configSeparator();
-    reader.findEmailColumn();
-    QStringList texts;
-    ASSERT_TRUE(reader.importEmailsInArray(texts));
-    QStringList expected = repository.allUnsubscriberEmails();
-    expected.sort();
-    texts.sort();
-    EXPECT_EQ(texts, expected);
-    EXPECT_TRUE(texts.contains(QStringLiteral("'=x@example.com")));
-}
-
 // An import that meets a full disk fails, and the blacklist keeps its entries, its
 // metadata and its counts: it loads as before.
 TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)
@@ -269,5 +236,7 @@ TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)
     const auto loaded = BlacklistManager::getBlacklistMetadataWithID(target->getID(), kAccount);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->UnsubscribersCount(), 2);
+    // Once room is made, the database holds what it held.
+    ASSERT_TRUE(QFile::remove(disk.path() + QStringLiteral("/filler")));
     EXPECT_EQ(BlacklistRepository(target->getID(), kAccount).countUnsubscribers(), 2);
 }
