@@ -3,6 +3,7 @@
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
 #include "statistics/ActivityGlobalRepository.h"
+#include "core/FileSystem.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include <csignal>
 #include <iostream>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -78,6 +81,16 @@ protected:
     }
 
     QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
+    // Runs a statement on the campaign's activity database, past the code under test.
+    static bool executeOnActivity(const char* sql)
+    {
+        const QString path = ActivityCampaignRepository(Campaign, Account).databasePath();
+        sqlite3* db = nullptr;
+        const bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
+    }
     // An item as a run makes it: its local version is the one stored.
     std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
     {
@@ -268,6 +281,8 @@ TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
             rows.append(fresh);
         });
         ASSERT_TRUE(activity.insertOrReplaceEmails(rows));
+        // And forget the changes counted: each case counts them as new.
+        ASSERT_TRUE(executeOnActivity("DELETE FROM ConsolidatedItems"));
     }
 }
 
@@ -276,20 +291,12 @@ TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
 // events once.
 TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLater)
 {
-    const QString databasePath = ActivityCampaignRepository(Campaign, Account).databasePath();
     auto runOnce = [&] {
         auto run = container();
         run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
         run.consolidate();
     };
-    auto execute = [&databasePath](const char* sql) {
-        sqlite3* db = nullptr;
-        const bool done = sqlite3_open(QFile::encodeName(databasePath).constData(), &db) == SQLITE_OK
-                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return done;
-    };
-    ASSERT_TRUE(execute("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    ASSERT_TRUE(executeOnActivity("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
     runOnce();
     EXPECT_EQ(m_total->openCount, 0);
     EXPECT_EQ(m_total->clickCount, 0);
@@ -297,7 +304,7 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
     EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 0);
     EXPECT_EQ(BlacklistRepository(m_blacklistIDs[0], Account).countUnsubscribers(), 0);
 
-    ASSERT_TRUE(execute("DROP TRIGGER refuse"));
+    ASSERT_TRUE(executeOnActivity("DROP TRIGGER refuse"));
     runOnce();
     EXPECT_EQ(m_total->openCount, 3);
     EXPECT_EQ(m_total->clickCount, 3);
@@ -367,4 +374,34 @@ TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
     }
     std::cout << "[ kill loop ] runs " << kRuns << ", counts checked " << 2 * kRuns << ", differences " << differences
               << std::endl;
+}
+
+namespace {
+
+using FileModesOfASession = CampaignConsolidation;
+
+} // namespace
+
+// Everything a consolidation leaves under the data folders (the global and campaign
+// activity, the bounce list, the blacklists) is its owner's only.
+TEST_F(FileModesOfASession, FoldersAre0700AndFiles0600)
+{
+    auto run = container();
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+    run.consolidate();
+    QStringList wrong;
+    QDirIterator walk(FileSystem::homeDirectory(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    int seen = 0;
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        const int expected = S_ISDIR(info.st_mode) ? 0700 : 0600;
+        if (int(info.st_mode & 0777) != expected)
+            wrong.append(QStringLiteral("%1 %2").arg(int(info.st_mode & 0777), 0, 8).arg(path));
+        ++seen;
+    }
+    EXPECT_GT(seen, 10);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
