@@ -99,10 +99,10 @@ struct ActivityConsolidatedItemRow
 
 struct ActivityConsolidationRows
 {
-    QList<ActivityConsolidatedItemRow> items;
     QList<ActivityClickRow> clicks;
     QList<ActivityTimeframeRow> timeframes;
     QList<ActivityEmailRow> emails;
     QList<ActivityEventRow> events;
     QList<ActivityOpenDurationRow> openDurations;
+    QList<ActivityConsolidatedItemRow> items;
 };
