@@ -183,7 +183,7 @@ bool StoreManager::save() const
     Error error;
     const std::optional<QByteArray> sealed = StoreFileCipher::seal(copy.toJson(), &error);
     QString reason;
-    if (!sealed || !AtomicFile::write(path, sealed->toBase64(), AtomicFile::Access::OwnerOnly, &reason)) {
+    if (!sealed || !AtomicFile::write(path, sealed->toBase64(), &reason)) {
         QV_LOG_ERROR("Unable to save store to : %1", path);
         if (!sealed)
             QV_LOG_ERROR("%1", error);

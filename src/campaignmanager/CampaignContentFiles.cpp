@@ -34,7 +34,7 @@ std::optional<QString> readUtf8(const QString& path)
 bool writeUtf8(const QString& path, const QString& text, Error* error)
 {
     QString reason;
-    if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), AtomicFile::Access::Default, &reason))
+    if (!path.isEmpty() && AtomicFile::write(path, text.toUtf8(), &reason))
         return true;
     if (error)
         *error = Error::withDescription(kDomain, 1,

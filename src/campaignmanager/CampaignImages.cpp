@@ -129,7 +129,7 @@ bool CampaignManager::copyImage(const QString& source, const QString& objectID, 
     for (const qint64 space : {1, 2, 3}) {
         const QString target = FilePath::join(imageFolderWithSendID(send.ID().toString(), editorUsed, space), fileName);
         QString reason;
-        if (!AtomicFile::write(target, data, AtomicFile::Access::Default, &reason)) {
+        if (!AtomicFile::write(target, data, &reason)) {
             QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to copy image from %2 to %3 due to : %4", indexKey(), path,
                          target, reason);
             copied = false;
@@ -269,7 +269,7 @@ QString CampaignManager::recordImage(const QByteArray& data, const CampaignSendE
     }
     const QString target = FilePath::join(imageFolderWithSend(send, space), fileName);
     QString reason;
-    if (!AtomicFile::write(target, data, AtomicFile::Access::Default, &reason)) {
+    if (!AtomicFile::write(target, data, &reason)) {
         QV_LOG_ERROR("recordImage IMG Copy failed : %1", reason);
         return QString();
     }

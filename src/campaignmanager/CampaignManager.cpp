@@ -159,11 +159,21 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
     std::shared_ptr<CampaignMetadata> metadata = metadataWithCampaignID(indexObject->uid(), accountID);
     if (!metadata)
         return nullptr;
+    auto repository = std::make_shared<CampaignRepository>(indexObject->uid(), accountID);
+    // A save stopped between the recipients and the metadata left the count behind: the
+    // database's count is the one shown.
+    const qint64 recipients = repository->countRecipient(QString());
+    if (recipients >= 0 && recipients != metadata->Count()) {
+        QV_LOG_INFO("[cid:%1] Recipient count %2 corrected to %3 from the database", indexObject->uid(),
+                    metadata->Count(), recipients);
+        metadata->setCount(recipients);
+        metadata->saveToMetadata();
+    }
     metadata->setModificationDate(Clock::now());
     auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
     manager->m_metadata = std::move(metadata);
     manager->m_importRecipients = false;
-    manager->m_repository = std::make_shared<CampaignRepository>(indexObject->uid(), accountID);
+    manager->m_repository = std::move(repository);
     manager->setPropertiesFromRepository();
     // The quick HTML editor's messages are edited by the code editor from now on;
     // the change reaches the database with the next save.

@@ -9,10 +9,11 @@
 // one or the other.
 namespace AtomicFile {
 
-enum class Access { Default, OwnerOnly };
-
-// Creates missing parent folders (owner only, see FilePath::makePath). On failure the old file is untouched, `error`
-// (when given) receives the reason and the answer is false.
-bool write(const QString& path, const QByteArray& bytes, Access access = Access::Default, QString* error = nullptr);
+// Creates missing parent folders (owner only, see FilePath::makePath); the file is the
+// owner's only (0600), as everything under the data folders. Every write, the sync and
+// the close are checked: on any failure (a full disk among them) the old file is
+// untouched, no temporary file is left, `error` (when given) receives the reason and the
+// answer is false.
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace AtomicFile

@@ -136,7 +136,7 @@ bool writeEncryptedFile(const QString& path, const QByteArray& plain, Error* err
         return false;
     }
     QString reason;
-    if (!AtomicFile::write(path, *encrypted, AtomicFile::Access::OwnerOnly, &reason)) {
+    if (!AtomicFile::write(path, *encrypted, &reason)) {
         if (error)
             *error = Error::withDescription(ErrorDomain, WriteFailed, reason);
         QV_LOG_ERROR("Cannot write encrypted file %1: %2", path, reason);

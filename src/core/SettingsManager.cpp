@@ -111,7 +111,7 @@ bool writeSettingsFile(const QString& path, const QByteArray& json, QString* err
             *error = QStringLiteral("no data root");
         return false;
     }
-    return AtomicFile::write(path, json, AtomicFile::Access::OwnerOnly, error);
+    return AtomicFile::write(path, json, error);
 }
 
 bool saveSettingsFile(const QString& path, const QByteArray& json, Error* error)

@@ -1,5 +1,4 @@
 #include "ZipArchive.h"
-#include "core/FilePath.h"
 
 #include "FilePath.h"
 
@@ -10,7 +9,11 @@
 
 #include <minizip/unzip.h>
 
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZipArchive {
 namespace {
@@ -67,6 +70,82 @@ private:
     bool m_done = false;
 };
 
+// Entries are written to temporary files beside their targets and put in place only
+// once the whole archive is read, so a failure leaves the files already in the folder
+// as they were.
+class Staging
+{
+public:
+    ~Staging()
+    {
+        for (const Entry& entry : m_entries)
+            ::unlink(QFile::encodeName(entry.staged).constData());
+    }
+    // A fresh file (owner only) beside the target; -1 when it cannot be made.
+    int create(const QString& target)
+    {
+        QByteArray staged = QFile::encodeName(target) + ".XXXXXX";
+        const int fd = ::mkostemp(staged.data(), O_CLOEXEC);
+        if (fd >= 0)
+            m_entries.push_back({staged, QFile::encodeName(target)});
+        return fd;
+    }
+    // Puts every staged file in place. When one cannot be, those already placed are
+    // undone and the old files come back.
+    bool commit()
+    {
+        struct Placed
+        {
+            QByteArray target;
+            QByteArray backup; // empty when no file was there
+        };
+        std::vector<Placed> placed;
+        bool ok = true;
+        for (const Entry& entry : m_entries) {
+            Placed step{entry.target, {}};
+            struct stat info {};
+            if (::lstat(entry.target.constData(), &info) == 0) {
+                step.backup = entry.target + ".old-XXXXXX";
+                const int fd = ::mkostemp(step.backup.data(), O_CLOEXEC);
+                if (fd < 0 || ::close(fd) != 0 || ::rename(entry.target.constData(), step.backup.constData()) != 0) {
+                    if (fd >= 0)
+                        ::unlink(step.backup.constData());
+                    ok = false;
+                    break;
+                }
+            }
+            if (::rename(entry.staged.constData(), entry.target.constData()) != 0) {
+                if (!step.backup.isEmpty())
+                    ::rename(step.backup.constData(), entry.target.constData());
+                ok = false;
+                break;
+            }
+            placed.push_back(step);
+        }
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (ok) {
+                if (!it->backup.isEmpty())
+                    ::unlink(it->backup.constData());
+            } else if (it->backup.isEmpty()) {
+                ::unlink(it->target.constData());
+            } else {
+                ::rename(it->backup.constData(), it->target.constData());
+            }
+        }
+        if (ok)
+            m_entries.clear();
+        return ok;
+    }
+
+private:
+    struct Entry
+    {
+        QByteArray staged;
+        QByteArray target;
+    };
+    std::vector<Entry> m_entries;
+};
+
 // Creates the missing folders of a relative path below the root, remembering them.
 bool makeFolders(const QString& root, const QString& relative, Cleanup& cleanup)
 {
@@ -77,7 +156,7 @@ bool makeFolders(const QString& root, const QString& relative, Cleanup& cleanup)
         if (info.isSymLink() || (info.exists() && !info.isDir()))
             return false;
         if (!info.exists()) {
-            if (!QDir().mkdir(current))
+            if (::mkdir(QFile::encodeName(current).constData(), S_IRWXU) != 0)
                 return false;
             cleanup.remember(current);
         }
@@ -145,6 +224,7 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
     }
 
     Cleanup cleanup(folder);
+    Staging staging; // after cleanup: its files go before the folders they are in
     if (!FilePath::makePath(folder))
         return fail(error, WriteFailed, QStringLiteral("cannot create %1").arg(folder));
     qint64 total = 0;
@@ -164,14 +244,14 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
             return fail(error, UnsafeEntry, QStringLiteral("%1 would write through a link").arg(path));
         if (unzOpenCurrentFile(archive.get()) != UNZ_OK)
             return fail(error, Corrupt, QStringLiteral("cannot read the entry %1").arg(path));
-        QFile file(target);
-        const bool existed = file.exists();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int fd = staging.create(target);
+        QFile file;
+        if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             unzCloseCurrentFile(archive.get());
-            return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+            return fail(error, WriteFailed, QStringLiteral("cannot write %1").arg(target));
         }
-        if (!existed)
-            cleanup.remember(target);
         QByteArray chunk(ChunkSize, Qt::Uninitialized);
         int read = 0;
         while ((read = unzReadCurrentFile(archive.get(), chunk.data(), unsigned(chunk.size()))) > 0) {
@@ -189,7 +269,12 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
         // A bad checksum shows up when the entry is closed.
         if (unzCloseCurrentFile(archive.get()) != UNZ_OK || read < 0)
             return fail(error, Corrupt, QStringLiteral("the entry %1 is damaged").arg(path));
+        if (!file.flush() || ::fsync(file.handle()) != 0)
+            return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+        file.close();
     }
+    if (!staging.commit())
+        return fail(error, WriteFailed, QStringLiteral("cannot put the files of %1 in place").arg(archivePath));
     cleanup.keep();
     return true;
 }

@@ -15,8 +15,12 @@
 #include "statistics/ActivityConsolidationWriter.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -73,6 +77,38 @@ auto touchedRows(const Map& records)
     return rows;
 }
 
+// The counters of the global records an item left, as stored with the campaign's rows.
+QByteArray encodeGlobalRecords(const StatCampaignsTotal* total, const SplitStat* split)
+{
+    QJsonObject records;
+    if (total)
+        records.insert(QStringLiteral("total"),
+                       QJsonArray{total->openCount, total->openDistinctCount, total->clickCount, total->clickDistinctCount,
+                                  total->bounceCount, total->unsubscribeCount, total->abuseCount});
+    if (split)
+        records.insert(QStringLiteral("split"), QJsonArray{split->openCount, split->openDistinctCount, split->clickCount,
+                                                           split->clickDistinctCount});
+    return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
+void decodeGlobalRecords(const QByteArray& text, StatCampaignsTotal* total, SplitStat* split)
+{
+    const QJsonObject records = QJsonDocument::fromJson(text).object();
+    const QJsonArray totals = records.value(QStringLiteral("total")).toArray();
+    if (total && totals.size() == 7) {
+        qint64* fields[] = {&total->openCount, &total->openDistinctCount, &total->clickCount, &total->clickDistinctCount,
+                            &total->bounceCount, &total->unsubscribeCount, &total->abuseCount};
+        for (qsizetype i = 0; i < totals.size(); ++i)
+            *fields[i] = totals.at(i).toInteger();
+    }
+    const QJsonArray splits = records.value(QStringLiteral("split")).toArray();
+    if (split && splits.size() == 4) {
+        qint64* fields[] = {&split->openCount, &split->openDistinctCount, &split->clickCount, &split->clickDistinctCount};
+        for (qsizetype i = 0; i < splits.size(); ++i)
+            *fields[i] = splits.at(i).toInteger();
+    }
+}
+
 } // namespace
 
 struct EventsCampaignContainer::Counting
@@ -81,6 +117,16 @@ struct EventsCampaignContainer::Counting
     qint64 shortSendID = 0;
     std::shared_ptr<StatCampaignsTotal> total;
     std::shared_ptr<SplitStat> split;
+};
+
+struct EventsCampaignContainer::GlobalRecords
+{
+    QString itemID;
+    qint64 version = 0;
+    std::shared_ptr<StatCampaignsTotal> total;
+    std::optional<StatCampaignsTotal> totalBefore;
+    std::shared_ptr<SplitStat> split;
+    std::optional<SplitStat> splitBefore;
 };
 
 EventsCampaignContainer::EventsCampaignContainer(QString campaignID, std::shared_ptr<EventsGlobal> eventsGlobal,
@@ -131,6 +177,12 @@ void EventsCampaignContainer::load()
         return;
     }
     m_activity = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
+    // Changes the campaign's rows already hold are not read again (see consolidateItem).
+    m_activity->readConsolidatedItems([&](ActivityConsolidatedItemRow&& row) { m_consolidated.insert(row.itemID, row); });
+    for (const auto& item : eventsItems()) {
+        if (const ActivityConsolidatedItemRow* journal = alreadyCounted(*item))
+            item->dropFilesUpTo(journal->version);
+    }
 
     // The identifiers the events name, read as bytes: the events keep their files'
     // text alive while they are loaded.
@@ -205,16 +257,38 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
     const auto campaign = m_global->campaignIDForCampaignID(ID());
     counting.total = m_global->statCampaignsTotalWithShortCampaignID(campaign->shortCampaignID, counting.test);
     counting.split = m_global->splitStatWithCampaignID(ID(), item.ID());
+    GlobalRecords records{item.ID(), item.serverVersion(), counting.total, std::nullopt, counting.split, std::nullopt};
+    if (counting.total)
+        records.totalBefore = *counting.total;
+    if (counting.split)
+        records.splitBefore = *counting.split;
+    m_globalRecords.push_back(std::move(records));
+    // A run stopped after the campaign's rows were written and before the global ones
+    // (or the item's version): those records are taken back from the campaign and the
+    // changes it already holds are not counted again.
+    if (const ActivityConsolidatedItemRow* journal = alreadyCounted(item)) {
+        QV_LOG_INFO("%1 Changes up to %2 already counted into the campaign: their global records are restored",
+                    itemPrefix, journal->version);
+        decodeGlobalRecords(journal->globalRecords, counting.total.get(), counting.split.get());
+    }
     const EventsList& events = item.events();
     for (const EventsObject& event : events) {
         countEvent(event, item, counting);
         if (m_eventsToInsert.size() >= EventBatchSize)
             writeEvents();
     }
-    m_global->saveDataCampaignWithStatCampaignsTotal(counting.total, counting.split);
     item.releaseEvents();
     m_countedItems.insert(item.ID());
     return true;
+}
+
+const ActivityConsolidatedItemRow* EventsCampaignContainer::alreadyCounted(const EventsItem& item) const
+{
+    const auto journal = m_consolidated.constFind(item.ID());
+    if (journal == m_consolidated.constEnd()
+        || journal->version <= item.localVersion().value_or(std::numeric_limits<qint64>::min()))
+        return nullptr;
+    return &*journal;
 }
 
 void EventsCampaignContainer::writeEvents()
@@ -471,6 +545,9 @@ void EventsCampaignContainer::save()
         rows.emails = touchedRows(m_emails);
         rows.events = std::exchange(m_eventsToInsert, {});
         rows.openDurations = touchedRows(m_openDurations);
+        for (const GlobalRecords& records : m_globalRecords)
+            rows.items.append({records.itemID, records.version,
+                               encodeGlobalRecords(records.total.get(), records.split.get())});
         QV_LOG_VERBOSE("%1 %2 clicksToInsertOrReplace to save", prefix(), rows.clicks.size());
         QV_LOG_VERBOSE("%1 %2 timeframesToInsertOrReplace to save", prefix(), rows.timeframes.size());
         QV_LOG_VERBOSE("%1 %2 emailsToInsertOrReplace to save", prefix(), rows.emails.size());
@@ -482,9 +559,24 @@ void EventsCampaignContainer::save()
             m_writer = std::make_unique<ActivityConsolidationWriter>(*m_activity);
         m_writer->finish(std::move(rows));
     }
+    if (m_writer && !m_writer->result()) {
+        // Nothing of the run is kept: the global records go back to what they were and
+        // no item advances, so the next run counts these events once.
+        QV_LOG_ERROR("%1 Activity of the consolidation not saved: its items keep their versions", prefix());
+        for (auto it = m_globalRecords.crbegin(); it != m_globalRecords.crend(); ++it) {
+            if (it->total && it->totalBefore)
+                *it->total = *it->totalBefore;
+            if (it->split && it->splitBefore)
+                *it->split = *it->splitBefore;
+        }
+        m_globalRecords.clear();
+        return;
+    }
+    // The global records follow the campaign's rows, then the items' versions.
+    for (const GlobalRecords& records : std::as_const(m_globalRecords))
+        m_global->saveDataCampaignWithStatCampaignsTotal(records.total, records.split);
+    m_globalRecords.clear();
     feedLists();
-    if (m_writer && !m_writer->result())
-        QV_LOG_ERROR("%1 Activity of the consolidation not saved", prefix());
     // Only items whose events were counted advance: the events of the others are
     // fetched again once their campaign or send is known.
     for (const auto& item : eventsItems()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ActivityCampaignRepository;
 class ActivityConsolidationWriter;
@@ -79,6 +80,9 @@ private:
     void writeEvents();
     static constexpr qsizetype EventBatchSize = 50'000;
     void feedLists();
+    // The record of changes of the item the campaign holds beyond the item's version;
+    // null when there are none.
+    const ActivityConsolidatedItemRow* alreadyCounted(const EventsItem& item) const;
     QString prefix() const;
 
     std::shared_ptr<EventsGlobal> m_global;
@@ -91,6 +95,13 @@ private:
     bool m_loaded = false;
     // Sends whose counts were taken: only their versions are recorded.
     QSet<QString> m_countedItems;
+    // The global records each counted item changed, as they were before it: stored once
+    // the campaign's rows are, put back when those are not.
+    struct GlobalRecords;
+    std::vector<GlobalRecords> m_globalRecords;
+    // Per item, the version of the changes the campaign's rows already hold and the
+    // global records they left (see ActivityConsolidatedItemRow).
+    QHash<QString, ActivityConsolidatedItemRow> m_consolidated;
 
     QHash<QString, qint64> m_emailIDsByEmail;
     // Keyed by the UTF-8 bytes the change files carry.

@@ -92,7 +92,7 @@ bool EventsExchange::download(const QByteArray& body, const QString& archivePath
     if (!m_url)
         return fail(m_addressError);
     QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(QStringLiteral("%1: %2").arg(archivePath, file.errorString()));
 
     QNetworkAccessManager network;

@@ -86,3 +86,8 @@ std::optional<EventsList> EventsItem::eventsFromFile(const QString& path) const
     QV_LOG_INFO("%1 %2 event(s) parsed in %3s", logPrefix(), events.size(), seconds(timer));
     return events;
 }
+
+void EventsItem::dropFilesUpTo(qint64 version)
+{
+    m_files.removeIf([version](const QString& path) { return ChangeFile::versionOfFile(path) <= version; });
+}

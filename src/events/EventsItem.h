@@ -33,6 +33,10 @@ public:
     qint64 serverVersion() const { return m_serverVersion; }
     const QVariantMap& item() const { return m_item; }
 
+    // Leaves out the files of changes up to `version` (already counted), before the
+    // events are read.
+    void dropFilesUpTo(qint64 version);
+
     // The events of every file, in file order; read on the first call and kept until
     // releaseEvents. A file that cannot be read is logged and adds nothing.
     EventsList events();

@@ -1,48 +1,58 @@
 #include "BlacklistCSVImport.h"
 
 #include "core/File.h"
+#include "core/Log.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kSampleRecords = 51;
+// The longest address a message can be sent to.
+constexpr qsizetype kMaxAddressLength = 254;
+
+// Why a value of the address column cannot be taken, none when it may be.
+std::optional<csvtext::Refusal> refusalOfValue(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return csvtext::Refusal::ControlCharacter;
+    }
+    if (value.trimmed().size() > kMaxAddressLength)
+        return csvtext::Refusal::ValueTooLong;
+    return std::nullopt;
+}
 
 } // namespace
 
-bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error)
+bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error,
+                                       const csvtext::RecordFile::RefusalConsumer& onRefused)
 {
-    csvtext::RecordReader reader(m_separator.isEmpty() ? QChar() : m_separator.front());
-    return File::forEachLineView(
-        m_sourceFile,
-        [&](QStringView line) {
-            if (line.isEmpty() && !reader.isInsideQuotes())
-                return true;
-            if (!reader.addLine(line))
-                return true;
-            return onRecord(reader.fields());
-        },
-        error);
+    csvtext::RecordFile file(m_sourceFile, m_separator.isEmpty() ? QChar() : m_separator.front());
+    return file.run([&](const QStringList& fields, qint64 line) {
+        m_recordLine = line;
+        return onRecord(fields);
+    },
+                    onRefused ? onRefused : [](qint64, csvtext::Refusal) {}, error);
+}
+
+void BlacklistCSVImport::refuseLine(qint64 line, csvtext::Refusal reason)
+{
+    // The first lines refused are named in the log; the count says how many in all.
+    constexpr qint64 kNamedLines = 100;
+    if (++m_refusedLines <= kNamedLines)
+        QV_LOG_WARN("[BlacklistCSVImport] %1 line %2 refused: %3", m_sourceFile, line, csvtext::refusalText(reason));
 }
 
 void BlacklistCSVImport::configSeparator()
 {
-    m_separator.clear();
-    const auto first = File::getFirstLineOfFile(m_sourceFile);
-    if (!first)
-        return;
-    qsizetype best = 1;
-    for (const QString& candidate : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t")}) {
-        const qsizetype fields = first->split(candidate).size();
-        if (fields > best) {
-            best = fields;
-            m_separator = candidate;
-        }
-    }
+    const QChar separator = csvtext::RecordFile::guessSeparator(m_sourceFile);
+    m_separator = separator.isNull() ? QString() : QString(separator);
 }
 
 QStringList BlacklistCSVImport::getHeader()
@@ -115,6 +125,7 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
     double read = 0;
     int shown = 0;
     qint64 done = 0;
+    m_refusedLines = 0;
     bool first = true;
     bool stopped = false;
     const bool ok = forEachRecord(
@@ -128,7 +139,12 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
             }
             first = false;
             const bool inRange = m_indexColumnEmail >= 0 && m_indexColumnEmail < fields.size();
-            if (!onText(inRange ? fields.at(m_indexColumnEmail) : QStringLiteral(""))) {
+            const QString text = inRange ? fields.at(m_indexColumnEmail) : QStringLiteral("");
+            if (const std::optional<csvtext::Refusal> refusal = refusalOfValue(text)) {
+                refuseLine(m_recordLine, *refusal);
+                return true;
+            }
+            if (!onText(text)) {
                 stopped = true;
                 return false;
             }
@@ -140,7 +156,9 @@ bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>&
             }
             return true;
         },
-        error);
+        error, [this](qint64 line, csvtext::Refusal reason) { refuseLine(line, reason); });
+    if (m_refusedLines > 0)
+        QV_LOG_WARN("[BlacklistCSVImport] %1: %2 lines refused", m_sourceFile, m_refusedLines);
     notice->didProgress(1.0f);
     notice->isProgressEnabled(false);
     notice->setKind(ok ? 1 : 3);

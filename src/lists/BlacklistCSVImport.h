@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvText.h"
+#include "CsvRecordFile.h"
 #include "ListSessionFacts.h"
 
 #include <QString>
@@ -12,7 +12,9 @@
 // Reads the column of addresses of a CSV or text file for a blacklist or the bounce
 // list. Records are read as RFC 4180 writes them (quoted fields may hold separators and
 // line ends), so a file exported by CSVExport reads back whole; blank lines are passed
-// over. The file is streamed: memory stays flat whatever its size.
+// over. The file is streamed: memory stays flat whatever its size. A line that gives no
+// address (see csvtext::RecordFile, and a value with a control character or longer than
+// an address may be) is refused alone, logged with its number and counted.
 //
 // Order of use: setSourceFile, configSeparator, findEmailColumn, then importEmails (or
 // importEmailsInArray).
@@ -23,7 +25,7 @@ public:
     const QString& sourceFile() const { return m_sourceFile; }
 
     // The one of ",", ";" and tab that splits the first line into the most fields (the
-    // first of equals); empty when none splits it.
+    // first of equals, characters inside quotes aside); empty when none splits it.
     void configSeparator();
     const QString& separator() const { return m_separator; }
     // The fields of the first record.
@@ -43,14 +45,20 @@ public:
     // be read.
     bool importEmails(const std::function<bool(const QString&)>& onText, QString* error = nullptr);
     bool importEmailsInArray(QStringList& array, QString* error = nullptr);
+    // The lines the last import refused.
+    qint64 refusedLines() const { return m_refusedLines; }
 
 private:
     // Every record of the file in order (blank lines passed over), up to `onRecord`
     // answering false.
-    bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error = nullptr);
+    bool forEachRecord(const std::function<bool(const QStringList&)>& onRecord, QString* error = nullptr,
+                       const csvtext::RecordFile::RefusalConsumer& onRefused = {});
+    void refuseLine(qint64 line, csvtext::Refusal reason);
 
     QString m_sourceFile;
     QString m_separator;
     int m_indexColumnEmail = -1;
     bool m_isHeader = false;
+    qint64 m_recordLine = 0;
+    qint64 m_refusedLines = 0;
 };

@@ -13,10 +13,11 @@ Error importError(const QString& description)
     return Error::withDescription(QStringLiteral("BlacklistImport"), 1, description);
 }
 
-// The address column of the file, read inside the merge's transaction.
-EntryTable::TextProducer fileTexts(const QString& path, Error* readFailure)
+// The address column of the file, read inside the merge's transaction. The lines the
+// reader refuses are added to `refusedLines`.
+EntryTable::TextProducer fileTexts(const QString& path, Error* readFailure, qint64* refusedLines)
 {
-    return [path, readFailure](const EntryTable::TextConsumer& consume) {
+    return [path, readFailure, refusedLines](const EntryTable::TextConsumer& consume) {
         BlacklistCSVImport reader;
         reader.setSourceFile(path);
         reader.configSeparator();
@@ -31,6 +32,7 @@ EntryTable::TextProducer fileTexts(const QString& path, Error* readFailure)
             &why);
         if (!read && readFailure)
             *readFailure = importError(why);
+        *refusedLines = reader.refusedLines();
         return read && consumed;
     };
 }
@@ -51,11 +53,14 @@ bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, co
     BlacklistManager::lockBlacklistMetadataID(blacklistID);
     BlacklistRepository repository(blacklistID, accountID);
     Error readFailure;
-    const auto texts = fileTexts(path, &readFailure);
+    qint64 refusedLines = 0;
+    const auto texts = fileTexts(path, &readFailure, &refusedLines);
     const bool ok = target == Target::Complaints ? repository.mergeComplaintAddresses(texts, counts, error)
                                                  : repository.mergeUnsubscriberAddresses(texts, counts, error);
     if (!ok && error && readFailure)
         *error = readFailure;
+    if (counts)
+        counts->refused += refusedLines;
     storeCounts(*metadata, repository, accountID);
     BlacklistManager::unlockBlacklistMetadataID(blacklistID);
     return ok;
@@ -68,9 +73,12 @@ bool importFileIntoBounceList(const QString& path, const QString& accountID, Ent
     BlacklistManager::lockBlacklistMetadataID(QStringLiteral(""));
     BounceListRepository repository(accountID);
     Error readFailure;
-    const bool ok = repository.mergeBounceAddresses(fileTexts(path, &readFailure), counts, error);
+    qint64 refusedLines = 0;
+    const bool ok = repository.mergeBounceAddresses(fileTexts(path, &readFailure, &refusedLines), counts, error);
     if (!ok && error && readFailure)
         *error = readFailure;
+    if (counts)
+        counts->refused += refusedLines;
     storeCounts(metadata, repository, accountID);
     BlacklistManager::unlockBlacklistMetadataID(QStringLiteral(""));
     return ok;

@@ -1,8 +1,10 @@
 #include "BlacklistManager.h"
 
+#include "BlacklistRepository.h"
 #include "MetadataFolders.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
+#include "core/Log.h"
 
 #include <QSet>
 
@@ -28,6 +30,30 @@ QVariantMap synchronisationItem(const BlacklistMetadata& blacklist)
             {QStringLiteral("ParentID"), blacklist.getID()},
             {QStringLiteral("ServerID"), blacklist.API_ID()},
             {QStringLiteral("Type"), 5}};
+}
+
+// The counts a blacklist's metadata gives follow its database: a run stopped between
+// the write of the entries and that of the metadata left them behind. Not while an
+// import holds the blacklist: it stores the counts itself at its end.
+std::shared_ptr<BlacklistMetadata> withCountsOfDatabase(std::shared_ptr<BlacklistMetadata> blacklist,
+                                                       const QString& accountID)
+{
+    if (!blacklist || BlacklistManager::islockBlacklistMetadataID(blacklist->getID()))
+        return blacklist;
+    BlacklistRepository repository(blacklist->getID(), accountID);
+    if (repository.openError())
+        return blacklist;
+    const qint64 unsubscribers = repository.countUnsubscribers();
+    const qint64 complaints = repository.countComplaints();
+    if (unsubscribers < 0 || complaints < 0
+        || (unsubscribers == blacklist->UnsubscribersCount() && complaints == blacklist->ComplaintsCount()))
+        return blacklist;
+    QV_LOG_INFO("Blacklist %1: counts %2/%3 corrected to %4/%5 from its database", blacklist->getID(),
+                blacklist->UnsubscribersCount(), blacklist->ComplaintsCount(), unsubscribers, complaints);
+    blacklist->setUnsubscribersCount(unsubscribers);
+    blacklist->setComplaintsCount(complaints);
+    blacklist->saveToMetadata();
+    return blacklist;
 }
 
 } // namespace
@@ -58,7 +84,7 @@ QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetad
         return {BlacklistMetadata::initDefaultBlacklistWithAccountID(accountID)};
     QList<std::shared_ptr<BlacklistMetadata>> blacklists;
     for (const QString& file : files) {
-        if (auto blacklist = BlacklistMetadata::initWithPath(file, accountID))
+        if (auto blacklist = withCountsOfDatabase(BlacklistMetadata::initWithPath(file, accountID), accountID))
             blacklists.append(blacklist);
     }
     return blacklists;
@@ -77,7 +103,9 @@ std::shared_ptr<BlacklistMetadata> BlacklistManager::getBlacklistMetadataWithID(
     const QString folder = FileSystem::objectFolder(DataKind::Blacklists, forAccountID, blacklistID);
     if (folder.isEmpty())
         return nullptr;
-    return BlacklistMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
+    return withCountsOfDatabase(
+        BlacklistMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID),
+        forAccountID);
 }
 
 bool BlacklistManager::deleteBlacklist(BlacklistMetadata& blacklist, const QString& forAccountID)

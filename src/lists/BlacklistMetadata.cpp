@@ -87,7 +87,7 @@ std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initDefaultBlacklistWithAc
     metadata->setDisplayName(Strings::text(QStringLiteral("Blacklist_Default_Name")));
     const QString folder = FileSystem::objectFolder(DataKind::Blacklists, accountID, UUIDShort::defaultUUIDShortString());
     metadata->setPath(folder);
-    if (!folder.isEmpty() && !QDir().mkpath(folder))
+    if (!folder.isEmpty() && !FilePath::makePath(folder))
         QV_LOG_ERROR("CREATION SAVE METADATA DIRECTORY : %1", folder);
     if (!folder.isEmpty())
         metadata->saveToMetadataFile(FilePath::join(folder, metadataFileName()));

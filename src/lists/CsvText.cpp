@@ -14,7 +14,9 @@ namespace csvtext {
 QString cell(const QString& text, const QString& separator)
 {
     QString value = text;
-    if (!value.isEmpty() && isFormulaStart(value.front()))
+    // A leading "'" is guarded too, so that the reader's strip of one "'" gives back
+    // exactly the text.
+    if (!value.isEmpty() && (isFormulaStart(value.front()) || value.front() == u'\''))
         value.prepend(u'\'');
     const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u'"') || value.contains(u'\n')
                              || value.contains(u'\r');
@@ -66,8 +68,8 @@ bool RecordReader::addLine(QStringView line)
 
 void RecordReader::endField()
 {
-    // The formula guard of `cell`: "'" before a character a spreadsheet would run.
-    if (m_field.size() >= 2 && m_field.front() == u'\'' && isFormulaStart(m_field.at(1)))
+    // The guard of `cell`: "'" before a character a spreadsheet would run, or before "'".
+    if (m_field.size() >= 2 && m_field.front() == u'\'' && (isFormulaStart(m_field.at(1)) || m_field.at(1) == u'\''))
         m_field.remove(0, 1);
     m_fields.append(m_field);
     m_field.clear();

@@ -8,7 +8,7 @@
 namespace csvtext {
 
 // One cell: a text that a spreadsheet would run as a formula (leading "=", "+", "-",
-// "@", tab or carriage return) gets a leading "'"; then a text holding the separator,
+// "@", tab or carriage return), or that starts with "'", gets a leading "'"; then a text holding the separator,
 // a double quote or a line end is put in double quotes with inner quotes doubled.
 QString cell(const QString& text, const QString& separator);
 

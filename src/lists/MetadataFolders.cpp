@@ -45,7 +45,7 @@ bool recycle(const BaseMetadataObject& metadata)
     QString cloud = FileSystem::getDotCloudPath();
     if (cloud.isEmpty())
         cloud = FilePath::join(QFileInfo(kindFolder).absolutePath(), QStringLiteral(".Cloud"));
-    if (!QDir().mkpath(cloud)) {
+    if (!FilePath::makePath(cloud)) {
         QV_LOG_ERROR("CREATE .CLOUD DIRECTORY : %1", cloud);
         return false;
     }

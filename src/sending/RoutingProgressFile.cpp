@@ -75,7 +75,7 @@ void RoutingProgressFile::writeNow(const QByteArray& plain)
     QString error;
     if (!sealed)
         QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to encrypt data");
-    else if (!AtomicFile::write(m_path, *sealed, AtomicFile::Access::OwnerOnly, &error))
+    else if (!AtomicFile::write(m_path, *sealed, &error))
         QV_LOG_ERROR("[ROUTING_PROGRESS] Unable to write routing progress file due to : %1", error);
     else
         return;

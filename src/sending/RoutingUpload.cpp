@@ -12,6 +12,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/AtomicFile.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
 
@@ -23,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -147,11 +147,10 @@ QJsonObject Routing::routingCampaignWithType(quint64 type) const
 RoutingPartBuffer Routing::campaignPartWithRoutingCampaign(const QJsonObject& routingCampaign)
 {
     const QString path = QDir(m_routingPath).filePath(QStringLiteral("campaign"));
-    QSaveFile file(path);
     const QByteArray gzip = Gzip::compress(QJsonDocument(routingCampaign).toJson(QJsonDocument::Compact));
-    if (!file.open(QIODevice::WriteOnly) || file.write(gzip) != gzip.size() || !file.commit())
-        throw RoutingStepFailure(
-            QStringLiteral("the campaign file cannot be written: %1").arg(file.errorString()).toStdString());
+    QString reason;
+    if (!AtomicFile::write(path, gzip, &reason))
+        throw RoutingStepFailure(QStringLiteral("the campaign file cannot be written: %1").arg(reason).toStdString());
     return RoutingPartBuffer::partWithPath(path, QStringLiteral("campaign"), QStringLiteral("campaign"), kOctetStream);
 }
 
@@ -255,7 +254,7 @@ QString sendScratchFolder(const QString& routingPath, const QString& sendID)
     if (!isFileName(sendID))
         return QString();
     const QString folder = QDir(routingPath).filePath(sendID);
-    if (!QDir().mkpath(folder))
+    if (!FilePath::makePath(folder))
         QV_LOG_ERROR("CREATION TEMP DIRECTORY : %1", folder);
     return folder;
 }

@@ -90,7 +90,7 @@ bool InvoicesManager::save() const
     const QString path = filePathForLoginId(record->uid.value_or(QString()));
     QString reason;
     const QByteArray text = QJsonDocument(record->toJsonObject()).toJson(QJsonDocument::Compact).toBase64();
-    if (path.isEmpty() || !AtomicFile::write(path, text, AtomicFile::Access::OwnerOnly, &reason)) {
+    if (path.isEmpty() || !AtomicFile::write(path, text, &reason)) {
         QV_LOG_ERROR("Unable to save invoices to : %1 %2", path, reason);
         return false;
     }

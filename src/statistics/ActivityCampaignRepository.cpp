@@ -2,6 +2,7 @@
 
 #include "ActivityCampaignStatements.h"
 #include "ActivityGlobalRepository.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "storage/QVResultSet.h"
 
@@ -21,7 +22,7 @@ QString folderFor(const QString& campaignID, const QString& accountID)
     if (campaignID.isEmpty() || accountID.isEmpty())
         return {};
     const QString folder = ActivityGlobalRepository::campaignActivityFolder(accountID, campaignID);
-    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+    if (!folder.isEmpty() && !FilePath::makePath(folder)) {
         QV_LOG_ERROR("FAIL CREATION ACTIVITY CAMPAIGN DIRECTORY : %1", folder);
         return {};
     }

@@ -133,6 +133,7 @@ public:
     bool readClicks(const std::function<void(ActivityClickRow&&)>& block);
     bool readTimeframes(const std::function<void(ActivityTimeframeRow&&)>& block);
     bool readOpenDurations(const std::function<void(ActivityOpenDurationRow&&)>& block);
+    bool readConsolidatedItems(const std::function<void(ActivityConsolidatedItemRow&&)>& block);
     // Every row in one transaction, each table through one prepared statement: the
     // clicks, hours, addresses and durations replace their stored rows (as upserts, so
     // that the totals' triggers follow), the events are added. All or nothing.

@@ -86,6 +86,17 @@ struct ActivityEventRow
 
 // What one consolidation writes: the rows it touched, replacing the stored ones, and
 // the events it logged.
+// An item whose events a consolidation counted into the campaign: the version of the
+// changes it reached and the global records it left (a text of their owner's), stored
+// with the campaign's rows so that a run stopped before the global database was written
+// finishes that write instead of counting the events again.
+struct ActivityConsolidatedItemRow
+{
+    QString itemID;
+    qint64 version = 0;
+    QByteArray globalRecords;
+};
+
 struct ActivityConsolidationRows
 {
     QList<ActivityClickRow> clicks;
@@ -93,4 +104,5 @@ struct ActivityConsolidationRows
     QList<ActivityEmailRow> emails;
     QList<ActivityEventRow> events;
     QList<ActivityOpenDurationRow> openDurations;
+    QList<ActivityConsolidatedItemRow> items;
 };

@@ -41,6 +41,7 @@ private:
     void bind(qint64 value) { m_statement->bindInteger(m_index++, value); }
     void bind(int value) { bind(qint64(value)); }
     void bind(bool value) { bind(qint64(value ? 1 : 0)); }
+    void bind(const QByteArray& text) { m_statement->bindUtf8(m_index++, text); }
     void bind(const std::optional<qint64>& value)
     {
         if (value)
@@ -196,6 +197,16 @@ bool ActivityCampaignRepository::readOpenDurations(const std::function<void(Acti
         });
 }
 
+bool ActivityCampaignRepository::readConsolidatedItems(const std::function<void(ActivityConsolidatedItemRow&&)>& block)
+{
+    return runQueryWithArguments(QStringLiteral("SELECT ItemID, Version, GlobalRecords FROM ConsolidatedItems"), {},
+                                 [&](QVResultSet& row) {
+                                     const QByteArrayView records = row.utf8ForColumnIndex(2);
+                                     block({QString::fromUtf8(row.utf8ForColumnIndex(0)), row.longLongIntForColumnIndex(1),
+                                            QByteArray(records.data(), records.size())});
+                                 });
+}
+
 bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRows& rows)
 {
     bool given = false;
@@ -314,6 +325,12 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 && write("OpenDurations", openDurations(), rows.openDurations,
                          [&](QVStatement& s, const ActivityOpenDurationRow& r) {
                              return run(s, r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test);
+                         })
+                && write("ConsolidatedItems",
+                         QStringLiteral("INSERT OR REPLACE INTO ConsolidatedItems (ItemID, Version, GlobalRecords) "
+                                        "VALUES (?1, ?2, ?3)"),
+                         rows.items, [&](QVStatement& s, const ActivityConsolidatedItemRow& r) {
+                             return run(s, r.itemID.toUtf8(), r.version, r.globalRecords);
                          });
             if (!ok)
                 rollback = true;

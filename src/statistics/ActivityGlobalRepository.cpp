@@ -28,7 +28,7 @@ QString ActivityGlobalRepository::activityFolder(const QString& accountID)
         return {};
     const QString folder = FilePath::join(FilePath::join(FilePath::join(root, QStringLiteral("Events")), accountID),
                                           QStringLiteral("Activity"));
-    if (!QDir().mkpath(folder)) {
+    if (!FilePath::makePath(folder)) {
         // No folder: the repository opens no queue and every operation fails.
         QV_LOG_ERROR("FAIL CREATION ACTIVITY GLOBAL DIRECTORY : %1", folder);
         return {};

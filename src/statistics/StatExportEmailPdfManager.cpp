@@ -5,6 +5,7 @@
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
 #include "api/APISession.h"
+#include "core/AtomicFile.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimeZone>
 
 namespace {
@@ -96,13 +96,7 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
     APIHttpClient::Request request{"POST", sessionRequest(*url, "application/json"),
                                    QJsonDocument(body).toJson(QJsonDocument::Compact)};
     // The answer lands in the report file, whatever its status.
-    auto store = [path](const QByteArray& answer, QString* why) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(answer) == answer.size() && file.commit())
-            return true;
-        *why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    };
+    auto store = [path](const QByteArray& answer, QString* why) { return AtomicFile::write(path, answer, why); };
     QV_LOG_INFO("%1 Report download started to %2", prefix, path);
     client.enqueue(
         request,

@@ -84,7 +84,7 @@ bool BaseLocalObject::saveToLocalFile(const QString& filePath)
         QV_LOG_DEBUG("ERROR ENCODE LOCAL FILE %1: %2", filePath, encoding.description());
         return false;
     }
-    if (!AtomicFile::write(filePath, MetadataCodec::encodeBase64(*bytes), AtomicFile::Access::OwnerOnly, &reason)) {
+    if (!AtomicFile::write(filePath, MetadataCodec::encodeBase64(*bytes), &reason)) {
         QV_LOG_DEBUG("ERROR WRITE TO FILE %1", filePath);
         return false;
     }

@@ -166,7 +166,7 @@ bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* erro
         return false;
     }
 
-    if (!AtomicFile::write(filePath, text, AtomicFile::Access::OwnerOnly, &reason)) {
+    if (!AtomicFile::write(filePath, text, &reason)) {
         QV_LOG_ERROR("[METADATA] ERROR WRITE TO FILE %1", filePath);
         report(error, failure(WriteFailed, reason));
         return false;

@@ -147,7 +147,7 @@ void Indexer::writeFile()
         bytes = QJsonDocument(m_index->toJsonObject()).toJson(QJsonDocument::Compact);
     }
     QString reason;
-    if (!AtomicFile::write(QDir(m_path).filePath(indexFileName()), bytes, AtomicFile::Access::OwnerOnly, &reason))
+    if (!AtomicFile::write(QDir(m_path).filePath(indexFileName()), bytes, &reason))
         QV_LOG_ERROR("%1 Unable to write index file due to : %2", prefix(), reason);
 }
 

@@ -124,3 +124,55 @@ TEST_F(TemplateArchive, EntryPathsAreCheckedOneByOne)
             EXPECT_TRUE(path.isNull()) << c.name;
     }
 }
+
+namespace {
+
+class ZipArchiveExtraction : public TemplateFixture
+{
+protected:
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+// Extracting over files already in the folder: when a later entry is damaged, the files
+// an earlier entry would have replaced are as they were and nothing new is left; when
+// the archive is whole, every file is replaced and is its owner's only.
+TEST_F(ZipArchiveExtraction, ADamagedEntryRestoresWhatItWouldHaveOverwritten)
+{
+    const QString folder = m_home.path() + QStringLiteral("/target");
+    const QString archivePath = m_home.path() + QStringLiteral("/a.zip");
+    writeFile(folder + QStringLiteral("/a.txt"), "old a");
+    writeFile(folder + QStringLiteral("/b.txt"), "old b");
+    const QList<ZipWriter::Entry> entries{{QStringLiteral("a.txt"), "new a"},
+                                          {QStringLiteral("sub/c.txt"), "new c"},
+                                          {QStringLiteral("b.txt"), "new b"}};
+    QByteArray damaged = zip(entries);
+    // The checksum the central directory gives for the last entry, which is checked
+    // once that entry is read.
+    const qsizetype central = damaged.lastIndexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    damaged[central + 16] = char(damaged[central + 16] ^ 0x5A);
+    writeFile(archivePath, damaged);
+    Error error;
+    EXPECT_FALSE(ZipArchive::extract(archivePath, folder, {}, &error));
+    EXPECT_EQ(error.code, ZipArchive::Corrupt);
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/a.txt")), "old a");
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/b.txt")), "old b");
+    EXPECT_EQ(tree(folder), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+
+    writeFile(archivePath, zip(entries));
+    ASSERT_TRUE(ZipArchive::extract(archivePath, folder, {}, &error)) << error.description().toStdString();
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/a.txt")), "new a");
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/sub/c.txt")), "new c");
+    EXPECT_EQ(tree(folder), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub"),
+                                         QStringLiteral("sub/c.txt")}));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub/c.txt")).permissions() & others);
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub")).permissions() & others);
+}

@@ -1,7 +1,10 @@
 #include "core/EmailAddress.h"
+#include "core/FileSystem.h"
+#include "events/ChangeFile.h"
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -14,9 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -68,11 +82,24 @@ protected:
     }
 
     QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
+    // Runs a statement on the campaign's activity database, past the code under test.
+    static bool executeOnActivity(const char* sql)
+    {
+        const QString path = ActivityCampaignRepository(Campaign, Account).databasePath();
+        sqlite3* db = nullptr;
+        const bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
+    }
+    // An item as a run makes it: its local version is the one stored.
     std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
     {
+        const qint64 local = localVersion(id);
         return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", Campaign},
                                                         {"ServerID", "srv-" + id}, {"Type", type},
-                                                        {"LocalVersion", QVariant()}, {"ServerVersion", version}},
+                                                        {"LocalVersion", local ? QVariant(local) : QVariant()},
+                                                        {"ServerVersion", version}},
                                             files);
     }
     EventsCampaignContainer container()
@@ -255,5 +282,127 @@ TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
             rows.append(fresh);
         });
         ASSERT_TRUE(activity.insertOrReplaceEmails(rows));
+        // And forget the changes counted: each case counts them as new.
+        ASSERT_TRUE(executeOnActivity("DELETE FROM ConsolidatedItems"));
     }
+}
+
+// A run whose activity cannot be written keeps nothing: the totals stay as they were,
+// in memory and on disk, and the item keeps its version; the next run counts the same
+// events once.
+TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLater)
+{
+    auto runOnce = [&] {
+        auto run = container();
+        run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+        run.consolidate();
+    };
+    ASSERT_TRUE(executeOnActivity("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    runOnce();
+    EXPECT_EQ(m_total->openCount, 0);
+    EXPECT_EQ(m_total->clickCount, 0);
+    EXPECT_EQ(localVersion("send1"), 0);
+    EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 0);
+    EXPECT_EQ(BlacklistRepository(m_blacklistIDs[0], Account).countUnsubscribers(), 0);
+
+    ASSERT_TRUE(executeOnActivity("DROP TRIGGER refuse"));
+    runOnce();
+    EXPECT_EQ(m_total->openCount, 3);
+    EXPECT_EQ(m_total->clickCount, 3);
+    EXPECT_EQ(localVersion("send1"), 42);
+    EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 10);
+    // What the global database holds agrees with the campaign.
+    EventsGlobal reread(Account, std::make_shared<ActivityGlobalRepository>(Account));
+    const auto stored = reread.statCampaignsTotalWithShortCampaignID(
+        reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->openCount, 3);
+}
+
+// Consolidations killed (-9) at random points, each followed by a run to its end: every
+// event is counted once, in the campaign's rows and in the global totals, and the item
+// reaches the last version.
+TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
+{
+    ASSERT_TRUE(m_global->saveDataCampaignWithStatCampaignsTotal(m_total, nullptr));
+    constexpr int kRuns = 4;
+    constexpr int kOpensPerVersion = 3000;
+    std::mt19937 random(20240301);
+    QStringList files;
+    int differences = 0;
+    for (int version = 1; version <= kRuns; ++version) {
+        QByteArray changes;
+        for (int i = 0; i < kOpensPerVersion; ++i)
+            changes += QStringLiteral("id=v%1e%2;kind=1;date=20240301T10%3%4Z;recipient=r%5\n")
+                           .arg(version)
+                           .arg(i)
+                           .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(i % 60, 2, 10, QLatin1Char('0'))
+                           .arg(1 + i % 3)
+                           .toUtf8();
+        files.append(write(QStringLiteral("%1.diff").arg(2024000000 + version), changes));
+        const QStringList arguments = QStringList{Account, Campaign, QStringLiteral("send1")} + files;
+
+        // The run killed at a random point of its work.
+        QProcess killed;
+        killed.setStandardOutputFile(QProcess::nullDevice());
+        killed.setStandardErrorFile(QProcess::nullDevice());
+        killed.start(QStringLiteral(TARVONEL_CONSOLIDATION_RUN), arguments);
+        ASSERT_TRUE(killed.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 400)(random)));
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        killed.waitForFinished();
+
+        // The next run, to its end.
+        QProcess next;
+        next.setStandardOutputFile(QProcess::nullDevice());
+        next.setStandardErrorFile(QProcess::nullDevice());
+        next.start(QStringLiteral(TARVONEL_CONSOLIDATION_RUN), arguments);
+        ASSERT_TRUE(next.waitForFinished(120000));
+        ASSERT_EQ(next.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(next.exitCode(), 0);
+
+        const qint64 expected = qint64(version) * kOpensPerVersion;
+        const qint64 rows = ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events"));
+        EventsGlobal reread(Account, std::make_shared<ActivityGlobalRepository>(Account));
+        const auto total = reread.statCampaignsTotalWithShortCampaignID(
+            reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
+        ASSERT_TRUE(total);
+        EXPECT_EQ(rows, expected) << "version " << version;
+        EXPECT_EQ(total->openCount, expected) << "version " << version;
+        EXPECT_EQ(localVersion("send1"), ChangeFile::versionFromFiles(files)) << "version " << version;
+        differences += int(rows != expected) + int(total->openCount != expected);
+    }
+    std::cout << "[ kill loop ] runs " << kRuns << ", counts checked " << 2 * kRuns << ", differences " << differences
+              << std::endl;
+}
+
+namespace {
+
+using FileModesOfASession = CampaignConsolidation;
+
+} // namespace
+
+// Everything a consolidation leaves under the data folders (the global and campaign
+// activity, the bounce list, the blacklists) is its owner's only.
+TEST_F(FileModesOfASession, FoldersAre0700AndFiles0600)
+{
+    auto run = container();
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+    run.consolidate();
+    QStringList wrong;
+    QDirIterator walk(FileSystem::homeDirectory(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    int seen = 0;
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        const int expected = S_ISDIR(info.st_mode) ? 0700 : 0600;
+        if (int(info.st_mode & 0777) != expected)
+            wrong.append(QStringLiteral("%1 %2").arg(int(info.st_mode & 0777), 0, 8).arg(path));
+        ++seen;
+    }
+    EXPECT_GT(seen, 10);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

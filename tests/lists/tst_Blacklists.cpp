@@ -155,6 +155,13 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
     domainOnly->setObject(QStringLiteral("Spam.example"), QStringLiteral("LocalPart"));
     domainOnly->setObject(QStringLiteral(""), QStringLiteral("Domain"));
     entries.append(domainOnly);
+    // Valid addresses that start as a formula or as its guard: they come back unchanged.
+    for (const char* local : {"'=x", "=y", "''z"}) {
+        auto guarded = std::make_shared<BlacklistUnsubscriberEntity>();
+        guarded->setObject(QString::fromLatin1(local), QStringLiteral("LocalPart"));
+        guarded->setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
+        entries.append(guarded);
+    }
     ASSERT_TRUE(repository.insertOrReplaceUnsubscribers(entries));
 
     const QString out = file(QStringLiteral("out.csv"));
@@ -185,6 +192,7 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
     expected.sort();
     texts.sort();
     EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(texts.contains(QStringLiteral("'=x@example.com")));
 
     // A file that cannot be written answers false and leaves nothing.
     EXPECT_FALSE(CSVExport::exportBlacklist({}, QStringLiteral(","), m_home.path() + QStringLiteral("/no/dir/x.csv"),
@@ -309,6 +317,40 @@ TEST_F(BlacklistFixture, TheAddressColumnIsFoundByHeaderOrByItsValues)
     QStringList texts;
     ASSERT_TRUE(reader.importEmailsInArray(texts));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("a@b.fr"), QStringLiteral("short"), QStringLiteral(" c@d.fr ")}));
+}
+
+} // namespace
+
+namespace {
+
+// Counts left behind by a run stopped between the entries and the metadata are taken
+// again from the database when the blacklist is loaded.
+TEST_F(BlacklistFixture, MetadataCountsFollowTheDatabaseOnLoad)
+{
+    const auto blacklist = defaultBlacklist();
+    ASSERT_TRUE(blacklist);
+    BlacklistRepository repository(blacklist->getID(), kAccount);
+    BlacklistRepository::Unsubscribers entries;
+    for (int i = 0; i < 3; ++i) {
+        auto entry = std::make_shared<BlacklistUnsubscriberEntity>();
+        entry->setObject(QStringLiteral("u%1").arg(i), QStringLiteral("LocalPart"));
+        entry->setObject(QStringLiteral("x.fr"), QStringLiteral("Domain"));
+        entries.append(entry);
+    }
+    ASSERT_TRUE(repository.insertOrReplaceUnsubscribers(entries));
+    blacklist->setUnsubscribersCount(1);
+    blacklist->setComplaintsCount(7);
+    ASSERT_TRUE(blacklist->saveToMetadata());
+
+    const auto loaded = BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->UnsubscribersCount(), 3);
+    EXPECT_EQ(loaded->ComplaintsCount(), 0);
+    // Stored too: a plain read of the file agrees.
+    const auto again = BlacklistMetadata::initWithPath(
+        loaded->path() + u'/' + BaseMetadataObject::metadataFileName(), kAccount);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->UnsubscribersCount(), 3);
 }
 
 } // namespace

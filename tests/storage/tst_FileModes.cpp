@@ -39,10 +39,13 @@ TEST_F(FileModes, CreatedFoldersAndFilesAreTheOwnersOnly)
     for (const char* folder : {"Data", "Data/acc", "Data/acc/Campaigns"})
         EXPECT_EQ(modeOf(path(QString::fromLatin1(folder))), 0700) << folder;
 
-    ASSERT_TRUE(AtomicFile::write(path(QStringLiteral("Data/acc/Lists/l1/.metadata")), "{}",
-                                  AtomicFile::Access::OwnerOnly));
+    ASSERT_TRUE(AtomicFile::write(path(QStringLiteral("Data/acc/Lists/l1/.metadata")), "{}"));
     EXPECT_EQ(modeOf(path(QStringLiteral("Data/acc/Lists"))), 0700);
     EXPECT_EQ(modeOf(path(QStringLiteral("Data/acc/Lists/l1/.metadata"))), 0600);
+    // Content files, pictures and thumbnails go through the same save.
+    ASSERT_TRUE(AtomicFile::write(path(QStringLiteral("Data/acc/Campaigns/c1/Thumbnail.png")), "png"));
+    EXPECT_EQ(modeOf(path(QStringLiteral("Data/acc/Campaigns/c1"))), 0700);
+    EXPECT_EQ(modeOf(path(QStringLiteral("Data/acc/Campaigns/c1/Thumbnail.png"))), 0600);
 
     QVDatabase database(path(QStringLiteral("Data/acc/Main.db")));
     ASSERT_TRUE(database.open());
@@ -61,7 +64,7 @@ TEST_F(FileModes, CreatedFoldersAndFilesAreTheOwnersOnly)
 TEST_F(FileModes, AFileOthersCouldReadIsRestrictedToItsOwner)
 {
     const QString key = path(QStringLiteral("some.key"));
-    ASSERT_TRUE(AtomicFile::write(key, "secret", AtomicFile::Access::OwnerOnly));
+    ASSERT_TRUE(AtomicFile::write(key, "secret"));
     EXPECT_FALSE(FilePath::restrictToOwner(key)); // already the owner's only
     ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0644), 0);
     EXPECT_TRUE(FilePath::restrictToOwner(key));

@@ -1,8 +1,10 @@
 #include "ModelingData.h"
 
 #include "TemplatePaths.h"
+#include "core/AtomicFile.h"
 #include "core/FileManagerAdditions.h"
 #include "core/FileSystem.h"
+#include "core/FilePath.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 
@@ -123,7 +125,7 @@ void ModelingData::loadInCampaign(const SendTarget& target, const QString& templ
 
     FileManagerAdditions::removeFolderContent(destination);
     for (const QString& folder : {kOriginalImages, kModifiedImages}) {
-        if (!QDir().mkpath(destination + u'/' + folder))
+        if (!FilePath::makePath(destination + u'/' + folder))
             QV_LOG_DEBUG("ModelingData fc err = %1", QStringLiteral("cannot create %1").arg(folder));
     }
 
@@ -141,7 +143,7 @@ void ModelingData::loadInCampaign(const SendTarget& target, const QString& templ
                 continue;
             const QString to = destination + u'/' + entry.fileName();
             if (entry.isDir()) {
-                QDir().mkpath(to);
+                FilePath::makePath(to);
                 FileManagerAdditions::copyFolder(entry.filePath(), to, true);
             } else {
                 QFile::copy(entry.filePath(), to); // an existing destination stays
@@ -191,13 +193,11 @@ QString ModelingData::recordImage(const QByteArray& imageData, const QString& fi
                      QStringLiteral("not a plain file name"));
         return {};
     }
-    QDir().mkpath(folder);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(imageData) != imageData.size()) {
-        QV_LOG_ERROR("Save image failed: %1 in destination: %2. ERROR : %3", name, path, file.errorString());
+    QString reason;
+    if (!AtomicFile::write(path, imageData, &reason)) {
+        QV_LOG_ERROR("Save image failed: %1 in destination: %2. ERROR : %3", name, path, reason);
         return {};
     }
-    file.close();
     if (space == Modified)
         recordImage(imageData, name, WorkFolder);
     else if (space == Original)

@@ -42,7 +42,7 @@ bool Template::installArchive(const QByteArray& archive, Error* error)
     if (archivePath.isEmpty() || unzipped.isEmpty() || work.isEmpty())
         return fail(error, QStringLiteral("No temporary templates folder"));
     QString reason;
-    if (!AtomicFile::write(archivePath, archive, AtomicFile::Access::Default, &reason))
+    if (!AtomicFile::write(archivePath, archive, &reason))
         return fail(error, reason);
 
     // The unpack folder is this template's own: whatever a previous attempt left goes.
@@ -141,7 +141,7 @@ void Template::loadWebPicture(Picture picture)
                 return;
             const QString cache = self->webCacheFilename(picture);
             QString reason;
-            if (!cache.isEmpty() && !AtomicFile::write(cache, body, AtomicFile::Access::Default, &reason))
+            if (!cache.isEmpty() && !AtomicFile::write(cache, body, &reason))
                 QV_LOG_ERROR("[TEMPLATE] Picture not cached: %1", reason);
             (picture == Picture::Thumbnail ? self->m_thumbnail : self->m_preview) = body;
             tell(*self);

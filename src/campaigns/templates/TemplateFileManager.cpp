@@ -215,7 +215,7 @@ void replaceIdsAtPath(const QString& path, QHash<QString, QString>& renewed)
     for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
         text.replace(it.key(), it.value());
     QString reason;
-    if (!AtomicFile::write(path, text.toUtf8(), AtomicFile::Access::Default, &reason))
+    if (!AtomicFile::write(path, text.toUtf8(), &reason))
         QV_LOG_ERROR("TemplateFileManager : replaceIds : %1", reason);
 }
 

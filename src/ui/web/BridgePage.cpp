@@ -5,11 +5,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QWebEngineSettings>
 
 BridgePage::BridgePage(QObject* parent)
     : QWebEnginePage(parent)
 {
     connect(this, &BridgePage::externalLinkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+}
+
+void BridgePage::showMessages()
+{
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
 }
 
 bool BridgePage::isAllowed(const QUrl& url) const

@@ -6,7 +6,8 @@
 
 // A page that shows only our documents: those of the resources, those given as text,
 // and files inside one folder (a campaign's or a template's). Every other navigation is
-// refused; a followed link to the web is handed to the browser instead.
+// refused; a followed link to the web is handed to the browser instead. No page reads
+// local files by script (LocalContentCanAccessFileUrls off).
 class BridgePage : public QWebEnginePage
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
 
     // The folder whose files may be shown; none when empty.
     void setAllowedFolder(const QString& folder) { m_allowedFolder = folder; }
+    // For a page that shows a message: its scripts do not run.
+    void showMessages();
     // Whether the page may show the address (its own documents only).
     bool isAllowed(const QUrl& url) const;
 

@@ -12,6 +12,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -36,7 +37,9 @@ WebSnapshot::WebSnapshot(Block block)
     , m_block(std::move(block))
 {
     m_view->setAttribute(Qt::WA_DontShowOnScreen);
-    m_view->setPage(new BridgePage(m_view));
+    auto* page = new BridgePage(m_view);
+    page->showMessages();
+    m_view->setPage(page);
     m_view->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_view->resize(kWidth, 5);
     m_view->show();
@@ -78,7 +81,9 @@ void WebSnapshot::loadFinished(bool ok)
         return;
     }
     m_view->page()->runJavaScript(
-        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"), 0,
+        // Measured from a world of its own: the message's scripts do not run.
+        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"),
+        QWebEngineScript::ApplicationWorld,
         [self = QPointer<WebSnapshot>(this)](const QVariant& size) {
             const QVariantList values = size.toList();
             if (self)

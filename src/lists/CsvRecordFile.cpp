@@ -1,0 +1,300 @@
+#include "CsvRecordFile.h"
+
+#include "CsvText.h"
+#include "core/CharsetDetector.h"
+#include "core/File.h"
+#include "core/TextDecoder.h"
+
+#include <QFile>
+#include <QUtf8StringView>
+
+#include <cstring>
+#include <deque>
+#include <optional>
+
+namespace csvtext {
+
+namespace {
+
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+bool hasHighByte(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (c & 0x80)
+            return true;
+    }
+    return false;
+}
+
+bool isWideUnicode(QByteArrayView start)
+{
+    return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
+QString refusalText(Refusal reason)
+{
+    switch (reason) {
+    case Refusal::UnterminatedQuote:
+        return QStringLiteral("a quote that does not close");
+    case Refusal::LineTooLong:
+        return QStringLiteral("a line too long");
+    case Refusal::InvalidText:
+        return QStringLiteral("bytes that are not text");
+    case Refusal::ControlCharacter:
+        return QStringLiteral("a control character");
+    case Refusal::ValueTooLong:
+        return QStringLiteral("a value too long");
+    }
+    return {};
+}
+
+RecordFile::RecordFile(const QString& path, QChar separator)
+    : m_path(path), m_separator(separator)
+{
+}
+
+RecordFile::~RecordFile() = default;
+
+bool RecordFile::readLine(Line& line, QString* error)
+{
+    line.bytes.resize(0);
+    line.tooLong = false;
+    line.number = ++m_lineNumber;
+    bool any = false;
+    for (;;) {
+        if (m_position == m_chunk.size()) {
+            if (m_atEnd)
+                break;
+            m_chunk.resize(kChunkBytes);
+            const qint64 size = m_file->read(m_chunk.data(), kChunkBytes);
+            if (size < 0) {
+                m_readFailed = true;
+                if (error)
+                    *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
+                return false;
+            }
+            m_chunk.resize(size);
+            m_position = 0;
+            m_atEnd = size == 0;
+            continue;
+        }
+        any = true;
+        const char* start = m_chunk.constData() + m_position;
+        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(m_chunk.size() - m_position)));
+        const qsizetype length = end ? end - start : m_chunk.size() - m_position;
+        if (!line.tooLong && line.bytes.size() + length > kMaxLineBytes) {
+            line.tooLong = true;
+            line.bytes = QByteArray(); // its memory too
+        }
+        if (!line.tooLong)
+            line.bytes.append(start, length);
+        m_position += length + (end ? 1 : 0);
+        if (end)
+            break;
+    }
+    if (!any) {
+        --m_lineNumber;
+        return false;
+    }
+    if (line.bytes.endsWith('\r'))
+        line.bytes.chop(1);
+    return true;
+}
+
+bool RecordFile::chooseDecoder(QString* error)
+{
+    // The first chunk is the sample: per line, UTF-8 or not.
+    m_chunk.resize(kChunkBytes);
+    const qint64 size = m_file->read(m_chunk.data(), kChunkBytes);
+    if (size < 0) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
+        return false;
+    }
+    m_chunk.resize(size);
+    m_atEnd = size == 0;
+    if (m_chunk.startsWith("\xEF\xBB\xBF"))
+        m_position = 3;
+    qsizetype utf8Lines = 0;
+    qsizetype otherLines = 0;
+    for (qsizetype start = m_position; start < m_chunk.size();) {
+        qsizetype end = m_chunk.indexOf('\n', start);
+        if (end < 0)
+            end = m_chunk.size();
+        const QByteArrayView line = QByteArrayView(m_chunk).sliced(start, end - start);
+        if (hasHighByte(line))
+            ++(QUtf8StringView(line).isValidUtf8() ? utf8Lines : otherLines);
+        start = end + 1;
+    }
+    if (otherLines <= utf8Lines)
+        return true; // UTF-8, checked line by line
+    CharsetDetector detector;
+    detector.feed(QByteArrayView(m_chunk).sliced(m_position));
+    QByteArray charset = detector.finish();
+    if (charset.isEmpty() || charset == "ASCII" || charset == "UTF-8")
+        charset = "ISO-8859-1";
+    Error reason;
+    m_decoder = TextDecoder::forCharset(charset, &reason);
+    if (!m_decoder) {
+        if (error)
+            *error = reason.description();
+        return false;
+    }
+    return true;
+}
+
+bool RecordFile::open(QString* error)
+{
+    m_file = std::make_unique<QFile>(m_path);
+    if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
+        return false;
+    }
+    return chooseDecoder(error);
+}
+
+bool RecordFile::decodeLine(const Line& line, QString& text)
+{
+    if (!m_decoder) {
+        if (!QUtf8StringView(line.bytes).isValidUtf8())
+            return false;
+        text = QString::fromUtf8(line.bytes);
+        return true;
+    }
+    QStringView decoded;
+    if (!m_decoder->decode(line.bytes, false, &decoded)) {
+        m_decoder = TextDecoder::forCharset(m_decoder->name()); // a fresh state for the next line
+        return false;
+    }
+    text = decoded.toString();
+    return true;
+}
+
+bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error)
+{
+    if (!open(error))
+        return false;
+    if (isWideUnicode(m_chunk)) {
+        // Lines of UTF-16 are not cut at a byte: the whole-text reader takes them.
+        m_file.reset();
+        RecordReader reader(m_separator);
+        qint64 number = 0;
+        qint64 first = 1;
+        return File::forEachLineView(
+            m_path,
+            [&](QStringView text) {
+                ++number;
+                if (!reader.isInsideQuotes())
+                    first = number;
+                if (text.isEmpty() && !reader.isInsideQuotes())
+                    return true;
+                return !reader.addLine(text) || onRecord(reader.fields(), first);
+            },
+            error);
+    }
+
+    RecordReader reader(m_separator);
+    // Lines of an open quoted record, kept so that they can be read again as records of
+    // their own when its quote never closes (at most kMaxRecordLines, each bounded).
+    std::deque<Line> held;
+    std::deque<Line> again;
+    qsizetype heldBytes = 0;
+    QString text;
+    Line line;
+
+    // The lines of an open record but its first are read again; the first is refused.
+    auto abandonRecord = [&](Refusal reason) {
+        onRefused(held.front().number, reason);
+        held.pop_front();
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            again.push_front(std::move(*it));
+        held.clear();
+        heldBytes = 0;
+        reader = RecordReader(m_separator);
+    };
+
+    for (;;) {
+        if (!again.empty()) {
+            line = std::move(again.front());
+            again.pop_front();
+        } else if (!readLine(line, error)) {
+            if (m_readFailed)
+                return false;
+            if (held.empty())
+                return true;
+            abandonRecord(Refusal::UnterminatedQuote);
+            continue;
+        }
+        const bool inside = reader.isInsideQuotes();
+        if (line.tooLong || !decodeLine(line, text)) {
+            const Refusal reason = line.tooLong ? Refusal::LineTooLong : Refusal::InvalidText;
+            if (inside) {
+                // The open record cannot hold this line: it ends unterminated.
+                again.push_front(std::move(line));
+                abandonRecord(Refusal::UnterminatedQuote);
+            } else {
+                onRefused(line.number, reason);
+            }
+            continue;
+        }
+        if (text.isEmpty() && !inside)
+            continue;
+        const qint64 first = inside ? held.front().number : line.number;
+        if (!reader.addLine(text)) {
+            heldBytes += line.bytes.size();
+            held.push_back(std::move(line));
+            if (int(held.size()) > kMaxRecordLines || heldBytes > kMaxLineBytes)
+                abandonRecord(Refusal::UnterminatedQuote);
+            continue;
+        }
+        held.clear();
+        heldBytes = 0;
+        if (!onRecord(reader.fields(), first))
+            return true;
+    }
+}
+
+QChar RecordFile::guessSeparator(const QString& path)
+{
+    RecordFile file(path, {});
+    if (!file.open(nullptr))
+        return {};
+    std::optional<QString> first;
+    if (isWideUnicode(file.m_chunk)) {
+        file.m_file.reset();
+        first = File::getFirstLineOfFile(path);
+    } else {
+        Line line;
+        QString text;
+        if (file.readLine(line, nullptr) && !line.tooLong && file.decodeLine(line, text))
+            first = text;
+    }
+    if (!first)
+        return {};
+    // Separators between quotes are part of a field: each quote opens or closes.
+    qsizetype counts[3] = {};
+    const QChar candidates[3] = {u',', u';', u'\t'};
+    bool quoted = false;
+    for (const QChar c : std::as_const(*first)) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted)
+            for (int i = 0; i < 3; ++i)
+                counts[i] += c == candidates[i] ? 1 : 0;
+    }
+    QChar best;
+    qsizetype bestCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (counts[i] > bestCount) {
+            bestCount = counts[i];
+            best = candidates[i];
+        }
+    }
+    return best;
+}
+
+} // namespace csvtext

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+class TextDecoder;
+
+namespace csvtext {
+
+// Why a line of a CSV file gives no record.
+enum class Refusal {
+    UnterminatedQuote, // a quoted field that no quote closes
+    LineTooLong,       // a line (or a quoted record) over the size limit
+    InvalidText,       // bytes that are not text in the file's character set
+    ControlCharacter,  // a NUL or another control character in a value
+    ValueTooLong,      // a value longer than an address may be
+};
+
+// The text of a refusal for the log.
+QString refusalText(Refusal reason);
+
+// Streams the records of a CSV file, each with the number of its first line, and says
+// which lines give none and why, so no line is ever dropped silently:
+// - a quoted field may hold line ends, but a quote that does not close within
+//   kMaxRecordLines lines (or before the end of the file) refuses its first line only:
+//   the record ends at that line's end and the lines after it are read again as records;
+// - a line over kMaxLineBytes is refused without being held whole, so memory stays flat
+//   whatever the file;
+// - the character set is decided on the start of the file: UTF-8 when the lines that are
+//   not ASCII mostly are UTF-8 (a line with bytes that are not is refused alone),
+//   otherwise the set the detector finds for the sample.
+// Blank lines are passed over.
+class RecordFile
+{
+public:
+    static constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+    static constexpr int kMaxRecordLines = 100;
+
+    using RecordConsumer = std::function<bool(const QStringList& fields, qint64 line)>;
+    using RefusalConsumer = std::function<void(qint64 line, Refusal reason)>;
+
+    RecordFile(const QString& path, QChar separator);
+    ~RecordFile();
+
+    // False (and `error`) when the file cannot be read; `onRecord` answers false to stop.
+    bool run(const RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error = nullptr);
+
+    // The separator among ",", ";" and tab that splits the first line into the most
+    // fields (characters inside quotes do not split); null when none splits it.
+    static QChar guessSeparator(const QString& path);
+
+private:
+    struct Line
+    {
+        QByteArray bytes;
+        qint64 number = 0;
+        bool tooLong = false;
+    };
+    bool open(QString* error);
+    bool chooseDecoder(QString* error);
+    bool readLine(Line& line, QString* error);
+    bool decodeLine(const Line& line, QString& text);
+
+    QString m_path;
+    QChar m_separator;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_chunk;
+    qsizetype m_position = 0;
+    qint64 m_lineNumber = 0;
+    bool m_atEnd = false;
+    bool m_readFailed = false;
+    std::unique_ptr<TextDecoder> m_decoder;
+};
+
+} // namespace csvtext

@@ -1,0 +1,242 @@
+#include "ListTestSupport.h"
+#include "SmallFileSystem.h"
+#include "core/FileSystem.h"
+#include "lists/BlacklistImport.h"
+#include "lists/BlacklistManager.h"
+#include "lists/BlacklistRepository.h"
+#include "lists/CsvRecordFile.h"
+#include "lists/CsvText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+using namespace listtest;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name = QStringLiteral("in.csv"))
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+// What a reader makes of a file: "<line>:<fields joined by |>" per record and
+// "<line>!<reason>" per refused line, in the order given.
+QStringList readBack(const QString& path, QChar separator)
+{
+    QStringList seen;
+    csvtext::RecordFile file(path, separator);
+    QString error;
+    EXPECT_TRUE(file.run(
+        [&](const QStringList& fields, qint64 line) {
+            seen.append(QStringLiteral("%1:%2").arg(line).arg(fields.join(u'|')));
+            return true;
+        },
+        [&](qint64 line, csvtext::Refusal reason) { seen.append(QStringLiteral("%1!%2").arg(line).arg(int(reason))); },
+        &error))
+        << error.toStdString();
+    return seen;
+}
+
+QByteArray rows(int from, int count)
+{
+    QByteArray bytes;
+    for (int i = from; i < from + count; ++i)
+        bytes += "a" + QByteArray::number(i) + "@x.fr,y\n";
+    return bytes;
+}
+
+QStringList records(int firstLine, int from, int count)
+{
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected.append(QStringLiteral("%1:a%2@x.fr|y").arg(firstLine + i).arg(from + i));
+    return expected;
+}
+
+constexpr int kUnterminated = int(csvtext::Refusal::UnterminatedQuote);
+constexpr int kTooLong = int(csvtext::Refusal::LineTooLong);
+constexpr int kInvalid = int(csvtext::Refusal::InvalidText);
+
+} // namespace
+
+TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
+{
+    const QByteArray huge(csvtext::RecordFile::kMaxLineBytes + 10, 'h');
+    QByteArray manyLines = "\"opens,x\n";
+    for (int i = 0; i < csvtext::RecordFile::kMaxRecordLines + 5; ++i)
+        manyLines += "b,c\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"an unterminated quote refuses its line only", "\"open@example.org,x\n" + rows(0, 1000),
+         QStringList{QStringLiteral("1!%1").arg(kUnterminated)} + records(2, 0, 1000)},
+        {"a quote that closes spans lines", "\"a\nb\",x\nc@d.fr,y\n",
+         {QStringLiteral("1:a\nb|x"), QStringLiteral("3:c@d.fr|y")}},
+        {"a quote open beyond the line limit", manyLines,
+         QStringList{QStringLiteral("1!%1").arg(kUnterminated)}
+             + QStringList(csvtext::RecordFile::kMaxRecordLines + 5, QStringLiteral("b|c"))},
+        {"invalid UTF-8 refuses its line", "\xc3\xa9@x.fr,1\n\xff@x.fr,2\nb@x.fr,3\n",
+         {QStringLiteral("1:\u00e9@x.fr|1"), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3")}},
+        {"an open record ends before an invalid line",
+         "\"a,1\n\xff,2\nb@x.fr,3\n\xc3\xa9,4\n",
+         {QStringLiteral("1!%1").arg(kUnterminated), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3"),
+          QStringLiteral("4:\u00e9|4")}},
+        {"mostly Latin-1 reads as Latin-1", "caf\xe9@x.fr,1\nd\xe9j\xe0@x.fr,2\n\xe9t\xe9@x.fr,3\n",
+         {QStringLiteral("1:caf\u00e9@x.fr|1"), QStringLiteral("2:d\u00e9j\u00e0@x.fr|2"),
+          QStringLiteral("3:\u00e9t\u00e9@x.fr|3")}},
+        {"a line too long is refused alone", huge + "\nb@x.fr,y\n",
+         {QStringLiteral("1!%1").arg(kTooLong), QStringLiteral("2:b@x.fr|y")}},
+        {"BOM, CRLF and blank lines", "\xef\xbb\xbf" "a@x.fr,1\r\n\r\nb@x.fr,2",
+         {QStringLiteral("1:a@x.fr|1"), QStringLiteral("3:b@x.fr|2")}},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases) {
+        const QString path = writeFile(dir, entry.content);
+        const QStringList seen = readBack(path, u',');
+        if (std::string(entry.name) == "a quote open beyond the line limit") {
+            ASSERT_EQ(seen.size(), entry.expected.size()) << entry.name;
+            EXPECT_EQ(seen.first(), entry.expected.first()) << entry.name;
+            EXPECT_TRUE(seen.last().endsWith(QStringLiteral(":b|c"))) << entry.name;
+            continue;
+        }
+        EXPECT_EQ(seen, entry.expected) << entry.name;
+    }
+}
+
+TEST(CsvImport, SeparatorGuessIgnoresQuotedCharacters)
+{
+    struct Case
+    {
+        QByteArray firstLine;
+        QChar separator;
+    };
+    const Case cases[] = {
+        {"\"Name, first\";\"E-mail, work\";\"Notes, more, and more\"\n", u';'},
+        {"name,email;x\n", u','},
+        {"a\tb\tc\n", u'\t'},
+        {"\"a;b;c\",d\n", u','},
+        {"single\n", QChar()},
+    };
+    QTemporaryDir dir;
+    for (const Case& entry : cases)
+        EXPECT_EQ(csvtext::RecordFile::guessSeparator(writeFile(dir, entry.firstLine)), entry.separator)
+            << entry.firstLine.constData();
+}
+
+// A file of one 100 MB line is refused while holding no more than a few of its
+// megabytes.
+TEST(CsvImport, AHugeLineIsRefusedWithFlatMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'a');
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(file.write(block), block.size());
+    }
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(csvtext::RecordFile::guessSeparator(path), QChar());
+    EXPECT_EQ(readBack(path, u','), QStringList{QStringLiteral("1!%1").arg(kTooLong)});
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "KiB";
+}
+
+// A text exported as a cell reads back as exactly that text, whatever it starts with.
+TEST(CsvImport, ExportedCellsReadBackAsStored)
+{
+    const QStringList texts{QStringLiteral("'=x@example.com"), QStringLiteral("=x@example.com"),
+                            QStringLiteral("''a@b.fr"), QStringLiteral("'plain"), QStringLiteral("+1@b.fr"),
+                            QStringLiteral("a,\"b\"@c.fr"), QStringLiteral("-"), QStringLiteral("'")};
+    for (const QString& text : texts) {
+        const QString cell = csvtext::cell(text, QStringLiteral(","));
+        EXPECT_TRUE(cell.startsWith(u'\'') || cell.startsWith(u'"') || !(text.startsWith(u'\'') || text.startsWith(u'=')))
+            << text.toStdString();
+        csvtext::RecordReader reader(u',');
+        ASSERT_TRUE(reader.addLine(cell + QStringLiteral(",next"))) << text.toStdString();
+        EXPECT_EQ(reader.fields(), (QStringList{text, QStringLiteral("next")})) << cell.toStdString();
+    }
+}
+
+class BlacklistCsv : public ListFixture
+{
+protected:
+    std::shared_ptr<BlacklistMetadata> blacklist()
+    {
+        return BlacklistManager::getAllBlacklistMetadataForAccountID(kAccount).value(0);
+    }
+    QTemporaryDir m_dir;
+};
+
+// Lines with a NUL, a control character, an address too long or bytes that are not text
+// are refused and counted; the others are imported, none altered.
+TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
+{
+    const auto target = blacklist();
+    ASSERT_TRUE(target);
+    const QByteArray longLocal(250, 'l');
+    const QByteArray content = QByteArray("email,name\n") + "ok1@x.fr,a\n" + QByteArray("nu\0l@x.fr,b\n", 12)
+                               + "tab\tbed@x.fr,c\n" + longLocal + "@x.fr,d\n" + "\xff\xfe@x.fr,e\n"
+                               + "\"open@x.fr,f\n" + "ok2@x.fr,g\n" + "ok3@x.fr,\xc3\xa9t\xc3\xa9\n";
+    EntryTable::MergeCounts counts;
+    Error error;
+    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, content), target->getID(), kAccount,
+                                                         BlacklistImport::Target::Unsubscribers, &counts, &error))
+        << error.description().toStdString();
+    EXPECT_EQ(counts.added, 3);
+    EXPECT_EQ(counts.refused, 5);
+    BlacklistRepository repository(target->getID(), kAccount);
+    EXPECT_EQ(repository.countUnsubscribers(), 3);
+    EXPECT_FALSE(repository.unsubscriberWithEmailAddress(EmailAddress(QStringLiteral("nul@x.fr"))));
+}
+
+// An import that meets a full disk fails, and the blacklist keeps its entries, its
+// metadata and its counts: it loads as before.
+TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)
+{
+    SmallFileSystem disk(4 << 20, FileSystem::pathForKind(DataKind::Blacklists, kAccount));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const auto target = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Full"));
+    ASSERT_TRUE(target);
+    EntryTable::MergeCounts counts;
+    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, "email\na@x.fr\nb@x.fr\n"), target->getID(),
+                                                         kAccount, BlacklistImport::Target::Unsubscribers, &counts));
+    const QString metadataPath = target->path() + u'/' + BaseMetadataObject::metadataFileName();
+    QFile before(metadataPath);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray metadataBefore = before.readAll();
+    ASSERT_FALSE(metadataBefore.isEmpty());
+
+    QByteArray many = "email\n";
+    for (int i = 0; i < 50'000; ++i)
+        many += "someone" + QByteArray::number(i) + "@example.org\n";
+    ASSERT_TRUE(disk.fill());
+    Error error;
+    EXPECT_FALSE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, many), target->getID(), kAccount,
+                                                          BlacklistImport::Target::Unsubscribers, &counts, &error));
+    EXPECT_TRUE(error);
+
+    QFile after(metadataPath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), metadataBefore);
+    const auto loaded = BlacklistManager::getBlacklistMetadataWithID(target->getID(), kAccount);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->UnsubscribersCount(), 2);
+    // Once room is made, the database holds what it held.
+    ASSERT_TRUE(QFile::remove(disk.path() + QStringLiteral("/filler")));
+    EXPECT_EQ(BlacklistRepository(target->getID(), kAccount).countUnsubscribers(), 2);
+}
