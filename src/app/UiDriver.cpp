@@ -189,7 +189,23 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         } else {
             QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
             const QKeyCombination combination = sequence[0];
-            sendKey(focus, combination.key(), combination.keyboardModifiers());
+            // Without a window manager no window is active, and Qt's shortcut map answers
+            // only for the active one: the window's own shortcut is then run as the map
+            // would run it.
+            if (!qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers())) {
+                QAction* shortcut = nullptr;
+                for (QAction* action : target->window()->findChildren<QAction*>()) {
+                    if (action->shortcut() == sequence && action->isEnabled()
+                        && action->shortcutContext() != Qt::WidgetShortcut) {
+                        shortcut = action;
+                        break;
+                    }
+                }
+                if (shortcut)
+                    shortcut->trigger();
+                else
+                    sendKey(focus, combination.key(), combination.keyboardModifiers());
+            }
         }
     } else if (command.contains(QStringLiteral("trigger"))) {
         QAction* action = menuAction(name("trigger"));

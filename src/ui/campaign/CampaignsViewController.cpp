@@ -135,17 +135,19 @@ void CampaignsViewController::layoutPanels()
     const int infoHeight = CampaignLeftInfoPanelViewController::Height;
     m_leftMenu->setGeometry(0, 0, LeftColumnWidth, std::max(0, height - infoHeight));
     m_leftInfoPanelView->setGeometry(0, height - infoHeight, LeftColumnWidth, infoHeight);
+
+    if (m_contentPanel)
+        m_contentPanel->setGeometry(getFrameForVC());
+    m_leftMenu->raise();
+    if (m_leftMenu->arrow())
+        m_leftMenu->arrow()->raise();
+    // Over the foot of the menu's column, above the information panel.
     if (m_supportButton) {
         m_supportButton->setGeometry(14, height - infoHeight - SupportLinkHeight - 6, LeftColumnWidth - 28,
                                      SupportLinkHeight);
         m_supportButton->setVisible(!m_menuHidden);
         m_supportButton->raise();
     }
-    if (m_contentPanel)
-        m_contentPanel->setGeometry(getFrameForVC());
-    m_leftMenu->raise();
-    if (m_leftMenu->arrow())
-        m_leftMenu->arrow()->raise();
 }
 
 void CampaignsViewController::showSupport()

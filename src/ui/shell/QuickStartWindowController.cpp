@@ -141,6 +141,7 @@ void QuickStartWindowController::displayOnView(QWidget* host)
         m_slideCaption->setPalette(text);
         m_progress = new QuickStartProgress(m_mainView);
         m_closeButton = slideButton(m_mainView, QStringLiteral("×"), this, "closeQuickStart");
+        m_closeButton->setObjectName(QStringLiteral("quickStartClose"));
         m_beforeButton = slideButton(m_mainView, QStringLiteral("‹"), this, "previousStep");
         m_nextButton = slideButton(m_mainView, QStringLiteral("›"), this, "nextStep");
     }

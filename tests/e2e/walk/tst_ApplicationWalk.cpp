@@ -174,6 +174,12 @@ private:
         }
         QCOMPARE(app.waitShown(QStringLiteral("homeAccountName")).value(QStringLiteral("text")).toString(),
                  QStringLiteral("Atelier Lumière"));
+        // The first sign-in on this computer opens the quick start over home.
+        if (!app.waitShown(QStringLiteral("quickStartClose"), 1500).isEmpty()) {
+            app.grab(QStringLiteral("walk_00_quick_start"));
+            QVERIFY(app.click(QStringLiteral("quickStartClose")));
+            QVERIFY(app.waitGone(QStringLiteral("quickStartClose")));
+        }
     }
 
     // A new empty campaign from the menu bar, through the choice screen when the
@@ -237,6 +243,12 @@ private slots:
         newCampaign(*app);
         QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk spring sale")));
         app->grab(QStringLiteral("walk_02_campaign_named"));
+        // The campaign's support popin, from the campaign screen.
+        QVERIFY(app->click(QStringLiteral("campaignSupport")));
+        QVERIFY(!app->waitShown(QStringLiteral("SupportPopinController")).isEmpty());
+        app->grab(QStringLiteral("walk_02b_campaign_support"));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
+        QVERIFY(app->waitGone(QStringLiteral("SupportPopinController")));
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));
         QVERIFY(!app->waitShown(QStringLiteral("AboutPopinController")).isEmpty());

@@ -135,6 +135,10 @@ void TarvonelWindowController::loadWindow()
     m_applicationMenu->installShortcuts(m_window);
     m_menuBar = new QMenuBar(m_window);
     m_menuBar->setObjectName(QStringLiteral("applicationMenuBar"));
+    // Light, like the window's background, whatever the desktop's theme.
+    m_menuBar->setStyleSheet(QStringLiteral("QMenuBar { background: #f5f5f5; color: #333333; "
+                                            "border-bottom: 1px solid #d8d8d8; }"
+                                            "QMenuBar::item:selected { background: #e3e3e3; }"));
     m_applicationMenu->fill(m_menuBar);
     m_applicationMenu->refreshStates();
     m_freemiumLink = new PointingHandCursorButton(m_breadcrumb);
