@@ -1,0 +1,238 @@
+#pragma once
+
+// The tarvonel executable itself, started against the tarvonel-service process and driven
+// through its widgets as a person would, through the interface driver it starts with
+// "--ui-driver".
+#include "ServiceProcess.h"
+#include "TemporaryHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace walk {
+
+constexpr int WaitMs = 60'000;
+const QString DemoEmail = QStringLiteral("demo@tarvonel.example");
+const QString DemoPassword = QStringLiteral("tarvonel-demo");
+
+// One run of the executable, with its interface driver's socket.
+class RunningApplication
+{
+public:
+    explicit RunningApplication(const QString& home) : m_socketName(home + QStringLiteral("/ui-driver.socket")) {}
+    ~RunningApplication()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(WaitMs);
+        }
+    }
+
+    bool start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
+        if (!m_process.waitForStarted(WaitMs))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            m_socket.connectToServer(m_socketName);
+            if (m_socket.waitForConnected(1000))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    QJsonObject call(const QJsonObject& command)
+    {
+        m_socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        m_socket.flush();
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_socket.canReadLine() && timer.elapsed() < WaitMs)
+            m_socket.waitForReadyRead(200);
+        return QJsonDocument::fromJson(m_socket.readLine()).object();
+    }
+
+    // The widget's state once it is shown; empty when it never is.
+    QJsonObject waitShown(const QString& name, int timeoutMs = WaitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
+            const QJsonObject found = call({{QStringLiteral("find"), name}});
+            if (found.value(QStringLiteral("ok")).toBool())
+                return found;
+            QTest::qWait(100);
+        }
+        return {};
+    }
+    bool waitGone(const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (!call({{QStringLiteral("find"), name}}).value(QStringLiteral("ok")).toBool())
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    bool isShown(const QString& name) { return call({{QStringLiteral("find"), name}}).value(QStringLiteral("ok")).toBool(); }
+    bool click(const QString& name)
+    {
+        return !waitShown(name).isEmpty() && call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
+    }
+    bool type(const QString& name, const QString& text)
+    {
+        return !waitShown(name).isEmpty()
+            && call({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}}).value(QStringLiteral("ok")).toBool();
+    }
+    bool key(const QString& sequence) { return call({{QStringLiteral("key"), sequence}}).value(QStringLiteral("ok")).toBool(); }
+    bool trigger(const QString& item)
+    {
+        return call({{QStringLiteral("trigger"), item}}).value(QStringLiteral("ok")).toBool();
+    }
+    void grab(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));
+        QDir().mkpath(folder);
+        call({{QStringLiteral("grab"), QDir(folder).filePath(name + QStringLiteral(".png"))}});
+    }
+
+    bool waitFinished() { return m_process.waitForFinished(WaitMs); }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    qint64 processId() const { return m_process.processId(); }
+    QByteArray output() { return m_process.readAll(); }
+
+private:
+    QString m_socketName;
+    QProcess m_process;
+    QLocalSocket m_socket;
+};
+
+} // namespace walk
+
+// What every walk does: a temporary home with the service in it, runs of the executable,
+// and the steps a person takes to sign in, reach home, start a campaign and find it again.
+class WalkFixture : public QObject
+{
+protected:
+    using RunningApplication = walk::RunningApplication;
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_serviceData;
+    std::unique_ptr<ServiceProcess> m_service;
+
+    std::unique_ptr<RunningApplication> launch()
+    {
+        auto application = std::make_unique<RunningApplication>(m_home->path());
+        if (!application->start())
+            return nullptr;
+        return application;
+    }
+
+    // The sign-in form, the first account of the demo user, then home.
+    void signIn(RunningApplication& app, bool staySignedIn)
+    {
+        const QJsonObject first = app.waitShown(QStringLiteral("signInEmail"), 5000);
+        if (first.isEmpty())
+            QVERIFY(app.click(QStringLiteral("signInAlreadyMember")));
+        QVERIFY(app.type(QStringLiteral("signInEmail"), walk::DemoEmail));
+        QVERIFY(app.type(QStringLiteral("signInPassword"), walk::DemoPassword));
+        const QJsonObject stay = app.waitShown(QStringLiteral("signInStaySignedIn"));
+        if (stay.value(QStringLiteral("checked")).toBool() != staySignedIn)
+            QVERIFY(app.click(QStringLiteral("signInStaySignedIn")));
+        QVERIFY(app.click(QStringLiteral("signInButton")));
+        waitForHome(app);
+    }
+
+    void waitForHome(RunningApplication& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("homeAccountName"))) {
+            // The demo user has two accounts: the first one is offered.
+            if (app.isShown(QStringLiteral("signInOpenAccount")))
+                app.click(QStringLiteral("signInOpenAccount"));
+            QTest::qWait(200);
+        }
+        QCOMPARE(app.waitShown(QStringLiteral("homeAccountName")).value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Atelier Lumière"));
+        // The first sign-in on this computer opens the quick start over home.
+        if (!app.waitShown(QStringLiteral("quickStartClose"), 1500).isEmpty()) {
+            app.grab(QStringLiteral("walk_00_quick_start"));
+            QVERIFY(app.click(QStringLiteral("quickStartClose")));
+            QVERIFY(app.waitGone(QStringLiteral("quickStartClose")));
+        }
+    }
+
+    // A new empty campaign from the menu bar, through the choice screen when the
+    // account already has campaigns.
+    void newCampaign(RunningApplication& app)
+    {
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_NewCampaign")));
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("campaignName"))) {
+            if (app.isShown(QStringLiteral("newCampButt")))
+                app.click(QStringLiteral("newCampButt"));
+            QTest::qWait(200);
+        }
+        QVERIFY(!app.waitShown(QStringLiteral("campaignName")).isEmpty());
+    }
+
+    // The names of the account's campaigns, as the new-campaign choice lists them.
+    QStringList campaignNames(RunningApplication& app)
+    {
+        if (!app.trigger(QStringLiteral("menu.Menu_NewCampaign")))
+            return {};
+        const QJsonObject grid = app.waitShown(QStringLiteral("collectionView"));
+        QStringList names;
+        for (const QJsonValue& item : grid.value(QStringLiteral("items")).toArray())
+            names << item.toString();
+        return names;
+    }
+
+    void endWithSigterm(RunningApplication& app)
+    {
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitFinished());
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
+
+
+    // Each test's init and cleanup.
+    void setUp()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_serviceData = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ServiceProcess>(m_serviceData->path());
+        QVERIFY(m_service->start());
+    }
+    void tearDown()
+    {
+        m_service.reset();
+        m_serviceData.reset();
+        m_home.reset();
+    }
+
+};
