@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -64,12 +65,16 @@ public:
     PointingHandCursorButton* beforeButton() const { return m_beforeButton; }
     PointingHandCursorButton* nextButton() const { return m_nextButton; }
     QLabel* slideCaption() const { return m_slideCaption; }
+    // The area a slide's picture fills, and the picture of a slide at that size.
+    QSize slideSize() const;
+    QImage slideImage(uint index) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSlide();
+    void showPicture();
     void setButtonsStates();
 
     QStringList m_images;
