@@ -27,34 +27,35 @@ constexpr int kSlideCount = 13;
 constexpr int kFirstCampaignStep = 4;
 constexpr int kLastCampaignStep = 11;
 
-enum class Kind {
+enum class Kind
+{
     Heading, // a large line of text
-    Text,    // a line of text
-    Field,   // a label above an entry box holding a value
-    Button,  // an orange push button
-    Panel,   // a bordered box with its title
-    Row,     // a line of a list or a menu
-    Selected,// the chosen line of a list or a menu
-    Option,  // a round choice with its label
-    Check,   // a ticked box with its label
-    Card,    // a picture frame with its label under it
-    Chart,   // the bars of a report
-    Lines,   // grey lines standing for a text
+    Text, // a line of text
+    Field, // a label above an entry box holding a value
+    Button, // an orange push button
+    Panel, // a bordered box with its title
+    Row, // a line of a list or a menu
+    Selected, // the chosen line of a list or a menu
+    Option, // a round choice with its label
+    Check, // a ticked box with its label
+    Card, // a picture frame with its label under it
+    Chart, // the bars of a report
+    Lines, // grey lines standing for a text
 };
 
 struct Block
 {
     Kind kind;
-    QRectF rect;               // in the content area's points
-    const char* label = "";    // key of the strings tables
-    const char* value = "";    // key of the value shown in a field
-    bool pointed = false;      // circled in orange: what the slide is about
+    QRectF rect; // in the content area's points
+    const char* label = ""; // key of the strings tables
+    const char* value = ""; // key of the value shown in a field
+    bool pointed = false; // circled in orange: what the slide is about
 };
 
 struct Slide
 {
     std::vector<Block> blocks;
-    bool menuBar = false;      // the menu bar shown above the window
+    bool menuBar = false; // the menu bar shown above the window
 };
 
 // One description per slide, in the order of the slides.
@@ -163,7 +164,11 @@ QFont font(qreal pixelSize, bool bold = false)
 class SlidePainter
 {
 public:
-    SlidePainter(QPainter& painter, const QString& language) : m_painter(painter), m_language(language) {}
+    SlidePainter(QPainter& painter, const QString& language)
+        : m_painter(painter)
+        , m_language(language)
+    {
+    }
 
     QString text(const char* key) const { return *key ? text(QString::fromLatin1(key)) : QString(); }
     QString text(const QString& key) const { return Strings::text(key, m_language); }
@@ -219,8 +224,8 @@ public:
         p.setPen(ColorSystem::darkGreyColor());
         p.setFont(font(14, true));
         // The menu bar is shown over the home screen.
-        const QString path = slide <= 2 ? text("UcHome_Breadcrumb")
-                                        : text("UcHome_Breadcrumb") + QStringLiteral("  ›  ") + title(slide);
+        const QString path =
+            slide <= 2 ? text("UcHome_Breadcrumb") : text("UcHome_Breadcrumb") + QStringLiteral("  ›  ") + title(slide);
         p.drawText(crumb.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, path);
         if (slide >= kFirstCampaignStep && slide <= kLastCampaignStep)
             drawStepMenu(slide);
@@ -288,7 +293,8 @@ public:
             if (!label.isEmpty()) {
                 p.setPen(ink);
                 p.setFont(font(16, true));
-                p.drawText(QRectF(r.left() + 20, r.top() + 8, r.width() - 40, 30), Qt::AlignVCenter | Qt::AlignLeft, label);
+                p.drawText(QRectF(r.left() + 20, r.top() + 8, r.width() - 40, 30), Qt::AlignVCenter | Qt::AlignLeft,
+                           label);
             }
             break;
         case Kind::Row:
@@ -353,8 +359,8 @@ public:
             p.setPen(Qt::NoPen);
             for (size_t i = 0; i < std::size(heights); ++i) {
                 p.setBrush(i % 2 ? ColorSystem::orangeCorpColor() : ColorSystem::blueStatColor());
-                p.drawRect(QRectF(r.left() + i * step + step * 0.2, r.bottom() - r.height() * heights[i],
-                                  step * 0.6, r.height() * heights[i]));
+                p.drawRect(QRectF(r.left() + i * step + step * 0.2, r.bottom() - r.height() * heights[i], step * 0.6,
+                                  r.height() * heights[i]));
             }
             break;
         }
