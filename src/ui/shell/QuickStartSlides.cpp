@@ -122,7 +122,7 @@ const std::vector<Slide>& slides()
           {K::Row, {50, 110, 600, 34}, "QuickStartPic_SampleLink2"},
           {K::Row, {50, 150, 600, 34}, "UcCampHtml_Unsubscribe"},
           {K::Check, {30, 280, 500, 30}, "QuickStartPic_TrackOpens", "", true},
-          {K::Check, {30, 320, 500, 30}, "QuickStartPic_TrackClicks", "", true}}},
+          {K::Check, {30, 336, 500, 30}, "QuickStartPic_TrackClicks", "", true}}},
         // 10: tests and previews.
         {{{K::Field, {30, 20, 400, 70}, "QuickStartPic_TestAddress", "QuickStartPic_SampleAddress"},
           {K::Button, {450, 46, 200, 40}, "QuickStartPic_SendTest", "", true},
