@@ -1,5 +1,7 @@
 #include "QuickStartWindowController.h"
 
+#include "QuickStartSlides.h"
+
 #include "ui/screen/Screen.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
@@ -175,16 +177,36 @@ void QuickStartWindowController::didResize()
     m_closeButton->move(w - 54, 10);
     m_beforeButton->move(20, (h - 44) / 2);
     m_nextButton->move(w - 64, (h - 44) / 2);
+    showPicture();
+}
+
+QSize QuickStartWindowController::slideSize() const
+{
+    return m_slide ? m_slide->size() : QSize();
+}
+
+QImage QuickStartWindowController::slideImage(uint index) const
+{
+    const QString name = m_images.value(int(index));
+    // A picture file of that name beside the program wins over the drawn one.
+    const QImage file = KitImages::imageNamed(name);
+    if (!file.isNull())
+        return file.scaled(slideSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QuickStartSlides::imageNamed(name, slideSize());
+}
+
+void QuickStartWindowController::showPicture()
+{
+    const QImage image = slideImage(m_currentIndex);
+    if (!image.isNull())
+        m_slide->setPixmap(QPixmap::fromImage(image));
+    else
+        m_slide->clear();
 }
 
 void QuickStartWindowController::showSlide()
 {
-    const QString name = m_images.value(int(m_currentIndex));
-    const QImage image = KitImages::imageNamed(name);
-    if (!image.isNull())
-        m_slide->setPixmap(QPixmap::fromImage(image).scaled(m_slide->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        m_slide->clear();
+    showPicture();
     const QString key = QStringLiteral("QuickStart_Slide%1").arg(m_currentIndex + 1);
     const QString caption = Strings::text(key);
     m_slideCaption->setText(caption == key ? QString() : caption);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class PointingHandCursorButton;
+class QImage;
 class QLabel;
 
 // The dots under the quick start's slides: one slot of 30 points per slide.
@@ -64,12 +65,17 @@ public:
     PointingHandCursorButton* beforeButton() const { return m_beforeButton; }
     PointingHandCursorButton* nextButton() const { return m_nextButton; }
     QLabel* slideCaption() const { return m_slideCaption; }
+    // The area a slide's picture fills.
+    QSize slideSize() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSlide();
+    // The picture of a slide at the slide size, and showing the current one.
+    QImage slideImage(uint index) const;
+    void showPicture();
     void setButtonsStates();
 
     QStringList m_images;

@@ -2,9 +2,11 @@
 #include "ShellTestSupport.h"
 
 #include "account/Session.h"
+#include "core/Strings.h"
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/PointingHandCursorButton.h"
+#include "ui/shell/QuickStartSlides.h"
 #include "ui/shell/QuickStartWindowController.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
@@ -12,6 +14,7 @@
 #include "TemporaryHome.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 class tst_QuickStart : public QObject
@@ -21,7 +24,18 @@ class tst_QuickStart : public QObject
     MainWindowFixture m_window;
     std::unique_ptr<TarvonelWindowController>& m_controller = m_window.controller;
 
+    // The label that shows the slide's picture.
+    static const QLabel* pictureView(QuickStartWindowController* quick)
+    {
+        for (const QLabel* label : quick->mainView()->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                return label;
+        }
+        return nullptr;
+    }
+
 private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
     void init()
     {
         m_window.setUp();
@@ -30,6 +44,7 @@ private slots:
     void cleanup()
     {
         m_window.tearDown();
+        Strings::setLanguage(QStringLiteral("en"));
     }
 
     void slideNamesFollowTheLanguage()
@@ -75,6 +90,81 @@ private slots:
         quick->closeQuickStart();
         QVERIFY(!m_controller->isQuickstartShown());
         QVERIFY(!quick->mainView()->isVisible());
+    }
+
+    void everySlideShowsItsPictureAndCaption_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("grabEverySlide");
+        QTest::newRow("English") << QStringLiteral("en") << true;
+        QTest::newRow("French") << QStringLiteral("fr") << false;
+    }
+    void everySlideShowsItsPictureAndCaption()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, grabEverySlide);
+        Strings::setLanguage(language);
+        m_controller->startQuickStart();
+        QuickStartWindowController* quick = m_controller->quickStart();
+        const QSize slideSize = quick->slideSize();
+        QVERIFY(!slideSize.isEmpty());
+        QSet<QString> captions;
+        for (uint i = 0; i < uint(QuickStartWindowController::SlideCount); ++i) {
+            QCOMPARE(quick->currentIndex(), i);
+            const QString key = QStringLiteral("QuickStart_Slide%1").arg(i + 1);
+            const QString caption = quick->slideCaption()->text();
+            QVERIFY2(!caption.isEmpty() && caption != key, qPrintable(key));
+            QCOMPARE(caption, Strings::text(key, language));
+            captions.insert(caption);
+            const QLabel* picture = pictureView(quick);
+            QVERIFY2(picture, qPrintable(quick->images().at(int(i))));
+            QCOMPARE(picture->pixmap().size(), slideSize);
+            if (grabEverySlide || i == 0)
+                QVERIFY(!grabScreen(m_controller->window(),
+                                    QStringLiteral("quick_start_%1_slide%2").arg(language).arg(i + 1))
+                             .isEmpty());
+            quick->nextStep();
+        }
+        // Each slide says something of its own.
+        QCOMPARE(captions.size(), QuickStartWindowController::SlideCount);
+    }
+
+    void picturesAreDrawnInTheirLanguageAndOnlyForSlideNames()
+    {
+        const QSize size(600, 400);
+        const QStringList english = QuickStartWindowController::imagesForLanguage(QStringLiteral("en"));
+        const QStringList french = QuickStartWindowController::imagesForLanguage(QStringLiteral("fr"));
+        QSet<size_t> distinct;
+        for (int i = 0; i < QuickStartWindowController::SlideCount; ++i) {
+            const QImage inEnglish = QuickStartSlides::imageNamed(english.at(i), size);
+            const QImage inFrench = QuickStartSlides::imageNamed(french.at(i), size);
+            QCOMPARE(inEnglish.size(), size);
+            QCOMPARE(inFrench.size(), size);
+            // Their texts differ, so the pictures do.
+            QVERIFY2(inEnglish != inFrench, qPrintable(english.at(i)));
+            distinct.insert(qHash(QByteArrayView(inEnglish.constBits(), inEnglish.sizeInBytes())));
+        }
+        // Thirteen different screens, not one picture repeated.
+        QCOMPARE(distinct.size(), QuickStartWindowController::SlideCount);
+
+        for (const QString& name :
+             {QStringLiteral("ImgQuickStart0.zken"), QStringLiteral("ImgQuickStart14.fr"),
+              QStringLiteral("ImgQuickStart1.de"), QStringLiteral("ImgQuickStart1"), QStringLiteral("checkbox")})
+            QVERIFY2(QuickStartSlides::imageNamed(name, size).isNull(), qPrintable(name));
+        QVERIFY(QuickStartSlides::imageNamed(english.first(), QSize()).isNull());
+    }
+
+    void thePictureFollowsTheWindowsSize()
+    {
+        m_controller->startQuickStart();
+        QuickStartWindowController* quick = m_controller->quickStart();
+        quick->nextStep();
+        const QSize before = quick->slideSize();
+        m_controller->window()->resize(m_controller->window()->size() + QSize(200, 120));
+        QTRY_VERIFY(quick->slideSize() != before);
+        QVERIFY(pictureView(quick));
+        QCOMPARE(pictureView(quick)->pixmap().size(), quick->slideSize());
+        grabScreen(m_controller->window(), QStringLiteral("quick_start_resized"));
     }
 };
 
