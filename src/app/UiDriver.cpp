@@ -187,14 +187,13 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         if (sequence.isEmpty() || !target) {
             reply = failure(QStringLiteral("no key or no window"));
         } else {
-            QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
             const QKeyCombination combination = sequence[0];
-            // Without a window manager no window is active, and Qt's shortcut map answers
-            // only for the active one: the window's own shortcut is then run as the map
-            // would run it.
-            if (!qt_sendShortcutOverrideEvent(focus, 0, combination.key(), combination.keyboardModifiers())) {
-                QAction* shortcut = nullptr;
-                for (QAction* action : target->window()->findChildren<QAction*>()) {
+            // A shortcut of a shown window runs as Qt's shortcut map would run it: without
+            // a window manager no window is active, and the map answers only for the
+            // active one. Any other key goes to the focused widget.
+            QAction* shortcut = nullptr;
+            for (QWidget* window : windowsFrontFirst()) {
+                for (QAction* action : window->findChildren<QAction*>()) {
                     if (action->shortcut() == sequence && action->isEnabled()
                         && action->shortcutContext() != Qt::WidgetShortcut) {
                         shortcut = action;
@@ -202,9 +201,13 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
                     }
                 }
                 if (shortcut)
-                    shortcut->trigger();
-                else
-                    sendKey(focus, combination.key(), combination.keyboardModifiers());
+                    break;
+            }
+            if (shortcut) {
+                shortcut->trigger();
+            } else {
+                QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
+                sendKey(focus, combination.key(), combination.keyboardModifiers());
             }
         }
     } else if (command.contains(QStringLiteral("trigger"))) {

@@ -35,24 +35,32 @@ struct Item
     QKeySequence shortcut;
 };
 
+// The platform's key of a standard command, or the usual one where the platform has
+// none (a platform without a theme, such as the offscreen one, binds no standard key).
+QKeySequence standardKey(QKeySequence::StandardKey key, QKeyCombination usual)
+{
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    return bound.isEmpty() ? QKeySequence(usual) : bound.first();
+}
+
 Item itemOf(ApplicationMenu::Command command)
 {
     using C = ApplicationMenu;
     switch (command) {
-    case C::NewCampaign: return {"Menu_NewCampaign", QKeySequence::New};
+    case C::NewCampaign: return {"Menu_NewCampaign", standardKey(QKeySequence::New, Qt::CTRL | Qt::Key_N)};
     case C::NewList: return {"Menu_NewList", {}};
     case C::NewBlacklist: return {"Menu_NewBlacklist", {}};
     case C::NewTemplate: return {"Menu_NewTemplate", {}};
-    case C::CloseItem: return {"Menu_Close", QKeySequence::Close};
-    case C::SaveItem: return {"Menu_Save", QKeySequence::Save};
-    case C::OpenSettings: return {"Menu_Settings", QKeySequence::Preferences};
+    case C::CloseItem: return {"Menu_Close", standardKey(QKeySequence::Close, Qt::CTRL | Qt::Key_W)};
+    case C::SaveItem: return {"Menu_Save", standardKey(QKeySequence::Save, Qt::CTRL | Qt::Key_S)};
+    case C::OpenSettings: return {"Menu_Settings", standardKey(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma)};
     case C::OpenAbout: return {"Menu_About", {}};
-    case C::GoToFAQ: return {"Menu_Help", QKeySequence::HelpContents};
+    case C::GoToFAQ: return {"Menu_Help", standardKey(QKeySequence::HelpContents, Qt::Key_F1)};
     case C::GoToGuide: return {"Menu_Guide", {}};
     case C::GoToSupport: return {"Menu_Support", {}};
     case C::SendLogViaMail: return {"Menu_SendLog", {}};
     case C::SignOut: return {"Menu_SignOut", {}};
-    case C::Quit: return {"Menu_Quit", QKeySequence::Quit};
+    case C::Quit: return {"Menu_Quit", standardKey(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q)};
     case C::CommandCount: break;
     }
     return {"", {}};

@@ -142,7 +142,7 @@ private slots:
         menu.installShortcuts(&window);
         QAction* shortcut = nullptr;
         for (QAction* action : window.actions()) {
-            if (action->shortcut() == QKeySequence(QKeySequence::New))
+            if (action->shortcut().matches(QKeySequence(Qt::CTRL | Qt::Key_N)) == QKeySequence::ExactMatch)
                 shortcut = action;
         }
         QVERIFY(shortcut);
