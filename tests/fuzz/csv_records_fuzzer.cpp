@@ -17,17 +17,10 @@ void check(bool condition)
         __builtin_trap();
 }
 
-bool isFormulaStart(QChar c)
-{
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
-}
-
-// What `cell` promises to give back: the text as given, except that a given "'" before
-// a formula character reads as the guard (spreadsheets read it the same way).
+// What `cell` promises to give back: the text exactly as given. A cell that starts with
+// a formula character or with "'" is written behind a guard that the reader takes off.
 bool sameCell(const QString& read, const QString& given)
 {
-    if (given.size() >= 2 && given.front() == u'\'' && isFormulaStart(given.at(1)))
-        return read == given.mid(1);
     return read == given;
 }
 
