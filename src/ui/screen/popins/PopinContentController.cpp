@@ -65,6 +65,14 @@ QWidget* PopinContentController::view()
         // Found by its class name (the application walk, accessibility).
         if (m_view->objectName().isEmpty())
             m_view->setObjectName(QString::fromLatin1(m_className));
+        // A popin's body is opaque, white unless its view paints its own: the screen
+        // under it must not show through.
+        if (!m_view->autoFillBackground()) {
+            m_view->setAutoFillBackground(true);
+            QPalette palette = m_view->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            m_view->setPalette(palette);
+        }
         awakeFromNib();
     }
     return m_view;

@@ -60,11 +60,6 @@ QWidget* AboutPopinController::loadView()
 {
     auto* view = new QWidget;
     view->resize(420, 170);
-    // The popin's body is white, as every popin's (the screen must not show through).
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
     m_copyright = styledLabel(view, 227);
     m_copyright->setGeometry(10, 20, 400, 20);
     m_version = styledLabel(view, 2294);
