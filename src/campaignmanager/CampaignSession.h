@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/TaskNotification.h"
+#include "core/TaskNotification.h"
 
 #include <QString>
 

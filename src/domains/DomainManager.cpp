@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "storage/MainMetadata.h"
-#include "storage/TaskNotification.h"
+#include "core/TaskNotification.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseEntity.h"
-#include "TaskNotification.h"
+#include "core/TaskNotification.h"
 #include "core/DataKind.h"
 #include "core/Error.h"
 

@@ -7,7 +7,7 @@
 #include "account/SessionShell.h"
 #include "account/TaskManager.h"
 #include "session/AccountSessionBuilder.h"
-#include "storage/TaskNotification.h"
+#include "core/TaskNotification.h"
 
 #include <QThread>
 

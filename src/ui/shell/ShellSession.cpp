@@ -5,7 +5,7 @@
 
 #include "core/Dispatch.h"
 #include "core/Log.h"
-#include "storage/TaskNotification.h"
+#include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
 
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 
-#include "storage/TaskNotification.h"
+#include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
 #include "ui/shell/ShellSession.h"
 #include "ui/shell/window/TarvonelWindow.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-// A task shown in the main window's task area while a long write runs. The shell
-// provides the implementation (see BaseRepository::setTaskNotificationFactory); its
-// calls come from the writing thread.
+// A task shown in the main window's task area while a long write or save runs. The
+// shell provides the implementation (registered by the application for the
+// repositories, the lists and the campaigns); its calls come from the working thread.
 class TaskNotification
 {
 public:
