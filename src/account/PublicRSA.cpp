@@ -8,7 +8,7 @@
 
 namespace PublicRSA {
 
-std::shared_ptr<RSA> sharedRSA()
+std::shared_ptr<RSA> instance()
 {
     static std::mutex mutex;
     static std::optional<QString> madeFrom;
@@ -19,14 +19,14 @@ std::shared_ptr<RSA> sharedRSA()
     std::lock_guard lock(mutex);
     if (madeFrom != certificate) {
         madeFrom = certificate;
-        shared = RSA::initWithData(QByteArray::fromBase64(certificate.toLatin1()));
+        shared = RSA::withData(QByteArray::fromBase64(certificate.toLatin1()));
     }
     return shared;
 }
 
 std::optional<QString> encryptRSAWithData(const QByteArray& data)
 {
-    const std::shared_ptr<RSA> rsa = sharedRSA();
+    const std::shared_ptr<RSA> rsa = instance();
     if (!rsa)
         return std::nullopt;
     const std::optional<QByteArray> encrypted = rsa->encryptWithData(data);

@@ -16,7 +16,7 @@ inline const QString CertificateKey = QStringLiteral("QVCredentialsCertificate")
 
 // The key of the certificate now set, made once per certificate text and kept; none
 // when no usable certificate is set. Safe to call from several threads.
-std::shared_ptr<RSA> sharedRSA();
+std::shared_ptr<RSA> instance();
 
 // The Base64 of the encrypted text or bytes; none when there is no key or the input
 // does not fit one block.

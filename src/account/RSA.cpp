@@ -9,7 +9,7 @@ RSA::RSA(std::unique_ptr<X509PublicKey> key) : m_key(std::move(key)) {}
 
 RSA::~RSA() = default;
 
-std::shared_ptr<RSA> RSA::initWithData(const QByteArray& certificateDer)
+std::shared_ptr<RSA> RSA::withData(const QByteArray& certificateDer)
 {
     if (certificateDer.isEmpty())
         return nullptr;

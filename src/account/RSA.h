@@ -16,7 +16,7 @@ class RSA
 public:
     // None, with a log line, when the bytes are empty, not a certificate, or hold no
     // RSA key.
-    static std::shared_ptr<RSA> initWithData(const QByteArray& certificateDer);
+    static std::shared_ptr<RSA> withData(const QByteArray& certificateDer);
     ~RSA();
 
     int blockSize() const;

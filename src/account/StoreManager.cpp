@@ -101,7 +101,7 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
                 return;
             }
             if (success)
-                success(StoreManager::initWithLogin(*login, username, hash, credentials));
+                success(StoreManager::withLogin(*login, username, hash, credentials));
         },
         [offline, success, failure](const APIClient::JSON& answer, int status) {
             if (!failure)
@@ -141,7 +141,7 @@ void StoreManager::updateStore(const std::function<void(Store& store)>& change)
     m_store = std::make_shared<const Store>(std::move(copy));
 }
 
-std::shared_ptr<StoreManager> StoreManager::initWithLogin(const Login& login, const QString& username,
+std::shared_ptr<StoreManager> StoreManager::withLogin(const Login& login, const QString& username,
                                                           const std::optional<QString>& hash,
                                                           const std::optional<QString>& credentials)
 {

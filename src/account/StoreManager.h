@@ -63,13 +63,13 @@ public:
     using SignUpSuccess = std::function<void(const JSON& answer, int code)>;
     using SignUpFailure = std::function<void(const JSON& answer, int status)>;
 
-    // initWithStore: nothing is written.
+    // withStore: nothing is written.
     explicit StoreManager(Store store);
     ~StoreManager();
-    // initWithLogin:andUsername:andHash:andCredentials: takes the valid stored file of
+    // withLogin:andUsername:andHash:andCredentials: takes the valid stored file of
     // the login (keeping its account record) or a new record, sets the four values and
     // saves it.
-    static std::shared_ptr<StoreManager> initWithLogin(const Login& login, const QString& username,
+    static std::shared_ptr<StoreManager> withLogin(const Login& login, const QString& username,
                                                        const std::optional<QString>& hash,
                                                        const std::optional<QString>& credentials);
 

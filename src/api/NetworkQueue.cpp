@@ -62,7 +62,7 @@ void stopWorker()
     }
 }
 
-Worker& sharedWorker()
+Worker& workerInstance()
 {
     std::lock_guard lock(workerMutex);
     if (!worker) {
@@ -127,7 +127,7 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
 
 void start(const QByteArray& method, const QUrl& url, Start start, Done done)
 {
-    sharedWorker().post([method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
+    workerInstance().post([method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
         QNetworkReply* reply = start(manager);
         checkRedirects(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {

@@ -21,7 +21,7 @@
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/shell/QVAppDelegate.h"
-#include "ui/shell/ShellSession.h"
+#include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
@@ -47,12 +47,12 @@ void wireSession(Window window)
         if (window)
             window->setAccountContext(context);
     });
-    const auto shell = std::make_shared<ShellSession>(window);
+    const auto shell = std::make_shared<MainWindowSessionShell>(window);
     Session::setShell(shell);
 
     // Long writes of the lower areas show in the window's task area.
-    const TaskNotificationFactory notices = [weakShell = std::weak_ptr<ShellSession>(shell)] {
-        const std::shared_ptr<ShellSession> shell = weakShell.lock();
+    const TaskNotificationFactory notices = [weakShell = std::weak_ptr<MainWindowSessionShell>(shell)] {
+        const std::shared_ptr<MainWindowSessionShell> shell = weakShell.lock();
         return shell ? shell->makeTaskNotification() : nullptr;
     };
     BaseRepository::setTaskNotificationFactory(notices);

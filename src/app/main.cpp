@@ -15,7 +15,7 @@
 int main(int argc, char** argv)
 {
     // Logging first: every later step may log.
-    ZKLogManager::sharedInstance().initializeLoggers();
+    ZKLogManager::instance().initializeLoggers();
     CrashHandler::install();
 
     int status = 0;
@@ -43,6 +43,6 @@ int main(int argc, char** argv)
         status = 1;
     }
     QV_LOG_INFO("Executing finally block");
-    ZKLogManager::sharedInstance().flush();
+    ZKLogManager::instance().flush();
     return status;
 }

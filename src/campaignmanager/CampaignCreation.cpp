@@ -255,7 +255,7 @@ QMap<QString, QVariantMap> CampaignManager::itemsForPath(const QString& path, co
 {
     QMap<QString, QVariantMap> items;
     const std::shared_ptr<CampaignMetadata> metadata
-        = CampaignMetadata::initWithPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
+        = CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
     if (!metadata)
         return items;
     const QString campaignID = metadata->getID();

@@ -142,7 +142,7 @@ std::shared_ptr<const IndexableClass> CampaignManager::itemClass()
 std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const QString& path, const QString& accountID)
 {
     const std::shared_ptr<CampaignMetadata> metadata
-        = CampaignMetadata::initWithPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
+        = CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
     if (!metadata)
         return nullptr;
     auto entry = std::make_shared<CampaignIndexObject>(itemClass());
@@ -212,7 +212,7 @@ std::shared_ptr<CampaignMetadata> CampaignManager::metadataWithCampaignID(const 
 {
     if (pathForCampaignID(campaignID, accountID).isEmpty())
         return nullptr;
-    return CampaignMetadata::initWithCampaignID(campaignID, accountID);
+    return CampaignMetadata::withCampaignID(campaignID, accountID);
 }
 
 QString CampaignManager::indexKey() const

@@ -79,7 +79,7 @@ bool CampaignManager::importTemplateFromPath(const QString& templateFolder, Erro
         return false;
     };
     const QString metadataPath = FilePath::join(templateFolder, TemplateMetadata::metadataFileName());
-    const std::shared_ptr<TemplateMetadata> templateMetadata = TemplateMetadata::initWithPath(metadataPath, m_accountID);
+    const std::shared_ptr<TemplateMetadata> templateMetadata = TemplateMetadata::withPath(metadataPath, m_accountID);
     if (!templateMetadata) {
         QV_LOG_ERROR("[cid:%1|CAMPAIGN_TEMPLATE_IMPORT] Unale to read metadata from path %2", id, metadataPath);
         if (error)

@@ -106,7 +106,7 @@ ImageCopy copyImage(const Context& context, const QString& source)
 
 QString copyLink(const Context& context, const QString& qvtag)
 {
-    LinkMergeTag tag = qvtag.isEmpty() ? LinkMergeTag() : LinkMergeTag::initWithQVtagString(qvtag);
+    LinkMergeTag tag = qvtag.isEmpty() ? LinkMergeTag() : LinkMergeTag::withQVtagString(qvtag);
     const QString identifier = UUIDShort::UUIDShortString();
     if (!context.isModeling() && context.campaign) {
         const auto original = context.campaign->getFirstLink(
@@ -150,7 +150,7 @@ void destroyLink(const Context& context, const QString& qvtag)
 {
     if (!context.campaign)
         return;
-    const LinkMergeTag tag = LinkMergeTag::initWithQVtagString(qvtag);
+    const LinkMergeTag tag = LinkMergeTag::withQVtagString(qvtag);
     if (const auto row = context.campaign->getFirstLink(
             sendFilter(QStringLiteral("Content_id"), context.contentID, tag.ID().value_or(QString()))))
         context.campaign->deleteLink(*row);

@@ -152,7 +152,7 @@ bool CampaignMetadata::saveAsNewCampaign(Error* error)
     return false;
 }
 
-std::shared_ptr<CampaignMetadata> CampaignMetadata::initWithCampaignID(const QString& campaignID,
+std::shared_ptr<CampaignMetadata> CampaignMetadata::withCampaignID(const QString& campaignID,
                                                                        const QString& andAccountID)
 {
     // An empty identifier would name a fresh folder.
@@ -161,10 +161,10 @@ std::shared_ptr<CampaignMetadata> CampaignMetadata::initWithCampaignID(const QSt
     const QString folder = FileSystem::objectFolder(DataKind::Campaigns, andAccountID, campaignID);
     if (folder.isEmpty())
         return nullptr;
-    return initWithPath(FilePath::join(folder, metadataFileName()), andAccountID);
+    return withPath(FilePath::join(folder, metadataFileName()), andAccountID);
 }
 
-std::shared_ptr<CampaignMetadata> CampaignMetadata::initWithPath(const QString& path, const QString& andAccountID)
+std::shared_ptr<CampaignMetadata> CampaignMetadata::withPath(const QString& path, const QString& andAccountID)
 {
     auto metadata = std::make_shared<CampaignMetadata>(andAccountID);
     if (path.isEmpty() || !metadata->loadFromMetadataFile(path))

@@ -28,10 +28,10 @@ public:
     static std::shared_ptr<CampaignMetadata> createWithAccountID(const QString& accountID, Error* error = nullptr);
     // The campaign's metadata read from its folder; null when the file is missing or
     // cannot be read. Creates nothing.
-    static std::shared_ptr<CampaignMetadata> initWithCampaignID(const QString& campaignID, const QString& andAccountID);
+    static std::shared_ptr<CampaignMetadata> withCampaignID(const QString& campaignID, const QString& andAccountID);
     // The metadata read from a ".metadata" file, its folder becoming `path`; null on
     // failure.
-    static std::shared_ptr<CampaignMetadata> initWithPath(const QString& path, const QString& andAccountID);
+    static std::shared_ptr<CampaignMetadata> withPath(const QString& path, const QString& andAccountID);
 
     QString className() const override { return QStringLiteral("CampaignMetadata"); }
     std::optional<DataKind> dataKind() const override { return DataKind::Campaigns; }

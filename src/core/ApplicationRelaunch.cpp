@@ -32,7 +32,7 @@ void relaunch()
     relaunchWith(program, arguments, [] {
         if (auto* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, "aboutToQuit", Qt::DirectConnection);
-        ZKLogManager::sharedInstance().flush();
+        ZKLogManager::instance().flush();
         // No normal shutdown: the new instance already runs, and this one's threads
         // must not outlive a teardown of static objects under them.
         ::_exit(0);

@@ -11,7 +11,7 @@ DateFormatter& getISODateFormatter()
     return formatter;
 }
 
-QDateTime NSDateFromNSString(const QString& text)
+QDateTime dateFromString(const QString& text)
 {
     return getISODateFormatter().dateFromString(text);
 }
@@ -23,7 +23,7 @@ QString JSONObjectFromNSDate(const QDateTime& date)
 
 QDateTime dateValue(const QJsonValue& value)
 {
-    return value.isString() ? NSDateFromNSString(value.toString()) : QDateTime();
+    return value.isString() ? dateFromString(value.toString()) : QDateTime();
 }
 
 QJsonValue jsonValue(const QDateTime& date)

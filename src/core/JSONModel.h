@@ -23,7 +23,7 @@ DateFormatter& getISODateFormatter();
 
 // The date of a text matching the pattern exactly ("2024-05-01T10:00:00Z"); no date
 // for anything else (a fraction of a second, an offset, a blank instead of "T").
-QDateTime NSDateFromNSString(const QString& text);
+QDateTime dateFromString(const QString& text);
 // The instant in GMT, cut to whole seconds.
 QString JSONObjectFromNSDate(const QDateTime& date);
 

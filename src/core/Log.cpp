@@ -23,7 +23,7 @@ QString toText(const ::Error& error)
 
 void write(int flag, const char* file, const char* function, unsigned line, const QString& message)
 {
-    ZKLogManager::sharedInstance().log(flag, file, function, line, message);
+    ZKLogManager::instance().log(flag, file, function, line, message);
 }
 
 } // namespace QVLog

@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-QString QV_utils::NSDate_to_Zulu(const QDateTime& date)
+QString QV_utils::dateToZulu(const QDateTime& date)
 {
     if (!date.isValid())
         return QString();

@@ -10,7 +10,7 @@ class QV_utils
 {
 public:
     // "yyyyMMdd'T'HHmmss'Z'" in UTC; a null text for no date.
-    static QString NSDate_to_Zulu(const QDateTime& date);
+    static QString dateToZulu(const QDateTime& date);
     // Exactly one "@" with text on both sides.
     static bool isEmailFormat(const QString& text);
     // Before the first "@" (the whole text without one).

@@ -122,7 +122,7 @@ private:
     DispatchQueue::TimerId m_rollTimer = 0;
 };
 
-ZKLogManager& ZKLogManager::sharedInstance()
+ZKLogManager& ZKLogManager::instance()
 {
     static ZKLogManager instance; // thread-safe first use
     return instance;

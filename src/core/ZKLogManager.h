@@ -38,7 +38,7 @@ public:
 class ZKLogManager
 {
 public:
-    static ZKLogManager& sharedInstance();
+    static ZKLogManager& instance();
     ~ZKLogManager();
 
     // System log, console, then the file logger.

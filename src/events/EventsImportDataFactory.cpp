@@ -240,7 +240,7 @@ QSet<QString> EventsImportDataFactory::updateActivityData(const Sources& sources
             }
             if (!opened) {
                 opened = true;
-                metadata = CampaignMetadata::initWithCampaignID(campaignID, accountID);
+                metadata = CampaignMetadata::withCampaignID(campaignID, accountID);
                 repository = std::make_unique<CampaignRepository>(campaignID, accountID);
             }
             if (send.routingID)

@@ -59,7 +59,7 @@ HeaderFooterResult setBlockVisible(const Block& kind, bool visible, const QStrin
             removeAttribute(grandparent, "style");
         removeChildren(block);
         if (visible) {
-            const LinkMergeTag tag = LinkMergeTag::initWithID(UUIDShort::UUIDShortString(), QJsonValue(true), QString(),
+            const LinkMergeTag tag = LinkMergeTag::withID(UUIDShort::UUIDShortString(), QJsonValue(true), QString(),
                 kind.linkKind, Strings::text(QLatin1String(kind.captionKey)));
             xmlNode* link = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"), nullptr);
             setAttribute(link, "id", UUIDShort::UUIDWithoutNumber());

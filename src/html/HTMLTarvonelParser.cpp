@@ -17,7 +17,7 @@ QList<LinkMergeTag> HTMLTarvonelParser::linkTagsInHtml(const QString& html)
             QV_LOG_ERROR("HTML TarvonelParser ERREUR A GERER : PAS DE QVTAG trouvé !");
             continue;
         }
-        tags.append(LinkMergeTag::initWithQVtagString(*qvtag));
+        tags.append(LinkMergeTag::withQVtagString(*qvtag));
     }
     return tags;
 }
@@ -27,7 +27,7 @@ bool HTMLTarvonelParser::isUnsubscribeLinkInHtml(const QString& html)
     const LibxmlTree::DocPtr document = LibxmlTree::parseHtml(html);
     for (const xmlNode* node : LibxmlTree::select(document.get(), "//a[@qvtag]")) {
         const std::optional<int> kind =
-            LinkMergeTag::initWithQVtagString(LibxmlTree::attribute(node, "qvtag")).kind();
+            LinkMergeTag::withQVtagString(LibxmlTree::attribute(node, "qvtag")).kind();
         if (kind == 18 || kind == 19)
             return true;
     }

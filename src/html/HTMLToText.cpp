@@ -293,7 +293,7 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
         if (row < 0)
             return std::nullopt;
         const QVariantMap& link = m_links.at(row);
-        tag = LinkMergeTag::initWithID(std::nullopt, QJsonValue(true), link.value(QStringLiteral("URL")).toString(),
+        tag = LinkMergeTag::withID(std::nullopt, QJsonValue(true), link.value(QStringLiteral("URL")).toString(),
             link.value(QStringLiteral("Kind")).toInt());
     }
     tag->setUrlString(m_links.at(row).value(QStringLiteral("URL")).toString());

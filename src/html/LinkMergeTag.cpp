@@ -88,7 +88,7 @@ LinkMergeTag::LinkMergeTag(const QJsonObject& dictionary)
     m_kind = Link::enumWithVerbose(m_type.value_or(QString()));
 }
 
-LinkMergeTag LinkMergeTag::initWithQVtagString(const QString& qvtag)
+LinkMergeTag LinkMergeTag::withQVtagString(const QString& qvtag)
 {
     LinkMergeTag tag;
     if (qvtag.size() <= 4) {
@@ -117,7 +117,7 @@ LinkMergeTag LinkMergeTag::initWithQVtagString(const QString& qvtag)
     return tag;
 }
 
-LinkMergeTag LinkMergeTag::initWithID(
+LinkMergeTag LinkMergeTag::withID(
     const std::optional<QString>& id, const QJsonValue& isFollowed, const UrlPieces& urlArray, int kind)
 {
     LinkMergeTag tag;
@@ -130,16 +130,16 @@ LinkMergeTag LinkMergeTag::initWithID(
     return tag;
 }
 
-LinkMergeTag LinkMergeTag::initWithID(
+LinkMergeTag LinkMergeTag::withID(
     const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url, int kind)
 {
-    return initWithID(id, isFollowed, urlStringToArray(url), kind);
+    return withID(id, isFollowed, urlStringToArray(url), kind);
 }
 
-LinkMergeTag LinkMergeTag::initWithID(const std::optional<QString>& id, const QJsonValue& isFollowed,
+LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
     const QString& url, int kind, const std::optional<QString>& caption)
 {
-    LinkMergeTag tag = initWithID(id, isFollowed, url, kind);
+    LinkMergeTag tag = withID(id, isFollowed, url, kind);
     tag.m_caption = caption;
     if (caption)
         tag.m_length = int(caption->size());
@@ -148,7 +148,7 @@ LinkMergeTag LinkMergeTag::initWithID(const std::optional<QString>& id, const QJ
 
 LinkMergeTag LinkMergeTag::linkTagFromLinkTypeTag(const LinkTypeTag& linkType)
 {
-    return initWithID(UUIDShort::UUIDShortString(), QJsonValue(true), linkType.url().value_or(QString()),
+    return withID(UUIDShort::UUIDShortString(), QJsonValue(true), linkType.url().value_or(QString()),
         linkType.code());
 }
 

@@ -26,14 +26,14 @@ public:
 
     // Reads a `qvtag` value, in its stored or attribute form. Never fails: a short or
     // unreadable value gives a link with a fresh identifier.
-    static LinkMergeTag initWithQVtagString(const QString& qvtag);
+    static LinkMergeTag withQVtagString(const QString& qvtag);
     // `type` from the kind, caption empty, length absent.
-    static LinkMergeTag initWithID(const std::optional<QString>& id, const QJsonValue& isFollowed,
+    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
         const QString& url, int kind);
-    static LinkMergeTag initWithID(const std::optional<QString>& id, const QJsonValue& isFollowed,
+    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
         const UrlPieces& urlArray, int kind);
     // As the first, with the caption and its length.
-    static LinkMergeTag initWithID(const std::optional<QString>& id, const QJsonValue& isFollowed,
+    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
         const QString& url, int kind, const std::optional<QString>& caption);
     // A tracked link of the type, with a fresh identifier and the type's address template.
     static LinkMergeTag linkTagFromLinkTypeTag(const LinkTypeTag& linkType);

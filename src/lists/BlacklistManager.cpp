@@ -84,7 +84,7 @@ QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetad
         return {BlacklistMetadata::initDefaultBlacklistWithAccountID(accountID)};
     QList<std::shared_ptr<BlacklistMetadata>> blacklists;
     for (const QString& file : files) {
-        if (auto blacklist = withCountsOfDatabase(BlacklistMetadata::initWithPath(file, accountID), accountID))
+        if (auto blacklist = withCountsOfDatabase(BlacklistMetadata::withPath(file, accountID), accountID))
             blacklists.append(blacklist);
     }
     return blacklists;
@@ -104,7 +104,7 @@ std::shared_ptr<BlacklistMetadata> BlacklistManager::getBlacklistMetadataWithID(
     if (folder.isEmpty())
         return nullptr;
     return withCountsOfDatabase(
-        BlacklistMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID),
+        BlacklistMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID),
         forAccountID);
 }
 
@@ -121,7 +121,7 @@ bool BlacklistManager::deleteBlacklist(BlacklistMetadata& blacklist, const QStri
 QVariantMap BlacklistManager::itemsForPath(const QString& path, const QString& forAccountID)
 {
     const auto blacklist =
-        BlacklistMetadata::initWithPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), forAccountID);
+        BlacklistMetadata::withPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), forAccountID);
     if (!blacklist || blacklist->API_ID().isEmpty())
         return {};
     return {{blacklist->API_ID(), synchronisationItem(*blacklist)}};

@@ -75,7 +75,7 @@ std::shared_ptr<BlacklistMetadata> BlacklistMetadata::createWithAccountID(const 
     return metadata;
 }
 
-std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initWithPath(const QString& path, const QString& andAccountID)
+std::shared_ptr<BlacklistMetadata> BlacklistMetadata::withPath(const QString& path, const QString& andAccountID)
 {
     return metadatafolders::loadFromFile<BlacklistMetadata>(path, andAccountID);
 }

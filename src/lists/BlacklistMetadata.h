@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<BlacklistMetadata> createWithAccountID(const QString& accountID,
                                                                   const QString& andDisplayName,
                                                                   Error* error = nullptr);
-    static std::shared_ptr<BlacklistMetadata> initWithPath(const QString& path, const QString& andAccountID);
+    static std::shared_ptr<BlacklistMetadata> withPath(const QString& path, const QString& andAccountID);
     // The default blacklist, written to its fixed folder (the object is answered even
     // when the write failed, which is logged).
     static std::shared_ptr<BlacklistMetadata> initDefaultBlacklistWithAccountID(const QString& accountID);

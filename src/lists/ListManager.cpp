@@ -63,7 +63,7 @@ std::shared_ptr<ListMetadata> ListManager::getListMetadataWithID(const QString& 
     const QString folder = FileSystem::objectFolder(DataKind::Lists, forAccountID, listID);
     if (folder.isEmpty())
         return nullptr;
-    return ListMetadata::initWithPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
+    return ListMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID);
 }
 
 bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
@@ -80,7 +80,7 @@ bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
 
 QVariantMap ListManager::itemsForPath(const QString& path, const QString& andAccountID)
 {
-    const auto list = ListMetadata::initWithPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), andAccountID);
+    const auto list = ListMetadata::withPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), andAccountID);
     if (!list || list->API_ID().isEmpty())
         return {};
     return {{list->API_ID(), synchronisationItem(*list)}};

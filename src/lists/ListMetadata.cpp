@@ -53,7 +53,7 @@ std::shared_ptr<ListMetadata> ListMetadata::createWithAccountID(const QString& a
     return metadata;
 }
 
-std::shared_ptr<ListMetadata> ListMetadata::initWithPath(const QString& path, const QString& andAccountID)
+std::shared_ptr<ListMetadata> ListMetadata::withPath(const QString& path, const QString& andAccountID)
 {
     return metadatafolders::loadFromFile<ListMetadata>(path, andAccountID);
 }

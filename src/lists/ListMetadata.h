@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<ListMetadata> createWithAccountID(const QString& accountID, Error* error = nullptr);
     // The metadata read from a ".metadata" file, its folder becoming `path`; null when the
     // file is missing or cannot be decoded.
-    static std::shared_ptr<ListMetadata> initWithPath(const QString& path, const QString& andAccountID);
+    static std::shared_ptr<ListMetadata> withPath(const QString& path, const QString& andAccountID);
 
     QString className() const override { return QStringLiteral("ListMetadata"); }
     std::optional<DataKind> dataKind() const override { return DataKind::Lists; }

@@ -18,7 +18,7 @@ std::optional<QByteArray> decryptBase64(const QString& text)
 
 TEST(CredentialEncryption, EachEncryptionDiffersAndDecryptsToTheSameText)
 {
-    const std::shared_ptr<RSA> rsa = RSA::initWithData(testKeys().certificateDer());
+    const std::shared_ptr<RSA> rsa = RSA::withData(testKeys().certificateDer());
     ASSERT_TRUE(rsa);
     EXPECT_EQ(rsa->blockSize(), 256);
     const std::optional<QByteArray> first = rsa->encryptWithString(QStringLiteral("sécurité"));
@@ -38,7 +38,7 @@ TEST(CredentialEncryption, EachEncryptionDiffersAndDecryptsToTheSameText)
 TEST(CredentialEncryption, OneBlockHoldsAtMost245Bytes)
 {
     LogCapture log;
-    const std::shared_ptr<RSA> rsa = RSA::initWithData(testKeys().certificateDer());
+    const std::shared_ptr<RSA> rsa = RSA::withData(testKeys().certificateDer());
     ASSERT_TRUE(rsa);
     EXPECT_TRUE(rsa->encryptWithData(QByteArray(245, 'x')));
     EXPECT_TRUE(log.messages(QVLog::Error).isEmpty());
@@ -61,7 +61,7 @@ TEST(CredentialEncryption, ACertificateGivesItsKeyWhateverItsValidity)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QByteArray expired = testKeys().makeCertificate(now.addYears(-3), now.addYears(-2));
-    const std::shared_ptr<RSA> rsa = RSA::initWithData(expired);
+    const std::shared_ptr<RSA> rsa = RSA::withData(expired);
     ASSERT_TRUE(rsa);
     const std::optional<QByteArray> block = rsa->encryptWithString(QStringLiteral("still usable"));
     ASSERT_TRUE(block);
@@ -71,11 +71,11 @@ TEST(CredentialEncryption, ACertificateGivesItsKeyWhateverItsValidity)
 TEST(CredentialEncryption, BytesThatAreNoCertificateGiveNoKey)
 {
     LogCapture log;
-    EXPECT_FALSE(RSA::initWithData(QByteArray()));
-    EXPECT_FALSE(RSA::initWithData(QByteArrayLiteral("not a certificate")));
+    EXPECT_FALSE(RSA::withData(QByteArray()));
+    EXPECT_FALSE(RSA::withData(QByteArrayLiteral("not a certificate")));
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Can not read certificate from data")));
     const QByteArray der = testKeys().certificateDer();
-    EXPECT_FALSE(RSA::initWithData(der.left(der.size() / 2)));
+    EXPECT_FALSE(RSA::withData(der.left(der.size() / 2)));
 }
 
 class PublicKeySetting : public AccountTest
@@ -116,6 +116,6 @@ TEST_F(PublicKeySetting, NoCertificateOrCredentialsTooLongGiveNoCredentials)
     EXPECT_FALSE(UserCredentials::createWithUsername(QStringLiteral("a@b.example"), QString(220, u'p')));
     EXPECT_TRUE(UserCredentials::createWithUsername(QStringLiteral("a@b.example"), QString(150, u'p')));
     UserDefaults::remove(PublicRSA::CertificateKey);
-    EXPECT_FALSE(PublicRSA::sharedRSA());
+    EXPECT_FALSE(PublicRSA::instance());
     EXPECT_FALSE(UserCredentials::createWithUsername(QStringLiteral("a@b.example"), QStringLiteral("pw")));
 }

@@ -160,7 +160,7 @@ TEST_F(CampaignLifecycle, AFailingWriteGivesItsCodeAndKeepsTheEditsForTheNextSav
     EXPECT_TRUE(CampaignManagerError::origin(error).description().contains(QStringLiteral("refused")));
     // The previous state is whole: one stored recipient, the metadata count unchanged.
     EXPECT_EQ(campaign->repository()->countRecipient(QString()), 1);
-    EXPECT_EQ(CampaignMetadata::initWithCampaignID(campaign->indexKey(), Account)->Count(), 1);
+    EXPECT_EQ(CampaignMetadata::withCampaignID(campaign->indexKey(), Account)->Count(), 1);
 
     // The edits that were rolled back are still marked and reach the database later.
     execute(*campaign->repository(), QStringLiteral("DROP TRIGGER refuse"));

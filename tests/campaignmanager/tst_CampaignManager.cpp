@@ -99,7 +99,7 @@ TEST_F(CampaignIndexing, ALoadedCampaignSavesThroughTheIndexAndIsRemovedWithItsF
     EXPECT_TRUE(index->saveAndReleaseItem(manager, QStringLiteral("CampaignsViewController"), {}, nullptr));
     EXPECT_FALSE(entry->manager());
     EXPECT_EQ(std::dynamic_pointer_cast<CampaignIndexObject>(entry)->displayName(), QStringLiteral("Final"));
-    EXPECT_EQ(CampaignMetadata::initWithCampaignID(metadata->getID(), Account)->DisplayName(), QStringLiteral("Final"));
+    EXPECT_EQ(CampaignMetadata::withCampaignID(metadata->getID(), Account)->DisplayName(), QStringLiteral("Final"));
 
     index->removeItemForIndexKey(metadata->getID());
     EXPECT_FALSE(QFileInfo::exists(metadata->path()));

@@ -30,7 +30,7 @@ protected:
     {
         const QString folder = m_home.path() + QStringLiteral("/template-1");
         QDir().mkpath(folder);
-        auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(Account);
+        auto metadata = TemplateMetadata::withoutFileSavingForAccountID(Account);
         metadata->setDisplayName(QStringLiteral("Spring"));
         EXPECT_TRUE(metadata->saveToMetadataFile(folder + QStringLiteral("/.metadata")));
         {

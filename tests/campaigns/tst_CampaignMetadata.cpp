@@ -136,7 +136,7 @@ TEST_F(CampaignMetadataFile, EnumerationsAreWrittenByNameAndReadBack)
         else
             EXPECT_EQ(entry.type, msgpack::type::NIL);
 
-        const auto reloaded = CampaignMetadata::initWithCampaignID(metadata->getID(), kAccount);
+        const auto reloaded = CampaignMetadata::withCampaignID(metadata->getID(), kAccount);
         ASSERT_TRUE(reloaded);
         const QVariant read = reloaded->value(QString::fromLatin1(c.key));
         EXPECT_EQ(read.isValid() ? Value(read.toLongLong()) : Value(), c.readBack);
@@ -165,7 +165,7 @@ TEST_F(CampaignMetadataFile, ShownPagesReadsNamesInAnyCaseOrderAndSpacing)
     file.write(QByteArray(buffer.data(), qsizetype(buffer.size())).toBase64());
     file.close();
 
-    const auto metadata = CampaignMetadata::initWithPath(file.fileName(), kAccount);
+    const auto metadata = CampaignMetadata::withPath(file.fileName(), kAccount);
     ASSERT_TRUE(metadata);
     EXPECT_EQ(metadata->ShownPages(), 0x5);
     EXPECT_EQ(metadata->DisplayName(), QStringLiteral("Written elsewhere"));
@@ -189,7 +189,7 @@ TEST_F(CampaignMetadataFile, DatesListsAndDictionariesReadBack)
     metadata->setTestCount(4);
     ASSERT_TRUE(metadata->saveToMetadata());
 
-    const auto reloaded = CampaignMetadata::initWithCampaignID(metadata->getID(), kAccount);
+    const auto reloaded = CampaignMetadata::withCampaignID(metadata->getID(), kAccount);
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->SentDate(), sent);
     EXPECT_EQ(reloaded->RequestedSendDate(), utc(2031, 1, 1, 8));
@@ -220,10 +220,10 @@ TEST_F(CampaignMetadataFile, EachNewCampaignGetsItsOwnIdentifierAndFolder)
 
 TEST_F(CampaignMetadataFile, LoadingWhatIsNotThereGivesNothingAndCreatesNothing)
 {
-    EXPECT_FALSE(CampaignMetadata::initWithCampaignID(QStringLiteral("NoSuchCampaign00000000"), kAccount));
-    EXPECT_FALSE(CampaignMetadata::initWithCampaignID(QString(), kAccount));
-    EXPECT_FALSE(CampaignMetadata::initWithCampaignID(QStringLiteral("../Main"), kAccount));
-    EXPECT_FALSE(CampaignMetadata::initWithPath(m_home.path() + QStringLiteral("/missing/.metadata"), kAccount));
+    EXPECT_FALSE(CampaignMetadata::withCampaignID(QStringLiteral("NoSuchCampaign00000000"), kAccount));
+    EXPECT_FALSE(CampaignMetadata::withCampaignID(QString(), kAccount));
+    EXPECT_FALSE(CampaignMetadata::withCampaignID(QStringLiteral("../Main"), kAccount));
+    EXPECT_FALSE(CampaignMetadata::withPath(m_home.path() + QStringLiteral("/missing/.metadata"), kAccount));
     EXPECT_FALSE(QFileInfo::exists(campaignsFolder()));
     EXPECT_FALSE(QFileInfo::exists(m_home.path() + QStringLiteral("/missing")));
 
@@ -235,7 +235,7 @@ TEST_F(CampaignMetadataFile, LoadingWhatIsNotThereGivesNothingAndCreatesNothing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\xc1\xc1\xc1").toBase64());
     file.close();
-    EXPECT_FALSE(CampaignMetadata::initWithCampaignID(QStringLiteral("Damaged000000000000000"), kAccount));
+    EXPECT_FALSE(CampaignMetadata::withCampaignID(QStringLiteral("Damaged000000000000000"), kAccount));
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[METADATA] ERROR (2) READ MSGPACK FROM METADATA")));
 }
 
@@ -266,7 +266,7 @@ TEST_F(CampaignMetadataFile, AFailedCreationLeavesNoFolderBehind)
         EXPECT_TRUE(metadata.path().isEmpty());
         EXPECT_EQ(campaignFolders(), before);
     }
-    EXPECT_TRUE(CampaignMetadata::initWithCampaignID(existing->getID(), kAccount));
+    EXPECT_TRUE(CampaignMetadata::withCampaignID(existing->getID(), kAccount));
 }
 
 TEST_F(CampaignMetadataFile, AFailedFirstCreationLeavesNoAccountFoldersBehind)

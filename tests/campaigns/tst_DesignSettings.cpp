@@ -58,7 +58,7 @@ TEST(DesignSettings, WizardPropertiesSetLayoutThemeAndColoursOnly)
     row.setFontFamilyTexts(QStringLiteral("Georgia"));
     row.setSelectedItemSizeIndex(1);
     row.setLinksCustom(true);
-    row.initWithWizardProperties(properties());
+    row.withWizardProperties(properties());
 
     EXPECT_EQ(row.ResponsiveActivated(), true);
     EXPECT_EQ(row.AlignCenter(), true);
@@ -91,7 +91,7 @@ TEST(DesignSettings, OnlyTheExactTextTrueAndLeadingDigitsCount)
         p.alignCenter = QString::fromLatin1(c.flag);
         p.deskWidth = QString::fromLatin1(c.number);
         TemplateTemplateContentEntity row;
-        row.initWithWizardProperties(p);
+        row.withWizardProperties(p);
         EXPECT_EQ(row.AlignCenter(), c.expectedFlag) << c.flag;
         EXPECT_EQ(row.DeskWidth(), c.expectedNumber) << c.number;
     }
@@ -100,7 +100,7 @@ TEST(DesignSettings, OnlyTheExactTextTrueAndLeadingDigitsCount)
 TEST(DesignSettings, NoPropertiesClearTheSetColumns)
 {
     CampaignWizardContentEntity row;
-    row.initWithWizardProperties(std::nullopt);
+    row.withWizardProperties(std::nullopt);
     EXPECT_EQ(row.ResponsiveActivated(), false);
     EXPECT_EQ(row.StyleTheme1(), false);
     EXPECT_EQ(row.DeskWidth(), 0);

@@ -35,7 +35,7 @@ protected:
         entry->repo->insertImages({QVariantMap{{QStringLiteral("ID"), kImageId},
                                                {QStringLiteral("Filename"), kImage},
                                                {QStringLiteral("TemplateContent_ID"), settings->ID()}}});
-        return Template::initWithMetadata(entry->metadata);
+        return Template::withMetadata(entry->metadata);
     }
 };
 

@@ -104,7 +104,7 @@ TEST_F(NewCampaign, ReopensWithItsSendsSettingsContentsAndDesignRows)
     EXPECT_TRUE(QFileInfo(databaseFile()).isFile());
     EXPECT_TRUE(QFileInfo(metadataFile()).isFile());
 
-    const auto metadata = CampaignMetadata::initWithCampaignID(m_id, kAccount);
+    const auto metadata = CampaignMetadata::withCampaignID(m_id, kAccount);
     ASSERT_TRUE(metadata);
     EXPECT_EQ(metadata->path(), m_folder);
     EXPECT_EQ(metadata->getID(), m_id);

@@ -14,7 +14,7 @@ protected:
 
     std::shared_ptr<TemplateMetadata> save(const QString& id, const QString& name)
     {
-        auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(kAccount);
+        auto metadata = TemplateMetadata::withoutFileSavingForAccountID(kAccount);
         metadata->setPath(templatesFolder() + u'/' + id);
         metadata->setDisplayName(name);
         EXPECT_TRUE(metadata->saveToMetadata());
@@ -35,7 +35,7 @@ protected:
 TEST_F(SavedTemplates, NewMetadataHasTheDefaultsOfANewTemplate)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    const auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(kAccount);
+    const auto metadata = TemplateMetadata::withoutFileSavingForAccountID(kAccount);
     EXPECT_EQ(metadata->getOrderedKeys().size(), 12);
     EXPECT_EQ(metadata->CreationAuthor_ID(), kAccount);
     EXPECT_EQ(metadata->ModificationAuthor_ID(), kAccount);
@@ -82,7 +82,7 @@ TEST_F(SavedTemplates, SynchronizationKindIsStoredByName)
     const auto oddFile = decodeMetadataFile(odd->path() + QStringLiteral("/.metadata"));
     EXPECT_EQ(str(oddFile.get().via.array.ptr[index]), "LOCAL");
 
-    const auto reread = TemplateMetadata::initWithPath(shared->path() + QStringLiteral("/.metadata"), kAccount);
+    const auto reread = TemplateMetadata::withPath(shared->path() + QStringLiteral("/.metadata"), kAccount);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->SynchronizationKind(), 1);
     EXPECT_EQ(reread->getID(), QStringLiteral("tpl-s"));

@@ -108,11 +108,11 @@ TEST_F(CatalogueTemplate, PictureCacheNamesComeFromTheAddressesLastComponent)
 
 TEST_F(CatalogueTemplate, SavedTemplatePicturesComeFromItsFolder)
 {
-    auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(kAccount);
+    auto metadata = TemplateMetadata::withoutFileSavingForAccountID(kAccount);
     metadata->setPath(FileSystem::pathForKind(DataKind::Templates, kAccount) + QStringLiteral("/tpl"));
     metadata->setDisplayName(QStringLiteral("Mine"));
     ASSERT_TRUE(metadata->saveToMetadata());
-    auto saved = Template::initWithMetadata(metadata);
+    auto saved = Template::withMetadata(metadata);
     EXPECT_EQ(saved->templateId, QStringLiteral("tpl"));
     EXPECT_EQ(saved->name, QStringLiteral("Mine"));
     ASSERT_TRUE(saved->repo);

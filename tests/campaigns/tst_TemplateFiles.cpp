@@ -67,7 +67,7 @@ TEST_F(TemplateFiles, SavingAgainKeepsTheCreationDateAndAuthor)
     entry->name = QStringLiteral("Second");
     const TemplateFileManager::Author other{kAccount, QStringLiteral("user-2")};
     TemplateFileManager::saveTemplate(*entry, working(), properties(), "f", "t", other);
-    const auto reread = TemplateMetadata::initWithPath(savedFolder(QStringLiteral("tpl-2")) + QStringLiteral("/.metadata"),
+    const auto reread = TemplateMetadata::withPath(savedFolder(QStringLiteral("tpl-2")) + QStringLiteral("/.metadata"),
                                                        kAccount);
     ASSERT_TRUE(reread);
     EXPECT_TRUE(created.isValid());

@@ -9,7 +9,7 @@
 TEST(JSONModel, DatesAreWholeSecondsInGmt)
 {
     DefaultTimeZone zone("Asia/Kolkata");
-    const QDateTime date = JSONModel::NSDateFromNSString(QStringLiteral("2024-05-01T10:00:00Z"));
+    const QDateTime date = JSONModel::dateFromString(QStringLiteral("2024-05-01T10:00:00Z"));
     EXPECT_EQ(date, utcDate(2024, 5, 1, 10));
     EXPECT_EQ(JSONModel::JSONObjectFromNSDate(date), QStringLiteral("2024-05-01T10:00:00Z"));
     EXPECT_EQ(JSONModel::JSONObjectFromNSDate(utcDate(2024, 5, 1, 10, 0, 0, 750)), QStringLiteral("2024-05-01T10:00:00Z"));
@@ -21,7 +21,7 @@ TEST(JSONModel, DatesNotMatchingThePatternExactlyAreNone)
 {
     for (const char* text : {"2024-05-01T10:00:00.250Z", "2024-05-01T12:00:00+02:00", "2024-05-01 10:00:00Z",
                              "2024-05-01T10:00:00", "2024-05-01", "2024-05-01T10:00:00Z ", " 2024-05-01T10:00:00Z", ""})
-        EXPECT_FALSE(JSONModel::NSDateFromNSString(QString::fromLatin1(text)).isValid()) << text;
+        EXPECT_FALSE(JSONModel::dateFromString(QString::fromLatin1(text)).isValid()) << text;
 }
 
 TEST(JSONModel, DateMembersOfRecords)

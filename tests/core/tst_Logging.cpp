@@ -107,7 +107,7 @@ TEST(LogFileNames, OnlyDailyNamesAreLogFiles)
 TEST(LogManager, LinesReachTheSinksInOrderWithTheirThread)
 {
     auto sink = std::make_shared<CollectingSink>();
-    ZKLogManager& manager = ZKLogManager::sharedInstance();
+    ZKLogManager& manager = ZKLogManager::instance();
     manager.addSink(sink);
     QV_LOG_INFO("first %1", 1);
     std::thread([] {
@@ -128,7 +128,7 @@ TEST(LogManager, FileLoggerWritesTheDailyFileInTheLogsFolder)
 {
     QTemporaryDir root;
     const QString logs = root.filePath(QStringLiteral("Logs"));
-    ZKLogManager& manager = ZKLogManager::sharedInstance();
+    ZKLogManager& manager = ZKLogManager::instance();
     manager.addFileLogger(logs);
     QV_LOG_WARN("[TEST] hello %1", QStringLiteral("file"));
     manager.flush();
@@ -155,7 +155,7 @@ TEST(LogManagerDeathTest, ErrorLineIsOnDiskEvenWhenTheProcessEndsRightAfter)
     const QString logs = qEnvironmentVariable(folderVariable);
     EXPECT_EXIT(
         {
-            ZKLogManager::sharedInstance().addFileLogger(logs);
+            ZKLogManager::instance().addFileLogger(logs);
             QV_LOG_INFO("queued info");
             QV_LOG_ERROR("[TEST] fatal condition");
             ::_exit(3); // no destructors, no flushing

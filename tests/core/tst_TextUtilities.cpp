@@ -264,8 +264,8 @@ TEST(TextDigests, Sha1OfAsciiText)
 TEST(TextConversions, ZuluUtf8AndEmptyForNull)
 {
     DefaultTimeZone zone("Europe/Paris");
-    EXPECT_EQ(QV_utils::NSDate_to_Zulu(utcDate(2015, 3, 7, 9, 5, 3)), s("20150307T090503Z"));
-    EXPECT_TRUE(QV_utils::NSDate_to_Zulu(QDateTime()).isNull());
+    EXPECT_EQ(QV_utils::dateToZulu(utcDate(2015, 3, 7, 9, 5, 3)), s("20150307T090503Z"));
+    EXPECT_TRUE(QV_utils::dateToZulu(QDateTime()).isNull());
     EXPECT_EQ(QV_utils::str_to_utf8(s("é")), QByteArray("\xc3\xa9"));
     EXPECT_TRUE(QV_utils::str_to_utf8(QString()).isNull());
     EXPECT_EQ(QV_utils::nz(QVariant()), QVariant(s("")));

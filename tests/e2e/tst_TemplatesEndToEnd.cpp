@@ -195,7 +195,7 @@ TEST_F(TemplatesEndToEnd, SavedTemplateIsListedRenamedAndDeleted)
     auto listed = TemplateManager::getAllTemplateMetadataForAccountID(kAccount);
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first()->DisplayName(), QStringLiteral("My launch"));
-    EXPECT_EQ(Template::initWithMetadata(listed.first())->templateThumbnail(), QByteArrayLiteral("thumb"));
+    EXPECT_EQ(Template::withMetadata(listed.first())->templateThumbnail(), QByteArrayLiteral("thumb"));
 
     ASSERT_TRUE(TemplateManager::renameTemplate(*listed.first(), QStringLiteral("Launch, final")));
     listed = TemplateManager::getAllTemplateMetadataForAccountID(kAccount);

@@ -58,7 +58,7 @@ void exerciseTag(const TaggablePtr& tag)
     } else if (auto link = std::dynamic_pointer_cast<LinkMergeTag>(tag)) {
         (void)link->htmlTagStringRaw();
         (void)link->basicTagString();
-        (void)LinkMergeTag::initWithQVtagString(link->htmlTagString());
+        (void)LinkMergeTag::withQVtagString(link->htmlTagString());
     }
 }
 
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     exerciseTag(TagBuilder::buildFromString(text));
     exerciseTag(TagBuilder::buildFromSimpleString(text));
 
-    const LinkMergeTag link = LinkMergeTag::initWithQVtagString(text);
+    const LinkMergeTag link = LinkMergeTag::withQVtagString(text);
     exerciseTag(std::make_shared<LinkMergeTag>(link));
     (void)LinkMergeTag::hasIDInQvtag(text);
     const UrlPieces pieces = LinkMergeTag::urlStringToArray(text);

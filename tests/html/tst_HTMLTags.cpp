@@ -23,7 +23,7 @@ QString fieldTag(const QString& caption, const QString& id)
 // An anchor whose `qvtag` holds a link tag in attribute form.
 QString anchor(const QString& id, const QString& url, int kind)
 {
-    const QString tag = LinkMergeTag::initWithID(id, QJsonValue(true), url, kind).htmlTagString();
+    const QString tag = LinkMergeTag::withID(id, QJsonValue(true), url, kind).htmlTagString();
     return QStringLiteral("<a href=\"x\" qvtag=\"%1\">link</a>").arg(tag);
 }
 
@@ -76,7 +76,7 @@ TEST(RecipientFieldUse, RenamingMatchesItsGoldenFile)
 TEST(QuickEditorCleanUp, FieldElementsAndCurlyAddressesBecomeShownTags)
 {
     const QString field = TagEscaping::attributeForm(fieldTag("Name", "F-name"));
-    const QString link = LinkMergeTag::initWithID(QStringLiteral("L1"), true, QStringLiteral("u"), 3).htmlTagString();
+    const QString link = LinkMergeTag::withID(QStringLiteral("L1"), true, QStringLiteral("u"), 3).htmlTagString();
     const QString html = QStringLiteral(
         "<html><body><p>Hi <span class=\"FieldTag\" qvtag=\"%1\">Name</span> "
         "<span class=\"FieldTag\" qvtag=\"%2\">Link</span>!</p>"
@@ -93,17 +93,17 @@ TEST(QuickEditorCleanUp, FieldElementsAndCurlyAddressesBecomeShownTags)
 
     // Stored addresses keep their fields in shown form only.
     EXPECT_EQ(HTMLutils::linkAddressWithShownFields("https://e.com/?n=" + fieldTag("Name", "F-name") + "&l="
-                  + LinkMergeTag::initWithID(QStringLiteral("L2"), true, QStringLiteral("v"), 3).tagString()),
+                  + LinkMergeTag::withID(QStringLiteral("L2"), true, QStringLiteral("v"), 3).tagString()),
         u"https://e.com/?n=((Name))&l=");
 }
 
 TEST(LinkTagTests, WebCopyAndUnsubscribeLinksAreRecognised)
 {
-    const QString webCopy = LinkMergeTag::initWithID(QStringLiteral("W"), true, QStringLiteral("u"), 20).tagString();
+    const QString webCopy = LinkMergeTag::withID(QStringLiteral("W"), true, QStringLiteral("u"), 20).tagString();
     EXPECT_TRUE(HTMLutils::isSocialLinkWebcopyKind("share " + webCopy));
     EXPECT_TRUE(HTMLutils::isSocialLinkWebcopyKind(QString(webCopy).replace(u'"', QChar(0x00A4))));
     EXPECT_FALSE(HTMLutils::isSocialLinkWebcopyKind(
-        LinkMergeTag::initWithID(QStringLiteral("U"), true, QStringLiteral("u"), 19).tagString()));
+        LinkMergeTag::withID(QStringLiteral("U"), true, QStringLiteral("u"), 19).tagString()));
 
     EXPECT_TRUE(HTMLTarvonelParser::isUnsubscribeLinkInHtml(anchor("U", "{$UNSUBSCRIBEREAL}", 19)));
     EXPECT_TRUE(HTMLTarvonelParser::isUnsubscribeLinkInHtml(anchor("U", "{$UNSUBSCRIBESHOW}", 18)));
@@ -116,7 +116,7 @@ TEST(LinkTagTests, WebCopyAndUnsubscribeLinksAreRecognised)
 
 TEST(LinkTagTests, TemplateCleanUpWritesEveryTagInAttributeForm)
 {
-    const QString link = LinkMergeTag::initWithID(QStringLiteral("L1"), true, QStringLiteral("https://e.com/?a='b'"), 3)
+    const QString link = LinkMergeTag::withID(QStringLiteral("L1"), true, QStringLiteral("https://e.com/?a='b'"), 3)
                              .tagString();
     const QString field = fieldTag("Town", "F-town");
     const QString html = QStringLiteral("<a href=\"x\" qvtag='%1'>go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
@@ -124,7 +124,7 @@ TEST(LinkTagTests, TemplateCleanUpWritesEveryTagInAttributeForm)
     const QString cleaned = HTMLTarvonelParser::cleanLinkQVTagsInHtml(html);
     EXPECT_EQ(cleaned,
         QStringLiteral("<a href=\"x\" qvtag=\"%1\">go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
-            .arg(LinkMergeTag::initWithQVtagString(link).htmlTagString(), TagEscaping::attributeForm(field)));
+            .arg(LinkMergeTag::withQVtagString(link).htmlTagString(), TagEscaping::attributeForm(field)));
     // The link reads back whole from the cleaned attribute.
     const QList<LinkMergeTag> tags = HTMLTarvonelParser::linkTagsInHtml(cleaned);
     ASSERT_EQ(tags.size(), 1);

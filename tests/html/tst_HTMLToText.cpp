@@ -122,7 +122,7 @@ TEST(HTMLToText, LinksWithoutTagsMatchTheirRowByLocation)
     const QString text = textOf(html, {linkRow("L1", "https://a.example.com", 3, "/html/body/a")});
     ASSERT_TRUE(text.startsWith(u"Go (")) << text.toStdString();
     ASSERT_TRUE(text.endsWith(u") ")) << text.toStdString();
-    const auto tag = LinkMergeTag::initWithQVtagString(text.mid(4, text.size() - 6));
+    const auto tag = LinkMergeTag::withQVtagString(text.mid(4, text.size() - 6));
     EXPECT_EQ(tag.URLString(), u"https://a.example.com");
     EXPECT_EQ(tag.kind(), 3);
     EXPECT_TRUE(tag.followed());

@@ -44,7 +44,7 @@ QString describe(const UrlPieces& pieces)
 
 LinkMergeTag fullTag()
 {
-    LinkMergeTag tag = LinkMergeTag::initWithID(QStringLiteral("L1"), QJsonValue(true),
+    LinkMergeTag tag = LinkMergeTag::withID(QStringLiteral("L1"), QJsonValue(true),
         QStringLiteral("https://shop.example/?town=") + kTownTag, int(ItemActivityKindEnum::CLICK),
         QStringLiteral("Our shop"));
     tag.setXPath(QStringLiteral("/html/body/a[1]"));
@@ -70,12 +70,12 @@ TEST(LinkTagReading, AttributeFormRoundTrips)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkMergeTag tag = LinkMergeTag::initWithID(
+        LinkMergeTag tag = LinkMergeTag::withID(
             QStringLiteral("ID-1"), QJsonValue(1), c.url, int(ItemActivityKindEnum::FACEBOOK), c.caption);
         tag.setXPath(QStringLiteral("/html/body/a"));
         tag.setPicto(QStringLiteral("facebook"));
 
-        const LinkMergeTag reread = LinkMergeTag::initWithQVtagString(tag.htmlTagString());
+        const LinkMergeTag reread = LinkMergeTag::withQVtagString(tag.htmlTagString());
         EXPECT_EQ(reread.ID(), tag.ID());
         EXPECT_EQ(reread.kind(), std::optional<int>(6));
         EXPECT_EQ(reread.type(), QStringLiteral("FACEBOOK"));
@@ -131,7 +131,7 @@ TEST(LinkTagReading, FieldPiecesOfAnAddress)
 
 TEST(LinkTagReading, ShortOrUnreadableValues)
 {
-    const LinkMergeTag shortValue = LinkMergeTag::initWithQVtagString(QStringLiteral("abcd"));
+    const LinkMergeTag shortValue = LinkMergeTag::withQVtagString(QStringLiteral("abcd"));
     EXPECT_EQ(shortValue.isFollowed(), QJsonValue(true));
     EXPECT_TRUE(shortValue.url().isEmpty());
     EXPECT_EQ(shortValue.ID()->size(), 22);
@@ -143,7 +143,7 @@ TEST(LinkTagReading, ShortOrUnreadableValues)
     for (const QString& value : {QStringLiteral("not json at all"), QStringLiteral(R"([[{"other":{"ID":"x"}}]])"),
              QStringLiteral(R"([[{"link":"text"}]])")}) {
         SCOPED_TRACE(value.toStdString());
-        const LinkMergeTag tag = LinkMergeTag::initWithQVtagString(value);
+        const LinkMergeTag tag = LinkMergeTag::withQVtagString(value);
         EXPECT_EQ(tag.kind(), std::optional<int>(0));
         EXPECT_EQ(tag.ID()->size(), 22);
         EXPECT_EQ(describe(tag.url()), QString());
@@ -155,14 +155,14 @@ TEST(LinkTagReading, ShortOrUnreadableValues)
 
     // An empty identifier is replaced; fresh identifiers differ.
     const QString noID = QStringLiteral(R"([[{"link":{"ID":"","Type":"CLICK","URL":"http://x"}}]])");
-    const LinkMergeTag first = LinkMergeTag::initWithQVtagString(noID);
-    const LinkMergeTag second = LinkMergeTag::initWithQVtagString(noID);
+    const LinkMergeTag first = LinkMergeTag::withQVtagString(noID);
+    const LinkMergeTag second = LinkMergeTag::withQVtagString(noID);
     EXPECT_EQ(first.ID()->size(), 22);
     EXPECT_NE(first.ID(), second.ID());
     EXPECT_EQ(first.kind(), std::optional<int>(3));
 
     // "Link" is read when "link" is missing; HTML entities of braces are undone.
-    const LinkMergeTag upper = LinkMergeTag::initWithQVtagString(
+    const LinkMergeTag upper = LinkMergeTag::withQVtagString(
         QStringLiteral(u"[[&lcub\u00a4Link\u00a4:&lcub\u00a4ID\u00a4:\u00a4L7\u00a4,\u00a4Type\u00a4:\u00a4webcopy\u00a4&rcub&rcub]]"));
     EXPECT_EQ(upper.ID(), QStringLiteral("L7"));
     EXPECT_EQ(upper.kind(), std::optional<int>(20));
@@ -246,13 +246,13 @@ TEST(LinkTagWriting, TrackingFlagValues)
 
 TEST(LinkTagWriting, SocialPrefixTravelsInsideTheAddress)
 {
-    LinkMergeTag share = LinkMergeTag::initWithID(
+    LinkMergeTag share = LinkMergeTag::withID(
         QStringLiteral("S1"), QJsonValue(true), QStringLiteral("https://shop.example/"), int(ItemActivityKindEnum::FACEBOOK));
     share.setSocialPrefix(QStringLiteral("https://social.example/share?u="));
     EXPECT_EQ(share.URLString(), QStringLiteral("https://social.example/share?u=https://shop.example/"));
     EXPECT_EQ(share.URLStringWithSocialPrefix(false), QStringLiteral("https://shop.example/"));
 
-    const LinkMergeTag reread = LinkMergeTag::initWithQVtagString(share.htmlTagString());
+    const LinkMergeTag reread = LinkMergeTag::withQVtagString(share.htmlTagString());
     EXPECT_EQ(reread.socialPrefix(), std::nullopt);
     EXPECT_EQ(describe(reread.url()), QStringLiteral("https://social.example/share?u=https://shop.example/"));
 }
@@ -262,16 +262,16 @@ TEST(LinkTagWriting, EditionFormInsideAnAddressSurvivesTheTagText)
     // The builder's social buttons put a web-copy tag in its edition form after the
     // network's share address.
     LinkMergeTag webCopy = LinkMergeTag::webcopyLinkMergeTag();
-    LinkMergeTag share = LinkMergeTag::initWithID(QStringLiteral("S2"), QJsonValue(true),
+    LinkMergeTag share = LinkMergeTag::withID(QStringLiteral("S2"), QJsonValue(true),
         QStringLiteral("https://social.example/share?u=") + webCopy.htmlTagStringRaw(), int(ItemActivityKindEnum::TWITTER));
     const QString stored = share.tagString();
     EXPECT_TRUE(stored.contains(QStringLiteral(u"\\\u00a4link\\\u00a4")));
     EXPECT_FALSE(stored.contains(QStringLiteral(u"\\\\\u00a4")));
 
     // Read from the attribute, the nested quotes come back as quotes.
-    const LinkMergeTag reread = LinkMergeTag::initWithQVtagString(share.htmlTagString());
+    const LinkMergeTag reread = LinkMergeTag::withQVtagString(share.htmlTagString());
     EXPECT_TRUE(reread.URLString().startsWith(QStringLiteral("https://social.example/share?u=[[{\"link\":{")));
-    EXPECT_EQ(LinkMergeTag::initWithQVtagString(reread.URLString().mid(31)).ID(), webCopy.ID());
+    EXPECT_EQ(LinkMergeTag::withQVtagString(reread.URLString().mid(31)).ID(), webCopy.ID());
 }
 
 TEST(LinkTagWriting, ShownForms)
@@ -286,14 +286,14 @@ TEST(LinkTagWriting, ShownForms)
 
 TEST(LinkTagConstruction, Constructors)
 {
-    const LinkMergeTag plain = LinkMergeTag::initWithID(
+    const LinkMergeTag plain = LinkMergeTag::withID(
         QStringLiteral("A"), QJsonValue(true), QStringLiteral("http://a.example"), int(ItemActivityKindEnum::RSS));
     EXPECT_EQ(plain.type(), QStringLiteral("RSS"));
     EXPECT_EQ(plain.kind(), std::optional<int>(13));
     EXPECT_EQ(plain.caption(), QString());
     EXPECT_EQ(plain.length(), std::nullopt);
 
-    const LinkMergeTag captioned = LinkMergeTag::initWithID(
+    const LinkMergeTag captioned = LinkMergeTag::withID(
         QStringLiteral("A"), QJsonValue(true), QString(), int(ItemActivityKindEnum::CLICK), QStringLiteral("Shop"));
     EXPECT_EQ(captioned.length(), std::optional<int>(4));
     EXPECT_EQ(describe(captioned.url()), QString());
@@ -301,7 +301,7 @@ TEST(LinkTagConstruction, Constructors)
 
     const UrlPieces pieces{QStringLiteral("x="), townField()};
     const LinkMergeTag fromPieces =
-        LinkMergeTag::initWithID(QStringLiteral("B"), QJsonValue(false), pieces, int(ItemActivityKindEnum::CLICK));
+        LinkMergeTag::withID(QStringLiteral("B"), QJsonValue(false), pieces, int(ItemActivityKindEnum::CLICK));
     EXPECT_EQ(fromPieces.URLString(), QStringLiteral("x=") + kTownTag);
 
     const LinkMergeTag fromDictionary(QJsonObject{{QStringLiteral("Type"), QStringLiteral("mailto")},

@@ -347,7 +347,7 @@ TEST_F(BlacklistFixture, MetadataCountsFollowTheDatabaseOnLoad)
     EXPECT_EQ(loaded->UnsubscribersCount(), 3);
     EXPECT_EQ(loaded->ComplaintsCount(), 0);
     // Stored too: a plain read of the file agrees.
-    const auto again = BlacklistMetadata::initWithPath(
+    const auto again = BlacklistMetadata::withPath(
         loaded->path() + u'/' + BaseMetadataObject::metadataFileName(), kAccount);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->UnsubscribersCount(), 3);

@@ -115,7 +115,7 @@ TEST_F(ListDatabase, ListLifeFromCreationToRecycleBin)
     EXPECT_FALSE(QFileInfo::exists(folder));
     const QStringList cloud = QDir(FileSystem::getDotCloudPath()).entryList(QDir::Files);
     ASSERT_EQ(cloud.size(), 1);
-    const auto recycled = ListMetadata::initWithPath(FileSystem::getDotCloudPath() + u'/' + cloud.first(), kAccount);
+    const auto recycled = ListMetadata::withPath(FileSystem::getDotCloudPath() + u'/' + cloud.first(), kAccount);
     ASSERT_TRUE(recycled);
     EXPECT_TRUE(recycled->IsInRecycleBin());
     EXPECT_EQ(recycled->DisplayName(), QStringLiteral("Customers"));

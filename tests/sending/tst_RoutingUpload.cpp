@@ -142,7 +142,7 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
     EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 1000);
     EXPECT_EQ(campaign->metadata()->State(), 1);
     EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
-    const auto stored = CampaignMetadata::initWithCampaignID(campaignID, Session::currentAccountID());
+    const auto stored = CampaignMetadata::withCampaignID(campaignID, Session::currentAccountID());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->State(), 1);
     EXPECT_EQ(stored->NormalCount(), 1000);

@@ -139,14 +139,14 @@ public:
     LogCapture()
         : m_sink(std::make_shared<Sink>())
     {
-        ZKLogManager::sharedInstance().addSink(m_sink);
+        ZKLogManager::instance().addSink(m_sink);
     }
-    ~LogCapture() { ZKLogManager::sharedInstance().removeSink(m_sink); }
+    ~LogCapture() { ZKLogManager::instance().removeSink(m_sink); }
 
     // The messages logged so far at the level.
     QStringList messages(int level) const
     {
-        ZKLogManager::sharedInstance().flush();
+        ZKLogManager::instance().flush();
         std::lock_guard lock(m_sink->mutex);
         QStringList found;
         for (const LogLine& line : m_sink->lines) {

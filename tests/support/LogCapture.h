@@ -12,15 +12,15 @@
 class LogCapture
 {
 public:
-    LogCapture() { ZKLogManager::sharedInstance().addSink(m_sink); }
-    ~LogCapture() { ZKLogManager::sharedInstance().removeSink(m_sink); }
+    LogCapture() { ZKLogManager::instance().addSink(m_sink); }
+    ~LogCapture() { ZKLogManager::instance().removeSink(m_sink); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     // The messages logged so far at `flag`.
     QStringList messages(int flag) const
     {
-        ZKLogManager::sharedInstance().flush();
+        ZKLogManager::instance().flush();
         std::lock_guard lock(m_sink->mutex);
         QStringList found;
         for (const auto& [lineFlag, message] : m_sink->lines) {

@@ -36,10 +36,10 @@ class DesignSettingsEntity : public Entity<Derived>
 {
 public:
     // The builder's default design (resource "initialSettings").
-    void setDefaultValues() { initWithWizardProperties(DesignSettings::defaultProperties()); }
+    void setDefaultValues() { withWizardProperties(DesignSettings::defaultProperties()); }
     // Layout, theme identifier and colours from the properties; nothing else changes.
     // Without properties those columns become false, 0 or absent.
-    void initWithWizardProperties(const std::optional<JsonWizardProperties>& properties)
+    void withWizardProperties(const std::optional<JsonWizardProperties>& properties)
     {
         DesignSettings::applyWizardProperties(*this, properties);
     }

@@ -91,7 +91,7 @@ std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<Js
     entry->repo = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, author.accountID);
     auto settings = std::make_shared<TemplateTemplateContentEntity>();
     if (structureSettings)
-        settings->initWithWizardProperties(structureSettings);
+        settings->withWizardProperties(structureSettings);
     else
         settings->setDefaultValues();
     data->wizardProperties = {settings, {}};
@@ -102,7 +102,7 @@ void ModelingData::initMetadata(const TemplateFileManager::Author& author)
 {
     Template& entry = *templateObject;
     if (!entry.metadata) {
-        entry.metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(author.accountID);
+        entry.metadata = TemplateMetadata::withoutFileSavingForAccountID(author.accountID);
         entry.metadata->setPath(FileSystem::pathForKind(DataKind::Templates, author.accountID) + u'/' +
                                 entry.templateId);
     }

@@ -50,7 +50,7 @@ std::shared_ptr<Template> Template::create()
     return std::shared_ptr<Template>(new Template);
 }
 
-std::shared_ptr<Template> Template::initWithMetadata(std::shared_ptr<TemplateMetadata> metadata)
+std::shared_ptr<Template> Template::withMetadata(std::shared_ptr<TemplateMetadata> metadata)
 {
     std::shared_ptr<Template> result = create();
     if (!metadata)

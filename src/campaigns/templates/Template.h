@@ -51,7 +51,7 @@ public:
     static std::shared_ptr<Template> create();
     // A saved template: identifier and origin folder from the metadata's folder, name
     // from its DisplayName, and its database opened in that folder.
-    static std::shared_ptr<Template> initWithMetadata(std::shared_ptr<TemplateMetadata> metadata);
+    static std::shared_ptr<Template> withMetadata(std::shared_ptr<TemplateMetadata> metadata);
 
     // Remembers the data root of the picture caches; until then they are not used.
     static void renewHomeDirectoryPath();

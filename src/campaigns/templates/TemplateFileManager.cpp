@@ -78,7 +78,7 @@ bool saveTemplate(Template& templateObject, const QString& workingDirectory, con
 
     // 1. Metadata: a new template is created now by this user; every save modifies it.
     if (!templateObject.metadata) {
-        auto metadata = TemplateMetadata::initWithoutFileSavingWithAccountID(author.accountID);
+        auto metadata = TemplateMetadata::withoutFileSavingForAccountID(author.accountID);
         metadata->setPath(folderOfId);
         metadata->stampCreation(author.loginID);
         templateObject.metadata = metadata;
@@ -153,7 +153,7 @@ void loadTemplate(Template& templateObject, const QString& destinationPath)
     QV_LOG_DEBUG("loadTemplate -> destination path = %1", destinationPath);
     if (source.isEmpty() || QDir::cleanPath(source) == QDir::cleanPath(destinationPath)) {
         // Emptying the destination would then empty the source.
-        QV_LOG_DEBUG("ModelingData initWithModele err = %1", QStringLiteral("the source is the destination"));
+        QV_LOG_DEBUG("ModelingData withModele err = %1", QStringLiteral("the source is the destination"));
         return;
     }
 
@@ -161,7 +161,7 @@ void loadTemplate(Template& templateObject, const QString& destinationPath)
     QString failure;
     for (const QString& images : {kOriginalImages, kModifiedImages}) {
         if (!FilePath::makePath(FilePath::join(destinationPath, images), &failure))
-            QV_LOG_DEBUG("ModelingData initWithModele err = %1", failure);
+            QV_LOG_DEBUG("ModelingData withModele err = %1", failure);
     }
     FileManagerAdditions::copyFolder(source, destinationPath, true);
 

@@ -25,7 +25,7 @@ QList<std::shared_ptr<TemplateMetadata>> getAllTemplateMetadataForAccountID(cons
 {
     QList<std::shared_ptr<TemplateMetadata>> templates;
     for (const QString& file : metadataFiles(accountID)) {
-        if (auto metadata = TemplateMetadata::initWithPath(file, accountID))
+        if (auto metadata = TemplateMetadata::withPath(file, accountID))
             templates.append(std::move(metadata));
     }
     return templates;

@@ -38,7 +38,7 @@ TemplateMetadata::TemplateMetadata(const QString& accountID)
 {
 }
 
-std::shared_ptr<TemplateMetadata> TemplateMetadata::initWithPath(const QString& path, const QString& andAccountID)
+std::shared_ptr<TemplateMetadata> TemplateMetadata::withPath(const QString& path, const QString& andAccountID)
 {
     auto metadata = std::make_shared<TemplateMetadata>(andAccountID);
     if (path.isEmpty() || !metadata->loadFromMetadataFile(path))
@@ -47,7 +47,7 @@ std::shared_ptr<TemplateMetadata> TemplateMetadata::initWithPath(const QString& 
     return metadata;
 }
 
-std::shared_ptr<TemplateMetadata> TemplateMetadata::initWithoutFileSavingWithAccountID(const QString& accountID)
+std::shared_ptr<TemplateMetadata> TemplateMetadata::withoutFileSavingForAccountID(const QString& accountID)
 {
     auto metadata = std::make_shared<TemplateMetadata>(accountID);
     metadata->clear();

@@ -15,9 +15,9 @@ public:
 
     // The metadata read from a ".metadata" file, its folder becoming `path`; null when
     // the file cannot be read.
-    static std::shared_ptr<TemplateMetadata> initWithPath(const QString& path, const QString& andAccountID);
+    static std::shared_ptr<TemplateMetadata> withPath(const QString& path, const QString& andAccountID);
     // A new object with the defaults, tied to no folder and not written.
-    static std::shared_ptr<TemplateMetadata> initWithoutFileSavingWithAccountID(const QString& accountID);
+    static std::shared_ptr<TemplateMetadata> withoutFileSavingForAccountID(const QString& accountID);
 
     QString className() const override { return QStringLiteral("TemplateMetadata"); }
     std::optional<DataKind> dataKind() const override { return DataKind::Templates; }

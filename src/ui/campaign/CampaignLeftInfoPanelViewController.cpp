@@ -103,14 +103,14 @@ CampaignLeftInfoPanelViewController::~CampaignLeftInfoPanelViewController()
 void CampaignLeftInfoPanelViewController::initialize()
 {
     m_infoHeaderButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampSettings_InfoPanelTitle")), 2301));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampSettings_InfoPanelTitle")), 2301));
     const QStringList keys = {QStringLiteral("UcCampSettings_InfoPanelCreationDate"),
         QStringLiteral("UcCampSettings_InfoPanelRecipients"), QStringLiteral("UcCampSettings_InfoPanelSize")};
     const QStringList titles = {QStringLiteral("creationDateTitle"), QStringLiteral("recipientsTitle"),
         QStringLiteral("sizeTitle")};
     for (int row = 0; row < 3; ++row) {
         if (auto* label = m_view->findChild<StyledLabel*>(titles.at(row)))
-            label->setAttributedStringValue(FontManager::stringWithNSString(Strings::text(keys.at(row)), 225));
+            label->setAttributedStringValue(FontManager::styledText(Strings::text(keys.at(row)), 225));
     }
     m_originalMaxXSize = m_size ? m_size->x() + m_size->width() : 0;
 }
@@ -127,14 +127,14 @@ void CampaignLeftInfoPanelViewController::reload()
     const std::shared_ptr<CampaignMetadata> metadata = m_campaign ? m_campaign->metadata() : nullptr;
     if (!metadata)
         return;
-    m_creationDate->setAttributedStringValue(FontManager::stringWithNSString(
+    m_creationDate->setAttributedStringValue(FontManager::styledText(
         DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
             PredefinedDateRanges::userTimeZone(), metadata->CreationDate()),
         2290));
-    m_recipients->setAttributedStringValue(FontManager::stringWithNSString(QString::number(metadata->Count()), 2290));
+    m_recipients->setAttributedStringValue(FontManager::styledText(QString::number(metadata->Count()), 2290));
     const bool splitOnMessage = metadata->SplitMessageKind() == 3;
     const quint64 sizeA = m_campaign->sizeOfSendA();
-    const AttributedString size = FontManager::stringWithNSString(
+    const AttributedString size = FontManager::styledText(
         sizeText(sizeA, splitOnMessage ? m_campaign->sizeOfSendB() : sizeA, splitOnMessage), 2290);
     m_size->setAttributedStringValue(size);
     // Grows to the left from where the layout put its right edge.

@@ -62,7 +62,7 @@ bool CampaignLeftMenuItem::isItemEnabled() const
 
 void CampaignLeftMenuItem::customizeButton()
 {
-    setAttributedTitle(FontManager::stringWithNSString(Strings::text(m_item->title()), 18));
+    setAttributedTitle(FontManager::styledText(Strings::text(m_item->title()), 18));
 }
 
 void CampaignLeftMenuItem::setCorrectFont()
@@ -140,7 +140,7 @@ CampaignLeftMenuSubItem::CampaignLeftMenuSubItem(CampaignWizardMenuItem* item, C
     : PointingHandCursorButton(nullptr), m_item(item), m_parentItem(parentItem)
 {
     setBordered(false);
-    setAttributedTitle(FontManager::stringWithNSString(Strings::text(item->title()), 20));
+    setAttributedTitle(FontManager::styledText(Strings::text(item->title()), 20));
 }
 
 CampaignLeftMenuSubItem::~CampaignLeftMenuSubItem()
@@ -155,7 +155,7 @@ bool CampaignLeftMenuSubItem::isItemEnabled() const
 
 void CampaignLeftMenuSubItem::setCorrectFont()
 {
-    setAttributedTitle(FontManager::stringWithNSString(Strings::text(m_item->title()), isEnabled() ? 20 : 21));
+    setAttributedTitle(FontManager::styledText(Strings::text(m_item->title()), isEnabled() ? 20 : 21));
     update();
 }
 

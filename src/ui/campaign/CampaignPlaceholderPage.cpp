@@ -31,12 +31,12 @@ QWidget* CampaignPlaceholderPage::loadView()
     layout->setContentsMargins(40, 40, 40, 40);
     auto* title = new StyledLabel(view);
     title->setObjectName(QStringLiteral("placeholderTitle"));
-    title->setAttributedStringValue(FontManager::stringWithNSString(sectionTitle(), 2301));
+    title->setAttributedStringValue(FontManager::styledText(sectionTitle(), 2301));
     title->setFixedHeight(30);
     auto* notice = new StyledLabel(view);
     notice->setObjectName(QStringLiteral("placeholderNotice"));
     notice->setAttributedStringValue(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
     notice->setFixedHeight(24);
     layout->addWidget(title);
     layout->addWidget(notice);

@@ -8,7 +8,7 @@
 #include "ui/kit/Autoresizing.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/KitFonts.h"
-#include "ui/kit/XibColors.h"
+#include "ui/kit/LayoutColors.h"
 
 #include <QtDebug>
 
@@ -46,18 +46,18 @@ void Button::setValueForUndefinedKey(const QVariant& value, const QString& key)
             m_cell->setHighlightsBy(ButtonCell::NoCellMask);
     } else if (key == QLatin1String("fontColor")) {
         AttributedString title = m_attributedTitle;
-        title.setForegroundColor(XibColors::colorFromValue(value));
+        title.setForegroundColor(LayoutColors::colorFromValue(value));
         setAttributedTitle(title);
     } else if (key == QLatin1String("fontAndImageColor")) {
-        const QColor color = XibColors::colorFromValue(value);
+        const QColor color = LayoutColors::colorFromValue(value);
         setImage(ImageColor::colorizedWithColor(m_image, color));
         AttributedString title = m_attributedTitle;
         title.setForegroundColor(color);
         setAttributedTitle(title);
     } else if (key == QLatin1String("imageColor")) {
-        setImage(ImageColor::colorizedWithColor(m_image, XibColors::colorFromValue(value)));
+        setImage(ImageColor::colorizedWithColor(m_image, LayoutColors::colorFromValue(value)));
     } else if (key == QLatin1String("alternateImageColor")) {
-        setAlternateImage(ImageColor::colorizedWithColor(m_alternateImage, XibColors::colorFromValue(value)));
+        setAlternateImage(ImageColor::colorizedWithColor(m_alternateImage, LayoutColors::colorFromValue(value)));
     } else if (key == QLatin1String("sizeImage")) {
         const QSize size = value.canConvert<QSizeF>() ? value.toSizeF().toSize() : QSize();
         const QImage resized = ImageSize::resizedImageWithNewSize(m_image, size);

@@ -74,7 +74,7 @@ void RadioButtonCell::drawImage(QPainter& painter, const QImage&, const QRectF& 
 
 QRectF RadioButtonCell::drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame, QWidget*)
 {
-    AttributedString styled = FontManager::stringWithNSString(title.string(), fontStyle());
+    AttributedString styled = FontManager::styledText(title.string(), fontStyle());
     if (!isEnabled()) {
         QColor grey = ColorSystem::greyColor();
         grey.setAlphaF(0.5f);

@@ -132,7 +132,7 @@ bool WhiteButtonCell::setValueForKey(const QString& key, const QVariant& value)
 {
     using Keys = KeyedProperties<WhiteButtonCell>;
     static const Keys keys{
-        {QStringLiteral("leaveXibColor"), Keys::stored(&WhiteButtonCell::setLeaveXibColor)},
+        {QStringLiteral("leaveLayoutColor"), Keys::stored(&WhiteButtonCell::setLeaveLayoutColor)},
         {QStringLiteral("cornerRadius"), Keys::stored(&WhiteButtonCell::setCornerRadius)},
     };
     return keys.apply(*this, key, value) || OffsetTitleButtonCell::setValueForKey(key, value);
@@ -178,8 +178,8 @@ void CenteredWhiteButtonCell::setFont(const std::optional<QFont>& font)
 
 bool CenteredWhiteButtonCell::setValueForKey(const QString& key, const QVariant& value)
 {
-    if (key == QLatin1String("leaveXibColor")) {
-        setLeaveXibColor(value.toBool());
+    if (key == QLatin1String("leaveLayoutColor")) {
+        setLeaveLayoutColor(value.toBool());
         return true;
     }
     return CenteredImageTitleCell::setValueForKey(key, value);

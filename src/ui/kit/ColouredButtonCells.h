@@ -78,7 +78,7 @@ public:
     bool setValueForKey(const QString& key, const QVariant& value) override;
 
     // Stored only; no drawing reads it.
-    KIT_PROPERTY(bool, leaveXibColor, setLeaveXibColor)
+    KIT_PROPERTY(bool, leaveLayoutColor, setLeaveLayoutColor)
     KIT_PROPERTY(float, cornerRadius, setCornerRadius)
 };
 
@@ -98,7 +98,7 @@ public:
     bool textDimsWhenDisabled() const override { return false; }
     bool setValueForKey(const QString& key, const QVariant& value) override;
 
-    KIT_PROPERTY(bool, leaveXibColor, setLeaveXibColor)
+    KIT_PROPERTY(bool, leaveLayoutColor, setLeaveLayoutColor)
 
 private:
     bool m_mouseInside = false;

@@ -26,7 +26,7 @@ public:
     // The attributes of an interface file, by property name; unknown keys are ignored.
     void setValuesForKeys(const QVariantMap& values);
     // Builds the button once the attributes are in.
-    void awakeFromNib() { buildButton(); }
+    void setUpAfterLoad() { buildButton(); }
     // Makes a new button and cell each time, leaving earlier ones in place below it.
     void buildButton();
     PointingHandCursorButton* button() const { return m_button; }

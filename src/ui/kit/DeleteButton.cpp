@@ -25,7 +25,7 @@ DeleteButton::DeleteButton(QWidget* parent)
     m_label = new StyledLabel(this);
     m_label->setEnabled(false);
     AttributedString text =
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampAttachment_RemoveAttachmentGrid")), kLabelStyle);
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampAttachment_RemoveAttachmentGrid")), kLabelStyle);
     ParagraphStyle centred;
     centred.alignment = TextAlignment::Center;
     text.setParagraphStyle(centred);

@@ -4,7 +4,7 @@
 #include "ui/kit/FontManagerStyles.h"
 #include "ui/kit/KitFonts.h"
 
-AttributedString FontManager::stringWithNSString(const QString& text, int style)
+AttributedString FontManager::styledText(const QString& text, int style)
 {
     return FontManager::stringWithString(AttributedString(text.isNull() ? QString(QLatin1String("")) : text), style);
 }
@@ -27,37 +27,37 @@ AttributedString FontManager::stringWithString(const AttributedString& text, int
     return copy;
 }
 
-AttributedString FontManager::stringWithNSString(const QString& text, float size, bool bold, const QColor& color,
+AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color,
                                                  bool centered, bool underlined)
 {
     if (text.isNull()) {
-        QV_LOG_ERROR("FontManager ERROR 1 -> stringWithNSString -> nil string");
+        QV_LOG_ERROR("FontManager ERROR 1 -> styledText -> nil string");
         return AttributedString(QString());
     }
-    AttributedString result = stringWithNSString(text, size, bold, color, centered);
+    AttributedString result = styledText(text, size, bold, color, centered);
     if (underlined)
         result.setUnderlineStyle(1);
     return result;
 }
 
-AttributedString FontManager::stringWithNSString(const QString& text, float size, bool bold, const QColor& color,
+AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color,
                                                  bool centered)
 {
     if (text.isNull()) {
-        QV_LOG_ERROR("FontManager ERROR 2 -> stringWithNSString -> nil string");
+        QV_LOG_ERROR("FontManager ERROR 2 -> styledText -> nil string");
         return AttributedString(QString());
     }
-    AttributedString result = stringWithNSString(text, size, bold, color);
+    AttributedString result = styledText(text, size, bold, color);
     ParagraphStyle paragraph;
     paragraph.alignment = centered ? TextAlignment::Center : TextAlignment::Left;
     result.setParagraphStyle(paragraph);
     return result;
 }
 
-AttributedString FontManager::stringWithNSString(const QString& text, float size, bool bold, const QColor& color)
+AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color)
 {
     if (text.isNull()) {
-        QV_LOG_ERROR("FontManager ERROR 3 -> stringWithNSString -> nil string");
+        QV_LOG_ERROR("FontManager ERROR 3 -> styledText -> nil string");
         return AttributedString(QString());
     }
     return stringWithString(AttributedString(text), size, bold, color);
@@ -66,7 +66,7 @@ AttributedString FontManager::stringWithNSString(const QString& text, float size
 AttributedString FontManager::stringWithString(const AttributedString& text, float size, bool bold, const QColor& color)
 {
     if (text.isNull()) {
-        QV_LOG_ERROR("FontManager ERROR 4 -> stringWithNSString -> nil string");
+        QV_LOG_ERROR("FontManager ERROR 4 -> styledText -> nil string");
         return AttributedString(QString());
     }
     AttributedString copy = text;

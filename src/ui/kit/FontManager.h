@@ -16,7 +16,7 @@ class FontManager
 {
 public:
     // The common entry point; a null text is taken as the empty text.
-    static AttributedString stringWithNSString(const QString& text, int style);
+    static AttributedString styledText(const QString& text, int style);
     // A copy of the text with the style's attributes over its whole length; other
     // attributes (links…) are kept.
     static AttributedString stringWithString(const AttributedString& text, int style);
@@ -24,11 +24,11 @@ public:
     // Arial of the size, bold or regular, in the colour; plus a paragraph style centred
     // (or left) and an optional single underline. A null text is refused: the error is
     // logged and an empty string returned.
-    static AttributedString stringWithNSString(const QString& text, float size, bool bold, const QColor& color,
+    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color,
                                                bool centered, bool underlined);
-    static AttributedString stringWithNSString(const QString& text, float size, bool bold, const QColor& color,
+    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color,
                                                bool centered);
-    static AttributedString stringWithNSString(const QString& text, float size, bool bold, const QColor& color);
+    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color);
     static AttributedString stringWithString(const AttributedString& text, float size, bool bold, const QColor& color);
 
     // In place, over the whole text; each answers the same string.

@@ -109,12 +109,12 @@ AttributedString FontManagerCreateCampaign::stringWithString(const AttributedStr
     return copy;
 }
 
-AttributedString FontManagerCreateCampaign::stringWithNSString(const QString& text, int style)
+AttributedString FontManagerCreateCampaign::styledText(const QString& text, int style)
 {
     return stringWithString(AttributedString(orEmpty(text)), style);
 }
 
-AttributedString FontManagerCreateCampaign::stringWithNSString(const QString& text, int style, float size)
+AttributedString FontManagerCreateCampaign::styledText(const QString& text, int style, float size)
 {
     return stringWithString(AttributedString(orEmpty(text)), style, size);
 }
@@ -147,7 +147,7 @@ AttributedString FontColorManager::stringWithString(const AttributedString& text
     return stringWithString(text, style, colorAtIndex(colorIndex));
 }
 
-AttributedString FontColorManager::stringWithNSString(const QString& text, int style, int colorIndex)
+AttributedString FontColorManager::styledText(const QString& text, int style, int colorIndex)
 {
     return stringWithString(AttributedString(orEmpty(text)), style, colorAtIndex(colorIndex));
 }
@@ -159,7 +159,7 @@ AttributedString FontColorManager::stringWithString(const AttributedString& text
     return styled;
 }
 
-AttributedString FontColorManager::stringWithNSString(const QString& text, int style, const QColor& color)
+AttributedString FontColorManager::styledText(const QString& text, int style, const QColor& color)
 {
     return stringWithString(AttributedString(orEmpty(text)), style, color);
 }

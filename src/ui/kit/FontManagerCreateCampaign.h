@@ -17,8 +17,8 @@ public:
     // Only 34 (bold) and 35 (regular) are styled, at the given size: white Arial, centred.
     static AttributedString stringWithString(const AttributedString& text, int style, float size);
     // A null text is taken as the empty text.
-    static AttributedString stringWithNSString(const QString& text, int style);
-    static AttributedString stringWithNSString(const QString& text, int style, float size);
+    static AttributedString styledText(const QString& text, int style);
+    static AttributedString styledText(const QString& text, int style, float size);
 
     // In place over the whole text; each answers the same string.
     static AttributedString& segoePrint(AttributedString& text, bool bold, float size);
@@ -35,7 +35,7 @@ class FontColorManager
 public:
     static QColor colorAtIndex(int index);
     static AttributedString stringWithString(const AttributedString& text, int style, int colorIndex);
-    static AttributedString stringWithNSString(const QString& text, int style, int colorIndex);
+    static AttributedString styledText(const QString& text, int style, int colorIndex);
     static AttributedString stringWithString(const AttributedString& text, int style, const QColor& color);
-    static AttributedString stringWithNSString(const QString& text, int style, const QColor& color);
+    static AttributedString styledText(const QString& text, int style, const QColor& color);
 };

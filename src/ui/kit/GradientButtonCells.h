@@ -82,7 +82,7 @@ public:
     KIT_PROPERTY(float, imageHorizontalMargin, setImageHorizontalMargin)
     KIT_PROPERTY(float, imageVerticalMargin, setImageVerticalMargin)
     KIT_PROPERTY(float, cornerRadius, setCornerRadius)
-    KIT_PROPERTY(bool, leaveXibColor, setLeaveXibColor)
+    KIT_PROPERTY(bool, leaveLayoutColor, setLeaveLayoutColor)
 };
 
 // One half of a two-button group, rounded on its outer side only; sunken when on, all

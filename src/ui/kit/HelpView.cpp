@@ -197,9 +197,9 @@ void HelpView::buildHelpView(const QString& content, const QString& title, const
     if (!onView)
         return;
     const QColor background = backgroundColor.isValid() ? backgroundColor : QColor(34, 34, 34);
-    const AttributedString titleText = FontManager::stringWithNSString(title, 71);
-    const AttributedString contentText = FontManager::stringWithNSString(content, 72);
-    const AttributedString linkText = FontManager::stringWithNSString(textLink, 73);
+    const AttributedString titleText = FontManager::styledText(title, 71);
+    const AttributedString contentText = FontManager::styledText(content, 72);
+    const AttributedString linkText = FontManager::styledText(textLink, 73);
 
     const qreal hostWidth = onView->width();
     const qreal hostHeight = onView->height();

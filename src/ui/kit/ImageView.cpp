@@ -1,7 +1,7 @@
 #include "ui/kit/ImageView.h"
 
 #include "graphics/ImageColor.h"
-#include "ui/kit/XibColors.h"
+#include "ui/kit/LayoutColors.h"
 
 #include <QPainter>
 
@@ -20,7 +20,7 @@ void ImageView::setImage(const QImage& image)
 void ImageView::setValueForUndefinedKey(const QVariant& value, const QString& key)
 {
     if (key == QLatin1String("imageColor"))
-        setImage(ImageColor::colorizedWithColor(m_image, XibColors::imageColorFromValue(value)));
+        setImage(ImageColor::colorizedWithColor(m_image, LayoutColors::imageColorFromValue(value)));
 }
 
 QSize ImageView::sizeHint() const

@@ -10,7 +10,7 @@ QVLockTokenFieldView::QVLockTokenFieldView(QWidget* parent)
 {
 }
 
-void QVLockTokenFieldView::awakeFromNib()
+void QVLockTokenFieldView::setUpAfterLoad()
 {
     if (m_clickCatcher)
         return;

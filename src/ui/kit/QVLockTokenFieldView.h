@@ -6,7 +6,7 @@
 class QAbstractButton;
 
 // The overlay over a merge-tag field that may not be edited: translucent (alpha 0.8),
-// filled with the "lockTextField" pattern. Once loaded (awakeFromNib) a transparent
+// filled with the "lockTextField" pattern. Once loaded (setUpAfterLoad) a transparent
 // button of its size takes every click, so nothing reaches the field beneath.
 class QVLockTokenFieldView : public QWidget
 {
@@ -15,7 +15,7 @@ class QVLockTokenFieldView : public QWidget
 public:
     explicit QVLockTokenFieldView(QWidget* parent = nullptr);
 
-    void awakeFromNib();
+    void setUpAfterLoad();
     qreal alphaValue() const { return m_alpha; }
     void setAlphaValue(qreal alpha);
     QAbstractButton* clickCatcher() const { return m_clickCatcher; }

@@ -47,5 +47,5 @@ void QVTextFieldViewController::textDidChange()
     const LengthGaugeBand band = showLengthGauge(m_progressBarView, n);
     m_progressValue = band.value;
     const QString& message = band.message == 2 ? m_message2 : band.message == 3 ? m_message3 : m_message4;
-    m_progressText->setAttributedStringValue(FontManager::stringWithNSString(message, 218));
+    m_progressText->setAttributedStringValue(FontManager::styledText(message, 218));
 }

@@ -3,7 +3,7 @@
 #include "core/Strings.h"
 #include "ui/kit/Autoresizing.h"
 #include "ui/kit/KitFonts.h"
-#include "ui/kit/XibColors.h"
+#include "ui/kit/LayoutColors.h"
 
 #include <QKeyEvent>
 
@@ -96,7 +96,7 @@ void TextField::setValueForUndefinedKey(const QVariant& value, const QString& ke
         setFrame(Autoresizing::textFieldFrame(frame(), attributedStringValue().size().width(), value.toString()));
     } else if (key == QLatin1String("fontColor")) {
         QPalette colours = palette();
-        colours.setColor(QPalette::Text, XibColors::colorFromValue(value));
+        colours.setColor(QPalette::Text, LayoutColors::colorFromValue(value));
         setPalette(colours);
     }
 }

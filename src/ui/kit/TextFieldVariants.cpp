@@ -15,12 +15,12 @@ void ClickableTextField::mouseReleaseEvent(QMouseEvent* event)
         m_clickableDelegate->textFieldWasClicked(this);
 }
 
-NSTextFieldWithObject::NSTextFieldWithObject(QWidget* parent)
+textFieldWithObject::textFieldWithObject(QWidget* parent)
     : TextField(parent)
 {
 }
 
-void NSTextFieldWithObject::mousePressEvent(QMouseEvent* event)
+void textFieldWithObject::mousePressEvent(QMouseEvent* event)
 {
     TextField::mousePressEvent(event);
     // After the press has placed the cursor: the whole text ends selected.
@@ -34,12 +34,12 @@ CursorTextField::CursorTextField(QWidget* parent)
     setCursor(Qt::IBeamCursor);
 }
 
-NSTextFieldFirstResponderNotification::NSTextFieldFirstResponderNotification(QWidget* parent)
+TextFieldFocusNotification::TextFieldFocusNotification(QWidget* parent)
     : TextField(parent)
 {
 }
 
-void NSTextFieldFirstResponderNotification::focusInEvent(QFocusEvent* event)
+void TextFieldFocusNotification::focusInEvent(QFocusEvent* event)
 {
     if (m_delegateFirstResponder)
         m_delegateFirstResponder->controlDidBecomeFirstResponder(this);

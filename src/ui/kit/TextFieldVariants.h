@@ -6,7 +6,7 @@
 #include <QVariant>
 
 class ClickableTextField;
-class NSTextFieldFirstResponderNotification;
+class TextFieldFocusNotification;
 
 class ClickableTextFieldDelegate
 {
@@ -36,12 +36,12 @@ private:
 
 // A text field that carries one value for its owner and selects its whole text when
 // clicked.
-class NSTextFieldWithObject : public TextField
+class textFieldWithObject : public TextField
 {
     Q_OBJECT
 
 public:
-    explicit NSTextFieldWithObject(QWidget* parent = nullptr);
+    explicit textFieldWithObject(QWidget* parent = nullptr);
 
     QVariant obj() const { return m_obj; }
     void setObj(const QVariant& obj) { m_obj = obj; }
@@ -62,24 +62,24 @@ public:
     explicit CursorTextField(QWidget* parent = nullptr);
 };
 
-class NSTextFieldFirstResponderNotificationDelegate
+class TextFieldFocusDelegate
 {
 public:
-    virtual ~NSTextFieldFirstResponderNotificationDelegate() = default;
-    virtual void controlDidBecomeFirstResponder(NSTextFieldFirstResponderNotification* field) = 0;
+    virtual ~TextFieldFocusDelegate() = default;
+    virtual void controlDidBecomeFirstResponder(TextFieldFocusNotification* field) = 0;
 };
 
 // A text field that tells its delegate when it receives the keyboard focus, before it
 // takes it.
-class NSTextFieldFirstResponderNotification : public TextField
+class TextFieldFocusNotification : public TextField
 {
     Q_OBJECT
 
 public:
-    explicit NSTextFieldFirstResponderNotification(QWidget* parent = nullptr);
+    explicit TextFieldFocusNotification(QWidget* parent = nullptr);
 
-    NSTextFieldFirstResponderNotificationDelegate* delegateFirstResponder() const { return m_delegateFirstResponder; }
-    void setDelegateFirstResponder(NSTextFieldFirstResponderNotificationDelegate* delegate)
+    TextFieldFocusDelegate* delegateFirstResponder() const { return m_delegateFirstResponder; }
+    void setDelegateFirstResponder(TextFieldFocusDelegate* delegate)
     {
         m_delegateFirstResponder = delegate;
     }
@@ -88,5 +88,5 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    NSTextFieldFirstResponderNotificationDelegate* m_delegateFirstResponder = nullptr;
+    TextFieldFocusDelegate* m_delegateFirstResponder = nullptr;
 };

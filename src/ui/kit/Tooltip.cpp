@@ -25,7 +25,7 @@ Tooltip::Tooltip()
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-Tooltip* Tooltip::sharedTooltip()
+Tooltip* Tooltip::instance()
 {
     // Created on first use from the main thread and kept for the application's life.
     static Tooltip* shared = new Tooltip;
@@ -34,12 +34,12 @@ Tooltip* Tooltip::sharedTooltip()
 
 void Tooltip::showWithText(const AttributedString& text, QWidget* view)
 {
-    sharedTooltip()->showText(text, view);
+    instance()->showText(text, view);
 }
 
 void Tooltip::hide()
 {
-    sharedTooltip()->hideText();
+    instance()->hideText();
 }
 
 void Tooltip::showText(const AttributedString& text, QWidget* view)

@@ -13,7 +13,7 @@ class Tooltip : public QWidget
     Q_OBJECT
 
 public:
-    static Tooltip* sharedTooltip();
+    static Tooltip* instance();
     static void showWithText(const AttributedString& text, QWidget* view);
     static void hide();
 

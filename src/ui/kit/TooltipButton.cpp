@@ -78,7 +78,7 @@ void TooltipButton::enterEvent(QEnterEvent* event)
     Button::enterEvent(event);
     resetCursorRects();
     if (!m_tooltip.isEmpty() && isEnabled())
-        Tooltip::showWithText(FontManager::stringWithNSString(m_tooltip, 220), this);
+        Tooltip::showWithText(FontManager::styledText(m_tooltip, 220), this);
     if (!m_highlightedColor.isValid())
         return;
     if (!m_originalTitle)

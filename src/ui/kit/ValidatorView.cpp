@@ -12,7 +12,7 @@ ValidatorView::ValidatorView(QWidget* parent)
 {
 }
 
-void ValidatorView::awakeFromNib()
+void ValidatorView::setUpAfterLoad()
 {
     if (!m_yesno) {
         m_yesno = new TextField(this);
@@ -31,7 +31,7 @@ void ValidatorView::setIsOn(bool on)
 {
     m_isOn = on;
     if (m_yesno) {
-        m_yesno->setAttributedStringValue(FontManager::stringWithNSString(Strings::text(m_localized), 27));
+        m_yesno->setAttributedStringValue(FontManager::styledText(Strings::text(m_localized), 27));
         m_yesno->setAlignment(Qt::AlignCenter);
     }
     setBackgroundColor(on ? QColor(120, 191, 17) : ColorSystem::inactiveGrayColor());
@@ -42,7 +42,7 @@ void ValidatorView::setAttributedStringValue(const QString& value)
 {
     if (!m_yesno)
         return;
-    const AttributedString styled = FontManager::stringWithNSString(value, 27);
+    const AttributedString styled = FontManager::styledText(value, 27);
     m_yesno->setAttributedStringValue(styled);
     m_yesno->setAlignment(Qt::AlignCenter);
     // The label sized to fit its text; the badge only ever grows, keeping its right edge.

@@ -18,8 +18,8 @@ class ValidatorView : public CustomColoredView
 public:
     explicit ValidatorView(QWidget* parent = nullptr);
 
-    // Builds the label and switches the badge off (the layout's awakeFromNib).
-    void awakeFromNib();
+    // Builds the label and switches the badge off (the layout's setUpAfterLoad).
+    void setUpAfterLoad();
 
     bool isOn() const { return m_isOn; }
     void setIsOn(bool on);

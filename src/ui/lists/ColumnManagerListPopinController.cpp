@@ -59,7 +59,7 @@ QWidget* ColumnManagerListPopinController::loadView()
     return m_view;
 }
 
-void ColumnManagerListPopinController::awakeFromNib()
+void ColumnManagerListPopinController::setUpAfterLoad()
 {
     // configButtons: Cancel as wide as its title plus 20, 10 points left of OK.
     const int cancelWidth = QFontMetrics(m_cancelButton->font()).horizontalAdvance(m_cancelButton->text()) + 20 + 12;

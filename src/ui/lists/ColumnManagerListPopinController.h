@@ -46,7 +46,7 @@ public:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     void initFramePopin();

@@ -46,7 +46,7 @@ QStringList operatorTitleKeys(qint64 type)
     }
 }
 
-AttributedString menuTitle(const QString& text) { return FontManager::stringWithNSString(text, 230); }
+AttributedString menuTitle(const QString& text) { return FontManager::styledText(text, 230); }
 
 DateManager::Formatter fullDateFormatter() { return DateManager::current()->formatterFullLocale(); }
 
@@ -117,7 +117,7 @@ void ListsFilterCriterionContactsViewController::setFilterCriterionEntity(
     m_loadData = true;
 }
 
-void ListsFilterCriterionContactsViewController::awakeFromNib()
+void ListsFilterCriterionContactsViewController::setUpAfterLoad()
 {
     for (ScrollButton* menu : {m_kindScrollButton, m_primaryOperationScrollButton, m_primaryOperandScrollButton})
         menu->setDelegate(this);

@@ -55,7 +55,7 @@ public:
     const FieldMap& contactFields() const { return m_contactFields; }
     void setContactFields(const FieldMap& fields) { m_contactFields = fields; }
     // Builds the controls from the field map (and the criterion handed over, if any).
-    void awakeFromNib();
+    void setUpAfterLoad();
     // The row's position: written into NumOrder; position 0 hides AND and OR.
     void setIndex(int index);
     // Writes the controls into the criterion and returns it (the same object each time).

@@ -26,7 +26,7 @@ using Row = ListsFilterCriterionContactsViewController;
 constexpr int kRowHeight = Row::kRowHeight;
 constexpr int kVisibleRows = 4;
 
-AttributedString menuTitle(const QString& key) { return FontManager::stringWithNSString(Strings::text(key), 2301); }
+AttributedString menuTitle(const QString& key) { return FontManager::styledText(Strings::text(key), 2301); }
 
 QPushButton* makeButton(const QString& titleKey, QWidget* parent)
 {
@@ -117,7 +117,7 @@ ListsFilterViewController::~ListsFilterViewController()
     delete m_model; // before the rows its recount reads
 }
 
-void ListsFilterViewController::awakeFromNib()
+void ListsFilterViewController::setUpAfterLoad()
 {
     initControls();
     updateControls();
@@ -137,7 +137,7 @@ void ListsFilterViewController::initControls()
     QVariantList keys;
     for (const auto& filter : m_model->filters()) {
         keys.append(filter->ID().toString());
-        titles.insert(filter->ID().toString(), FontManager::stringWithNSString(filter->DisplayName(), 2301));
+        titles.insert(filter->ID().toString(), FontManager::styledText(filter->DisplayName(), 2301));
     }
     m_filterScrollButton->setMenuTitles(titles, keys);
     m_filterScrollButton->setAttributedTitle(menuTitle(QStringLiteral("UcListContacts_SelectFilter")));
@@ -247,7 +247,7 @@ Row* ListsFilterViewController::appendRow(std::shared_ptr<ListFilterCriterionEnt
     for (auto it = listFields.begin(); it != listFields.end(); ++it)
         fields.insert(it.key(), it.value());
     row->setContactFields(fields);
-    row->awakeFromNib();
+    row->setUpAfterLoad();
     row->show();
     m_criterions.append(row);
     return row;
@@ -400,7 +400,7 @@ void ListsFilterViewController::updateFilterSelection()
         QVariantList keys;
         for (const auto& filter : m_model->filters()) {
             keys.append(filter->ID().toString());
-            titles.insert(filter->ID().toString(), FontManager::stringWithNSString(filter->DisplayName(), 2301));
+            titles.insert(filter->ID().toString(), FontManager::styledText(filter->DisplayName(), 2301));
         }
         m_filterScrollButton->setMenuTitles(titles, keys);
         if (current)

@@ -60,7 +60,7 @@ public:
     ~ListsFilterViewController() override;
 
     // Reads the list's saved filters and builds the controls.
-    void awakeFromNib();
+    void setUpAfterLoad();
     double panelHeight() const;
     // The criteria of the rows in screen order, as the recount hands them on.
     QList<std::shared_ptr<ListFilterCriterionEntity>> allCriterions();

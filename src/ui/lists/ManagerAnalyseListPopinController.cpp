@@ -100,7 +100,7 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     return m_view;
 }
 
-void ManagerAnalyseListPopinController::awakeFromNib()
+void ManagerAnalyseListPopinController::setUpAfterLoad()
 {
     m_progressBar->setBackgroundColor(ColorSystem::orangeCorpColor());
     m_progressBar->hide();
@@ -124,7 +124,7 @@ int ManagerAnalyseListPopinController::layoutButton(QPushButton* button, int rig
 void ManagerAnalyseListPopinController::setLine(Check check, const QString& line)
 {
     // Style 253 of the kit for the check-box lines, three spaces before the text.
-    const AttributedString styled = FontManager::stringWithNSString(QStringLiteral("   %1").arg(line), 253);
+    const AttributedString styled = FontManager::styledText(QStringLiteral("   %1").arg(line), 253);
     m_checks[check].box->setText(styled.string());
 }
 

@@ -64,7 +64,7 @@ public:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     enum class CancelRole { Cancel, Stop, Close };

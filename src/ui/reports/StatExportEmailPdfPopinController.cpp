@@ -89,7 +89,7 @@ QWidget* section(QWidget* parent, int height)
 StyledLabel* caption(QWidget* parent, const QString& key, int style, const QRect& frame)
 {
     auto* label = new StyledLabel(parent);
-    label->setAttributedStringValue(FontManager::stringWithNSString(Strings::text(key), style));
+    label->setAttributedStringValue(FontManager::styledText(Strings::text(key), style));
     label->setGeometry(frame);
     return label;
 }
@@ -106,7 +106,7 @@ PointingHandCursorButton* radio(QWidget* parent, const QString& key, const QRect
 {
     auto* button = new PointingHandCursorButton(parent);
     button->setCell(std::make_unique<RadioButtonCell>());
-    const AttributedString title = FontManager::stringWithNSString(Strings::text(key), 2);
+    const AttributedString title = FontManager::styledText(Strings::text(key), 2);
     button->setAttributedTitle(title);
     button->setAlternateTitle(title.string());
     button->setImage(KitImages::imageNamed(QStringLiteral("radioChecked")));
@@ -122,7 +122,7 @@ PointingHandCursorButton* linkButton(QWidget* parent, const QString& key, const 
                                      const char* action)
 {
     auto* button = PopinButtons::makeDismissButton(parent);
-    button->setAttributedTitle(FontManager::stringWithNSString(Strings::text(key), 98));
+    button->setAttributedTitle(FontManager::styledText(Strings::text(key), 98));
     button->setGeometry(frame);
     button->setTarget(target, action);
     return button;
@@ -243,7 +243,7 @@ QWidget* StatExportEmailPdfPopinController::loadView()
     return m_contentView;
 }
 
-void StatExportEmailPdfPopinController::awakeFromNib()
+void StatExportEmailPdfPopinController::setUpAfterLoad()
 {
     setLogo(KitImages::imageNamed(DefaultLogoName), true);
     const QString mandatory = Strings::text(QStringLiteral("UcStatExportEmailPdf_Mandatory"));
@@ -323,7 +323,7 @@ void StatExportEmailPdfPopinController::updateView()
 void StatExportEmailPdfPopinController::updateOkButton()
 {
     const bool email = isEmailChosen();
-    const AttributedString title = FontManager::stringWithNSString(
+    const AttributedString title = FontManager::styledText(
         Strings::text(email ? QStringLiteral("UcStatExportEmailPdf_ExportEmail") : QStringLiteral("UcStatExportEmailPdf_ExportPdf")),
         2408);
     m_okButton->setAttributedTitle(title);

@@ -103,7 +103,7 @@ public:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     std::shared_ptr<DateManager> clock() const;

@@ -230,7 +230,7 @@ void NavigationBarController::updateBackButton()
         return;
     }
     const AttributedString title =
-        FontManager::stringWithNSString(m_views.at(m_views.size() - 2)->backButtonCaption(), 98);
+        FontManager::styledText(m_views.at(m_views.size() - 2)->backButtonCaption(), 98);
     m_backButton->setAttributedTitle(title);
     m_backButton->setFrameSize(QSizeF(float(title.size().width()) + 50, m_backButton->height()));
     m_backButton->show();

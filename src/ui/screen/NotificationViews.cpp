@@ -128,7 +128,7 @@ NotificationManagerView::NotificationManagerView(QWidget* parent) : QWidget(pare
     m_titleField->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_quitButton = new HighlightedButton(this);
     m_quitButton->setBordered(false);
-    m_quitButton->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("×"), 13, false, Qt::white));
+    m_quitButton->setAttributedTitle(FontManager::styledText(QStringLiteral("×"), 13, false, Qt::white));
     m_quitButton->setTarget(this, "ActionQuitTask");
     m_quitButton->hide();
     m_progress = new NotificationProgressIndicatorView(this);
@@ -147,7 +147,7 @@ void NotificationManagerView::resizeEvent(QResizeEvent* event)
 
 void NotificationManagerView::setCaption(const QString& caption)
 {
-    const AttributedString text = FontManager::stringWithNSString(caption, CaptionStyle);
+    const AttributedString text = FontManager::styledText(caption, CaptionStyle);
     if (const std::optional<QFont> font = text.attributesAt(0).font)
         m_titleField->setFont(*font);
     QPalette palette = m_titleField->palette();

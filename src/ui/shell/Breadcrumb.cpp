@@ -204,7 +204,7 @@ void Breadcrumb::syncData(const std::shared_ptr<const AccountContext>& context, 
     refreshAccountButton();
     if (QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta"))) {
         m_betaTextField->setText(QStringLiteral("(Beta)"));
-        m_betaTextField->setFont(FontManager::stringWithNSString(QStringLiteral("(Beta)"), BetaStyle)
+        m_betaTextField->setFont(FontManager::styledText(QStringLiteral("(Beta)"), BetaStyle)
                                      .attributesAt(0)
                                      .font.value_or(font()));
         m_betaTextField->show();
@@ -233,7 +233,7 @@ void Breadcrumb::refreshAccountButton()
     runOnMainThreadSync([this] {
         // The account's name is shown as typed, never read as markup.
         m_accountButton->setAttributedTitle(
-            FontManager::stringWithNSString(m_context ? m_context->accountDisplayName : QString(), AccountStyle));
+            FontManager::styledText(m_context ? m_context->accountDisplayName : QString(), AccountStyle));
         placeAccountArea();
     });
 }

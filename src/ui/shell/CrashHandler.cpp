@@ -207,8 +207,8 @@ void install()
 {
     // A first line makes the log file exist, so that the handlers can append to it.
     QV_LOG_DEBUG("[CRASH] Crash handlers installed");
-    ZKLogManager::sharedInstance().flush();
-    const QString path = ZKLogManager::sharedInstance().currentLogFilePath();
+    ZKLogManager::instance().flush();
+    const QString path = ZKLogManager::instance().currentLogFilePath();
     if (!path.isEmpty())
         logFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
 

@@ -186,10 +186,10 @@ void LoginSplashScreenController::connectSignInWindow()
 void LoginSplashScreenController::configureStaticTexts()
 {
     // The notice line: the year, then the web site as a link.
-    AttributedString notice = FontManager::stringWithNSString(
+    AttributedString notice = FontManager::styledText(
         text("LoginWindow_Copyright").arg(QDate::currentDate().year()) + u' ', 12, false, QColor(120, 120, 126), true);
     AttributedString site
-        = FontManager::stringWithNSString(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
+        = FontManager::styledText(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
     site.setLink(text("LoginWindow_WebSiteURI"));
     notice.append(site);
     m_ui->copyright->setAttributedString(notice);
@@ -375,7 +375,7 @@ void LoginSplashScreenController::chooseAccountFromStoreManager(const std::share
     QVariantList keys;
     m_licensesObj.clear();
     for (const License& license : ordered) {
-        titles.insert(license.uid, FontManager::stringWithNSString(accountName(license), 13, false,
+        titles.insert(license.uid, FontManager::styledText(accountName(license), 13, false,
                                                                    ColorSystem::darkGreyColor()));
         keys.append(license.uid);
         m_licensesObj.insert(license.uid, license);

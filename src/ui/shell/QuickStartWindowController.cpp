@@ -38,7 +38,7 @@ PointingHandCursorButton* slideButton(QWidget* parent, const QString& title, QOb
 {
     auto* button = new PointingHandCursorButton(parent);
     button->setBordered(false);
-    button->setAttributedTitle(FontManager::stringWithNSString(title, 22, true, Qt::white));
+    button->setAttributedTitle(FontManager::styledText(title, 22, true, Qt::white));
     button->setTarget(target, action);
     button->resize(44, 44);
     return button;
@@ -118,7 +118,7 @@ QuickStartWindowController* QuickStartWindowController::displayOnView(QWidget* h
 void QuickStartWindowController::displayOnView(QWidget* host)
 {
     if (!host) {
-        if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController())
+        if (TarvonelWindowController* window = TarvonelWindowController::instance())
             host = window->window();
     }
     if (!host)
@@ -244,7 +244,7 @@ void QuickStartWindowController::closeQuickStart()
 {
     if (m_mainView)
         m_mainView->hide();
-    if (TarvonelWindowController* window = TarvonelWindowController::sharedWindowController()) {
+    if (TarvonelWindowController* window = TarvonelWindowController::instance()) {
         if (const auto home = window->overallController())
             home->didResize();
     }

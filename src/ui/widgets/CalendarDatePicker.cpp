@@ -157,11 +157,11 @@ LightCalendarButton::LightCalendarButton(QWidget* parent)
 void LightCalendarButton::enterEvent(QEnterEvent* event)
 {
     PointingHandCursorButton::enterEvent(event);
-    setAttributedTitle(FontManager::stringWithNSString(title(), kHoverLightStyle));
+    setAttributedTitle(FontManager::styledText(title(), kHoverLightStyle));
 }
 
 void LightCalendarButton::leaveEvent(QEvent* event)
 {
     PointingHandCursorButton::leaveEvent(event);
-    setAttributedTitle(FontManager::stringWithNSString(title(), kNormalLightStyle));
+    setAttributedTitle(FontManager::styledText(title(), kNormalLightStyle));
 }

@@ -214,7 +214,7 @@ CalendarMenuView::CalendarMenuView(QWidget* parent)
     cell->setTextVerticalMargin(0);
     m_applyButton->setCell(std::move(cell));
     m_applyButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("DateRangeSelector_Valid")), kApplyStyle));
+        FontManager::styledText(Strings::text(QStringLiteral("DateRangeSelector_Valid")), kApplyStyle));
     m_applyButton->setTarget(this, "ActionApply");
     m_border = new BorderOverlay(this);
     hide();

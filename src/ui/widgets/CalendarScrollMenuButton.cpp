@@ -91,7 +91,7 @@ Button* CalendarScrollMenuButton::makeDateButton(const QRectF& frame, const QDat
     button->setCell(std::move(cell));
     button->setTarget(this, "ActionSelectDate");
     button->setFrame(frame);
-    button->setAttributedTitle(FontManager::stringWithNSString(customRangeDateText(date), kDateStyle));
+    button->setAttributedTitle(FontManager::styledText(customRangeDateText(date), kDateStyle));
     button->setCursor(Qt::PointingHandCursor);
     button->hide();
     return button;
@@ -107,7 +107,7 @@ void CalendarScrollMenuButton::personalizedButtons()
     m_secondDateButton = makeDateButton(QRectF(w - 85, 6, 80, h - 11), m_secondDate);
     m_dateTextField = new StyledLabel(this);
     m_dateTextField->setGeometry(QRect(int(w - 85 - 20), int(h - (h * 0.5 - 13) - 20), 20, 20));
-    m_dateTextField->setAttributedStringValue(FontManager::stringWithNSString(QStringLiteral("-"), kDateStyle));
+    m_dateTextField->setAttributedStringValue(FontManager::styledText(QStringLiteral("-"), kDateStyle));
     m_dateTextField->hide();
     m_firstDateButton = makeDateButton(QRectF(m_dateTextField->x() - 80, 6, 80, h - 11), m_firstDate);
 }
@@ -116,8 +116,8 @@ void CalendarScrollMenuButton::updatePersonalizedButtons()
 {
     if (!isCustomRow())
         return;
-    m_firstDateButton->setAttributedTitle(FontManager::stringWithNSString(customRangeDateText(m_firstDate), kDateStyle));
-    m_secondDateButton->setAttributedTitle(FontManager::stringWithNSString(customRangeDateText(m_secondDate), kDateStyle));
+    m_firstDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(m_firstDate), kDateStyle));
+    m_secondDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(m_secondDate), kDateStyle));
 }
 
 void CalendarScrollMenuButton::showDateControls(bool shown, int dashStyle)
@@ -125,7 +125,7 @@ void CalendarScrollMenuButton::showDateControls(bool shown, int dashStyle)
     if (!isCustomRow())
         return;
     if (shown)
-        m_dateTextField->setAttributedStringValue(FontManager::stringWithNSString(QStringLiteral("-"), dashStyle));
+        m_dateTextField->setAttributedStringValue(FontManager::styledText(QStringLiteral("-"), dashStyle));
     m_firstDateButton->setVisible(shown);
     m_secondDateButton->setVisible(shown);
     m_dateTextField->setVisible(shown);
@@ -242,7 +242,7 @@ void CalendarScrollMenuButton::mouseDown()
     }
     m_inside = false;
     if (isCustomRow())
-        m_dateTextField->setAttributedStringValue(FontManager::stringWithNSString(QStringLiteral("-"), kSelectedDashStyle));
+        m_dateTextField->setAttributedStringValue(FontManager::styledText(QStringLiteral("-"), kSelectedDashStyle));
     if (m_delegate)
         m_delegate->mouseDownInButton(this);
 }
@@ -253,7 +253,7 @@ void CalendarScrollMenuButton::selectedDate(const QDateTime& date)
         return;
     // The calendar's day (read in UTC) becomes that day of the user's zone.
     const QDateTime picked = localNoonOf(date.toUTC().date());
-    m_openDateButton->setAttributedTitle(FontManager::stringWithNSString(customRangeDateText(picked), kPickedDateStyle));
+    m_openDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(picked), kPickedDateStyle));
     if (m_openDateButton == m_firstDateButton)
         m_firstDate = picked;
     else

@@ -97,7 +97,7 @@ void ColumnManagerTableView::buildCells(int row)
     nameCell->setPair(pair);
     nameCell->setRightBorder(true);
     auto* field = new TextFieldFirstResponder(nameCell);
-    field->setText(FontManager::stringWithNSString(entity->name, 230).string());
+    field->setText(FontManager::styledText(entity->name, 230).string());
     field->setReadOnly(entity->lock);
     field->setEnabled(!entity->lock);
     field->setDelegateFirstResponder(this);
@@ -119,14 +119,14 @@ void ColumnManagerTableView::buildCells(int row)
     KeyedValues<AttributedString> titles;
     const QStringList captionKeys = ColumnManagerEntity::typeCaptionKeys();
     for (int code = 0; code < captionKeys.size(); ++code)
-        titles.insert(code, FontManager::stringWithNSString(Strings::text(captionKeys.at(code)), 240));
+        titles.insert(code, FontManager::styledText(Strings::text(captionKeys.at(code)), 240));
     menu->setAutoresizing(false);
     menu->setDynamicTitle(true);
     menu->setCloseAfterSelection(true);
     menu->setMenuTitles(titles, QVariantList{0, 1, 2, 3});
     menu->setProperty("row", row);
     menu->selectItemWithKey(int(entity->type));
-    menu->setAttributedTitle(FontManager::stringWithNSString(Strings::text(typeKey), 240));
+    menu->setAttributedTitle(FontManager::styledText(Strings::text(typeKey), 240));
     menu->setEnabled(!entity->lock);
     setIndexWidget(model()->index(row, 1), typeCell);
 

@@ -58,7 +58,7 @@ DatePickerButton::DatePickerButton(QWidget* parent)
     QMap<int, AttributedString> titles;
     const QList<int> keys = PredefinedDateRanges::orderedKeys();
     for (int key : keys)
-        titles.insert(key, FontManager::stringWithNSString(Strings::text(PredefinedDateRanges::titleKey(key)), kRowTitleStyle));
+        titles.insert(key, FontManager::styledText(Strings::text(PredefinedDateRanges::titleKey(key)), kRowTitleStyle));
     m_calendarMenuView->setMenuTitles(titles, keys);
     setAttributedTitle(titleForDates());
 }
@@ -94,7 +94,7 @@ AttributedString DatePickerButton::titleForDates() const
         text = pickerText(m_firstDate);
     else
         text = QStringLiteral("%1 - %2").arg(pickerText(m_firstDate), pickerText(m_secondDate));
-    return FontManager::stringWithNSString(text, style);
+    return FontManager::styledText(text, style);
 }
 
 void DatePickerButton::initPreselection()

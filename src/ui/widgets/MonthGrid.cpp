@@ -52,7 +52,7 @@ QColor DayComponentView::circleColor() const
 
 void DayComponentView::restyle(int style)
 {
-    m_title = FontManager::stringWithNSString(QString::number(m_dayNumber), style);
+    m_title = FontManager::styledText(QString::number(m_dayNumber), style);
     update();
 }
 
@@ -111,7 +111,7 @@ void MonthHeaderView::configureHeadWithName(const QString& name, int year)
         title = QStringLiteral("%1%2 %3").arg(year).arg(Strings::text(QStringLiteral("TimeMeasure_Year")), capitalised);
     else
         title = QStringLiteral("%1 %2").arg(capitalised).arg(year);
-    m_title = FontManager::stringWithNSString(title, kMonthTitleStyle);
+    m_title = FontManager::styledText(title, kMonthTitleStyle);
     update();
 }
 
@@ -135,7 +135,7 @@ void WeekHeaderView::configureView()
 {
     m_initials.clear();
     for (int i = 1; i <= 7; ++i)
-        m_initials << FontManager::stringWithNSString(DateManager::getDayOfTheWeek(i).left(1).toUpper(), kWeekdayStyle);
+        m_initials << FontManager::styledText(DateManager::getDayOfTheWeek(i).left(1).toUpper(), kWeekdayStyle);
     update();
 }
 

@@ -189,7 +189,7 @@ bool QVTokenField::isUrlFormat() const
 void QVTokenField::showAdvice(const QString& advice, int style)
 {
     if (m_messageTextField)
-        m_messageTextField->setAttributedStringValue(FontManagerCreateCampaign::stringWithNSString(advice, style));
+        m_messageTextField->setAttributedStringValue(FontManagerCreateCampaign::styledText(advice, style));
 }
 
 void QVTokenField::updateTokenFieldBorder()
@@ -354,7 +354,7 @@ void QVTokenField::openContextMenu(const QPoint& globalPoint)
     const QImage systemIcon = ImageColor::colorizedToGrey(KitImages::imageNamed(QStringLiteral("parametre_campagne")));
     const auto tagItem = [this](const QString& shown, const QImage& icon) {
         const TaggablePtr tag = TagBuilder::buildFromSimpleString(shown);
-        auto item = std::make_unique<QVMenuItem>(FontManager::stringWithNSString(tag ? caption(tag) : shown, 230), icon);
+        auto item = std::make_unique<QVMenuItem>(FontManager::styledText(tag ? caption(tag) : shown, 230), icon);
         item->setTarget(this, "menuTagChosen");
         if (tag)
             item->setRepresentedObject(shown);
@@ -382,7 +382,7 @@ void QVTokenField::openContextMenu(const QPoint& globalPoint)
     if (!m_listItemRightClickMenu.isEmpty()) {
         const auto command = [&](const char* key, const char* icon, bool enabled) {
             auto item = std::make_unique<QVMenuItem>(
-                FontManager::stringWithNSString(Strings::text(QString::fromLatin1(key)), 230),
+                FontManager::styledText(Strings::text(QString::fromLatin1(key)), 230),
                 ImageColor::colorizedToGrey(KitImages::imageNamed(QString::fromLatin1(icon))));
             if (enabled)
                 item->setTarget(this, "menuCommandChosen");

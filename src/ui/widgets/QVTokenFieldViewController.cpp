@@ -41,7 +41,7 @@ QVTokenFieldViewController::QVTokenFieldViewController(QWidget* parent)
     m_progressBarView->resize(100, 6);
     m_progressBarView->hide();
     m_lockScreen = new QVLockTokenFieldView(this);
-    m_lockScreen->awakeFromNib();
+    m_lockScreen->setUpAfterLoad();
     m_lockScreen->hide();
     m_tokenField->setVc(this);
 }
@@ -109,7 +109,7 @@ void QVTokenFieldViewController::updateListTokens(const QStringList& recipientFi
         const QString caption = *tag->caption();
         if (caption == campaignName || caption == date)
             continue;
-        titles.insert(i, FontManagerCreateCampaign::stringWithNSString(caption, 20));
+        titles.insert(i, FontManagerCreateCampaign::styledText(caption, 20));
         keys.append(i);
     }
     m_tokenScrollButton->setDelegate(this);

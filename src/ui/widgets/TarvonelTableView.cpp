@@ -15,7 +15,7 @@ constexpr int kHeaderHeight = 30;
 
 AttributedString headerTitle(const QString& title)
 {
-    AttributedString styled = FontManager::stringWithNSString(title, 31);
+    AttributedString styled = FontManager::styledText(title, 31);
     TextAttributes attributes = styled.attributesAt(0);
     ParagraphStyle paragraph = attributes.paragraphStyle.value_or(ParagraphStyle());
     paragraph.alignment = TextAlignment::Left;

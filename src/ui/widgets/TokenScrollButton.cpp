@@ -60,7 +60,7 @@ TokenItem::TokenItem(const QRect& frame, const Token& object, TokenScrollButton*
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_text->setStyleSheet(QStringLiteral("background: transparent;"));
     m_text->setTextMargins(0, 0, 0, 0);
-    const AttributedString title = FontManager::stringWithNSString(object.title, 230);
+    const AttributedString title = FontManager::styledText(object.title, 230);
     m_text->setAttributedStringValue(title);
     // Kept at its x, as wide as its text plus 5.
     const int textWidth = int(std::ceil(title.size().width())) + 5;
@@ -139,7 +139,7 @@ void TokenScrollButton::setTokens(const QList<Token>& tokens, const QList<Token>
     KeyedValues<AttributedString> titles;
     QVariantList keys;
     for (const Token& token : tokens) {
-        titles.insert(token.key, FontManager::stringWithNSString(token.title, 240));
+        titles.insert(token.key, FontManager::styledText(token.title, 240));
         keys.append(token.key);
     }
     m_scrollButton->setMenuTitles(titles, keys);

@@ -30,7 +30,7 @@ struct Sample
         button->setCell(std::move(owned));
         button->setGeometry(10, 10, 160, 50);
         if (!title.isEmpty())
-            button->setAttributedTitle(FontManager::stringWithNSString(title, 52));
+            button->setAttributedTitle(FontManager::styledText(title, 52));
         window.resize(180, 70);
         switch (state) {
         case State::Hover:

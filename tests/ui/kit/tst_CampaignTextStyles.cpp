@@ -43,7 +43,7 @@ void TestCampaignTextStyles::rows()
     QFETCH(bool, bold);
     QFETCH(QColor, color);
     QFETCH(int, alignment);
-    const TextAttributes attributes = FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Objet"), style).attributesAt(0);
+    const TextAttributes attributes = FontManagerCreateCampaign::styledText(QStringLiteral("Objet"), style).attributesAt(0);
     QVERIFY(attributes.font);
     const qreal fontSize = attributes.font->pixelSize() > 0 ? attributes.font->pixelSize() : attributes.font->pointSizeF();
     QCOMPARE(fontSize, size);
@@ -57,7 +57,7 @@ void TestCampaignTextStyles::rows()
 
 void TestCampaignTextStyles::sameRowsGiveSameText()
 {
-    const auto styled = [](int style) { return FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Objet"), style); };
+    const auto styled = [](int style) { return FontManagerCreateCampaign::styledText(QStringLiteral("Objet"), style); };
     QCOMPARE(styled(10), styled(30));
     QCOMPARE(styled(10), styled(40));
     QCOMPARE(styled(20), styled(54));
@@ -69,24 +69,24 @@ void TestCampaignTextStyles::sameRowsGiveSameText()
 void TestCampaignTextStyles::unknownCodesAddNothing()
 {
     for (const int style : {0, 9, 11, 19, 23, 36, 56, 59, 61, 218}) {
-        const AttributedString plain = FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Objet"), style);
+        const AttributedString plain = FontManagerCreateCampaign::styledText(QStringLiteral("Objet"), style);
         QCOMPARE(plain.attributesAt(0), TextAttributes());
         QVERIFY(!FontManagerCreateCampaign::hasStyle(style));
     }
     // A null text is the empty text.
-    QVERIFY(!FontManagerCreateCampaign::stringWithNSString(QString(), 10).isNull());
+    QVERIFY(!FontManagerCreateCampaign::styledText(QString(), 10).isNull());
 }
 
 void TestCampaignTextStyles::sizedWhiteStyles()
 {
     const TextAttributes big =
-        FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Envoyer"), 34, 20).attributesAt(0);
+        FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 34, 20).attributesAt(0);
     QVERIFY(big.font && big.font->bold());
     QCOMPARE(big.font->pixelSize() > 0 ? big.font->pixelSize() : big.font->pointSizeF(), 20.0);
     QCOMPARE(big.foregroundColor, std::optional<QColor>(QColor(255, 255, 255)));
     QCOMPARE(big.paragraphStyle->alignment, TextAlignment::Center);
-    QVERIFY(!FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Envoyer"), 35, 20).attributesAt(0).font->bold());
-    QCOMPARE(FontManagerCreateCampaign::stringWithNSString(QStringLiteral("Envoyer"), 10, 20).attributesAt(0), TextAttributes());
+    QVERIFY(!FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 35, 20).attributesAt(0).font->bold());
+    QCOMPARE(FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 10, 20).attributesAt(0), TextAttributes());
 }
 
 void TestCampaignTextStyles::argumentIsNeverChanged()
@@ -119,11 +119,11 @@ void TestCampaignTextStyles::recolouredStyles()
     QFETCH(int, index);
     QFETCH(QColor, color);
     // Whatever colour the base style had, the index decides; the font stays the style's.
-    const AttributedString base = FontManager::stringWithNSString(QStringLiteral("Ouvertures"), 31);
-    const AttributedString coloured = FontColorManager::stringWithNSString(QStringLiteral("Ouvertures"), 31, index);
+    const AttributedString base = FontManager::styledText(QStringLiteral("Ouvertures"), 31);
+    const AttributedString coloured = FontColorManager::styledText(QStringLiteral("Ouvertures"), 31, index);
     QCOMPARE(coloured.attributesAt(0).foregroundColor, std::optional<QColor>(color));
     QCOMPARE(coloured.attributesAt(0).font, base.attributesAt(0).font);
-    QCOMPARE(FontColorManager::stringWithNSString(QStringLiteral("x"), 31, QColor(1, 2, 3)).attributesAt(0).foregroundColor,
+    QCOMPARE(FontColorManager::styledText(QStringLiteral("x"), 31, QColor(1, 2, 3)).attributesAt(0).foregroundColor,
              std::optional<QColor>(QColor(1, 2, 3)));
 }
 

@@ -84,13 +84,13 @@ void TestChoiceAndImageCells::scrollRightTitleFollowsTheTitleAndIsShortenedOnce(
     Sample<ScrollButtonCell> sample(QSize(160, 30));
     sample.button.setBordered(false);
     sample.cell->setNoBackgroundColor(true);
-    sample.button.setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Listes"), 240));
-    sample.cell->setRightTitle(FontManager::stringWithNSString(QStringLiteral("(3)"), 240));
+    sample.button.setAttributedTitle(FontManager::styledText(QStringLiteral("Listes"), 240));
+    sample.cell->setRightTitle(FontManager::styledText(QStringLiteral("(3)"), 240));
     sample.render();
     QCOMPARE(sample.cell->rightTitle().string(), QStringLiteral("(3)"));
 
     const QString longText = QStringLiteral("toutes les adresses du compte principal");
-    sample.cell->setRightTitle(FontManager::stringWithNSString(longText, 240));
+    sample.cell->setRightTitle(FontManager::styledText(longText, 240));
     sample.render();
     const QString shortened = sample.cell->rightTitle().string();
     QVERIFY(!shortened.isEmpty());
@@ -144,7 +144,7 @@ void TestChoiceAndImageCells::checkBoxFocusBackgroundAndResize()
     Sample<CheckBoxButtonCell> box(QSize(300, 24));
     box.button.setParent(&parent);
     box.button.move(40, 12);
-    box.button.setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Abonnés actifs"), 240));
+    box.button.setAttributedTitle(FontManager::styledText(QStringLiteral("Abonnés actifs"), 240));
     box.button.setImage(solid(16, 16, Qt::red));
     const qreal t = box.button.attributedTitle().size().width();
     box.cell->resize();
@@ -159,7 +159,7 @@ void TestChoiceAndImageCells::radioDrawsItsOwnImages()
 {
     Sample<RadioButtonCell> sample;
     sample.button.setImage(solid(16, 16, Qt::blue)); // never drawn
-    sample.button.setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Tous"), 52));
+    sample.button.setAttributedTitle(FontManager::styledText(QStringLiteral("Tous"), 52));
     QCOMPARE(sample.render().pixelColor(8, 15), QColor(Qt::white));
     sample.button.setState(true);
     QVERIFY(near(sample.render().pixelColor(8, 15), ColorSystem::orangeCorpColor()));

@@ -180,10 +180,10 @@ void TestColouredButtonCells::runtimeKeysFromAPropertyMap()
     Sample<WhiteButtonCell> white{State::Normal, QStringLiteral("Fermer")};
     white.cell->setValuesForKeys({{QStringLiteral("fontColor"), QStringLiteral("orange")},
                                   {QStringLiteral("leftOffset"), 4.0},
-                                  {QStringLiteral("leaveXibColor"), true}});
+                                  {QStringLiteral("leaveLayoutColor"), true}});
     QCOMPARE(white.button->attributedTitle().attributesAt(0).foregroundColor, ColorSystem::orangeCorpColor());
     QCOMPARE(white.cell->leftOffset(), 4.0f);
-    QVERIFY(white.cell->leaveXibColor());
+    QVERIFY(white.cell->leaveLayoutColor());
     QVERIFY(!white.cell->setValueForKey(QStringLiteral("unknown"), 1));
 
     Sample<CenteredWhiteButtonCell> centred{State::Normal};

@@ -33,7 +33,7 @@ PointingHandCursorButton* button(QWidget* parent, const QString& title, int titl
         *cellOut = cell.get();
     result->setCell(std::move(cell));
     if (!title.isEmpty())
-        result->setAttributedTitle(FontManager::stringWithNSString(title, titleStyle));
+        result->setAttributedTitle(FontManager::styledText(title, titleStyle));
     return result;
 }
 
@@ -96,7 +96,7 @@ void TestControlsGallery::grabControls()
     ScrollButtonCell* scrollCell = nullptr;
     auto* scroll = button<ScrollButtonCell>(&panel, QStringLiteral("Listes"), 240, &scrollCell);
     scroll->setGeometry(10, 220, 200, 30);
-    scrollCell->setRightTitle(FontManager::stringWithNSString(QStringLiteral("12 540 contacts"), 253));
+    scrollCell->setRightTitle(FontManager::styledText(QStringLiteral("12 540 contacts"), 253));
     caption(QStringLiteral("scroll + right title"), &panel, QRect(10, 252, 200, 14));
     ScrollButtonCell* hoverCell = nullptr;
     auto* scrollHover = button<ScrollButtonCell>(&panel, QStringLiteral("Trier par date"), 240, &hoverCell);
@@ -155,7 +155,7 @@ void TestControlsGallery::grabControls()
                                 {QStringLiteral("cornerRadius"), 4.0},
                                 {QStringLiteral("borderWidth"), 1.0},
                                 {QStringLiteral("borderColor"), QColor(216, 102, 19)}});
-    designed->awakeFromNib();
+    designed->setUpAfterLoad();
     caption(QStringLiteral("designed button (title + 10)"), &panel, QRect(10, 362, 200, 14));
 
     // Drawn views.

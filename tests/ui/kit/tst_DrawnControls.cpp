@@ -121,7 +121,7 @@ void TestDrawnControls::greyButtonRings()
     QWidget window;
     window.resize(120, 40);
     auto* button = makeButton(&window, QRect(10, 8, 46, 24), std::make_unique<GreyButtonCell>());
-    button->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("A"), 240));
+    button->setAttributedTitle(FontManager::styledText(QStringLiteral("A"), 240));
     window.show();
 
     // Normal: a grey-36 rim, then a gradient from grey 120 (top) to 64 (bottom).
@@ -167,7 +167,7 @@ void TestDrawnControls::shadowCellShowsOnlyWhenOn()
     // The title: 2 points higher without an offset, at the frame's y with an offset of 0.
     QImage scratch(100, 50, QImage::Format_ARGB32);
     QPainter painter(&scratch);
-    const AttributedString title = FontManager::stringWithNSString(QStringLiteral("On"), 240);
+    const AttributedString title = FontManager::styledText(QStringLiteral("On"), 240);
     const QRectF frame(0, 10, 80, 30);
     const QRectF plain = ButtonCell().drawTitle(painter, title, frame, nullptr);
     QCOMPARE(shadow->drawTitle(painter, title, frame, nullptr).y(), plain.y() - 2);
@@ -520,16 +520,16 @@ void TestDrawnControls::gallery()
     pressed->setDown(true);
 
     auto* shadowOn = makeButton(&window, QRect(10, 52, 90, 30), std::make_unique<ShadowCell>());
-    shadowOn->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("On"), 240));
+    shadowOn->setAttributedTitle(FontManager::styledText(QStringLiteral("On"), 240));
     shadowOn->setState(true);
     auto* shadowOff = makeButton(&window, QRect(110, 52, 90, 30), std::make_unique<ShadowCell>());
-    shadowOff->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Off"), 240));
+    shadowOff->setAttributedTitle(FontManager::styledText(QStringLiteral("Off"), 240));
 
     auto* left = makeButton(&window, QRect(220, 54, 80, 26), std::make_unique<SegContLeftCell>());
-    left->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Left"), 240));
+    left->setAttributedTitle(FontManager::styledText(QStringLiteral("Left"), 240));
     left->setState(true);
     auto* right = makeButton(&window, QRect(300, 54, 80, 26), std::make_unique<SegContRight>());
-    right->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Right"), 240));
+    right->setAttributedTitle(FontManager::styledText(QStringLiteral("Right"), 240));
 
     (new HorizontalDottedSeparator(&window))->setGeometry(10, 96, 190, 1);
     (new HorizontalDashedSeparator(&window))->setGeometry(220, 90, 160, 12);

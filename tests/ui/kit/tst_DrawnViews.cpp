@@ -46,7 +46,7 @@ void TestDrawnViews::customButtonViewBuildsFromProperties()
                            {QStringLiteral("highlightColorON"), true},
                            {QStringLiteral("highlightGradientColorON"), false},
                            {QStringLiteral("unknownAttribute"), 3}});
-    view.awakeFromNib();
+    view.setUpAfterLoad();
     PointingHandCursorButton* button = view.button();
     QVERIFY(button);
     // A missing key titles the button with the key; defaults are written back.
@@ -77,7 +77,7 @@ void TestDrawnViews::customButtonViewWithoutTitleKeepsItsSizeAndCellDefaults()
 {
     CustomButtonView view;
     view.resize(90, 30);
-    view.awakeFromNib();
+    view.setUpAfterLoad();
     QCOMPARE(view.size(), QSize(90, 30));
     QVERIFY(view.fontName().isNull());
     QCOMPARE(view.button()->geometry(), QRect(0, 0, 90, 30));

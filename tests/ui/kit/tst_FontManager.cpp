@@ -370,7 +370,7 @@ void TestFontManager::everyStyleGivesItsAttributes()
 {
     QFETCH(int, index);
     const ExpectedStyle& expected = kStyles[index];
-    const AttributedString styled = FontManager::stringWithNSString(QStringLiteral("Sample text"), expected.code);
+    const AttributedString styled = FontManager::styledText(QStringLiteral("Sample text"), expected.code);
 
     QCOMPARE(styled.string(), QStringLiteral("Sample text"));
     QCOMPARE(styled.runs().size(), 1); // every attribute covers the whole text
@@ -424,7 +424,7 @@ void TestFontManager::codesOutsideTheTableAddNothing()
         QVERIFY2(FontManager::stringWithString(sample, code) == sample, qPrintable(QString::number(code)));
     }
     for (int code : {28, -1, 2821, INT_MIN, INT_MAX}) {
-        const AttributedString plain = FontManager::stringWithNSString(QStringLiteral("x"), code);
+        const AttributedString plain = FontManager::styledText(QStringLiteral("x"), code);
         QCOMPARE(plain.attributesAt(0), TextAttributes{});
     }
 }
@@ -448,7 +448,7 @@ void TestFontManager::stylingKeepsOtherAttributesAndReplacesWhatTheRowGives()
     QFETCH(bool, paragraphReplaced);
     const AttributedString sample = decoratedSample();
     const AttributedString styled = FontManager::stringWithString(sample, code);
-    const AttributedString reference = FontManager::stringWithNSString(QStringLiteral("x"), code);
+    const AttributedString reference = FontManager::styledText(QStringLiteral("x"), code);
     const TextAttributes expected = reference.attributesAt(0);
 
     for (qsizetype i = 0; i < styled.length(); ++i) {
@@ -470,7 +470,7 @@ void TestFontManager::stylingKeepsOtherAttributesAndReplacesWhatTheRowGives()
 void TestFontManager::nullTextIsEmptyForStyles()
 {
     LogCapture log;
-    const AttributedString styled = FontManager::stringWithNSString(QString(), 0);
+    const AttributedString styled = FontManager::styledText(QString(), 0);
     QVERIFY(!styled.isNull());
     QCOMPARE(styled.length(), 0);
     QVERIFY(log.messages(QVLog::Error).isEmpty());
@@ -482,7 +482,7 @@ void TestFontManager::freeFormOperationsRefuseANullText_data()
     QTest::addColumn<QString>("message");
     for (int i = 1; i <= 4; ++i)
         QTest::newRow(qPrintable(QStringLiteral("operation %1").arg(i)))
-            << i << QStringLiteral("FontManager ERROR %1 -> stringWithNSString -> nil string").arg(i);
+            << i << QStringLiteral("FontManager ERROR %1 -> styledText -> nil string").arg(i);
 }
 
 void TestFontManager::freeFormOperationsRefuseANullText()
@@ -492,9 +492,9 @@ void TestFontManager::freeFormOperationsRefuseANullText()
     LogCapture log;
     AttributedString result;
     switch (operation) {
-    case 1: result = FontManager::stringWithNSString(QString(), 12, false, Qt::black, true, true); break;
-    case 2: result = FontManager::stringWithNSString(QString(), 12, false, Qt::black, true); break;
-    case 3: result = FontManager::stringWithNSString(QString(), 12, false, Qt::black); break;
+    case 1: result = FontManager::styledText(QString(), 12, false, Qt::black, true, true); break;
+    case 2: result = FontManager::styledText(QString(), 12, false, Qt::black, true); break;
+    case 3: result = FontManager::styledText(QString(), 12, false, Qt::black); break;
     case 4: result = FontManager::stringWithString(AttributedString(), 12, false, Qt::black); break;
     }
     QVERIFY(!result.isNull());
@@ -505,7 +505,7 @@ void TestFontManager::freeFormOperationsRefuseANullText()
 void TestFontManager::freeFormOperationsSetArialColourAndParagraph()
 {
     const QColor orange = ColorSystem::orangeCorpColor();
-    const TextAttributes left = FontManager::stringWithNSString(QStringLiteral("a"), 13, true, orange, false).attributesAt(0);
+    const TextAttributes left = FontManager::styledText(QStringLiteral("a"), 13, true, orange, false).attributesAt(0);
     QCOMPARE(left.font->family(), QStringLiteral("Arial"));
     QVERIFY(left.font->bold());
     QCOMPARE(left.font->pixelSize(), 13);
@@ -515,12 +515,12 @@ void TestFontManager::freeFormOperationsSetArialColourAndParagraph()
     QVERIFY(!left.underlineStyle.has_value());
 
     const TextAttributes centred =
-        FontManager::stringWithNSString(QStringLiteral("a"), 11, false, orange, true, true).attributesAt(0);
+        FontManager::styledText(QStringLiteral("a"), 11, false, orange, true, true).attributesAt(0);
     QCOMPARE(centred.paragraphStyle->alignment, TextAlignment::Center);
     QCOMPARE(centred.underlineStyle, std::optional<int>(1));
     QVERIFY(!centred.font->bold());
 
-    const TextAttributes plain = FontManager::stringWithNSString(QStringLiteral("a"), 12, false, orange).attributesAt(0);
+    const TextAttributes plain = FontManager::styledText(QStringLiteral("a"), 12, false, orange).attributesAt(0);
     QVERIFY(!plain.paragraphStyle.has_value());
     QVERIFY(!plain.underlineStyle.has_value());
 }
@@ -560,12 +560,12 @@ void TestFontManager::familiesResolveToDebianStandIns()
 {
     QFETCH(int, code);
     QFETCH(QString, installed);
-    const QFont font = *FontManager::stringWithNSString(QStringLiteral("a"), code).attributesAt(0).font;
+    const QFont font = *FontManager::styledText(QStringLiteral("a"), code).attributesAt(0).font;
     const QFontInfo info(font);
     QCOMPARE(info.family(), installed);
     QCOMPARE(info.bold(), font.bold());
     // One font per style, reused.
-    QCOMPARE(*FontManager::stringWithNSString(QStringLiteral("b"), code).attributesAt(0).font, font);
+    QCOMPARE(*FontManager::styledText(QStringLiteral("b"), code).attributesAt(0).font, font);
 }
 
 void TestFontManager::popUpLooksStyleButtonAndItems()

@@ -2,7 +2,7 @@
 #include "ui/kit/Autoresizing.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/ImageView.h"
-#include "ui/kit/MenuItemXib.h"
+#include "ui/kit/MenuItemLayout.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TextField.h"
 
@@ -339,9 +339,9 @@ void TestInterfaceAttributes::shortcutsTheFieldCannotPerformGoToTheWindow()
 void TestInterfaceAttributes::menuItemsAndImageViews()
 {
     QAction item(QStringLiteral("placeholder"));
-    MenuItemXib::setValueForUndefinedKey(&item, QStringLiteral("RelativeDateTime_LastMonth"), QStringLiteral("localized"));
+    MenuItemLayout::setValueForUndefinedKey(&item, QStringLiteral("RelativeDateTime_LastMonth"), QStringLiteral("localized"));
     QCOMPARE(item.text(), QStringLiteral("Last month"));
-    MenuItemXib::setValueForUndefinedKey(&item, QStringLiteral("x"), QStringLiteral("fontColor"));
+    MenuItemLayout::setValueForUndefinedKey(&item, QStringLiteral("x"), QStringLiteral("fontColor"));
     QCOMPARE(item.text(), QStringLiteral("Last month"));
 
     const struct { const char* name; QColor color; } names[] = {

@@ -43,7 +43,7 @@ protected:
         int y = 4;
         for (int code : m_codes) {
             const AttributedString text =
-                FontManager::stringWithNSString(QStringLiteral("%1 — Campagne d'été envoyée, ouvertures 42 %").arg(code), code);
+                FontManager::styledText(QStringLiteral("%1 — Campagne d'été envoyée, ouvertures 42 %").arg(code), code);
             const int height = int(std::ceil(text.heightForWidth(columnWidth - 12))) + 4;
             if (y + height > this->height()) {
                 x += columnWidth;
@@ -116,7 +116,7 @@ void TestKitGallery::grabSamplePanel()
          [](auto& button, auto& cell) {
              button.setBordered(false);
              cell.setCustomBackgroundColor(ColorSystem::orangeCorpColor());
-             button.setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Envoyer"), 52));
+             button.setAttributedTitle(FontManager::styledText(QStringLiteral("Envoyer"), 52));
          }},
         {QStringLiteral("gradient"),
          [](auto&, auto& cell) {
@@ -149,7 +149,7 @@ void TestKitGallery::grabSamplePanel()
         auto owned = std::make_unique<CustomButtonCell>();
         CustomButtonCell* cell = owned.get();
         button->setCell(std::move(owned));
-        button->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Enregistrer"), 54));
+        button->setAttributedTitle(FontManager::styledText(QStringLiteral("Enregistrer"), 54));
         samples[i].setUp(*button, *cell);
         const QRect frame(10 + (i % 6) * 132, 14 + (i / 6) * 60, 120, 28);
         button->setGeometry(frame);
@@ -223,7 +223,7 @@ void TestKitGallery::grabSamplePanel()
     // Other buttons and a field.
     auto* deactivated = new ActivatedButton(&panel);
     deactivated->setCell(std::make_unique<CustomButtonCell>());
-    deactivated->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Enregistrer"), 54));
+    deactivated->setAttributedTitle(FontManager::styledText(QStringLiteral("Enregistrer"), 54));
     deactivated->setActivated(false);
     deactivated->setGeometry(10, 300, 120, 28);
     caption(QStringLiteral("deactivated"), &panel, QRect(10, 331, 120, 14));
@@ -231,7 +231,7 @@ void TestKitGallery::grabSamplePanel()
     auto* highlighted = new OrangeHighlightedButton(&panel);
     highlighted->setBordered(false);
     highlighted->setImage(icon());
-    highlighted->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("Actualiser"), 230));
+    highlighted->setAttributedTitle(FontManager::styledText(QStringLiteral("Actualiser"), 230));
     highlighted->setActive(true);
     highlighted->setGeometry(142, 300, 120, 28);
     caption(QStringLiteral("highlighted, active"), &panel, QRect(142, 331, 120, 14));

@@ -1,5 +1,5 @@
 #include "graphics/ColorSystem.h"
-#include "ui/kit/NSSecureTextFieldFirstResponderNotification.h"
+#include "ui/kit/SecureFieldFocusNotification.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/kit/TextFieldCells.h"
@@ -62,14 +62,14 @@ protected:
 };
 
 struct Recorder : TextFieldFirstResponderDelegate, TextFieldKeyEventDelegate,
-                  NSSecureTextFieldFirstResponderNotificationDelegate
+                  SecureFieldFocusDelegate
 {
     int becomes = 0;
     int enters = 0;
     int secureBecomes = 0;
     void textFieldBecomeFirstResponder(TextFieldFirstResponder*) override { ++becomes; }
     void textFieldEnterEvent(TextFieldFirstResponder*) override { ++enters; }
-    void controlDidBecomeFirstResponder(NSSecureTextFieldFirstResponderNotification*) override { ++secureBecomes; }
+    void controlDidBecomeFirstResponder(SecureFieldFocusNotification*) override { ++secureBecomes; }
 };
 
 } // namespace
@@ -358,7 +358,7 @@ void TestTarvonelTextfield::firstResponderDelegates()
     first->setGeometry(220, 10, 60, 24);
     auto* field = new TextFieldFirstResponder(&window);
     field->setGeometry(10, 10, 200, 24);
-    auto* secure = new NSSecureTextFieldFirstResponderNotification(&window);
+    auto* secure = new SecureFieldFocusNotification(&window);
     secure->setGeometry(10, 40, 200, 24);
     Recorder recorder;
     field->setDelegateFirstResponder(&recorder);

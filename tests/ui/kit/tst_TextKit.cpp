@@ -257,7 +257,7 @@ void TestTextKit::validatorGrowsToTheLeftOnly()
     auto* badge = new ValidatorView(&holder);
     badge->setGeometry(200, 10, 40, 20);
     badge->setLocalized(QStringLiteral("NoSuchKeyForTheBadge"));
-    badge->awakeFromNib();
+    badge->setUpAfterLoad();
     QCOMPARE(badge->backgroundColor(), ColorSystem::inactiveGrayColor());
     badge->setIsOn(true);
     QCOMPARE(badge->backgroundColor(), QColor(120, 191, 17));
@@ -294,7 +294,7 @@ void TestTextKit::lockOverlayTakesTheClicks()
     auto* lock = new QVLockTokenFieldView(&holder);
     lock->setGeometry(0, 0, 300, 40);
     QCOMPARE(lock->alphaValue(), 0.8);
-    lock->awakeFromNib();
+    lock->setUpAfterLoad();
     QCOMPARE(lock->clickCatcher()->geometry(), lock->rect());
     int caught = 0;
     connect(lock->clickCatcher(), &QAbstractButton::clicked, &holder, [&caught] { ++caught; });
@@ -443,10 +443,10 @@ void TestTextKit::grabTextKit()
 
     auto* off = new ValidatorView(&window);
     off->setGeometry(340, 70, 60, 22);
-    off->awakeFromNib();
+    off->setUpAfterLoad();
     auto* on = new ValidatorView(&window);
     on->setGeometry(420, 70, 60, 22);
-    on->awakeFromNib();
+    on->setUpAfterLoad();
     on->setIsOn(true);
     on->setAttributedStringValue(QStringLiteral("2,418 contacts"));
 
@@ -454,7 +454,7 @@ void TestTextKit::grabTextKit()
     locked->setText(QStringLiteral("Locked value"));
     auto* lock = new QVLockTokenFieldView(&window);
     lock->setGeometry(340, 110, 300, 28);
-    lock->awakeFromNib();
+    lock->setUpAfterLoad();
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -79,7 +79,7 @@ void TestTooltipButtons::hoverShowsTheBubbleCentredAboveAndTints()
     const QImage original = button->image();
 
     enter(button);
-    Tooltip* bubble = Tooltip::sharedTooltip();
+    Tooltip* bubble = Tooltip::instance();
     QVERIFY(bubble->isVisible());
     QCOMPARE(bubble->text().string(), QStringLiteral("Supprimer le contact"));
     const QPoint top = button->mapToGlobal(QPoint(0, 0));
@@ -119,13 +119,13 @@ void TestTooltipButtons::lockedOrDisabledButtonsShowNothing()
     button->setLockTootTip(true);
     window.show();
     enter(button);
-    QVERIFY(!Tooltip::sharedTooltip()->isVisible());
+    QVERIFY(!Tooltip::instance()->isVisible());
     QCOMPARE(button->image().pixelColor(8, 8), QColor(Qt::black));
 
     button->setLockTootTip(false);
     button->setEnabled(false);
     enter(button);
-    QVERIFY(!Tooltip::sharedTooltip()->isVisible());
+    QVERIFY(!Tooltip::instance()->isVisible());
     QCOMPARE(button->image().pixelColor(8, 8), QColor(Qt::black));
     QVERIFY(button->cursor().shape() != Qt::PointingHandCursor);
 }
@@ -190,8 +190,8 @@ void TestTooltipButtons::radioMatrixLaysOutAndKeepsOneChoice()
     CustomRadioButtonMatrix matrix;
     MatrixDelegate delegate;
     matrix.setDelegate(&delegate);
-    const QList<AttributedString> titles = {FontManager::stringWithNSString(QStringLiteral("Objet"), 240),
-                                            FontManager::stringWithNSString(QStringLiteral("Expéditeur"), 240)};
+    const QList<AttributedString> titles = {FontManager::styledText(QStringLiteral("Objet"), 240),
+                                            FontManager::styledText(QStringLiteral("Expéditeur"), 240)};
     matrix.addButtonsWithImages({QStringLiteral("starOn"), QStringLiteral("starOff")}, titles, {11, 22});
     const QList<PointingHandCursorButton*> radios = matrix.buttons();
     QCOMPARE(radios.size(), 2);

@@ -87,7 +87,7 @@ private:
     {
         auto panel = std::make_unique<ListsFilterViewController>(kAccount, m_host.get(), m_content);
         panel->setGeometry(0, 0, 900, 40);
-        panel->awakeFromNib();
+        panel->setUpAfterLoad();
         panel->show();
         return panel;
     }

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
 
-    ZKLogManager::sharedInstance().addFileLogger(QString::fromLocal8Bit(argv[1]));
+    ZKLogManager::instance().addFileLogger(QString::fromLocal8Bit(argv[1]));
     CrashHandler::install();
 
     const QString mode = QString::fromLatin1(argv[2]);

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(window()->breadcrumb()->accountButton()->title(), QStringLiteral("Atelier Lumière"));
         // The account has a credits subscription: no shop link.
         QVERIFY(window()->freemiumLink()->isHidden());
-        QCOMPARE(TarvonelWindowController::sharedWindowController(), window());
+        QCOMPARE(TarvonelWindowController::instance(), window());
         QCOMPARE(window()->stack().size(), 1);
         QVERIFY(dynamic_cast<HomeViewController*>(window()->currentViewController().get()));
         QCOMPARE(openServiceSessions(), 1);

@@ -50,7 +50,7 @@ public:
 
 int styledWidth(const QString& text)
 {
-    return int(std::ceil(FontManager::stringWithNSString(text, 2).size().width()));
+    return int(std::ceil(FontManager::styledText(text, 2).size().width()));
 }
 
 } // namespace

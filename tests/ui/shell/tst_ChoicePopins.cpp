@@ -29,12 +29,12 @@ const QString kLongCaption = QStringLiteral(
 
 double titleWidth(const QString& label, int style)
 {
-    return FontManager::stringWithNSString(label, style).size().width();
+    return FontManager::styledText(label, style).size().width();
 }
 
 int captionWidthOf(const QString& caption)
 {
-    return int(FontManager::stringWithNSString(caption, 253).size().width());
+    return int(FontManager::styledText(caption, 253).size().width());
 }
 
 // Right edge of a widget as an x coordinate of its parent.

@@ -80,7 +80,7 @@ void TestCloseAppPopin::questionAsksWithItsTexts()
     const ParagraphStyle paragraph = caption.attributesAt(caption.length() - 1).paragraphStyle.value();
     QCOMPARE(paragraph.lineSpacing, 0.0);
     QCOMPARE(paragraph.maximumLineHeight, 18.0);
-    QCOMPARE(caption.attributesAt(0).font, FontManager::stringWithNSString(QStringLiteral("x"), 300).attributesAt(0).font);
+    QCOMPARE(caption.attributesAt(0).font, FontManager::styledText(QStringLiteral("x"), 300).attributesAt(0).font);
 
     // The cancel button fits its title (+ 20) and sits 10 points left of the confirm button.
     const int cancelWidth = int(popin->cancelButton()->attributedTitle().size().width() + 20);

@@ -115,9 +115,9 @@ private slots:
     void theWindowIsMadeOnFirstUseWithHomeAlone()
     {
         QVERIFY(!m_controller->isWindowLoaded());
-        QCOMPARE(TarvonelWindowController::sharedWindowController(), nullptr);
+        QCOMPARE(TarvonelWindowController::instance(), nullptr);
         window();
-        QCOMPARE(TarvonelWindowController::sharedWindowController(), m_controller.get());
+        QCOMPARE(TarvonelWindowController::instance(), m_controller.get());
         QCOMPARE(m_controller->stack().size(), 1);
         QCOMPARE(m_controller->stack().first(), home());
         QCOMPARE(m_controller->currentViewController(), home());
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(m_controller->breadcrumb()->buttons().first()->isEnabled());
         QCOMPARE(m_controller->breadcrumb()->buttons().first()->x(), 0);
         m_controller.reset();
-        QCOMPARE(TarvonelWindowController::sharedWindowController(), nullptr);
+        QCOMPARE(TarvonelWindowController::instance(), nullptr);
     }
 
     void theHomeScreenComesFromTheRegisteredFactory()
@@ -355,10 +355,10 @@ private slots:
             << "goBackElsewhere" << "ERROR : went back to viewController that doesn't exist - IGNORED"
             << int(QVLog::Debug);
         QTest::newRow("display nothing") << "displayNull"
-                                         << "ERROR : attempt to display a NSViewController that is nil - IGNORED"
+                                         << "ERROR : attempt to display a screen that is null - IGNORED"
                                          << int(QVLog::Debug);
         QTest::newRow("stack nothing") << "stackNull"
-                                       << "ERROR : attempt to display a NSViewController that is nil - IGNORED"
+                                       << "ERROR : attempt to display a screen that is null - IGNORED"
                                        << int(QVLog::Debug);
         QTest::newRow("back to the top") << "goBackTop" << "" << 0;
         QTest::newRow("home over home") << "homeOverHome" << "" << 0;

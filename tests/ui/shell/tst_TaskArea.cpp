@@ -5,7 +5,7 @@
 
 #include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
-#include "ui/shell/ShellSession.h"
+#include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
@@ -25,7 +25,7 @@ private slots:
         TarvonelWindowController window;
         window.window()->resize(1100, 700);
         window.window()->show();
-        ShellSession shell(&window);
+        MainWindowSessionShell shell(&window);
 
         std::shared_ptr<TaskNotification> notice;
         std::atomic<bool> made = false;
@@ -54,7 +54,7 @@ private slots:
     void withoutAWindowNoNoticeIsMade()
     {
         auto window = std::make_unique<TarvonelWindowController>();
-        ShellSession shell(window.get());
+        MainWindowSessionShell shell(window.get());
         window.reset();
         QVERIFY(!shell.makeTaskNotification());
         QVERIFY(shell.areAllTasksDone());

@@ -1,4 +1,4 @@
-#include "ui/viewutils/NSPointGeometry.h"
+#include "ui/viewutils/PointGeometry.h"
 #include "ui/viewutils/ProgressIndicatorActivation.h"
 #include "ui/viewutils/ScrollViewScrolling.h"
 #include "ui/viewutils/ViewAnimation.h"
@@ -253,8 +253,8 @@ void tst_ViewTree::textFieldFocus()
 
 void tst_ViewTree::pointDistance()
 {
-    QCOMPARE(NSPointGeometry::distanceFrom(QPointF(0, 0), QPointF(3, 4)), 5.0f);
-    QCOMPARE(NSPointGeometry::distanceFrom(QPointF(-1, -1), QPointF(-1, -1)), 0.0f);
+    QCOMPARE(PointGeometry::distanceFrom(QPointF(0, 0), QPointF(3, 4)), 5.0f);
+    QCOMPARE(PointGeometry::distanceFrom(QPointF(-1, -1), QPointF(-1, -1)), 0.0f);
 }
 
 QTEST_MAIN(tst_ViewTree)

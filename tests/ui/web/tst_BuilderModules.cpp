@@ -33,7 +33,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QString moduleHtml()
 {
-    const QString tag = LinkMergeTag::initWithID(kLinkId, true, QStringLiteral("https://example.org/"), 3)
+    const QString tag = LinkMergeTag::withID(kLinkId, true, QStringLiteral("https://example.org/"), 3)
                             .htmlTagString()
                             .toHtmlEscaped();
     return QStringLiteral("<html><body>"

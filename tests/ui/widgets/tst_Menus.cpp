@@ -16,7 +16,7 @@ namespace {
 
 AttributedString text(const QString& title)
 {
-    return FontManager::stringWithNSString(title, 240);
+    return FontManager::styledText(title, 240);
 }
 
 QImage icon(const QColor& color)

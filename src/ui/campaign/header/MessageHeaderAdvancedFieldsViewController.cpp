@@ -104,7 +104,7 @@ void MessageHeaderAdvancedFieldsViewController::configPriority(QWidget* parent)
     KeyedValues<AttributedString> titles;
     const char* keys[] = {"PriorityEnum_LOW", "PriorityEnum_NORMAL", "PriorityEnum_HIGH"};
     for (int key = 0; key < 3; ++key)
-        titles.insert(key, FontManager::stringWithNSString(Strings::text(QString::fromLatin1(keys[key])), 240));
+        titles.insert(key, FontManager::styledText(Strings::text(QString::fromLatin1(keys[key])), 240));
     m_priorityScrollButton->setMenuTitles(titles, QVariantList{0, 1, 2});
     const auto settings = sendSettingObject();
     const QVariant stored = settings ? settings->value(QStringLiteral("Priority")) : QVariant();

@@ -90,8 +90,8 @@ bool isAcceptedAddress(const QString& text)
 
 void setLabelText(StyledLabel* label, const QString& text, int style, bool campaignStyle)
 {
-    label->setAttributedStringValue(campaignStyle ? FontManagerCreateCampaign::stringWithNSString(text, style)
-                                                  : FontManager::stringWithNSString(text, style));
+    label->setAttributedStringValue(campaignStyle ? FontManagerCreateCampaign::styledText(text, style)
+                                                  : FontManager::styledText(text, style));
 }
 
 StyledLabel* label(QWidget* parent, const QString& key, int style, bool campaignStyle)

@@ -41,7 +41,7 @@ void setX(QWidget* widget, int x)
 // The text in the label's width: cut to its first characters and "..." when too wide.
 QString fittedText(const QString& text, int style, int width)
 {
-    const auto widthOf = [style](const QString& t) { return FontManager::stringWithNSString(t, style).size().width(); };
+    const auto widthOf = [style](const QString& t) { return FontManager::styledText(t, style).size().width(); };
     if (widthOf(text) <= width)
         return text;
     qsizetype n = text.size();

@@ -45,7 +45,7 @@ Button* radio(QWidget* parent, const QString& key)
     auto* button = new Button(parent);
     button->setCell(std::make_unique<RadioButtonCell>());
     button->setButtonType(Button::ButtonType::PushOnPushOff);
-    button->setAttributedTitle(FontManager::stringWithNSString(Strings::text(key), 230));
+    button->setAttributedTitle(FontManager::styledText(Strings::text(key), 230));
     button->resize(int(button->attributedTitle().size().width()) + 30, 20);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -96,11 +96,11 @@ QWidget* MessageHeaderPreviewViewController::loadView()
     m_findRecipientTitle = label(view, QStringLiteral("UcCampHeader_PreviewChangeRecipient"), 230);
     m_findRecipientTitle->setGeometry(20, 42, int(m_findRecipientTitle->attributedStringValue().size().width()) + 15, 22);
     m_previousRecipientButton = new Button(view);
-    m_previousRecipientButton->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("\u2039"), 230));
+    m_previousRecipientButton->setAttributedTitle(FontManager::styledText(QStringLiteral("\u2039"), 230));
     m_previousRecipientButton->setGeometry(m_findRecipientTitle->x() + m_findRecipientTitle->width(), 42, 24, 22);
     m_previousRecipientButton->setTarget(this, "actionPreviousRecipient");
     m_nextRecipientButton = new Button(view);
-    m_nextRecipientButton->setAttributedTitle(FontManager::stringWithNSString(QStringLiteral("\u203a"), 230));
+    m_nextRecipientButton->setAttributedTitle(FontManager::styledText(QStringLiteral("\u203a"), 230));
     m_nextRecipientButton->setGeometry(m_previousRecipientButton->x() + m_previousRecipientButton->width(), 42, 24, 22);
     m_nextRecipientButton->setTarget(this, "actionNextRecipient");
     m_showSelectedRecipient = label(view, QStringLiteral("UcCampHeader_EmptyPreviewRecipient"), 253);

@@ -85,7 +85,7 @@ QWidget* MessageHeaderRecipientsFieldsViewController::loadView()
     m_recipientFieldsDisplayButton->setCell(std::make_unique<CheckBoxButtonCell>());
     m_recipientFieldsDisplayButton->setButtonType(Button::ButtonType::PushOnPushOff);
     m_recipientFieldsDisplayButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_CustomName")), 253));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_CustomName")), 253));
     m_recipientFieldsDisplayButton->setGeometry(
         18, 6, int(m_recipientFieldsDisplayButton->attributedTitle().size().width()) + 40, 22);
     m_recipientFieldsDisplayButton->setState(false);

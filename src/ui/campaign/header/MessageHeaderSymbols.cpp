@@ -96,7 +96,7 @@ MessageHeaderSymbolsButtonViewController::~MessageHeaderSymbolsButtonViewControl
 
 void MessageHeaderSymbolsButtonViewController::setTitle(const QString& text, int style)
 {
-    m_buttonMenu->setAttributedTitle(FontManager::stringWithNSString(text, style));
+    m_buttonMenu->setAttributedTitle(FontManager::styledText(text, style));
 }
 
 void MessageHeaderSymbolsButtonViewController::setImageAtLeft(const QString& imageName)

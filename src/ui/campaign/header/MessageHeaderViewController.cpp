@@ -114,7 +114,7 @@ QWidget* MessageHeaderViewController::loadView()
     m_toolbar->setGeometry(0, 0, view->width(), ToolbarHeight);
     m_personalizationButtonScroll = new ScrollButton(m_toolbar);
     m_personalizationButtonScroll->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_Personalization")), 230));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_Personalization")), 230));
     m_symbolsButtonScrollView = new ToolbarItemView(m_toolbar);
     m_symbolsButtonScrollView->resize(150, 28);
     m_advancedFieldsButtonScroll = new ScrollButton(m_toolbar);
@@ -138,7 +138,7 @@ QWidget* MessageHeaderViewController::loadView()
     m_contentScrollView->resize(view->width(), 600);
     m_scrollView->setWidget(m_contentScrollView);
     m_scrollView->setWidgetResizable(false);
-    awakeFromNib();
+    setUpAfterLoad();
     view->installEventFilter(this);
     return view;
 }
@@ -150,11 +150,11 @@ bool MessageHeaderViewController::eventFilter(QObject* watched, QEvent* event)
     return SplittedCampaignRightViewController::eventFilter(watched, event);
 }
 
-void MessageHeaderViewController::awakeFromNib()
+void MessageHeaderViewController::setUpAfterLoad()
 {
     QElapsedTimer timer;
     timer.start();
-    QV_LOG_DEBUG("MessageHeaderViewController - awakeFromNib");
+    QV_LOG_DEBUG("MessageHeaderViewController - setUpAfterLoad");
     m_sendSettingObject = MessageHeaderFields::sendSettings(campaign().get(), isSendA());
     configTokenList();
     m_scrollView->setDelegate(this);
@@ -181,7 +181,7 @@ void MessageHeaderViewController::awakeFromNib()
     configDomainsButton();
     m_toolbar->fillControlsWithExistingViews();
     m_toolbar->relayout();
-    QV_LOG_DEBUG("MessageHeaderViewController - awakeFromNib in %1s", seconds(timer));
+    QV_LOG_DEBUG("MessageHeaderViewController - setUpAfterLoad in %1s", seconds(timer));
 }
 
 void MessageHeaderViewController::applyAdvancedSections()
@@ -198,11 +198,11 @@ void MessageHeaderViewController::configAdvancedFieldsScrollButton()
     m_advancedFieldsButtonScroll->setAllowMultiSelection(true);
     m_advancedFieldsButtonScroll->setAllowCheck(true);
     m_advancedFieldsButtonScroll->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_AdvancedFields")), 230));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_AdvancedFields")), 230));
     KeyedValues<AttributedString> titles;
-    titles.insert(0, FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_CC")), 243));
-    titles.insert(1, FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_Company")), 243));
-    titles.insert(2, FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_PriorityField")), 243));
+    titles.insert(0, FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_CC")), 243));
+    titles.insert(1, FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_Company")), 243));
+    titles.insert(2, FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_PriorityField")), 243));
     m_advancedFieldsButtonScroll->setMenuTitles(titles, QVariantList{0, 1, 2});
     QVariantList shown;
     if (!m_advancedFieldsViewController->ccViewHidden())
@@ -217,7 +217,7 @@ void MessageHeaderViewController::configAdvancedFieldsScrollButton()
 void MessageHeaderViewController::configShowPreviewButton()
 {
     m_showPreviewButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_HidePreview")), 2301));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_HidePreview")), 2301));
     m_showPreviewButton->setBordered(false);
     m_showPreviewButton->resize(int(m_showPreviewButton->attributedTitle().size().width()) + 16, 28);
     connect(m_showPreviewButton, &QAbstractButton::clicked, this, [this] { actionShowPreview(); });
@@ -238,7 +238,7 @@ void MessageHeaderViewController::configSymbolsButton()
 void MessageHeaderViewController::configDomainsButton()
 {
     m_domainsButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCampHeader_DomainSettings")), 230));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHeader_DomainSettings")), 230));
     m_domainsButton->setImage(ImageColor::colorizedToDarkGrey(KitImages::imageNamed(QStringLiteral("compass"))));
     m_domainsButton->setBordered(false);
     // 16 points narrower than the title and image would ask for.
@@ -258,7 +258,7 @@ void MessageHeaderViewController::updatePersonalizationFieldsWithSystemTag(bool 
         ScrollButtonItem item;
         if (const TaggablePtr tag = TagBuilder::buildFromSimpleString(text)) {
             item.setKey(tag->pTagString());
-            item.setAttributedTitle(FontManager::stringWithNSString(tag->caption().value_or(QString()), 240));
+            item.setAttributedTitle(FontManager::styledText(tag->caption().value_or(QString()), 240));
         } else {
             item.setKey(QVariant());
         }
@@ -493,7 +493,7 @@ void MessageHeaderViewController::recipientsAliasDidChanged(const QString& text,
 void MessageHeaderViewController::actionShowPreview()
 {
     m_previewShown = !m_previewShown;
-    m_showPreviewButton->setAttributedTitle(FontManager::stringWithNSString(
+    m_showPreviewButton->setAttributedTitle(FontManager::styledText(
         Strings::text(m_previewShown ? QStringLiteral("UcCampHeader_HidePreview") : QStringLiteral("UcCampHeader_ShowPreview")),
         2301));
     m_previewFieldsViewController->actionShow();

@@ -112,7 +112,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void awakeFromNib();
+    void setUpAfterLoad();
     void configAdvancedFieldsScrollButton();
     void configShowPreviewButton();
     void configSymbolsButton();

@@ -42,7 +42,7 @@ void CampaignSettingsViewController::buildBlacklistSection(QWidget* content)
     m_blacklistView->resize(content->width(), 160);
     label(m_blacklistView, text("UcCampSettings_Blacklists"), 10, true)->move(20, 12);
     m_contentBlacklist = new StyledLabel(m_blacklistView);
-    AttributedString info = FontManager::stringWithNSString(text("UcCampSettings_Blacklists_Info"), 300);
+    AttributedString info = FontManager::styledText(text("UcCampSettings_Blacklists_Info"), 300);
     m_contentBlacklist->setAttributedStringValue(info);
     m_contentBlacklist->setGeometry(20, kInfoTextY, 600, kInfoTextHeight);
     m_blacklistArea = new QWidget(m_blacklistView);
@@ -156,7 +156,7 @@ void CampaignSettingsViewController::refreshDomainNameView()
     const auto row = CampaignSettingsRules::domainRowFor(*metadata(), accountDomains());
     lockAuthenticationForDomain(row);
     SettingsPageControls::setLabelText(m_textDomainName, Strings::text(row.textKey), row.textStyle, false, 12);
-    m_addDomainButton->setAttributedTitle(FontManager::stringWithNSString(Strings::text(row.buttonKey), 253));
+    m_addDomainButton->setAttributedTitle(FontManager::styledText(Strings::text(row.buttonKey), 253));
     m_addDomainButton->setTag(row.buttonTag);
     // The button opens the domain choice (tag 1) or the domain settings (tag 0): hidden
     // while that screen does not exist.

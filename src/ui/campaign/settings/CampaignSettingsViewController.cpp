@@ -109,7 +109,7 @@ QWidget* CampaignSettingsViewController::loadView()
     m_helpView = new HelpView(page);
     m_helpView->hide();
     m_pageView = page;
-    awakeFromNib();
+    setUpAfterLoad();
     return page;
 }
 
@@ -136,7 +136,7 @@ void CampaignSettingsViewController::buildTopSection(QWidget* content)
     m_textRadio->setTarget(this, "actionMessageFormat");
 }
 
-void CampaignSettingsViewController::awakeFromNib()
+void CampaignSettingsViewController::setUpAfterLoad()
 {
     const auto data = metadata();
     if (!data)

@@ -139,7 +139,7 @@ private:
     void buildDomainRow(QWidget* content);
     void buildOptionsSection(QWidget* content);
     void buildAdvancedSection(QWidget* content);
-    void awakeFromNib();
+    void setUpAfterLoad();
 
     // Whether the page may write into the campaign (a draft campaign).
     bool writable() const;

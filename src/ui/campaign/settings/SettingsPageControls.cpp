@@ -17,8 +17,8 @@ constexpr int kCheckImageWidth = 20;
 
 AttributedString styled(const QString& text, int style, bool campaignStyle)
 {
-    return campaignStyle ? FontManagerCreateCampaign::stringWithNSString(text, style)
-                         : FontManager::stringWithNSString(text, style);
+    return campaignStyle ? FontManagerCreateCampaign::styledText(text, style)
+                         : FontManager::styledText(text, style);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ Button* radio(QWidget* parent, const QString& title)
     auto* radio = new PointingHandCursorButton(parent);
     radio->setCell(std::make_unique<RadioButtonCell>());
     radio->setBordered(false);
-    const AttributedString value = FontManager::stringWithNSString(QStringLiteral(" ") + title, 253);
+    const AttributedString value = FontManager::styledText(QStringLiteral(" ") + title, 253);
     radio->setAttributedTitle(value);
     radio->resize(int(std::ceil(value.size().width())) + 30, 24);
     return radio;
@@ -64,7 +64,7 @@ Button* detailsToggle(QWidget* parent, const QString& title)
     auto* toggle = new PointingHandCursorButton(parent);
     toggle->setButtonType(Button::ButtonType::PushOnPushOff);
     toggle->setBordered(false);
-    const AttributedString value = FontManager::stringWithNSString(title, 2503);
+    const AttributedString value = FontManager::styledText(title, 2503);
     toggle->setAttributedTitle(value);
     toggle->underline();
     toggle->resize(int(std::ceil(value.size().width())) + 22, 22);
@@ -73,7 +73,7 @@ Button* detailsToggle(QWidget* parent, const QString& title)
 
 void configCheckBox(Button* checkBox, const QString& title, HelpButtonView* help)
 {
-    checkBox->setAttributedTitle(FontManager::stringWithNSString(title, 253));
+    checkBox->setAttributedTitle(FontManager::styledText(title, 253));
     if (auto* cell = dynamic_cast<CheckBoxButtonCell*>(checkBox->cell())) {
         cell->resize();
         // The cell measures the button's own image; a check box draws its check image

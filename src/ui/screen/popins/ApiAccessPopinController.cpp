@@ -83,7 +83,7 @@ QWidget* ApiAccessPopinController::loadView()
     m_explanationMessage = new AttributedTextView(m_contentView);
     m_okButton = PopinButtons::makeConfirmButton(view);
     m_okButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_OK")), 2408));
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_OK")), 2408));
     m_okButton->setTarget(this, "ok");
     return view;
 }
@@ -95,7 +95,7 @@ AttributedTextView* ApiAccessPopinController::textFieldWithAttributedString(cons
     return field;
 }
 
-void ApiAccessPopinController::awakeFromNib()
+void ApiAccessPopinController::setUpAfterLoad()
 {
     QWidget* popinView = view();
     const int width = popinView->width();
@@ -114,11 +114,11 @@ void ApiAccessPopinController::awakeFromNib()
     for (const ApiAccess& access : std::as_const(m_contents)) {
         RowViews row;
         Heights measured;
-        row.title = textFieldWithAttributedString(FontManager::stringWithNSString(access.title, 124));
+        row.title = textFieldWithAttributedString(FontManager::styledText(access.title, 124));
         measured.title = heightAt(row.title->attributedString(), textWidth);
         total += measured.title + 10;
 
-        AttributedString address = FontManager::stringWithNSString(access.link, 125);
+        AttributedString address = FontManager::styledText(access.link, 125);
         address.setFont(KitFonts::fontNamed(QStringLiteral("Courier"), 12));
         address.setForegroundColor(addressColor());
         ParagraphStyle paragraph = address.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{});
@@ -130,7 +130,7 @@ void ApiAccessPopinController::awakeFromNib()
         measured.address = heightAt(address, addressWidth);
         total += measured.address + 10;
 
-        row.caption = textFieldWithAttributedString(FontManager::stringWithNSString(access.caption, 126));
+        row.caption = textFieldWithAttributedString(FontManager::styledText(access.caption, 126));
         measured.caption = heightAt(row.caption->attributedString(), textWidth);
         total += measured.caption + 20;
 
@@ -148,7 +148,7 @@ void ApiAccessPopinController::awakeFromNib()
     if (m_detailsLink.isNull())
         m_detailsLink = Strings::text(QStringLiteral("UcListContactsUrlRegistration_WarningDetailsLink"));
     AttributedString warning =
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_WarningMessage")), 127);
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_WarningMessage")), 127);
     AttributedString details(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_WarningDetails")));
     details.setFont(KitFonts::arial(12, KitFonts::Trait::Bold));
     details.setForegroundColor(QColor(71, 71, 71));
@@ -158,7 +158,7 @@ void ApiAccessPopinController::awakeFromNib()
     m_warningMessage->setAttributedString(warning);
     const int warningHeight = heightAt(warning, textWidth);
 
-    const AttributedString explanation = justified(FontManager::stringWithNSString(
+    const AttributedString explanation = justified(FontManager::styledText(
         Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_ExplanationMessage")), 127));
     m_explanationMessage->setAttributedString(explanation);
     const int explanationHeight = heightAt(explanation, textWidth);

@@ -84,10 +84,10 @@ QWidget* ChoicePopinController::loadView()
     return views.view;
 }
 
-void ChoicePopinController::awakeFromNib()
+void ChoicePopinController::setUpAfterLoad()
 {
-    m_cancelButt->setAttributedTitle(FontManager::stringWithNSString(m_no, 2404));
-    m_okButt->setAttributedTitle(FontManager::stringWithNSString(m_yes, 2408));
+    m_cancelButt->setAttributedTitle(FontManager::styledText(m_no, 2404));
+    m_okButt->setAttributedTitle(FontManager::styledText(m_yes, 2408));
     const AttributedString caption = ChoicePopinText::caption(m_caption, TextAlignment::Left);
     m_captionTextView->setAttributedString(caption);
     m_captionWidth = int(ChoicePopinText::drawnWidth(caption));

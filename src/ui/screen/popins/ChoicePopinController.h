@@ -90,7 +90,7 @@ public slots:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     void lockAfterSelection();

@@ -6,7 +6,7 @@ namespace ChoicePopinText {
 
 AttributedString caption(const QString& text, TextAlignment alignment)
 {
-    AttributedString caption = FontManager::stringWithNSString(text, 253);
+    AttributedString caption = FontManager::styledText(text, 253);
     ParagraphStyle paragraph = caption.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{});
     paragraph.lineSpacing = 4;
     paragraph.alignment = alignment;

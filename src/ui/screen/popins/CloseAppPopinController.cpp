@@ -80,12 +80,12 @@ QWidget* CloseAppPopinController::loadView()
     m_okButton = PopinButtons::makeConfirmButton(m_contentView);
     m_okButton->setGeometry(kQuestionWidth - 30 - kOkWidth, buttonY, kOkWidth, kButtonHeight);
     m_okButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCloseApplication_OK")), 2408));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCloseApplication_OK")), 2408));
     m_okButton->setTarget(this, "ActionOK");
     m_cancelButton = PopinButtons::makeDismissButton(m_contentView);
     m_cancelButton->setGeometry(kQuestionWidth - 30 - kOkWidth - 110, buttonY, 100, kButtonHeight);
     m_cancelButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCloseApplication_Cancel")), 2404));
+        FontManager::styledText(Strings::text(QStringLiteral("UcCloseApplication_Cancel")), 2404));
     m_cancelButton->setTarget(this, "ActionCancel");
 
     // Not in the popin's view until it is needed.
@@ -101,7 +101,7 @@ QWidget* CloseAppPopinController::loadView()
     return view;
 }
 
-void CloseAppPopinController::awakeFromNib()
+void CloseAppPopinController::setUpAfterLoad()
 {
     if (m_isWaitClosure) {
         if (QWidget* host = hostView())
@@ -112,7 +112,7 @@ void CloseAppPopinController::awakeFromNib()
         return;
     }
     AttributedString caption =
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcCloseApplication_Caption")), 300);
+        FontManager::styledText(Strings::text(QStringLiteral("UcCloseApplication_Caption")), 300);
     ParagraphStyle paragraph = caption.attributesAt(0).paragraphStyle.value_or(ParagraphStyle{});
     paragraph.lineSpacing = 0;
     paragraph.maximumLineHeight = 18;

@@ -57,7 +57,7 @@ public slots:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     void configCancelButton();

@@ -104,9 +104,9 @@ QWidget* EditNamePopinController::loadView()
     return view;
 }
 
-void EditNamePopinController::awakeFromNib()
+void EditNamePopinController::setUpAfterLoad()
 {
-    const AttributedString caption = FontManager::stringWithNSString(m_caption, 253);
+    const AttributedString caption = FontManager::styledText(m_caption, 253);
     m_captionTextField->setText(caption.string());
     if (const std::optional<QFont> font = caption.attributesAt(0).font)
         m_captionTextField->setFont(*font);
@@ -115,8 +115,8 @@ void EditNamePopinController::awakeFromNib()
     m_enableMandatoryText = false;
     m_enableError = true;
 
-    m_greyButton->setAttributedTitle(FontManager::stringWithNSString(m_no, 98));
-    m_orangeButton->setAttributedTitle(FontManager::stringWithNSString(m_yes, 97));
+    m_greyButton->setAttributedTitle(FontManager::styledText(m_no, 98));
+    m_orangeButton->setAttributedTitle(FontManager::styledText(m_yes, 97));
     // OK fits its title and keeps its right edge; Cancel sits 6 points to its left.
     const int right = m_orangeButton->x() + m_orangeButton->width();
     const int okWidth = std::max(100, int(std::ceil(m_orangeButton->attributedTitle().size().width())) + 30);
@@ -179,7 +179,7 @@ void EditNamePopinController::enterErrorState()
     const QRect frame = m_editionTextField->geometry();
     if (!m_editionTextField->isError()) {
         // Room for the message at the right end of the field.
-        const int messageWidth = int(std::ceil(FontManager::stringWithNSString(message, 224).size().width()));
+        const int messageWidth = int(std::ceil(FontManager::styledText(message, 224).size().width()));
         m_subEditionTextField->setGeometry(frame.x(), frame.y(), frame.width() - messageWidth, frame.height());
     }
     m_editionTextField->setErrorCursorIfShouldWaitForFirstEdition(true);

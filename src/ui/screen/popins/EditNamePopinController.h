@@ -93,7 +93,7 @@ public slots:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     bool isForbidden(const QString& text) const;

@@ -73,7 +73,7 @@ QWidget* PopinContentController::view()
             palette.setColor(QPalette::Window, Qt::white);
             m_view->setPalette(palette);
         }
-        awakeFromNib();
+        setUpAfterLoad();
     }
     return m_view;
 }

@@ -13,7 +13,7 @@ class PopinMainViewContoller;
 class QWidget;
 
 // The base of every popin's content. A concrete popin builds its view in loadView (its
-// layout: the view's size is the popin's content size), finishes it in awakeFromNib,
+// layout: the view's size is the popin's content size), finishes it in setUpAfterLoad,
 // gives a title, and ends its own buttons' actions with close(). The head's close
 // button reaches it through didClose.
 //
@@ -78,7 +78,7 @@ protected:
     // Builds the view: the popin's layout.
     virtual QWidget* loadView() = 0;
     // Runs once, right after loadView.
-    virtual void awakeFromNib() {}
+    virtual void setUpAfterLoad() {}
 
 private:
     static void deleteOnMainThread(QObject* object);

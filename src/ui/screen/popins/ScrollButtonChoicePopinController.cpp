@@ -69,9 +69,9 @@ QWidget* ScrollButtonChoicePopinController::loadView()
     return view;
 }
 
-void ScrollButtonChoicePopinController::awakeFromNib()
+void ScrollButtonChoicePopinController::setUpAfterLoad()
 {
-    m_captionTextField->setAttributedString(FontManager::stringWithNSString(m_caption, 253));
+    m_captionTextField->setAttributedString(FontManager::styledText(m_caption, 253));
 
     // One entry per ordered key that has a title, the first one selected.
     KeyedValues<AttributedString> titles;
@@ -80,7 +80,7 @@ void ScrollButtonChoicePopinController::awakeFromNib()
         const auto title = m_titles.constFind(key);
         if (title == m_titles.cend())
             continue;
-        titles.insert(key, FontManager::stringWithNSString(*title, 240));
+        titles.insert(key, FontManager::styledText(*title, 240));
         keys.append(key);
     }
     m_scrollButton->setMenuTitles(titles, keys);
@@ -89,8 +89,8 @@ void ScrollButtonChoicePopinController::awakeFromNib()
     if (!keys.isEmpty())
         m_scrollButton->selectItemWithKey(keys.first());
 
-    m_okButton->setAttributedTitle(FontManager::stringWithNSString(m_ok, 2408));
-    m_cancelButton->setAttributedTitle(FontManager::stringWithNSString(m_cancel, 2404));
+    m_okButton->setAttributedTitle(FontManager::styledText(m_ok, 2408));
+    m_cancelButton->setAttributedTitle(FontManager::styledText(m_cancel, 2404));
     using namespace ChoicePopinGeometry;
     const ButtonPlace ok =
         listOkButton(m_bottomView->width(), ChoicePopinText::drawnWidth(m_okButton->attributedTitle()));

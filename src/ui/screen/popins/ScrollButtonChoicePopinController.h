@@ -61,7 +61,7 @@ public slots:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     QString m_caption;

@@ -100,11 +100,11 @@ QWidget* ThreeChoicesPopinController::loadView()
     return views.view;
 }
 
-void ThreeChoicesPopinController::awakeFromNib()
+void ThreeChoicesPopinController::setUpAfterLoad()
 {
-    m_cancelButt->setAttributedTitle(FontManager::stringWithNSString(m_cancel, 2404));
-    m_noButt->setAttributedTitle(FontManager::stringWithNSString(m_no, 2408));
-    m_okButt->setAttributedTitle(FontManager::stringWithNSString(m_yes, 2408));
+    m_cancelButt->setAttributedTitle(FontManager::styledText(m_cancel, 2404));
+    m_noButt->setAttributedTitle(FontManager::styledText(m_no, 2408));
+    m_okButt->setAttributedTitle(FontManager::styledText(m_yes, 2408));
     const AttributedString caption = ChoicePopinText::caption(m_caption, TextAlignment::Justified);
     m_captionTextView->setAttributedString(caption);
     m_captionWidth = int(ChoicePopinText::drawnWidth(caption));

@@ -87,7 +87,7 @@ public slots:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     void layOut();

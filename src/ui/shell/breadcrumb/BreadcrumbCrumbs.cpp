@@ -35,7 +35,7 @@ int titleWidth(const AttributedString& title)
 
 AttributedString screenTitle(const std::shared_ptr<Screen>& screen)
 {
-    return FontManager::stringWithNSString(screen ? screen->title() : QString(), TitleStyle);
+    return FontManager::styledText(screen ? screen->title() : QString(), TitleStyle);
 }
 
 QPainterPath chevron(const QRectF& frame)
@@ -119,12 +119,12 @@ AttributedString breadcrumbDisplayTitle(const Screen& screen)
     if (screen.offersSave()) {
         const QStringList parts = title.split(QString::fromUtf16(CampaignTitleMarker));
         if (parts.size() == 2) {
-            AttributedString shown = FontManager::stringWithNSString(parts.at(0), TitleStyle);
-            shown.append(FontManager::stringWithNSString(parts.at(1), SecondTitleStyle));
+            AttributedString shown = FontManager::styledText(parts.at(0), TitleStyle);
+            shown.append(FontManager::styledText(parts.at(1), SecondTitleStyle));
             return shown;
         }
     }
-    return FontManager::stringWithNSString(title, TitleStyle);
+    return FontManager::styledText(title, TitleStyle);
 }
 
 // ---- BreadcrumbButton
@@ -184,7 +184,7 @@ void BreadcrumbButton::setHighlightedOn(bool on)
 void BreadcrumbButton::goTo()
 {
     const std::shared_ptr<Screen> screen = viewController();
-    TarvonelWindowController* window = TarvonelWindowController::sharedWindowController();
+    TarvonelWindowController* window = TarvonelWindowController::instance();
     if (!screen || !window)
         return;
     std::shared_ptr<Screen> moved = screen;
@@ -269,7 +269,7 @@ BreadcrumbMenuButton::BreadcrumbMenuButton(ScrollButtonDelegate* delegate, const
         // Only the sections that have screens are offered.
         if (!sections.contains(key))
             continue;
-        titles.insert(key, FontManager::stringWithNSString(Strings::text(titleKey(key)), 243));
+        titles.insert(key, FontManager::styledText(Strings::text(titleKey(key)), 243));
         pictos.insert(key, BreadcrumbIcons::imageNamed(QString::fromLatin1(SectionImages[key])));
         keys.append(key);
     }
@@ -301,7 +301,7 @@ void BreadcrumbMenuButton::selectItemWithKey(const QVariant& key)
     m_currentSelectedKey = given;
     selectItemWithKeys(given ? QVariantList{*given} : QVariantList{});
     const AttributedString title =
-        FontManager::stringWithNSString(given ? Strings::text(titleKey(*given)) : QString(), TitleStyle);
+        FontManager::styledText(given ? Strings::text(titleKey(*given)) : QString(), TitleStyle);
     ScrollButton::setAttributedTitle(title);
 }
 

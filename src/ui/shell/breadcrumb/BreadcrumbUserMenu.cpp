@@ -123,7 +123,7 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const
         auto* entry = new PointingHandCursorButton;
         entry->setBordered(false);
         entry->setObjectName(QString::fromLatin1(action));
-        entry->setAttributedTitle(FontManager::stringWithNSString(Strings::text(QString::fromLatin1(key)), 227));
+        entry->setAttributedTitle(FontManager::styledText(Strings::text(QString::fromLatin1(key)), 227));
         entry->setTarget(this, action);
         entry->setFixedHeight(24);
         layout->addWidget(entry);
@@ -144,7 +144,7 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const
     m_lastConnection->setText(QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection")),
                                                           date));
     m_lastConnection->setFont(
-        FontManager::stringWithNSString(QStringLiteral("x"), 227).attributesAt(0).font.value_or(QFont()));
+        FontManager::styledText(QStringLiteral("x"), 227).attributesAt(0).font.value_or(QFont()));
     setView(view);
 }
 
@@ -161,7 +161,7 @@ void BreadcrumbUserMenuController::fillUsername()
 {
     // Plain text, cut at the tail when too long for the field.
     const QString name = m_context ? m_context->accountDisplayName : QString();
-    m_username->setFont(FontManager::stringWithNSString(QStringLiteral("x"), 343).attributesAt(0).font.value_or(QFont()));
+    m_username->setFont(FontManager::styledText(QStringLiteral("x"), 343).attributesAt(0).font.value_or(QFont()));
     m_username->setText(m_username->fontMetrics().elidedText(name, Qt::ElideRight, 212));
     m_username->setToolTip(name);
 }

@@ -172,7 +172,7 @@ void BottomBar::setCreditsNumber(int credits)
     if (m_function == 0) {
         const QString text = Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QString::number(credits);
         m_message->setText(text);
-        if (const std::optional<QFont> font = FontManager::stringWithNSString(text, 2).attributesAt(0).font)
+        if (const std::optional<QFont> font = FontManager::styledText(text, 2).attributesAt(0).font)
             m_message->setFont(*font);
     }
     update();

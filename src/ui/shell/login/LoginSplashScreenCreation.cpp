@@ -64,9 +64,9 @@ void LoginSplashScreenController::connectCreationWindow()
 void LoginSplashScreenController::configCGU()
 {
     const QColor grey = ColorSystem::greyColor113();
-    AttributedString sentence = FontManager::stringWithNSString(text("UcSignInCreation_Policies1"), 12, false, grey);
+    AttributedString sentence = FontManager::styledText(text("UcSignInCreation_Policies1"), 12, false, grey);
     AttributedString terms
-        = FontManager::stringWithNSString(text("UcSignInCreation_Policies2"), 12, false, grey, false, true);
+        = FontManager::styledText(text("UcSignInCreation_Policies2"), 12, false, grey, false, true);
     terms.setLink(text("UcSignInCreation_PoliciesLink"));
     sentence.append(terms);
     m_crea->creaUser_CGUfield->setAttributedString(sentence);
@@ -77,8 +77,8 @@ void LoginSplashScreenController::configLangBox()
 {
     ScrollButton* box = m_crea->creaUser_langChoiceScrollButton;
     KeyedValues<AttributedString> titles;
-    titles.insert(QStringLiteral("fr"), FontManager::stringWithNSString(QStringLiteral("Français"), 225));
-    titles.insert(QStringLiteral("en"), FontManager::stringWithNSString(QStringLiteral("English"), 225));
+    titles.insert(QStringLiteral("fr"), FontManager::styledText(QStringLiteral("Français"), 225));
+    titles.insert(QStringLiteral("en"), FontManager::styledText(QStringLiteral("English"), 225));
     box->setMenuTitles(titles, QVariantList{QStringLiteral("en"), QStringLiteral("fr")});
     box->selectItemWithKey(QStringLiteral("fr"));
     box->selectItemWithKey(text("lang"));
@@ -94,7 +94,7 @@ void LoginSplashScreenController::configureCountryBox()
     KeyedValues<AttributedString> titles;
     QVariantList keys;
     for (const Country& country : std::as_const(m_countries)) {
-        titles.insert(country.countryKey(), FontManager::stringWithNSString(country.countryDisplayName(), 14, false,
+        titles.insert(country.countryKey(), FontManager::styledText(country.countryDisplayName(), 14, false,
                                                                             ColorSystem::greyColor()));
         keys.append(country.countryKey());
         if (country.countryKey() == localeCode)

@@ -23,7 +23,7 @@ QLabel* styledLabel(QWidget* parent, int style)
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    if (const std::optional<QFont> font = FontManager::stringWithNSString(QStringLiteral("x"), style).attributesAt(0).font)
+    if (const std::optional<QFont> font = FontManager::styledText(QStringLiteral("x"), style).attributesAt(0).font)
         label->setFont(*font);
     return label;
 }
@@ -78,7 +78,7 @@ QWidget* AboutPopinController::loadView()
     return view;
 }
 
-void AboutPopinController::awakeFromNib()
+void AboutPopinController::setUpAfterLoad()
 {
     const QString years = QStringLiteral("%1-%2").arg(FirstYear).arg(QDate::currentDate().year());
     m_copyright->setText(Strings::text(QStringLiteral("UcAbout_Copyright")).replace(QStringLiteral("%@"), years));
@@ -86,9 +86,9 @@ void AboutPopinController::awakeFromNib()
     m_version->setText(versionText(feed.isEmpty() ? QVAppDelegate::BundleFeedURL : feed,
                                    QCoreApplication::applicationVersion()));
     const AttributedString terms =
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcAbout_CopyrightPolicy1")), 2293);
+        FontManager::styledText(Strings::text(QStringLiteral("UcAbout_CopyrightPolicy1")), 2293);
     const AttributedString policies =
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcAbout_CopyrightPolicy2")), 2293);
+        FontManager::styledText(Strings::text(QStringLiteral("UcAbout_CopyrightPolicy2")), 2293);
     m_terms->setAttributedTitle(terms);
     m_terms->setFrameSize(QSizeF(std::ceil(terms.size().width()) + 15, m_terms->height()));
     m_separator->move(m_terms->x() + m_terms->width(), m_separator->y());

@@ -29,7 +29,7 @@ public:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     QLabel* m_copyright = nullptr;

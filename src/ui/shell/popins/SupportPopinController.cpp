@@ -23,7 +23,7 @@ namespace {
 
 int drawnWidth(const QString& text, int style)
 {
-    return int(std::ceil(FontManager::stringWithNSString(text, style).size().width()));
+    return int(std::ceil(FontManager::styledText(text, style).size().width()));
 }
 
 QLabel* styledLabel(QWidget* parent, const QString& text, int style)
@@ -31,7 +31,7 @@ QLabel* styledLabel(QWidget* parent, const QString& text, int style)
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    const AttributedString styled = FontManager::stringWithNSString(text.isEmpty() ? QStringLiteral(" ") : text, style);
+    const AttributedString styled = FontManager::styledText(text.isEmpty() ? QStringLiteral(" ") : text, style);
     if (const std::optional<QFont> font = styled.attributesAt(0).font)
         label->setFont(*font);
     return label;
@@ -40,7 +40,7 @@ QLabel* styledLabel(QWidget* parent, const QString& text, int style)
 PointingHandCursorButton* actionButton(QWidget* parent, const QString& key, QObject* target, const char* action)
 {
     auto* button = new PointingHandCursorButton(parent);
-    button->setAttributedTitle(FontManager::stringWithNSString(Strings::text(key), 2293));
+    button->setAttributedTitle(FontManager::styledText(Strings::text(key), 2293));
     button->setTarget(target, action);
     return button;
 }
@@ -91,7 +91,7 @@ QWidget* SupportPopinController::loadView()
     return view;
 }
 
-void SupportPopinController::awakeFromNib()
+void SupportPopinController::setUpAfterLoad()
 {
     const QRect caption = m_caption->geometry();
     m_caption->resize(drawnWidth(m_caption->text(), 2) + 20, caption.height());

@@ -49,7 +49,7 @@ public:
 
 protected:
     QWidget* loadView() override;
-    void awakeFromNib() override;
+    void setUpAfterLoad() override;
 
 private:
     QString m_campaignName;

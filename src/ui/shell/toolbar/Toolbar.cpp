@@ -110,7 +110,7 @@ Toolbar::~Toolbar()
 
 void Toolbar::watchMainWindow()
 {
-    TarvonelWindowController* controller = TarvonelWindowController::sharedWindowController();
+    TarvonelWindowController* controller = TarvonelWindowController::instance();
     if (!controller || !controller->isWindowLoaded() || m_watchedWindow)
         return;
     m_watchedWindow = controller->window();

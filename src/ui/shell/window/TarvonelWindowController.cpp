@@ -93,7 +93,7 @@ TarvonelWindowController::~TarvonelWindowController()
     delete m_window;
 }
 
-TarvonelWindowController* TarvonelWindowController::sharedWindowController()
+TarvonelWindowController* TarvonelWindowController::instance()
 {
     return sharedInstance;
 }
@@ -145,7 +145,7 @@ void TarvonelWindowController::loadWindow()
     m_freemiumLink->setBordered(false);
     m_freemiumLink->setFrame(QRectF(0, 0, 30, 20));
     m_freemiumLink->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcHeader_WebSiteShopLink")), SubscriptionLinkStyle));
+        FontManager::styledText(Strings::text(QStringLiteral("UcHeader_WebSiteShopLink")), SubscriptionLinkStyle));
     m_freemiumLink->setValueForUndefinedKey(QStringLiteral("center"), QStringLiteral("autoresizing"));
     m_freemiumLink->setTarget(this, "subscriptionLinkClicked");
 
@@ -153,7 +153,7 @@ void TarvonelWindowController::loadWindow()
     m_issueReportButton->setBordered(false);
     m_issueReportButton->setFrame(QRectF(0, 0, 30, 16));
     m_issueReportButton->setAttributedTitle(
-        FontManager::stringWithNSString(Strings::text(QStringLiteral("UcFooter_SupportButtonLabel")), SupportLinkStyle));
+        FontManager::styledText(Strings::text(QStringLiteral("UcFooter_SupportButtonLabel")), SupportLinkStyle));
     m_issueReportButton->setValueForUndefinedKey(QStringLiteral("keepLeft"), QStringLiteral("autoresizing"));
     m_issueReportButton->setTarget(this, "actionReportIssue");
     layoutHeader();
@@ -371,7 +371,7 @@ void TarvonelWindowController::placeIssueReportButton()
 void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bool withBreadcrumb)
 {
     if (!screen || !m_navigationActive) {
-        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        QV_LOG_DEBUG("ERROR : attempt to display a screen that is null - IGNORED");
         return;
     }
     window();
@@ -432,7 +432,7 @@ void TarvonelWindowController::stackViewController(const ScreenPtr& screen, bool
     if (refuseWhileSwapping())
         return;
     if (!screen) {
-        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        QV_LOG_DEBUG("ERROR : attempt to display a screen that is null - IGNORED");
         return;
     }
     m_stack.append(screen);
@@ -452,7 +452,7 @@ void TarvonelWindowController::popLastAndStackViewController(const ScreenPtr& sc
     if (refuseWhileSwapping())
         return;
     if (!screen) {
-        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        QV_LOG_DEBUG("ERROR : attempt to display a screen that is null - IGNORED");
         return;
     }
     if (!m_stack.isEmpty())
@@ -468,7 +468,7 @@ void TarvonelWindowController::stackViewController(const ScreenPtr& screen, bool
     if (refuseWhileSwapping())
         return;
     if (!screen) {
-        QV_LOG_DEBUG("ERROR : attempt to display a NSViewController that is nil - IGNORED");
+        QV_LOG_DEBUG("ERROR : attempt to display a screen that is null - IGNORED");
         return;
     }
     if (!m_stack.isEmpty() && m_stack.last() == screen)

@@ -92,7 +92,7 @@ public:
                        std::chrono::milliseconds limit);
 
     // The one controller whose window has been made; none before that.
-    static TarvonelWindowController* sharedWindowController();
+    static TarvonelWindowController* instance();
     static constexpr int widthNotification() { return 420; }
 
     TarvonelWindow* window();

@@ -1,10 +1,10 @@
-#include "ui/kit/MenuItemXib.h"
+#include "ui/kit/MenuItemLayout.h"
 
 #include "core/Strings.h"
 
 #include <QAction>
 
-namespace MenuItemXib {
+namespace MenuItemLayout {
 
 void setValueForUndefinedKey(QAction* item, const QVariant& value, const QString& key)
 {
@@ -12,4 +12,4 @@ void setValueForUndefinedKey(QAction* item, const QVariant& value, const QString
         item->setText(Strings::text(value.toString()));
 }
 
-} // namespace MenuItemXib
+} // namespace MenuItemLayout

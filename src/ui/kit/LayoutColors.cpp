@@ -1,10 +1,10 @@
-#include "ui/kit/XibColors.h"
+#include "ui/kit/LayoutColors.h"
 
 #include "graphics/ColorSystem.h"
 
 #include <optional>
 
-namespace XibColors {
+namespace LayoutColors {
 
 namespace {
 
@@ -51,4 +51,4 @@ QColor imageColorFromValue(const QVariant& value)
     return QColor(Qt::black);
 }
 
-} // namespace XibColors
+} // namespace LayoutColors

@@ -1,4 +1,4 @@
-#include "ShellSession.h"
+#include "MainWindowSessionShell.h"
 
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
@@ -30,18 +30,18 @@ private:
 
 } // namespace
 
-ShellSession::ShellSession(TarvonelWindowController* window) : m_window(window)
+MainWindowSessionShell::MainWindowSessionShell(TarvonelWindowController* window) : m_window(window)
 {
 }
 
-std::shared_ptr<SessionScreens> ShellSession::makeScreens(const std::shared_ptr<StoreManager>&)
+std::shared_ptr<SessionScreens> MainWindowSessionShell::makeScreens(const std::shared_ptr<StoreManager>&)
 {
     // No screen of the session keeps saves of its own running yet: the lists and
     // blacklists screens answer here once they exist.
     return std::make_shared<SessionScreens>();
 }
 
-void ShellSession::letCurrentScreenFinish(std::function<void()> continuation)
+void MainWindowSessionShell::letCurrentScreenFinish(std::function<void()> continuation)
 {
     if (!m_window) {
         if (continuation)
@@ -59,24 +59,24 @@ void ShellSession::letCurrentScreenFinish(std::function<void()> continuation)
                             m_finishLimit);
 }
 
-void ShellSession::closeMainWindow()
+void MainWindowSessionShell::closeMainWindow()
 {
     if (m_window && m_window->isWindowLoaded())
         m_window->window()->hide();
 }
 
-bool ShellSession::areAllTasksDone() const
+bool MainWindowSessionShell::areAllTasksDone() const
 {
     // Read from the sign-out's thread: the task list has its own lock.
     return !m_window || m_window->areAllTasksDone();
 }
 
-bool ShellSession::openURL(const QUrl& url)
+bool MainWindowSessionShell::openURL(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
 }
 
-std::shared_ptr<TaskNotification> ShellSession::makeTaskNotification()
+std::shared_ptr<TaskNotification> MainWindowSessionShell::makeTaskNotification()
 {
     std::shared_ptr<Notification> notice;
     TarvonelWindowController* window = nullptr;

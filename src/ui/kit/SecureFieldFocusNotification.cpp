@@ -1,12 +1,12 @@
-#include "ui/kit/NSSecureTextFieldFirstResponderNotification.h"
+#include "ui/kit/SecureFieldFocusNotification.h"
 
-NSSecureTextFieldFirstResponderNotification::NSSecureTextFieldFirstResponderNotification(QWidget* parent)
+SecureFieldFocusNotification::SecureFieldFocusNotification(QWidget* parent)
     : CellTextField(parent)
 {
     setEchoMode(QLineEdit::Password);
 }
 
-bool NSSecureTextFieldFirstResponderNotification::becomeFirstResponder()
+bool SecureFieldFocusNotification::becomeFirstResponder()
 {
     if (m_delegate)
         m_delegate->controlDidBecomeFirstResponder(this);
@@ -16,7 +16,7 @@ bool NSSecureTextFieldFirstResponderNotification::becomeFirstResponder()
     return hasFocus();
 }
 
-void NSSecureTextFieldFirstResponderNotification::focusInEvent(QFocusEvent* event)
+void SecureFieldFocusNotification::focusInEvent(QFocusEvent* event)
 {
     if (!m_told && m_delegate)
         m_delegate->controlDidBecomeFirstResponder(this);

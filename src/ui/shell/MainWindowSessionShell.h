@@ -10,14 +10,14 @@ class TarvonelWindowController;
 
 // The account session's view of the main window: the screens finish before a sign-out,
 // the window closes, task notices go to its task area, addresses open in the browser.
-// The application registers one with Session::setShell.
-class ShellSession : public SessionShell
+// The application registers it as the session's shell.
+class MainWindowSessionShell : public SessionShell
 {
 public:
     // How long a screen may take to finish before the sign-out goes on without it.
     static constexpr std::chrono::seconds FinishLimit{30};
 
-    explicit ShellSession(TarvonelWindowController* window);
+    explicit MainWindowSessionShell(TarvonelWindowController* window);
 
     std::shared_ptr<SessionScreens> makeScreens(const std::shared_ptr<StoreManager>& storeManager) override;
     void letCurrentScreenFinish(std::function<void()> continuation) override;

@@ -3,7 +3,7 @@
 #include <QPointF>
 
 // Distances between points on screen.
-class NSPointGeometry
+class PointGeometry
 {
 public:
     // The Euclidean distance, computed in double precision.

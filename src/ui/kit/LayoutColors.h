@@ -4,11 +4,11 @@
 #include <QVariant>
 
 // Colours given to interface attributes: a colour value, or a palette name.
-namespace XibColors {
+namespace LayoutColors {
 
 // "grey", "darkGrey", "lightGrey", "orange", "white" or a colour; anything else is black.
 QColor colorFromValue(const QVariant& value);
 // The same names plus "blueStat", "lightBlueStat" and "highlightGreyColor" (image views).
 QColor imageColorFromValue(const QVariant& value);
 
-} // namespace XibColors
+} // namespace LayoutColors
