@@ -31,8 +31,8 @@ QString Service::databasePath(const QString& dataFolder)
 std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
 {
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (settings.dataFolder.isEmpty() || !QDir().mkpath(settings.dataFolder)
-        || !QFile::setPermissions(settings.dataFolder, ownerOnly | QFileDevice::ExeOwner)) {
+    if (settings.dataFolder.isEmpty() || !QDir().mkpath(settings.dataFolder) ||
+        !QFile::setPermissions(settings.dataFolder, ownerOnly | QFileDevice::ExeOwner)) {
         *error = QStringLiteral("cannot use the data folder \"%1\"").arg(settings.dataFolder);
         return nullptr;
     }
@@ -54,8 +54,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
         return nullptr;
     service->m_routingClock = std::make_unique<RoutingClock>();
     service->m_http = std::make_unique<HttpServer>(settings.apiCredential);
-    service->m_context.reset(new ServiceContext{*service->m_database, *service->m_keys, *service->m_routingClock,
-                                               service->m_http.get()});
+    service->m_context.reset(
+        new ServiceContext{*service->m_database, *service->m_keys, *service->m_routingClock, service->m_http.get()});
     service->m_http->setTestRoutesEnabled(settings.testRoutes);
     UsersRoutes::registerRoutes(*service->m_http, *service->m_context);
     SupportRoutes::registerRoutes(*service->m_http, *service->m_context);
@@ -99,7 +99,8 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     limits.maximumConnections = m_settings.maximumConnections;
     auto* server = new GuardedTcpServer(limits, m_http.get());
     if (!server->listen(address, port)) {
-        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString());
+        *error =
+            QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString());
         delete server;
         return 0;
     }

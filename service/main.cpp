@@ -27,8 +27,8 @@ int fail(const QString& message)
 // certificate it encrypts credentials with, in the application's user defaults.
 void configureApplication(const QString& baseURL, const QByteArray& certificate)
 {
-    QSettings defaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + QStringLiteral("/Tarvonel/Tarvonel.ini"),
+    QSettings defaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/Tarvonel/Tarvonel.ini"),
                        QSettings::IniFormat);
     defaults.setValue(QStringLiteral("QVServiceURL"), baseURL);
     defaults.setValue(QStringLiteral("QVCredentialsCertificate"), QString::fromLatin1(certificate.toBase64()));
@@ -55,14 +55,15 @@ int main(int argc, char** argv)
     const QCommandLineOption addressOption(QStringLiteral("address"),
                                            QStringLiteral("Loopback address to listen on (default 127.0.0.1)."),
                                            QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (default 8420; 0 picks a free one)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port (default 8420; 0 picks a free one)."),
                                         QStringLiteral("port"), QStringLiteral("8420"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("Create the demo user %1 and its accounts.").arg(Seed::DemoUsername));
-    const QCommandLineOption seedPasswordOption(QStringLiteral("seed-password"),
-                                                QStringLiteral("Password of the demo user (default %1).")
-                                                    .arg(Seed::DefaultDemoPassword),
-                                                QStringLiteral("password"), Seed::DefaultDemoPassword);
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Create the demo user %1 and its accounts.").arg(Seed::DemoUsername));
+    const QCommandLineOption seedPasswordOption(
+        QStringLiteral("seed-password"),
+        QStringLiteral("Password of the demo user (default %1).").arg(Seed::DefaultDemoPassword),
+        QStringLiteral("password"), Seed::DefaultDemoPassword);
     const QCommandLineOption credentialOption(
         QStringLiteral("api-credential"),
         QStringLiteral("API credential the clients send as Basic authorization (default: $TARVONEL_API_CREDENTIAL, "
@@ -70,14 +71,17 @@ int main(int argc, char** argv)
         QStringLiteral("credential"));
     const QCommandLineOption certificateOption(
         QStringLiteral("print-certificate"),
-        QStringLiteral("Print the Base64 of the service's certificate (the application's QVCredentialsCertificate) and exit."));
-    const QCommandLineOption stateOption(QStringLiteral("set-user-state"),
-                                         QStringLiteral("Set the state of a user (1 active, 6 not activated, 7 disabled) "
-                                                        "and exit; the state follows the e-mail address."),
-                                         QStringLiteral("email"));
+        QStringLiteral(
+            "Print the Base64 of the service's certificate (the application's QVCredentialsCertificate) and exit."));
+    const QCommandLineOption stateOption(
+        QStringLiteral("set-user-state"),
+        QStringLiteral("Set the state of a user (1 active, 6 not activated, 7 disabled) "
+                       "and exit; the state follows the e-mail address."),
+        QStringLiteral("email"));
     const QCommandLineOption configureOption(
         QStringLiteral("configure-app"),
-        QStringLiteral("Once listening, set the application's QVServiceURL and QVCredentialsCertificate for this service."));
+        QStringLiteral(
+            "Once listening, set the application's QVServiceURL and QVCredentialsCertificate for this service."));
     const QCommandLineOption testRoutesOption(
         QStringLiteral("test-routes"),
         QStringLiteral("Also answer the routes only tests use (standin/...), which let anyone on this computer "
@@ -113,7 +117,8 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("no user %1").arg(parser.value(stateOption)));
         return 0;
     }
-    if (parser.isSet(seedOption) && !Seed::createDemoData(service->database(), parser.value(seedPasswordOption), &error))
+    if (parser.isSet(seedOption) &&
+        !Seed::createDemoData(service->database(), parser.value(seedPasswordOption), &error))
         return fail(error);
 
     bool validPort = false;
@@ -126,8 +131,8 @@ int main(int argc, char** argv)
         return fail(error);
 
     // Read by the scripts and tests that start the service on a free port.
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']'
-                                                                              : address.toString();
+    const QString host =
+        address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']' : address.toString();
     const QString baseURL = QStringLiteral("http://%1:%2/").arg(host).arg(bound);
     if (parser.isSet(configureOption))
         configureApplication(baseURL, service->keys().certificateDer());

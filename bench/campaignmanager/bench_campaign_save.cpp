@@ -1,6 +1,6 @@
-// Loading a million stored recipients (LoadRecipients), and saving a million new recipients with three fields through the campaign save
-// pipeline, against a plain prepared-statement loop inserting the same rows into the
-// same schema (the same campaign database, the same page cache).
+// Loading a million stored recipients (LoadRecipients), and saving a million new recipients with three fields through
+// the campaign save pipeline, against a plain prepared-statement loop inserting the same rows into the same schema (the
+// same campaign database, the same page cache).
 //
 //   bench_campaignmanager --benchmark_filter=SaveThroughCampaign
 //   bench_campaignmanager --benchmark_filter=PlainStatementLoop
@@ -126,8 +126,8 @@ std::vector<Row> plainRows(qint64 count)
     std::vector<Row> rows;
     rows.reserve(std::size_t(count));
     for (qint64 i = 0; i < count; ++i)
-        rows.push_back({UUIDShort::UUIDShortString().toStdString(), text("user", i), text("domain", i % 97) + ".example",
-                        text("v", i), text("v", i), text("v", i)});
+        rows.push_back({UUIDShort::UUIDShortString().toStdString(), text("user", i),
+                        text("domain", i % 97) + ".example", text("v", i), text("v", i), text("v", i)});
     return rows;
 }
 
@@ -138,9 +138,9 @@ void PlainStatementLoop(benchmark::State& state)
         state.PauseTiming();
         BenchCampaign bench;
         const std::vector<Row> rows = plainRows(count);
-        const std::string sql = "INSERT OR REPLACE INTO Recipient (ID, [Index], State, LocalPart, Domain, ["
-            + bench.fields.at(0).toStdString() + "], [" + bench.fields.at(1).toStdString() + "], ["
-            + bench.fields.at(2).toStdString() + "]) VALUES (?,?,?,?,?,?,?,?)";
+        const std::string sql = "INSERT OR REPLACE INTO Recipient (ID, [Index], State, LocalPart, Domain, [" +
+                                bench.fields.at(0).toStdString() + "], [" + bench.fields.at(1).toStdString() + "], [" +
+                                bench.fields.at(2).toStdString() + "]) VALUES (?,?,?,?,?,?,?,?)";
         const QString path = bench.databasePath();
         bench.campaign.reset();
         bench.index.reset();
@@ -174,8 +174,8 @@ void PlainStatementLoop(benchmark::State& state)
 QStringList recipientColumns(const BenchCampaign& bench)
 {
     return QStringList{QStringLiteral("ID"), QStringLiteral("Index"), QStringLiteral("State"),
-                       QStringLiteral("LocalPart"), QStringLiteral("Domain")}
-        + bench.fields;
+                       QStringLiteral("LocalPart"), QStringLiteral("Domain")} +
+           bench.fields;
 }
 
 QByteArrayView view(const std::string& text)
@@ -304,6 +304,12 @@ BENCHMARK(LoadRecipients)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillise
 BENCHMARK(SaveThroughCampaign)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainStatementLoop)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CompactRecipientLoad)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CompactRecipientStream)->Arg(2000000)->Arg(1000000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CompactRecipientStream)
+    ->Arg(2000000)
+    ->Arg(1000000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

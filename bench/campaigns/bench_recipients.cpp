@@ -51,7 +51,12 @@ struct Campaign
     }
 };
 
-enum class Assignment { None, Normal, Split };
+enum class Assignment
+{
+    None,
+    Normal,
+    Split
+};
 
 void run(benchmark::State& state, Assignment assignment, bool timeLoad)
 {
@@ -90,11 +95,26 @@ void run(benchmark::State& state, Assignment assignment, bool timeLoad)
     state.SetItemsProcessed(state.iterations() * recipients);
 }
 
-void Load(benchmark::State& state) { run(state, Assignment::None, true); }
-void AssignNormal(benchmark::State& state) { run(state, Assignment::Normal, false); }
-void AssignSplit(benchmark::State& state) { run(state, Assignment::Split, false); }
-void LoadAndAssignNormal(benchmark::State& state) { run(state, Assignment::Normal, true); }
-void LoadAndSplit(benchmark::State& state) { run(state, Assignment::Split, true); }
+void Load(benchmark::State& state)
+{
+    run(state, Assignment::None, true);
+}
+void AssignNormal(benchmark::State& state)
+{
+    run(state, Assignment::Normal, false);
+}
+void AssignSplit(benchmark::State& state)
+{
+    run(state, Assignment::Split, false);
+}
+void LoadAndAssignNormal(benchmark::State& state)
+{
+    run(state, Assignment::Normal, true);
+}
+void LoadAndSplit(benchmark::State& state)
+{
+    run(state, Assignment::Split, true);
+}
 
 } // namespace
 

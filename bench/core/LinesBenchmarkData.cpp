@@ -12,27 +12,29 @@ constexpr int kLines = 1000000;
 
 QByteArray contactLine(int row)
 {
-    static const QStringList firstNames{
-        QStringLiteral("Zoé"), QStringLiteral("Françoise"), QStringLiteral("Noël"), QStringLiteral("Hélène"),
-        QStringLiteral("Jérôme"), QStringLiteral("Anaïs"), QStringLiteral("Loïc"), QStringLiteral("Adèle"),
-        QStringLiteral("Maëlle"), QStringLiteral("Bruno"), QStringLiteral("Côme"), QStringLiteral("Inès")};
-    static const QStringList lastNames{
-        QStringLiteral("Müller"), QStringLiteral("Lefèvre"), QStringLiteral("Dupré"), QStringLiteral("Garçon"),
-        QStringLiteral("Béranger"), QStringLiteral("Côté"), QStringLiteral("Martin"), QStringLiteral("Nöel-Bähr"),
-        QStringLiteral("Ménard"), QStringLiteral("Šimek")};
-    static const QStringList cities{
-        QStringLiteral("Besançon"), QStringLiteral("Orléans"), QStringLiteral("Genève"), QStringLiteral("Saint-Étienne"),
-        QStringLiteral("Nîmes"), QStringLiteral("Köln"), QStringLiteral("Paris"), QStringLiteral("Nancy")};
+    static const QStringList firstNames{QStringLiteral("Zoé"),    QStringLiteral("Françoise"), QStringLiteral("Noël"),
+                                        QStringLiteral("Hélène"), QStringLiteral("Jérôme"),    QStringLiteral("Anaïs"),
+                                        QStringLiteral("Loïc"),   QStringLiteral("Adèle"),     QStringLiteral("Maëlle"),
+                                        QStringLiteral("Bruno"),  QStringLiteral("Côme"),      QStringLiteral("Inès")};
+    static const QStringList lastNames{QStringLiteral("Müller"), QStringLiteral("Lefèvre"),   QStringLiteral("Dupré"),
+                                       QStringLiteral("Garçon"), QStringLiteral("Béranger"),  QStringLiteral("Côté"),
+                                       QStringLiteral("Martin"), QStringLiteral("Nöel-Bähr"), QStringLiteral("Ménard"),
+                                       QStringLiteral("Šimek")};
+    static const QStringList cities{QStringLiteral("Besançon"), QStringLiteral("Orléans"),
+                                    QStringLiteral("Genève"),   QStringLiteral("Saint-Étienne"),
+                                    QStringLiteral("Nîmes"),    QStringLiteral("Köln"),
+                                    QStringLiteral("Paris"),    QStringLiteral("Nancy")};
     const QString first = firstNames.at(row % firstNames.size());
     const QString last = lastNames.at((row / 7) % lastNames.size());
     const QString city = cities.at((row / 3) % cities.size());
-    const QString line = QStringLiteral("%1;%2;%3;contact%4@exemple-boîte.fr;%5;2024-%6-%7;Crème brûlée, thé à la menthe\r\n")
-                             .arg(row)
-                             .arg(first, last)
-                             .arg(row)
-                             .arg(city)
-                             .arg(1 + row % 12, 2, 10, QLatin1Char('0'))
-                             .arg(1 + row % 28, 2, 10, QLatin1Char('0'));
+    const QString line =
+        QStringLiteral("%1;%2;%3;contact%4@exemple-boîte.fr;%5;2024-%6-%7;Crème brûlée, thé à la menthe\r\n")
+            .arg(row)
+            .arg(first, last)
+            .arg(row)
+            .arg(city)
+            .arg(1 + row % 12, 2, 10, QLatin1Char('0'))
+            .arg(1 + row % 28, 2, 10, QLatin1Char('0'));
     return line.toLatin1(); // "Š" has no Latin-1 byte and becomes "?", as a real export would
 }
 

@@ -27,13 +27,19 @@ QByteArray changeText()
 {
     QByteArray text;
     text.reserve(kEvents * 80);
-    const char* kinds[] = {"kind=1", "kind=0;trackingid=t1", "kind=1", "kind=0;trackingid=t2", "kind=3",
-                           "kind=21;kindinfo=2", "kind=7;duration=4", "kind=1"};
+    const char* kinds[] = {"kind=1",
+                           "kind=0;trackingid=t1",
+                           "kind=1",
+                           "kind=0;trackingid=t2",
+                           "kind=3",
+                           "kind=21;kindinfo=2",
+                           "kind=7;duration=4",
+                           "kind=1"};
     for (int i = 0; i < kEvents; ++i) {
         const int hour = (i / 50'000) % 24;
-        text += "id=e" + QByteArray::number(i) + ';' + kinds[i % 8] + ";date=20240301T"
-                + QByteArray::number(hour).rightJustified(2, '0') + "1500Z;recipient=r"
-                + QByteArray::number((qint64(i) * 7919) % kRecipients) + '\n';
+        text += "id=e" + QByteArray::number(i) + ';' + kinds[i % 8] + ";date=20240301T" +
+                QByteArray::number(hour).rightJustified(2, '0') + "1500Z;recipient=r" +
+                QByteArray::number((qint64(i) * 7919) % kRecipients) + '\n';
     }
     return text;
 }
@@ -57,9 +63,17 @@ void BM_CampaignConsolidation(benchmark::State& state)
         for (int i = 0; i < kRecipients; ++i) {
             const qint64 id = global->emailIDForEmail(QStringLiteral("r%1@x.fr").arg(i));
             recipients.append({{"RecipientID", QStringLiteral("r%1").arg(i)}, {"EmailID", id}});
-            emails.append({{"EmailID", id}, {"ShortSendID", shortSend}, {"OpenCount", 0}, {"ClickCount", 0},
-                           {"Unsubscribe", false}, {"Bounce", false}, {"Abuse", false}, {"OpenDesktop", false},
-                           {"OpenMobile", false}, {"OpenDurationCount", 0}, {"Test", false}});
+            emails.append({{"EmailID", id},
+                           {"ShortSendID", shortSend},
+                           {"OpenCount", 0},
+                           {"ClickCount", 0},
+                           {"Unsubscribe", false},
+                           {"Bounce", false},
+                           {"Abuse", false},
+                           {"OpenDesktop", false},
+                           {"OpenMobile", false},
+                           {"OpenDurationCount", 0},
+                           {"Test", false}});
         }
         activity.insertOrReplaceRecipients(recipients);
         activity.insertOrReplaceEmails(emails);
@@ -80,10 +94,13 @@ void BM_CampaignConsolidation(benchmark::State& state)
         QFile::remove(database);
         QFile::copy(pristine, database);
         EventsCampaignContainer run(kCampaign, global, {}, {});
-        run.addEventsItem(std::make_shared<EventsItem>(
-            QVariantMap{{"ItemID", "send"}, {"ParentID", kCampaign}, {"ServerID", "srv"}, {"Type", 1},
-                        {"LocalVersion", QVariant()}, {"ServerVersion", 1}},
-            QStringList{changes}));
+        run.addEventsItem(std::make_shared<EventsItem>(QVariantMap{{"ItemID", "send"},
+                                                                   {"ParentID", kCampaign},
+                                                                   {"ServerID", "srv"},
+                                                                   {"Type", 1},
+                                                                   {"LocalVersion", QVariant()},
+                                                                   {"ServerVersion", 1}},
+                                                       QStringList{changes}));
         state.ResumeTiming();
         run.consolidate();
     }

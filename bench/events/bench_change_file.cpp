@@ -7,8 +7,8 @@
 #include "events/ChangeFile.h"
 #include "events/EventsParser.h"
 
-#include "events/ChangeFileFixtures.h"
 #include "ChangeFileSample.h"
+#include "events/ChangeFileFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,8 +73,8 @@ void BM_ChangeFileParseAndRead(benchmark::State& state)
         const EventsList events = EventsParser::parse(text);
         qint64 sum = 0;
         for (const EventsObject& event : events) {
-            sum += event.RecipientEmail().size() + event.TrackingID().size() + event.getOperatingSystemEnum()
-                 + event.getSoftwareOrBrowserEnum() + event.Kind().value_or(0);
+            sum += event.RecipientEmail().size() + event.TrackingID().size() + event.getOperatingSystemEnum() +
+                   event.getSoftwareOrBrowserEnum() + event.Kind().value_or(0);
         }
         benchmark::DoNotOptimize(sum);
     }

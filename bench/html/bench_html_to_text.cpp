@@ -105,10 +105,19 @@ void Depth_HtmlToText(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(HTMLToText::textFromHTML(html, {}));
     state.SetComplexityN(depth);
-    state.counters["per_level_us"] = benchmark::Counter(double(depth),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["per_level_us"] =
+        benchmark::Counter(double(depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
 }
-BENCHMARK(Depth_HtmlToText)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Arg(40)->Arg(60)->Arg(80)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(Depth_HtmlToText)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(40)
+    ->Arg(60)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace

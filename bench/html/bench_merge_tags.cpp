@@ -20,8 +20,7 @@ const QString& tagHeavyMessage()
         const QString field = QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])");
         const QString system = QStringLiteral(
             R"([[{"System":{"Caption":"Date","Date":{"Lenght":0,"Property":"Metadata.SentDate"},"Length":4}}]])");
-        const QString prose = QStringLiteral(
-            "<p style=\"margin:0;font-family:Arial\">Dear customer from ");
+        const QString prose = QStringLiteral("<p style=\"margin:0;font-family:Arial\">Dear customer from ");
         const QString tail = QStringLiteral(", our shop near you has news this week.</p>\n");
         QString text;
         text.reserve(kMessageSize + 1024);
@@ -65,8 +64,8 @@ void MergeTagsTemplate(benchmark::State& state)
 {
     const QString& message = tagHeavyMessage();
     for (auto _ : state) {
-        const QString result = TagTemplate::templateUsingTagBlock(
-            message, [](const TaggablePtr&) { return QStringLiteral("Lyon"); });
+        const QString result =
+            TagTemplate::templateUsingTagBlock(message, [](const TaggablePtr&) { return QStringLiteral("Lyon"); });
         benchmark::DoNotOptimize(result.constData());
     }
 }

@@ -13,7 +13,8 @@ class GeneratedContacts
 {
 public:
     GeneratedContacts(qint64 count, const QStringList& fields)
-        : m_count(count), m_fields(fields)
+        : m_count(count)
+        , m_fields(fields)
     {
     }
 
@@ -35,8 +36,7 @@ public:
 
 private:
     // One text in one allocation, as a reader of a file would make it.
-    template <typename... Args>
-    static QString text(const char* format, Args... args)
+    template <typename... Args> static QString text(const char* format, Args... args)
     {
         char buffer[64];
         const int length = std::snprintf(buffer, sizeof buffer, format, static_cast<long long>(args)...);

@@ -23,9 +23,9 @@ int main(int argc, char** argv)
     const auto blacklist = BlacklistManager::getAllBlacklistMetadataForAccountID(account).value(0);
     EntryTable::MergeCounts counts;
     Error error;
-    if (!blacklist
-        || !BlacklistImport::importFileIntoBlacklist(QString::fromLocal8Bit(argv[2]), blacklist->getID(), account,
-                                                     BlacklistImport::Target::Unsubscribers, &counts, &error)) {
+    if (!blacklist ||
+        !BlacklistImport::importFileIntoBlacklist(QString::fromLocal8Bit(argv[2]), blacklist->getID(), account,
+                                                  BlacklistImport::Target::Unsubscribers, &counts, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description()));
         return 1;
     }

@@ -5,10 +5,10 @@
 //   tarvonel-filtercount count DATA_ROOT        counts (the list made by "make")
 // The filter: City equals "paris", AND Age at least 30, OR the address ends with
 // "@d7.example" (evaluated left to right).
+#include "core/Strings.h"
 #include "lists/ContactFilter.h"
 #include "lists/ListManager.h"
 #include "lists/ListRepository.h"
-#include "core/Strings.h"
 
 #include <QDir>
 

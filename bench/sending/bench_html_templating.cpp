@@ -33,8 +33,8 @@ Message message(int blocks)
                                "</table>\n")
                     .arg(n, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
     }
-    m.html = QStringLiteral("<html><head><style>p { margin: 0; }</style></head><body>") + body
-        + QStringLiteral("</body></html>");
+    m.html = QStringLiteral("<html><head><style>p { margin: 0; }</style></head><body>") + body +
+             QStringLiteral("</body></html>");
     const LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(m.html);
     LibxmlTree::ElementXPaths paths;
     int i = 0;
@@ -48,9 +48,10 @@ Message message(int blocks)
                         {QStringLiteral("XPath"), paths.of(a)}});
     }
     for (int k = 0; k < blocks; ++k)
-        m.objects.append({{QStringLiteral("ID"), QStringLiteral("AAAAAAAAAAAAAAAAAAA%1").arg(k, 3, 10, QLatin1Char('0'))},
-                          {QStringLiteral("URI"), QStringLiteral("photo.jpg")},
-                          {QStringLiteral("StorageType"), 0}});
+        m.objects.append(
+            {{QStringLiteral("ID"), QStringLiteral("AAAAAAAAAAAAAAAAAAA%1").arg(k, 3, 10, QLatin1Char('0'))},
+             {QStringLiteral("URI"), QStringLiteral("photo.jpg")},
+             {QStringLiteral("StorageType"), 0}});
     return m;
 }
 
@@ -67,10 +68,9 @@ void HtmlTemplating(benchmark::State& state)
             templating.templateHtmlContent(m.html, m.links, m.objects, true, true, used, cloud, embedded));
     }
     state.counters["links"] = double(m.links.size());
-    state.counters["per link"] =
-        benchmark::Counter(double(m.links.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per link"] = benchmark::Counter(
+        double(m.links.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(HtmlTemplating)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -54,23 +54,23 @@ QByteArray authorization()
 
 QByteArray signInRequest()
 {
-    const std::optional<QString> token
-        = UserCredentials::createWithUsername(QStringLiteral("demo@tarvonel.example"), QStringLiteral("wrong password"));
+    const std::optional<QString> token =
+        UserCredentials::createWithUsername(QStringLiteral("demo@tarvonel.example"), QStringLiteral("wrong password"));
     if (!token)
         qFatal("no credentials");
-    const QByteArray body
-        = QJsonDocument(QJsonObject{{QStringLiteral("Username"), QStringLiteral("demo@tarvonel.example")},
-                                    {QStringLiteral("Token"), *token}})
-              .toJson(QJsonDocument::Compact);
-    return "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization()
-        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("Username"), QStringLiteral("demo@tarvonel.example")},
+                                  {QStringLiteral("Token"), *token}})
+            .toJson(QJsonDocument::Compact);
+    return "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization() +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 const QByteArray& catalogueRequest()
 {
     static const QByteArray request = "GET /templates/catalogue?email=templates%40tarvonel.example&password=Gx7pLm2qR "
-                                      "HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-        + authorization() + "\r\n";
+                                      "HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                      authorization() + "\r\n";
     return request;
 }
 

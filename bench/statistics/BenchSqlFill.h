@@ -5,8 +5,7 @@
 namespace benchstatistics {
 
 // Runs the statement once per row with the values that `bind` gives, in one transaction.
-template <typename Bind>
-void fill(sqlite3* db, const char* sql, int rows, Bind bind)
+template <typename Bind> void fill(sqlite3* db, const char* sql, int rows, Bind bind)
 {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;

@@ -36,13 +36,23 @@ void generate(const QString& campaignFile)
         global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", kCampaign}, {"DisplayName", "Bench"}}});
         QList<QVariantMap> urls;
         for (int u = 0; u < kUrls; ++u)
-            urls.append({{"UrlID", u}, {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
-                         {"Kind", u < 3 ? 6 + u : 3}, {"DisplayName", ""}});
+            urls.append({{"UrlID", u},
+                         {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
+                         {"Kind", u < 3 ? 6 + u : 3},
+                         {"DisplayName", ""}});
         global.insertUrlIDsBulk(urls);
         const auto totals = [](qint64 recipients, bool test) {
-            return QVariantMap{{"ShortCampaignID", 1}, {"RecipientCount", recipients}, {"SentDate", QDateTime::currentDateTimeUtc()},
-                               {"OpenCount", 0}, {"OpenDistinctCount", 0}, {"ClickCount", 0}, {"ClickDistinctCount", 0},
-                               {"BounceCount", 0}, {"UnsubscribeCount", 0}, {"AbuseCount", 0}, {"Test", test ? 1 : 0}};
+            return QVariantMap{{"ShortCampaignID", 1},
+                               {"RecipientCount", recipients},
+                               {"SentDate", QDateTime::currentDateTimeUtc()},
+                               {"OpenCount", 0},
+                               {"OpenDistinctCount", 0},
+                               {"ClickCount", 0},
+                               {"ClickDistinctCount", 0},
+                               {"BounceCount", 0},
+                               {"UnsubscribeCount", 0},
+                               {"AbuseCount", 0},
+                               {"Test", test ? 1 : 0}};
         };
         global.insertOrReplaceStatCampaignsTotalBulk({totals(kRecipients, false), totals(kTesters, true)});
         ActivityCampaignRepository schema(kCampaign, kAccount); // creates the file and its tables
@@ -50,8 +60,9 @@ void generate(const QString& campaignFile)
     sqlite3* db = nullptr;
     sqlite3_open(campaignFile.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    fill(db, "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Bounce, Abuse, OpenDesktop, OpenMobile, "
-             "Test) VALUES (?,?,?,?,?,?,?,?,?)",
+    fill(db,
+         "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Bounce, Abuse, OpenDesktop, OpenMobile, "
+         "Test) VALUES (?,?,?,?,?,?,?,?,?)",
          kRecipients + kTesters, [](sqlite3_stmt* s, int i) {
              const bool test = i >= kRecipients;
              sqlite3_bind_int64(s, 1, test ? i - kRecipients : i);
@@ -87,9 +98,10 @@ void generate(const QString& campaignFile)
              sqlite3_bind_int(s, 3, 1 + i % 3);
              sqlite3_bind_int(s, 4, i % 1000 == 0);
          });
-    fill(db, "INSERT OR REPLACE INTO Timeframes (Year, Month, Day, Hour, OpenCount, OpenDistinctCount, ClickCount, "
-             "ClickDistinctCount, UnsubscribeCount, UnsubscribeDistinctCount, BounceCount, Test) "
-             "VALUES (2025,3,?,?,?,?,?,?,?,?,?,?)",
+    fill(db,
+         "INSERT OR REPLACE INTO Timeframes (Year, Month, Day, Hour, OpenCount, OpenDistinctCount, ClickCount, "
+         "ClickDistinctCount, UnsubscribeCount, UnsubscribeDistinctCount, BounceCount, Test) "
+         "VALUES (2025,3,?,?,?,?,?,?,?,?,?,?)",
          9 * 24 * 2, [](sqlite3_stmt* s, int i) {
              sqlite3_bind_int(s, 1, 10 + (i / 2) / 24);
              sqlite3_bind_int(s, 2, (i / 2) % 24);
@@ -97,8 +109,9 @@ void generate(const QString& campaignFile)
                  sqlite3_bind_int(s, c, 100 + i + c);
              sqlite3_bind_int(s, 11, i % 2);
          });
-    fill(db, "INSERT OR REPLACE INTO OpenDurations (Kind, OpenDurationCount, OpenDurationDistinctCount, Test) "
-             "VALUES (?,?,?,?)",
+    fill(db,
+         "INSERT OR REPLACE INTO OpenDurations (Kind, OpenDurationCount, OpenDurationDistinctCount, Test) "
+         "VALUES (?,?,?,?)",
          6, [](sqlite3_stmt* s, int i) {
              sqlite3_bind_int(s, 1, i / 2);
              sqlite3_bind_int(s, 2, 1000 * (i + 1));

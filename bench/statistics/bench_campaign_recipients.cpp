@@ -34,11 +34,14 @@ void generate()
         ActivityGlobalRepository global(kAccount);
         QList<QVariantMap> urls, lists;
         for (int u = 0; u < kUrls; ++u)
-            urls.append({{"UrlID", u}, {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
-                         {"Kind", u < 3 ? 18 + u : 3}, {"DisplayName", QStringLiteral("Link %1").arg(u % 7)}});
+            urls.append({{"UrlID", u},
+                         {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
+                         {"Kind", u < 3 ? 18 + u : 3},
+                         {"DisplayName", QStringLiteral("Link %1").arg(u % 7)}});
         global.insertUrlIDsBulk(urls);
         for (int l = 0; l < kLists; ++l)
-            lists.append({{"ShortListID", l}, {"ListID", QStringLiteral("list-%1").arg(l)},
+            lists.append({{"ShortListID", l},
+                          {"ListID", QStringLiteral("list-%1").arg(l)},
                           {"DisplayName", QStringLiteral("List %1").arg(l)}});
         global.insertListIDsBulk(lists);
         ActivityCampaignRepository schema(kCampaign, kAccount); // creates the file and its tables
@@ -70,9 +73,10 @@ void generate()
     sqlite3_open(campaignFile.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     // The campaign's addresses are spread over the account's numbers.
-    fill(db, "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Unsubscribe, Bounce, Abuse, "
-             "OpenDesktop, OpenMobile, ShortGeolocationID, ShortListID, OperatingSystem, SoftwareOrBrowser, Test) "
-             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    fill(db,
+         "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Unsubscribe, Bounce, Abuse, "
+         "OpenDesktop, OpenMobile, ShortGeolocationID, ShortListID, OperatingSystem, SoftwareOrBrowser, Test) "
+         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
          kRecipients + kTesters, [](sqlite3_stmt* s, int i) {
              const bool test = i >= kRecipients;
              const int address = (test ? i - kRecipients : i) * 4;
@@ -96,7 +100,8 @@ void generate()
         sqlite3_bind_text(s, 1, link.constData(), int(link.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 2, i);
     });
-    fill(db, "INSERT INTO Urls (UrlID, Test) VALUES (?,0)", kUrls, [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, i); });
+    fill(db, "INSERT INTO Urls (UrlID, Test) VALUES (?,0)", kUrls,
+         [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, i); });
     fill(db, "INSERT OR REPLACE INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) VALUES (?,?,?,1,0)",
          kClickRows, [](sqlite3_stmt* s, int i) {
              sqlite3_bind_int(s, 1, i % kUrls);

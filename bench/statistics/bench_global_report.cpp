@@ -34,14 +34,15 @@ QString campaignID(int c)
 
 void generateCampaign(int c)
 {
-    const QString file =
-        ActivityGlobalRepository::campaignActivityFolder(kAccount, campaignID(c)) + QStringLiteral("/ActivityCampaign.db");
+    const QString file = ActivityGlobalRepository::campaignActivityFolder(kAccount, campaignID(c)) +
+                         QStringLiteral("/ActivityCampaign.db");
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    fill(db, "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Unsubscribe, Bounce, Abuse, "
-             "OpenDesktop, OpenMobile, ShortGeolocationID, ShortListID, OperatingSystem, SoftwareOrBrowser, Test) "
-             "VALUES (?,1,?,?,?,?,?,?,?,?,?,?,?,0)",
+    fill(db,
+         "INSERT INTO Emails (EmailID, ShortSendID, OpenCount, ClickCount, Unsubscribe, Bounce, Abuse, "
+         "OpenDesktop, OpenMobile, ShortGeolocationID, ShortListID, OperatingSystem, SoftwareOrBrowser, Test) "
+         "VALUES (?,1,?,?,?,?,?,?,?,?,?,?,?,0)",
          kRecipients, [c](sqlite3_stmt* s, int i) {
              sqlite3_bind_int(s, 1, (i * 7 + c * 3001) % kAccountAddresses);
              sqlite3_bind_int(s, 2, i % 3);
@@ -61,16 +62,18 @@ void generateCampaign(int c)
         sqlite3_bind_text(s, 1, link.constData(), int(link.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 2, i);
     });
-    fill(db, "INSERT INTO Urls (UrlID, Test) VALUES (?,0)", kUrls, [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, i); });
+    fill(db, "INSERT INTO Urls (UrlID, Test) VALUES (?,0)", kUrls,
+         [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, i); });
     fill(db, "INSERT OR REPLACE INTO Clicks (UrlID, EmailID, ClickCount, ClickDistinctCount, Test) VALUES (?,?,?,1,0)",
          kClickRows, [c](sqlite3_stmt* s, int i) {
              sqlite3_bind_int(s, 1, i % kUrls);
              sqlite3_bind_int(s, 2, ((i * 5) * 7 + c * 3001) % kAccountAddresses);
              sqlite3_bind_int(s, 3, 1 + i % 3);
          });
-    fill(db, "INSERT OR REPLACE INTO Timeframes (Year, Month, Day, Hour, OpenCount, OpenDistinctCount, ClickCount, "
-             "ClickDistinctCount, UnsubscribeCount, UnsubscribeDistinctCount, BounceCount, Test) "
-             "VALUES (?,?,?,?,?,?,?,?,?,?,?,0)",
+    fill(db,
+         "INSERT OR REPLACE INTO Timeframes (Year, Month, Day, Hour, OpenCount, OpenDistinctCount, ClickCount, "
+         "ClickDistinctCount, UnsubscribeCount, UnsubscribeDistinctCount, BounceCount, Test) "
+         "VALUES (?,?,?,?,?,?,?,?,?,?,?,0)",
          9 * 24, [c](sqlite3_stmt* s, int i) {
              const QDateTime hour = kFirstSend.addDays(c * 2).addSecs(qint64(i) * 3600);
              sqlite3_bind_int(s, 1, hour.date().year());
@@ -89,18 +92,29 @@ void generate()
         ActivityGlobalRepository global(kAccount);
         QList<QVariantMap> campaigns, totals, urls, lists;
         for (int c = 0; c < kCampaigns; ++c) {
-            campaigns.append({{"ShortCampaignID", c + 1}, {"CampaignID", campaignID(c)},
+            campaigns.append({{"ShortCampaignID", c + 1},
+                              {"CampaignID", campaignID(c)},
                               {"DisplayName", QStringLiteral("Campaign %1").arg(c)}});
-            totals.append({{"ShortCampaignID", c + 1}, {"RecipientCount", kRecipients},
-                           {"SentDate", kFirstSend.addDays(c * 2)}, {"OpenCount", 9000}, {"OpenDistinctCount", 6000},
-                           {"ClickCount", 3000}, {"ClickDistinctCount", 2000}, {"BounceCount", 100},
-                           {"UnsubscribeCount", 50}, {"AbuseCount", 5}, {"Test", 0}});
+            totals.append({{"ShortCampaignID", c + 1},
+                           {"RecipientCount", kRecipients},
+                           {"SentDate", kFirstSend.addDays(c * 2)},
+                           {"OpenCount", 9000},
+                           {"OpenDistinctCount", 6000},
+                           {"ClickCount", 3000},
+                           {"ClickDistinctCount", 2000},
+                           {"BounceCount", 100},
+                           {"UnsubscribeCount", 50},
+                           {"AbuseCount", 5},
+                           {"Test", 0}});
         }
         for (int u = 0; u < kUrls; ++u)
-            urls.append({{"UrlID", u}, {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
-                         {"Kind", u < 3 ? 18 + u : 3}, {"DisplayName", QStringLiteral("Link %1").arg(u % 7)}});
+            urls.append({{"UrlID", u},
+                         {"Url", QStringLiteral("https://shop.example/%1").arg(u)},
+                         {"Kind", u < 3 ? 18 + u : 3},
+                         {"DisplayName", QStringLiteral("Link %1").arg(u % 7)}});
         for (int l = 0; l < 10; ++l)
-            lists.append({{"ShortListID", l}, {"ListID", QStringLiteral("list-%1").arg(l)},
+            lists.append({{"ShortListID", l},
+                          {"ListID", QStringLiteral("list-%1").arg(l)},
                           {"DisplayName", QStringLiteral("List %1").arg(l)}});
         global.insertCampaignIDsBulk(campaigns);
         global.insertOrReplaceStatCampaignsTotalBulk(totals);
@@ -159,7 +173,10 @@ void GlobalReportLoads(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const auto lap = [&timer, &seconds](size_t step) { seconds[step] += double(timer.nsecsElapsed()) / 1e9; timer.restart(); };
+        const auto lap = [&timer, &seconds](size_t step) {
+            seconds[step] += double(timer.nsecsElapsed()) / 1e9;
+            timer.restart();
+        };
         manager.loadCampaignsBetweenDate(kFirstSend.addDays(-1), kFirstSend.addDays(kCampaigns * 2 + 10));
         manager.loadHomeScreenData();
         lap(0);

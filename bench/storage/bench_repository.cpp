@@ -323,7 +323,8 @@ void PlainKeyedLookup(benchmark::State& state)
 void PlainKeyedLookupOnQueue(benchmark::State& state)
 {
     world().fillTable();
-    world().repository->databaseQueue()->inDatabase([&](QVDatabase& db) { plainKeyedLookup(state, db.sqliteHandle()); });
+    world().repository->databaseQueue()->inDatabase(
+        [&](QVDatabase& db) { plainKeyedLookup(state, db.sqliteHandle()); });
 }
 
 // Every row of one city (kRows / kCities rows) through the index.

@@ -28,9 +28,9 @@ QString openSSLError()
 bool writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
@@ -56,7 +56,8 @@ EVP_PKEY* readPrivateKey(const QByteArray& pem)
 
 } // namespace
 
-ServiceKeys::ServiceKeys(EVP_PKEY* key) : m_key(key)
+ServiceKeys::ServiceKeys(EVP_PKEY* key)
+    : m_key(key)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_certificate = makeCertificate(now.addDays(-1), now.addYears(10));
@@ -101,8 +102,8 @@ std::unique_ptr<ServiceKeys> ServiceKeys::loadOrCreate(const QString& folder, QS
         return nullptr;
     }
     keys = generate(error);
-    if (!keys || !writeFile(keyFile.fileName(), privateKeyPem(keys->m_key), true, error)
-        || !writeFile(dir.filePath(CertificateFile), keys->m_certificate, false, error))
+    if (!keys || !writeFile(keyFile.fileName(), privateKeyPem(keys->m_key), true, error) ||
+        !writeFile(dir.filePath(CertificateFile), keys->m_certificate, false, error))
         return nullptr;
     return keys;
 }
@@ -122,8 +123,8 @@ QByteArray ServiceKeys::makeCertificate(const QDateTime& notBefore, const QDateT
     ASN1_TIME_set(X509_getm_notBefore(certificate.get()), static_cast<time_t>(notBefore.toSecsSinceEpoch()));
     ASN1_TIME_set(X509_getm_notAfter(certificate.get()), static_cast<time_t>(notAfter.toSecsSinceEpoch()));
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("tarvonel-service"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("tarvonel-service"), -1,
+                               -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     X509_set_pubkey(certificate.get(), m_key);
     if (X509_sign(certificate.get(), m_key, EVP_sha256()) <= 0)
@@ -141,11 +142,11 @@ std::optional<QByteArray> ServiceKeys::decrypt(const QByteArray& block) const
                                                                         &EVP_PKEY_CTX_free);
     QByteArray out(EVP_PKEY_get_size(m_key), Qt::Uninitialized);
     size_t length = static_cast<size_t>(out.size());
-    if (block.size() != out.size() || !context || EVP_PKEY_decrypt_init(context.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0
-        || EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
-                            reinterpret_cast<const unsigned char*>(block.constData()), static_cast<size_t>(block.size()))
-            <= 0) {
+    if (block.size() != out.size() || !context || EVP_PKEY_decrypt_init(context.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0 ||
+        EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                         reinterpret_cast<const unsigned char*>(block.constData()),
+                         static_cast<size_t>(block.size())) <= 0) {
         ERR_clear_error();
         return std::nullopt;
     }

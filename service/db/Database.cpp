@@ -47,7 +47,8 @@ QString Database::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_handle));
 }
 
-Database::Statement::Statement(Database& database, const char* sql) : m_database(database)
+Database::Statement::Statement(Database& database, const char* sql)
+    : m_database(database)
 {
     if (sqlite3_prepare_v2(database.m_handle, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
         qWarning().noquote() << "SQLite:" << database.lastError();
@@ -67,12 +68,13 @@ Database::Statement& Database::Statement::bind(int index, const QVariant& value)
     int result = SQLITE_OK;
     if (value.isNull()) {
         result = sqlite3_bind_null(m_statement, index);
-    } else if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int
-               || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::UInt) {
+    } else if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int ||
+               value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::UInt) {
         result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
     } else {
         const QByteArray utf8 = value.toString().toUtf8();
-        result = sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        result =
+            sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     }
     if (result != SQLITE_OK)
         m_failed = true;

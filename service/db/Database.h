@@ -52,8 +52,7 @@ public:
     };
 
     // BEGIN IMMEDIATE … COMMIT; rolled back when the body answers false.
-    template <typename Body>
-    bool transaction(Body&& body)
+    template <typename Body> bool transaction(Body&& body)
     {
         if (!exec("BEGIN IMMEDIATE"))
             return false;
@@ -65,6 +64,9 @@ public:
     }
 
 private:
-    explicit Database(sqlite3* handle) : m_handle(handle) {}
+    explicit Database(sqlite3* handle)
+        : m_handle(handle)
+    {
+    }
     sqlite3* m_handle;
 };

@@ -19,7 +19,10 @@ constexpr int HeartbeatMs = 25'000;
 } // namespace
 
 EventsHub::EventsHub(HttpServer& server, ServiceContext& context, QObject* parent)
-    : QObject(parent), m_server(server), m_context(context), m_heartbeat(new QTimer(this))
+    : QObject(parent)
+    , m_server(server)
+    , m_context(context)
+    , m_heartbeat(new QTimer(this))
 {
     m_server.setWebSocketVerifier([this](const QHttpServerRequest& request) {
         const ServiceRequest upgrade{request, {}};
@@ -48,8 +51,8 @@ QString EventsHub::authorizedUser(const QString& path, const QString& token, con
 {
     const QStringList segments = path.split(u'/');
     // "", "eventstore", "0", <user id>, "websocket"
-    if (segments.size() != 5 || segments.at(1) != u"eventstore" || segments.at(2) != u"0"
-        || segments.at(4) != u"websocket" || segments.at(3).isEmpty())
+    if (segments.size() != 5 || segments.at(1) != u"eventstore" || segments.at(2) != u"0" ||
+        segments.at(4) != u"websocket" || segments.at(3).isEmpty())
         return QString();
     const QString userId = segments.at(3);
     const std::optional<QString> sessionUser = AccountStore(m_context.database).sessionUserOfAccount(token, accountId);

@@ -20,8 +20,8 @@ QString authorizedAccount(const ServiceRequest& request, ServiceContext& context
     if (!ServiceValues::isIdentifier(request.arguments.value(0)))
         return {};
     const QString accountId = QString::fromUtf8(request.header("accountId"));
-    const std::optional<QString> user = AccountStore(context.database)
-                                            .sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);
+    const std::optional<QString> user =
+        AccountStore(context.database).sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);
     return user && *user == request.arguments.value(0) ? accountId : QString();
 }
 
@@ -83,8 +83,8 @@ ServiceReply push(const ServiceRequest& request, EventsHub& hub)
     if (userId.isEmpty() || (!events.isArray() && !frame.isString()))
         return ServiceReply::error(400, ServiceCode::InvalidRequest,
                                    QStringLiteral("UserID and Events or Frame are required"));
-    const int delivered
-        = events.isArray() ? hub.pushEvents(userId, events.toArray()) : hub.pushFrame(userId, frame.toString());
+    const int delivered =
+        events.isArray() ? hub.pushEvents(userId, events.toArray()) : hub.pushFrame(userId, frame.toString());
     return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("Delivered"), delivered}});
 }
 
@@ -94,8 +94,8 @@ ServiceReply addChanges(const ServiceRequest& request, EventsStore& store)
     const QString account = body.value(QStringLiteral("AccountID")).toString();
     QString error;
     if (body.contains(QStringLiteral("Changes"))) {
-        const std::optional<QJsonObject> versions
-            = store.addChanges(account, body.value(QStringLiteral("Changes")).toObject(), &error);
+        const std::optional<QJsonObject> versions =
+            store.addChanges(account, body.value(QStringLiteral("Changes")).toObject(), &error);
         if (!versions)
             return ServiceReply::error(400, ServiceCode::InvalidRequest, error);
         return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("Versions"), *versions}});

@@ -31,7 +31,11 @@ QString valueText(const QJsonValue& value)
 
 } // namespace
 
-EventsStore::EventsStore(Database& database, EventsHub& hub) : m_database(database), m_hub(hub) {}
+EventsStore::EventsStore(Database& database, EventsHub& hub)
+    : m_database(database)
+    , m_hub(hub)
+{
+}
 
 QString EventsStore::fileName(qint64 version)
 {
@@ -102,8 +106,7 @@ std::optional<QJsonObject> EventsStore::addChanges(const QString& accountId, con
             if (!insert.run())
                 return false;
             versions.insert(it.key(), version);
-            announcement.insert(it.key() + QStringLiteral("/diffs"),
-                                QJsonObject{{QStringLiteral("version"), version}});
+            announcement.insert(it.key() + QStringLiteral("/diffs"), QJsonObject{{QStringLiteral("version"), version}});
         }
         return true;
     });

@@ -33,9 +33,9 @@ bool AccountStore::createAccount(const AccountRow& account)
 
 bool AccountStore::createLicense(const LicenseRow& license)
 {
-    Database::Statement statement(m_database,
-                                  "INSERT INTO licenses (id, license_key, user_id, account_id, credits, is_admin, state, "
-                                  "details, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Database::Statement statement(
+        m_database, "INSERT INTO licenses (id, license_key, user_id, account_id, credits, is_admin, state, "
+                    "details, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     statement.bind(1, license.id)
         .bind(2, license.key)
         .bind(3, license.userId)
@@ -62,8 +62,8 @@ std::optional<AccountRow> AccountStore::account(const QString& id) const
 QList<LicenseRow> AccountStore::licensesWhere(const char* where, const QString& value) const
 {
     const QByteArray sql = QByteArrayLiteral("SELECT id, license_key, user_id, account_id, credits, is_admin, state, "
-                                             "details, created_at FROM licenses ")
-        + where + QByteArrayLiteral(" ORDER BY rowid");
+                                             "details, created_at FROM licenses ") +
+                           where + QByteArrayLiteral(" ORDER BY rowid");
     Database::Statement statement(m_database, sql.constData());
     statement.bind(1, value);
     QList<LicenseRow> licenses;

@@ -13,7 +13,10 @@ class Database;
 class AccountStore
 {
 public:
-    explicit AccountStore(Database& database) : m_database(database) {}
+    explicit AccountStore(Database& database)
+        : m_database(database)
+    {
+    }
 
     bool createAccount(const AccountRow& account);
     bool createLicense(const LicenseRow& license);

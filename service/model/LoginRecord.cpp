@@ -19,20 +19,20 @@ void insertText(QJsonObject& object, const QString& key, const std::optional<QSt
 QJsonObject accountDefaults()
 {
     return {
-        {QStringLiteral("CanInAppPurchased"), false}, {QStringLiteral("CloudSubscriptionKind"), 0},
+        {QStringLiteral("CanInAppPurchased"), false},   {QStringLiteral("CloudSubscriptionKind"), 0},
         {QStringLiteral("CreditsSubscriptionKind"), 0}, {QStringLiteral("DomainCredits"), 0},
-        {QStringLiteral("CloudInvitedUserCount"), 0}, {QStringLiteral("CloudUserCount"), 1},
-        {QStringLiteral("InitialCredits"), 0}, {QStringLiteral("CanUnlockSignature"), false},
-        {QStringLiteral("CloudImgLimit"), 0}, {QStringLiteral("CurrentCurrencyPlacement"), 0},
-        {QStringLiteral("Domains"), QJsonArray()}, {QStringLiteral("InAppShops"), QJsonArray()},
+        {QStringLiteral("CloudInvitedUserCount"), 0},   {QStringLiteral("CloudUserCount"), 1},
+        {QStringLiteral("InitialCredits"), 0},          {QStringLiteral("CanUnlockSignature"), false},
+        {QStringLiteral("CloudImgLimit"), 0},           {QStringLiteral("CurrentCurrencyPlacement"), 0},
+        {QStringLiteral("Domains"), QJsonArray()},      {QStringLiteral("InAppShops"), QJsonArray()},
     };
 }
 
 QJsonObject licenseDefaults()
 {
     return {
-        {QStringLiteral("IsLimited"), false}, {QStringLiteral("CanSendCampaigns"), true},
-        {QStringLiteral("YearCreditsUsed"), 0}, {QStringLiteral("MonthCreditsUsed"), 0},
+        {QStringLiteral("IsLimited"), false},      {QStringLiteral("CanSendCampaigns"), true},
+        {QStringLiteral("YearCreditsUsed"), 0},    {QStringLiteral("MonthCreditsUsed"), 0},
         {QStringLiteral("domains"), QJsonArray()},
     };
 }

@@ -110,30 +110,68 @@ bool createDemoData(Database& database, const QString& password, QString* error)
     }
     AccountStore accounts(database);
     const bool created = database.transaction([&] {
-        const UserRow demo{ServiceValues::newId(), DemoUsername, *hash, QStringLiteral("Claire"),
-                           QStringLiteral("Dubois"), QStringLiteral("FR"), QStringLiteral("+33 1 84 60 12 34"),
-                           QStringLiteral("Atelier Lumière"), QStringLiteral("fr"), 1, {}};
-        const UserRow colleague{ServiceValues::newId(), QStringLiteral("camille.martin@tarvonel.example"), *hash,
-                                QStringLiteral("Camille"), QStringLiteral("Martin"), QStringLiteral("FR"), {}, {},
-                                QStringLiteral("fr"), 1, {}};
-        const AccountRow shop{ServiceValues::newId(), QStringLiteral("Atelier Lumière"), QStringLiteral("EUR"),
+        const UserRow demo{ServiceValues::newId(),
+                           DemoUsername,
+                           *hash,
+                           QStringLiteral("Claire"),
+                           QStringLiteral("Dubois"),
+                           QStringLiteral("FR"),
+                           QStringLiteral("+33 1 84 60 12 34"),
+                           QStringLiteral("Atelier Lumière"),
+                           QStringLiteral("fr"),
+                           1,
+                           {}};
+        const UserRow colleague{ServiceValues::newId(),
+                                QStringLiteral("camille.martin@tarvonel.example"),
+                                *hash,
+                                QStringLiteral("Camille"),
+                                QStringLiteral("Martin"),
+                                QStringLiteral("FR"),
+                                {},
+                                {},
+                                QStringLiteral("fr"),
+                                1,
+                                {}};
+        const AccountRow shop{ServiceValues::newId(),
+                              QStringLiteral("Atelier Lumière"),
+                              QStringLiteral("EUR"),
                               accountDetails(QStringLiteral("compta@atelier-lumiere.example"), 15000, 2,
                                              {sendingDomain(QStringLiteral("news.atelier-lumiere.example"), 1, false)}),
                               {}};
-        const AccountRow events{ServiceValues::newId(), QStringLiteral("Lumière Events"), QStringLiteral("EUR"),
+        const AccountRow events{ServiceValues::newId(),
+                                QStringLiteral("Lumière Events"),
+                                QStringLiteral("EUR"),
                                 accountDetails(QStringLiteral("claire@lumiere-events.example"), 2000, 1,
                                                {sendingDomain(QStringLiteral("mail.lumiere-events.example"), 6, true)}),
                                 {}};
-        return users.create(demo) && users.create(colleague) && accounts.createAccount(shop)
-            && accounts.createAccount(events)
-            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), demo.id, shop.id, 12500,
-                                       true, 1, licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 48210, 3120),
-                                       {}})
-            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), colleague.id, shop.id,
-                                       12500, false, 1,
-                                       licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 0, 0), {}})
-            && accounts.createLicense({ServiceValues::newId(), ServiceValues::newLicenseKey(), demo.id, events.id, 800,
-                                       true, 1, licenseDetails(QStringLiteral("mail.lumiere-events.example"), 1200, 0),
+        return users.create(demo) && users.create(colleague) && accounts.createAccount(shop) &&
+               accounts.createAccount(events) &&
+               accounts.createLicense({ServiceValues::newId(),
+                                       ServiceValues::newLicenseKey(),
+                                       demo.id,
+                                       shop.id,
+                                       12500,
+                                       true,
+                                       1,
+                                       licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 48210, 3120),
+                                       {}}) &&
+               accounts.createLicense({ServiceValues::newId(),
+                                       ServiceValues::newLicenseKey(),
+                                       colleague.id,
+                                       shop.id,
+                                       12500,
+                                       false,
+                                       1,
+                                       licenseDetails(QStringLiteral("news.atelier-lumiere.example"), 0, 0),
+                                       {}}) &&
+               accounts.createLicense({ServiceValues::newId(),
+                                       ServiceValues::newLicenseKey(),
+                                       demo.id,
+                                       events.id,
+                                       800,
+                                       true,
+                                       1,
+                                       licenseDetails(QStringLiteral("mail.lumiere-events.example"), 1200, 0),
                                        {}});
     });
     if (!created)

@@ -108,9 +108,11 @@ std::optional<QString> UserStore::sessionUser(const QString& token) const
 
 bool UserStore::closeSession(const QString& token, const QString& licenseId)
 {
-    Database::Statement statement(m_database,
-                                  "UPDATE sessions SET closed_at = ?1, license_id = ?2 WHERE token = ?3 AND closed_at IS NULL");
-    statement.bind(1, ServiceValues::now()).bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId)).bind(3, tokenDigest(token));
+    Database::Statement statement(
+        m_database, "UPDATE sessions SET closed_at = ?1, license_id = ?2 WHERE token = ?3 AND closed_at IS NULL");
+    statement.bind(1, ServiceValues::now())
+        .bind(2, licenseId.isEmpty() ? QVariant() : QVariant(licenseId))
+        .bind(3, tokenDigest(token));
     return statement.run();
 }
 

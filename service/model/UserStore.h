@@ -12,7 +12,10 @@ class Database;
 class UserStore
 {
 public:
-    explicit UserStore(Database& database) : m_database(database) {}
+    explicit UserStore(Database& database)
+        : m_database(database)
+    {
+    }
 
     std::optional<UserRow> findByUsername(const QString& username) const;
     std::optional<UserRow> findById(const QString& id) const;

@@ -183,8 +183,8 @@ ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
     const QJsonObject entry = entries.at(0).toObject();
     const QString fileName = entry.value(QStringLiteral("id")).toString();
     const QString partId = entry.value(QStringLiteral("partId")).toString();
-    if (entry.value(QStringLiteral("category")).toString() != u"images" || !LogoName.match(fileName).hasMatch()
-        || partId.isEmpty())
+    if (entry.value(QStringLiteral("category")).toString() != u"images" || !LogoName.match(fileName).hasMatch() ||
+        partId.isEmpty())
         return invalid(QStringLiteral("The entry needs \"category\" \"images\", a logo \"id\" and a \"partId\""));
     if (picture.name != partId.toUtf8() || picture.fileName != "ExportLogo.jpeg")
         return invalid(QStringLiteral("The image part is named after \"partId\", file name \"ExportLogo.jpeg\""));
@@ -224,7 +224,8 @@ ServiceReply scriptFailures(const ServiceRequest& request, ServiceContext& conte
     if (kind != u"report" && kind != u"image")
         return invalid(QStringLiteral("Failures are scripted for \"report\" or \"image\""));
     const int count = request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("count")).toInt();
-    Database::Statement upsert(context.database, "INSERT OR REPLACE INTO standin_failures (kind, remaining) VALUES (?, ?)");
+    Database::Statement upsert(context.database,
+                               "INSERT OR REPLACE INTO standin_failures (kind, remaining) VALUES (?, ?)");
     upsert.bind(1, kind).bind(2, count);
     if (!upsert.run())
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot script the failures"));

@@ -142,7 +142,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
             return refused(QStringLiteral("The send %1 has no kind").arg(sendId));
         const QStringList problems = SendDocumentCheck::problemsOfSend(send, uploadedNames);
         if (!problems.isEmpty())
-            return refused(QStringLiteral("The send %1 is refused: %2").arg(sendId, problems.join(QStringLiteral("; "))));
+            return refused(
+                QStringLiteral("The send %1 is refused: %2").arg(sendId, problems.join(QStringLiteral("; "))));
         const QString recipientsName = QStringLiteral("recipients-%1").arg(sendId);
         if (named.contains(recipientsName))
             return refused(QStringLiteral("The send %1 comes twice").arg(sendId));

@@ -18,16 +18,19 @@ QStringList names(const QJsonObject& send, const char* key)
 
 QString contentOf(const QJsonObject& send, const char* version)
 {
-    return send.value(QStringLiteral("body")).toObject().value(QLatin1String(version)).toObject()
-        .value(QStringLiteral("content")).toString();
+    return send.value(QStringLiteral("body"))
+        .toObject()
+        .value(QLatin1String(version))
+        .toObject()
+        .value(QStringLiteral("content"))
+        .toString();
 }
 
 // The link identifiers of a version, with the problems of its list.
 QSet<QString> linkIDs(const QJsonObject& send, const char* version, QStringList& problems)
 {
     QSet<QString> ids;
-    const QJsonObject content =
-        send.value(QStringLiteral("body")).toObject().value(QLatin1String(version)).toObject();
+    const QJsonObject content = send.value(QStringLiteral("body")).toObject().value(QLatin1String(version)).toObject();
     for (const QJsonValue& entry : content.value(QStringLiteral("urls")).toArray()) {
         const QString id = entry.toObject().value(QStringLiteral("id")).toString();
         if (id.isEmpty())
@@ -54,7 +57,7 @@ void checkPlaceholders(const QString& where, const QString& text, const Known& k
     static const QRegularExpression field(
         QRegularExpression::anchoredPattern(QStringLiteral("recipient\\.[A-Za-z0-9_\\-]+")));
     static const QSet<QString> fixed = {
-        QStringLiteral("recipient.email"),          QStringLiteral("tracking.webcopy"),
+        QStringLiteral("recipient.email"),           QStringLiteral("tracking.webcopy"),
         QStringLiteral("tracking.unsubscribe.real"), QStringLiteral("tracking.unsubscribe.show"),
         QStringLiteral("tracking.unsubscribe.user"), QStringLiteral("tracking.open"),
         QStringLiteral("tracking.techno"),
@@ -83,9 +86,9 @@ QString expectedChecksum(const QJsonObject& send)
 {
     const QString separator = QStringLiteral("|\u00A4|");
     const QJsonValue size = send.value(QStringLiteral("bodySize"));
-    const QString text = send.value(QStringLiteral("subject")).toString() + separator + contentOf(send, "html")
-        + separator + contentOf(send, "text") + separator
-        + (size.isDouble() ? QString::number(qint64(size.toDouble())) : QString());
+    const QString text = send.value(QStringLiteral("subject")).toString() + separator + contentOf(send, "html") +
+                         separator + contentOf(send, "text") + separator +
+                         (size.isDouble() ? QString::number(qint64(size.toDouble())) : QString());
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 

@@ -103,7 +103,12 @@ public:
     qint64 idleMs() const { return isIdle() ? m_idleSince.elapsed() : -1; }
 
 private:
-    enum class State { Headers, Body, Done };
+    enum class State
+    {
+        Headers,
+        Body,
+        Done
+    };
 
     void becomeIdle(int timeoutMs)
     {
@@ -285,7 +290,9 @@ private:
     bool m_awaitingAnswer = false;
 };
 
-GuardedTcpServer::GuardedTcpServer(Limits limits, QObject* parent) : QTcpServer(parent), m_limits(limits)
+GuardedTcpServer::GuardedTcpServer(Limits limits, QObject* parent)
+    : QTcpServer(parent)
+    , m_limits(limits)
 {
     // A burst of connections is taken from the kernel at once and held to the cap here,
     // rather than left half-open in a short kernel queue.

@@ -13,21 +13,36 @@ constexpr char CloseProperty[] = "tarvonel.closeAfterReply";
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return QByteArrayLiteral("OK");
-    case 201: return QByteArrayLiteral("Created");
-    case 204: return QByteArrayLiteral("No Content");
-    case 400: return QByteArrayLiteral("Bad Request");
-    case 401: return QByteArrayLiteral("Unauthorized");
-    case 403: return QByteArrayLiteral("Forbidden");
-    case 404: return QByteArrayLiteral("Not Found");
-    case 405: return QByteArrayLiteral("Method Not Allowed");
-    case 409: return QByteArrayLiteral("Conflict");
-    case 413: return QByteArrayLiteral("Payload Too Large");
-    case 422: return QByteArrayLiteral("Unprocessable Entity");
-    case 429: return QByteArrayLiteral("Too Many Requests");
-    case 500: return QByteArrayLiteral("Internal Server Error");
-    case 503: return QByteArrayLiteral("Service Unavailable");
-    default: return QByteArrayLiteral("Status");
+    case 200:
+        return QByteArrayLiteral("OK");
+    case 201:
+        return QByteArrayLiteral("Created");
+    case 204:
+        return QByteArrayLiteral("No Content");
+    case 400:
+        return QByteArrayLiteral("Bad Request");
+    case 401:
+        return QByteArrayLiteral("Unauthorized");
+    case 403:
+        return QByteArrayLiteral("Forbidden");
+    case 404:
+        return QByteArrayLiteral("Not Found");
+    case 405:
+        return QByteArrayLiteral("Method Not Allowed");
+    case 409:
+        return QByteArrayLiteral("Conflict");
+    case 413:
+        return QByteArrayLiteral("Payload Too Large");
+    case 422:
+        return QByteArrayLiteral("Unprocessable Entity");
+    case 429:
+        return QByteArrayLiteral("Too Many Requests");
+    case 500:
+        return QByteArrayLiteral("Internal Server Error");
+    case 503:
+        return QByteArrayLiteral("Service Unavailable");
+    default:
+        return QByteArrayLiteral("Status");
     }
 }
 
@@ -40,10 +55,10 @@ void write(QTcpSocket* socket, const ServiceReply& reply)
     const RequestShape shape = requestShape(socket);
     const bool raw = !reply.contentType.isEmpty();
     const QByteArray body = raw ? reply.data : reply.body.toJson(QJsonDocument::Compact);
-    QByteArray head = (shape.http10 ? QByteArrayLiteral("HTTP/1.0 ") : QByteArrayLiteral("HTTP/1.1 "))
-        + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\nContent-Type: "
-        + (raw ? reply.contentType : QByteArrayLiteral("application/json")) + "\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n";
+    QByteArray head = (shape.http10 ? QByteArrayLiteral("HTTP/1.0 ") : QByteArrayLiteral("HTTP/1.1 ")) +
+                      QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
+                      "\r\nContent-Type: " + (raw ? reply.contentType : QByteArrayLiteral("application/json")) +
+                      "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (shape.closeAfterReply)
         head += "Connection: close\r\n";
     socket->write(head + "\r\n" + body);

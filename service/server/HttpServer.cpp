@@ -53,15 +53,16 @@ const char* methodName(QHttpServerRequest::Method method)
 
 bool isWebSocketUpgrade(const QHttpServerRequest& request)
 {
-    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
+    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) ==
+           0;
 }
 
 } // namespace
 
 HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
     : QAbstractHttpServer(parent)
-    , m_expectedAuthorization(QByteArrayLiteral("Basic ")
-                              + QStringLiteral("%1:%1").arg(apiCredential).toUtf8().toBase64())
+    , m_expectedAuthorization(QByteArrayLiteral("Basic ") +
+                              QStringLiteral("%1:%1").arg(apiCredential).toUtf8().toBase64())
 {
 }
 
@@ -85,10 +86,9 @@ void HttpServer::addAnyRoute(Route route)
 bool HttpServer::isAuthorized(const ServiceRequest& request) const
 {
     const QByteArray given = request.header("Authorization").trimmed();
-    return given.size() == m_expectedAuthorization.size()
-        && CRYPTO_memcmp(given.constData(), m_expectedAuthorization.constData(),
-                         static_cast<size_t>(given.size()))
-        == 0;
+    return given.size() == m_expectedAuthorization.size() &&
+           CRYPTO_memcmp(given.constData(), m_expectedAuthorization.constData(), static_cast<size_t>(given.size())) ==
+               0;
 }
 
 std::optional<ServiceReply> HttpServer::dispatch(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -109,10 +109,11 @@ std::optional<ServiceReply> HttpServer::dispatch(const QHttpServerRequest& reque
             return route.handler(serviceRequest);
         const QByteArray method = methodName(request.method());
         const QString path = request.url().path();
-        route.deferred(serviceRequest, [socket = QPointer<QTcpSocket>(socket), method, path](const ServiceReply& reply) {
-            qInfo().noquote() << method << path << "->" << reply.status;
-            HttpReplyWriter::write(socket, reply);
-        });
+        route.deferred(serviceRequest,
+                       [socket = QPointer<QTcpSocket>(socket), method, path](const ServiceReply& reply) {
+                           qInfo().noquote() << method << path << "->" << reply.status;
+                           HttpReplyWriter::write(socket, reply);
+                       });
         return std::nullopt;
     }
     if (pathKnown)
@@ -141,7 +142,8 @@ void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* s
 {
     if (isWebSocketUpgrade(request)) {
         qInfo().noquote() << "WEBSOCKET" << request.url().path() << "-> 401";
-        const ServiceReply reply = ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
+        const ServiceReply reply =
+            ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
         makeResponder(request, socket).write(reply.body, QHttpServerResponder::StatusCode::Unauthorized);
         // Nothing follows a refused handshake on its connection.
         socket->disconnectFromHost();

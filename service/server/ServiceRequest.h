@@ -32,7 +32,10 @@ struct ServiceReply
     QByteArray data;
     QByteArray contentType;
 
-    static ServiceReply json(const QJsonObject& object, int status = 200) { return {status, QJsonDocument(object), {}, {}}; }
+    static ServiceReply json(const QJsonObject& object, int status = 200)
+    {
+        return {status, QJsonDocument(object), {}, {}};
+    }
     static ServiceReply bytes(const QByteArray& data, const QByteArray& contentType, int status = 200)
     {
         return {status, QJsonDocument(), data, contentType};

@@ -42,7 +42,12 @@ QString sha256(const QByteArray& bytes)
 // inflates to more is refused, however small it is compressed.
 constexpr qsizetype MaximumInflatedBytes = 8 * 1024 * 1024;
 
-enum class Inflated { Whole, NotZlib, TooLarge };
+enum class Inflated
+{
+    Whole,
+    NotZlib,
+    TooLarge
+};
 
 // A zlib stream (RFC 1950) inflated a block at a time, stopping once it would pass
 // MaximumInflatedBytes.
@@ -79,7 +84,9 @@ Inflated inflate(const QByteArray& stream, QByteArray* out)
 
 QString newReference()
 {
-    return QStringLiteral("S%1").arg(QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFull, 12, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("S%1")
+        .arg(QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFull, 12, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 } // namespace
@@ -95,13 +102,16 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
 {
     const std::optional<QByteArray> boundary = MultipartForm::boundaryOf(request.header("Content-Type"));
     if (!boundary)
-        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("A multipart/form-data body is expected"));
+        return ServiceReply::error(400, ServiceCode::InvalidRequest,
+                                   QStringLiteral("A multipart/form-data body is expected"));
     const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(request.http.body(), *boundary);
     if (!parts)
-        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("The multipart body is not well formed"));
+        return ServiceReply::error(400, ServiceCode::InvalidRequest,
+                                   QStringLiteral("The multipart body is not well formed"));
     for (const MultipartForm::Part& part : *parts) {
         if (part.name != "myfile" || part.fileName.isEmpty())
-            return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Only \"myfile\" file parts are accepted"));
+            return ServiceReply::error(400, ServiceCode::InvalidRequest,
+                                       QStringLiteral("Only \"myfile\" file parts are accepted"));
     }
 
     // Inflated before anything is stored, so that a refused upload leaves nothing.
@@ -129,10 +139,10 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
         for (const MultipartForm::Part& part : *parts) {
             const std::optional<QByteArray>& content = inflated.at(position);
             const bool archive = part.fileName.endsWith(".zip");
-            Database::Statement insert(context.database,
-                                       "INSERT INTO support_uploads (reference, position, field, file_name, content_type, "
-                                       "size, sha256, inflated_size, inflated_sha256, created_at) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            Database::Statement insert(
+                context.database, "INSERT INTO support_uploads (reference, position, field, file_name, content_type, "
+                                  "size, sha256, inflated_size, inflated_sha256, created_at) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, reference)
                 .bind(2, position++)
                 .bind(3, QString::fromUtf8(part.name))

@@ -23,8 +23,8 @@ bool sameSecret(const QString& given, const QString& expected)
 bool isAccountOf(const ServiceRequest& request, const Account& account)
 {
     const QUrlQuery query(request.http.url());
-    return sameSecret(query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), account.email)
-        && sameSecret(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), account.password);
+    return sameSecret(query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), account.email) &&
+           sameSecret(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), account.password);
 }
 
 ServiceReply refused()

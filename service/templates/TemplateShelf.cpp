@@ -30,10 +30,10 @@ QString imageFileName(const QJsonObject& entry)
 QString message(const QString& skeleton, const QJsonObject& entry)
 {
     const QJsonObject colours = entry.value(QStringLiteral("colours")).toObject();
-    const QString link = QStringLiteral("[[{¤link¤:{¤IsFollowed¤:¤true¤,¤URL¤:¤https://www.example.com/¤,¤ID¤:¤%1¤,"
-                                        "¤Type¤:¤¤,¤Length¤:0,¤Caption¤:¤%2¤}}]]")
-                             .arg(entry.value(QStringLiteral("linkId")).toString(),
-                                  entry.value(QStringLiteral("button")).toString());
+    const QString link =
+        QStringLiteral("[[{¤link¤:{¤IsFollowed¤:¤true¤,¤URL¤:¤https://www.example.com/¤,¤ID¤:¤%1¤,"
+                       "¤Type¤:¤¤,¤Length¤:0,¤Caption¤:¤%2¤}}]]")
+            .arg(entry.value(QStringLiteral("linkId")).toString(), entry.value(QStringLiteral("button")).toString());
     QString html = skeleton;
     for (const char* key : {"title", "intro", "button"})
         html.replace(QStringLiteral("{{%1}}").arg(QLatin1String(key)), entry.value(QLatin1String(key)).toString());
@@ -70,11 +70,16 @@ QByteArray templateDatabase(const QJsonObject& entry, QString* error)
             "MainContainerBorder, ModulesBackground, ModulesBorder, ButtonsBackground, ButtonsBorder, Links, "
             "TextModules, TextTerms, TextButtons) VALUES (?1, 0, 1, 1, 1, 0, 1, 600, 1, 10, 0, 0, 22, 1, 1, 0, 0, "
             "?2, ?3, ?3, ?3, ?3, ?4, ?4, ?4, ?5, ?5, '#FFFFFF')");
-        content.bind(1, contentId).bind(2, colour("page")).bind(3, colour("paper")).bind(4, colour("accent"))
+        content.bind(1, contentId)
+            .bind(2, colour("page"))
+            .bind(3, colour("paper"))
+            .bind(4, colour("accent"))
             .bind(5, colour("text"));
         Database::Statement image(*database, "INSERT INTO Image (ID, Updated, UpdatedOriginal, UpdatedModified, "
                                              "Filename, TemplateContent_ID) VALUES (?1, 1, 1, 1, ?2, ?3)");
-        image.bind(1, entry.value(QStringLiteral("imageId")).toString()).bind(2, imageFileName(entry)).bind(3, contentId);
+        image.bind(1, entry.value(QStringLiteral("imageId")).toString())
+            .bind(2, imageFileName(entry))
+            .bind(3, contentId);
         if (!version.run() || !content.run() || !image.run()) {
             *error = database->lastError();
             return {};
@@ -97,7 +102,8 @@ std::unique_ptr<TemplateShelf> TemplateShelf::build(QString* error)
     const QString skeleton = QString::fromUtf8(resource(QStringLiteral("message.html"), error));
     if (catalogue.isEmpty() || skeleton.isEmpty())
         return nullptr;
-    for (const QJsonValue& value : QJsonDocument::fromJson(catalogue).object().value(QStringLiteral("templates")).toArray()) {
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(catalogue).object().value(QStringLiteral("templates")).toArray()) {
         Item item;
         item.entry = value.toObject();
         item.id = item.entry.value(QStringLiteral("id")).toString();
@@ -109,16 +115,16 @@ std::unique_ptr<TemplateShelf> TemplateShelf::build(QString* error)
             return nullptr;
         const QString top = item.id + u'/';
         const QString image = imageFileName(item.entry);
-        item.archive = ZipWriter::archive(
-            {{top, {}},
-             {top + QStringLiteral("Template.db"), database},
-             {top + QStringLiteral("Content.html"), message(skeleton, item.entry).toUtf8()},
-             {top + image, banner},
-             {top + QStringLiteral("OriginalImages/"), {}},
-             {top + QStringLiteral("OriginalImages/") + image, banner},
-             {top + QStringLiteral("ModifiedImages/"), {}},
-             {top + QStringLiteral("ModifiedImages/") + image, banner}},
-            error);
+        item.archive =
+            ZipWriter::archive({{top, {}},
+                                {top + QStringLiteral("Template.db"), database},
+                                {top + QStringLiteral("Content.html"), message(skeleton, item.entry).toUtf8()},
+                                {top + image, banner},
+                                {top + QStringLiteral("OriginalImages/"), {}},
+                                {top + QStringLiteral("OriginalImages/") + image, banner},
+                                {top + QStringLiteral("ModifiedImages/"), {}},
+                                {top + QStringLiteral("ModifiedImages/") + image, banner}},
+                               error);
         if (item.archive.isEmpty())
             return nullptr;
         shelf->m_items.append(item);
@@ -147,7 +153,8 @@ QByteArray TemplateShelf::catalogueXML(const QString& base) const
         const QJsonObject& entry = item.entry;
         writer.writeStartElement(QStringLiteral("template"));
         writer.writeAttribute(QStringLiteral("id"), item.id);
-        writer.writeAttribute(QStringLiteral("category"), QString::number(entry.value(QStringLiteral("category")).toInt()));
+        writer.writeAttribute(QStringLiteral("category"),
+                              QString::number(entry.value(QStringLiteral("category")).toInt()));
         writer.writeAttribute(QStringLiteral("kind"), entry.value(QStringLiteral("kind")).toString());
         writer.writeAttribute(QStringLiteral("date"), entry.value(QStringLiteral("date")).toString());
         writer.writeAttribute(QStringLiteral("update"), entry.value(QStringLiteral("update")).toString());
@@ -158,8 +165,9 @@ QByteArray TemplateShelf::catalogueXML(const QString& base) const
             writer.writeAttribute(QStringLiteral("value"), it.value().toString());
         }
         const QString folder = base + QStringLiteral("templates/") + item.id + u'/';
-        for (const auto& [name, file] : {std::pair{"snapshot", "snapshot.png"}, std::pair{"screenshot", "screenshot.png"},
-                                         std::pair{"Blocksmith", "archive.zip"}, std::pair{"details", "details"}}) {
+        for (const auto& [name, file] :
+             {std::pair{"snapshot", "snapshot.png"}, std::pair{"screenshot", "screenshot.png"},
+              std::pair{"Blocksmith", "archive.zip"}, std::pair{"details", "details"}}) {
             writer.writeEmptyElement(QStringLiteral("url"));
             writer.writeAttribute(QStringLiteral("name"), QLatin1String(name));
             writer.writeAttribute(QStringLiteral("value"), folder + QLatin1String(file));

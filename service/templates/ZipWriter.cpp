@@ -33,14 +33,13 @@ QByteArray archive(const QList<Entry>& entries, QString* error)
         const uLong madeBy = (3u << 8) | 20u;
         const QByteArray name = entry.name.toUtf8();
         if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                    0, madeBy, 1 << 11, 0)
-            != ZIP_OK) {
+                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    madeBy, 1 << 11, 0) != ZIP_OK) {
             written = false;
             break;
         }
-        if (!entry.data.isEmpty()
-            && zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) != ZIP_OK)
+        if (!entry.data.isEmpty() &&
+            zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) != ZIP_OK)
             written = false;
         zipCloseFileInZip(zip);
         if (!written)

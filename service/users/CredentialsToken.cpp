@@ -7,8 +7,8 @@
 
 std::optional<CredentialsToken> CredentialsToken::read(const QString& token, const ServiceKeys& keys)
 {
-    const QByteArray::FromBase64Result block
-        = QByteArray::fromBase64Encoding(token.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result block =
+        QByteArray::fromBase64Encoding(token.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!block)
         return std::nullopt;
     const std::optional<QByteArray> plain = keys.decrypt(*block);

@@ -20,14 +20,13 @@ void login(const ServiceRequest& request, ServiceContext& context, ReplySink rep
     const QString username = body ? body->value(QStringLiteral("Username")).toString().trimmed() : QString();
     const QString token = body ? body->value(QStringLiteral("Token")).toString() : QString();
     if (username.isEmpty() || token.isEmpty())
-        return reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Username and Token are required")));
+        return reply(
+            ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Username and Token are required")));
 
     const std::optional<UserRow> user = UserStore(context.database).findByUsername(username);
     const UserStore::SessionDevice device{
-        body->value(QStringLiteral("DeviceName")).toString(),
-        body->value(QStringLiteral("DeviceType")).toInt(),
-        body->value(QStringLiteral("Version")).toString(),
-        body->value(QStringLiteral("Language")).toString(),
+        body->value(QStringLiteral("DeviceName")).toString(), body->value(QStringLiteral("DeviceType")).toInt(),
+        body->value(QStringLiteral("Version")).toString(),    body->value(QStringLiteral("Language")).toString(),
         body->value(QStringLiteral("Soft")).toString(),
     };
     // An unknown user's password is checked too, against a dummy hash, so that the time
@@ -47,12 +46,14 @@ void login(const ServiceRequest& request, ServiceContext& context, ReplySink rep
         const bool passwordMatches = PasswordHash::verify(credentials->password, hash);
         return [=, &context] {
             if (!user || !sameName || !passwordMatches)
-                return reply(ServiceReply::error(401, ServiceCode::BadAccount, QStringLiteral("Bad user name or password")));
+                return reply(
+                    ServiceReply::error(401, ServiceCode::BadAccount, QStringLiteral("Bad user name or password")));
             if (user->state != ServiceCode::ActiveUser)
                 return reply(ServiceReply::error(403, user->state, QStringLiteral("Inactive account")));
             const std::optional<QString> session = UserStore(context.database).openSession(user->id, device);
             if (!session)
-                return reply(ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot open a session")));
+                return reply(
+                    ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot open a session")));
             reply(ServiceReply::json(LoginRecord::build(context.database, *user, *session)));
         };
     });

@@ -21,10 +21,8 @@ ServiceReply logout(const ServiceRequest& request, ServiceContext& context)
     if (!sessionUser || *sessionUser != userId)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     const UserStore::SessionDevice device{
-        body->value(QStringLiteral("DeviceName")).toString(),
-        body->value(QStringLiteral("DeviceType")).toInt(),
-        body->value(QStringLiteral("Version")).toString(),
-        body->value(QStringLiteral("Language")).toString(),
+        body->value(QStringLiteral("DeviceName")).toString(), body->value(QStringLiteral("DeviceType")).toInt(),
+        body->value(QStringLiteral("Version")).toString(),    body->value(QStringLiteral("Language")).toString(),
         body->value(QStringLiteral("Soft")).toString(),
     };
     if (!users.closeSession(token, body->value(QStringLiteral("LicenseID")).toString(), device))

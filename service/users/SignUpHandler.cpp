@@ -16,8 +16,9 @@ namespace {
 std::optional<QString> optionalText(const QJsonObject& body, const char* key)
 {
     const QJsonValue value = body.value(QLatin1String(key));
-    return value.isString() && !value.toString().trimmed().isEmpty() ? std::optional<QString>(value.toString().trimmed())
-                                                                     : std::nullopt;
+    return value.isString() && !value.toString().trimmed().isEmpty()
+               ? std::optional<QString>(value.toString().trimmed())
+               : std::nullopt;
 }
 
 QString currencyOf(const std::optional<QString>& country)
@@ -55,13 +56,15 @@ ServiceReply createUser(ServiceContext& context, const QString& username, const 
     user.state = ServiceCode::ActiveUser;
 
     // A new user starts with an account of his own and a few credits to try it.
-    const QString displayName = QStringList{user.firstname.value_or(QString()), user.lastname.value_or(QString())}
-                                    .join(u' ')
-                                    .trimmed();
-    const AccountRow account{ServiceValues::newId(), displayName.isEmpty() ? username : displayName,
-                             currencyOf(user.country), QJsonObject{{QStringLiteral("InitialCredits"), 250}}, {}};
-    const LicenseRow license{ServiceValues::newId(), ServiceValues::newLicenseKey(), user.id, account.id, 250, true, 1,
-                             QJsonObject{}, {}};
+    const QString displayName =
+        QStringList{user.firstname.value_or(QString()), user.lastname.value_or(QString())}.join(u' ').trimmed();
+    const AccountRow account{ServiceValues::newId(),
+                             displayName.isEmpty() ? username : displayName,
+                             currencyOf(user.country),
+                             QJsonObject{{QStringLiteral("InitialCredits"), 250}},
+                             {}};
+    const LicenseRow license{
+        ServiceValues::newId(), ServiceValues::newLicenseKey(), user.id, account.id, 250, true, 1, QJsonObject{}, {}};
     AccountStore accounts(context.database);
     const bool created = context.database.transaction(
         [&] { return users.create(user) && accounts.createAccount(account) && accounts.createLicense(license); });
@@ -69,7 +72,6 @@ ServiceReply createUser(ServiceContext& context, const QString& username, const 
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot create the user"));
     return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("ID"), user.id}});
 }
-
 
 } // namespace
 
@@ -81,12 +83,13 @@ void signUp(const ServiceRequest& request, ServiceContext& context, ReplySink re
 {
     const std::optional<QJsonObject> body = request.jsonObject();
     if (!body)
-        return reply(ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("A JSON object is required")));
+        return reply(
+            ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("A JSON object is required")));
     const QString username = optionalText(*body, "Username").value_or(QString());
-    const std::optional<CredentialsToken> credentials
-        = CredentialsToken::read(body->value(QStringLiteral("Token")).toString(), context.keys);
-    if (!username.contains(u'@') || !credentials || credentials->password.isEmpty()
-        || credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0)
+    const std::optional<CredentialsToken> credentials =
+        CredentialsToken::read(body->value(QStringLiteral("Token")).toString(), context.keys);
+    if (!username.contains(u'@') || !credentials || credentials->password.isEmpty() ||
+        credentials->username.trimmed().compare(username, Qt::CaseInsensitive) != 0)
         return reply(ServiceReply::error(400, ServiceCode::InvalidRequest,
                                          QStringLiteral("An e-mail address and readable credentials are required")));
 
@@ -99,6 +102,5 @@ void signUp(const ServiceRequest& request, ServiceContext& context, ReplySink re
         return [=, &context] { reply(createUser(context, username, hash, details)); };
     });
 }
-
 
 } // namespace UsersRoutes

@@ -40,8 +40,7 @@ const JSONModel::KeyTable& keys()
     return table;
 }
 
-template <typename Visitor, typename Self>
-void fields(Visitor& v, Self& a)
+template <typename Visitor, typename Self> void fields(Visitor& v, Self& a)
 {
     v.requiredText(QStringLiteral("uid"), a.uid);
     v.requiredText(QStringLiteral("currentCurrency"), a.currentCurrency);

@@ -44,8 +44,8 @@ bool verifyPassword(const QString& password, const QString& hash)
     if (!computed)
         return false;
     const QByteArray actual = computed->toLatin1();
-    return actual.size() == expected.size()
-        && CRYPTO_memcmp(actual.constData(), expected.constData(), static_cast<size_t>(actual.size())) == 0;
+    return actual.size() == expected.size() &&
+           CRYPTO_memcmp(actual.constData(), expected.constData(), static_cast<size_t>(actual.size())) == 0;
 }
 
 } // namespace BCrypt

@@ -54,8 +54,7 @@ const JSONModel::KeyTable& keys()
     return table;
 }
 
-template <typename Visitor, typename Self>
-void fields(Visitor& v, Self& l)
+template <typename Visitor, typename Self> void fields(Visitor& v, Self& l)
 {
     v.requiredText(QStringLiteral("uid"), l.uid);
     v.text(QStringLiteral("key"), l.key);

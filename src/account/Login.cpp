@@ -29,8 +29,7 @@ const JSONModel::KeyTable& keys()
     return table;
 }
 
-template <typename Visitor, typename Self>
-void fields(Visitor& v, Self& l)
+template <typename Visitor, typename Self> void fields(Visitor& v, Self& l)
 {
     v.requiredText(QStringLiteral("uid"), l.uid);
     v.text(QStringLiteral("token"), l.token);

@@ -5,7 +5,10 @@
 #include "core/Error.h"
 #include "core/Log.h"
 
-RSA::RSA(std::unique_ptr<X509PublicKey> key) : m_key(std::move(key)) {}
+RSA::RSA(std::unique_ptr<X509PublicKey> key)
+    : m_key(std::move(key))
+{
+}
 
 RSA::~RSA() = default;
 

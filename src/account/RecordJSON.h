@@ -22,7 +22,12 @@
 namespace RecordJSON {
 
 inline const QString ErrorDomain = QStringLiteral("RecordJSON");
-enum ErrorCode { MalformedJSON = 1, MissingRequiredKey = 2, TypeMismatch = 3 };
+enum ErrorCode
+{
+    MalformedJSON = 1,
+    MissingRequiredKey = 2,
+    TypeMismatch = 3
+};
 
 // The object of a JSON text; an error when the text is not a JSON object.
 std::optional<QJsonObject> parseObject(const QByteArray& json, const QString& record, Error* error);
@@ -31,7 +36,11 @@ class Reader
 {
 public:
     Reader(const QJsonObject& object, const JSONModel::KeyTable& keys, QString record)
-        : m_object(object), m_keys(keys), m_record(std::move(record)) {}
+        : m_object(object)
+        , m_keys(keys)
+        , m_record(std::move(record))
+    {
+    }
 
     bool ok() const { return m_error.isNull(); }
     const Error& error() const { return m_error; }
@@ -48,8 +57,7 @@ public:
 
     void requiredDate(const QString& property, QDateTime& out);
 
-    template <typename Record>
-    void requiredRecord(const QString& property, Record& out)
+    template <typename Record> void requiredRecord(const QString& property, Record& out)
     {
         const QJsonValue value = member(property, true);
         if (!ok())
@@ -63,8 +71,7 @@ public:
         out = std::move(*read);
     }
 
-    template <typename Record>
-    void record(const QString& property, std::shared_ptr<Record>& out, bool required = false)
+    template <typename Record> void record(const QString& property, std::shared_ptr<Record>& out, bool required = false)
     {
         const QJsonValue value = member(property, required);
         if (!ok() || value.isUndefined() || value.isNull())
@@ -78,8 +85,7 @@ public:
         out = std::make_shared<Record>(std::move(*read));
     }
 
-    template <typename Record>
-    void records(const QString& property, std::optional<QList<Record>>& out)
+    template <typename Record> void records(const QString& property, std::optional<QList<Record>>& out)
     {
         const QJsonValue value = member(property, false);
         if (!ok() || value.isUndefined() || value.isNull())
@@ -113,7 +119,10 @@ private:
 class Writer
 {
 public:
-    explicit Writer(const JSONModel::KeyTable& keys) : m_keys(keys) {}
+    explicit Writer(const JSONModel::KeyTable& keys)
+        : m_keys(keys)
+    {
+    }
 
     QJsonObject object() const { return m_object; }
 
@@ -126,8 +135,7 @@ public:
     void requiredDate(const QString& property, const QDateTime& value) { date(property, value); }
     void array(const QString& property, const std::optional<QJsonArray>& value);
 
-    template <typename Record>
-    void requiredRecord(const QString& property, const Record& value)
+    template <typename Record> void requiredRecord(const QString& property, const Record& value)
     {
         m_keys.insert(m_object, property, value.toJsonObject());
     }
@@ -137,8 +145,7 @@ public:
         if (value)
             m_keys.insert(m_object, property, value->toJsonObject());
     }
-    template <typename Record>
-    void records(const QString& property, const std::optional<QList<Record>>& value)
+    template <typename Record> void records(const QString& property, const std::optional<QList<Record>>& value)
     {
         if (!value)
             return;
@@ -154,8 +161,7 @@ private:
 };
 
 // The record when the reader met no failure; otherwise none, and the error.
-template <typename Record>
-std::optional<Record> result(const Reader& reader, Record&& record, Error* error)
+template <typename Record> std::optional<Record> result(const Reader& reader, Record&& record, Error* error)
 {
     if (reader.ok())
         return std::optional<Record>(std::move(record));
@@ -173,26 +179,26 @@ QByteArray toBytes(const QJsonObject& object);
 // object or from bytes (the error names the record), toJsonObject and toJson. Used in
 // the record's source file, after its `keys()` table and its `fields(visitor, record)`
 // template.
-#define RECORD_JSON_WRAPPERS(Record)                                                                    \
-    std::optional<Record> Record::fromJson(const QJsonObject& object, Error* error)                     \
-    {                                                                                                   \
-        Record record;                                                                                  \
-        RecordJSON::Reader reader(object, keys(), QStringLiteral(#Record));                             \
-        fields(reader, record);                                                                         \
-        return RecordJSON::result(reader, std::move(record), error);                                    \
-    }                                                                                                   \
-    std::optional<Record> Record::fromJson(const QByteArray& json, Error* error)                        \
-    {                                                                                                   \
-        const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral(#Record), error); \
-        return object ? fromJson(*object, error) : std::nullopt;                                        \
-    }                                                                                                   \
-    QJsonObject Record::toJsonObject() const                                                            \
-    {                                                                                                   \
-        RecordJSON::Writer writer(keys());                                                              \
-        fields(writer, *this);                                                                          \
-        return writer.object();                                                                         \
-    }                                                                                                   \
-    QByteArray Record::toJson() const                                                                   \
-    {                                                                                                   \
-        return RecordJSON::toBytes(toJsonObject());                                                     \
+#define RECORD_JSON_WRAPPERS(Record)                                                                                   \
+    std::optional<Record> Record::fromJson(const QJsonObject& object, Error* error)                                    \
+    {                                                                                                                  \
+        Record record;                                                                                                 \
+        RecordJSON::Reader reader(object, keys(), QStringLiteral(#Record));                                            \
+        fields(reader, record);                                                                                        \
+        return RecordJSON::result(reader, std::move(record), error);                                                   \
+    }                                                                                                                  \
+    std::optional<Record> Record::fromJson(const QByteArray& json, Error* error)                                       \
+    {                                                                                                                  \
+        const std::optional<QJsonObject> object = RecordJSON::parseObject(json, QStringLiteral(#Record), error);       \
+        return object ? fromJson(*object, error) : std::nullopt;                                                       \
+    }                                                                                                                  \
+    QJsonObject Record::toJsonObject() const                                                                           \
+    {                                                                                                                  \
+        RecordJSON::Writer writer(keys());                                                                             \
+        fields(writer, *this);                                                                                         \
+        return writer.object();                                                                                        \
+    }                                                                                                                  \
+    QByteArray Record::toJson() const                                                                                  \
+    {                                                                                                                  \
+        return RecordJSON::toBytes(toJsonObject());                                                                    \
     }

@@ -88,15 +88,16 @@ std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreMa
 }
 
 Session::Session(std::shared_ptr<StoreManager> storeManager, std::shared_ptr<InvoicesManager> invoicesManager)
-    : m_storeManager(std::move(storeManager)), m_invoicesManager(std::move(invoicesManager))
+    : m_storeManager(std::move(storeManager))
+    , m_invoicesManager(std::move(invoicesManager))
 {
     if (const std::shared_ptr<SessionShell> shell = Session::shell()) {
         const std::shared_ptr<StoreManager> manager = m_storeManager;
         // Screens are widgets: they are made on the main thread.
         runOnMainThreadSync([&] { m_screens = shell->makeScreens(manager); });
     }
-    const std::shared_ptr<MainUserSettingEntity> settings
-        = m_storeManager ? m_storeManager->mainUserSettingEntity() : nullptr;
+    const std::shared_ptr<MainUserSettingEntity> settings =
+        m_storeManager ? m_storeManager->mainUserSettingEntity() : nullptr;
     m_dateManager = std::make_shared<DateManager>(settings ? settings->UITimeZone() : QString());
 }
 
@@ -199,11 +200,11 @@ std::shared_ptr<SessionScreens> Session::screens()
     return current ? current->heldScreens() : nullptr;
 }
 
-#define QV_SESSION_READ_THROUGH(Type, name, member)                         \
-    std::shared_ptr<Type> Session::name()                                   \
-    {                                                                       \
-        const std::shared_ptr<StoreManager> manager = storeManager();       \
-        return manager ? manager->member() : nullptr;                       \
+#define QV_SESSION_READ_THROUGH(Type, name, member)                                                                    \
+    std::shared_ptr<Type> Session::name()                                                                              \
+    {                                                                                                                  \
+        const std::shared_ptr<StoreManager> manager = storeManager();                                                  \
+        return manager ? manager->member() : nullptr;                                                                  \
     }
 QV_SESSION_READ_THROUGH(MainRepository, currentMainRepository, mainRepository)
 QV_SESSION_READ_THROUGH(MainMetadata, currentMainMetadata, mainMetadata)

@@ -10,8 +10,7 @@ const JSONModel::KeyTable& keys()
     return table;
 }
 
-template <typename Visitor, typename Self>
-void fields(Visitor& v, Self& s)
+template <typename Visitor, typename Self> void fields(Visitor& v, Self& s)
 {
     v.requiredRecord(QStringLiteral("login"), s.login);
     v.text(QStringLiteral("licenseId"), s.licenseId);

@@ -71,8 +71,8 @@ std::optional<QByteArray> userKey(Error* error)
     QFile::remove(temporary); // left by an earlier run that stopped half-way
     QFile file(temporary);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly,
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(key) == KeyLength && file.flush();
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.write(key) == KeyLength && file.flush();
     file.close();
     // Fails harmlessly when another process put its key in place first.
     if (written)
@@ -91,8 +91,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 QString keyPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tarvonel/signin.key");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tarvonel/signin.key");
 }
 
 bool isSealed(const QByteArray& bytes)
@@ -114,15 +114,14 @@ std::optional<QByteArray> seal(const QByteArray& plain, Error* error)
     auto* cipherText = nonce + NonceLength;
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     int length = 0;
-    const bool ok = RAND_bytes(nonce, NonceLength) == 1 && context
-        && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char*>(key->constData()), nonce)
-            == 1
-        && EVP_EncryptUpdate(context.get(), cipherText, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
-                             static_cast<int>(plain.size()))
-            == 1
-        && EVP_EncryptFinal_ex(context.get(), cipherText + length, &length) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagLength, cipherText + plain.size()) == 1;
+    const bool ok =
+        RAND_bytes(nonce, NonceLength) == 1 && context &&
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key->constData()), nonce) == 1 &&
+        EVP_EncryptUpdate(context.get(), cipherText, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
+                          static_cast<int>(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(context.get(), cipherText + length, &length) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagLength, cipherText + plain.size()) == 1;
     OPENSSL_cleanse(key->data(), static_cast<size_t>(key->size()));
     if (!ok) {
         reason = failure(4, QStringLiteral("encryption failed"));
@@ -150,15 +149,14 @@ std::optional<QByteArray> open(const QByteArray& sealed, Error* error)
     QByteArray plain(cipherLength, Qt::Uninitialized);
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     int length = 0;
-    const bool ok = context
-        && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char*>(key->constData()), nonce)
-            == 1
-        && EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length, cipherText,
-                             cipherLength)
-            == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagLength, tag.data()) == 1
-        && EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &length) == 1;
+    const bool ok =
+        context &&
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key->constData()), nonce) == 1 &&
+        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length, cipherText,
+                          cipherLength) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagLength, tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &length) == 1;
     OPENSSL_cleanse(key->data(), static_cast<size_t>(key->size()));
     if (!ok) {
         OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));

@@ -33,10 +33,8 @@ QString jsonText(const StoreManager::JSON& json)
     return json->toVariant().toString();
 }
 
-
 // The stored records, in name order, that the predicate accepts; the first one.
-template <typename Predicate>
-std::optional<Store> firstStoredMatching(const QString& username, Predicate&& accepts)
+template <typename Predicate> std::optional<Store> firstStoredMatching(const QString& username, Predicate&& accepts)
 {
     const QString folder = SettingsManager::storeFolderPath();
     const QDir dir(folder);
@@ -68,7 +66,7 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
             const std::optional<QString>& password, StoreManager::Success success, StoreManager::Failure failure)
 {
     auto offline = [username, hash, credentials, password](int code, StoreManager::Success success,
-                                                            StoreManager::Failure failure) {
+                                                           StoreManager::Failure failure) {
         if (password)
             StoreManager::offlineSignInWithUsernameAndPassword(username, *password, code, std::move(success),
                                                                std::move(failure));
@@ -116,7 +114,8 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
 } // namespace
 
 StoreManager::StoreManager(Store store)
-    : m_store(std::make_shared<const Store>(std::move(store))), m_initializationDate(QDateTime::currentDateTimeUtc())
+    : m_store(std::make_shared<const Store>(std::move(store)))
+    , m_initializationDate(QDateTime::currentDateTimeUtc())
 {
 }
 
@@ -142,8 +141,8 @@ void StoreManager::updateStore(const std::function<void(Store& store)>& change)
 }
 
 std::shared_ptr<StoreManager> StoreManager::withLogin(const Login& login, const QString& username,
-                                                          const std::optional<QString>& hash,
-                                                          const std::optional<QString>& credentials)
+                                                      const std::optional<QString>& hash,
+                                                      const std::optional<QString>& credentials)
 {
     Store store = loadWithLoginId(login.uid).value_or(Store{});
     store.login = login;
@@ -157,8 +156,8 @@ std::shared_ptr<StoreManager> StoreManager::withLogin(const Login& login, const 
 
 QString StoreManager::storeFilePathForLoginId(const QString& loginId)
 {
-    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/')
-        && !loginId.contains(u'\\') && !loginId.contains(QChar(0));
+    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/') &&
+                           !loginId.contains(u'\\') && !loginId.contains(QChar(0));
     const QString pattern = SettingsManager::storeFilePath();
     if (!plainName || pattern.isEmpty())
         return {};
@@ -277,13 +276,13 @@ void StoreManager::resetPassordForEmail(const QString& email, std::function<void
         {QStringLiteral("Language"), APIHeaders::preferredLanguages().value(0)},
         {QStringLiteral("Soft"), APIClient::soft()},
     };
-    APIClient::resetPasswordUsingParams(
-        parameters, std::move(success), [failure = std::move(failure)](const APIClient::JSON& answer, int status) {
-            if (failure)
-                failure();
-            QV_LOG_DEBUG("ERROR resp : %1", jsonText(answer));
-            QV_LOG_DEBUG("ERROR code : %1", status);
-        });
+    APIClient::resetPasswordUsingParams(parameters, std::move(success),
+                                        [failure = std::move(failure)](const APIClient::JSON& answer, int status) {
+                                            if (failure)
+                                                failure();
+                                            QV_LOG_DEBUG("ERROR resp : %1", jsonText(answer));
+                                            QV_LOG_DEBUG("ERROR code : %1", status);
+                                        });
 }
 
 bool StoreManager::someStoreExists()
@@ -306,16 +305,16 @@ std::optional<Store> StoreManager::loadWithUsername(const QString& username, con
     if (!hash || !credentials)
         return std::nullopt;
     return firstStoredMatching(username, [&](const Store& store) {
-        return store.username && sameUsername(*store.username, username) && store.uhash == hash
-            && store.credentials == credentials;
+        return store.username && sameUsername(*store.username, username) && store.uhash == hash &&
+               store.credentials == credentials;
     });
 }
 
 std::optional<Store> StoreManager::loadWithUsernameAndPassword(const QString& username, const QString& password)
 {
     return firstStoredMatching(username, [&](const Store& store) {
-        return store.username && sameUsername(*store.username, username) && store.uhash
-            && BCrypt::verifyPassword(password, *store.uhash);
+        return store.username && sameUsername(*store.username, username) && store.uhash &&
+               BCrypt::verifyPassword(password, *store.uhash);
     });
 }
 
@@ -325,8 +324,8 @@ std::optional<Store> StoreManager::_loadWithPath(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray text = file.readAll().trimmed();
-    const QByteArray::FromBase64Result decoded
-        = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     Error error;
     std::optional<Store> store;
     if (!decoded) {

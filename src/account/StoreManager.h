@@ -51,7 +51,8 @@ class StoreManager : public std::enable_shared_from_this<StoreManager>
 {
 public:
     // Codes given to the failure callback of a sign-in, besides the service's "Code".
-    enum SignInFailure {
+    enum SignInFailure
+    {
         MissingCredentials = 1, // nothing was sent
         NoStoredSignIn = 2,
         ServiceUnreachable = 10,
@@ -70,8 +71,8 @@ public:
     // the login (keeping its account record) or a new record, sets the four values and
     // saves it.
     static std::shared_ptr<StoreManager> withLogin(const Login& login, const QString& username,
-                                                       const std::optional<QString>& hash,
-                                                       const std::optional<QString>& credentials);
+                                                   const std::optional<QString>& hash,
+                                                   const std::optional<QString>& credentials);
 
     // A copy of the record. The opening of an account changes it while the tasks and the
     // events of the session read it on their threads: the record is replaced whole under
@@ -163,8 +164,7 @@ public:
 
     // Sign-in with a typed password. Online answers arrive on the main thread; a
     // failure at once (code 1) or an offline answer comes before this returns.
-    static void signInWithUsername(const QString& username, const QString& password, Success success,
-                                   Failure failure);
+    static void signInWithUsername(const QString& username, const QString& password, Success success, Failure failure);
     // Sign-in with the stored hash and credentials (stay signed in).
     static void signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                    const std::optional<QString>& credentials, Success success, Failure failure);
@@ -228,16 +228,14 @@ public:
         std::shared_ptr<RoutingProgressManager> routingProgressManager;
         QList<std::shared_ptr<Domain>> domains;
     };
-    template <typename Member, typename Value>
-    void setSessionObject(Member member, Value value)
+    template <typename Member, typename Value> void setSessionObject(Member member, Value value)
     {
         std::lock_guard lock(m_sessionMutex);
         m_session.*member = std::move(value);
     }
 
 private:
-    template <typename Member>
-    auto sessionObject(Member member) const
+    template <typename Member> auto sessionObject(Member member) const
     {
         std::lock_guard lock(m_sessionMutex);
         return m_session.*member;

@@ -87,15 +87,30 @@ std::chrono::milliseconds StoreManager::signOutWaitLimit()
     return std::chrono::milliseconds(signOutWaitLimitMs.load());
 }
 
-std::shared_ptr<EventsManager> StoreManager::eventsManager() const { return sessionObject(&SessionObjects::eventsManager); }
-std::shared_ptr<MainLocal> StoreManager::mainLocal() const { return sessionObject(&SessionObjects::mainLocal); }
-std::shared_ptr<MainRepository> StoreManager::mainRepository() const { return sessionObject(&SessionObjects::mainRepository); }
-std::shared_ptr<MainMetadata> StoreManager::mainMetadata() const { return sessionObject(&SessionObjects::mainMetadata); }
+std::shared_ptr<EventsManager> StoreManager::eventsManager() const
+{
+    return sessionObject(&SessionObjects::eventsManager);
+}
+std::shared_ptr<MainLocal> StoreManager::mainLocal() const
+{
+    return sessionObject(&SessionObjects::mainLocal);
+}
+std::shared_ptr<MainRepository> StoreManager::mainRepository() const
+{
+    return sessionObject(&SessionObjects::mainRepository);
+}
+std::shared_ptr<MainMetadata> StoreManager::mainMetadata() const
+{
+    return sessionObject(&SessionObjects::mainMetadata);
+}
 std::shared_ptr<MainUserSettingEntity> StoreManager::mainUserSettingEntity() const
 {
     return sessionObject(&SessionObjects::mainUserSettingEntity);
 }
-std::shared_ptr<MainUserEntity> StoreManager::mainUserEntity() const { return sessionObject(&SessionObjects::mainUserEntity); }
+std::shared_ptr<MainUserEntity> StoreManager::mainUserEntity() const
+{
+    return sessionObject(&SessionObjects::mainUserEntity);
+}
 std::shared_ptr<MainCampSettingsEntity> StoreManager::mainCampSettingsEntity() const
 {
     return sessionObject(&SessionObjects::mainCampSettingsEntity);
@@ -108,9 +123,18 @@ std::shared_ptr<CampaignReportManager> StoreManager::campaignReportManager() con
 {
     return sessionObject(&SessionObjects::campaignReportManager);
 }
-std::shared_ptr<TaskManager> StoreManager::taskManager() const { return sessionObject(&SessionObjects::taskManager); }
-std::shared_ptr<APIClient> StoreManager::apiClient() const { return sessionObject(&SessionObjects::apiClient); }
-std::shared_ptr<IndexManager> StoreManager::indexManager() const { return sessionObject(&SessionObjects::indexManager); }
+std::shared_ptr<TaskManager> StoreManager::taskManager() const
+{
+    return sessionObject(&SessionObjects::taskManager);
+}
+std::shared_ptr<APIClient> StoreManager::apiClient() const
+{
+    return sessionObject(&SessionObjects::apiClient);
+}
+std::shared_ptr<IndexManager> StoreManager::indexManager() const
+{
+    return sessionObject(&SessionObjects::indexManager);
+}
 std::shared_ptr<CampaignIndexer> StoreManager::campaignIndexer() const
 {
     return sessionObject(&SessionObjects::campaignIndexer);
@@ -119,7 +143,10 @@ std::shared_ptr<RoutingProgressManager> StoreManager::routingProgressManager() c
 {
     return sessionObject(&SessionObjects::routingProgressManager);
 }
-QList<std::shared_ptr<Domain>> StoreManager::domains() const { return sessionObject(&SessionObjects::domains); }
+QList<std::shared_ptr<Domain>> StoreManager::domains() const
+{
+    return sessionObject(&SessionObjects::domains);
+}
 
 QString StoreManager::accountId() const
 {
@@ -150,12 +177,30 @@ QString StoreManager::accountPath() const
     return main.isNull() ? QString() : QFileInfo(main).path();
 }
 
-QString StoreManager::pathForMain() const { return pathForKind(DataKind::Main); }
-QString StoreManager::pathForLists() const { return pathForKind(DataKind::Lists); }
-QString StoreManager::pathForBlacklists() const { return pathForKind(DataKind::Blacklists); }
-QString StoreManager::pathForBounceList() const { return pathForKind(DataKind::BounceList); }
-QString StoreManager::pathForTemplates() const { return pathForKind(DataKind::Templates); }
-QString StoreManager::pathForCampaigns() const { return pathForKind(DataKind::Campaigns); }
+QString StoreManager::pathForMain() const
+{
+    return pathForKind(DataKind::Main);
+}
+QString StoreManager::pathForLists() const
+{
+    return pathForKind(DataKind::Lists);
+}
+QString StoreManager::pathForBlacklists() const
+{
+    return pathForKind(DataKind::Blacklists);
+}
+QString StoreManager::pathForBounceList() const
+{
+    return pathForKind(DataKind::BounceList);
+}
+QString StoreManager::pathForTemplates() const
+{
+    return pathForKind(DataKind::Templates);
+}
+QString StoreManager::pathForCampaigns() const
+{
+    return pathForKind(DataKind::Campaigns);
+}
 
 bool StoreManager::loginToLicense(const std::optional<License>& license)
 {
@@ -222,8 +267,7 @@ void StoreManager::logoutWithSuccess(std::function<void()> success, std::functio
     // The screen may call the continuation from two answers (save, do not save): the
     // sign-out runs once.
     auto started = std::make_shared<std::atomic<bool>>(false);
-    std::function<void()> continuation = [self, started, success = std::move(success),
-                                          failure = std::move(failure)] {
+    std::function<void()> continuation = [self, started, success = std::move(success), failure = std::move(failure)] {
         if (started->exchange(true))
             return;
         runInBackground([self, success, failure] { self->finishSignOut(success, failure); });
@@ -244,8 +288,8 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
 
     // What this manager's session holds: a newer session's screens are not ours to wait for.
     const std::shared_ptr<Session> session = Session::session();
-    const std::shared_ptr<SessionScreens> screens
-        = session && session->heldStoreManager().get() == this ? session->heldScreens() : nullptr;
+    const std::shared_ptr<SessionScreens> screens =
+        session && session->heldStoreManager().get() == this ? session->heldScreens() : nullptr;
     waitFor("Waiting end of saving lists", "Lists are saved", "Lists are still being saved",
             [screens] { return !screens || !screens->isSavingList(); });
     waitFor("Waiting end of saving blacklists", "Blacklists are saved", "Blacklists are still being saved",
@@ -276,8 +320,8 @@ std::optional<QString> StoreManager::syncLogOut()
     stopTasks();
     QV_LOG_DEBUG("=|=|=|=======> sync logout <=======|=|=|=");
     const std::shared_ptr<const Store> record = storeSnapshot();
-    const APIOperation operation = APIClient::logoutWithToken(record->login.token.value_or(QString()), record->login.uid,
-                                                              record->licenseId.value_or(QString()));
+    const APIOperation operation = APIClient::logoutWithToken(record->login.token.value_or(QString()),
+                                                              record->login.uid, record->licenseId.value_or(QString()));
     if (!operation.error.isNull())
         QV_LOG_DEBUG("error = %1", operation.error.description());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

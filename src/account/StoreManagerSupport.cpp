@@ -20,8 +20,8 @@ QString todayLogFilePath()
 }
 
 void createSupportTicket(bool attachLogs, const std::optional<QByteArray>& screenshotJPEG,
-                         const std::shared_ptr<StoreManager>& storeManager, std::function<void(const QString& url)> success,
-                         std::function<void()> failure)
+                         const std::shared_ptr<StoreManager>& storeManager,
+                         std::function<void(const QString& url)> success, std::function<void()> failure)
 {
     std::optional<QString> logPath;
     if (attachLogs) {

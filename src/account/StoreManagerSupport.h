@@ -18,8 +18,8 @@ namespace StoreManagerSupport {
 // identifiers of the session when one is given. Success receives the ticket form
 // address to open in the browser; failure is called without arguments.
 void createSupportTicket(bool attachLogs, const std::optional<QByteArray>& screenshotJPEG,
-                         const std::shared_ptr<StoreManager>& storeManager, std::function<void(const QString& url)> success,
-                         std::function<void()> failure);
+                         const std::shared_ptr<StoreManager>& storeManager,
+                         std::function<void(const QString& url)> success, std::function<void()> failure);
 
 // The path of today's log file; empty without a data root.
 QString todayLogFilePath();

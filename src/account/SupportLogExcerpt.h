@@ -14,7 +14,7 @@ struct Excerpt
 {
     QByteArray compressed; // a zlib stream; that of no bytes when the file cannot be read
     qint64 fileSize = 0;
-    qint64 sentBytes = 0;  // the uncompressed size of the excerpt
+    qint64 sentBytes = 0; // the uncompressed size of the excerpt
 };
 
 // The last `maximumBytes` of the file; when that starts inside the file, from the

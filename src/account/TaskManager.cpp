@@ -4,7 +4,8 @@
 
 #include <thread>
 
-TaskManager::TaskManager(QList<std::shared_ptr<Task>> tasks) : m_tasks(std::move(tasks))
+TaskManager::TaskManager(QList<std::shared_ptr<Task>> tasks)
+    : m_tasks(std::move(tasks))
 {
 }
 

@@ -11,8 +11,7 @@ const JSONModel::KeyTable& keys()
     return table;
 }
 
-template <typename Visitor, typename Self>
-void fields(Visitor& v, Self& c)
+template <typename Visitor, typename Self> void fields(Visitor& v, Self& c)
 {
     v.requiredText(QStringLiteral("username"), c.username);
     v.requiredText(QStringLiteral("password"), c.password);

@@ -59,11 +59,11 @@ std::optional<QByteArray> X509PublicKey::encrypt(const QByteArray& data, Error* 
                                                                         &EVP_PKEY_CTX_free);
     QByteArray out(blockSize(), Qt::Uninitialized);
     size_t length = static_cast<size_t>(out.size());
-    if (!context || EVP_PKEY_encrypt_init(context.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0
-        || EVP_PKEY_encrypt(context.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
-                            reinterpret_cast<const unsigned char*>(data.constData()), static_cast<size_t>(data.size()))
-            <= 0) {
+    if (!context || EVP_PKEY_encrypt_init(context.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0 ||
+        EVP_PKEY_encrypt(context.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                         reinterpret_cast<const unsigned char*>(data.constData()),
+                         static_cast<size_t>(data.size())) <= 0) {
         if (error)
             *error = openSSLError();
         return std::nullopt;

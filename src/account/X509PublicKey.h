@@ -15,7 +15,12 @@ struct x509_st;
 class X509PublicKey
 {
 public:
-    enum class Failure { None, Certificate, Key };
+    enum class Failure
+    {
+        None,
+        Certificate,
+        Key
+    };
 
     // None when the bytes are not a certificate or it holds no usable key. Neither
     // the validity period nor the issuer is looked at.
@@ -31,7 +36,11 @@ public:
     std::optional<QByteArray> encrypt(const QByteArray& data, Error* error) const;
 
 private:
-    X509PublicKey(x509_st* certificate, evp_pkey_st* key) : m_certificate(certificate), m_key(key) {}
+    X509PublicKey(x509_st* certificate, evp_pkey_st* key)
+        : m_certificate(certificate)
+        , m_key(key)
+    {
+    }
 
     x509_st* m_certificate;
     evp_pkey_st* m_key;

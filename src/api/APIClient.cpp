@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSysInfo>
 #include <QStringDecoder>
+#include <QSysInfo>
 
 namespace {
 
@@ -26,9 +26,11 @@ QJsonValue textOrNull(const QString& text)
 
 } // namespace
 
-APIClient::APIClient(const QString& loginId, const QString& token, const QString& accountId,
-                     const QString& licenseId, const QString& licenseKey)
-    : m_loginId(loginId), m_accountId(accountId), m_token(token)
+APIClient::APIClient(const QString& loginId, const QString& token, const QString& accountId, const QString& licenseId,
+                     const QString& licenseKey)
+    : m_loginId(loginId)
+    , m_accountId(accountId)
+    , m_token(token)
 {
     const QString serviceBase = serviceBaseURL();
     m_usersHttpClient = std::make_unique<APIHttpClient>(serviceBase);
@@ -209,7 +211,8 @@ APIClient::JSON APIClient::responseJSON(const APIOperation& operation, const Err
             charset = trimmed.mid(8).replace('"', "");
     }
     if (charset.isEmpty())
-        charset = contentType.trimmed().startsWith("text/") ? QByteArrayLiteral("ISO-8859-1") : QByteArrayLiteral("UTF-8");
+        charset =
+            contentType.trimmed().startsWith("text/") ? QByteArrayLiteral("ISO-8859-1") : QByteArrayLiteral("UTF-8");
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
@@ -219,8 +222,8 @@ APIClient::JSON APIClient::responseJSON(const APIOperation& operation, const Err
 
     // Wrapped in an array so that a plain value (a number, a text) parses too.
     QJsonParseError parseError;
-    const QJsonDocument document
-        = QJsonDocument::fromJson(QByteArrayLiteral("[") + text.toUtf8() + QByteArrayLiteral("\n]"), &parseError);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArrayLiteral("[") + text.toUtf8() + QByteArrayLiteral("\n]"), &parseError);
     if (parseError.error != QJsonParseError::NoError || document.array().size() != 1) {
         QV_LOG_ERROR("Unable to parse error : %1", text);
         return std::nullopt;

@@ -58,13 +58,14 @@ std::optional<QUrl> APIHttpClient::checkedBaseURL(const QString& text, Error* er
 {
     QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool acceptable = url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
-        && (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
+    const bool acceptable = url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() &&
+                            (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())));
     if (!acceptable) {
         if (error) {
             *error = Error::withDescription(
                 ErrorDomain, RefusedAddress,
-                QStringLiteral("The service address \"%1\" is refused: only https, or http on this computer, is accepted")
+                QStringLiteral(
+                    "The service address \"%1\" is refused: only https, or http on this computer, is accepted")
                     .arg(text));
         }
         return std::nullopt;
@@ -137,8 +138,8 @@ void APIHttpClient::failAtOnce(const QByteArray& method, const QUrl& url, const 
     deliver(nullptr, std::move(failure))(std::move(operation));
 }
 
-void APIHttpClient::getPath(const QString& path, const QVariantMap& parameters, const Headers& headers,
-                            Success success, Failure failure) const
+void APIHttpClient::getPath(const QString& path, const QVariantMap& parameters, const Headers& headers, Success success,
+                            Failure failure) const
 {
     Error error;
     std::optional<QUrl> url = urlForPath(path, &error);
@@ -206,9 +207,8 @@ void APIHttpClient::multipartPath(const QString& path, const QVariantMap& parame
                 builder(*body);
             QNetworkReply* reply = manager.post(request, body);
             body->setParent(reply);
-            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [](qint64 sent, qint64 total) {
-                QV_LOG_DEBUG("Wrote %1/%2", sent, total);
-            });
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                             [](qint64 sent, qint64 total) { QV_LOG_DEBUG("Wrote %1/%2", sent, total); });
             return reply;
         },
         deliver(std::move(success), std::move(failure)));

@@ -42,7 +42,11 @@ public:
     static constexpr int DefaultTimeoutMs = 60'000;
     static constexpr int MultipartTimeoutMs = 900'000;
     static inline const QString ErrorDomain = QStringLiteral("APIHttpClient");
-    enum ErrorCode { RefusedAddress = 1, UnsafePath = 2 };
+    enum ErrorCode
+    {
+        RefusedAddress = 1,
+        UnsafePath = 2
+    };
 
     // The base address, with "/" added to a path that lacks it.
     explicit APIHttpClient(const QString& baseURL);

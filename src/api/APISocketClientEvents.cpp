@@ -50,8 +50,7 @@ void pushEvents(const QString& frameBody, const APISocketClientEvents::EventRece
 } // namespace
 
 std::shared_ptr<APISocketClientEvents> APISocketClientEvents::make(const QString& token, const QString& accountID,
-                                                                   const QString& loginID,
-                                                                   EventReceiver receiver)
+                                                                   const QString& loginID, EventReceiver receiver)
 {
     auto* client = new APISocketClientEvents(token, accountID, loginID, std::move(receiver));
     QCoreApplication* app = QCoreApplication::instance();
@@ -68,7 +67,10 @@ std::shared_ptr<APISocketClientEvents> APISocketClientEvents::make(const QString
 
 APISocketClientEvents::APISocketClientEvents(const QString& token, const QString& accountID, const QString& loginID,
                                              EventReceiver receiver)
-    : m_token(token), m_accountID(accountID), m_loginID(loginID), m_eventReceiver(std::move(receiver))
+    : m_token(token)
+    , m_accountID(accountID)
+    , m_loginID(loginID)
+    , m_eventReceiver(std::move(receiver))
 {
 }
 
@@ -95,8 +97,8 @@ void APISocketClientEvents::setDelegate(const std::weak_ptr<APIEventsSocketClien
 
 std::optional<QUrl> APISocketClientEvents::eventsURL(const QString& loginID, Error* error)
 {
-    const bool oneSegment = !loginID.isEmpty() && loginID != u"." && loginID != u".." && !loginID.contains(u'/')
-        && !loginID.contains(u'\\');
+    const bool oneSegment = !loginID.isEmpty() && loginID != u"." && loginID != u".." && !loginID.contains(u'/') &&
+                            !loginID.contains(u'\\');
     if (!oneSegment) {
         if (error)
             *error = Error::withDescription(QStringLiteral("APISocketClientEvents"), 1,
@@ -109,8 +111,8 @@ std::optional<QUrl> APISocketClientEvents::eventsURL(const QString& loginID, Err
         return std::nullopt;
     url->setScheme(url->scheme() == u"https" ? QStringLiteral("wss") : QStringLiteral("ws"));
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(loginID));
-    url->setPath(url->path(QUrl::FullyEncoded) + QStringLiteral("eventstore/0/") + segment
-                     + QStringLiteral("/websocket"),
+    url->setPath(url->path(QUrl::FullyEncoded) + QStringLiteral("eventstore/0/") + segment +
+                     QStringLiteral("/websocket"),
                  QUrl::StrictMode);
     url->setQuery(QString());
     url->setFragment(QString());
@@ -155,8 +157,7 @@ void APISocketClientEvents::openOnMainThread()
     m_webSocket = socket;
     QObject::connect(socket, &QWebSocket::connected, this, &APISocketClientEvents::webSocketDidOpen);
     QObject::connect(socket, &QWebSocket::textMessageReceived, this, &APISocketClientEvents::didReceiveMessage);
-    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
-                     &APISocketClientEvents::didReceiveBinaryMessage);
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, &APISocketClientEvents::didReceiveBinaryMessage);
     QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                      [this, socket](QAbstractSocket::SocketError) { didFailWithError(socket->errorString()); });
     QObject::connect(socket, &QWebSocket::disconnected, this,

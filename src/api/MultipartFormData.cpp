@@ -27,8 +27,8 @@ void MultipartFormData::addFile(const QString& fieldName, const QString& fileNam
                                 const QByteArray& content)
 {
     m_body += "--" + m_boundary + "\r\n";
-    m_body += "Content-Disposition: form-data; name=\"" + headerSafe(fieldName) + "\"; filename=\""
-        + headerSafe(fileName) + "\"\r\n";
+    m_body += "Content-Disposition: form-data; name=\"" + headerSafe(fieldName) + "\"; filename=\"" +
+              headerSafe(fileName) + "\"\r\n";
     m_body += "Content-Type: " + contentType + "\r\n\r\n";
     m_body += content;
     m_body += "\r\n";

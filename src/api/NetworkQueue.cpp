@@ -26,7 +26,8 @@ public:
     // deleted on that thread.
     void stop()
     {
-        QMetaObject::invokeMethod(&m_context, [this] { m_manager.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_manager.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -76,8 +77,8 @@ const char* const RefusedRedirectProperty = "tarvonelRefusedRedirect";
 
 bool sameOrigin(const QUrl& a, const QUrl& b)
 {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
 // Follows a redirection of the reply within the origin it was sent to; aborts the
@@ -109,10 +110,10 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
         operation.body = reply->readAll();
     operation.contentType = reply->rawHeader("Content-Type");
     if (const QVariant refused = reply->property(RefusedRedirectProperty); refused.isValid()) {
-        operation.error = Error::withDescription(
-            ErrorDomain, RefusedRedirect,
-            QStringLiteral("The answer redirected to another address (%1): not followed")
-                .arg(refused.toUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+        operation.error =
+            Error::withDescription(ErrorDomain, RefusedRedirect,
+                                   QStringLiteral("The answer redirected to another address (%1): not followed")
+                                       .arg(refused.toUrl().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
     } else if (reply->error() != QNetworkReply::NoError) {
         operation.error = Error::withDescription(QStringLiteral("QNetworkReply"), static_cast<int>(reply->error()),
                                                  reply->errorString());
@@ -127,21 +128,23 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
 
 void start(const QByteArray& method, const QUrl& url, Start start, Done done)
 {
-    workerInstance().post([method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
-        QNetworkReply* reply = start(manager);
-        checkRedirects(reply);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {
-            reply->deleteLater();
-            done(operationOf(reply, method, url));
+    workerInstance().post(
+        [method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
+            QNetworkReply* reply = start(manager);
+            checkRedirects(reply);
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {
+                reply->deleteLater();
+                done(operationOf(reply, method, url));
+            });
         });
-    });
 }
 
 APIOperation startAndWait(const QByteArray& method, const QUrl& url, Start startReply, int timeoutMs)
 {
     auto promise = std::make_shared<std::promise<APIOperation>>();
     std::future<APIOperation> future = promise->get_future();
-    start(method, url, std::move(startReply), [promise](APIOperation operation) { promise->set_value(std::move(operation)); });
+    start(method, url, std::move(startReply),
+          [promise](APIOperation operation) { promise->set_value(std::move(operation)); });
     if (future.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready) {
         try {
             return future.get();

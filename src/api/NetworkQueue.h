@@ -20,7 +20,10 @@ class QNetworkReply;
 namespace NetworkQueue {
 
 inline const QString ErrorDomain = QStringLiteral("NetworkQueue");
-enum ErrorCode { RefusedRedirect = 1 };
+enum ErrorCode
+{
+    RefusedRedirect = 1
+};
 
 // Makes the reply on the network thread.
 using Start = std::function<QNetworkReply*(QNetworkAccessManager&)>;

@@ -22,8 +22,7 @@
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false,
-                                               ushort count = 1);
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -194,8 +193,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             QAction* shortcut = nullptr;
             for (QWidget* window : windowsFrontFirst()) {
                 for (QAction* action : window->findChildren<QAction*>()) {
-                    if (action->shortcut() == sequence && action->isEnabled()
-                        && action->shortcutContext() != Qt::WidgetShortcut) {
+                    if (action->shortcut() == sequence && action->isEnabled() &&
+                        action->shortcutContext() != Qt::WidgetShortcut) {
                         shortcut = action;
                         break;
                     }

@@ -20,8 +20,8 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
-#include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/MainWindowSessionShell.h"
+#include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
@@ -151,9 +151,9 @@ void wireQuestions(QVAppDelegate& delegate)
             {}, {}, true);
     });
     delegate.setFinishFailureNotice([](const QString& message) {
-        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCloseApplication_NotSavedTitle")), message,
-                                                Strings::text(QStringLiteral("UcGeneral_OK")), QString(), QVariant(),
-                                                {}, {}, {});
+        ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCloseApplication_NotSavedTitle")),
+                                                message, Strings::text(QStringLiteral("UcGeneral_OK")), QString(),
+                                                QVariant(), {}, {}, {});
     });
 }
 

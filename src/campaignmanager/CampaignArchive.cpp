@@ -27,7 +27,8 @@ bool CampaignManager::zipCampaignWithID(const QString& campaignID, const QString
     const QString folder = pathForCampaignID(campaignID, accountID);
     const QString archive = archivePathForCampaign(campaignID, accountID);
     const auto fail = [&](const QString& why) {
-        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to export campaign to '%2' due to : %3", campaignID, archive, why);
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to export campaign to '%2' due to : %3", campaignID, archive,
+                     why);
         if (error)
             *error = Error::withDescription(kDomain, 1, why);
         return false;

@@ -38,9 +38,8 @@ bool writeUtf8(const QString& path, const QString& text, Error* error)
         return true;
     if (error)
         *error = Error::withDescription(kDomain, 1,
-                                        QStringLiteral("%1 could not be written: %2").arg(path, reason.isEmpty()
-                                                                                                 ? QStringLiteral("no file")
-                                                                                                 : reason));
+                                        QStringLiteral("%1 could not be written: %2")
+                                            .arg(path, reason.isEmpty() ? QStringLiteral("no file") : reason));
     return false;
 }
 
@@ -168,11 +167,12 @@ QString CampaignManager::htmlContentWithLoadedLinksForSend(const CampaignSendEnt
         return html;
     }
     for (const QVariantMap& row : m_repository->linksWhereContentID(content.ID().toString())) {
-        xmlNode* node = LibxmlTree::selectFirst(doc.get(), row.value(QStringLiteral("XPath")).toString().toUtf8().constData());
+        xmlNode* node =
+            LibxmlTree::selectFirst(doc.get(), row.value(QStringLiteral("XPath")).toString().toUtf8().constData());
         const QVariant kind = row.value(QStringLiteral("Kind"));
         if (!node || !kind.isValid() || kind.isNull())
             continue;
-        QString target = kind.toLongLong() == 20 ? QStringLiteral("{$WEBCOPY}")
+        QString target = kind.toLongLong() == 20   ? QStringLiteral("{$WEBCOPY}")
                          : kind.toLongLong() == 19 ? QStringLiteral("{$UNSUBSCRIBEREAL}")
                                                    : row.value(QStringLiteral("URL")).toString();
         if (target.startsWith(u'{') && target.endsWith(u'}'))

@@ -148,8 +148,8 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const Q
                          : "campaign metadata id before send B folder creation = %1",
                      campaignID);
         campaign->createDirectoriesForSend(*send);
-        for (const EntityPtr& row : {EntityPtr(send), EntityPtr(setting), EntityPtr(html), EntityPtr(text),
-                                     EntityPtr(wizard)})
+        for (const EntityPtr& row :
+             {EntityPtr(send), EntityPtr(setting), EntityPtr(html), EntityPtr(text), EntityPtr(wizard)})
             insert(row);
         if (isA) {
             metadata.setSendA(send->ID().toString());
@@ -172,8 +172,8 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const Q
     // The rows of both sends go in together: a campaign is never left with half of
     // them, and a failure is reported instead of indexing a broken campaign.
     Error writeError;
-    if (!campaign->m_repository->writeRowsInOneTransaction(rows, &writeError)
-        || !metadata.saveToMetadataWithError(&writeError)) {
+    if (!campaign->m_repository->writeRowsInOneTransaction(rows, &writeError) ||
+        !metadata.saveToMetadataWithError(&writeError)) {
         QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to create campaign due to : %2", campaignID, writeError);
         const QString folder = campaign->campaignPath();
         campaign->m_repository.reset();
@@ -254,8 +254,8 @@ bool CampaignManager::htmlContentValidity(bool sendA) const
 QMap<QString, QVariantMap> CampaignManager::itemsForPath(const QString& path, const QString& accountID)
 {
     QMap<QString, QVariantMap> items;
-    const std::shared_ptr<CampaignMetadata> metadata
-        = CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
+    const std::shared_ptr<CampaignMetadata> metadata =
+        CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
     if (!metadata)
         return items;
     const QString campaignID = metadata->getID();

@@ -82,9 +82,8 @@ QString copyName(const QString& name, int depth)
 QString CampaignManager::newDisplayName()
 {
     const std::shared_ptr<MainUserSettingEntity> settings = CampaignSession::mainUserSettings();
-    const QTimeZone zone = settings && !settings->UITimeZone().isEmpty()
-        ? QTimeZone(settings->UITimeZone().toUtf8())
-        : QTimeZone::systemTimeZone();
+    const QTimeZone zone = settings && !settings->UITimeZone().isEmpty() ? QTimeZone(settings->UITimeZone().toUtf8())
+                                                                         : QTimeZone::systemTimeZone();
     const auto formatter = DateFormatter::withStyles(DateFormatter::Style::Short, DateFormatter::Style::None,
                                                      zone.isValid() ? zone : QTimeZone::systemTimeZone(),
                                                      Strings::text(QStringLiteral("DateFormatMac_LocalIdentifier")));

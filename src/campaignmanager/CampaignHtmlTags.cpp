@@ -24,8 +24,7 @@ bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field, const QStri
     return HTMLutils::isRecipientFieldUsed(mergeField(field), html);
 }
 
-QStringList getInexistantTokens(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields,
-                                const QString& html)
+QStringList getInexistantTokens(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields, const QString& html)
 {
     QList<HTMLutils::MergeField> known;
     for (const auto& field : fields)

@@ -2,9 +2,9 @@
 // three image spaces.
 #include "CampaignManager.h"
 
-#include "campaigns/templates/TemplatePaths.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/templates/TemplatePaths.h"
 #include "core/AtomicFile.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
@@ -63,8 +63,7 @@ bool isInside(const QString& path, const QString& folder)
         return false;
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();
-    return !canonicalFolder.isEmpty() && !canonicalPath.isEmpty()
-        && canonicalPath.startsWith(canonicalFolder + u'/');
+    return !canonicalFolder.isEmpty() && !canonicalPath.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
 }
 
 } // namespace
@@ -103,8 +102,8 @@ bool CampaignManager::isAllowedLocalImage(const QString& path) const
         if (pickedFiles().contains(canonical))
             return true;
     }
-    return isInside(canonical, campaignPath())
-        || isInside(canonical, FileSystem::pathForKind(DataKind::Templates, m_accountID));
+    return isInside(canonical, campaignPath()) ||
+           isInside(canonical, FileSystem::pathForKind(DataKind::Templates, m_accountID));
 }
 
 bool CampaignManager::copyImage(const QString& source, const QString& objectID, qint64 editorUsed,
@@ -256,8 +255,8 @@ QString CampaignManager::saveImagesFromHTML(const QString& html, const CampaignS
 QString CampaignManager::recordImage(const QByteArray& data, const CampaignSendEntity& send, const QString& name,
                                      const QString& previousFile, qint64 space)
 {
-    QString fileName = name.isEmpty() ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString())
-                                      : HTMLutils::removeRand(name);
+    QString fileName =
+        name.isEmpty() ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString()) : HTMLutils::removeRand(name);
     fileName = decoded(fileName);
     if (data.isEmpty()) {
         QV_LOG_ERROR("copyImage FAILED : no data");
@@ -275,8 +274,8 @@ QString CampaignManager::recordImage(const QByteArray& data, const CampaignSendE
     }
     // The previous image goes only once the new one is written, and only from this
     // campaign's folder.
-    if (!previousFile.isEmpty() && previousFile != target && QFileInfo::exists(previousFile)
-        && isInside(previousFile, campaignPath()) && !QFile::remove(previousFile))
+    if (!previousFile.isEmpty() && previousFile != target && QFileInfo::exists(previousFile) &&
+        isInside(previousFile, campaignPath()) && !QFile::remove(previousFile))
         QV_LOG_ERROR("CampaignFileManager DELETE FAIL : %1", previousFile);
     if (space == 2 || space == 3)
         recordImage(data, send, fileName, QString(), space - 1);

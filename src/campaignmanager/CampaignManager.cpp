@@ -6,14 +6,14 @@
 #include "core/Error.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
-#include "core/StringDate.h"
 #include "core/Log.h"
+#include "core/StringDate.h"
 #include "storage/CampaignIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -22,8 +22,8 @@ namespace {
 QList<SendIndexObject> sendsOfFolder(const QString& folder, const QString& accountID)
 {
     QList<SendIndexObject> sends;
-    if (folder.isEmpty()
-        || !QFileInfo::exists(QDir(folder).filePath(CampaignRepository::databaseName() + QStringLiteral(".db"))))
+    if (folder.isEmpty() ||
+        !QFileInfo::exists(QDir(folder).filePath(CampaignRepository::databaseName() + QStringLiteral(".db"))))
         return sends;
     const std::unique_ptr<CampaignRepository> repository = CampaignRepository::withPath(folder, accountID);
     QList<std::shared_ptr<CampaignSendEntity>> rows;
@@ -60,7 +60,9 @@ void fillFromMetadata(CampaignIndexObject& entry, const CampaignMetadata& metada
     } else {
         entry.setSplit(std::nullopt);
     }
-    const auto text = [](const QString& value) { return value.isNull() ? std::nullopt : std::optional<QString>(value); };
+    const auto text = [](const QString& value) {
+        return value.isNull() ? std::nullopt : std::optional<QString>(value);
+    };
     entry.setDisplayName(text(metadata.DisplayName()));
     entry.setCreationDate(metadata.CreationDate());
     entry.setCreator(text(metadata.CreationAuthor_ID()));
@@ -108,8 +110,7 @@ public:
         return CampaignManager::createForAccountID(accountID);
     }
     std::shared_ptr<IndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
-                                                        const QString& accountID,
-                                                        std::uint64_t options) const override
+                                                        const QString& accountID, std::uint64_t options) const override
     {
         return CampaignManager::copyItemForIndexObject(indexObject, accountID, options);
     }
@@ -141,8 +142,8 @@ std::shared_ptr<const IndexableClass> CampaignManager::itemClass()
 
 std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const QString& path, const QString& accountID)
 {
-    const std::shared_ptr<CampaignMetadata> metadata
-        = CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
+    const std::shared_ptr<CampaignMetadata> metadata =
+        CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
     if (!metadata)
         return nullptr;
     auto entry = std::make_shared<CampaignIndexObject>(itemClass());
@@ -194,7 +195,8 @@ void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject
 }
 
 CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID)
-    : m_accountID(accountID), m_indexObject(std::move(indexObject))
+    : m_accountID(accountID)
+    , m_indexObject(std::move(indexObject))
 {
 }
 

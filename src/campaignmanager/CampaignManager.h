@@ -1,13 +1,13 @@
 #pragma once
 
-#include "storage/Indexable.h"
 #include "SendingEngine.h"
 #include "core/Error.h"
+#include "storage/Indexable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QHash>
 #include <QVariantMap>
 
 #include <atomic>
@@ -63,8 +63,7 @@ public:
     // Copies a campaign into a new folder (options 0: without its recipients); the
     // copy's entry, or null with nothing left on disk.
     static std::shared_ptr<CampaignIndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
-                                                                       const QString& accountID,
-                                                                       std::uint64_t options);
+                                                                       const QString& accountID, std::uint64_t options);
     // The metadata of a campaign without opening it; null when unreadable.
     static std::shared_ptr<CampaignMetadata> metadataWithCampaignID(const QString& campaignID,
                                                                     const QString& accountID);
@@ -181,8 +180,8 @@ public:
                                       const CampaignContentEntity& content, Error* error = nullptr);
     // Stores the text version: the content's Link rows follow the text's link tags
     // (matched by their identifier), then the file is written.
-    bool recordTextFileForSend(const CampaignSendEntity& send, const QString& text, const CampaignContentEntity& content,
-                               Error* error = nullptr);
+    bool recordTextFileForSend(const CampaignSendEntity& send, const QString& text,
+                               const CampaignContentEntity& content, Error* error = nullptr);
     // The text version with each link tag filled from its Link row.
     QString textContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The standard HTML with each link's address taken back from its Link row.
@@ -280,7 +279,8 @@ public:
     quint64 sizeOfObjectsForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
     quint64 sizeOfCloudStorageForSend(const CampaignSendEntity& send, qint64 editorUsed) const;
     quint64 sizeOfAttachmentsForSend(const CampaignSendEntity& send) const;
-    quint64 sizeOfSend(const CampaignSendEntity& send, qint64 editorUsed, const CampaignSendSettingEntity& setting) const;
+    quint64 sizeOfSend(const CampaignSendEntity& send, qint64 editorUsed,
+                       const CampaignSendSettingEntity& setting) const;
     quint64 sizeOfSendA() const;
     quint64 sizeOfSendB() const;
 
@@ -306,10 +306,22 @@ public:
     void setSendAtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendAtextContent = std::move(c); }
     void setSendBhtmlContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBhtmlContent = std::move(c); }
     void setSendBtextContent(std::shared_ptr<CampaignContentEntity> c) { m_sendBtextContent = std::move(c); }
-    const std::shared_ptr<CampaignWizardContentEntity>& sendAWizardProperties() const { return m_sendAWizardProperties; }
-    const std::shared_ptr<CampaignWizardContentEntity>& sendBWizardProperties() const { return m_sendBWizardProperties; }
-    void setSendAWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendAWizardProperties = std::move(w); }
-    void setSendBWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w) { m_sendBWizardProperties = std::move(w); }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendAWizardProperties() const
+    {
+        return m_sendAWizardProperties;
+    }
+    const std::shared_ptr<CampaignWizardContentEntity>& sendBWizardProperties() const
+    {
+        return m_sendBWizardProperties;
+    }
+    void setSendAWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w)
+    {
+        m_sendAWizardProperties = std::move(w);
+    }
+    void setSendBWizardProperties(std::shared_ptr<CampaignWizardContentEntity> w)
+    {
+        m_sendBWizardProperties = std::move(w);
+    }
 
     bool sendAHtmlContentValid() const { return m_sendAHtmlContentValid; }
     bool sendBHtmlContentValid() const { return m_sendBHtmlContentValid; }
@@ -323,7 +335,11 @@ public:
     class ImportMark
     {
     public:
-        explicit ImportMark(CampaignManager& campaign) : m_campaign(campaign) { m_campaign.setImportRecipients(true); }
+        explicit ImportMark(CampaignManager& campaign)
+            : m_campaign(campaign)
+        {
+            m_campaign.setImportRecipients(true);
+        }
         ~ImportMark() { m_campaign.setImportRecipients(false); }
         ImportMark(const ImportMark&) = delete;
         ImportMark& operator=(const ImportMark&) = delete;

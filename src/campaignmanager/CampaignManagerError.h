@@ -11,7 +11,8 @@ namespace CampaignManagerError {
 inline const QString Domain = QStringLiteral("CampaignManagerErrorDomain");
 inline const QString OriginKey = QStringLiteral("kCampaignManagerErrorOrigin");
 
-enum Code {
+enum Code
+{
     SaveRecipients = 1,
     DeleteRecipients = 2,
     SaveExcludeRecipients = 3,
@@ -48,31 +49,109 @@ Error withoutOrigin(Code code);
 // The cause kept in a saving error; a null error when there is none.
 Error origin(const Error& error);
 
-inline Error errorSaveRecipients(const Error& e) { return withOrigin(SaveRecipients, e); }
-inline Error errorDeleteRecipients(const Error& e) { return withOrigin(DeleteRecipients, e); }
-inline Error errorSaveExcludeRecipients(const Error& e) { return withOrigin(SaveExcludeRecipients, e); }
-inline Error errorDeleteExcludeRecipients(const Error& e) { return withOrigin(DeleteExcludeRecipients, e); }
-inline Error errorSaveMetadata(const Error& e) { return withOrigin(SaveMetadata, e); }
-inline Error errorSaveSendA(const Error& e) { return withOrigin(SaveSendA, e); }
-inline Error errorSaveSendB(const Error& e) { return withOrigin(SaveSendB, e); }
-inline Error errorSaveSendConfigurationA(const Error& e) { return withOrigin(SaveSendConfigurationA, e); }
-inline Error errorSaveSendConfigurationB(const Error& e) { return withOrigin(SaveSendConfigurationB, e); }
-inline Error errorSaveSendAHtmlContent(const Error& e) { return withOrigin(SaveSendAHtmlContent, e); }
-inline Error errorSaveSendBHtmlContent(const Error& e) { return withOrigin(SaveSendBHtmlContent, e); }
-inline Error errorSaveSendATextContent(const Error& e) { return withOrigin(SaveSendATextContent, e); }
-inline Error errorSaveSendBTextContent(const Error& e) { return withOrigin(SaveSendBTextContent, e); }
-inline Error errorSaveSendAWizardProperties(const Error& e) { return withOrigin(SaveSendAWizardProperties, e); }
-inline Error errorSaveSendBWizardProperties(const Error& e) { return withOrigin(SaveSendBWizardProperties, e); }
-inline Error errorRoutingCreateRoutingCampaign() { return withoutOrigin(RoutingCreateRoutingCampaign); }
-inline Error errorRoutingSendsPreparation() { return withoutOrigin(RoutingSendsPreparation); }
-inline Error errorRoutingSendCreate() { return withoutOrigin(RoutingSendCreate); }
-inline Error errorRoutingSendRecipients() { return withoutOrigin(RoutingSendRecipients); }
-inline Error errorRoutingSendCloudImages() { return withoutOrigin(RoutingSendCloudImages); }
-inline Error errorRoutingSendEmbeddedImages() { return withoutOrigin(RoutingSendEmbeddedImages); }
-inline Error errorRoutingSendAttachments() { return withoutOrigin(RoutingSendAttachments); }
-inline Error errorRoutingSendParts() { return withoutOrigin(RoutingSendParts); }
-inline Error errorRoutingCampaignPart() { return withoutOrigin(RoutingCampaignPart); }
-inline Error errorRoutingPartsPost() { return withoutOrigin(RoutingPartsPost); }
-inline Error errorRoutingFinalize() { return withoutOrigin(RoutingFinalize); }
+inline Error errorSaveRecipients(const Error& e)
+{
+    return withOrigin(SaveRecipients, e);
+}
+inline Error errorDeleteRecipients(const Error& e)
+{
+    return withOrigin(DeleteRecipients, e);
+}
+inline Error errorSaveExcludeRecipients(const Error& e)
+{
+    return withOrigin(SaveExcludeRecipients, e);
+}
+inline Error errorDeleteExcludeRecipients(const Error& e)
+{
+    return withOrigin(DeleteExcludeRecipients, e);
+}
+inline Error errorSaveMetadata(const Error& e)
+{
+    return withOrigin(SaveMetadata, e);
+}
+inline Error errorSaveSendA(const Error& e)
+{
+    return withOrigin(SaveSendA, e);
+}
+inline Error errorSaveSendB(const Error& e)
+{
+    return withOrigin(SaveSendB, e);
+}
+inline Error errorSaveSendConfigurationA(const Error& e)
+{
+    return withOrigin(SaveSendConfigurationA, e);
+}
+inline Error errorSaveSendConfigurationB(const Error& e)
+{
+    return withOrigin(SaveSendConfigurationB, e);
+}
+inline Error errorSaveSendAHtmlContent(const Error& e)
+{
+    return withOrigin(SaveSendAHtmlContent, e);
+}
+inline Error errorSaveSendBHtmlContent(const Error& e)
+{
+    return withOrigin(SaveSendBHtmlContent, e);
+}
+inline Error errorSaveSendATextContent(const Error& e)
+{
+    return withOrigin(SaveSendATextContent, e);
+}
+inline Error errorSaveSendBTextContent(const Error& e)
+{
+    return withOrigin(SaveSendBTextContent, e);
+}
+inline Error errorSaveSendAWizardProperties(const Error& e)
+{
+    return withOrigin(SaveSendAWizardProperties, e);
+}
+inline Error errorSaveSendBWizardProperties(const Error& e)
+{
+    return withOrigin(SaveSendBWizardProperties, e);
+}
+inline Error errorRoutingCreateRoutingCampaign()
+{
+    return withoutOrigin(RoutingCreateRoutingCampaign);
+}
+inline Error errorRoutingSendsPreparation()
+{
+    return withoutOrigin(RoutingSendsPreparation);
+}
+inline Error errorRoutingSendCreate()
+{
+    return withoutOrigin(RoutingSendCreate);
+}
+inline Error errorRoutingSendRecipients()
+{
+    return withoutOrigin(RoutingSendRecipients);
+}
+inline Error errorRoutingSendCloudImages()
+{
+    return withoutOrigin(RoutingSendCloudImages);
+}
+inline Error errorRoutingSendEmbeddedImages()
+{
+    return withoutOrigin(RoutingSendEmbeddedImages);
+}
+inline Error errorRoutingSendAttachments()
+{
+    return withoutOrigin(RoutingSendAttachments);
+}
+inline Error errorRoutingSendParts()
+{
+    return withoutOrigin(RoutingSendParts);
+}
+inline Error errorRoutingCampaignPart()
+{
+    return withoutOrigin(RoutingCampaignPart);
+}
+inline Error errorRoutingPartsPost()
+{
+    return withoutOrigin(RoutingPartsPost);
+}
+inline Error errorRoutingFinalize()
+{
+    return withoutOrigin(RoutingFinalize);
+}
 
 } // namespace CampaignManagerError

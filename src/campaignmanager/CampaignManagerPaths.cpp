@@ -223,8 +223,9 @@ QString CampaignManager::pathOfObject(const CampaignObjectEntity& object, qint64
 QString CampaignManager::pathOfAttachment(const CampaignAttachmentEntity& attachment,
                                           const CampaignSendEntity& send) const
 {
-    return FilePath::join(sendPath(send), QStringLiteral("att-%1-%2").arg(attachment.ID().toString(),
-                                                                          FilePath::lastComponent(attachment.URI())));
+    return FilePath::join(
+        sendPath(send),
+        QStringLiteral("att-%1-%2").arg(attachment.ID().toString(), FilePath::lastComponent(attachment.URI())));
 }
 
 QString CampaignManager::thumbnailPathForCampaign(const QString& campaignID, const QString& accountID, bool isSendA)

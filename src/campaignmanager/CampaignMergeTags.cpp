@@ -36,7 +36,8 @@ QStringList CampaignManager::checkedTexts()
         std::shared_ptr<CampaignSendEntity> send;
         std::shared_ptr<CampaignSendSettingEntity> setting;
         std::shared_ptr<CampaignContentEntity> html;
-    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent}, {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
+    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent},
+                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
     for (const auto& s : sends) {
         if (!s.send)
             continue;
@@ -44,7 +45,8 @@ QStringList CampaignManager::checkedTexts()
         texts << textContentForSendId(id).value_or(QString())
               << correctHTMLFileForSendId(id, s.html ? s.html->EditorUsed().value_or(0) : 0).value_or(QString());
         if (s.setting)
-            texts << s.setting->Subject() << s.setting->AliasFrom() << s.setting->AliasReplyTo() << s.setting->AliasTo();
+            texts << s.setting->Subject() << s.setting->AliasFrom() << s.setting->AliasReplyTo()
+                  << s.setting->AliasTo();
     }
     return texts;
 }
@@ -69,7 +71,8 @@ bool CampaignManager::renameRecipientField(const CampaignRecipientFieldEntity& f
         std::shared_ptr<CampaignSendEntity> send;
         std::shared_ptr<CampaignSendSettingEntity> setting;
         std::shared_ptr<CampaignContentEntity> html;
-    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent}, {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
+    } sends[] = {{m_sendA, m_sendConfigurationA, m_sendAhtmlContent},
+                 {m_sendB, m_sendConfigurationB, m_sendBhtmlContent}};
     for (const auto& s : sends) {
         if (!s.send)
             continue;

@@ -22,9 +22,8 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
         };
         if (campaign->m_isRecipientsLoaded)
             return done();
-        const float total = campaign->m_metadata
-            ? float(campaign->m_metadata->Count() + campaign->m_metadata->ExcludeCount())
-            : 0.0f;
+        const float total =
+            campaign->m_metadata ? float(campaign->m_metadata->Count() + campaign->m_metadata->ExcludeCount()) : 0.0f;
         // One load at a time: the test of the flag and its setting are one step.
         bool expected = false;
         while (!campaign->m_isRecipientsLoading.compare_exchange_strong(expected, true)) {
@@ -81,7 +80,7 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
         campaign->m_isRecipientsLoaded = true;
         campaign->m_isRecipientsLoading = false;
         done();
-        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load completed with %2 include(s) & %3 exclude(s)", id,
-                    campaign->m_recipientObjects.size(), campaign->m_recipientExcludeObjects.size());
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load completed with %2 include(s) & %3 exclude(s)",
+                    id, campaign->m_recipientObjects.size(), campaign->m_recipientExcludeObjects.size());
     });
 }

@@ -32,7 +32,11 @@ std::atomic<qint64>& importWaitLimitMs()
 class SaveProgress
 {
 public:
-    SaveProgress(const Indexable::Progress& progress, qint64 total) : m_progress(progress), m_total(total) {}
+    SaveProgress(const Indexable::Progress& progress, qint64 total)
+        : m_progress(progress)
+        , m_total(total)
+    {
+    }
 
     void step()
     {
@@ -79,8 +83,7 @@ bool writeChanged(List& list, SaveProgress& progress, IsNew isNew, ClearNew clea
 }
 
 // The stored recipients of a removal list; those never written are only counted.
-template <typename List, typename IsNew>
-List storedOnly(const List& list, SaveProgress& progress, IsNew isNew)
+template <typename List, typename IsNew> List storedOnly(const List& list, SaveProgress& progress, IsNew isNew)
 {
     List stored;
     for (const auto& recipient : list) {
@@ -160,8 +163,8 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     }
     const QString name = m_metadata->DisplayName();
     CampaignRepository& repository = *m_repository;
-    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size()
-                                     + m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
+    SaveProgress steps(progress, m_recipientObjects.size() + m_recipientObjectsToRemove.size() +
+                                     m_recipientExcludeObjects.size() + m_recipientExcludeObjectsToRemove.size());
     Error cause;
     const auto fail = [&](Error wrapped) {
         if (error)
@@ -221,10 +224,10 @@ bool CampaignManager::runSavePipeline(const Progress& progress, Error* error)
     // Metadata.
     const qint64 count = repository.countRecipient(QString());
     if (count < 0)
-        return fail(CampaignManagerError::errorSaveMetadata(repository.openError()
-                                                                ? repository.openError()
-                                                                : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
-                                                                                         QStringLiteral("recipients could not be counted"))));
+        return fail(CampaignManagerError::errorSaveMetadata(
+            repository.openError() ? repository.openError()
+                                   : Error::withDescription(QStringLiteral("CampaignRepository"), 1,
+                                                            QStringLiteral("recipients could not be counted"))));
     m_metadata->setCount(count);
     m_metadata->setModificationDate(QDateTime::currentDateTimeUtc());
     QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Saving metadata with count %2 for campaign \"%3\"", id, count, name);
@@ -295,8 +298,9 @@ namespace {
 
 QString endText(const QString& name, const Error& failure, bool saved)
 {
-    return saved ? Strings::text(QStringLiteral("UcCampMain_SavedCampaignNotification")).arg(name)
-                 : Strings::text(QStringLiteral("UcCampMain_SavedErrorCampaignNotification")).arg(name).arg(failure.code);
+    return saved
+               ? Strings::text(QStringLiteral("UcCampMain_SavedCampaignNotification")).arg(name)
+               : Strings::text(QStringLiteral("UcCampMain_SavedErrorCampaignNotification")).arg(name).arg(failure.code);
 }
 
 void endNotice(const std::shared_ptr<TaskNotification>& progress, const QString& text, bool saved)
@@ -349,12 +353,13 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
                 notice->didBegin();
             }
             const std::shared_ptr<Indexer> index = CampaignSession::indexer();
-            saved = index && index->saveItem(self, kScreenRetainer,
-                                             [notice](float value) {
-                                                 if (notice)
-                                                     notice->didProgress(value);
-                                             },
-                                             &failure);
+            saved = index && index->saveItem(
+                                 self, kScreenRetainer,
+                                 [notice](float value) {
+                                     if (notice)
+                                         notice->didProgress(value);
+                                 },
+                                 &failure);
             endNotice(notice, endText(name, failure, saved), saved);
         }
         if (!saved && failure.isNull())
@@ -423,12 +428,13 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         const std::shared_ptr<Indexer> index = CampaignSession::indexer();
         bool saved = false;
         if (index) {
-            saved = index->saveAndReleaseItem(self, retainer,
-                                              [notice](float value) {
-                                                  if (notice)
-                                                      notice->didProgress(value);
-                                              },
-                                              &failure);
+            saved = index->saveAndReleaseItem(
+                self, retainer,
+                [notice](float value) {
+                    if (notice)
+                        notice->didProgress(value);
+                },
+                &failure);
         } else {
             saved = self->saveWithProgressBlock(nullptr, &failure);
             entry->releasedBy(retainer);

@@ -30,8 +30,8 @@ Error fileError(const QString& description)
 
 // Renames "obj-<id>-…" and "att-<id>-…" files below the folder after the maps; the
 // last failure is kept.
-void renameFiles(const QString& folder, const QHash<QString, QString>& objects, const QHash<QString, QString>& attachments,
-                 Error* error)
+void renameFiles(const QString& folder, const QHash<QString, QString>& objects,
+                 const QHash<QString, QString>& attachments, Error* error)
 {
     QList<std::pair<QString, QString>> renames;
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -40,9 +40,9 @@ void renameFiles(const QString& folder, const QHash<QString, QString>& objects, 
         const QString name = it.fileName();
         if (name.size() < 26)
             continue;
-        const QHash<QString, QString>* map = name.startsWith(QStringLiteral("obj-")) ? &objects
-                                            : name.startsWith(QStringLiteral("att-")) ? &attachments
-                                                                                        : nullptr;
+        const QHash<QString, QString>* map = name.startsWith(QStringLiteral("obj-"))   ? &objects
+                                             : name.startsWith(QStringLiteral("att-")) ? &attachments
+                                                                                       : nullptr;
         const QString newID = map ? map->value(name.mid(4, 22)) : QString();
         if (newID.isEmpty())
             continue;
@@ -144,7 +144,8 @@ MessageCopy copyMessageRows(CampaignRepository& db, const QString& sourceID, con
 
 } // namespace
 
-bool CampaignManager::rewriteCopiedMessages(const QString& sendID, const QList<std::pair<QString, QVariantMap>>& contents,
+bool CampaignManager::rewriteCopiedMessages(const QString& sendID,
+                                            const QList<std::pair<QString, QVariantMap>>& contents,
                                             const QHash<QString, QString>& links,
                                             const QHash<QString, QString>& objects, Error* error) const
 {
@@ -229,8 +230,8 @@ QString CampaignManager::copySend(const QString& sendID, std::optional<qint64> k
 bool CampaignManager::replaceSendId(const QString& targetID, const QString& sourceID, qint64 splitKind, Error* error)
 {
     assert(!targetID.isEmpty() && !sourceID.isEmpty() && "SendId requirement failure");
-    if (!m_repository || !FilePath::isSafeComponent(targetID) || !FilePath::isSafeComponent(sourceID)
-        || (splitKind != 1 && splitKind != 2))
+    if (!m_repository || !FilePath::isSafeComponent(targetID) || !FilePath::isSafeComponent(sourceID) ||
+        (splitKind != 1 && splitKind != 2))
         return false;
     CampaignRepository& db = *m_repository;
     const QVariantMap source = db.sendFromId(sourceID);
@@ -258,9 +259,9 @@ bool CampaignManager::replaceSendId(const QString& targetID, const QString& sour
 
     QVariantMap setting = db.sendSettingFromId(source.value(QStringLiteral("SendSetting_ID")).toString());
     const QString settingID = target.value(QStringLiteral("SendSetting_ID")).toString();
-    const QStringList kept = splitKind == 1 ? QStringList{QStringLiteral("ID"), QStringLiteral("EmailFrom"),
-                                                          QStringLiteral("AliasFrom")}
-                                            : QStringList{QStringLiteral("ID"), QStringLiteral("Subject")};
+    const QStringList kept =
+        splitKind == 1 ? QStringList{QStringLiteral("ID"), QStringLiteral("EmailFrom"), QStringLiteral("AliasFrom")}
+                       : QStringList{QStringLiteral("ID"), QStringLiteral("Subject")};
     QStringList assignments;
     QVariantList arguments;
     for (auto it = setting.constBegin(); it != setting.constEnd(); ++it) {
@@ -272,7 +273,8 @@ bool CampaignManager::replaceSendId(const QString& targetID, const QString& sour
     arguments.append(settingID);
     QList<CampaignRepository::Statement> statements;
     if (!assignments.isEmpty())
-        statements.append({QStringLiteral("UPDATE SendSetting SET %1 WHERE ID = ?").arg(assignments.join(u',')), arguments});
+        statements.append(
+            {QStringLiteral("UPDATE SendSetting SET %1 WHERE ID = ?").arg(assignments.join(u',')), arguments});
     for (const QVariantMap& former : db.contentsWhereSendID(targetID)) {
         const QVariant id = former.value(QStringLiteral("ID"));
         statements.append({QStringLiteral("DELETE FROM WizardContent WHERE ID = ?"), {id}});

@@ -16,8 +16,7 @@ CampaignSession& registered()
     return session;
 }
 
-template <typename Answer>
-auto ask(const Answer& answer) -> decltype(answer())
+template <typename Answer> auto ask(const Answer& answer) -> decltype(answer())
 {
     return answer ? answer() : decltype(answer())();
 }

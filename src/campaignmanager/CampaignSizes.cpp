@@ -23,7 +23,8 @@ public:
         const QFileInfo info(path);
         if (path.isEmpty() || !info.isFile())
             return 0;
-        const QString key = QStringLiteral("%1|%2|%3").arg(path).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        const QString key =
+            QStringLiteral("%1|%2|%3").arg(path).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
         {
             std::lock_guard lock(m_mutex);
             const auto found = m_lengths.constFind(key);

@@ -47,7 +47,8 @@ bool readTemplateRows(const QString& folder, const QString& accountID, TemplateR
     const auto queue = repository ? repository->databaseQueue() : nullptr;
     if (!queue) {
         if (error)
-            *error = repository ? repository->openError() : Error::withDescription(kDomain, 1, QStringLiteral("no template database"));
+            *error = repository ? repository->openError()
+                                : Error::withDescription(kDomain, 1, QStringLiteral("no template database"));
         return false;
     }
     bool read = true;

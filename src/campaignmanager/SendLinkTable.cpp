@@ -28,7 +28,8 @@ void setFromTag(CampaignLinkEntity& row, const LinkMergeTag& tag, const QString&
     row.setKind(tag.kind().value_or(0));
     // Any "IsFollowed" value marks a tracked link, whatever its truth.
     const bool tracked = !tag.isFollowed().isUndefined();
-    row.setValue(QStringLiteral("TrackingID"), tracked ? QVariant(QString(QLatin1String(""))) : QVariant::fromValue(nullptr));
+    row.setValue(QStringLiteral("TrackingID"),
+                 tracked ? QVariant(QString(QLatin1String(""))) : QVariant::fromValue(nullptr));
     row.setContent_ID(contentID);
 }
 
@@ -38,7 +39,8 @@ std::optional<QString> readHtml(const QString& path, Error* error)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         QV_LOG_DEBUG("HTMLTarvonelParser : makeLinks : ERROR : nil html");
         if (error)
-            *error = Error::withDescription(kErrorDomain, 1,
+            *error = Error::withDescription(
+                kErrorDomain, 1,
                 QStringLiteral("The message file %1 cannot be read: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
@@ -49,7 +51,7 @@ std::optional<QString> readHtml(const QString& path, Error* error)
         QV_LOG_DEBUG("HTMLTarvonelParser : makeLinks : ERROR : nil html");
         if (error)
             *error = Error::withDescription(kErrorDomain, 2,
-                QStringLiteral("The message file %1 is not readable UTF-8 text").arg(path));
+                                            QStringLiteral("The message file %1 is not readable UTF-8 text").arg(path));
         return std::nullopt;
     }
     return html;

@@ -18,8 +18,7 @@ std::shared_ptr<SendingEngine>& registeredEngine()
     return engine;
 }
 
-template <typename Failure>
-bool withEngine(std::shared_ptr<SendingEngine>& engine, const Failure& failure)
+template <typename Failure> bool withEngine(std::shared_ptr<SendingEngine>& engine, const Failure& failure)
 {
     engine = SendingEngine::current();
     if (!engine && failure)

@@ -32,8 +32,7 @@ public:
                                       Failure failure) = 0;
     virtual void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>& campaign, const QString& sendID,
                                           Done success, Failure failure) = 0;
-    virtual void cancelRoutingSend(const QString& sendID, const QString& campaignID, Done success,
-                                   Failure failure) = 0;
+    virtual void cancelRoutingSend(const QString& sendID, const QString& campaignID, Done success, Failure failure) = 0;
 
     static void setCurrent(std::shared_ptr<SendingEngine> engine);
     static std::shared_ptr<SendingEngine> current();

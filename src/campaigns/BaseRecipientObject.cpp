@@ -15,7 +15,16 @@
 namespace {
 
 // Kinds of packed values.
-enum Tag : char { Null = 0, Integer = 1, Text = 2, Real = 3, False = 4, True = 5, Other = 6 };
+enum Tag : char
+{
+    Null = 0,
+    Integer = 1,
+    Text = 2,
+    Real = 3,
+    False = 4,
+    True = 5,
+    Other = 6
+};
 
 struct ColumnNames
 {
@@ -106,8 +115,7 @@ void appendValue(QByteArray& out, int key, const QVariant& value)
 }
 
 // Walks the entries; `visit` answers false to stop.
-template <typename Visit>
-void walk(const QByteArray& packed, Visit visit)
+template <typename Visit> void walk(const QByteArray& packed, Visit visit)
 {
     const char* p = packed.constData();
     const char* end = p + packed.size();
@@ -302,8 +310,8 @@ QString BaseRecipientObject::email() const
 {
     static const int localPart = columnKey(QStringLiteral("LocalPart"));
     static const int domain = columnKey(QStringLiteral("Domain"));
-    const QString address = EmailAddress::emailAddressStringFromLocalpart(
-        objectForColumnKey(localPart).toString(), objectForColumnKey(domain).toString());
+    const QString address = EmailAddress::emailAddressStringFromLocalpart(objectForColumnKey(localPart).toString(),
+                                                                          objectForColumnKey(domain).toString());
     return address.isNull() ? QString(QLatin1String("")) : address;
 }
 

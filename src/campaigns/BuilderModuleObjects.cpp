@@ -48,15 +48,29 @@ QString Context::imageFolder() const
 
 const QStringList& refreshedClasses()
 {
-    static const QStringList classes{
-        QStringLiteral("module"),          QStringLiteral("contenu"),         QStringLiteral("editContenu"),
-        QStringLiteral("contenuModule"),   QStringLiteral("colone"),          QStringLiteral("editImage"),
-        QStringLiteral("editBouton"),      QStringLiteral("social_mod"),      QStringLiteral("editSocial"),
-        QStringLiteral("table_x1"),        QStringLiteral("table_x2"),        QStringLiteral("table_x2_25"),
-        QStringLiteral("table_x2_75"),     QStringLiteral("table_x3"),        QStringLiteral("table_x4"),
-        QStringLiteral("table_niveau1"),   QStringLiteral("table_niveau2"),   QStringLiteral("img_float"),
-        QStringLiteral("img_table_x1_float"), QStringLiteral("img_table_x2_float"), QStringLiteral("img_table_x1"),
-        QStringLiteral("img_table_x2"),    QStringLiteral("img_table_x3")};
+    static const QStringList classes{QStringLiteral("module"),
+                                     QStringLiteral("contenu"),
+                                     QStringLiteral("editContenu"),
+                                     QStringLiteral("contenuModule"),
+                                     QStringLiteral("colone"),
+                                     QStringLiteral("editImage"),
+                                     QStringLiteral("editBouton"),
+                                     QStringLiteral("social_mod"),
+                                     QStringLiteral("editSocial"),
+                                     QStringLiteral("table_x1"),
+                                     QStringLiteral("table_x2"),
+                                     QStringLiteral("table_x2_25"),
+                                     QStringLiteral("table_x2_75"),
+                                     QStringLiteral("table_x3"),
+                                     QStringLiteral("table_x4"),
+                                     QStringLiteral("table_niveau1"),
+                                     QStringLiteral("table_niveau2"),
+                                     QStringLiteral("img_float"),
+                                     QStringLiteral("img_table_x1_float"),
+                                     QStringLiteral("img_table_x2_float"),
+                                     QStringLiteral("img_table_x1"),
+                                     QStringLiteral("img_table_x2"),
+                                     QStringLiteral("img_table_x3")};
     return classes;
 }
 
@@ -73,10 +87,10 @@ ImageCopy copyImage(const Context& context, const QString& source)
         Template& entry = *context.modeling->templateObject;
         const auto& settings = context.modeling->wizardProperties.settings;
         if (entry.repo)
-            entry.repo->insertImages({QVariantMap{{QStringLiteral("ID"), copy.guid},
-                                                  {QStringLiteral("Filename"), copy.src},
-                                                  {QStringLiteral("TemplateContent_ID"),
-                                                   settings ? QVariant(settings->ID()) : QVariant()}}});
+            entry.repo->insertImages({QVariantMap{
+                {QStringLiteral("ID"), copy.guid},
+                {QStringLiteral("Filename"), copy.src},
+                {QStringLiteral("TemplateContent_ID"), settings ? QVariant(settings->ID()) : QVariant()}}});
     } else if (context.campaign) {
         const auto original = context.campaign->getFirstObject(
             sendFilter(QStringLiteral("Send_id"), context.sendID, StringAdditions::getIdFromImageName(name)));
@@ -114,7 +128,8 @@ QString copyLink(const Context& context, const QString& qvtag)
         CampaignLinkEntity row;
         row.setID(identifier);
         if (original) {
-            for (const char* column : {"DisplayName", "TrackingID", "Kind", "URL", "GoogleAnalyticsContent", "Content_ID"})
+            for (const char* column :
+                 {"DisplayName", "TrackingID", "Kind", "URL", "GoogleAnalyticsContent", "Content_ID"})
                 row.setValue(QString::fromLatin1(column), original->value(QString::fromLatin1(column)));
         }
         context.campaign->insertLink(row);
@@ -137,11 +152,12 @@ void destroyImage(const Context& context, const QString& source)
     const QString identifier = StringAdditions::getIdFromImageName(name);
     if (context.isModeling()) {
         const auto& repo = context.modeling->templateObject->repo;
-        if (const auto row = repo ? repo->getFirstImage(QStringLiteral("ID = %1").arg(QV_db::db_escape(identifier)))
-                                  : nullptr)
+        if (const auto row =
+                repo ? repo->getFirstImage(QStringLiteral("ID = %1").arg(QV_db::db_escape(identifier))) : nullptr)
             repo->deleteImage(*row);
     } else if (context.campaign) {
-        if (const auto row = context.campaign->getFirstObject(sendFilter(QStringLiteral("Send_id"), context.sendID, identifier)))
+        if (const auto row =
+                context.campaign->getFirstObject(sendFilter(QStringLiteral("Send_id"), context.sendID, identifier)))
             context.campaign->deleteObject(*row);
     }
 }

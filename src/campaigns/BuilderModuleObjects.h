@@ -36,7 +36,7 @@ struct Context
 struct ImageCopy
 {
     QString guid; // the new object identifier; empty when the image had no source
-    QString src;  // the new file name alone; empty when the image had no source
+    QString src; // the new file name alone; empty when the image had no source
 };
 
 // The classes whose elements get fresh element identifiers in a copied module, in order.

@@ -52,9 +52,9 @@ const EntitySchema& CampaignSendItemActivityEntity::entitySchema()
 
 const EntitySchema& CampaignVersionInfoEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("VersionInfo"),
-                                     {column("Version", C::Integer), column("AppliedOn", C::NullableDate),
-                                      column("Description", C::Text)},
-                                     {QStringLiteral("Version")});
+    static const EntitySchema schema(
+        QStringLiteral("VersionInfo"),
+        {column("Version", C::Integer), column("AppliedOn", C::NullableDate), column("Description", C::Text)},
+        {QStringLiteral("Version")});
     return schema;
 }

@@ -16,8 +16,8 @@ qint64 CampaignRepository::enumerateRecipientsWithSendIDs(const QStringList& sen
                                                           const DictionaryBlock& usingDictionaryBlock)
 {
     return enumerateInBatches(
-        QStringLiteral("SELECT ID, LocalPart, Domain, ListOrigin, Send_ID FROM Recipient WHERE Send_ID IN (%1)"), sendIDs,
-        usingDictionaryBlock);
+        QStringLiteral("SELECT ID, LocalPart, Domain, ListOrigin, Send_ID FROM Recipient WHERE Send_ID IN (%1)"),
+        sendIDs, usingDictionaryBlock);
 }
 
 void CampaignRepository::enumerateTestRecipientsWithSendIDs(const QStringList& sendIDs,

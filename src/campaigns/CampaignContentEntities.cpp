@@ -40,9 +40,9 @@ const EntitySchema& CampaignObjectEntity::entitySchema()
 
 const EntitySchema& CampaignAttachmentEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("Attachment"),
-                                     {column("ID", C::Text), column("Updated", C::Bool), column("URI", C::Text),
-                                      column("Send_ID", C::Text)},
-                                     idKey());
+    static const EntitySchema schema(
+        QStringLiteral("Attachment"),
+        {column("ID", C::Text), column("Updated", C::Bool), column("URI", C::Text), column("Send_ID", C::Text)},
+        idKey());
     return schema;
 }

@@ -99,7 +99,8 @@ const QList<std::pair<QString, MetadataFieldType>>& fields()
         {QStringLiteral("IsOstrelCampaign"), T::NullableBool},
         {QStringLiteral("WebCopyLinkURL"), T::Text},
         {QStringLiteral("UnsubscriptionLinkURL"), T::Text},
-        {QStringLiteral("MinimumVersionRequired"), T::NullableInteger},    };
+        {QStringLiteral("MinimumVersionRequired"), T::NullableInteger},
+    };
     return list;
 }
 
@@ -137,8 +138,8 @@ bool CampaignMetadata::saveAsNewCampaign(Error* error)
 
     // The campaign folder is new and named by a fresh identifier: nothing but this save
     // can have put anything in it. Its parents go only if the save left them empty.
-    if (!created.isEmpty() && created.first() == folder
-        && FilePath::isStrictlyInside(folder, FileSystem::pathForKind(DataKind::Campaigns, accountID()))) {
+    if (!created.isEmpty() && created.first() == folder &&
+        FilePath::isStrictlyInside(folder, FileSystem::pathForKind(DataKind::Campaigns, accountID()))) {
         FilePath::removeFolderTree(folder);
         for (qsizetype i = 1; i < created.size(); ++i) {
             if (!QDir().rmdir(created.at(i)))
@@ -153,7 +154,7 @@ bool CampaignMetadata::saveAsNewCampaign(Error* error)
 }
 
 std::shared_ptr<CampaignMetadata> CampaignMetadata::withCampaignID(const QString& campaignID,
-                                                                       const QString& andAccountID)
+                                                                   const QString& andAccountID)
 {
     // An empty identifier would name a fresh folder.
     if (campaignID.isEmpty())

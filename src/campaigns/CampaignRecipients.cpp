@@ -3,11 +3,11 @@
 
 #include "core/Log.h"
 #include "core/UUIDShort.h"
-#include "storage/RepositoryWork.h"
 #include "storage/QVDatabase.h"
-#include "storage/QV_db.h"
 #include "storage/QVDatabaseQueue.h"
 #include "storage/QVResultSet.h"
+#include "storage/QV_db.h"
+#include "storage/RepositoryWork.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -39,7 +39,8 @@ const QStringList& recipientIndexStatements()
 {
     static const QStringList statements{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Recipient_Send_ID ON Recipient (Send_ID)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS Recipient_Address ON Recipient (lower(LocalPart || '@' || Domain))")};
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS Recipient_Address ON Recipient (lower(LocalPart || '@' || Domain))")};
     return statements;
 }
 
@@ -84,9 +85,8 @@ QList<std::shared_ptr<CampaignRecipientFieldEntity>> CampaignRepository::recipie
 {
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields;
     loadRows(QStringLiteral("SELECT * FROM RecipientField ORDER BY [Index]"),
-             entityClass<CampaignRecipientFieldEntity>(), [&](const EntityPtr& row) {
-                 fields.append(std::static_pointer_cast<CampaignRecipientFieldEntity>(row));
-             });
+             entityClass<CampaignRecipientFieldEntity>(),
+             [&](const EntityPtr& row) { fields.append(std::static_pointer_cast<CampaignRecipientFieldEntity>(row)); });
     return fields;
 }
 
@@ -113,8 +113,8 @@ bool CampaignRepository::insertOrReplaceExcludeRecipients(const RecipientSource&
                                                           const RecipientValidateBlock& usingValidateBlock,
                                                           Error* error, qint64 expectedRows)
 {
-    return insertOrReplaceRecipientRows(RecipientTable::ExcludeRecipient, recipients, usingValidateBlock,
-                                        expectedRows, error);
+    return insertOrReplaceRecipientRows(RecipientTable::ExcludeRecipient, recipients, usingValidateBlock, expectedRows,
+                                        error);
 }
 
 bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, const RecipientSource& recipients,
@@ -164,8 +164,9 @@ bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringL
     qint64 offered = 0;
     const auto counted = [&](BulkRow& row) { return producer(row) && ++offered; };
     Error failure;
-    const bool ok = repositorywork::bulkLoad(*this, {tableName(excluded), columns, expectedRows}, kID,
-                                             [] { return UUIDShort::UUIDShortString(); }, counted, &failure);
+    const bool ok = repositorywork::bulkLoad(
+        *this, {tableName(excluded), columns, expectedRows}, kID, [] { return UUIDShort::UUIDShortString(); }, counted,
+        &failure);
     if (!ok) {
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)

@@ -3,8 +3,8 @@
 #include "CampaignStatements.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
-#include "storage/QV_db.h"
 #include "storage/QVDatabaseQueue.h"
+#include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
 
 #include <optional>
@@ -140,9 +140,9 @@ bool CampaignRepository::replaceRowsInOneTransaction(const QList<Statement>& sta
                     columns.append(QV_db::quoteIdentifier(it.key()));
                     parameters.append(QStringLiteral(":%1").arg(it.key()));
                 }
-                const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(QV_db::quoteIdentifier(row.first), columns.join(u','),
-                                             parameters.join(u','));
+                const QString sql =
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(QV_db::quoteIdentifier(row.first), columns.join(u','), parameters.join(u','));
                 if (!db.executeUpdate(sql, row.second)) {
                     QV_LOG_ERROR("ERROR INSERT %1 : %2", row.first, db.lastError());
                     return false;

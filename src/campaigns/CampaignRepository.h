@@ -107,7 +107,7 @@ public:
     // can stream a large load instead of holding it in a list.
     using RecipientSource = std::function<BaseRecipientObject*()>;
     template <typename T>
-        requires std::derived_from<T, BaseRecipientObject>
+    requires std::derived_from<T, BaseRecipientObject>
     static RecipientSource recipientsFrom(const QList<std::shared_ptr<T>>& list)
     {
         return [&list, i = qsizetype(0)]() mutable -> BaseRecipientObject* {
@@ -143,7 +143,11 @@ public:
     // `columns` are Recipient's column names (fields by their ID), in the order the
     // producer sets them; a row whose "ID" is left unset gets a fresh one ("ID" is added
     // to the columns when missing). Same transaction and failure rules as above.
-    enum class RecipientTable { Recipient, ExcludeRecipient };
+    enum class RecipientTable
+    {
+        Recipient,
+        ExcludeRecipient
+    };
     bool writeRecipientRows(RecipientTable table, const QStringList& columns, const BulkRowProducer& producer,
                             qint64 expectedRows = -1, Error* error = nullptr);
 
@@ -151,7 +155,7 @@ public:
     // skipped); on a failure nothing is deleted, `error` is filled and the answer is
     // false.
     template <typename T>
-        requires std::derived_from<T, BaseRecipientObject>
+    requires std::derived_from<T, BaseRecipientObject>
     bool deleteRecipientBulk(const QList<std::shared_ptr<T>>& recipients, Error* error = nullptr)
     {
         return deleteRecipientRows(RecipientTable::Recipient, idsOf(recipients), error);
@@ -161,7 +165,7 @@ public:
         return deleteRecipientRows(RecipientTable::Recipient, idsOf(recipients), error);
     }
     template <typename T>
-        requires std::derived_from<T, BaseRecipientObject>
+    requires std::derived_from<T, BaseRecipientObject>
     bool deleteExcludeRecipientBulk(const QList<std::shared_ptr<T>>& recipients, Error* error = nullptr)
     {
         return deleteRecipientRows(RecipientTable::ExcludeRecipient, idsOf(recipients), error);
@@ -254,7 +258,8 @@ public:
     // --- Testers and previews ---------------------------------------------------------------
 
     quint64 countTestEmail();
-    void enumerateTestEmailUsingBlock(const std::function<void(const std::shared_ptr<CampaignTestEmailEntity>&)>& usingBlock);
+    void enumerateTestEmailUsingBlock(
+        const std::function<void(const std::shared_ptr<CampaignTestEmailEntity>&)>& usingBlock);
     // One row per distinct tester address: "Email" and the columns of a recipient with
     // that address (ASCII case aside), or NULL columns when none has it.
     void enumerateTestingRecipientsUsingBlock(const DictionaryBlock& usingBlock);
@@ -320,7 +325,6 @@ public:
     qint64 enumerateRecipientsWithSendIDs(const QStringList& sendIDs, const DictionaryBlock& usingDictionaryBlock);
     void enumerateTestRecipientsWithSendIDs(const QStringList& sendIDs, const DictionaryBlock& usingDictionaryBlock);
 
-
 private:
     // The identifiers of a delete, read from the caller's elements one at a time.
     struct IDSource
@@ -328,10 +332,10 @@ private:
         qsizetype count = 0;
         std::function<QVariant(qsizetype)> at;
     };
-    template <typename T>
-    static IDSource idsOf(const QList<std::shared_ptr<T>>& list)
+    template <typename T> static IDSource idsOf(const QList<std::shared_ptr<T>>& list)
     {
-        return {list.size(), [&list](qsizetype i) { return list.at(i)->objectForKeyedSubscript(QStringLiteral("ID")); }};
+        return {list.size(),
+                [&list](qsizetype i) { return list.at(i)->objectForKeyedSubscript(QStringLiteral("ID")); }};
     }
     static IDSource idsOf(const QList<QVariantMap>& list)
     {
@@ -348,8 +352,7 @@ private:
     bool enumeratePackedRows(const QString& sql, const std::function<void(QByteArray)>& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
     // Rows of a query with named parameters as row objects (defined where used).
-    template <typename Row>
-    QList<std::shared_ptr<Row>> entitiesOf(const QString& sql, const QVariantMap& parameters);
+    template <typename Row> QList<std::shared_ptr<Row>> entitiesOf(const QString& sql, const QVariantMap& parameters);
     QVariantMap firstRow(const QString& sql, const QVariantList& arguments);
     // A named-parameter statement run once per map in one transaction.
     bool writeMaps(const QList<QVariantMap>& maps, const QString& sql);

@@ -39,16 +39,24 @@ const char* const kRecipientFailure = "Unable to insert recipient due to : %1 - 
 // date, the mark of a send not routed yet.
 QVariantList sendRowArguments(const CampaignSendEntity& send)
 {
-    static const QStringList columns{
-        QStringLiteral("ID"),           QStringLiteral("Type"),
-        QStringLiteral("CampaignID"),   QStringLiteral("RoutingID"),
-        QStringLiteral("AuthID"),       QStringLiteral("Kind"),
-        QStringLiteral("TotalEmailCount"), QStringLiteral("SentDate"),
-        QStringLiteral("ProgressSentEmailCount"), QStringLiteral("ProgressBounceCount"),
-        QStringLiteral("RejectedReason"), QStringLiteral("OpenCount"),
-        QStringLiteral("UnsubscribeCount"), QStringLiteral("BounceCount"),
-        QStringLiteral("AbuseCount"),   QStringLiteral("State"),
-        QStringLiteral("Credits"),      QStringLiteral("SendSetting_ID")};
+    static const QStringList columns{QStringLiteral("ID"),
+                                     QStringLiteral("Type"),
+                                     QStringLiteral("CampaignID"),
+                                     QStringLiteral("RoutingID"),
+                                     QStringLiteral("AuthID"),
+                                     QStringLiteral("Kind"),
+                                     QStringLiteral("TotalEmailCount"),
+                                     QStringLiteral("SentDate"),
+                                     QStringLiteral("ProgressSentEmailCount"),
+                                     QStringLiteral("ProgressBounceCount"),
+                                     QStringLiteral("RejectedReason"),
+                                     QStringLiteral("OpenCount"),
+                                     QStringLiteral("UnsubscribeCount"),
+                                     QStringLiteral("BounceCount"),
+                                     QStringLiteral("AbuseCount"),
+                                     QStringLiteral("State"),
+                                     QStringLiteral("Credits"),
+                                     QStringLiteral("SendSetting_ID")};
     QVariantList arguments;
     arguments.reserve(columns.size());
     for (const QString& column : columns)
@@ -142,9 +150,9 @@ bool CampaignRepository::prepareForRoutingTestWithSends(const QList<std::shared_
             if (!insertCopies(db, andContents, andLinks))
                 return false;
             for (const QVariantMap& tester : andTestRecipients) {
-                const QVariantList arguments{tester.value(QStringLiteral("ID")), tester.value(QStringLiteral("LocalPart")),
-                                             tester.value(QStringLiteral("Domain")),
-                                             tester.value(QStringLiteral("Send_ID"))};
+                const QVariantList arguments{
+                    tester.value(QStringLiteral("ID")), tester.value(QStringLiteral("LocalPart")),
+                    tester.value(QStringLiteral("Domain")), tester.value(QStringLiteral("Send_ID"))};
                 if (!run(db, kTestRecipientStatement, arguments, kRecipientFailure, describe(tester)))
                     return false;
             }
@@ -159,8 +167,8 @@ bool CampaignRepository::prepareForRoutingPreviewWithSend(const CampaignSendEnti
 {
     return runInTransaction(
         [&](QVDatabase& db) {
-            return run(db, kSendRowStatement, sendRowArguments(send), kSendFailure, describe(send))
-                   && insertCopies(db, andContents, andLinks);
+            return run(db, kSendRowStatement, sendRowArguments(send), kSendFailure, describe(send)) &&
+                   insertCopies(db, andContents, andLinks);
         },
         nullptr);
 }
@@ -170,8 +178,8 @@ bool CampaignRepository::prepareForRoutingWithSend(const CampaignSendEntity& sen
     const QVariant sendID = send.ID();
     return runInTransaction(
         [&](QVDatabase& db) {
-            return run(db, kNormalAssignment, {sendID}, "Unable to update recipient due to : %1 - Query : %2 - Object : %3",
-                       sendID.toString());
+            return run(db, kNormalAssignment, {sendID},
+                       "Unable to update recipient due to : %1 - Query : %2 - Object : %3", sendID.toString());
         },
         error, true);
 }
@@ -194,9 +202,9 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
                 "INSERT INTO SENDSETTING (ID, TextualContentKind, CopyFromToReplyTo, Priority, MonitorEvents,"
                 "Authenticated,GoogleAnalyticsActivated, UnsubscribeLinkNeeded,AdvancedFieldsUsed,UseCustomDomain) "
                 "VALUES (?, 0, 1, 0, 0, 1,0,1,0,0)");
-            if (!db.executeUpdateWithArguments(settings, {andSendC.value(QStringLiteral("SendSetting_ID"))})
-                || !db.executeUpdateWithArguments(QStringLiteral("UPDATE SEND SET Kind=3 WHERE ID in (?,?)"),
-                                                  {sendA.ID(), andSendB.ID()})) {
+            if (!db.executeUpdateWithArguments(settings, {andSendC.value(QStringLiteral("SendSetting_ID"))}) ||
+                !db.executeUpdateWithArguments(QStringLiteral("UPDATE SEND SET Kind=3 WHERE ID in (?,?)"),
+                                               {sendA.ID(), andSendB.ID()})) {
                 QV_LOG_ERROR(kSendFailure, db.lastErrorMessage(), kSendRowStatement, sendC);
                 return false;
             }
@@ -208,14 +216,14 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
             // pick instead of for every unassigned recipient; in the rare case of a
             // sample short of the pick, A and B are topped up from the rest.
             const qint64 share = unassigned * andSplitPercent / 200;
-            const QString pick = QStringLiteral(
-                                     "UPDATE RECIPIENT SET Send_ID = CASE WHEN pick.Position <= %1 THEN ? ELSE ? END "
-                                     "FROM (SELECT Picked, row_number() OVER (ORDER BY Draw) AS Position FROM (SELECT "
-                                     "rowid AS Picked, RANDOM() AS Draw FROM Recipient WHERE Send_ID IS NULL%3 ORDER BY "
-                                     "Draw LIMIT %2) ORDER BY Picked) AS pick WHERE Recipient.rowid = pick.Picked")
-                                     .arg(share)
-                                     .arg(share * 2)
-                                     .arg(samplingCondition(2 * share, unassigned));
+            const QString pick =
+                QStringLiteral("UPDATE RECIPIENT SET Send_ID = CASE WHEN pick.Position <= %1 THEN ? ELSE ? END "
+                               "FROM (SELECT Picked, row_number() OVER (ORDER BY Draw) AS Position FROM (SELECT "
+                               "rowid AS Picked, RANDOM() AS Draw FROM Recipient WHERE Send_ID IS NULL%3 ORDER BY "
+                               "Draw LIMIT %2) ORDER BY Picked) AS pick WHERE Recipient.rowid = pick.Picked")
+                    .arg(share)
+                    .arg(share * 2)
+                    .arg(samplingCondition(2 * share, unassigned));
             // Recipients a send holds already (left from an earlier routing) are not
             // part of its share.
             const qint64 heldByA = assignedCount(db, sendA.ID());

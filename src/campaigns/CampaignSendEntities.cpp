@@ -8,26 +8,16 @@ using namespace campaignschema;
 
 const EntitySchema& CampaignSendEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("Send"),
-                                     {column("ID", C::Text),
-                                      column("Type", C::Integer),
-                                      column("CampaignID", C::Text),
-                                      column("RoutingID", C::Text),
-                                      column("AuthID", C::Text),
-                                      column("Kind", C::Integer),
-                                      column("TotalEmailCount", C::Integer),
-                                      column("SentDate", C::Date),
-                                      column("ProgressSentEmailCount", C::Integer),
-                                      column("ProgressBounceCount", C::Integer),
-                                      column("RejectedReason", C::Integer),
-                                      column("OpenCount", C::Integer),
-                                      column("UnsubscribeCount", C::Integer),
-                                      column("BounceCount", C::Integer),
-                                      column("AbuseCount", C::Integer),
-                                      column("State", C::Integer),
-                                      column("Credits", C::Integer),
-                                      column("SendSetting_ID", C::Text)},
-                                     idKey());
+    static const EntitySchema schema(
+        QStringLiteral("Send"),
+        {column("ID", C::Text), column("Type", C::Integer), column("CampaignID", C::Text), column("RoutingID", C::Text),
+         column("AuthID", C::Text), column("Kind", C::Integer), column("TotalEmailCount", C::Integer),
+         column("SentDate", C::Date), column("ProgressSentEmailCount", C::Integer),
+         column("ProgressBounceCount", C::Integer), column("RejectedReason", C::Integer),
+         column("OpenCount", C::Integer), column("UnsubscribeCount", C::Integer), column("BounceCount", C::Integer),
+         column("AbuseCount", C::Integer), column("State", C::Integer), column("Credits", C::Integer),
+         column("SendSetting_ID", C::Text)},
+        idKey());
     return schema;
 }
 

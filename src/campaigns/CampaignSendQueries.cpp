@@ -66,8 +66,9 @@ QString CampaignRepository::routingIDForSendID(const QString& sendID)
 
 QDateTime CampaignRepository::sentDateForSendID(const QString& sendID)
 {
-    const QString text =
-        firstRow(QStringLiteral("SELECT SentDate FROM Send WHERE ID=?"), {sendID}).value(QStringLiteral("SentDate")).toString();
+    const QString text = firstRow(QStringLiteral("SELECT SentDate FROM Send WHERE ID=?"), {sendID})
+                             .value(QStringLiteral("SentDate"))
+                             .toString();
     return text.isEmpty() ? QDateTime() : QVDatabase::dateFromString(text);
 }
 

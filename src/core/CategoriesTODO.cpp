@@ -103,7 +103,8 @@ QString CategoriesTODO::sqlValueFromDate(const QDateTime& date)
 {
     if (!date.isValid())
         return QStringLiteral("NULL");
-    const QString text = DateFormatter(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"), TimeZones::utc()).stringFromDate(date);
+    const QString text =
+        DateFormatter(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"), TimeZones::utc()).stringFromDate(date);
     return u'\'' + text + u'\'';
 }
 

@@ -33,7 +33,8 @@ public:
     // The item-activity kind of a message link, by the first word found in the
     // lower-cased address: facebook, twitter, google, linkedin, viadeo, netvibes,
     // mailto, rss, youtu, flickr, myspace, pinterest; a plain click otherwise.
-    enum LinkKind : int {
+    enum LinkKind : int
+    {
         Click = 3,
         Facebook = 6,
         Twitter = 7,

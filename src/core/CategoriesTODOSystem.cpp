@@ -6,8 +6,8 @@
 
 bool CategoriesTODO::isSolidStateDisk()
 {
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                         : QStringLiteral("/proc/self/exe");
+    const QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QStringLiteral("/proc/self/exe");
     return SystemFacts::isSolidStateDisk(program);
 }
 

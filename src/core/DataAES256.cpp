@@ -21,8 +21,7 @@ constexpr int BlockLength = 16;
 constexpr int KeyIterations = 8;
 
 // Key bytes are wiped when they go out of scope.
-template <typename Buffer>
-struct Wiped
+template <typename Buffer> struct Wiped
 {
     Buffer bytes{};
     ~Wiped() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
@@ -42,17 +41,14 @@ QString keyTextFromBytes(const std::array<unsigned char, KeyLength>& bytes)
 
 std::optional<QString> localFileKey()
 {
-    const QByteArray password = UserDefaults::value(QStringLiteral("LocalFilePassword"), QStringLiteral("h1d3w4ll"))
-                                    .toString()
-                                    .toUtf8();
-    const QByteArray salt = UserDefaults::value(QStringLiteral("LocalFileSalt"), QStringLiteral("P@wd\u00A4f@x5"))
-                                .toString()
-                                .toUtf8();
+    const QByteArray password =
+        UserDefaults::value(QStringLiteral("LocalFilePassword"), QStringLiteral("h1d3w4ll")).toString().toUtf8();
+    const QByteArray salt =
+        UserDefaults::value(QStringLiteral("LocalFileSalt"), QStringLiteral("P@wd\u00A4f@x5")).toString().toUtf8();
     Wiped<std::array<unsigned char, KeyLength>> derived;
     if (PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          KeyIterations, EVP_sha256(), KeyLength, derived.bytes.data())
-        != 1)
+                          KeyIterations, EVP_sha256(), KeyLength, derived.bytes.data()) != 1)
         return std::nullopt;
     return keyTextFromBytes(derived.bytes);
 }
@@ -80,11 +76,9 @@ std::optional<QByteArray> crypt(const QByteArray& input, const QString& key, boo
     const std::array<unsigned char, BlockLength> iv{};
 
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                   &EVP_CIPHER_CTX_free);
-    if (!context
-        || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyBytes.bytes.data(), iv.data(),
-                             encrypt ? 1 : 0)
-               != 1)
+                                                                                  &EVP_CIPHER_CTX_free);
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyBytes.bytes.data(), iv.data(),
+                                      encrypt ? 1 : 0) != 1)
         return std::nullopt;
 
     QByteArray output(input.size() + BlockLength, Qt::Uninitialized);
@@ -92,9 +86,8 @@ std::optional<QByteArray> crypt(const QByteArray& input, const QString& key, boo
     int written = 0;
     int finalWritten = 0;
     if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size()))
-            != 1
-        || EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
         OPENSSL_cleanse(output.data(), static_cast<size_t>(output.size()));
         return std::nullopt;
     }

@@ -20,7 +20,10 @@ namespace DataAES256 {
 // decryption: wrong key, damaged data, a length that is not a multiple of 16).
 std::optional<QByteArray> cryptData(const QByteArray& plain);
 std::optional<QByteArray> decryptData(const QByteArray& encrypted);
-inline std::optional<QByteArray> encryptData(const QByteArray& plain) { return cryptData(plain); }
+inline std::optional<QByteArray> encryptData(const QByteArray& plain)
+{
+    return cryptData(plain);
+}
 
 // Encrypted or decrypted with `key` as key text: its UTF-8 form, cut to at most 32
 // bytes on a character boundary and zero-padded to 32, is the AES key.
@@ -29,7 +32,11 @@ std::optional<QByteArray> AES256DecryptWithKey(const QByteArray& encrypted, cons
 
 // Why writeEncryptedFile failed; the description never carries the content.
 inline const QString ErrorDomain = QStringLiteral("DataAES256");
-enum ErrorCode { EncryptionFailed = 1, WriteFailed = 2 };
+enum ErrorCode
+{
+    EncryptionFailed = 1,
+    WriteFailed = 2
+};
 
 // Writes the encrypted bytes atomically, readable by the owner only (0600).
 bool writeEncryptedFile(const QString& path, const QByteArray& plain, Error* error = nullptr);

@@ -3,12 +3,18 @@
 QString dataKindFolderName(DataKind kind)
 {
     switch (kind) {
-    case DataKind::BounceList: return QStringLiteral("BounceList");
-    case DataKind::Blacklists: return QStringLiteral("Blacklists");
-    case DataKind::Lists: return QStringLiteral("Lists");
-    case DataKind::Templates: return QStringLiteral("Templates");
-    case DataKind::Main: return QStringLiteral("Main");
-    case DataKind::Campaigns: return QStringLiteral("Campaigns");
+    case DataKind::BounceList:
+        return QStringLiteral("BounceList");
+    case DataKind::Blacklists:
+        return QStringLiteral("Blacklists");
+    case DataKind::Lists:
+        return QStringLiteral("Lists");
+    case DataKind::Templates:
+        return QStringLiteral("Templates");
+    case DataKind::Main:
+        return QStringLiteral("Main");
+    case DataKind::Campaigns:
+        return QStringLiteral("Campaigns");
     }
     return {};
 }

@@ -5,7 +5,15 @@
 // The kinds of account data that each have their own folder under
 // <root>/Data/<account>. Repository, metadata and local-settings classes each map to
 // one kind.
-enum class DataKind { BounceList, Blacklists, Lists, Templates, Main, Campaigns };
+enum class DataKind
+{
+    BounceList,
+    Blacklists,
+    Lists,
+    Templates,
+    Main,
+    Campaigns
+};
 
 // The folder of the kind inside the account folder ("BounceList", "Lists", …).
 QString dataKindFolderName(DataKind kind);

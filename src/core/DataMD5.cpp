@@ -14,7 +14,8 @@ QString MD5(const QByteArray& data)
         QV_LOG_ERROR("MD5 digest failed");
         return {};
     }
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex());
 }
 
 } // namespace DataMD5

@@ -20,18 +20,39 @@ namespace {
 struct PatternToken
 {
     bool literal = false;
-    QString text;         // a literal's text
-    bool numeric = true;  // a run of fields that are all numeric
+    QString text; // a literal's text
+    bool numeric = true; // a run of fields that are all numeric
 };
 
 bool isNumericField(QChar letter, int count)
 {
     switch (letter.unicode()) {
-    case u'y': case u'Y': case u'u': case u'U': case u'r': case u'd': case u'D': case u'F': case u'g':
-    case u'H': case u'h': case u'K': case u'k': case u'm': case u's': case u'S': case u'A': case u'w':
+    case u'y':
+    case u'Y':
+    case u'u':
+    case u'U':
+    case u'r':
+    case u'd':
+    case u'D':
+    case u'F':
+    case u'g':
+    case u'H':
+    case u'h':
+    case u'K':
+    case u'k':
+    case u'm':
+    case u's':
+    case u'S':
+    case u'A':
+    case u'w':
     case u'W':
         return true;
-    case u'M': case u'L': case u'e': case u'c': case u'Q': case u'q':
+    case u'M':
+    case u'L':
+    case u'e':
+    case u'c':
+    case u'Q':
+    case u'q':
         return count <= 2;
     default:
         return false;
@@ -128,7 +149,7 @@ struct DateFormatter::Private
     mutable std::mutex mutex;
     std::unique_ptr<icu::DateFormat> format;
     QString localeIdentifier;
-    QTimeZone zone;                   // invalid: the default time zone
+    QTimeZone zone; // invalid: the default time zone
     mutable QByteArray appliedZoneId; // the zone the ICU formatter holds now
     std::optional<QList<PatternToken>> shape; // patterns only, not styles
 
@@ -171,8 +192,8 @@ DateFormatter::DateFormatter()
 DateFormatter::DateFormatter(const QString& pattern, const QTimeZone& zone, const QString& localeIdentifier)
     : DateFormatter()
 {
-    const icu::Locale locale = localeIdentifier.isEmpty() ? IcuSupport::currentLocale()
-                                                          : IcuSupport::locale(localeIdentifier);
+    const icu::Locale locale =
+        localeIdentifier.isEmpty() ? IcuSupport::currentLocale() : IcuSupport::locale(localeIdentifier);
     UErrorCode status = U_ZERO_ERROR;
     auto* format = new icu::SimpleDateFormat(toIcu(pattern), locale, status);
     if (U_FAILURE(status)) {
@@ -188,16 +209,21 @@ std::shared_ptr<DateFormatter> DateFormatter::withStyles(Style dateStyle, Style 
 {
     auto toIcuStyle = [](Style style) {
         switch (style) {
-        case Style::None: return icu::DateFormat::kNone;
-        case Style::Short: return icu::DateFormat::kShort;
-        case Style::Medium: return icu::DateFormat::kMedium;
-        case Style::Long: return icu::DateFormat::kLong;
-        case Style::Full: return icu::DateFormat::kFull;
+        case Style::None:
+            return icu::DateFormat::kNone;
+        case Style::Short:
+            return icu::DateFormat::kShort;
+        case Style::Medium:
+            return icu::DateFormat::kMedium;
+        case Style::Long:
+            return icu::DateFormat::kLong;
+        case Style::Full:
+            return icu::DateFormat::kFull;
         }
         return icu::DateFormat::kNone;
     };
-    const icu::Locale locale = localeIdentifier.isEmpty() ? IcuSupport::currentLocale()
-                                                          : IcuSupport::locale(localeIdentifier);
+    const icu::Locale locale =
+        localeIdentifier.isEmpty() ? IcuSupport::currentLocale() : IcuSupport::locale(localeIdentifier);
     std::shared_ptr<DateFormatter> result(new DateFormatter());
     result->d->setUp(icu::DateFormat::createDateTimeInstance(toIcuStyle(dateStyle), toIcuStyle(timeStyle), locale),
                      zone, localeIdentifier);

@@ -19,7 +19,14 @@
 class DateFormatter
 {
 public:
-    enum class Style { None, Short, Medium, Long, Full };
+    enum class Style
+    {
+        None,
+        Short,
+        Medium,
+        Long,
+        Full
+    };
 
     explicit DateFormatter(const QString& pattern, const QTimeZone& zone = QTimeZone(),
                            const QString& localeIdentifier = QString());

@@ -146,8 +146,10 @@ void DateManager::build()
     f[ExportStatLogo] = make(QStringLiteral("yyyyMMdd_HHmmss"), utc, current);
     f[ExportStatUser] = make(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"), user, current);
     f[UTC] = make(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"), utc, current);
-    f[FullLocale] = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::None, byDefault, application);
-    f[FullTimeLocale] = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::Short, byDefault, application);
+    f[FullLocale] =
+        DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::None, byDefault, application);
+    f[FullTimeLocale] =
+        DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::Short, byDefault, application);
     f[ImportAddressBook] = make(key("DateFormatMac_d_MM_yyyy"), utc, current);
     f[ButtonThemeDefaultName] = make(QStringLiteral("HH_mm_ss"), system, current);
     f[CalendarPersonnalised] = make(ddMMyyyy, system, current);
@@ -197,7 +199,8 @@ QString DateManager::dateStringFromDate(const QDateTime& date, const Formatter& 
     return andFormatter ? andFormatter->stringFromDate(date, timezone) : QString();
 }
 
-QString DateManager::stringDateWithDate(const QDateTime& date, const QTimeZone& timezone, const Formatter& dateFormatter)
+QString DateManager::stringDateWithDate(const QDateTime& date, const QTimeZone& timezone,
+                                        const Formatter& dateFormatter)
 {
     if (!date.isValid())
         return QStringLiteral("");
@@ -209,7 +212,8 @@ QString DateManager::dateWithFormat(const QString& dateTemplate, const QDateTime
     return dateWithFormatWithTimeZone(dateTemplate, QTimeZone(), date);
 }
 
-QString DateManager::dateWithFormatWithTimeZone(const QString& dateTemplate, const QTimeZone& zone, const QDateTime& date)
+QString DateManager::dateWithFormatWithTimeZone(const QString& dateTemplate, const QTimeZone& zone,
+                                                const QDateTime& date)
 {
     const QString localeId = applicationLocaleIdentifier();
     // Pattern generators are costly to build: one per locale and thread.

@@ -41,11 +41,33 @@ public:
     static void setCurrent(std::shared_ptr<DateManager> manager);
 
     // The shared formatters (see the .cpp for their patterns, zones and locales).
-    enum FormatterId {
-        YMDH, YMD, YM, SQL, StatGraphHome, Hm, HourScatterPlot, DayScatterPlot, MonthScatterPlot,
-        ExportStat, ExportStatLogo, ExportStatUser, ListCriterion, Blacklist, BlacklistShort,
-        HomeScatterPlot, UTC, CalendarPersonnalised, Locale, DatePicker, FullLocale, FullTimeLocale,
-        ImportAddressBook, ButtonThemeDefaultName, FormatterCount
+    enum FormatterId
+    {
+        YMDH,
+        YMD,
+        YM,
+        SQL,
+        StatGraphHome,
+        Hm,
+        HourScatterPlot,
+        DayScatterPlot,
+        MonthScatterPlot,
+        ExportStat,
+        ExportStatLogo,
+        ExportStatUser,
+        ListCriterion,
+        Blacklist,
+        BlacklistShort,
+        HomeScatterPlot,
+        UTC,
+        CalendarPersonnalised,
+        Locale,
+        DatePicker,
+        FullLocale,
+        FullTimeLocale,
+        ImportAddressBook,
+        ButtonThemeDefaultName,
+        FormatterCount
     };
     Formatter formatter(FormatterId id) const;
     void setFormatter(FormatterId id, Formatter formatter);
@@ -111,7 +133,8 @@ public:
     static QString stringDateWithDate(const QDateTime& date, const QTimeZone& timezone, const Formatter& dateFormatter);
     // The template ("dd/MM/yyyy") localised for the application locale.
     static QString dateWithFormat(const QString& dateTemplate, const QDateTime& date);
-    static QString dateWithFormatWithTimeZone(const QString& dateTemplate, const QTimeZone& zone, const QDateTime& date);
+    static QString dateWithFormatWithTimeZone(const QString& dateTemplate, const QTimeZone& zone,
+                                              const QDateTime& date);
     static QString formatFullDate(const QDateTime& date, const QTimeZone& withTimeZone);
     static QString formatFullTimeDate(const QDateTime& date, const QTimeZone& withTimeZone);
     // "yyyyMMdd'T'HHmmss'Z'" in UTC.
@@ -158,7 +181,8 @@ public:
 
     // --- Building dates (UTC) -------------------------------------------------------
     // Numbers, or texts read as integers.
-    static QDateTime dateWithHour(const QVariant& hour, const QVariant& day, const QVariant& month, const QVariant& year);
+    static QDateTime dateWithHour(const QVariant& hour, const QVariant& day, const QVariant& month,
+                                  const QVariant& year);
     // The calendar day in UTC, at the present hour of the default zone taken as UTC hour.
     static QDateTime getDateWithDay(const QString& day, int withMonth, int withYear);
     static QDateTime dateWithDay(int day, int month, int year);

@@ -189,7 +189,8 @@ QDateTime DateManager::getNextMonthFromDate(const QDateTime& date)
 
 // --- Building dates ---------------------------------------------------------------------
 
-QDateTime DateManager::dateWithHour(const QVariant& hour, const QVariant& day, const QVariant& month, const QVariant& year)
+QDateTime DateManager::dateWithHour(const QVariant& hour, const QVariant& day, const QVariant& month,
+                                    const QVariant& year)
 {
     return utcDate(integerOf(year), integerOf(month), integerOf(day), integerOf(hour));
 }
@@ -492,7 +493,8 @@ QString DateManager::getDayOfTheWeek(int n)
         return QString();
     int32_t count = 0;
     // Indexed by UCAL_SUNDAY (1) ... UCAL_SATURDAY (7).
-    const icu::UnicodeString* names = symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+    const icu::UnicodeString* names =
+        symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
     const int index = (n == 0 || n == 7) ? UCAL_SUNDAY : n + 1;
     if (index >= count)
         return QString();
@@ -518,7 +520,8 @@ QString DateManager::getMonthNameWithMonthNumber(int n)
     if (U_FAILURE(status))
         return QString();
     int32_t count = 0;
-    const icu::UnicodeString* names = symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+    const icu::UnicodeString* names =
+        symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
     return n - 1 < count ? IcuSupport::fromIcu(names[n - 1]) : QString();
 }
 

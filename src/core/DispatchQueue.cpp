@@ -20,7 +20,10 @@ struct DispatchQueue::State
         std::shared_ptr<Block> block;
     };
 
-    explicit State(QString label) : label(std::move(label)) {}
+    explicit State(QString label)
+        : label(std::move(label))
+    {
+    }
 
     void run();
     void runGuarded(const Block& block) const;
@@ -161,8 +164,8 @@ DispatchQueue::TimerId DispatchQueue::scheduleTimer(std::chrono::milliseconds st
     {
         std::lock_guard lock(m_state->mutex);
         id = m_state->nextTimerId++;
-        m_state->timers.emplace(id, State::Timer{Clock::now() + start, interval, leeway,
-                                                 std::make_shared<Block>(std::move(block))});
+        m_state->timers.emplace(
+            id, State::Timer{Clock::now() + start, interval, leeway, std::make_shared<Block>(std::move(block))});
     }
     m_state->wakeUp.notify_one();
     return id;

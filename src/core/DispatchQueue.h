@@ -43,8 +43,7 @@ public:
     void sync(const Block& block);
 
     // Runs `work` on the queue and hands its result back to the caller.
-    template <typename Work>
-    auto syncResult(Work&& work) -> decltype(work())
+    template <typename Work> auto syncResult(Work&& work) -> decltype(work())
     {
         using Result = decltype(work());
         if constexpr (std::is_void_v<Result>) {

@@ -25,7 +25,8 @@ QString joined(const QString& local, const QString& domain)
 } // namespace
 
 EmailAddress::EmailAddress(const QString& text)
-    : m_localpart(QStringLiteral("")), m_domain(QStringLiteral(""))
+    : m_localpart(QStringLiteral(""))
+    , m_domain(QStringLiteral(""))
 {
     const qsizetype at = text.indexOf(u'@');
     if (at >= 0 && text.indexOf(u'@', at + 1) < 0) {
@@ -53,7 +54,7 @@ QString EmailAddress::emailAddressStringFromLocalpart(const QString& localPart, 
 }
 
 QString EmailAddress::emailAddressStringWithoutLowercasingFromLocalpart(const QString& localPart,
-                                                                       const QString& andDomain)
+                                                                        const QString& andDomain)
 {
     return joined(localPart, andDomain);
 }

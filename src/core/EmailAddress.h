@@ -12,7 +12,8 @@ public:
     // whole text is the local part and the domain is empty.
     explicit EmailAddress(const QString& text);
     EmailAddress(const QString& localpart, const QString& domain)
-        : m_localpart(localpart), m_domain(domain)
+        : m_localpart(localpart)
+        , m_domain(domain)
     {
     }
 
@@ -34,7 +35,7 @@ public:
     static QString emailAddressStringFromLocalpart(const QString& localPart, const QString& andDomain);
     // The same join with both parts as typed (no lower-casing, no trimming).
     static QString emailAddressStringWithoutLowercasingFromLocalpart(const QString& localPart,
-                                                                    const QString& andDomain);
+                                                                     const QString& andDomain);
 
 private:
     QString m_localpart;

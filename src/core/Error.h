@@ -15,7 +15,11 @@ struct Error
 
     Error() = default;
     Error(QString errorDomain, int errorCode, QVariantMap info = {})
-        : domain(std::move(errorDomain)), code(errorCode), userInfo(std::move(info)) {}
+        : domain(std::move(errorDomain))
+        , code(errorCode)
+        , userInfo(std::move(info))
+    {
+    }
     // An error with a readable description only.
     static Error withDescription(const QString& domain, int code, const QString& description)
     {
@@ -32,8 +36,5 @@ struct Error
         return text.isEmpty() ? QStringLiteral("%1 (%2)").arg(domain).arg(code) : text;
     }
 
-    friend bool operator==(const Error& a, const Error& b)
-    {
-        return a.domain == b.domain && a.code == b.code;
-    }
+    friend bool operator==(const Error& a, const Error& b) { return a.domain == b.domain && a.code == b.code; }
 };

@@ -91,7 +91,8 @@ class LineReader
 {
 public:
     LineReader(const QString& path, const LineSplitter::Consumer& onLine)
-        : m_path(path), m_splitter(onLine)
+        : m_path(path)
+        , m_splitter(onLine)
     {
     }
 

@@ -10,14 +10,14 @@ class FileManager
 public:
     FileManager() = delete;
 
-    static bool isCSVFile(const QString& path);  // "csv"
-    static bool isXLSFile(const QString& path);  // "xls"
+    static bool isCSVFile(const QString& path); // "csv"
+    static bool isXLSFile(const QString& path); // "xls"
     static bool isXLSXFile(const QString& path); // "xlsx"
-    static bool isTXTFile(const QString& path);  // "txt"
-    static bool isPNGFile(const QString& path);  // "png"
-    static bool isJPGFile(const QString& path);  // "jpg" or "jpeg"
+    static bool isTXTFile(const QString& path); // "txt"
+    static bool isPNGFile(const QString& path); // "png"
+    static bool isJPGFile(const QString& path); // "jpg" or "jpeg"
     static bool isTIFFFile(const QString& path); // "tiff" only, not "tif"
-    static bool isGIFFile(const QString& path);  // "gif"
+    static bool isGIFFile(const QString& path); // "gif"
 
     static bool isCSVFile(const QUrl& url) { return isCSVFile(url.path()); }
     static bool isXLSFile(const QUrl& url) { return isXLSFile(url.path()); }

@@ -16,8 +16,10 @@ bool copyEntry(const QString& source, const QString& destination)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(destination);
-    struct stat info {};
-    struct stat existing {};
+    struct stat info
+    {};
+    struct stat existing
+    {};
     if (::lstat(from.constData(), &info) != 0 || ::lstat(to.constData(), &existing) == 0)
         return false;
     if (S_ISLNK(info.st_mode)) {

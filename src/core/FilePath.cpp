@@ -128,7 +128,8 @@ bool makePath(const QString& path, QString* error)
 
 bool restrictToOwner(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
         return false;
@@ -177,7 +178,8 @@ bool listEntries(const QString& folder, QStringList* names, QString* error)
 
 bool isFolder(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

@@ -65,7 +65,11 @@ bool isMetadataFile(const QString& path)
     return FilePath::lastComponentWithoutExtension(path) == QLatin1String(".metadata");
 }
 
-enum class ChildPath { Joined, Concatenated };
+enum class ChildPath
+{
+    Joined,
+    Concatenated
+};
 
 // The walk behind getAllMetadataFromPath and getAllFilesFromPath. `visited` holds the
 // folders already entered, so that a link back to a parent does not loop.
@@ -84,8 +88,8 @@ void collectFiles(const QString& path, QStringList& files, bool (*accept)(const 
     QStringList entries;
     FilePath::listEntries(path, &entries);
     for (const QString& entry : std::as_const(entries)) {
-        const QString child = childPath == ChildPath::Joined ? FilePath::join(path, entry)
-                                                             : path + QLatin1Char('/') + entry;
+        const QString child =
+            childPath == ChildPath::Joined ? FilePath::join(path, entry) : path + QLatin1Char('/') + entry;
         if (FilePath::isDeletable(child))
             collectFiles(child, files, accept, childPath, visited);
     }
@@ -140,7 +144,8 @@ void FileSystem::getAllMetadataFromPath(const QString& path, QStringList& files)
 void FileSystem::getAllFilesFromPath(const QString& path, QStringList& files)
 {
     QSet<QString> visited;
-    collectFiles(path, files, [](const QString&) { return true; }, ChildPath::Concatenated, visited);
+    collectFiles(
+        path, files, [](const QString&) { return true; }, ChildPath::Concatenated, visited);
 }
 
 QMap<QString, QStringList> FileSystem::filesByDirectoryFromPath(const QString& path, const QString& extension,
@@ -175,7 +180,8 @@ QString FileSystem::tempTemplatesDirectory()
     const QString account = sessionAccount("tempTemplatesDirectory");
     if (account.isNull())
         return {};
-    return createdTempFolder(FilePath::join(FilePath::join(homeDirectory(), kTemp, QStringLiteral("Templates")), account));
+    return createdTempFolder(
+        FilePath::join(FilePath::join(homeDirectory(), kTemp, QStringLiteral("Templates")), account));
 }
 
 QString FileSystem::tempEventsDirectory()

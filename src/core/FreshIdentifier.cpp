@@ -12,6 +12,5 @@ QString freshRowIdentifier()
     auto* bytes = reinterpret_cast<uchar*>(words);
     bytes[6] = uchar((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = uchar((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return UUIDShort::UUIDShortString(
-        QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16)));
+    return UUIDShort::UUIDShortString(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16)));
 }

@@ -12,8 +12,8 @@ QString Functions::fancyDateWithDateWithTimeZone(const QDateTime& date, const QT
 {
     if (!date.isValid())
         return QStringLiteral("");
-    const QString pattern = Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) + QStringLiteral(" ")
-        + Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
+    const QString pattern = Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) + QStringLiteral(" ") +
+                            Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
     return DateFormatter(pattern, zone).stringFromDate(date);
 }
 

@@ -32,8 +32,8 @@ std::unique_ptr<icu::TimeZone> timeZone(const QTimeZone& requested)
             if (!created || *created == icu::TimeZone::getUnknown()) {
                 // Fixed-offset zones ("UTC+01:00") and names unknown to ICU's data.
                 const int offset = zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
-                created = std::make_unique<icu::SimpleTimeZone>(
-                    offset * 1000, icu::UnicodeString::fromUTF8(id.toStdString()));
+                created = std::make_unique<icu::SimpleTimeZone>(offset * 1000,
+                                                                icu::UnicodeString::fromUTF8(id.toStdString()));
             }
         }
         it = cache.emplace(id.toStdString(), std::move(created)).first;

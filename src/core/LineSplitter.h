@@ -17,7 +17,10 @@ public:
     // Returns false to stop.
     using Consumer = std::function<bool(QStringView line)>;
 
-    explicit LineSplitter(const Consumer& consumer) : m_consumer(consumer) {}
+    explicit LineSplitter(const Consumer& consumer)
+        : m_consumer(consumer)
+    {
+    }
 
     // False once the consumer has asked to stop.
     bool feed(QStringView text);

@@ -8,11 +8,16 @@ namespace QVLog {
 QString levelName(int flag)
 {
     switch (flag) {
-    case Error: return QStringLiteral("ERROR");
-    case Warn: return QStringLiteral("WARN");
-    case Info: return QStringLiteral("INFO");
-    case Debug: return QStringLiteral("DEBUG");
-    default: return QStringLiteral("VERBOSE");
+    case Error:
+        return QStringLiteral("ERROR");
+    case Warn:
+        return QStringLiteral("WARN");
+    case Info:
+        return QStringLiteral("INFO");
+    case Debug:
+        return QStringLiteral("DEBUG");
+    default:
+        return QStringLiteral("VERBOSE");
     }
 }
 

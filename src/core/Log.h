@@ -21,7 +21,14 @@ struct Error;
 // booleans or Error values.
 namespace QVLog {
 
-enum Level : int { Error = 1, Warn = 2, Info = 4, Debug = 8, Verbose = 16 };
+enum Level : int
+{
+    Error = 1,
+    Warn = 2,
+    Info = 4,
+    Debug = 8,
+    Verbose = 16
+};
 
 // The level name of a flag: any value other than 1, 2, 4 or 8 is "VERBOSE".
 QString levelName(int flag);
@@ -30,30 +37,58 @@ QString levelName(int flag);
 // to its qualified name ("SettingsManager::settings") when the line is formatted.
 void write(int flag, const char* file, const char* function, unsigned line, const QString& message);
 
-inline QString toText(const QString& s) { return s; }
-inline QString toText(QStringView s) { return s.toString(); }
-inline QString toText(const char* s) { return QString::fromUtf8(s); }
-inline QString toText(const std::string& s) { return QString::fromStdString(s); }
-inline QString toText(const QByteArray& s) { return QString::fromUtf8(s); }
-inline QString toText(const QStringList& s) { return QLatin1Char('(') + s.join(QStringLiteral(", ")) + QLatin1Char(')'); }
-inline QString toText(bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO"); }
+inline QString toText(const QString& s)
+{
+    return s;
+}
+inline QString toText(QStringView s)
+{
+    return s.toString();
+}
+inline QString toText(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+inline QString toText(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+inline QString toText(const QByteArray& s)
+{
+    return QString::fromUtf8(s);
+}
+inline QString toText(const QStringList& s)
+{
+    return QLatin1Char('(') + s.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+inline QString toText(bool b)
+{
+    return b ? QStringLiteral("YES") : QStringLiteral("NO");
+}
 QString toText(const ::Error& error);
 template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>)
-QString toText(T value) { return QString::number(value); }
+requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) QString toText(T value)
+{
+    return QString::number(value);
+}
 
-inline QString format(const char* pattern) { return QString::fromUtf8(pattern); }
-inline QString format(const QString& pattern) { return pattern; }
+inline QString format(const char* pattern)
+{
+    return QString::fromUtf8(pattern);
+}
+inline QString format(const QString& pattern)
+{
+    return pattern;
+}
 template <typename P, typename... Args>
-    requires(sizeof...(Args) > 0)
-QString format(const P& pattern, const Args&... args)
+requires(sizeof...(Args) > 0) QString format(const P& pattern, const Args&... args)
 {
     return toText(pattern).arg(toText(args)...);
 }
 
 } // namespace QVLog
 
-#define QV_LOG_AT(flag, ...) \
+#define QV_LOG_AT(flag, ...)                                                                                           \
     ::QVLog::write((flag), __FILE__, __PRETTY_FUNCTION__, __LINE__, ::QVLog::format(__VA_ARGS__))
 #define QV_LOG_ERROR(...) QV_LOG_AT(::QVLog::Error, __VA_ARGS__)
 #define QV_LOG_WARN(...) QV_LOG_AT(::QVLog::Warn, __VA_ARGS__)

@@ -33,8 +33,7 @@
 // or remove observers (itself included) from inside a message. A shared_ptr
 // observer is kept alive for the length of its own call; a QObject observer cannot
 // be, so it must only be destroyed on the thread that sends to it.
-template <typename Observer>
-class MultiDelegate
+template <typename Observer> class MultiDelegate
 {
     struct Entry
     {
@@ -66,16 +65,16 @@ public:
     {
     public:
         template <typename T>
-            requires std::derived_from<T, Observer>
-        Ref(const std::shared_ptr<T>& observer) // NOLINT(google-explicit-constructor)
+        requires std::derived_from<T, Observer> Ref(
+            const std::shared_ptr<T>& observer) // NOLINT(google-explicit-constructor)
         {
             m_entry.identity = observer.get();
             m_entry.shared = observer;
         }
 
         template <typename T>
-            requires(std::derived_from<T, Observer> && std::derived_from<T, QObject>)
-        Ref(T* observer) // NOLINT(google-explicit-constructor)
+        requires(std::derived_from<T, Observer>&& std::derived_from<T, QObject>)
+            Ref(T* observer) // NOLINT(google-explicit-constructor)
         {
             m_entry.identity = observer;
             m_entry.object = observer;
@@ -212,8 +211,7 @@ private:
         return NotFound;
     }
 
-    template <typename Call>
-    bool deliver(Call&& call)
+    template <typename Call> bool deliver(Call&& call)
     {
         QList<Entry> snapshot;
         {

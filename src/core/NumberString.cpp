@@ -27,8 +27,8 @@ std::optional<quint32> scanHex(QStringView text)
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
-        && hexDigitValue(text[i + 2]) >= 0)
+    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+        hexDigitValue(text[i + 2]) >= 0)
         i += 2;
     constexpr quint64 Largest = std::numeric_limits<quint32>::max();
     quint64 value = 0;

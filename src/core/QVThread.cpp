@@ -33,8 +33,7 @@ namespace {
 // Thrown at a check point to unwind the worker to its entry point. Deliberately not
 // a std::exception, so generic handlers in worker code do not catch it by accident.
 struct WorkerExit
-{
-};
+{};
 
 thread_local std::atomic<bool>* t_cancelled = nullptr;
 
@@ -63,9 +62,18 @@ void QVThread::setName(const QString& name)
     m_state->name = name;
 }
 
-std::shared_ptr<void> QVThread::target() const { return m_state->target; }
-QVariant QVThread::argument() const { return m_state->argument; }
-float QVThread::delay() const { return m_state->delay; }
+std::shared_ptr<void> QVThread::target() const
+{
+    return m_state->target;
+}
+QVariant QVThread::argument() const
+{
+    return m_state->argument;
+}
+float QVThread::delay() const
+{
+    return m_state->delay;
+}
 
 bool QVThread::start()
 {
@@ -89,8 +97,14 @@ bool QVThread::start()
     return true;
 }
 
-void QVThread::cancel() { m_state->cancelled = true; }
-bool QVThread::isCancelled() const { return m_state->cancelled; }
+void QVThread::cancel()
+{
+    m_state->cancelled = true;
+}
+bool QVThread::isCancelled() const
+{
+    return m_state->cancelled;
+}
 
 bool QVThread::isFinished() const
 {
@@ -105,7 +119,10 @@ bool QVThread::waitForFinished(int timeoutMs) const
                                              [this] { return m_state->finished; });
 }
 
-bool QVThread::isInsideWorker() { return t_cancelled != nullptr; }
+bool QVThread::isInsideWorker()
+{
+    return t_cancelled != nullptr;
+}
 
 void QVThread::endCurrentIfCancelled()
 {

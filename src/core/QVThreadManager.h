@@ -32,8 +32,8 @@ public:
     QString configThreadWithTarget(std::shared_ptr<T> target, void (T::*selector)(), float delay = 0.0f)
     {
         T* object = target.get();
-        return configThreadWithTarget(std::move(target), [object, selector](const QVariant&) { (object->*selector)(); },
-                                      QVariant(), delay);
+        return configThreadWithTarget(
+            std::move(target), [object, selector](const QVariant&) { (object->*selector)(); }, QVariant(), delay);
     }
     template <typename T>
     QString configThreadWithTarget(std::shared_ptr<T> target, void (T::*selector)(const QVariant&),

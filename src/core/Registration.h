@@ -4,8 +4,7 @@
 
 // What a higher layer registers with a lower one (a builder, a shell, a provider): set
 // once at launch or by a test, read from any thread.
-template <typename T>
-class Registration
+template <typename T> class Registration
 {
 public:
     void set(T value)

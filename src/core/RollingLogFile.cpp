@@ -74,10 +74,9 @@ bool RollingLogFile::ensureOpen()
                 newestCreated = created;
             }
         }
-        const bool young = newestCreated.isValid()
-            && newestCreated.secsTo(Clock::now()) < m_rollingFrequencySeconds;
-        if (!newest.isEmpty() && young && QFileInfo(newest).size() < m_maximumFileSize
-            && openExisting(newest, newestCreated))
+        const bool young = newestCreated.isValid() && newestCreated.secsTo(Clock::now()) < m_rollingFrequencySeconds;
+        if (!newest.isEmpty() && young && QFileInfo(newest).size() < m_maximumFileSize &&
+            openExisting(newest, newestCreated))
             return true;
     }
     return beginNewFile();

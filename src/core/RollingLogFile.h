@@ -19,8 +19,7 @@
 class RollingLogFile
 {
 public:
-    explicit RollingLogFile(ZKLogFileManager manager,
-                            qint64 maximumFileSize = ZKLogFileManager::DefaultMaximumFileSize,
+    explicit RollingLogFile(ZKLogFileManager manager, qint64 maximumFileSize = ZKLogFileManager::DefaultMaximumFileSize,
                             int rollingFrequencySeconds = ZKLogFileManager::DefaultRollingFrequencySeconds);
 
     const ZKLogFileManager& manager() const { return m_manager; }

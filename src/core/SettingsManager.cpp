@@ -13,7 +13,12 @@ namespace {
 
 const QString kDataFolder = QStringLiteral("Data");
 
-enum class FileState { Text, Missing, Damaged };
+enum class FileState
+{
+    Text,
+    Missing,
+    Damaged
+};
 
 // The bytes of a settings file when it is there and is valid UTF-8.
 FileState readUtf8File(const QString& path, QByteArray* bytes, QString* reason)
@@ -43,8 +48,8 @@ FileState readUtf8File(const QString& path, QByteArray* bytes, QString* reason)
 // with the defaults loses nothing a person could still recover.
 QString moveAside(const QString& path, QString* error)
 {
-    const QString base = path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString base =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString target = base;
     for (int attempt = 2; QFile::exists(target) && attempt < 100; ++attempt)
         target = base + QLatin1Char('-') + QString::number(attempt);
@@ -120,9 +125,9 @@ bool saveSettingsFile(const QString& path, const QByteArray& json, Error* error)
     if (writeSettingsFile(path, json, &reason))
         return true;
     if (error)
-        *error = Error::withDescription(SettingsManager::ErrorDomain,
-                                        path.isNull() ? SettingsManager::NoDataRoot : SettingsManager::WriteFailed,
-                                        reason);
+        *error =
+            Error::withDescription(SettingsManager::ErrorDomain,
+                                   path.isNull() ? SettingsManager::NoDataRoot : SettingsManager::WriteFailed, reason);
     return false;
 }
 
@@ -133,7 +138,10 @@ std::optional<PathsSettings> SettingsManager::paths()
     const SettingsFile file{pathsSettingsDirectory(), pathsSettingsPath(), "Paths settings created : %1",
                             "Unable to create paths settings : %1", "%1"};
     return readSettingsFile<PathsSettings>(
-        file, [] { return PathsSettings{defaultRootFolderPath(), {}, {}, {}}; },
+        file,
+        [] {
+            return PathsSettings{defaultRootFolderPath(), {}, {}, {}};
+        },
         [](const PathsSettings& settings) { savePathsSettings(settings); });
 }
 

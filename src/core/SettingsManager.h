@@ -20,7 +20,11 @@ public:
 
     // Why a save failed.
     static inline const QString ErrorDomain = QStringLiteral("SettingsManager");
-    enum ErrorCode { NoDataRoot = 1, WriteFailed = 2 };
+    enum ErrorCode
+    {
+        NoDataRoot = 1,
+        WriteFailed = 2
+    };
 
     // Reads "paths.config". A missing file is created with the default root; a file
     // that is not valid UTF-8 is moved aside and replaced by the defaults; a file that

@@ -20,7 +20,8 @@ std::optional<QJsonObject> parseObject(const QByteArray& json, Error* error)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        fail(error, QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+        fail(error,
+             QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
         return std::nullopt;
     }
     if (!document.isObject()) {
@@ -77,10 +78,10 @@ std::optional<PathsSettings> PathsSettings::fromJson(const QByteArray& json, Err
     if (!object)
         return std::nullopt;
     PathsSettings settings;
-    if (!readRequiredText(*object, kRootFolderPath, &settings.rootFolderPath, error)
-        || !readOptionalText(*object, kPreviousRootFolderPath, &settings.previousRootFolderPath, error)
-        || !readOptionalText(*object, kDataFolderPath, &settings.dataFolderPath, error)
-        || !readOptionalText(*object, kConfigurationPath, &settings.configurationPath, error))
+    if (!readRequiredText(*object, kRootFolderPath, &settings.rootFolderPath, error) ||
+        !readOptionalText(*object, kPreviousRootFolderPath, &settings.previousRootFolderPath, error) ||
+        !readOptionalText(*object, kDataFolderPath, &settings.dataFolderPath, error) ||
+        !readOptionalText(*object, kConfigurationPath, &settings.configurationPath, error))
         return std::nullopt;
     // Anything else would place the data relative to the working folder of the process.
     if (!settings.rootFolderPath.startsWith(QLatin1Char('/'))) {

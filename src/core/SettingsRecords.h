@@ -35,7 +35,7 @@ struct PathsSettings
 
 struct UserSettings
 {
-    bool staySignedIn = false;             // required; read as a boolean or a number (non-zero is true)
+    bool staySignedIn = false; // required; read as a boolean or a number (non-zero is true)
     std::optional<QString> currentLoginId; // the sign-in used last
 
     static std::optional<UserSettings> fromJson(const QByteArray& json, Error* error = nullptr);

@@ -127,10 +127,10 @@ QString stringByTrimmingTrailingWhitespaceAndNewline(const QString& text)
 
 QString stringByConvertingHTMLToPlainText(const QString& text)
 {
-    static const QSet<QString> inlineTags{
-        QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("q"),
-        QStringLiteral("span"), QStringLiteral("em"), QStringLiteral("strong"), QStringLiteral("cite"),
-        QStringLiteral("abbr"), QStringLiteral("acronym"), QStringLiteral("label")};
+    static const QSet<QString> inlineTags{QStringLiteral("a"),       QStringLiteral("b"),    QStringLiteral("i"),
+                                          QStringLiteral("q"),       QStringLiteral("span"), QStringLiteral("em"),
+                                          QStringLiteral("strong"),  QStringLiteral("cite"), QStringLiteral("abbr"),
+                                          QStringLiteral("acronym"), QStringLiteral("label")};
     const qsizetype n = text.size();
     QString result;
     result.reserve(n);
@@ -234,8 +234,8 @@ QString stringByStrippingTags(const QString& text)
         i = end;
     }
     static const QSet<QString> removed{
-        QStringLiteral("<a>"), QStringLiteral("</a>"), QStringLiteral("<span>"), QStringLiteral("</span>"),
-        QStringLiteral("<strong>"), QStringLiteral("</strong>"), QStringLiteral("<em>"), QStringLiteral("</em>")};
+        QStringLiteral("<a>"),      QStringLiteral("</a>"),      QStringLiteral("<span>"), QStringLiteral("</span>"),
+        QStringLiteral("<strong>"), QStringLiteral("</strong>"), QStringLiteral("<em>"),   QStringLiteral("</em>")};
     QString result = text;
     for (const QString& tag : std::as_const(tags))
         result.replace(tag, removed.contains(tag) ? QString() : QStringLiteral(" "));
@@ -249,8 +249,8 @@ QString foldedCaseAndDiacritics(const QString& text)
     out.reserve(lower.size());
     for (const QChar c : lower) {
         const QChar::Category category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+            category != QChar::Mark_Enclosing)
             out.append(c);
     }
     return out.normalized(QString::NormalizationForm_C);

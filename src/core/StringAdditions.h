@@ -14,7 +14,10 @@ CharacterSet whitespaceCharacterSet();
 // The above, line feed, vertical tab, form feed, carriage return, U+0085, U+2028, U+2029.
 CharacterSet whitespaceAndNewlineCharacterSet();
 
-inline bool isNotNullOrEmpty(const QString& text) { return !text.isEmpty(); }
+inline bool isNotNullOrEmpty(const QString& text)
+{
+    return !text.isEmpty();
+}
 // Case-sensitive; an empty `other` is never contained.
 bool contains(const QString& text, const QString& other);
 

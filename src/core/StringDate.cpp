@@ -31,7 +31,12 @@ const QString& zonePart()
     return part;
 }
 
-enum class Form { YearFirst, Compact, DayFirst };
+enum class Form
+{
+    YearFirst,
+    Compact,
+    DayFirst
+};
 
 struct Pattern
 {
@@ -42,14 +47,15 @@ struct Pattern
 const std::array<Pattern, 3>& patterns()
 {
     static const std::array<Pattern, 3> list{{
-        {Form::YearFirst,
-         QRegularExpression(QStringLiteral(R"((?<!\d)(\d{4})([-/.])(\d{1,2})\2(\d{1,2})(?:[T ])")
-                            + timePart() + zonePart() + QStringLiteral(R"()?(?![\d]))"))},
+        {Form::YearFirst, QRegularExpression(QStringLiteral(R"((?<!\d)(\d{4})([-/.])(\d{1,2})\2(\d{1,2})(?:[T ])") +
+                                             timePart() + zonePart() + QStringLiteral(R"()?(?![\d]))"))},
         {Form::Compact,
-         QRegularExpression(QStringLiteral(R"((?<!\d)(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})(?:(Z)|([+-])(\d{2})(\d{2}))?(?!\d))"))},
+         QRegularExpression(QStringLiteral(
+             R"((?<!\d)(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})(?:(Z)|([+-])(\d{2})(\d{2}))?(?!\d))"))},
         {Form::DayFirst,
-         QRegularExpression(QStringLiteral(R"((?<!\d)(\d{1,2})([/.-])(\d{1,2})\2(\d{4})(?:(?:\s*[,T]\s*|\s+(?:à\s+|at\s+)?))")
-                            + timePart() + QStringLiteral(R"()?(?!\d))"))},
+         QRegularExpression(
+             QStringLiteral(R"((?<!\d)(\d{1,2})([/.-])(\d{1,2})\2(\d{4})(?:(?:\s*[,T]\s*|\s+(?:à\s+|at\s+)?))") +
+             timePart() + QStringLiteral(R"()?(?!\d))"))},
     }};
     return list;
 }
@@ -168,8 +174,8 @@ QDateTime dateValue(const QString& text)
             const QRegularExpressionMatch m = pattern.re.match(text, position);
             if (!m.hasMatch())
                 continue;
-            if (!best || m.capturedStart() < best->capturedStart()
-                || (m.capturedStart() == best->capturedStart() && m.capturedLength() > best->capturedLength())) {
+            if (!best || m.capturedStart() < best->capturedStart() ||
+                (m.capturedStart() == best->capturedStart() && m.capturedLength() > best->capturedLength())) {
                 best = m;
                 bestForm = pattern.form;
             }

@@ -182,8 +182,8 @@ bool isValidEmailAddress(const QString& text)
         return false;
     // An internationalised label decodes to Unicode, which the pattern then refuses.
     const QString decoded = QUrl::fromAce(parts.domain().toLatin1(), QUrl::IgnoreIDNWhitelist);
-    const QString joined = EmailAddress::emailAddressStringFromLocalpart(
-        parts.localpart(), decoded.isEmpty() ? parts.domain() : decoded);
+    const QString joined =
+        EmailAddress::emailAddressStringFromLocalpart(parts.localpart(), decoded.isEmpty() ? parts.domain() : decoded);
     return !joined.isEmpty() && matchesWhole(emailRegex(), joined);
 }
 

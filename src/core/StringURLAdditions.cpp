@@ -31,7 +31,8 @@ QString stringByLinkifyingURLs(const QString& text)
     // \w and \b follow Unicode, as in ICU where the pattern comes from. "%%" and
     // "&amp;" inside the classes only repeat or add literal characters.
     static const QRegularExpression expression(
-        QStringLiteral(R"re((?<!=")\b((http|https):\/\/[\w\-_]+(\.[\w\-_]+)+([\w\-\.,@?^=%%&amp;:/~\+#]*[\w\-\@?^=%%&amp;/~\+#])?))re"),
+        QStringLiteral(
+            R"re((?<!=")\b((http|https):\/\/[\w\-_]+(\.[\w\-_]+)+([\w\-\.,@?^=%%&amp;:/~\+#]*[\w\-\@?^=%%&amp;/~\+#])?))re"),
         QRegularExpression::UseUnicodePropertiesOption);
     QString result = text;
     result.replace(expression, QStringLiteral(R"(<a href="\1" class="linkified">\1</a>)"));

@@ -45,7 +45,8 @@ bool isSolidStateDevice(unsigned major, unsigned minor, const QString& sysRoot)
 
 bool isSolidStateDisk(const QString& path, const QString& sysRoot)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         systemLog("Could not find io classes of disk");
         return false;

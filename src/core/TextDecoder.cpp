@@ -19,7 +19,9 @@ class QtTextDecoder final : public TextDecoder
 {
 public:
     QtTextDecoder(QByteArray name, QStringDecoder::Encoding encoding)
-        : TextDecoder(std::move(name)), m_decoder(encoding), m_checksEnd(encoding == QStringDecoder::Utf8)
+        : TextDecoder(std::move(name))
+        , m_decoder(encoding)
+        , m_checksEnd(encoding == QStringDecoder::Utf8)
     {
     }
 
@@ -47,7 +49,11 @@ private:
 class IcuTextDecoder final : public TextDecoder
 {
 public:
-    IcuTextDecoder(QByteArray name, UConverter* converter) : TextDecoder(std::move(name)), m_converter(converter) {}
+    IcuTextDecoder(QByteArray name, UConverter* converter)
+        : TextDecoder(std::move(name))
+        , m_converter(converter)
+    {
+    }
     ~IcuTextDecoder() override { ucnv_close(m_converter); }
 
     bool decode(QByteArrayView bytes, bool last, QStringView* text, Error* error) override
@@ -60,16 +66,17 @@ public:
             char16_t* out = reserve(capacity);
             UChar* target = reinterpret_cast<UChar*>(out + used);
             UErrorCode status = U_ZERO_ERROR;
-            ucnv_toUnicode(m_converter, &target, reinterpret_cast<UChar*>(out + capacity), &source, sourceEnd,
-                           nullptr, last, &status);
+            ucnv_toUnicode(m_converter, &target, reinterpret_cast<UChar*>(out + capacity), &source, sourceEnd, nullptr,
+                           last, &status);
             used = reinterpret_cast<char16_t*>(target) - out;
             if (status == U_BUFFER_OVERFLOW_ERROR) {
                 capacity *= 2;
                 continue;
             }
             if (U_FAILURE(status)) {
-                return fail(error, InvalidBytes, QStringLiteral("Invalid %1 data (%2)")
-                                       .arg(QString::fromLatin1(name()), QString::fromLatin1(u_errorName(status))));
+                return fail(error, InvalidBytes,
+                            QStringLiteral("Invalid %1 data (%2)")
+                                .arg(QString::fromLatin1(name()), QString::fromLatin1(u_errorName(status))));
             }
             break;
         }
@@ -122,7 +129,8 @@ std::unique_ptr<TextDecoder> TextDecoder::forCharset(const QByteArray& ianaName,
     if (!converter || U_FAILURE(status)) {
         if (converter)
             ucnv_close(converter);
-        fail(error, UnsupportedCharset, QStringLiteral("Unsupported character set \"%1\"").arg(QString::fromLatin1(ianaName)));
+        fail(error, UnsupportedCharset,
+             QStringLiteral("Unsupported character set \"%1\"").arg(QString::fromLatin1(ianaName)));
         return nullptr;
     }
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);

@@ -18,7 +18,11 @@ class TextDecoder
 {
 public:
     static inline const QString ErrorDomain = QStringLiteral("TextDecoder");
-    enum ErrorCode { UnsupportedCharset = 1, InvalidBytes = 2 };
+    enum ErrorCode
+    {
+        UnsupportedCharset = 1,
+        InvalidBytes = 2
+    };
 
     // Null (and `error`, UnsupportedCharset) when the character set is unknown here.
     static std::unique_ptr<TextDecoder> forCharset(const QByteArray& ianaName, Error* error = nullptr);
@@ -34,7 +38,10 @@ public:
     const QByteArray& name() const { return m_name; }
 
 protected:
-    explicit TextDecoder(QByteArray name) : m_name(std::move(name)) {}
+    explicit TextDecoder(QByteArray name)
+        : m_name(std::move(name))
+    {
+    }
     char16_t* reserve(qsizetype size);
 
     std::vector<char16_t> m_buffer;

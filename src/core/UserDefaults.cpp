@@ -12,8 +12,8 @@ QSettings open()
 
 QString filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tarvonel/Tarvonel.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tarvonel/Tarvonel.ini");
 }
 
 QVariant value(const QString& key, const QVariant& defaultValue)

@@ -26,8 +26,8 @@ QString VersionOSX::versionNumber()
 QString VersionOSX::versionName(const QString& productType, const QString& productVersion)
 {
     const qint64 n = majorVersion(productVersion);
-    if (productType.isEmpty() || productType == u"unknown" || productVersion.isEmpty()
-        || productVersion == u"unknown" || n <= 0)
+    if (productType.isEmpty() || productType == u"unknown" || productVersion.isEmpty() ||
+        productVersion == u"unknown" || n <= 0)
         return QStringLiteral("Unknown %1").arg(n);
     const QString name = productType.left(1).toUpper() + productType.mid(1);
     return QStringLiteral("%1 %2.x (%3)").arg(name, productVersion).arg(n);

@@ -27,7 +27,8 @@ bool ZKLogFileManager::isLogFile(const QString& fileName)
     if (parts.size() != 2)
         return false;
     const QString& date = parts.first();
-    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    if (date.size() != 8 ||
+        !std::all_of(date.begin(), date.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
         return false;
     return QDate::fromString(date, logFileDateFormat()).isValid();
 }

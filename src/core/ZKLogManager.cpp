@@ -20,11 +20,16 @@ namespace {
 spdlog::level::level_enum spdlogLevel(int flag)
 {
     switch (flag) {
-    case QVLog::Error: return spdlog::level::err;
-    case QVLog::Warn: return spdlog::level::warn;
-    case QVLog::Info: return spdlog::level::info;
-    case QVLog::Debug: return spdlog::level::debug;
-    default: return spdlog::level::trace;
+    case QVLog::Error:
+        return spdlog::level::err;
+    case QVLog::Warn:
+        return spdlog::level::warn;
+    case QVLog::Info:
+        return spdlog::level::info;
+    case QVLog::Debug:
+        return spdlog::level::debug;
+    default:
+        return spdlog::level::trace;
     }
 }
 
@@ -32,7 +37,10 @@ spdlog::level::level_enum spdlogLevel(int flag)
 class SpdlogSink : public LogSink
 {
 public:
-    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink) : m_sink(std::move(sink)) {}
+    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink)
+        : m_sink(std::move(sink))
+    {
+    }
 
     void write(const LogLine& line) override
     {

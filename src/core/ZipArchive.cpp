@@ -103,7 +103,8 @@ public:
         bool ok = true;
         for (const Entry& entry : m_entries) {
             Placed step{entry.target, {}};
-            struct stat info {};
+            struct stat info
+            {};
             if (::lstat(entry.target.constData(), &info) == 0) {
                 step.backup = entry.target + ".old-XXXXXX";
                 const int fd = ::mkostemp(step.backup.data(), O_CLOEXEC);
@@ -202,22 +203,25 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
     if (unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK)
         return fail(error, Corrupt, QStringLiteral("%1: unreadable directory").arg(archivePath));
     if (global.number_entry > quint64(limits.maxEntries))
-        return fail(error, TooLarge, QStringLiteral("%1 holds %2 entries, more than %3")
-                                         .arg(archivePath).arg(global.number_entry).arg(limits.maxEntries));
+        return fail(error, TooLarge,
+                    QStringLiteral("%1 holds %2 entries, more than %3")
+                        .arg(archivePath)
+                        .arg(global.number_entry)
+                        .arg(limits.maxEntries));
 
     // Every name is checked before the first byte is written.
     QStringList paths;
     for (int rc = unzGoToFirstFile(archive.get()); rc == UNZ_OK; rc = unzGoToNextFile(archive.get())) {
         unz_file_info64 info{};
         char name[4096];
-        if (unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
-            || info.size_filename >= sizeof name)
+        if (unzGetCurrentFileInfo64(archive.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename >= sizeof name)
             return fail(error, Corrupt, QStringLiteral("%1: unreadable entry").arg(archivePath));
         const QString entry = QString::fromUtf8(name, qsizetype(info.size_filename));
         const QString path = safeEntryPath(entry);
         if (path.isNull())
-            return fail(error, UnsafeEntry, QStringLiteral("%1: the entry \"%2\" leaves the target folder")
-                                                .arg(archivePath, entry));
+            return fail(error, UnsafeEntry,
+                        QStringLiteral("%1: the entry \"%2\" leaves the target folder").arg(archivePath, entry));
         if (isLink(info))
             return fail(error, UnsafeEntry, QStringLiteral("%1: the entry \"%2\" is a link").arg(archivePath, entry));
         paths.append(path);
@@ -258,8 +262,9 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
             total += read;
             if (total > limits.maxTotalBytes) {
                 unzCloseCurrentFile(archive.get());
-                return fail(error, TooLarge, QStringLiteral("%1 unpacks to more than %2 bytes")
-                                                 .arg(archivePath).arg(limits.maxTotalBytes));
+                return fail(
+                    error, TooLarge,
+                    QStringLiteral("%1 unpacks to more than %2 bytes").arg(archivePath).arg(limits.maxTotalBytes));
             }
             if (file.write(chunk.constData(), read) != read) {
                 unzCloseCurrentFile(archive.get());

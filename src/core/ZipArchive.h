@@ -13,7 +13,14 @@
 namespace ZipArchive {
 
 inline const QString ErrorDomain = QStringLiteral("ZipArchive");
-enum ErrorCode { CannotOpen = 1, UnsafeEntry = 2, TooLarge = 3, Corrupt = 4, WriteFailed = 5 };
+enum ErrorCode
+{
+    CannotOpen = 1,
+    UnsafeEntry = 2,
+    TooLarge = 3,
+    Corrupt = 4,
+    WriteFailed = 5
+};
 
 struct Limits
 {

@@ -14,7 +14,10 @@ namespace {
 class ArchiveWriter
 {
 public:
-    explicit ArchiveWriter(const QString& path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
+    explicit ArchiveWriter(const QString& path)
+        : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE))
+    {
+    }
     ~ArchiveWriter()
     {
         if (m_zip)
@@ -62,8 +65,7 @@ private:
         // wraps to 0 gives a DOS date field of 0.
         info.tmz_date.tm_mon = ~0u;
         if (zipOpenNewFileInZip(m_zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION)
-            != ZIP_OK) {
+                                Z_DEFAULT_COMPRESSION) != ZIP_OK) {
             *why = QStringLiteral("the entry %1 cannot be added").arg(name);
             return false;
         }
@@ -73,8 +75,8 @@ private:
             if (block.isEmpty() && file->error() != QFileDevice::NoError) {
                 *why = QStringLiteral("%1 cannot be read: %2").arg(file->fileName(), file->errorString());
                 ok = false;
-            } else if (!block.isEmpty()
-                       && zipWriteInFileInZip(m_zip, block.constData(), unsigned(block.size())) != ZIP_OK) {
+            } else if (!block.isEmpty() &&
+                       zipWriteInFileInZip(m_zip, block.constData(), unsigned(block.size())) != ZIP_OK) {
                 *why = QStringLiteral("the entry %1 cannot be written").arg(name);
                 ok = false;
             }

@@ -1,7 +1,7 @@
 #include "countries/CountriesStates.h"
 
-#include "countries/CountriesStatesData.h"
 #include "core/Log.h"
+#include "countries/CountriesStatesData.h"
 
 #include <QFile>
 

@@ -59,8 +59,8 @@ QList<Country> Country::countriesSortedByAlpha(const QString& localeName)
     }
     std::stable_sort(countries.begin(), countries.end(), [&](const Country& a, const Country& b) {
         UErrorCode compareStatus = U_ZERO_ERROR;
-        return collator->compare(toIcu(a.countryDisplayName()), toIcu(b.countryDisplayName()), compareStatus)
-            == UCOL_LESS;
+        return collator->compare(toIcu(a.countryDisplayName()), toIcu(b.countryDisplayName()), compareStatus) ==
+               UCOL_LESS;
     });
     return countries;
 }

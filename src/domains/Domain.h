@@ -17,7 +17,8 @@ class Domain
 {
 public:
     // Validity codes.
-    enum : qint64 {
+    enum : qint64
+    {
         NotAccepted = 0,
         Valid = 1,
         Invalid = 2,

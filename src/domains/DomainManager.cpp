@@ -1,7 +1,7 @@
 #include "DomainManager.h"
 
-#include "core/Clock.h"
 #include "Domain.h"
+#include "core/Clock.h"
 
 #include "account/Session.h"
 #include "account/SessionShell.h"
@@ -9,8 +9,8 @@
 #include "api/APIClient.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "storage/MainMetadata.h"
 #include "core/TaskNotification.h"
+#include "storage/MainMetadata.h"
 
 #include <QUrl>
 

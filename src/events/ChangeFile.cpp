@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 namespace ChangeFile {
 namespace {
@@ -226,8 +226,8 @@ std::optional<Text> read(const QString& path, Failure* failure, QString* descrip
     }
     std::optional<QByteArray> inflated = inflate(bytes, cap);
     if (!inflated)
-        return fail(Failure::NotText, QStringLiteral("neither UTF-8 text nor a whole compressed stream within %1 bytes")
-                                          .arg(cap));
+        return fail(Failure::NotText,
+                    QStringLiteral("neither UTF-8 text nor a whole compressed stream within %1 bytes").arg(cap));
     if (!isValidUtf8(*inflated))
         return fail(Failure::NotText, QStringLiteral("inflated bytes are not UTF-8 text"));
     text.bytes = std::move(*inflated);

@@ -19,7 +19,11 @@ struct Text
     std::shared_ptr<void> owner;
 };
 
-enum class Failure { Unreadable, NotText };
+enum class Failure
+{
+    Unreadable,
+    NotText
+};
 
 // The file's text: its own bytes when they are UTF-8, otherwise the bytes inflated
 // (gzip or zlib), when that gives UTF-8 within the size cap. `failure` and

@@ -16,7 +16,11 @@
 
 namespace {
 
-enum Action { Insert = 0, Delete = 1 };
+enum Action
+{
+    Insert = 0,
+    Delete = 1
+};
 
 } // namespace
 

@@ -25,7 +25,16 @@
 
 namespace {
 
-enum Kind : qint64 { OPEN = 0, CLICK = 3, UNSUBSCRIBESHOW = 18, UNSUBSCRIBEREAL = 19, BOUNCE = 21, ABUSE = 22, TECHNO = 26 };
+enum Kind : qint64
+{
+    OPEN = 0,
+    CLICK = 3,
+    UNSUBSCRIBESHOW = 18,
+    UNSUBSCRIBEREAL = 19,
+    BOUNCE = 21,
+    ABUSE = 22,
+    TECHNO = 26
+};
 
 qint64 emailKey(qint64 emailID, bool test)
 {
@@ -56,8 +65,7 @@ QByteArray rawKey(QByteArrayView bytes)
 }
 
 // The row stored or counted so far under the key, else a new one; marked touched.
-template <typename Map, typename Key, typename Make>
-auto& touch(Map& records, const Key& key, Make&& make)
+template <typename Map, typename Key, typename Make> auto& touch(Map& records, const Key& key, Make&& make)
 {
     auto it = records.find(key);
     if (it == records.end())
@@ -66,8 +74,7 @@ auto& touch(Map& records, const Key& key, Make&& make)
     return it->row;
 }
 
-template <typename Map>
-auto touchedRows(const Map& records)
+template <typename Map> auto touchedRows(const Map& records)
 {
     QList<decltype(records.cbegin()->row)> rows;
     for (const auto& record : records) {
@@ -83,11 +90,12 @@ QByteArray encodeGlobalRecords(const StatCampaignsTotal* total, const SplitStat*
     QJsonObject records;
     if (total)
         records.insert(QStringLiteral("total"),
-                       QJsonArray{total->openCount, total->openDistinctCount, total->clickCount, total->clickDistinctCount,
-                                  total->bounceCount, total->unsubscribeCount, total->abuseCount});
+                       QJsonArray{total->openCount, total->openDistinctCount, total->clickCount,
+                                  total->clickDistinctCount, total->bounceCount, total->unsubscribeCount,
+                                  total->abuseCount});
     if (split)
-        records.insert(QStringLiteral("split"), QJsonArray{split->openCount, split->openDistinctCount, split->clickCount,
-                                                           split->clickDistinctCount});
+        records.insert(QStringLiteral("split"), QJsonArray{split->openCount, split->openDistinctCount,
+                                                           split->clickCount, split->clickDistinctCount});
     return QJsonDocument(records).toJson(QJsonDocument::Compact);
 }
 
@@ -96,14 +104,16 @@ void decodeGlobalRecords(const QByteArray& text, StatCampaignsTotal* total, Spli
     const QJsonObject records = QJsonDocument::fromJson(text).object();
     const QJsonArray totals = records.value(QStringLiteral("total")).toArray();
     if (total && totals.size() == 7) {
-        qint64* fields[] = {&total->openCount, &total->openDistinctCount, &total->clickCount, &total->clickDistinctCount,
-                            &total->bounceCount, &total->unsubscribeCount, &total->abuseCount};
+        qint64* fields[] = {&total->openCount,          &total->openDistinctCount, &total->clickCount,
+                            &total->clickDistinctCount, &total->bounceCount,       &total->unsubscribeCount,
+                            &total->abuseCount};
         for (qsizetype i = 0; i < totals.size(); ++i)
             *fields[i] = totals.at(i).toInteger();
     }
     const QJsonArray splits = records.value(QStringLiteral("split")).toArray();
     if (split && splits.size() == 4) {
-        qint64* fields[] = {&split->openCount, &split->openDistinctCount, &split->clickCount, &split->clickDistinctCount};
+        qint64* fields[] = {&split->openCount, &split->openDistinctCount, &split->clickCount,
+                            &split->clickDistinctCount};
         for (qsizetype i = 0; i < splits.size(); ++i)
             *fields[i] = splits.at(i).toInteger();
     }
@@ -132,8 +142,10 @@ struct EventsCampaignContainer::GlobalRecords
 EventsCampaignContainer::EventsCampaignContainer(QString campaignID, std::shared_ptr<EventsGlobal> eventsGlobal,
                                                  EventsCampaignFacts facts, EventsLogContext context,
                                                  QString migrationsBundle)
-    : EventsContainer(std::move(campaignID), std::move(context)), m_global(std::move(eventsGlobal)),
-      m_facts(std::move(facts)), m_migrationsBundle(std::move(migrationsBundle))
+    : EventsContainer(std::move(campaignID), std::move(context))
+    , m_global(std::move(eventsGlobal))
+    , m_facts(std::move(facts))
+    , m_migrationsBundle(std::move(migrationsBundle))
 {
 }
 
@@ -178,7 +190,8 @@ void EventsCampaignContainer::load()
     }
     m_activity = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
     // Changes the campaign's rows already hold are not read again (see consolidateItem).
-    m_activity->readConsolidatedItems([&](ActivityConsolidatedItemRow&& row) { m_consolidated.insert(row.itemID, row); });
+    m_activity->readConsolidatedItems(
+        [&](ActivityConsolidatedItemRow&& row) { m_consolidated.insert(row.itemID, row); });
     for (const auto& item : eventsItems()) {
         if (const ActivityConsolidatedItemRow* journal = alreadyCounted(*item))
             item->dropFilesUpTo(journal->version);
@@ -285,8 +298,8 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
 const ActivityConsolidatedItemRow* EventsCampaignContainer::alreadyCounted(const EventsItem& item) const
 {
     const auto journal = m_consolidated.constFind(item.ID());
-    if (journal == m_consolidated.constEnd()
-        || journal->version <= item.localVersion().value_or(std::numeric_limits<qint64>::min()))
+    if (journal == m_consolidated.constEnd() ||
+        journal->version <= item.localVersion().value_or(std::numeric_limits<qint64>::min()))
         return nullptr;
     return &*journal;
 }
@@ -304,8 +317,8 @@ qint64 EventsCampaignContainer::urlIDForKind(qint64 kind)
 {
     auto it = m_urlIDsByKind.constFind(kind);
     if (it == m_urlIDsByKind.constEnd())
-        it = m_urlIDsByKind.insert(kind, m_global->urlIDForUrl(QString(), kind == UNSUBSCRIBESHOW ? UNSUBSCRIBEREAL : kind,
-                                                               QString()));
+        it = m_urlIDsByKind.insert(
+            kind, m_global->urlIDForUrl(QString(), kind == UNSUBSCRIBESHOW ? UNSUBSCRIBEREAL : kind, QString()));
     return *it;
 }
 
@@ -338,8 +351,7 @@ void EventsCampaignContainer::countEvent(const EventsObject& event, EventsItem& 
     }
     const auto emailIt = m_emails.find(emailKey(*emailID, counting.test));
     if (emailIt == m_emails.end()) {
-        QV_LOG_ERROR("CONSOLIDATION EVENT : NO EMAIL FOUND FOR EmailID %1 AND TEST %2", *emailID,
-                     int(counting.test));
+        QV_LOG_ERROR("CONSOLIDATION EVENT : NO EMAIL FOUND FOR EmailID %1 AND TEST %2", *emailID, int(counting.test));
         return;
     }
     const qint64 kind = event.Kind().value_or(-1);
@@ -449,8 +461,9 @@ void updateDeviceFlags(ActivityEmailRow& email, int eventOS)
 {
     const auto& os = email.operatingSystem;
     const auto& software = email.softwareOrBrowser;
-    const bool unknown = !os || !software
-                         || ((*os == 7 || *os == TechnologyNotGiven) && (*software == 99 || *software == TechnologyNotGiven));
+    const bool unknown =
+        !os || !software ||
+        ((*os == 7 || *os == TechnologyNotGiven) && (*software == 99 || *software == TechnologyNotGiven));
     if (!unknown || eventOS == TechnologyNotGiven)
         return;
     const bool mobile = eventOS >= 3 && eventOS <= 6;
@@ -487,8 +500,8 @@ void EventsCampaignContainer::addOpen(ActivityEmailRow& email, ActivityTimeframe
 }
 
 void EventsCampaignContainer::addClick(ActivityEmailRow& email, ActivityTimeframeRow& timeframe,
-                                       ActivityClickRow* click, const QDateTime& date, bool split, int os,
-                                       int software, Counting& counting)
+                                       ActivityClickRow* click, const QDateTime& date, bool split, int os, int software,
+                                       Counting& counting)
 {
     StatCampaignsTotal* total = counting.total.get();
     SplitStat* splitStat = split ? counting.split.get() : nullptr;
@@ -546,8 +559,8 @@ void EventsCampaignContainer::save()
         rows.events = std::exchange(m_eventsToInsert, {});
         rows.openDurations = touchedRows(m_openDurations);
         for (const GlobalRecords& records : m_globalRecords)
-            rows.items.append({records.itemID, records.version,
-                               encodeGlobalRecords(records.total.get(), records.split.get())});
+            rows.items.append(
+                {records.itemID, records.version, encodeGlobalRecords(records.total.get(), records.split.get())});
         QV_LOG_VERBOSE("%1 %2 clicksToInsertOrReplace to save", prefix(), rows.clicks.size());
         QV_LOG_VERBOSE("%1 %2 timeframesToInsertOrReplace to save", prefix(), rows.timeframes.size());
         QV_LOG_VERBOSE("%1 %2 emailsToInsertOrReplace to save", prefix(), rows.emails.size());

@@ -60,8 +60,7 @@ public:
 private:
     struct Counting;
     // A stored or new row, and whether this run changed it (only those are written).
-    template <typename Row>
-    struct Touched
+    template <typename Row> struct Touched
     {
         Row row;
         bool touched = false;

@@ -16,7 +16,11 @@ class EventsGlobal;
 class EventsContainer
 {
 public:
-    EventsContainer(QString ID, EventsLogContext context) : m_ID(std::move(ID)), m_context(std::move(context)) {}
+    EventsContainer(QString ID, EventsLogContext context)
+        : m_ID(std::move(ID))
+        , m_context(std::move(context))
+    {
+    }
     virtual ~EventsContainer() = default;
     EventsContainer(const EventsContainer&) = delete;
     EventsContainer& operator=(const EventsContainer&) = delete;

@@ -31,8 +31,8 @@ EventsExchange::EventsExchange(const APIHttpClient& client, const QString& login
                                const QString& accountID)
 {
     Error error;
-    m_url = client.urlForPath(QStringLiteral("eventstore/data/%1").arg(QString::fromUtf8(QUrl::toPercentEncoding(loginID))),
-                              &error);
+    m_url = client.urlForPath(
+        QStringLiteral("eventstore/data/%1").arg(QString::fromUtf8(QUrl::toPercentEncoding(loginID))), &error);
     if (!m_url)
         m_addressError = error.description();
     m_headers = client.defaultHeaders();
@@ -42,7 +42,9 @@ EventsExchange::EventsExchange(const APIHttpClient& client, const QString& login
 }
 
 EventsExchange::EventsExchange(std::optional<QUrl> url, Headers headers, QString addressError)
-    : m_url(std::move(url)), m_headers(std::move(headers)), m_addressError(std::move(addressError))
+    : m_url(std::move(url))
+    , m_headers(std::move(headers))
+    , m_addressError(std::move(addressError))
 {
 }
 

@@ -26,8 +26,7 @@ public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
     // Without a usable address every request fails at once.
-    EventsExchange(const APIHttpClient& client, const QString& loginID, const QString& token,
-                   const QString& accountID);
+    EventsExchange(const APIHttpClient& client, const QString& loginID, const QString& token, const QString& accountID);
     EventsExchange(std::optional<QUrl> url, Headers headers, QString addressError = {});
 
     const std::optional<QUrl>& url() const { return m_url; }

@@ -1,6 +1,5 @@
 #include "EventsGlobal.h"
 
-
 #include "core/Log.h"
 #include "core/ObjectNull.h"
 #include "statistics/ActivityGlobalRepository.h"
@@ -90,8 +89,9 @@ EventsGlobal::~EventsGlobal()
 bool EventsGlobal::flush()
 {
     const bool identifiers = saveData();
-    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &ActivityGlobalRepository::insertGeolocationIDsBulk)
-           && identifiers;
+    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert,
+                        &ActivityGlobalRepository::insertGeolocationIDsBulk) &&
+           identifiers;
 }
 
 void EventsGlobal::setListDisplayNameProvider(ListDisplayNameProvider provider)
@@ -134,9 +134,9 @@ void EventsGlobal::updateData()
         m_campaignIDs.clear();
         if (db)
             db->enumerateCampaignIDsUsingBlock([&](const QVariantMap& row) {
-            const QString id = text(row, "CampaignID");
-            m_campaignIDs.insert(id, {id, integer(row, "ShortCampaignID"), text(row, "DisplayName")});
-        });
+                const QString id = text(row, "CampaignID");
+                m_campaignIDs.insert(id, {id, integer(row, "ShortCampaignID"), text(row, "DisplayName")});
+            });
         m_campaignIDs.insert(pending);
     }
     {
@@ -218,18 +218,18 @@ void EventsGlobal::updateData()
         m_statCampaignsTotalInDB.clear();
         if (db)
             db->enumerateStatCampaignsTotalUsingBlock([&](const QVariantMap& row) {
-            auto total = std::make_shared<StatCampaignsTotal>(StatCampaignsTotal::fromRow(row));
-            m_statCampaignsTotalInDB.insert(total->key(), total);
-        });
+                auto total = std::make_shared<StatCampaignsTotal>(StatCampaignsTotal::fromRow(row));
+                m_statCampaignsTotalInDB.insert(total->key(), total);
+            });
     }
     {
         std::scoped_lock lock(m_splitStatLock, m_saveLock);
         m_splitStatInDB.clear();
         if (db)
             db->enumerateSplitStatUsingBlock([&](const QVariantMap& row) {
-            auto split = std::make_shared<SplitStat>(SplitStat::fromRow(row));
-            m_splitStatInDB.insert(split->key(), split);
-        });
+                auto split = std::make_shared<SplitStat>(SplitStat::fromRow(row));
+                m_splitStatInDB.insert(split->key(), split);
+            });
     }
 }
 
@@ -284,8 +284,8 @@ bool EventsGlobal::saveData()
     all = writePending(m_sendIDsLock, m_sendIDsToInsert, &ActivityGlobalRepository::insertSendIDsBulk) && all;
     all = writePending(m_listIDsLock, m_listIDsToInsert, &ActivityGlobalRepository::insertListIDsBulk) && all;
     all = writePending(m_shortListIDsCampaignIDsLock, m_shortListIDsCampaignIDsToInsert,
-                       &ActivityGlobalRepository::insertShortListIDsCampaignIDsBulk)
-          && all;
+                       &ActivityGlobalRepository::insertShortListIDsCampaignIDsBulk) &&
+          all;
     if (!all)
         QV_LOG_ERROR("Global activity identifiers of account %1 not saved: kept for the next save", m_accountID);
     return all;
@@ -299,8 +299,9 @@ bool EventsGlobal::saveDataCampaignWithStatCampaignsTotal(const std::shared_ptr<
         all = saveStatCampaignsTotal(*total) && all;
     if (split)
         all = saveSplitStat(*split) && all;
-    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert, &ActivityGlobalRepository::insertGeolocationIDsBulk)
-           && all;
+    return writePending(m_geolocationIDsLock, m_geolocationIDsToInsert,
+                        &ActivityGlobalRepository::insertGeolocationIDsBulk) &&
+           all;
 }
 
 bool EventsGlobal::saveStatCampaignsTotal(const StatCampaignsTotal& total)
@@ -484,7 +485,8 @@ qint64 EventsGlobal::shortSendID()
 void EventsGlobal::removeSendIDForShortCampaignID(qint64 shortCampaignID)
 {
     std::lock_guard lock(m_sendIDsLock);
-    m_sendIDs.removeIf([shortCampaignID](const auto& entry) { return entry.value().shortCampaignID == shortCampaignID; });
+    m_sendIDs.removeIf(
+        [shortCampaignID](const auto& entry) { return entry.value().shortCampaignID == shortCampaignID; });
 }
 
 // --- URLs, lists, places -------------------------------------------------------------------
@@ -550,7 +552,7 @@ qint64 EventsGlobal::geolocationIDForLongitude(double longitude, double latitude
 // --- Totals and split figures ---------------------------------------------------------------
 
 std::shared_ptr<StatCampaignsTotal> EventsGlobal::statCampaignsTotalWithShortCampaignID(qint64 shortCampaignID,
-                                                                                       bool test) const
+                                                                                        bool test) const
 {
     std::lock_guard lock(m_statCampaignsTotalLock);
     return m_statCampaignsTotalInDB.value(StatCampaignsTotal::key(shortCampaignID, test));
@@ -581,8 +583,7 @@ void EventsGlobal::removeStatCampaignsTotalForShortCampaignID(qint64 shortCampai
     m_statCampaignsTotalInDB.remove(StatCampaignsTotal::key(shortCampaignID, true));
 }
 
-std::shared_ptr<SplitStat> EventsGlobal::splitStatWithCampaignID(const QString& campaignID,
-                                                                 const QString& sendID) const
+std::shared_ptr<SplitStat> EventsGlobal::splitStatWithCampaignID(const QString& campaignID, const QString& sendID) const
 {
     std::lock_guard lock(m_splitStatLock);
     return m_splitStatInDB.value(SplitStat::key(campaignID, sendID));

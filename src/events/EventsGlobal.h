@@ -81,8 +81,7 @@ public:
     // The campaign's ShortCampaignID, a new one for an unknown campaign. A known
     // campaign given another name keeps its number and gets the name. None (logged)
     // without an identifier. The sent date is not used.
-    std::optional<qint64> createIfNeedNewCampaignIDWithCampaignID(const QString& campaignID,
-                                                                  const QString& displayName,
+    std::optional<qint64> createIfNeedNewCampaignIDWithCampaignID(const QString& campaignID, const QString& displayName,
                                                                   const QDateTime& sentDate = {});
     // The next free ShortCampaignID, not reserved.
     qint64 shortCampaignID();
@@ -112,16 +111,17 @@ public:
     std::shared_ptr<StatCampaignsTotal> statCampaignsTotalWithShortCampaignID(qint64 shortCampaignID, bool test) const;
     // The row, created when missing; an existing row gets the recipients added.
     std::shared_ptr<StatCampaignsTotal> statCampaignsTotalWithShortCampaignID(qint64 shortCampaignID,
-                                                                             const QDateTime& sentDate,
-                                                                             std::optional<qint64> recipientCount,
-                                                                             bool test);
+                                                                              const QDateTime& sentDate,
+                                                                              std::optional<qint64> recipientCount,
+                                                                              bool test);
     void removeStatCampaignsTotalForShortCampaignID(qint64 shortCampaignID);
 
     std::shared_ptr<SplitStat> splitStatWithCampaignID(const QString& campaignID, const QString& sendID) const;
     // The row, created when missing; an existing row takes a limit date only when it
     // has none yet.
     std::shared_ptr<SplitStat> splitStatWithCampaignID(const QString& campaignID, const QString& sendID,
-                                                       std::optional<qint64> recipientCount, const QDateTime& limitDate);
+                                                       std::optional<qint64> recipientCount,
+                                                       const QDateTime& limitDate);
     void removeSplitStatWithCampaignID(const QString& campaignID);
 
     // --- Items -------------------------------------------------------------------------

@@ -31,7 +31,13 @@
 namespace {
 
 // Send kinds of the campaign store.
-enum SendKind : qint64 { TestKind = 0, NormalKind = 1, PreviewKind = 2, SplitKind = 3 };
+enum SendKind : qint64
+{
+    TestKind = 0,
+    NormalKind = 1,
+    PreviewKind = 2,
+    SplitKind = 3
+};
 constexpr qint64 ClickLinkKind = 3;
 
 double seconds(const QElapsedTimer& timer)
@@ -116,8 +122,8 @@ void collectFolderItems(const QString& root, const QDateTime& lastUpdate, const 
         if (base.relativeFilePath(path).startsWith(QLatin1Char('.')))
             continue;
         // Only folders of a list or blacklist, and only those changed since the last run.
-        if (!QFileInfo::exists(FilePath::join(path, BaseMetadataObject::metadataFileName()))
-            || (lastUpdate.isValid() && modificationDate(path) <= lastUpdate))
+        if (!QFileInfo::exists(FilePath::join(path, BaseMetadataObject::metadataFileName())) ||
+            (lastUpdate.isValid() && modificationDate(path) <= lastUpdate))
             continue;
         const QVariantMap items = itemsForPath(path);
         if (items.isEmpty() || knownServerIDs.contains(items.firstKey()))
@@ -135,8 +141,8 @@ QSet<QString> removeCampaigns(const EventsImportDataFactory::Sources& sources, Q
     const QString accountID = sources.context.accountID();
     const QString campaignsFolder = FileSystem::pathForKind(DataKind::Campaigns, accountID);
     for (auto it = candidates.begin(); it != candidates.end();) {
-        const bool present = campaignsFolder.isEmpty() || !FilePath::isSafeComponent(*it)
-                             || QFileInfo::exists(FilePath::join(campaignsFolder, *it));
+        const bool present = campaignsFolder.isEmpty() || !FilePath::isSafeComponent(*it) ||
+                             QFileInfo::exists(FilePath::join(campaignsFolder, *it));
         it = present ? candidates.erase(it) : std::next(it);
     }
     if (candidates.isEmpty())
@@ -230,8 +236,8 @@ QSet<QString> EventsImportDataFactory::updateActivityData(const Sources& sources
         std::unique_ptr<CampaignRepository> repository;
         bool opened = false;
         for (const SendIndexObject& send : campaign.value()->sends().value_or(QList<SendIndexObject>())) {
-            if (send.uid.isEmpty() || knownServerIDs.contains(send.uid) || !_canImport(send.state)
-                || !send.sentDate.isValid() || send.sentDate == minDate)
+            if (send.uid.isEmpty() || knownServerIDs.contains(send.uid) || !_canImport(send.state) ||
+                !send.sentDate.isValid() || send.sentDate == minDate)
                 continue;
             const qint64 kind = send.kind.value_or(NormalKind);
             if (kind == PreviewKind) {
@@ -258,8 +264,8 @@ QSet<QString> EventsImportDataFactory::updateActivityData(const Sources& sources
                 items.removeIf([&](const auto& entry) {
                     return sends.contains(entry.value().value(QStringLiteral("ItemID")).toString());
                 });
-            } else if (const auto shortCampaignID = global.createIfNeedNewCampaignIDWithCampaignID(
-                           campaignID, metadata->DisplayName())) {
+            } else if (const auto shortCampaignID =
+                           global.createIfNeedNewCampaignIDWithCampaignID(campaignID, metadata->DisplayName())) {
                 for (const SendToImport& send : std::as_const(sends)) {
                     // A send already registered was counted in when it was: its
                     // recipients are not added a second time.
@@ -284,11 +290,12 @@ QSet<QString> EventsImportDataFactory::updateActivityData(const Sources& sources
     if (!candidates.isEmpty() && sources.indexLoaded && !sources.campaigns.isEmpty())
         changed.unite(removeCampaigns(sources, candidates));
 
-    collectFolderItems(FileSystem::pathForKind(DataKind::Lists, accountID), lastUpdate, knownServerIDs,
-                       [&](const QString& path) { return ListManager::itemsForPath(path, accountID); }, newItems);
-    collectFolderItems(FileSystem::pathForKind(DataKind::Blacklists, accountID), lastUpdate, knownServerIDs,
-                       [&](const QString& path) { return BlacklistManager::itemsForPath(path, accountID); },
-                       newItems);
+    collectFolderItems(
+        FileSystem::pathForKind(DataKind::Lists, accountID), lastUpdate, knownServerIDs,
+        [&](const QString& path) { return ListManager::itemsForPath(path, accountID); }, newItems);
+    collectFolderItems(
+        FileSystem::pathForKind(DataKind::Blacklists, accountID), lastUpdate, knownServerIDs,
+        [&](const QString& path) { return BlacklistManager::itemsForPath(path, accountID); }, newItems);
 
     if (!newItems.isEmpty()) {
         if (db.insertItemsBulk(newItems)) {
@@ -323,7 +330,7 @@ void EventsImportDataFactory::importDataFromCampaignRepository(CampaignRepositor
         if (send.kind == SplitKind) {
             const QDateTime limit = splitLimitDate(repository, metadata);
             const auto split = global.splitStatWithCampaignID(campaignID, send.sendID, send.totalEmailCount,
-                                                             limit.isValid() ? limit : send.sentDate);
+                                                              limit.isValid() ? limit : send.sentDate);
             global.saveSplitStat(*split);
         }
         (send.kind == TestKind ? testSends : normalSends).append(send.sendID);
@@ -335,10 +342,10 @@ void EventsImportDataFactory::importDataFromCampaignRepository(CampaignRepositor
     // that the activity database already holds is not written again (the plain
     // inserts would refuse the whole batch).
     QSet<QString> storedLinks, storedUrls;
-    activity.enumerateLinksUsingBlock(
-        [&](const QVariantMap& row) { storedLinks.insert(text(row, "LinkID")); });
+    activity.enumerateLinksUsingBlock([&](const QVariantMap& row) { storedLinks.insert(text(row, "LinkID")); });
     activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
-        storedUrls.insert(QStringLiteral("%1|%2").arg(row.value(QStringLiteral("UrlID")).toLongLong())
+        storedUrls.insert(QStringLiteral("%1|%2")
+                              .arg(row.value(QStringLiteral("UrlID")).toLongLong())
                               .arg(row.value(QStringLiteral("Test")).toLongLong()));
     });
     const bool clickLinksTracked = (metadata.MonitorEvents() & 1) != 0;
@@ -413,9 +420,11 @@ void EventsImportDataFactory::importDataFromCampaignRepository(CampaignRepositor
                        {QStringLiteral("Test"), test}});
     };
     if (!testSends.isEmpty())
-        repository.enumerateTestRecipientsWithSendIDs(testSends, [&](const QVariantMap& row) { addRecipient(row, true); });
+        repository.enumerateTestRecipientsWithSendIDs(testSends,
+                                                      [&](const QVariantMap& row) { addRecipient(row, true); });
     if (!normalSends.isEmpty())
-        repository.enumerateRecipientsWithSendIDs(normalSends, [&](const QVariantMap& row) { addRecipient(row, false); });
+        repository.enumerateRecipientsWithSendIDs(normalSends,
+                                                  [&](const QVariantMap& row) { addRecipient(row, false); });
     // An address that already has a row (an earlier send of the campaign reached it)
     // keeps its counts: the seed would reset them.
     if (!emails.isEmpty()) {
@@ -423,12 +432,12 @@ void EventsImportDataFactory::importDataFromCampaignRepository(CampaignRepositor
         for (const QVariantMap& row : std::as_const(emails))
             emailIDs.append(row.value(QStringLiteral("EmailID")).toLongLong());
         activity.enumerateEmailsWhereEmailIDIn(emailIDs, [&](const QVariantMap& row) {
-            emails.remove(QStringLiteral("%1|%2").arg(row.value(QStringLiteral("EmailID")).toLongLong())
+            emails.remove(QStringLiteral("%1|%2")
+                              .arg(row.value(QStringLiteral("EmailID")).toLongLong())
                               .arg(row.value(QStringLiteral("Test")).toLongLong() != 0 ? 1 : 0));
         });
     }
-    QV_LOG_VERBOSE("%1 %2 recipient(s) initialized from Campaign in %3s", logPrefix, recipients.size(),
-                   seconds(timer));
+    QV_LOG_VERBOSE("%1 %2 recipient(s) initialized from Campaign in %3s", logPrefix, recipients.size(), seconds(timer));
     timer.restart();
 
     const auto write = [&](const char* name, const QList<QVariantMap>& rows,

@@ -15,7 +15,15 @@ class EventsItem
 {
 public:
     // The item types of the item table.
-    enum Type : qint64 { Routing = 0, Send = 1, SplitSend = 2, TestSend = 3, List = 4, Blacklist = 5 };
+    enum Type : qint64
+    {
+        Routing = 0,
+        Send = 1,
+        SplitSend = 2,
+        TestSend = 3,
+        List = 4,
+        Blacklist = 5
+    };
 
     // `item`: the record of EventsGlobal::itemsByServerIDForEvents ("ItemID",
     // "ParentID", "ServerID", "Type", "LocalVersion", "ServerVersion"). The files are

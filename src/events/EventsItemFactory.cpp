@@ -52,8 +52,11 @@ ZipArchive::Limits archiveLimits()
 EventsItemFactory::EventsItemFactory(std::shared_ptr<EventsGlobal> global, EventsExchange exchange,
                                      EventsLogContext context, std::shared_ptr<const EventsStopSignal> stop,
                                      ContainerMaker makeContainer)
-    : m_global(std::move(global)), m_exchange(std::move(exchange)), m_context(std::move(context)),
-      m_stop(stop ? std::move(stop) : std::make_shared<EventsStopSignal>()), m_makeContainer(std::move(makeContainer))
+    : m_global(std::move(global))
+    , m_exchange(std::move(exchange))
+    , m_context(std::move(context))
+    , m_stop(stop ? std::move(stop) : std::make_shared<EventsStopSignal>())
+    , m_makeContainer(std::move(makeContainer))
 {
 }
 
@@ -178,8 +181,8 @@ EventsItemFactory::Containers EventsItemFactory::makeEventItemsFactoryFrom(const
                                                                            const QVariantMap& items)
 {
     QV_LOG_VERBOSE("%1 Make EventItems started", m_context.prefix());
-    const QMap<QString, QStringList> files
-        = FileSystem::filesByDirectoryFromPath(folder, QStringLiteral("diff"), QStringLiteral("diffs"));
+    const QMap<QString, QStringList> files =
+        FileSystem::filesByDirectoryFromPath(folder, QStringLiteral("diff"), QStringLiteral("diffs"));
     QV_LOG_DEBUG("%1 diffs = %2", m_context.prefix(), files.size());
     Containers containers;
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {

@@ -16,7 +16,12 @@
 
 namespace {
 
-enum Action { Insert = 0, Delete = 1, Update = 2 };
+enum Action
+{
+    Insert = 0,
+    Delete = 1,
+    Update = 2
+};
 
 } // namespace
 
@@ -43,7 +48,8 @@ void EventsListContainer::consolidate()
     m_order.clear();
     runOverTarget(
         QStringLiteral("EventsListContainer"), EventsItem::List,
-        {QStringLiteral("Consolidation List started"), QStringLiteral("Consolidation List Fail (no repository or metadata)"),
+        {QStringLiteral("Consolidation List started"),
+         QStringLiteral("Consolidation List Fail (no repository or metadata)"),
          QStringLiteral("Events item type(%1) have to be List or Routing"),
          QStringLiteral("ConsolidationList finished in %1s")},
         [this] {

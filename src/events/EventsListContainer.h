@@ -25,8 +25,7 @@ class EventsListContainer : public EventsTargetContainer
 {
 public:
     EventsListContainer(QString listID, QString accountID, std::shared_ptr<EventsGlobal> global,
-                        EventsLogContext context, std::function<void()> refresh = {},
-                        QString migrationsBundle = {});
+                        EventsLogContext context, std::function<void()> refresh = {}, QString migrationsBundle = {});
     ~EventsListContainer() override;
 
     void consolidate() override;

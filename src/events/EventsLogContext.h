@@ -10,7 +10,10 @@ class EventsLogContext
 public:
     EventsLogContext() = default;
     EventsLogContext(QString accountID, QString loginID)
-        : m_accountID(std::move(accountID)), m_loginID(std::move(loginID)) {}
+        : m_accountID(std::move(accountID))
+        , m_loginID(std::move(loginID))
+    {
+    }
 
     const QString& accountID() const { return m_accountID; }
     const QString& loginID() const { return m_loginID; }

@@ -9,11 +9,11 @@
 #include "EventsQueuer.h"
 #include "EventsStopSignal.h"
 
-#include "api/APIClient.h"
-#include "api/APISocketClientEvents.h"
 #include "account/Session.h"
 #include "account/SessionShell.h"
 #include "account/StoreManager.h"
+#include "api/APIClient.h"
+#include "api/APISocketClientEvents.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
@@ -160,7 +160,9 @@ void EventsManager::restart()
     start();
 }
 
-void EventsManager::connectionOpen() {}
+void EventsManager::connectionOpen()
+{
+}
 
 void EventsManager::connectionFail()
 {

@@ -47,7 +47,8 @@ std::shared_ptr<EventsMetadataWatcher> EventsMetadataWatcher::make(const QString
     });
 }
 
-EventsMetadataWatcher::EventsMetadataWatcher(QString accountID) : m_accountID(std::move(accountID))
+EventsMetadataWatcher::EventsMetadataWatcher(QString accountID)
+    : m_accountID(std::move(accountID))
 {
     m_changes.everything = true;
     for (const DataKind kind : {DataKind::Campaigns, DataKind::Lists, DataKind::Blacklists}) {

@@ -153,8 +153,7 @@ EventsObject::EventsObject(EventsObject&&) noexcept = default;
 EventsObject& EventsObject::operator=(const EventsObject&) = default;
 EventsObject& EventsObject::operator=(EventsObject&&) noexcept = default;
 
-template <typename OnPair>
-void EventsObject::forEachPair(OnPair&& onPair) const
+template <typename OnPair> void EventsObject::forEachPair(OnPair&& onPair) const
 {
     if (!m_text)
         return;
@@ -203,7 +202,8 @@ QVariantMap EventsObject::eventValues() const
 {
     QVariantMap values;
     forEachPair([&](QByteArrayView key, QByteArrayView value) {
-        values.insert(QString::fromUtf8(key).toLower(), value.isEmpty() ? QStringLiteral("") : QString::fromUtf8(value));
+        values.insert(QString::fromUtf8(key).toLower(),
+                      value.isEmpty() ? QStringLiteral("") : QString::fromUtf8(value));
     });
     return values;
 }
@@ -251,8 +251,8 @@ int EventsObject::getSoftwareOrBrowserEnum() const
     }
     const QString browser = hasBrowser ? normalised(Browser()) : QString();
     const QString application = hasApplication ? normalised(Application()) : QString();
-    const QString key = (hasBrowser ? browser : QString(MissingText)) + KeySeparator
-                        + (hasApplication ? application : QString(MissingText));
+    const QString key = (hasBrowser ? browser : QString(MissingText)) + KeySeparator +
+                        (hasApplication ? application : QString(MissingText));
     ClassificationCache& cache = softwareOrBrowserCache();
     if (const std::optional<int> cached = cache.find(key)) {
         m_softwareOrBrowser = *cached;

@@ -14,12 +14,23 @@ struct EventsText;
 
 // The reader's operating-system family, as the activity statistics store it.
 namespace OperatingSystemGroupEnum {
-enum : int { WINDOWS = 0, MACOS = 1, LINUX = 2, ANDROID = 3, IOS = 4, WINDOWS_PHONE = 5, BLACKBERRY = 6, OTHERS = 7 };
+enum : int
+{
+    WINDOWS = 0,
+    MACOS = 1,
+    LINUX = 2,
+    ANDROID = 3,
+    IOS = 4,
+    WINDOWS_PHONE = 5,
+    BLACKBERRY = 6,
+    OTHERS = 7
+};
 }
 
 // The reader's mail-software family.
 namespace BrowserGroupEnum {
-enum : int {
+enum : int
+{
     OUTLOOK = 0,
     APPLE_MAIL = 1,
     THUNDERBIRD = 2,
@@ -54,7 +65,8 @@ public:
     EventsObject& operator=(EventsObject&&) noexcept;
 
     // The text fields, one per known key of the change file.
-    enum class Field : int {
+    enum class Field : int
+    {
         ID,
         TrackingID,
         Recipient,
@@ -139,8 +151,7 @@ private:
     };
 
     // Calls onPair(key, value) for each pair of the event's line, as UTF-8 bytes.
-    template <typename OnPair>
-    void forEachPair(OnPair&& onPair) const;
+    template <typename OnPair> void forEachPair(OnPair&& onPair) const;
 
     QString decode(const Span& span) const;
 

@@ -20,7 +20,14 @@
 
 namespace {
 
-enum class Conversion { Text, Date, Decimal, Kind, Action };
+enum class Conversion
+{
+    Text,
+    Date,
+    Decimal,
+    Kind,
+    Action
+};
 
 struct KnownKey
 {
@@ -30,7 +37,12 @@ struct KnownKey
     int target; // an EventsObject::Field for texts, else which number
 };
 
-enum NumberTarget { Latitude, Longitude, Duration };
+enum NumberTarget
+{
+    Latitude,
+    Longitude,
+    Duration
+};
 
 constexpr int textField(EventsObject::Field field)
 {
@@ -180,8 +192,8 @@ std::optional<qint64> dateMilliseconds(const char* text, qsizetype length)
     const int hour = twoDigits(text + 9);
     const int minute = twoDigits(text + 11);
     const int second = twoDigits(text + 13);
-    if (century < 0 || yearInCentury < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0
-        || minute > 59 || second < 0 || second > 59)
+    if (century < 0 || yearInCentury < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
         return std::nullopt;
     const QDate date(century * 100 + yearInCentury, month, day);
     if (!date.isValid())
@@ -302,8 +314,8 @@ EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* c
 
     // A large file is read in slices of whole lines on several threads (no value holds
     // a line feed, so a slice starts where an event starts).
-    const qsizetype sliceCount = std::clamp<qsizetype>(
-        shared->bytes.size() / ParallelSliceBytes, 1, std::max(1, std::min(4, QThread::idealThreadCount())));
+    const qsizetype sliceCount = std::clamp<qsizetype>(shared->bytes.size() / ParallelSliceBytes, 1,
+                                                       std::max(1, std::min(4, QThread::idealThreadCount())));
     QList<const char*> bounds{base};
     for (qsizetype i = 1; i < sliceCount; ++i) {
         const char* cut = base + shared->bytes.size() * i / sliceCount;

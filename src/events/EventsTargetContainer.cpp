@@ -12,8 +12,11 @@
 EventsTargetContainer::EventsTargetContainer(QString targetID, QString accountID, std::shared_ptr<EventsGlobal> global,
                                              EventsLogContext context, std::function<void()> refresh,
                                              QString migrationsBundle)
-    : EventsContainer(std::move(targetID), std::move(context)), m_accountID(std::move(accountID)),
-      m_global(std::move(global)), m_refresh(std::move(refresh)), m_migrationsBundle(std::move(migrationsBundle))
+    : EventsContainer(std::move(targetID), std::move(context))
+    , m_accountID(std::move(accountID))
+    , m_global(std::move(global))
+    , m_refresh(std::move(refresh))
+    , m_migrationsBundle(std::move(migrationsBundle))
 {
 }
 

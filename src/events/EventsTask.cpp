@@ -107,8 +107,8 @@ void EventsTask::execute()
     if (!queue.isEmpty()) {
         const QString tempPath = FileSystem::tempEventsDirectory();
         const std::shared_ptr<EventsItemFactory> factory = events->factory();
-        const EventsManager::Containers containers
-            = factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
+        const EventsManager::Containers containers =
+            factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();
         if (!containers.isEmpty()) {
             if (events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
                 m_beginFirstConsolidation = true;

@@ -43,8 +43,7 @@ public:
     // answers the parents it imported; run at the start of every run with what changed
     // among the campaign, list and blacklist folders since the previous run (everything
     // on the first). None by default.
-    using ImportStep
-        = std::function<QSet<QString>(StoreManager& storeManager, const EventsMetadataChanges& changes)>;
+    using ImportStep = std::function<QSet<QString>(StoreManager& storeManager, const EventsMetadataChanges& changes)>;
     static void setImportStep(ImportStep step);
 
     // The pull of every item's version comes this often (2 minutes); tests shorten it.

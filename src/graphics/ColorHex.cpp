@@ -27,7 +27,9 @@ QString hexColor(const QColor& color)
         return QStringLiteral("#000000");
     // From the 16-bit components, so that k/255 gives back exactly k.
     const QRgba64 rgb = color.toRgb().rgba64();
-    const auto component = [](quint16 value) { return QStringLiteral("%1").arg(uint(value) * 255u / 65535u, 2, 16, QLatin1Char('0')).toUpper(); };
+    const auto component = [](quint16 value) {
+        return QStringLiteral("%1").arg(uint(value) * 255u / 65535u, 2, 16, QLatin1Char('0')).toUpper();
+    };
     return u'#' + component(rgb.red()) + component(rgb.green()) + component(rgb.blue());
 }
 

@@ -41,10 +41,22 @@ QByteArray representationUsingType(const QImage& image, FileType type)
     return encode(image, "png");
 }
 
-QByteArray PNGdata(const QImage& image) { return representationUsingType(image, PNG); }
-QByteArray JPEGdata(const QImage& image) { return representationUsingType(image, JPEG); }
-QByteArray TIFFdata(const QImage& image) { return representationUsingType(image, TIFF); }
-QByteArray GIFdata(const QImage& image) { return representationUsingType(image, GIF); }
+QByteArray PNGdata(const QImage& image)
+{
+    return representationUsingType(image, PNG);
+}
+QByteArray JPEGdata(const QImage& image)
+{
+    return representationUsingType(image, JPEG);
+}
+QByteArray TIFFdata(const QImage& image)
+{
+    return representationUsingType(image, TIFF);
+}
+QByteArray GIFdata(const QImage& image)
+{
+    return representationUsingType(image, GIF);
+}
 
 QByteArray JPEGdataWithFactor(const QImage& image, float factor)
 {

@@ -8,7 +8,13 @@
 // Images encoded as file data. A null image gives null data.
 namespace ImageData {
 
-enum FileType : int { TIFF = 0, GIF = 2, JPEG = 3, PNG = 4 };
+enum FileType : int
+{
+    TIFF = 0,
+    GIF = 2,
+    JPEG = 3,
+    PNG = 4
+};
 
 // The image encoded in that format with the encoder's defaults (JPEG at its default
 // quality). There is no GIF encoder here: GIF asks give PNG data, which keeps the

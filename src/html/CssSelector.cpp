@@ -21,8 +21,8 @@ bool matchesCompound(const Html5Node* node, const CssSelector::Compound& compoun
 {
     if (!node || !node->isElement())
         return false;
-    if (!compound.type.isEmpty() && compound.type != u"*"
-        && node->name().compare(compound.type, Qt::CaseInsensitive) != 0)
+    if (!compound.type.isEmpty() && compound.type != u"*" &&
+        node->name().compare(compound.type, Qt::CaseInsensitive) != 0)
         return false;
     for (const QString& className : compound.classes) {
         if (!node->hasClass(className))

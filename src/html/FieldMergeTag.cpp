@@ -72,14 +72,12 @@ QString FieldMergeTag::htmlTagStringForEdition() const
 
 bool FieldMergeTag::operator==(const FieldMergeTag& other) const
 {
-    return m_caption == other.m_caption && m_id == other.m_id && m_length == other.m_length
-        && m_originalUnparsedStr == other.m_originalUnparsedStr;
+    return m_caption == other.m_caption && m_id == other.m_id && m_length == other.m_length &&
+           m_originalUnparsedStr == other.m_originalUnparsedStr;
 }
 
 size_t FieldMergeTag::hash() const
 {
-    const auto optionalHash = [](const std::optional<QString>& text) {
-        return text ? qHash(*text) : size_t(0);
-    };
+    const auto optionalHash = [](const std::optional<QString>& text) { return text ? qHash(*text) : size_t(0); };
     return optionalHash(m_id) ^ optionalHash(m_caption) ^ qHash(m_length) ^ optionalHash(m_originalUnparsedStr);
 }

@@ -58,4 +58,7 @@ private:
 
 using FieldMergeTagPtr = std::shared_ptr<FieldMergeTag>;
 
-inline size_t qHash(const FieldMergeTag& tag, size_t seed = 0) { return tag.hash() ^ seed; }
+inline size_t qHash(const FieldMergeTag& tag, size_t seed = 0)
+{
+    return tag.hash() ^ seed;
+}

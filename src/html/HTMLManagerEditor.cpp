@@ -30,10 +30,11 @@ struct Block
     const char* leadingTextKey; // the text before the link, or none
 };
 
-const Block kHeader{"//div[@id='consultWebCopie']", 20, "ItemActivityKindEnum_WEBCOPY", "header_link",
-    "UcCampHtml_ConsultWebCopieLink", "UcCampHtml_ConsultWebCopie"};
-const Block kFooter{"//div[@id='unsubscribe']", 19, "ItemActivityKindEnum_UNSUBSCRIBEREAL", "footer_link",
-    "UcCampHtml_Unsubscribe", nullptr};
+const Block kHeader{"//div[@id='consultWebCopie']",   20,
+                    "ItemActivityKindEnum_WEBCOPY",   "header_link",
+                    "UcCampHtml_ConsultWebCopieLink", "UcCampHtml_ConsultWebCopie"};
+const Block kFooter{"//div[@id='unsubscribe']", 19,     "ItemActivityKindEnum_UNSUBSCRIBEREAL", "footer_link",
+                    "UcCampHtml_Unsubscribe",   nullptr};
 
 QString htmlElementText(xmlDoc* doc)
 {
@@ -60,7 +61,7 @@ HeaderFooterResult setBlockVisible(const Block& kind, bool visible, const QStrin
         removeChildren(block);
         if (visible) {
             const LinkMergeTag tag = LinkMergeTag::withID(UUIDShort::UUIDShortString(), QJsonValue(true), QString(),
-                kind.linkKind, Strings::text(QLatin1String(kind.captionKey)));
+                                                          kind.linkKind, Strings::text(QLatin1String(kind.captionKey)));
             xmlNode* link = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"), nullptr);
             setAttribute(link, "id", UUIDShort::UUIDWithoutNumber());
             setAttribute(link, "qvtag", tag.htmlTagString());
@@ -117,9 +118,9 @@ std::optional<QString> SwitchRGBColors(const QString& html)
     xmlNode* root = doc ? selectFirst(doc.get(), "//html") : nullptr;
     if (!root)
         return std::nullopt;
-    const QList<xmlNode*> elements = select(doc.get(),
-        "//body | //td[@id='tdConteneur' or @id='content_global' or @class='contenuModule']"
-        " | //div[@id='consultWebCopie' or @class='editContenu' or @id='unsubscribe'] | //a");
+    const QList<xmlNode*> elements =
+        select(doc.get(), "//body | //td[@id='tdConteneur' or @id='content_global' or @class='contenuModule']"
+                          " | //div[@id='consultWebCopie' or @class='editContenu' or @id='unsubscribe'] | //a");
     for (xmlNode* element : elements) {
         bool changed = false;
         QString style;
@@ -206,7 +207,7 @@ QString removeImageRandInHtml(const QString& html)
 }
 
 QString renameImageSourceInHtml(const QString& html, const QString& imageName, const QString& imageID,
-    const QString& imageURI)
+                                const QString& imageURI)
 {
     const std::unique_ptr<Html5Document> document = Html5Document::parse(html);
     if (!document)
@@ -221,7 +222,7 @@ QString renameImageSourceInHtml(const QString& html, const QString& imageName, c
         const bool byUri = !plainUri.isEmpty() && withoutPercentEscapes(source).contains(plainUri);
         if (byId || byUri) {
             image->setAttribute(QStringLiteral("src"),
-                withoutPercentEscapes(imageName + randSuffix() + UUIDShort::UUIDShortString()));
+                                withoutPercentEscapes(imageName + randSuffix() + UUIDShort::UUIDShortString()));
             break;
         }
     }
@@ -244,11 +245,10 @@ std::optional<JsonWizardProperties> getDefaultBlocksmithSettings()
 {
     const std::optional<QString> json = HtmlResources::text(QStringLiteral("initialSettings"), QStringLiteral("json"));
     Error error;
-    std::optional<JsonWizardProperties> settings =
-        json ? JsonWizardProperties::fromJSON(*json, &error) : std::nullopt;
+    std::optional<JsonWizardProperties> settings = json ? JsonWizardProperties::fromJSON(*json, &error) : std::nullopt;
     if (!json)
         error = Error::withDescription(QStringLiteral("JsonWizardPropertiesErrorDomain"), 2,
-            QStringLiteral("The resource initialSettings.json is missing"));
+                                       QStringLiteral("The resource initialSettings.json is missing"));
     if (!settings)
         QV_LOG_ERROR("%1", error);
     return settings;

@@ -49,7 +49,7 @@ QString removeImageRandInHtml(const QString& html);
 // and a "file://" prefix ignored, the URI) pointed at the new file name with a new
 // suffix.
 QString renameImageSourceInHtml(const QString& html, const QString& imageName, const QString& imageID,
-    const QString& imageURI);
+                                const QString& imageURI);
 // The document without `onclick` on its body, as HTML.
 QString removeOnClickFromBody(const QString& html);
 

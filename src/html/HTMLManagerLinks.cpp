@@ -29,8 +29,8 @@ QString percentDecoded(const QString& text)
 std::optional<QVariantMap> linkOfElement(const xmlNode* node, LibxmlTree::ElementXPaths& xpaths)
 {
     const auto linkRecord = [&xpaths](const QString& href, int kind, const xmlNode* node) {
-        return QVariantMap{{QStringLiteral("href"), href}, {QStringLiteral("kind"), kind},
-            {QStringLiteral("xpath"), xpaths.of(node)}};
+        return QVariantMap{
+            {QStringLiteral("href"), href}, {QStringLiteral("kind"), kind}, {QStringLiteral("xpath"), xpaths.of(node)}};
     };
     const QString t = HtmlReferences::unescape(percentDecoded(LibxmlTree::attribute(node, "href")));
     const QString u = t.toUpper();
@@ -92,8 +92,8 @@ std::optional<QList<QVariantMap>> linksFromHTML(const QString& html)
 std::optional<QList<QVariantMap>> imagesFromHTML(const QString& html)
 {
     const LibxmlTree::DocPtr document = LibxmlTree::parseHtml(html);
-    const QList<xmlNode*> elements = LibxmlTree::select(document.get(),
-        "//img | //body[@background] | //table[@background] | //td[@background] | //tr[@background]");
+    const QList<xmlNode*> elements = LibxmlTree::select(
+        document.get(), "//img | //body[@background] | //table[@background] | //td[@background] | //tr[@background]");
     if (elements.isEmpty())
         return std::nullopt;
     QList<QVariantMap> images;
@@ -112,8 +112,9 @@ std::optional<QList<QVariantMap>> imagesFromHTML(const QString& html)
             if (original.isEmpty())
                 original = source;
         }
-        images.append({{QStringLiteral("src"), source}, {QStringLiteral("qvsrc"), original},
-            {QStringLiteral("sourceType"), sourceType(original)}});
+        images.append({{QStringLiteral("src"), source},
+                       {QStringLiteral("qvsrc"), original},
+                       {QStringLiteral("sourceType"), sourceType(original)}});
     }
     return images;
 }
@@ -124,9 +125,10 @@ bool hasModules(const QString& path)
     if (!html)
         return false;
     const LibxmlTree::DocPtr document = LibxmlTree::parseHtml(*html);
-    return LibxmlTree::selectFirst(document.get(),
-               "//div[@class='module' or @class='module hiddenmodule' or @class='module mobilehiddenmodule']")
-        != nullptr;
+    return LibxmlTree::selectFirst(
+               document.get(),
+               "//div[@class='module' or @class='module hiddenmodule' or @class='module mobilehiddenmodule']") !=
+           nullptr;
 }
 
 bool isBodyEmpty(const QString& path)

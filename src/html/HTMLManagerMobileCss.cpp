@@ -15,9 +15,9 @@ namespace {
 
 const QSet<QString>& columnTableClasses()
 {
-    static const QSet<QString> classes = {QStringLiteral("table_x1"), QStringLiteral("table_x2"),
-        QStringLiteral("table_x2_25"), QStringLiteral("table_x2_75"), QStringLiteral("table_x3"),
-        QStringLiteral("table_x4")};
+    static const QSet<QString> classes = {QStringLiteral("table_x1"),    QStringLiteral("table_x2"),
+                                          QStringLiteral("table_x2_25"), QStringLiteral("table_x2_75"),
+                                          QStringLiteral("table_x3"),    QStringLiteral("table_x4")};
     return classes;
 }
 
@@ -88,9 +88,10 @@ QString moduleRules(xmlDoc* doc, xmlNode* module, xmlNode* innerTable, const Wid
     }
     const qint64 moduleWidth = widths.inner - 2 * moduleBorder; // A1
 
-    const QString tables = selectorList(inside(module, select(doc,
-        "//table[@class='table_x1' or @class='table_x2' or @class='table_x2_25' or @class='table_x2_75'"
-        " or @class='table_x3' or @class='table_x4']")));
+    const QString tables = selectorList(inside(
+        module,
+        select(doc, "//table[@class='table_x1' or @class='table_x2' or @class='table_x2_25' or @class='table_x2_75'"
+                    " or @class='table_x3' or @class='table_x4']")));
     if (!tables.isEmpty())
         css += tables + QStringLiteral("{ width:%1px!important;float:none!important; } ").arg(moduleWidth);
 
@@ -105,13 +106,16 @@ QString moduleRules(xmlDoc* doc, xmlNode* module, xmlNode* innerTable, const Wid
     }
     const qint64 columnWidth = moduleWidth - 2 * columnPadding; // A2
 
-    const QString images = selectorList(inside(module, select(doc,
-        "//img[@class='img_table_x1' or @class='img_table_x2' or @class='img_table_x3' or @class='img_table_x4']")));
+    const QString images =
+        selectorList(inside(module, select(doc, "//img[@class='img_table_x1' or @class='img_table_x2' or "
+                                                "@class='img_table_x3' or @class='img_table_x4']")));
     if (!images.isEmpty())
-        css += images + QStringLiteral("{ max-width:%1px!important; height:auto!important; align:center!important} ").arg(columnWidth);
+        css += images + QStringLiteral("{ max-width:%1px!important; height:auto!important; align:center!important} ")
+                            .arg(columnWidth);
 
-    for (xmlNode* image : inside(module, select(doc,
-             "//img[@class='img_table_x1_float' or @class='img_table_x2_float' or @class='img_float']"))) {
+    for (xmlNode* image : inside(
+             module,
+             select(doc, "//img[@class='img_table_x1_float' or @class='img_table_x2_float' or @class='img_float']"))) {
         const QString id = attribute(image, "id");
         if (id.isEmpty())
             continue;
@@ -123,9 +127,9 @@ QString moduleRules(xmlDoc* doc, xmlNode* module, xmlNode* innerTable, const Wid
             xmlNode* columnTable = image->parent;
             while (columnTable && !columnTableClasses().contains(attribute(columnTable, "class")))
                 columnTable = columnTable->parent;
-            const qint64 divisor = columnTable
-                ? StyleDeclarations::integerValue(attribute(columnTable, "width")) - 2 * columnPadding
-                : widths.desktop;
+            const qint64 divisor =
+                columnTable ? StyleDeclarations::integerValue(attribute(columnTable, "width")) - 2 * columnPadding
+                            : widths.desktop;
             if (divisor <= 0)
                 continue; // no usable width to scale by
             maxWidth = width * (columnTable ? columnWidth : widths.mobile) / divisor;
@@ -147,9 +151,11 @@ QString moduleRules(xmlDoc* doc, xmlNode* module, xmlNode* innerTable, const Wid
     }
     const QString buttons = selectorList(wideButtons);
     if (!buttons.isEmpty())
-        css += buttons
-            + QStringLiteral("{ max-width:%1px!important; min-width:%1px!important; width:%1px!important; height:auto!important; } ")
-                  .arg(columnWidth);
+        css +=
+            buttons +
+            QStringLiteral(
+                "{ max-width:%1px!important; min-width:%1px!important; width:%1px!important; height:auto!important; } ")
+                .arg(columnWidth);
     return css;
 }
 
@@ -195,8 +201,9 @@ std::optional<QString> getCssResponsive(const QString& html, qint64 mobileWidth,
         return std::nullopt;
     QString css;
     if (withDesktopRules) {
-        css = HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString())
-            + QStringLiteral(" @media only screen and (max-width:  479px), only screen and (max-device-width : 479px){");
+        css =
+            HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString()) +
+            QStringLiteral(" @media only screen and (max-width:  479px), only screen and (max-device-width : 479px){");
     }
     const DocPtr doc = parseHtml(html);
     xmlNode* container = doc ? selectFirst(doc.get(), "//table[@id='conteneur']") : nullptr;
@@ -237,8 +244,9 @@ std::optional<QString> getCssResponsive(const QString& html, qint64 mobileWidth,
     widths.inner = mobileWidth - 2 * padding - 2 * border;
 
     const QList<xmlNode*> innerTables = select(doc.get(), "//table[@class='table_niveau2']");
-    for (xmlNode* module : select(doc.get(),
-             "//div[@class='module' or @class='module hiddenmodule' or @class='module mobilehiddenmodule']")) {
+    for (xmlNode* module :
+         select(doc.get(),
+                "//div[@class='module' or @class='module hiddenmodule' or @class='module mobilehiddenmodule']")) {
         for (xmlNode* innerTable : inside(module, innerTables))
             css += moduleRules(doc.get(), module, innerTable, widths);
     }

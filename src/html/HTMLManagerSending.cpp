@@ -61,7 +61,8 @@ void removeAll(const QList<xmlNode*>& nodes)
 // used.
 xmlNode* floatingReplacement(xmlDoc* doc, const QString& align, xmlNode* subject)
 {
-    const std::optional<QString> format = HtmlResources::text(QStringLiteral("FloatImageForSend"), QStringLiteral("html"));
+    const std::optional<QString> format =
+        HtmlResources::text(QStringLiteral("FloatImageForSend"), QStringLiteral("html"));
     if (!format)
         return nullptr;
     QString markup = *format;
@@ -120,12 +121,12 @@ void cleanEditorAttributes(xmlDoc* doc)
 {
     static const QSet<QString> keptClasses = {
         QStringLiteral("table_niveau1"), QStringLiteral("table_niveau2"), QStringLiteral("contenuModule"),
-        QStringLiteral("table_x1"), QStringLiteral("table_x2"), QStringLiteral("table_x2_25"),
-        QStringLiteral("table_x2_75"), QStringLiteral("table_x3"), QStringLiteral("table_x4"),
-        QStringLiteral("editBouton"), QStringLiteral("editImage")};
-    const QList<xmlNode*> elements = select(doc,
-        "//*[@wizardid or @id or @name or @buttontype or @onclick]"
-        " | /*/*[@custombackgroundcolor or @custombordercolor or @customcolor]");
+        QStringLiteral("table_x1"),      QStringLiteral("table_x2"),      QStringLiteral("table_x2_25"),
+        QStringLiteral("table_x2_75"),   QStringLiteral("table_x3"),      QStringLiteral("table_x4"),
+        QStringLiteral("editBouton"),    QStringLiteral("editImage")};
+    const QList<xmlNode*> elements =
+        select(doc, "//*[@wizardid or @id or @name or @buttontype or @onclick]"
+                    " | /*/*[@custombackgroundcolor or @custombordercolor or @customcolor]");
     for (xmlNode* element : elements) {
         removeAttribute(element, "wizardid");
         const QString className = attribute(element, "class");
@@ -133,7 +134,8 @@ void cleanEditorAttributes(xmlDoc* doc)
             removeAttribute(element, "id");
         if (!className.isEmpty() && className != u"module hiddenmodule" && className != u"module mobilehiddenmodule")
             removeAttribute(element, "class");
-        for (const char* name : {"name", "buttontype", "onclick", "custombackgroundcolor", "custombordercolor", "customcolor"})
+        for (const char* name :
+             {"name", "buttontype", "onclick", "custombackgroundcolor", "custombordercolor", "customcolor"})
             removeAttribute(element, name);
     }
 }
@@ -246,7 +248,8 @@ bool isDescendantOf(const xmlNode* node, const xmlNode* ancestor)
 
 QString html401StrictDoctype()
 {
-    return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
+    return QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
 }
 
 void deleteHeaderFooterIfEmpty(_xmlDoc* doc)
@@ -288,7 +291,8 @@ void changePElementsStyle(_xmlDoc* doc)
 void deleteUnusedBorder(_xmlDoc* doc)
 {
     static const QSet<QString> borders = {QStringLiteral("BORDER-TOP"), QStringLiteral("BORDER-RIGHT"),
-        QStringLiteral("BORDER-BOTTOM"), QStringLiteral("BORDER-LEFT"), QStringLiteral("BORDER")};
+                                          QStringLiteral("BORDER-BOTTOM"), QStringLiteral("BORDER-LEFT"),
+                                          QStringLiteral("BORDER")};
     for (xmlNode* cell : select(doc, "//td[@class='contenuModule']")) {
         const QString existing = attribute(cell, "style");
         if (existing.isEmpty())
@@ -331,9 +335,9 @@ void changeLineHeightOfImageModule(_xmlDoc* doc)
         if (!cell)
             continue;
         const QString existing = attribute(cell, "style");
-        const QString separator = existing.isEmpty() ? QString()
-            : existing.endsWith(u';')                ? QStringLiteral(" ")
-                                                     : QStringLiteral("; ");
+        const QString separator = existing.isEmpty()        ? QString()
+                                  : existing.endsWith(u';') ? QStringLiteral(" ")
+                                                            : QStringLiteral("; ");
         setAttribute(cell, "style", existing + separator + QStringLiteral("line-height:%1px").arg(height));
     }
 }
@@ -350,8 +354,9 @@ void migrateHtmlStyle(_xmlDoc* doc)
             continue;
         }
         if (!style.contains(QLatin1String("display"))) {
-            setAttribute(image, "style", style + (style.endsWith(u';') ? QStringLiteral(" ") : QStringLiteral("; "))
-                    + QStringLiteral("display: block"));
+            setAttribute(image, "style",
+                         style + (style.endsWith(u';') ? QStringLiteral(" ") : QStringLiteral("; ")) +
+                             QStringLiteral("display: block"));
             continue;
         }
         const QList<StyleDeclarations::Part> parts = StyleDeclarations::read(style);
@@ -440,7 +445,8 @@ std::optional<QString> htmlElementWithCss(const QString& html, const std::option
     if (style) {
         removeChildren(style);
         const QByteArray text = css->toUtf8();
-        xmlAddChild(style, xmlNewDocTextLen(doc.get(), reinterpret_cast<const xmlChar*>(text.constData()), int(text.size())));
+        xmlAddChild(style,
+                    xmlNewDocTextLen(doc.get(), reinterpret_cast<const xmlChar*>(text.constData()), int(text.size())));
     }
     return xmlText(root);
 }
@@ -463,9 +469,9 @@ std::optional<QString> setCSS(const QString& html, const std::optional<QString>&
 
 std::optional<QString> builderHtmlForSending(const QString& templatedHtml, bool responsive)
 {
-    const std::optional<QString> css = responsive
-        ? getCssResponsive(templatedHtml, 300, true)
-        : HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html"));
+    const std::optional<QString> css =
+        responsive ? getCssResponsive(templatedHtml, 300, true)
+                   : HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html"));
     const std::optional<QString> cleaned = CleanUpHTMLBlocksmith(templatedHtml);
     if (!cleaned)
         return std::nullopt;

@@ -26,8 +26,7 @@ bool HTMLTarvonelParser::isUnsubscribeLinkInHtml(const QString& html)
 {
     const LibxmlTree::DocPtr document = LibxmlTree::parseHtml(html);
     for (const xmlNode* node : LibxmlTree::select(document.get(), "//a[@qvtag]")) {
-        const std::optional<int> kind =
-            LinkMergeTag::withQVtagString(LibxmlTree::attribute(node, "qvtag")).kind();
+        const std::optional<int> kind = LinkMergeTag::withQVtagString(LibxmlTree::attribute(node, "qvtag")).kind();
         if (kind == 18 || kind == 19)
             return true;
     }
@@ -48,7 +47,8 @@ QString HTMLTarvonelParser::cleanLinkQVTagsInHtml(const QString& html, const QSt
         at += piece.size();
         return copy;
     };
-    TagTemplate::build(readable, [&](const QString& run) { cleaned += original(run); },
+    TagTemplate::build(
+        readable, [&](const QString& run) { cleaned += original(run); },
         [&](const QString& tagText) {
             const QString stored = original(tagText);
             const TaggablePtr tag = TagBuilder::buildFromString(tagText);

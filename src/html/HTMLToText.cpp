@@ -14,8 +14,8 @@ namespace {
 
 bool named(const xmlNode* node, const char* lowerName)
 {
-    return node && node->type == XML_ELEMENT_NODE
-        && strcasecmp(reinterpret_cast<const char*>(node->name), lowerName) == 0;
+    return node && node->type == XML_ELEMENT_NODE &&
+           strcasecmp(reinterpret_cast<const char*>(node->name), lowerName) == 0;
 }
 
 bool isTextNode(const xmlNode* node)
@@ -33,8 +33,8 @@ bool isHeading(const xmlNode* node)
 
 bool isNewLineNode(const xmlNode* node)
 {
-    return isHeading(node) || named(node, "p") || named(node, "br") || named(node, "tr") || named(node, "li")
-        || named(node, "title");
+    return isHeading(node) || named(node, "p") || named(node, "br") || named(node, "tr") || named(node, "li") ||
+           named(node, "title");
 }
 
 bool isEndLineNode(const xmlNode* node)
@@ -46,8 +46,8 @@ bool isEndLineNode(const xmlNode* node)
 
 bool hasChildren(const xmlNode* node)
 {
-    return node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE && node->type != XML_ATTRIBUTE_NODE
-        && node->children;
+    return node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE && node->type != XML_ATTRIBUTE_NODE &&
+           node->children;
 }
 
 // The next node in document order: the first child, else the next sibling of the
@@ -112,7 +112,8 @@ QString HTMLToText::textFromNode(const xmlNode* node, const QList<QVariantMap>& 
 }
 
 HTMLToText::HTMLToText(const QList<QVariantMap>& links, const LinkCreated& linkCreated)
-    : m_links(links), m_linkCreated(linkCreated)
+    : m_links(links)
+    , m_linkCreated(linkCreated)
 {
     for (qsizetype i = 0; i < m_links.size(); ++i) {
         const QVariantMap& link = m_links.at(i);
@@ -209,8 +210,8 @@ QString HTMLToText::extractTextOfNode(const xmlNode* node) const
         }
         if (crlf)
             ++i;
-        if (!text.isEmpty() && !isHorizontalSpace(text.back()) && i + 1 < source.size()
-            && !isBlankOrBreak(source[i + 1]))
+        if (!text.isEmpty() && !isHorizontalSpace(text.back()) && i + 1 < source.size() &&
+            !isBlankOrBreak(source[i + 1]))
             text += u' ';
     }
     // White space before the text parts it from the inline run before it; a line break
@@ -280,8 +281,8 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
     std::optional<LinkMergeTag> tag;
     qsizetype row = -1;
     if (const std::optional<QString> qvtag = LibxmlTree::attributeIfPresent(node, "qvtag")) {
-        const auto link = std::dynamic_pointer_cast<LinkMergeTag>(
-            TagBuilder::buildFromString(TagEscaping::restoreQuotes(*qvtag)));
+        const auto link =
+            std::dynamic_pointer_cast<LinkMergeTag>(TagBuilder::buildFromString(TagEscaping::restoreQuotes(*qvtag)));
         if (!link)
             return std::nullopt;
         row = m_linkByID.value(link->ID().value_or(QString()), -1);
@@ -294,7 +295,7 @@ std::optional<LinkMergeTag> HTMLToText::linkTagOfNode(const xmlNode* node)
             return std::nullopt;
         const QVariantMap& link = m_links.at(row);
         tag = LinkMergeTag::withID(std::nullopt, QJsonValue(true), link.value(QStringLiteral("URL")).toString(),
-            link.value(QStringLiteral("Kind")).toInt());
+                                   link.value(QStringLiteral("Kind")).toInt());
     }
     tag->setUrlString(m_links.at(row).value(QStringLiteral("URL")).toString());
     tag->setID(UUIDShort::UUIDShortString());

@@ -33,10 +33,10 @@ public:
     using LinkCreated = std::function<void(const LinkMergeTag&)>;
 
     static QString textFromHTML(const QString& html, const QList<QVariantMap>& links,
-        const LinkCreated& linkCreated = {});
+                                const LinkCreated& linkCreated = {});
     // The text of one node of a parsed document, as a table cell is converted.
     static QString textFromNode(const _xmlNode* node, const QList<QVariantMap>& links,
-        const LinkCreated& linkCreated = {});
+                                const LinkCreated& linkCreated = {});
 
     HTMLToText(const QString& html, const QList<QVariantMap>& links, const LinkCreated& linkCreated = {});
     ~HTMLToText();

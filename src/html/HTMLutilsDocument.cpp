@@ -11,8 +11,8 @@ QString getHtmlFromDoc(_xmlNode* node)
         return QString();
     xmlNode* subject = node->parent ? node->parent : node;
     const QString html = (subject->type == XML_HTML_DOCUMENT_NODE || subject->type == XML_DOCUMENT_NODE)
-        ? LibxmlTree::htmlDocumentText(reinterpret_cast<xmlDoc*>(subject))
-        : LibxmlTree::htmlText(subject);
+                             ? LibxmlTree::htmlDocumentText(reinterpret_cast<xmlDoc*>(subject))
+                             : LibxmlTree::htmlText(subject);
     return HtmlReferences::unescapeKeepingMarkup(convertPercentEncodedCharacters(html));
 }
 

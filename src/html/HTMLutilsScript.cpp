@@ -12,18 +12,33 @@ QString scriptString(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\b':
+            out += QStringLiteral("\\b");
+            break;
+        case '\f':
+            out += QStringLiteral("\\f");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
         default: {
             // Controls, the two line separators scripts once rejected in strings, and
             // lone surrogates are written as escapes.
-            const bool loneSurrogate = (c.isHighSurrogate() && !(i + 1 < text.size() && text[i + 1].isLowSurrogate()))
-                || (c.isLowSurrogate() && !(i > 0 && text[i - 1].isHighSurrogate()));
+            const bool loneSurrogate =
+                (c.isHighSurrogate() && !(i + 1 < text.size() && text[i + 1].isLowSurrogate())) ||
+                (c.isLowSurrogate() && !(i > 0 && text[i - 1].isHighSurrogate()));
             if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029 || loneSurrogate)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
@@ -46,7 +61,7 @@ QString javascriptCallText(const QString& functionName, const QStringList& argum
 }
 
 void stringOfJavascriptFunctionWithName(const QString& functionName, const QStringList& arguments,
-    const std::function<void(const QString& script)>& evaluate)
+                                        const std::function<void(const QString& script)>& evaluate)
 {
     if (!evaluate)
         return;

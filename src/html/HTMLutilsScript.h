@@ -17,6 +17,6 @@ QString javascriptCallText(const QString& functionName, const QStringList& argum
 // turn of the calling thread's event loop; the result is not read. The calling thread
 // must run an event loop (the GUI thread, where the web view lives).
 void stringOfJavascriptFunctionWithName(const QString& functionName, const QStringList& arguments,
-    const std::function<void(const QString& script)>& evaluate);
+                                        const std::function<void(const QString& script)>& evaluate);
 
 } // namespace HTMLutils

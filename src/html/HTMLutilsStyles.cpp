@@ -78,9 +78,9 @@ QString inside(const QString& style, const QStringList& excludeKindsOf, const QS
 
 QStringList fontsArray()
 {
-    return {QStringLiteral("Arial"), QStringLiteral("Comic Sans MS"), QStringLiteral("Courier New"),
-        QStringLiteral("Georgia"), QStringLiteral("Lucida"), QStringLiteral("Tahoma"),
-        QStringLiteral("Times New Roman"), QStringLiteral("Trebuchet MS"), QStringLiteral("Verdana")};
+    return {QStringLiteral("Arial"),           QStringLiteral("Comic Sans MS"), QStringLiteral("Courier New"),
+            QStringLiteral("Georgia"),         QStringLiteral("Lucida"),        QStringLiteral("Tahoma"),
+            QStringLiteral("Times New Roman"), QStringLiteral("Trebuchet MS"),  QStringLiteral("Verdana")};
 }
 
 QList<int> sizesArray()

@@ -75,9 +75,8 @@ bool isRecipientFieldUsed(const MergeField& field, const QString& html)
         }
     });
     if (!used) {
-        TagTemplate::buildUsingBrackets(text, ignoreText, [&](const QString& tag) {
-            used = used || captionOfShownTag(tag) == field.caption;
-        });
+        TagTemplate::buildUsingBrackets(
+            text, ignoreText, [&](const QString& tag) { used = used || captionOfShownTag(tag) == field.caption; });
     }
     return used;
 }
@@ -97,7 +96,8 @@ QStringList getInexistantTokens(const QList<MergeField>& fields, const QString& 
     };
 
     QStringList plainRuns;
-    TagTemplate::build(withQuotesRead(html), [&](const QString& run) { plainRuns.append(run); },
+    TagTemplate::build(
+        withQuotesRead(html), [&](const QString& run) { plainRuns.append(run); },
         [&](const QString& tagText) {
             const auto link = identifiedLinkTag(tagText);
             if (!link)
@@ -136,7 +136,8 @@ QString renameRecipientFieldUsed(const MergeField& field, const QString& html, c
         at += piece.size();
         return copy;
     };
-    TagTemplate::build(withQuotesRead(html), [&](const QString& run) { renamed += original(run); },
+    TagTemplate::build(
+        withQuotesRead(html), [&](const QString& run) { renamed += original(run); },
         [&](const QString& tagText) {
             const QString stored = original(tagText);
             const auto link = std::dynamic_pointer_cast<LinkMergeTag>(TagBuilder::buildFromString(tagText));
@@ -171,7 +172,8 @@ QString renameRecipientFieldUsed(const MergeField& field, const QString& html, c
     const QString newShown = FieldMergeTag::pTagStringWithCaption(newCaption);
     QString result;
     result.reserve(renamed.size());
-    TagTemplate::buildUsingBrackets(renamed, [&result](const QString& run) { result += run; },
+    TagTemplate::buildUsingBrackets(
+        renamed, [&result](const QString& run) { result += run; },
         [&](const QString& tag) { result += tag == oldShown ? newShown : tag; });
     return result;
 }
@@ -192,7 +194,8 @@ std::optional<QString> convertHTMLToTextWithTags(const QString& html, const QLis
                 child->text(), [](const QString& body) { return u'{' + body + u'}'; }));
         }
     }
-    const QString text = HTMLToText::textFromHTML(HtmlReferences::unescapeKeepingMarkup(document->innerHtml()), linkRows);
+    const QString text =
+        HTMLToText::textFromHTML(HtmlReferences::unescapeKeepingMarkup(document->innerHtml()), linkRows);
     QV_LOG_VERBOSE("Converted html content to text with tags");
     return text;
 }
@@ -238,8 +241,8 @@ std::optional<QString> cleanTagsInHTML(const QString& html)
                 return u'{' + body + u'}';
             return FieldMergeTag::pTagStringWithCaption(body);
         });
-        if (address == u"about:{$UNSUBSCRIBEREAL}" || address == u"about:{$UNSUBSCRIBESHOW}"
-            || address == u"about:{$WEBCOPY}")
+        if (address == u"about:{$UNSUBSCRIBEREAL}" || address == u"about:{$UNSUBSCRIBESHOW}" ||
+            address == u"about:{$WEBCOPY}")
             address.remove(0, 6);
         anchor->setAttribute(QStringLiteral("href"), address);
     }
@@ -249,9 +252,9 @@ std::optional<QString> cleanTagsInHTML(const QString& html)
 QString linkAddressWithShownFields(const QString& address)
 {
     return TagTemplate::templateUsingTagBlock(address, [](const TaggablePtr& tag) {
-        return std::dynamic_pointer_cast<FieldMergeTag>(tag) ? FieldMergeTag::pTagStringWithCaption(
-                   tag->caption().value_or(QString()))
-                                                             : QString();
+        return std::dynamic_pointer_cast<FieldMergeTag>(tag)
+                   ? FieldMergeTag::pTagStringWithCaption(tag->caption().value_or(QString()))
+                   : QString();
     });
 }
 

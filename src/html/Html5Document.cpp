@@ -163,22 +163,20 @@ void convertChildren(const GumboVector& children, Html5Node* parent)
 
 bool isVoidElement(const QString& name)
 {
-    static const QSet<QString> voids = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("basefont"),
-        QStringLiteral("bgsound"), QStringLiteral("br"), QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("hr"),
-        QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("keygen"),
-        QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
-        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
+    static const QSet<QString> voids = {QStringLiteral("area"),    QStringLiteral("base"),  QStringLiteral("basefont"),
+                                        QStringLiteral("bgsound"), QStringLiteral("br"),    QStringLiteral("col"),
+                                        QStringLiteral("embed"),   QStringLiteral("frame"), QStringLiteral("hr"),
+                                        QStringLiteral("img"),     QStringLiteral("input"), QStringLiteral("keygen"),
+                                        QStringLiteral("link"),    QStringLiteral("meta"),  QStringLiteral("param"),
+                                        QStringLiteral("source"),  QStringLiteral("track"), QStringLiteral("wbr")};
     return voids.contains(name);
 }
 
 bool isRawTextParent(const Html5Node* parent)
 {
-    static const QSet<QString> raw = {
-        QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("xmp"),
-        QStringLiteral("iframe"), QStringLiteral("noembed"), QStringLiteral("noframes"),
-        QStringLiteral("plaintext")};
+    static const QSet<QString> raw = {QStringLiteral("style"),    QStringLiteral("script"),  QStringLiteral("xmp"),
+                                      QStringLiteral("iframe"),   QStringLiteral("noembed"), QStringLiteral("noframes"),
+                                      QStringLiteral("plaintext")};
     return parent && parent->isElement() && raw.contains(parent->name());
 }
 
@@ -188,12 +186,23 @@ QString escapeText(const QString& text, bool inAttribute)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case 0xA0: out += QStringLiteral("&nbsp;"); break;
-        case '"': out += inAttribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
-        case '<': out += inAttribute ? QStringLiteral("<") : QStringLiteral("&lt;"); break;
-        case '>': out += inAttribute ? QStringLiteral(">") : QStringLiteral("&gt;"); break;
-        default: out += c;
+        case '&':
+            out += QStringLiteral("&amp;");
+            break;
+        case 0xA0:
+            out += QStringLiteral("&nbsp;");
+            break;
+        case '"':
+            out += inAttribute ? QStringLiteral("&quot;") : QStringLiteral("\"");
+            break;
+        case '<':
+            out += inAttribute ? QStringLiteral("<") : QStringLiteral("&lt;");
+            break;
+        case '>':
+            out += inAttribute ? QStringLiteral(">") : QStringLiteral("&gt;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -218,8 +227,8 @@ void write(const Html5Node* node, QString& out)
         if (isVoidElement(node->name()))
             return;
         const QString& name = node->name();
-        if ((name == u"pre" || name == u"textarea" || name == u"listing") && node->childCount() > 0
-            && node->child(0)->type() == Html5Node::Type::Text && node->child(0)->text().startsWith(u'\n'))
+        if ((name == u"pre" || name == u"textarea" || name == u"listing") && node->childCount() > 0 &&
+            node->child(0)->type() == Html5Node::Type::Text && node->child(0)->text().startsWith(u'\n'))
             out += u'\n';
         writeChildren(node, out);
         out += QStringLiteral("</") + node->name() + u'>';

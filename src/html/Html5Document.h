@@ -14,9 +14,18 @@
 class Html5Node
 {
 public:
-    enum class Type { Document, Element, Text, Comment };
+    enum class Type
+    {
+        Document,
+        Element,
+        Text,
+        Comment
+    };
 
-    explicit Html5Node(Type type) : m_type(type) {}
+    explicit Html5Node(Type type)
+        : m_type(type)
+    {
+    }
 
     Type type() const { return m_type; }
     bool isElement() const { return m_type == Type::Element; }

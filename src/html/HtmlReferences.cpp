@@ -25,9 +25,8 @@ char32_t decode(const QString& text, qsizetype at, qsizetype& length)
     length = semicolon - at + 1;
     if (body.startsWith(u'#')) {
         bool ok = false;
-        const uint code = (body.size() > 1 && (body[1] == u'x' || body[1] == u'X'))
-            ? body.mid(2).toUInt(&ok, 16)
-            : body.mid(1).toUInt(&ok, 10);
+        const uint code = (body.size() > 1 && (body[1] == u'x' || body[1] == u'X')) ? body.mid(2).toUInt(&ok, 16)
+                                                                                    : body.mid(1).toUInt(&ok, 10);
         if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return 0;
         return char32_t(code);

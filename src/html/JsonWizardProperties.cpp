@@ -44,7 +44,8 @@ std::optional<JsonWizardProperties> JsonWizardProperties::fromJSON(const QString
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+        return fail(
+            QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
     if (!document.isObject())
         return fail(QStringLiteral("The design settings are not a JSON object"));
 

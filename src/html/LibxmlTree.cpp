@@ -22,7 +22,10 @@ void initialiseOnce()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
-const xmlChar* x(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* x(const char* text)
+{
+    return reinterpret_cast<const xmlChar*>(text);
+}
 
 struct OutputBuffer
 {
@@ -33,19 +36,18 @@ struct OutputBuffer
     {
         xmlOutputBufferFlush(buffer);
         return QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
-            qsizetype(xmlOutputBufferGetSize(buffer)));
+                                 qsizetype(xmlOutputBufferGetSize(buffer)));
     }
 };
 
 bool isVoidElement(const QString& name)
 {
-    static const QSet<QString> voids = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("basefont"),
-        QStringLiteral("br"), QStringLiteral("col"), QStringLiteral("embed"),
-        QStringLiteral("frame"), QStringLiteral("hr"), QStringLiteral("img"),
-        QStringLiteral("input"), QStringLiteral("isindex"), QStringLiteral("keygen"),
-        QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
-        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
+    static const QSet<QString> voids = {QStringLiteral("area"),   QStringLiteral("base"),    QStringLiteral("basefont"),
+                                        QStringLiteral("br"),     QStringLiteral("col"),     QStringLiteral("embed"),
+                                        QStringLiteral("frame"),  QStringLiteral("hr"),      QStringLiteral("img"),
+                                        QStringLiteral("input"),  QStringLiteral("isindex"), QStringLiteral("keygen"),
+                                        QStringLiteral("link"),   QStringLiteral("meta"),    QStringLiteral("param"),
+                                        QStringLiteral("source"), QStringLiteral("track"),   QStringLiteral("wbr")};
     return voids.contains(name);
 }
 
@@ -60,16 +62,23 @@ QString escaped(const QString& text, bool inAttribute)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
+        case '&':
+            out += QStringLiteral("&amp;");
+            break;
+        case '<':
+            out += QStringLiteral("&lt;");
+            break;
+        case '>':
+            out += QStringLiteral("&gt;");
+            break;
         case '"':
             if (inAttribute)
                 out += QStringLiteral("&quot;");
             else
                 out += c;
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -109,8 +118,7 @@ void writeXml(const xmlNode* node, QString& out)
             xmlFree(value);
         }
         if (!node->children) {
-            out += isVoidElement(name.toLower()) ? QStringLiteral(" />")
-                                                 : QStringLiteral("></") + name + u'>';
+            out += isVoidElement(name.toLower()) ? QStringLiteral(" />") : QStringLiteral("></") + name + u'>';
             return;
         }
         out += u'>';
@@ -153,8 +161,8 @@ DocPtr parseHtml(const QString& html)
     if (utf8.isEmpty())
         return nullptr;
     return DocPtr(htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-            | HTML_PARSE_NOBLANKS | HTML_PARSE_NODEFDTD));
+                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                     HTML_PARSE_NOBLANKS | HTML_PARSE_NODEFDTD));
 }
 
 DocPtr parseXml(const QString& xml)
@@ -164,8 +172,8 @@ DocPtr parseXml(const QString& xml)
     if (utf8.isEmpty())
         return nullptr;
     DocPtr doc(xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-        XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET
-            | XML_PARSE_NOBLANKS));
+                             XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET |
+                                 XML_PARSE_NOBLANKS));
     if (doc && !xmlDocGetRootElement(doc.get()))
         return nullptr;
     return doc;

@@ -6,10 +6,10 @@
 
 namespace {
 constexpr std::array<const char*, 27> kKindNames = {
-    "OPEN", "READ", "MOBILEOPEN", "CLICK", "FORWARD", "PRINT", "FACEBOOK", "TWITTER", "GOOGLEPLUS",
-    "LINKEDIN", "VIADEO", "NETVIBES", "MAILTO", "RSS", "YOUTUBE", "FLICKR", "MYSPACE", "PINTEREST",
-    "UNSUBSCRIBESHOW", "UNSUBSCRIBEREAL", "WEBCOPY", "BOUNCE", "ABUSE", "SUBSCRIBE", "SENT",
-    "BLACKLIST", "TECHNO",
+    "OPEN",    "READ",       "MOBILEOPEN", "CLICK",     "FORWARD",         "PRINT",           "FACEBOOK",
+    "TWITTER", "GOOGLEPLUS", "LINKEDIN",   "VIADEO",    "NETVIBES",        "MAILTO",          "RSS",
+    "YOUTUBE", "FLICKR",     "MYSPACE",    "PINTEREST", "UNSUBSCRIBESHOW", "UNSUBSCRIBEREAL", "WEBCOPY",
+    "BOUNCE",  "ABUSE",      "SUBSCRIBE",  "SENT",      "BLACKLIST",       "TECHNO",
 };
 } // namespace
 

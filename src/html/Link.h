@@ -10,7 +10,8 @@ class LinkTester;
 
 // The activity kinds that name link kinds and statistics events. 3 to 20 are link
 // kinds; 0 to 2 and 21 to 26 are events of the statistics.
-enum class ItemActivityKindEnum : int {
+enum class ItemActivityKindEnum : int
+{
     OPEN = 0,
     READ = 1,
     MOBILEOPEN = 2,
@@ -84,7 +85,7 @@ public:
     // success, anything else -1 and failure. The request goes through `tester`, or
     // the shared one, which runs only a few at a time, each with a time-out.
     void testLinkInCampaign(const LinkTestCampaign& campaign, std::function<void()> success,
-        std::function<void()> failure, LinkTester* tester = nullptr);
+                            std::function<void()> failure, LinkTester* tester = nullptr);
 
     // "[Link = <url>]".
     QString description() const;

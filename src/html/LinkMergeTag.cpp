@@ -16,7 +16,7 @@ namespace {
 const QRegularExpression& storedTagPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("\\[\\[([^\\[\\]]+)\\]\\]"),
-        QRegularExpression::CaseInsensitiveOption);
+                                            QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -117,8 +117,8 @@ LinkMergeTag LinkMergeTag::withQVtagString(const QString& qvtag)
     return tag;
 }
 
-LinkMergeTag LinkMergeTag::withID(
-    const std::optional<QString>& id, const QJsonValue& isFollowed, const UrlPieces& urlArray, int kind)
+LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
+                                  const UrlPieces& urlArray, int kind)
 {
     LinkMergeTag tag;
     tag.m_id = id;
@@ -130,14 +130,14 @@ LinkMergeTag LinkMergeTag::withID(
     return tag;
 }
 
-LinkMergeTag LinkMergeTag::withID(
-    const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url, int kind)
+LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url,
+                                  int kind)
 {
     return withID(id, isFollowed, urlStringToArray(url), kind);
 }
 
-LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
-    const QString& url, int kind, const std::optional<QString>& caption)
+LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url,
+                                  int kind, const std::optional<QString>& caption)
 {
     LinkMergeTag tag = withID(id, isFollowed, url, kind);
     tag.m_caption = caption;
@@ -148,8 +148,7 @@ LinkMergeTag LinkMergeTag::withID(const std::optional<QString>& id, const QJsonV
 
 LinkMergeTag LinkMergeTag::linkTagFromLinkTypeTag(const LinkTypeTag& linkType)
 {
-    return withID(UUIDShort::UUIDShortString(), QJsonValue(true), linkType.url().value_or(QString()),
-        linkType.code());
+    return withID(UUIDShort::UUIDShortString(), QJsonValue(true), linkType.url().value_or(QString()), linkType.code());
 }
 
 LinkMergeTag LinkMergeTag::webcopyLinkMergeTag()
@@ -288,9 +287,9 @@ bool LinkMergeTag::followed() const
 
 bool LinkMergeTag::operator==(const LinkMergeTag& other) const
 {
-    return m_caption == other.m_caption && m_id == other.m_id && m_length == other.m_length
-        && m_isFollowed == other.m_isFollowed && piecesEqual(m_url, other.m_url) && m_xPath == other.m_xPath
-        && m_socialPrefix == other.m_socialPrefix;
+    return m_caption == other.m_caption && m_id == other.m_id && m_length == other.m_length &&
+           m_isFollowed == other.m_isFollowed && piecesEqual(m_url, other.m_url) && m_xPath == other.m_xPath &&
+           m_socialPrefix == other.m_socialPrefix;
 }
 
 size_t LinkMergeTag::hash() const
@@ -302,6 +301,6 @@ size_t LinkMergeTag::hash() const
         else if (const FieldMergeTagPtr& field = std::get<FieldMergeTagPtr>(piece))
             piecesHash = piecesHash * 31 + field->hash();
     }
-    return optionalHash(m_id) ^ optionalHash(m_caption) ^ qHash(m_isFollowed) ^ piecesHash
-        ^ optionalHash(m_xPath) ^ optionalHash(m_socialPrefix);
+    return optionalHash(m_id) ^ optionalHash(m_caption) ^ qHash(m_isFollowed) ^ piecesHash ^ optionalHash(m_xPath) ^
+           optionalHash(m_socialPrefix);
 }

@@ -28,13 +28,13 @@ public:
     // unreadable value gives a link with a fresh identifier.
     static LinkMergeTag withQVtagString(const QString& qvtag);
     // `type` from the kind, caption empty, length absent.
+    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url,
+                               int kind);
     static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
-        const QString& url, int kind);
-    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
-        const UrlPieces& urlArray, int kind);
+                               const UrlPieces& urlArray, int kind);
     // As the first, with the caption and its length.
-    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed,
-        const QString& url, int kind, const std::optional<QString>& caption);
+    static LinkMergeTag withID(const std::optional<QString>& id, const QJsonValue& isFollowed, const QString& url,
+                               int kind, const std::optional<QString>& caption);
     // A tracked link of the type, with a fresh identifier and the type's address template.
     static LinkMergeTag linkTagFromLinkTypeTag(const LinkTypeTag& linkType);
     // A tracked web-copy link with a fresh identifier and an empty address.
@@ -109,4 +109,7 @@ private:
 
 using LinkMergeTagPtr = std::shared_ptr<LinkMergeTag>;
 
-inline size_t qHash(const LinkMergeTag& tag, size_t seed = 0) { return tag.hash() ^ seed; }
+inline size_t qHash(const LinkMergeTag& tag, size_t seed = 0)
+{
+    return tag.hash() ^ seed;
+}

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 void Link::testLinkInCampaign(const LinkTestCampaign& campaign, std::function<void()> success,
-    std::function<void()> failure, LinkTester* tester)
+                              std::function<void()> failure, LinkTester* tester)
 {
     const auto report = [this](int status, const std::function<void()>& callback) {
         m_statusCode = status;
@@ -16,9 +16,9 @@ void Link::testLinkInCampaign(const LinkTestCampaign& campaign, std::function<vo
 
     // Pages the service provides are not requested.
     const bool serviceWebCopy = m_type == int(ItemActivityKindEnum::WEBCOPY) && campaign.webCopyKind == 0;
-    const bool serviceUnsubscribe = (m_type == int(ItemActivityKindEnum::UNSUBSCRIBESHOW)
-                                        || m_type == int(ItemActivityKindEnum::UNSUBSCRIBEREAL))
-        && campaign.unsubscriptionKind != 3;
+    const bool serviceUnsubscribe = (m_type == int(ItemActivityKindEnum::UNSUBSCRIBESHOW) ||
+                                     m_type == int(ItemActivityKindEnum::UNSUBSCRIBEREAL)) &&
+                                    campaign.unsubscriptionKind != 3;
     if (serviceWebCopy || serviceUnsubscribe) {
         report(200, success);
         return;

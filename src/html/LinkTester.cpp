@@ -39,8 +39,7 @@ void LinkTester::test(const QUrl& url, Completion completion)
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, request = std::move(request)]() mutable { enqueue(std::move(request)); },
-        Qt::QueuedConnection);
+        this, [this, request = std::move(request)]() mutable { enqueue(std::move(request)); }, Qt::QueuedConnection);
 }
 
 void LinkTester::enqueue(Request request)
@@ -58,11 +57,15 @@ void LinkTester::startNext()
 void LinkTester::start(Request request)
 {
     const QString scheme = request.url.scheme().toLower();
-    if (!request.url.isValid() || request.url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!request.url.isValid() || request.url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // Nothing to request; still answer later, like every other outcome.
         QMetaObject::invokeMethod(
-            this, [completion = std::move(request.completion)] { if (completion) completion(-1); },
+            this,
+            [completion = std::move(request.completion)] {
+                if (completion)
+                    completion(-1);
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -85,7 +88,7 @@ void LinkTester::start(Request request)
     // Only the status matters: the page itself is dropped as it arrives.
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
     connect(reply, &QNetworkReply::finished, this,
-        [this, reply, completion = std::move(request.completion)] { finish(reply, completion); });
+            [this, reply, completion = std::move(request.completion)] { finish(reply, completion); });
 }
 
 void LinkTester::finish(QNetworkReply* reply, const Completion& completion)

@@ -66,7 +66,8 @@ const QList<LinkTypeTag>& LinkTypeTag::allLinkTypes_diff()
 {
     static const QList<LinkTypeTag> types = [] {
         QList<LinkTypeTag> list = allLinkTypes();
-        list.removeIf([](const LinkTypeTag& type) { return type.code() == int(ItemActivityKindEnum::UNSUBSCRIBESHOW); });
+        list.removeIf(
+            [](const LinkTypeTag& type) { return type.code() == int(ItemActivityKindEnum::UNSUBSCRIBESHOW); });
         return list;
     }();
     return types;

@@ -16,7 +16,7 @@ public:
     LinkTypeTag() = default;
     LinkTypeTag(int code, const QString& caption, const QString& icon, const std::optional<QString>& url);
     static LinkTypeTag linkWithCode(int code, const QString& caption, const QString& icon,
-        const std::optional<QString>& url)
+                                    const std::optional<QString>& url)
     {
         return LinkTypeTag(code, caption, icon, url);
     }
@@ -51,4 +51,7 @@ private:
     std::optional<QString> m_id;
 };
 
-inline size_t qHash(const LinkTypeTag& type, size_t seed = 0) { return type.hash() ^ seed; }
+inline size_t qHash(const LinkTypeTag& type, size_t seed = 0)
+{
+    return type.hash() ^ seed;
+}

@@ -10,8 +10,8 @@ namespace StyleDeclarations {
 
 struct Part
 {
-    QString text;  // the part exactly as read
-    QString name;  // untrimmed
+    QString text; // the part exactly as read
+    QString name; // untrimmed
     QString value; // untrimmed; empty when the part has no ":"
     bool hasColon = false;
 

@@ -31,8 +31,8 @@ TaggablePtr TagBuilder::buildFromString(const QString& text)
     if (!object)
         return nullptr;
 
-    const bool capitalised = object->contains(QLatin1String("Field")) || object->contains(QLatin1String("System"))
-        || object->contains(QLatin1String("Link"));
+    const bool capitalised = object->contains(QLatin1String("Field")) || object->contains(QLatin1String("System")) ||
+                             object->contains(QLatin1String("Link"));
     const QJsonValue field = object->value(capitalised ? QStringLiteral("Field") : QStringLiteral("field"));
     const QJsonValue system = object->value(capitalised ? QStringLiteral("System") : QStringLiteral("system"));
     const QJsonValue link = object->value(capitalised ? QStringLiteral("Link") : QStringLiteral("link"));

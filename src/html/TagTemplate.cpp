@@ -37,7 +37,7 @@ bool markerAt(QStringView text, qsizetype at, QLatin1StringView marker)
 // at depth 1 or the last place a closing marker fits (L - m), where a closing marker
 // ends the tag whatever the depth. Without one, the rest of the text is plain text.
 void scan(const QString& text, std::span<const MarkerPair> pairs, const TagTemplate::TextBlock& textBlock,
-    const TagTemplate::TagBlock& tagBlock)
+          const TagTemplate::TagBlock& tagBlock)
 {
     if (!textBlock || !tagBlock)
         return;
@@ -185,25 +185,31 @@ QString TagTemplate::templateUsingTagBlock(const QString& text, const TagValueBl
 }
 
 QString TagTemplate::templateUsingTagBlock(const QString& text, const TagValueBlock& tagBlock,
-    const BodyBlock& curlyBracketBlock)
+                                           const BodyBlock& curlyBracketBlock)
 {
     QString result;
     const Rebuilder out{result};
     const TagBlock curly = answerGroup(out, curlyBracketBlock, 1);
-    const TextBlock betweenStoredTags = [&](const QString& run) { buildUsingCurlyBracket(run, out.appendText(), curly); };
+    const TextBlock betweenStoredTags = [&](const QString& run) {
+        buildUsingCurlyBracket(run, out.appendText(), curly);
+    };
     build(text, betweenStoredTags, answerStoredTag(out, tagBlock));
     return result;
 }
 
 QString TagTemplate::templateUsingTagBlock(const QString& text, const TagValueBlock& tagBlock,
-    const BodyBlock& curlyBracketBlock, const BodyBlock& bracketsBlock)
+                                           const BodyBlock& curlyBracketBlock, const BodyBlock& bracketsBlock)
 {
     QString result;
     const Rebuilder out{result};
     const TagBlock brackets = answerGroup(out, bracketsBlock, 2);
-    const TextBlock betweenCurlyGroups = [&](const QString& run) { buildUsingBrackets(run, out.appendText(), brackets); };
+    const TextBlock betweenCurlyGroups = [&](const QString& run) {
+        buildUsingBrackets(run, out.appendText(), brackets);
+    };
     const TagBlock curly = answerGroup(out, curlyBracketBlock, 1);
-    const TextBlock betweenStoredTags = [&](const QString& run) { buildUsingCurlyBracket(run, betweenCurlyGroups, curly); };
+    const TextBlock betweenStoredTags = [&](const QString& run) {
+        buildUsingCurlyBracket(run, betweenCurlyGroups, curly);
+    };
     build(text, betweenStoredTags, answerStoredTag(out, tagBlock));
     return result;
 }
@@ -220,7 +226,8 @@ QString TagTemplate::templateOnlyCurlyBracketWithContent(const QString& content,
 {
     QString result;
     const Rebuilder out{result};
-    buildUsingCurlyBracket(content, [](const QString&) {}, answerGroup(out, curlyBracketBlock, 1));
+    buildUsingCurlyBracket(
+        content, [](const QString&) {}, answerGroup(out, curlyBracketBlock, 1));
     return result;
 }
 
@@ -261,7 +268,8 @@ quint64 TagTemplate::countTagsInString(const QString& text)
 quint64 TagTemplate::stringLengthWithoutTagsInString(const QString& text)
 {
     quint64 total = 0;
-    buildUsingBrackets(text, [&total](const QString& run) { total += quint64(run.size()); }, [](const QString&) {});
+    buildUsingBrackets(
+        text, [&total](const QString& run) { total += quint64(run.size()); }, [](const QString&) {});
     return total;
 }
 

@@ -35,10 +35,10 @@ public:
     static QString templateUsingTagBlock(const QString& text, const TagValueBlock& tagBlock);
     // Also the curly groups of the text between stored tags.
     static QString templateUsingTagBlock(const QString& text, const TagValueBlock& tagBlock,
-        const BodyBlock& curlyBracketBlock);
+                                         const BodyBlock& curlyBracketBlock);
     // Also the double-parenthesis groups of the text between those curly groups.
     static QString templateUsingTagBlock(const QString& text, const TagValueBlock& tagBlock,
-        const BodyBlock& curlyBracketBlock, const BodyBlock& bracketsBlock);
+                                         const BodyBlock& curlyBracketBlock, const BodyBlock& bracketsBlock);
     static QString templateCurlyBracketWithContent(const QString& content, const BodyBlock& curlyBracketBlock);
     // Only the answers, joined: the text between the groups is dropped.
     static QString templateOnlyCurlyBracketWithContent(const QString& content, const BodyBlock& curlyBracketBlock);

@@ -37,7 +37,8 @@ QString extensionOf(const QString& domain)
 } // namespace
 
 AddressAnalysis::AddressAnalysis(Mode mode, DomainCheckList& checkList)
-    : m_mode(mode), m_checkList(checkList)
+    : m_mode(mode)
+    , m_checkList(checkList)
 {
 }
 
@@ -194,7 +195,7 @@ void AddressAnalysis::classify(qsizetype index)
     } else {
         domain = row.value(kDomain).toString().toLower();
         const QString joined = EmailAddress::emailAddressStringFromLocalpart(row.value(kLocalPart).toString(),
-                                                                          row.value(kDomain).toString());
+                                                                             row.value(kDomain).toString());
         address = joined.isNull() ? QStringLiteral("") : joined;
     }
     const bool valid = StringEmailAddress::isValidEmailAddress(address);

@@ -33,7 +33,11 @@ public:
     // Recipients: 1 bounce, 2 complaint, 3 unsubscribed, 5 duplicate, 6 syntax, 7
     // domain; rows are normalised (lower-cased, trimmed parts) and rows with a send are
     // never rejected.
-    enum class Mode { List, Recipients };
+    enum class Mode
+    {
+        List,
+        Recipients
+    };
     struct Checks
     {
         bool bounces = false;
@@ -72,7 +76,15 @@ public:
     Counts counts() const;
 
 private:
-    enum class Cause { Bounce, Complaint, Unsubscribed, Duplicate, Syntax, Domain };
+    enum class Cause
+    {
+        Bounce,
+        Complaint,
+        Unsubscribed,
+        Duplicate,
+        Syntax,
+        Domain
+    };
     struct QueuedRow
     {
         qsizetype index;
@@ -105,7 +117,7 @@ private:
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::condition_variable m_workQueued;   // domain workers: a row is queued, or the run ends
+    std::condition_variable m_workQueued; // domain workers: a row is queued, or the run ends
     std::condition_variable m_stateChanged; // the driver: progress or the end
     qsizetype m_nextRow = 0;
     int m_runningAddressWorkers = 0;

@@ -34,11 +34,12 @@ bool BlacklistCSVImport::forEachRecord(const std::function<bool(const QStringLis
                                        const csvtext::RecordFile::RefusalConsumer& onRefused)
 {
     csvtext::RecordFile file(m_sourceFile, m_separator.isEmpty() ? QChar() : m_separator.front());
-    return file.run([&](const QStringList& fields, qint64 line) {
-        m_recordLine = line;
-        return onRecord(fields);
-    },
-                    onRefused ? onRefused : [](qint64, csvtext::Refusal) {}, error);
+    return file.run(
+        [&](const QStringList& fields, qint64 line) {
+            m_recordLine = line;
+            return onRecord(fields);
+        },
+        onRefused ? onRefused : [](qint64, csvtext::Refusal) {}, error);
 }
 
 void BlacklistCSVImport::refuseLine(qint64 line, csvtext::Refusal reason)

@@ -20,8 +20,8 @@ BlacklistEntry::BlacklistEntry(const QStringList& columns)
 
 QString BlacklistEntry::email() const
 {
-    const QString text = EmailAddress::emailAddressStringFromLocalpart(m_values.value(QStringLiteral("LocalPart")).toString(),
-                                                                      m_values.value(QStringLiteral("Domain")).toString());
+    const QString text = EmailAddress::emailAddressStringFromLocalpart(
+        m_values.value(QStringLiteral("LocalPart")).toString(), m_values.value(QStringLiteral("Domain")).toString());
     return text.isNull() ? QStringLiteral("") : text;
 }
 
@@ -33,15 +33,20 @@ QString BlacklistEntry::queryValuesOf(const QStringList& columns)
         names.append(QStringLiteral("[%1]").arg(column));
         parameters.append(QStringLiteral(":%1").arg(column));
     }
-    return QStringLiteral("(%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+    return QStringLiteral("(%1) VALUES (%2)")
+        .arg(names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
 }
 
 const QStringList& BlacklistUnsubscriberEntity::columns()
 {
-    static const QStringList list{QStringLiteral("ID"),           QStringLiteral("Index"),
-                                  QStringLiteral("LocalPart"),    QStringLiteral("Domain"),
-                                  QStringLiteral("CreationDate"), QStringLiteral("FeedbackDate"),
-                                  QStringLiteral("LastCampaign_ID"), QStringLiteral("LastCampaignName"),
+    static const QStringList list{QStringLiteral("ID"),
+                                  QStringLiteral("Index"),
+                                  QStringLiteral("LocalPart"),
+                                  QStringLiteral("Domain"),
+                                  QStringLiteral("CreationDate"),
+                                  QStringLiteral("FeedbackDate"),
+                                  QStringLiteral("LastCampaign_ID"),
+                                  QStringLiteral("LastCampaignName"),
                                   QStringLiteral("Deleted")};
     return list;
 }
@@ -73,11 +78,12 @@ BounceListBounceEntity::BounceListBounceEntity()
 
 QString BounceListBounceEntity::getKind() const
 {
-    static const char* const keys[] = {"NOT_DEFINE_ON_SRS", "BAD_MAILBOX", "SPAM_RELATED", "BAD_DOMAIN",
-                                       "POLICY_RELATED", "OTHER", "INVALID_SENDER", "RELAYING_ISSUES",
-                                       "QUOTA_ISSUES", "INACTIVE_MAILBOX", "NO_ANSWER_FROM_HOST",
-                                       "CONTENT_RELATED", "ROUTING_ERRORS", "BAD_CONNECTION", "PROTOCOL_ERRORS",
-                                       "VIRUS_RELATED", "BAD_CONFIGURATION", "MESSAGE_EXPIRED"};
+    static const char* const keys[] = {"NOT_DEFINE_ON_SRS", "BAD_MAILBOX",         "SPAM_RELATED",
+                                       "BAD_DOMAIN",        "POLICY_RELATED",      "OTHER",
+                                       "INVALID_SENDER",    "RELAYING_ISSUES",     "QUOTA_ISSUES",
+                                       "INACTIVE_MAILBOX",  "NO_ANSWER_FROM_HOST", "CONTENT_RELATED",
+                                       "ROUTING_ERRORS",    "BAD_CONNECTION",      "PROTOCOL_ERRORS",
+                                       "VIRUS_RELATED",     "BAD_CONFIGURATION",   "MESSAGE_EXPIRED"};
     const QVariant kind = objectForKeyedSubscript(QStringLiteral("Kind"));
     const qint64 value = kind.isValid() && !kind.isNull() ? kind.toLongLong() : -1;
     if (value >= 1 && value <= 18)

@@ -19,7 +19,10 @@ public:
     QVariantMap& dictionary() { return m_values; }
     const QVariantMap& dictionary() const { return m_values; }
     QVariant objectForKeyedSubscript(const QString& key) const { return m_values.value(key); }
-    void setObject(const QVariant& value, const QString& forKeyedSubscript) { m_values.insert(forKeyedSubscript, value); }
+    void setObject(const QVariant& value, const QString& forKeyedSubscript)
+    {
+        m_values.insert(forKeyedSubscript, value);
+    }
     QVariant valueForUndefinedKey(const QString& key) const { return objectForKeyedSubscript(key); }
 
     // The joined entry text (EmailAddress): empty text when both parts are empty.

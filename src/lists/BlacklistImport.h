@@ -17,12 +17,16 @@ class BounceListRepository;
 // the entries as they were.
 namespace BlacklistImport {
 
-enum class Target { Unsubscribers, Complaints };
+enum class Target
+{
+    Unsubscribers,
+    Complaints
+};
 
 bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, const QString& accountID, Target target,
                              EntryTable::MergeCounts* counts = nullptr, Error* error = nullptr);
-bool importFileIntoBounceList(const QString& path, const QString& accountID,
-                              EntryTable::MergeCounts* counts = nullptr, Error* error = nullptr);
+bool importFileIntoBounceList(const QString& path, const QString& accountID, EntryTable::MergeCounts* counts = nullptr,
+                              Error* error = nullptr);
 
 // Stores the database's live counts, the account as modifier and now in the metadata,
 // and saves it.

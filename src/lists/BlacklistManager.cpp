@@ -36,7 +36,7 @@ QVariantMap synchronisationItem(const BlacklistMetadata& blacklist)
 // the write of the entries and that of the metadata left them behind. Not while an
 // import holds the blacklist: it stores the counts itself at its end.
 std::shared_ptr<BlacklistMetadata> withCountsOfDatabase(std::shared_ptr<BlacklistMetadata> blacklist,
-                                                       const QString& accountID)
+                                                        const QString& accountID)
 {
     if (!blacklist || BlacklistManager::islockBlacklistMetadataID(blacklist->getID()))
         return blacklist;
@@ -45,8 +45,8 @@ std::shared_ptr<BlacklistMetadata> withCountsOfDatabase(std::shared_ptr<Blacklis
         return blacklist;
     const qint64 unsubscribers = repository.countUnsubscribers();
     const qint64 complaints = repository.countComplaints();
-    if (unsubscribers < 0 || complaints < 0
-        || (unsubscribers == blacklist->UnsubscribersCount() && complaints == blacklist->ComplaintsCount()))
+    if (unsubscribers < 0 || complaints < 0 ||
+        (unsubscribers == blacklist->UnsubscribersCount() && complaints == blacklist->ComplaintsCount()))
         return blacklist;
     QV_LOG_INFO("Blacklist %1: counts %2/%3 corrected to %4/%5 from its database", blacklist->getID(),
                 blacklist->UnsubscribersCount(), blacklist->ComplaintsCount(), unsubscribers, complaints);
@@ -76,7 +76,8 @@ bool BlacklistManager::islockBlacklistMetadataID(const QString& blacklistID)
     return locked().ids.contains(blacklistID);
 }
 
-QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetadataForAccountID(const QString& accountID)
+QList<std::shared_ptr<BlacklistMetadata>> BlacklistManager::getAllBlacklistMetadataForAccountID(
+    const QString& accountID)
 {
     const QString folder = FileSystem::pathForKind(DataKind::Blacklists, accountID);
     const QStringList files = metadatafolders::metadataFilesUnder(folder);

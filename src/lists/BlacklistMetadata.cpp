@@ -85,7 +85,8 @@ std::shared_ptr<BlacklistMetadata> BlacklistMetadata::initDefaultBlacklistWithAc
     auto metadata = std::make_shared<BlacklistMetadata>(accountID);
     metadata->clear();
     metadata->setDisplayName(Strings::text(QStringLiteral("Blacklist_Default_Name")));
-    const QString folder = FileSystem::objectFolder(DataKind::Blacklists, accountID, UUIDShort::defaultUUIDShortString());
+    const QString folder =
+        FileSystem::objectFolder(DataKind::Blacklists, accountID, UUIDShort::defaultUUIDShortString());
     metadata->setPath(folder);
     if (!folder.isEmpty() && !FilePath::makePath(folder))
         QV_LOG_ERROR("CREATION SAVE METADATA DIRECTORY : %1", folder);

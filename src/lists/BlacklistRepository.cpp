@@ -8,8 +8,7 @@ QString blacklistFolder(const QString& blacklistID, const QString& accountID)
                                  : BaseRepository::folderForIdentifier(DataKind::Blacklists, accountID, blacklistID);
 }
 
-template <typename T>
-EntryTable::Factory factoryOf()
+template <typename T> EntryTable::Factory factoryOf()
 {
     return [](const QVariantMap& row) -> EntryTable::EntryPtr { return std::make_shared<T>(row); };
 }
@@ -26,7 +25,8 @@ BlacklistRepository::BlacklistRepository(const QString& blacklistID, const QStri
 {
 }
 
-std::shared_ptr<BlacklistUnsubscriberEntity> BlacklistRepository::unsubscriberWithEmailAddress(const EmailAddress& address)
+std::shared_ptr<BlacklistUnsubscriberEntity> BlacklistRepository::unsubscriberWithEmailAddress(
+    const EmailAddress& address)
 {
     return std::static_pointer_cast<BlacklistUnsubscriberEntity>(m_unsubscribers.withEmailAddress(address));
 }
@@ -50,7 +50,7 @@ std::shared_ptr<BounceListBounceEntity> BounceListRepository::bounceWithEmailAdd
 }
 
 std::shared_ptr<BounceListBounceEntity> BounceListRepository::bounceDeletedForLocalPart(const QString& localPart,
-                                                                                       const QString& andDomain)
+                                                                                        const QString& andDomain)
 {
     return std::static_pointer_cast<BounceListBounceEntity>(m_bounces.withParts(localPart, andDomain));
 }

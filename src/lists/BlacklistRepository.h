@@ -21,7 +21,10 @@ public:
     std::shared_ptr<BlacklistUnsubscriberEntity> unsubscriberWithEmailAddress(const EmailAddress& address);
     qint64 countUnsubscribers() { return m_unsubscribers.countLive(); }
     Unsubscribers allUnsubscribers() { return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(false)); }
-    Unsubscribers allDeletedUnsubscribers() { return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(true)); }
+    Unsubscribers allDeletedUnsubscribers()
+    {
+        return entriesAs<BlacklistUnsubscriberEntity>(m_unsubscribers.all(true));
+    }
     QStringList allUnsubscriberEmails() { return m_unsubscribers.allEmails(); }
     bool deleteUnsubscribers(const Unsubscribers& entries, Error* error = nullptr)
     {
@@ -43,7 +46,8 @@ public:
     }
 
     // Valid addresses made entries (EntryTable::mergeAddresses).
-    bool mergeUnsubscriberAddresses(const EntryTable::TextProducer& texts, EntryTable::MergeCounts* counts, Error* error)
+    bool mergeUnsubscriberAddresses(const EntryTable::TextProducer& texts, EntryTable::MergeCounts* counts,
+                                    Error* error)
     {
         return m_unsubscribers.mergeAddresses(texts, counts, error);
     }
@@ -95,7 +99,8 @@ public:
         return m_bounces.mergeAddresses(texts, counts, error);
     }
     // The same without the validity test.
-    std::shared_ptr<BounceListBounceEntity> bounceDeletedForLocalPart(const QString& localPart, const QString& andDomain);
+    std::shared_ptr<BounceListBounceEntity> bounceDeletedForLocalPart(const QString& localPart,
+                                                                      const QString& andDomain);
     qint64 countBounces() { return m_bounces.countLive(); }
     Bounces allBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(false)); }
     Bounces allDeletedBounces() { return entriesAs<BounceListBounceEntity>(m_bounces.all(true)); }

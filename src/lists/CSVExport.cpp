@@ -93,7 +93,9 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
                      const QString& toFileName, const QString& withBlacklistName, bool isComplaint)
 {
     const QString kind = isComplaint ? QStringLiteral("Complaints") : QStringLiteral("Unsubscribers");
-    auto keyed = [&](const char* suffix) { return Strings::text(QStringLiteral("UcBlacklistEntries_Export") + kind + QLatin1String(suffix)); };
+    auto keyed = [&](const char* suffix) {
+        return Strings::text(QStringLiteral("UcBlacklistEntries_Export") + kind + QLatin1String(suffix));
+    };
     ExportTexts texts;
     texts.title = keyed("");
     texts.progress = [&](qsizetype done, qsizetype total) {
@@ -103,11 +105,14 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
     texts.failure = keyed("Failed").arg(withBlacklistName);
     const QStringList header{text("UcBlacklistEntries_EmailOrDomain"), text("UcBlacklistEntries_LatestInsertionDate"),
                              text("UcBlacklistEntries_CampaignName")};
-    return writeFile(toFileName, withSeparator, header, entries.size(), [&](qsizetype i) {
-        const BlacklistEntry& entry = *entries.at(i);
-        return QStringList{entry.email(), dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
-                           campaignName(entry)};
-    }, texts);
+    return writeFile(
+        toFileName, withSeparator, header, entries.size(),
+        [&](qsizetype i) {
+            const BlacklistEntry& entry = *entries.at(i);
+            return QStringList{entry.email(), dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
+                               campaignName(entry)};
+        },
+        texts);
 }
 
 bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
@@ -124,11 +129,15 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
     texts.hideProgressAtEnd = true;
     const QStringList header{text("UcBounces_Kind"), text("UcBounces_Email"), text("UcBounces_LatestInsertionDate"),
                              text("UcBounces_CampaignName")};
-    return writeFile(toFileName, withSeparator, header, entries.size(), [&](qsizetype i) {
-        const BounceListBounceEntity& entry = *entries.at(i);
-        return QStringList{entry.getKind(), entry.email(),
-                           dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))), campaignName(entry)};
-    }, texts);
+    return writeFile(
+        toFileName, withSeparator, header, entries.size(),
+        [&](qsizetype i) {
+            const BounceListBounceEntity& entry = *entries.at(i);
+            return QStringList{entry.getKind(), entry.email(),
+                               dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
+                               campaignName(entry)};
+        },
+        texts);
 }
 
 } // namespace CSVExport

@@ -56,8 +56,7 @@ std::optional<qint64> plainInteger(QByteArrayView text)
 }
 
 // The text operators on lower-cased texts, for Qt texts and for bytes alike.
-template <typename Text>
-bool textOperation(int operation, const Text& value, const Text& operand)
+template <typename Text> bool textOperation(int operation, const Text& value, const Text& operand)
 {
     switch (operation) {
     case 1:
@@ -74,8 +73,7 @@ bool textOperation(int operation, const Text& value, const Text& operand)
 }
 
 // The number and date operators: 1 =, 2 ≠, 3 >, 4 ≥, 5 <, 6 ≤, 7 between.
-template <typename Number>
-bool orderOperation(int operation, Number value, Number first, std::optional<Number> second)
+template <typename Number> bool orderOperation(int operation, Number value, Number first, std::optional<Number> second)
 {
     switch (operation) {
     case 1:
@@ -377,8 +375,9 @@ std::optional<qint64> ContactFilter::countContacts(ListRepository& repository, c
                 address.append(d.data(), size_t(d.size()));
                 return QByteArrayView(address.data(), qsizetype(address.size()));
             }
-            const QByteArray joined = EmailAddress::emailAddressStringFromLocalpart(
-                                          QString::fromUtf8(local), QString::fromUtf8(domain)).toUtf8();
+            const QByteArray joined =
+                EmailAddress::emailAddressStringFromLocalpart(QString::fromUtf8(local), QString::fromUtf8(domain))
+                    .toUtf8();
             address = joined.toStdString();
             return QByteArrayView(address.data(), qsizetype(address.size()));
         };

@@ -11,9 +11,9 @@
 #include <QByteArrayView>
 
 #include <atomic>
-#include <string>
 #include <memory>
 #include <optional>
+#include <string>
 
 class ListRepository;
 
@@ -44,7 +44,12 @@ public:
     class Compiled
     {
     public:
-        enum class Outcome { Test, All, None };
+        enum class Outcome
+        {
+            Test,
+            All,
+            None
+        };
         Outcome outcome() const { return m_outcome; }
         // The column tested (a field ID), or empty for the e-mail address.
         const QString& column() const { return m_column; }
@@ -58,7 +63,13 @@ public:
 
     private:
         friend class ContactFilter;
-        enum class Family { Text, Number, Date, Boolean };
+        enum class Family
+        {
+            Text,
+            Number,
+            Date,
+            Boolean
+        };
         double dateOf(const QString& text) const;
 
         Outcome m_outcome = Outcome::All;

@@ -52,7 +52,8 @@ QString refusalText(Refusal reason)
 }
 
 RecordFile::RecordFile(const QString& path, QChar separator)
-    : m_path(path), m_separator(separator)
+    : m_path(path)
+    , m_separator(separator)
 {
 }
 

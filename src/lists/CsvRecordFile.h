@@ -14,12 +14,13 @@ class TextDecoder;
 namespace csvtext {
 
 // Why a line of a CSV file gives no record.
-enum class Refusal {
+enum class Refusal
+{
     UnterminatedQuote, // a quoted field that no quote closes
-    LineTooLong,       // a line (or a quoted record) over the size limit
-    InvalidText,       // bytes that are not text in the file's character set
-    ControlCharacter,  // a NUL or another control character in a value
-    ValueTooLong,      // a value longer than an address may be
+    LineTooLong, // a line (or a quoted record) over the size limit
+    InvalidText, // bytes that are not text in the file's character set
+    ControlCharacter, // a NUL or another control character in a value
+    ValueTooLong, // a value longer than an address may be
 };
 
 // The text of a refusal for the log.

@@ -18,8 +18,8 @@ QString cell(const QString& text, const QString& separator)
     // exactly the text.
     if (!value.isEmpty() && (isFormulaStart(value.front()) || value.front() == u'\''))
         value.prepend(u'\'');
-    const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u'"') || value.contains(u'\n')
-                             || value.contains(u'\r');
+    const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u'"') ||
+                             value.contains(u'\n') || value.contains(u'\r');
     if (!needsQuotes)
         return value;
     value.replace(QStringLiteral("\""), QStringLiteral("\"\""));

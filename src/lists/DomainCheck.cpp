@@ -30,7 +30,11 @@ void initialiseLibrary()
     std::call_once(once, [] { ares_library_init(ARES_LIB_INIT_ALL); });
 }
 
-enum class Record { MX, A };
+enum class Record
+{
+    MX,
+    A
+};
 
 struct Question
 {
@@ -110,7 +114,7 @@ DomainCheck::Answer ask(const QByteArray& domain, Record record, std::chrono::st
     case ARES_SUCCESS:
         return DomainCheck::Answer::Found;
     case ARES_ENOTFOUND: // NXDOMAIN
-    case ARES_ENODATA:   // the name has no record of the type
+    case ARES_ENODATA: // the name has no record of the type
         return DomainCheck::Answer::NotFound;
     default:
         return DomainCheck::Answer::Undecided;

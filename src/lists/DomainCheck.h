@@ -14,7 +14,12 @@
 // caller keeps the address and remembers nothing, so the domain is asked again later.
 namespace DomainCheck {
 
-enum class Answer { NotFound = 0, Found = 1, Undecided = 2 };
+enum class Answer
+{
+    NotFound = 0,
+    Found = 1,
+    Undecided = 2
+};
 
 // The resolver asked: "host:port" (IPv4 or IPv6 literal), or empty for the system's
 // resolvers (the default). Process-wide; tests point it at a responder of their own.

@@ -66,14 +66,14 @@ QList<EntryTable::EntryPtr> EntryTable::all(bool deleted)
 QStringList EntryTable::allEmails()
 {
     QStringList emails;
-    repositorywork::enumerate(m_repository, QStringLiteral("SELECT LocalPart, Domain FROM %1 WHERE Deleted = 0").arg(m_table),
-                              {}, [&](const QVariantMap& row) {
-                                  const QString text = EmailAddress::emailAddressStringFromLocalpart(
-                                      row.value(QStringLiteral("LocalPart")).toString(),
-                                      row.value(QStringLiteral("Domain")).toString());
-                                  if (!text.isEmpty())
-                                      emails.append(text);
-                              });
+    repositorywork::enumerate(
+        m_repository, QStringLiteral("SELECT LocalPart, Domain FROM %1 WHERE Deleted = 0").arg(m_table), {},
+        [&](const QVariantMap& row) {
+            const QString text = EmailAddress::emailAddressStringFromLocalpart(
+                row.value(QStringLiteral("LocalPart")).toString(), row.value(QStringLiteral("Domain")).toString());
+            if (!text.isEmpty())
+                emails.append(text);
+        });
     return emails;
 }
 
@@ -159,8 +159,10 @@ bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, 
     const bool ok = repositorywork::inTransaction(
         m_repository,
         [&](QVDatabase& db) {
-            RowStatement find(db, QStringLiteral("SELECT ID, Deleted FROM %1 WHERE LocalPart=?1 AND Domain=?2 LIMIT 1").arg(m_table));
-            RowStatement revive(db, QStringLiteral("UPDATE %1 SET Deleted=0, FeedbackDate=?1 WHERE ID=?2").arg(m_table));
+            RowStatement find(
+                db, QStringLiteral("SELECT ID, Deleted FROM %1 WHERE LocalPart=?1 AND Domain=?2 LIMIT 1").arg(m_table));
+            RowStatement revive(db,
+                                QStringLiteral("UPDATE %1 SET Deleted=0, FeedbackDate=?1 WHERE ID=?2").arg(m_table));
             RowStatement insert(db, insertSql);
             const QDateTime now = QDateTime::currentDateTimeUtc();
             QList<QVariant> template_;
@@ -189,8 +191,7 @@ bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, 
                 if (find.next()) {
                     const QString id = find.textColumn(0);
                     const bool deleted = find.intColumn(1) != 0;
-                    while (find.next()) {
-                    }
+                    while (find.next()) {}
                     if (!deleted) {
                         ++done.alreadyLive;
                         return true;
@@ -222,7 +223,8 @@ bool EntryTable::mergeAddresses(const TextProducer& texts, MergeCounts* counts, 
             };
             const bool produced = texts(consume);
             if (!produced && !rowError)
-                rowError = Error::withDescription(QStringLiteral("EntryTable"), 2, QStringLiteral("the texts could not all be read"));
+                rowError = Error::withDescription(QStringLiteral("EntryTable"), 2,
+                                                  QStringLiteral("the texts could not all be read"));
             if (rowError) {
                 QV_LOG_ERROR("ERROR INSERT OR REPLACE %1 %2 : Query : %3", m_entryName.toUpper(), rowError, insertSql);
                 return false;

@@ -68,14 +68,14 @@ private:
 };
 
 // Entries of one class handed out from a list, for EntryTable::insertOrReplace.
-template <typename T>
-EntryTable::Source entriesFrom(const QList<std::shared_ptr<T>>& list)
+template <typename T> EntryTable::Source entriesFrom(const QList<std::shared_ptr<T>>& list)
 {
-    return [&list, i = qsizetype(0)]() mutable -> BlacklistEntry* { return i < list.size() ? list.at(i++).get() : nullptr; };
+    return [&list, i = qsizetype(0)]() mutable -> BlacklistEntry* {
+        return i < list.size() ? list.at(i++).get() : nullptr;
+    };
 }
 
-template <typename T>
-QList<std::shared_ptr<T>> entriesAs(const QList<EntryTable::EntryPtr>& list)
+template <typename T> QList<std::shared_ptr<T>> entriesAs(const QList<EntryTable::EntryPtr>& list)
 {
     QList<std::shared_ptr<T>> typed;
     typed.reserve(list.size());
@@ -84,8 +84,7 @@ QList<std::shared_ptr<T>> entriesAs(const QList<EntryTable::EntryPtr>& list)
     return typed;
 }
 
-template <typename T>
-QList<EntryTable::EntryPtr> entriesAsBase(const QList<std::shared_ptr<T>>& list)
+template <typename T> QList<EntryTable::EntryPtr> entriesAsBase(const QList<std::shared_ptr<T>>& list)
 {
     return QList<EntryTable::EntryPtr>(list.begin(), list.end());
 }

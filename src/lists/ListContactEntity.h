@@ -15,7 +15,13 @@
 class ListContactEntity
 {
 public:
-    enum State { Included = 0, Duplicate = 1, IncorrectSyntax = 2, BadDomain = 3 };
+    enum State
+    {
+        Included = 0,
+        Duplicate = 1,
+        IncorrectSyntax = 2,
+        BadDomain = 3
+    };
 
     // A new contact: a fresh "ID", empty "LocalPart" and "Domain", "State" and
     // "Activity" 0, NULL "Picture", "Index" and both dates; isNewContact set.

@@ -17,14 +17,12 @@ QStringList idKey()
     return {QStringLiteral("ID")};
 }
 
-template <typename Row>
-void giveFreshID(Row& row)
+template <typename Row> void giveFreshID(Row& row)
 {
     row.setID(UUIDShort::UUIDShortString());
 }
 
-template <typename Row>
-void giveAuthorship(Row& row)
+template <typename Row> void giveAuthorship(Row& row)
 {
     const QString author = ListSessionFacts::accountDisplayName();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -52,12 +50,12 @@ ListContactFieldEntity::ListContactFieldEntity()
 
 const EntitySchema& ListFilterEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("Filter"),
-        {column("ID", C::Text), column("DisplayName", C::Text), column("CreationAuthor", C::Text),
-         column("CreationDate", C::NullableDate), column("ModificationAuthor", C::Text),
-         column("ModificationDate", C::NullableDate), column("LastCount", C::Integer)},
-        idKey());
+    static const EntitySchema schema(QStringLiteral("Filter"),
+                                     {column("ID", C::Text), column("DisplayName", C::Text),
+                                      column("CreationAuthor", C::Text), column("CreationDate", C::NullableDate),
+                                      column("ModificationAuthor", C::Text),
+                                      column("ModificationDate", C::NullableDate), column("LastCount", C::Integer)},
+                                     idKey());
     return schema;
 }
 
@@ -85,13 +83,13 @@ ListFilterCriterionEntity::ListFilterCriterionEntity()
 
 const EntitySchema& ListExcludeContactEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("ExcludeContact"),
-        {column("ID", C::Text), column("Index", C::NullableInteger), column("State", C::Integer),
-         column("LocalPart", C::Text), column("Domain", C::Text), column("Activity", C::NullableInteger),
-         column("Picture", C::Text), column("SubscriptionDate", C::NullableDate),
-         column("UnsubscriptionDate", C::NullableDate)},
-        idKey());
+    static const EntitySchema schema(QStringLiteral("ExcludeContact"),
+                                     {column("ID", C::Text), column("Index", C::NullableInteger),
+                                      column("State", C::Integer), column("LocalPart", C::Text),
+                                      column("Domain", C::Text), column("Activity", C::NullableInteger),
+                                      column("Picture", C::Text), column("SubscriptionDate", C::NullableDate),
+                                      column("UnsubscriptionDate", C::NullableDate)},
+                                     idKey());
     return schema;
 }
 
@@ -116,9 +114,9 @@ ListImportedSourceEntity::ListImportedSourceEntity()
 
 const EntitySchema& ListActivityEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("Activity"),
-                                     {column("ID", C::Text), column("Day", C::Date), column("ContactCount", C::Integer)},
-                                     idKey());
+    static const EntitySchema schema(
+        QStringLiteral("Activity"), {column("ID", C::Text), column("Day", C::Date), column("ContactCount", C::Integer)},
+        idKey());
     return schema;
 }
 
@@ -143,21 +141,21 @@ ListItemActivityEntity::ListItemActivityEntity()
 
 const EntitySchema& ListVersionInfoEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("VersionInfo"),
-                                     {column("Version", C::Integer), column("AppliedOn", C::NullableDate),
-                                      column("Description", C::Text)},
-                                     {QStringLiteral("Version")});
+    static const EntitySchema schema(
+        QStringLiteral("VersionInfo"),
+        {column("Version", C::Integer), column("AppliedOn", C::NullableDate), column("Description", C::Text)},
+        {QStringLiteral("Version")});
     return schema;
 }
 
 const EntitySchema& ListFormEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("Form"),
-        {column("ID", C::Text), column("Kind", C::Integer), column("Name", C::Text), column("CreationAuthor", C::Text),
-         column("CreationDate", C::Date), column("ModificationAuthor", C::Text), column("ModificationDate", C::Date),
-         column("Updated", C::Text)},
-        idKey());
+    static const EntitySchema schema(QStringLiteral("Form"),
+                                     {column("ID", C::Text), column("Kind", C::Integer), column("Name", C::Text),
+                                      column("CreationAuthor", C::Text), column("CreationDate", C::Date),
+                                      column("ModificationAuthor", C::Text), column("ModificationDate", C::Date),
+                                      column("Updated", C::Text)},
+                                     idKey());
     return schema;
 }
 
@@ -186,23 +184,55 @@ const EntitySchema& ListFormSettingsEntity::entitySchema()
 {
     static const EntitySchema schema = [] {
         // Columns in file order, by type: T text, B optional boolean, N optional number.
-        const char* const layout[][2] = {
-            {"ID", "T"}, {"Form_ID", "T"}, {"DeskWidth", "N"}, {"AlignCenter", "B"}, {"PaddingModules", "N"},
-            {"BorderTemplate", "N"}, {"BorderModules", "N"}, {"LineHeight", "N"}, {"SelectedPolice", "T"},
-            {"SelectedSize", "N"}, {"StyleTheme1", "B"}, {"StyleTheme2", "B"}, {"StyleTheme3", "B"},
-            {"Theme_ID", "N"}, {"GeneralBackground", "T"}, {"GeneralBackgroundCustom", "B"},
-            {"MainContainerBackground", "T"}, {"MainContainerBackgroundCustom", "B"}, {"MainContainerBorder", "T"},
-            {"MainContainerBorderCustom", "B"}, {"ModulesBackground", "T"}, {"ModulesBackgroundCustom", "B"},
-            {"ModulesBorder", "T"}, {"ModulesBorderCustom", "B"}, {"ButtonsBackground", "T"},
-            {"ButtonsBackgroundCustom", "B"}, {"ButtonsBorder", "T"}, {"ButtonsBorderCustom", "B"}, {"Links", "T"},
-            {"LinksCustom", "B"}, {"TextModules", "T"}, {"TextModulesCustom", "B"}, {"TextTerms", "T"},
-            {"TextTermsCustom", "B"}, {"TextButtons", "T"}, {"TextButtonsCustom", "B"}, {"TwoCols", "B"},
-            {"FollowingPosition", "B"}, {"LabelAlign", "B"}, {"LabelSpacing", "N"},
-            {"LabelFontStyleUnderline", "B"}, {"LabelFontStyleItalic", "B"}, {"LabelFontStyleBold", "B"}};
+        const char* const layout[][2] = {{"ID", "T"},
+                                         {"Form_ID", "T"},
+                                         {"DeskWidth", "N"},
+                                         {"AlignCenter", "B"},
+                                         {"PaddingModules", "N"},
+                                         {"BorderTemplate", "N"},
+                                         {"BorderModules", "N"},
+                                         {"LineHeight", "N"},
+                                         {"SelectedPolice", "T"},
+                                         {"SelectedSize", "N"},
+                                         {"StyleTheme1", "B"},
+                                         {"StyleTheme2", "B"},
+                                         {"StyleTheme3", "B"},
+                                         {"Theme_ID", "N"},
+                                         {"GeneralBackground", "T"},
+                                         {"GeneralBackgroundCustom", "B"},
+                                         {"MainContainerBackground", "T"},
+                                         {"MainContainerBackgroundCustom", "B"},
+                                         {"MainContainerBorder", "T"},
+                                         {"MainContainerBorderCustom", "B"},
+                                         {"ModulesBackground", "T"},
+                                         {"ModulesBackgroundCustom", "B"},
+                                         {"ModulesBorder", "T"},
+                                         {"ModulesBorderCustom", "B"},
+                                         {"ButtonsBackground", "T"},
+                                         {"ButtonsBackgroundCustom", "B"},
+                                         {"ButtonsBorder", "T"},
+                                         {"ButtonsBorderCustom", "B"},
+                                         {"Links", "T"},
+                                         {"LinksCustom", "B"},
+                                         {"TextModules", "T"},
+                                         {"TextModulesCustom", "B"},
+                                         {"TextTerms", "T"},
+                                         {"TextTermsCustom", "B"},
+                                         {"TextButtons", "T"},
+                                         {"TextButtonsCustom", "B"},
+                                         {"TwoCols", "B"},
+                                         {"FollowingPosition", "B"},
+                                         {"LabelAlign", "B"},
+                                         {"LabelSpacing", "N"},
+                                         {"LabelFontStyleUnderline", "B"},
+                                         {"LabelFontStyleItalic", "B"},
+                                         {"LabelFontStyleBold", "B"}};
         QList<EntityColumn> columns;
         for (const auto& entry : layout) {
             const char kind = entry[1][0];
-            columns.append(column(entry[0], kind == 'T' ? C::Text : kind == 'B' ? C::NullableBool : C::NullableInteger));
+            columns.append(column(entry[0], kind == 'T'   ? C::Text
+                                            : kind == 'B' ? C::NullableBool
+                                                          : C::NullableInteger));
         }
         return EntitySchema(QStringLiteral("FormSettings"), columns, idKey());
     }();

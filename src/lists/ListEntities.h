@@ -41,9 +41,17 @@ class ListFilterCriterionEntity : public Entity<ListFilterCriterionEntity>
 {
 public:
     // Kind: a test on a field, every contact; any other value selects none.
-    enum Kind { FieldTest = 0, AllContacts = 1 };
+    enum Kind
+    {
+        FieldTest = 0,
+        AllContacts = 1
+    };
     // Operator: how the criterion joins the ones before it (any other value is And).
-    enum Operator { And = 0, Or = 1 };
+    enum Operator
+    {
+        And = 0,
+        Or = 1
+    };
 
     static const EntitySchema& entitySchema();
     ListFilterCriterionEntity();

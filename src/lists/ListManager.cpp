@@ -80,7 +80,8 @@ bool ListManager::deleteList(ListMetadata& list, const QString& forAccountID)
 
 QVariantMap ListManager::itemsForPath(const QString& path, const QString& andAccountID)
 {
-    const auto list = ListMetadata::withPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), andAccountID);
+    const auto list =
+        ListMetadata::withPath(FilePath::join(path, BaseMetadataObject::metadataFileName()), andAccountID);
     if (!list || list->API_ID().isEmpty())
         return {};
     return {{list->API_ID(), synchronisationItem(*list)}};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListEntities.h"
 #include "ListContactEntity.h"
+#include "ListEntities.h"
 #include "ListMetadata.h"
 
 #include <QSet>
@@ -43,7 +43,7 @@ public:
         const QString& fieldID, const QList<std::shared_ptr<ListContactFieldEntity>>& inContactFields);
 
     // The filter engine on one criterion (ContactFilter).
-    static QSet<const ListContactEntity*> applyCriterion(const ListFilterCriterionEntity& criterion,
-                                                         const QSet<const ListContactEntity*>& toSet,
-                                                         const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields);
+    static QSet<const ListContactEntity*> applyCriterion(
+        const ListFilterCriterionEntity& criterion, const QSet<const ListContactEntity*>& toSet,
+        const QList<std::shared_ptr<ListContactFieldEntity>>& withContactFields);
 };

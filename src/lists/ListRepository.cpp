@@ -26,7 +26,8 @@ QString createTableStatement(const QString& table)
         .arg(table);
 }
 
-const QString kAddressIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS Contact_Address ON Contact (LocalPart, Domain)");
+const QString kAddressIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS Contact_Address ON Contact (LocalPart, Domain)");
 
 // One column of the load: its name and its position.
 struct ColumnSlot
@@ -110,7 +111,8 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
 {
     const QStringList columns = contactColumns();
     if (columns.isEmpty()) {
-        const Error failure = databaseQueue() ? listError(QStringLiteral("the Contact table has no columns")) : openError();
+        const Error failure =
+            databaseQueue() ? listError(QStringLiteral("the Contact table has no columns")) : openError();
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)
             *error = failure;
@@ -135,15 +137,15 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
     return writeContactRows(columns, producer, expectedRows, error);
 }
 
-bool ListRepository::writeContactRows(const QStringList& columns, const BulkRowProducer& producer,
-                                      qint64 expectedRows, Error* error)
+bool ListRepository::writeContactRows(const QStringList& columns, const BulkRowProducer& producer, qint64 expectedRows,
+                                      Error* error)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 written = 0;
     Error failure;
-    if (!repositorywork::bulkLoad(*this, {kContact, columns, expectedRows}, ListContactEntity::kID(), freshRowIdentifier,
-                                  producer, &failure, &written)) {
+    if (!repositorywork::bulkLoad(*this, {kContact, columns, expectedRows}, ListContactEntity::kID(),
+                                  freshRowIdentifier, producer, &failure, &written)) {
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)
             *error = failure;
@@ -160,7 +162,8 @@ bool ListRepository::deleteContactsWithEmailAddress(const QList<EmailAddress>& a
     return repositorywork::inTransaction(
         *this,
         [&](QVDatabase& db) {
-            QVStatement statement = db.prepareStatement(QStringLiteral("DELETE FROM Contact WHERE LocalPart=? AND Domain=?;"));
+            QVStatement statement =
+                db.prepareStatement(QStringLiteral("DELETE FROM Contact WHERE LocalPart=? AND Domain=?;"));
             for (const EmailAddress& address : addresses) {
                 statement.bind(1, address.localpart());
                 statement.bind(2, address.domain());
@@ -269,9 +272,9 @@ void ListRepository::enumerateContactFieldIDUsingBlock(const std::function<void(
 
 void ListRepository::enumerateContactFieldCaptionUsingBlock(const std::function<void(const QString&)>& usingBlock)
 {
-    repositorywork::enumerate(*this, QStringLiteral("SELECT Caption FROM ContactField"), {}, [&](const QVariantMap& row) {
-        usingBlock(row.value(QStringLiteral("Caption")).toString());
-    });
+    repositorywork::enumerate(
+        *this, QStringLiteral("SELECT Caption FROM ContactField"), {},
+        [&](const QVariantMap& row) { usingBlock(row.value(QStringLiteral("Caption")).toString()); });
 }
 
 // --- Filters and criteria ---------------------------------------------------------------------------
@@ -279,9 +282,10 @@ void ListRepository::enumerateContactFieldCaptionUsingBlock(const std::function<
 void ListRepository::enumerateDisplayNameAndFilterIDFromFilterUsingBlock(
     const std::function<void(const QString&, const QString&)>& usingBlock)
 {
-    repositorywork::enumerate(*this, QStringLiteral("SELECT ID, DisplayName FROM Filter"), {}, [&](const QVariantMap& row) {
-        usingBlock(row.value(QStringLiteral("ID")).toString(), row.value(QStringLiteral("DisplayName")).toString());
-    });
+    repositorywork::enumerate(
+        *this, QStringLiteral("SELECT ID, DisplayName FROM Filter"), {}, [&](const QVariantMap& row) {
+            usingBlock(row.value(QStringLiteral("ID")).toString(), row.value(QStringLiteral("DisplayName")).toString());
+        });
 }
 
 QList<std::shared_ptr<ListFilterEntity>> ListRepository::allFilterUsingBlock(
@@ -335,5 +339,6 @@ void ListRepository::enumerateFilterCriterionUsingDictionaryBlock(const Dictiona
 
 bool ListRepository::deleteAllFilterCriterionWithFilterID(const QString& filterID)
 {
-    return repositorywork::execute(*this, QStringLiteral("DELETE FROM FilterCriterion WHERE Filter_ID = ?"), {filterID});
+    return repositorywork::execute(*this, QStringLiteral("DELETE FROM FilterCriterion WHERE Filter_ID = ?"),
+                                   {filterID});
 }

@@ -131,7 +131,8 @@ public:
     // The criteria of one filter in their order (NumOrder, then as stored).
     QList<std::shared_ptr<ListFilterCriterionEntity>> filterCriteriaWithFilterID(const QString& filterID);
     void enumerateFilterCriterionWithFilterID(
-        const QString& filterID, const std::function<void(const std::shared_ptr<ListFilterCriterionEntity>&)>& usingBlock);
+        const QString& filterID,
+        const std::function<void(const std::shared_ptr<ListFilterCriterionEntity>&)>& usingBlock);
     void enumerateFilterCriterionUsingDictionaryBlock(const DictionaryBlock& usingBlock);
     bool insertOrReplaceBulkFilterCriterion(const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria)
     {

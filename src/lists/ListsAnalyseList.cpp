@@ -8,7 +8,8 @@
 #include <optional>
 
 ListsAnalyseList::ListsAnalyseList(ListAnalysisGrid& grid)
-    : m_grid(grid), m_engine(AddressAnalysis::Mode::List, grid.checkList ? *grid.checkList : m_noCheckList)
+    : m_grid(grid)
+    , m_engine(AddressAnalysis::Mode::List, grid.checkList ? *grid.checkList : m_noCheckList)
 {
 }
 
@@ -31,12 +32,13 @@ void ListsAnalyseList::analyseDuplicates(bool duplicates, bool analyseSyntaxes, 
     // The final report (2.0) waits until the rejected contacts have moved: the screen
     // answers it by taking contactsToExclude into its exclusions grid.
     std::optional<AddressAnalysis::Counts> finalCounts;
-    const QList<qsizetype> rejected = m_engine.run(rows, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
-        if (progress == 2.0f)
-            finalCounts = counts;
-        else if (m_delegate)
-            m_delegate(counts.duplicates, counts.syntax, counts.domains, progress);
-    });
+    const QList<qsizetype> rejected =
+        m_engine.run(rows, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
+            if (progress == 2.0f)
+                finalCounts = counts;
+            else if (m_delegate)
+                m_delegate(counts.duplicates, counts.syntax, counts.domains, progress);
+        });
     // The rejected contacts move in order of rejection; the others keep their order.
     QSet<const ListContactEntity*> moved;
     for (qsizetype index : rejected) {
@@ -88,7 +90,8 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMa
         }
     }
     m_engine.setBlockedAddresses(std::move(bounces), std::move(unsubscribers), std::move(complaints));
-    AddressAnalysis::Checks checks{analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains};
+    AddressAnalysis::Checks checks{analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes,
+                                   analyseDomains};
     return m_engine.run(recipients, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
         if (m_delegate)
             m_delegate(counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax, counts.domains, progress);

@@ -9,10 +9,10 @@
 struct ListAnalysisGrid
 {
     using Rows = QList<std::shared_ptr<ListContactEntity>>;
-    Rows tableAllContent;   // every contact of the grid
-    Rows tableContent;      // the contacts shown
+    Rows tableAllContent; // every contact of the grid
+    Rows tableContent; // the contacts shown
     Rows contactsToExclude; // rejected contacts waiting to go to the exclusions grid
-    Rows contactsToRemove;  // contacts to delete from the list at the next save
+    Rows contactsToRemove; // contacts to delete from the list at the next save
     DomainCheckList* checkList = nullptr;
 };
 
@@ -48,8 +48,8 @@ private:
 class RecipientsAnalyseRecipients
 {
 public:
-    using Delegate = std::function<void(int bounces, int unsubscribes, int duplicates, int syntaxes, int domains,
-                                        float progress)>;
+    using Delegate =
+        std::function<void(int bounces, int unsubscribes, int duplicates, int syntaxes, int domains, float progress)>;
 
     // `blacklistIDs`: the campaign's blacklists, read for the account with its bounce
     // list. `checkList`: the shared check lists.

@@ -37,8 +37,8 @@ bool recycle(const BaseMetadataObject& metadata)
     const QString folder = metadata.path();
     const QString kindFolder = kind ? FileSystem::pathForKind(*kind, metadata.accountID()) : QString();
     // Never remove anything but one object's own folder inside its kind's folder.
-    if (folder.isEmpty() || kindFolder.isEmpty()
-        || QDir::cleanPath(QFileInfo(folder).absolutePath()) != QDir::cleanPath(kindFolder)) {
+    if (folder.isEmpty() || kindFolder.isEmpty() ||
+        QDir::cleanPath(QFileInfo(folder).absolutePath()) != QDir::cleanPath(kindFolder)) {
         QV_LOG_ERROR("DELETE DIRECTORY %1 : %2", folder, QStringLiteral("not an object folder of its kind"));
         return false;
     }

@@ -21,8 +21,7 @@ QStringList metadataFilesUnder(const QString& folder);
 
 // The object read from a ".metadata" file, its folder becoming `path`; null when the
 // file is missing or cannot be decoded.
-template <typename T>
-std::shared_ptr<T> loadFromFile(const QString& path, const QString& accountID)
+template <typename T> std::shared_ptr<T> loadFromFile(const QString& path, const QString& accountID)
 {
     auto metadata = std::make_shared<T>(accountID);
     if (path.isEmpty() || !metadata->loadFromMetadataFile(path))
@@ -32,8 +31,7 @@ std::shared_ptr<T> loadFromFile(const QString& path, const QString& accountID)
 }
 
 // Every object under `folder` in walk order; files that do not load are passed over.
-template <typename T>
-QList<std::shared_ptr<T>> loadAllUnder(const QString& folder, const QString& accountID)
+template <typename T> QList<std::shared_ptr<T>> loadAllUnder(const QString& folder, const QString& accountID)
 {
     QList<std::shared_ptr<T>> objects;
     for (const QString& file : metadataFilesUnder(folder)) {

@@ -45,7 +45,13 @@ public:
     using Failure = std::function<void(const Error& error)>;
 
     // Routing types.
-    enum Type : quint64 { NormalType = 0, TestType = 1, PreviewAType = 2, PreviewBType = 3 };
+    enum Type : quint64
+    {
+        NormalType = 0,
+        TestType = 1,
+        PreviewAType = 2,
+        PreviewBType = 3
+    };
 
     // A routed send as the progress manager follows it.
     struct ProgressEntry

@@ -34,9 +34,10 @@ qint64 linkKind(const QVariantMap& link)
 } // namespace
 
 RoutingContentTemplating::RoutingContentTemplating(QList<RoutingRecipientField> fields,
-                                                   RoutingTemplatingCampaign campaign,
-                                                   FirstLinkOfKind firstLinkOfKind)
-    : m_fields(std::move(fields)), m_campaign(std::move(campaign)), m_firstLinkOfKind(std::move(firstLinkOfKind))
+                                                   RoutingTemplatingCampaign campaign, FirstLinkOfKind firstLinkOfKind)
+    : m_fields(std::move(fields))
+    , m_campaign(std::move(campaign))
+    , m_firstLinkOfKind(std::move(firstLinkOfKind))
 {
     m_foldedCaptions.reserve(m_fields.size());
     for (const RoutingRecipientField& field : m_fields)
@@ -70,8 +71,8 @@ QString RoutingContentTemplating::templateContent(const QString& text, QSet<QStr
     return templateContent(text, {}, false, false, usedFields);
 }
 
-QString RoutingContentTemplating::templateContent(const QString& text, const QList<QVariantMap>& links,
-                                                  bool webcopy, bool track, QSet<QString>& /*usedFields*/) const
+QString RoutingContentTemplating::templateContent(const QString& text, const QList<QVariantMap>& links, bool webcopy,
+                                                  bool track, QSet<QString>& /*usedFields*/) const
 {
     const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
     const QString first = TagTemplate::templateUsingTagBlock(
@@ -160,17 +161,17 @@ QString RoutingContentTemplating::systemDateText() const
         ->stringFromDate(date);
 }
 
-std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(
-    const QList<QVariantMap>& links, QSet<QString>* usedFields, const QString& subject, const QString& contentID,
-    const RoutingAnalytics& analytics) const
+std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(const QList<QVariantMap>& links,
+                                                                           QSet<QString>* usedFields,
+                                                                           const QString& subject,
+                                                                           const QString& contentID,
+                                                                           const RoutingAnalytics& analytics) const
 {
     if (links.isEmpty())
         return std::nullopt;
     const QString campaignName = analytics.activated ? templateFieldTagWithContent(analytics.name) : QString();
     const auto byName = [this](const QString& name) { return nameReplacement(name, false).value_or(QString()); };
-    const auto byShownName = [this](const QString& name) {
-        return nameReplacement(name, true).value_or(QString());
-    };
+    const auto byShownName = [this](const QString& name) { return nameReplacement(name, true).value_or(QString()); };
     QList<RoutingUrl> urls;
     for (const QVariantMap& row : links) {
         const QString address = row.value(QStringLiteral("URL")).toString();
@@ -208,8 +209,8 @@ std::optional<QList<RoutingUrl>> RoutingContentTemplating::makeRoutingUrls(
 QString RoutingContentTemplating::addAnalytics(const QString& url, const QString& source, const QString& medium,
                                                const QString& campaign)
 {
-    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return url;
     const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
     const QString parameters = QStringLiteral("utm_source=%1&utm_medium=%2&utm_campaign=%3")

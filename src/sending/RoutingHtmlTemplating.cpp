@@ -191,7 +191,8 @@ void addTrackingImages(xmlDoc* doc)
 } // namespace
 
 RoutingHtmlTemplating::RoutingHtmlTemplating(const RoutingContentTemplating& content, QString signature)
-    : m_content(content), m_signature(std::move(signature))
+    : m_content(content)
+    , m_signature(std::move(signature))
 {
 }
 

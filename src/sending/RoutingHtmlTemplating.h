@@ -23,9 +23,8 @@ public:
     // The templated HTML. Links are the content's link rows, objects the send's Object
     // rows ("ID", "URI", "StorageType"); the used fields, cloud images and embedded
     // images receive what the HTML names.
-    QString templateHtmlContent(const QString& html, const QList<QVariantMap>& links,
-                                const QList<QVariantMap>& objects, bool webcopy, bool track,
-                                QSet<QString>& usedFields, QList<QVariantMap>& cloudImages,
+    QString templateHtmlContent(const QString& html, const QList<QVariantMap>& links, const QList<QVariantMap>& objects,
+                                bool webcopy, bool track, QSet<QString>& usedFields, QList<QVariantMap>& cloudImages,
                                 QList<QVariantMap>& embeddedImages) const;
 
     // The name rules of the HTML: "email", a field by caption (added to the used

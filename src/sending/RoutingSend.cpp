@@ -25,8 +25,7 @@ void insertBool(QJsonObject& object, const char* key, const std::optional<bool>&
         object.insert(QLatin1String(key), *value);
 }
 
-template <typename Record>
-void insertRecord(QJsonObject& object, const char* key, const std::optional<Record>& value)
+template <typename Record> void insertRecord(QJsonObject& object, const char* key, const std::optional<Record>& value)
 {
     if (value)
         object.insert(QLatin1String(key), value->toJsonObject());

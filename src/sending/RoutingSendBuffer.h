@@ -37,7 +37,14 @@ struct RoutingContentBuffer
 struct RoutingSendBuffer
 {
     // Send kinds of a buffer (a resend copy is 4 here, 1 on its Send row).
-    enum Kind : qint64 { Test = 0, Normal = 1, Preview = 2, Split = 3, Resend = 4 };
+    enum Kind : qint64
+    {
+        Test = 0,
+        Normal = 1,
+        Preview = 2,
+        Split = 3,
+        Resend = 4
+    };
 
     std::shared_ptr<CampaignSendEntity> entity;
     std::shared_ptr<CampaignSendSettingEntity> settings;

@@ -54,7 +54,8 @@ RoutingContentTemplating Routing::contentTemplating() const
 {
     QList<RoutingRecipientField> fields;
     for (const QVariantMap& field : m_recipientFields)
-        fields.append({field.value(QStringLiteral("caption")).toString(), field.value(QStringLiteral("id")).toString()});
+        fields.append(
+            {field.value(QStringLiteral("caption")).toString(), field.value(QStringLiteral("id")).toString()});
     const CampaignMetadata& metadata = *m_campaignManager->metadata();
     RoutingTemplatingCampaign campaign;
     campaign.unsubscriptionKind = metadata.UnsubscriptionKind();
@@ -63,14 +64,14 @@ RoutingContentTemplating Routing::contentTemplating() const
     campaign.requestedSendDate = metadata.RequestedSendDate();
     campaign.timeZoneName = m_environment.accountFacts.timeZoneName;
     const std::shared_ptr<CampaignRepository> repository = m_campaignManager->repository();
-    return RoutingContentTemplating(
-        fields, campaign, [repository](const QString& contentID, qint64 kind) -> std::optional<QString> {
-            for (const QVariantMap& link : repository->linksWhereContentID(contentID)) {
-                if (link.value(QStringLiteral("Kind")).toLongLong() == kind)
-                    return link.value(QStringLiteral("ID")).toString();
-            }
-            return std::nullopt;
-        });
+    return RoutingContentTemplating(fields, campaign,
+                                    [repository](const QString& contentID, qint64 kind) -> std::optional<QString> {
+                                        for (const QVariantMap& link : repository->linksWhereContentID(contentID)) {
+                                            if (link.value(QStringLiteral("Kind")).toLongLong() == kind)
+                                                return link.value(QStringLiteral("ID")).toString();
+                                        }
+                                        return std::nullopt;
+                                    });
 }
 
 QJsonObject Routing::routingSendFromBuffer(RoutingSendBuffer& buffer)
@@ -85,8 +86,7 @@ RoutingSend Routing::routingSendRecordFromBuffer(RoutingSendBuffer& buffer)
     const RoutingAccountFacts& account = m_environment.accountFacts;
     const RoutingContentTemplating templating = contentTemplating();
     const RoutingHtmlTemplating htmlTemplating(templating, account.signature);
-    const CampaignSendSettingEntity settings =
-        buffer.settings ? *buffer.settings : CampaignSendSettingEntity();
+    const CampaignSendSettingEntity settings = buffer.settings ? *buffer.settings : CampaignSendSettingEntity();
     const CampaignSendEntity& entity = *buffer.entity;
     const auto T = [&](const QString& text) { return templating.templateContent(text, buffer.fields); };
 
@@ -114,9 +114,9 @@ RoutingSend Routing::routingSendRecordFromBuffer(RoutingSendBuffer& buffer)
             if (const std::optional<QString> editor = editorName(editorUsed))
                 infos.editorUsed = editor;
             const QString file = campaign.correctHTMLFileForSendId(buffer.sourceID, editorUsed).value_or(QString());
-            QString templated = htmlTemplating.templateHtmlContent(file, content.links, buffer.objects, webcopy,
-                                                                   trackHtml, buffer.fields, buffer.cloudImages,
-                                                                   buffer.embeddedImages);
+            QString templated =
+                htmlTemplating.templateHtmlContent(file, content.links, buffer.objects, webcopy, trackHtml,
+                                                   buffer.fields, buffer.cloudImages, buffer.embeddedImages);
             if (editorUsed == 0)
                 templated = HTMLManager::builderHtmlForSending(templated, content.isResponsive()).value_or(templated);
             RoutingContent version;

@@ -6,7 +6,8 @@
 #include "campaignmanager/SendingEngine.h"
 #include "storage/MainEntities.h"
 
-std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(const std::shared_ptr<StoreManager>& storeManager)
+std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(
+    const std::shared_ptr<StoreManager>& storeManager)
 {
     auto context = std::make_shared<AccountContext>();
     if (!storeManager)
@@ -21,11 +22,11 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(const st
     context->user = manager.mainUserEntity();
     context->campaignSettings = manager.mainCampSettingsEntity();
     context->campaignIndexer = manager.campaignIndexer();
-    context->folders = AccountFolders{manager.accountPath(),        manager.pathForMain(),
-                                      manager.pathForLists(),       manager.pathForBlacklists(),
-                                      manager.pathForBounceList(),  manager.pathForTemplates(),
-                                      manager.pathForCampaigns()};
-    if (const std::shared_ptr<Session> session = Session::session(); session && session->heldStoreManager() == storeManager) {
+    context->folders = AccountFolders{
+        manager.accountPath(),       manager.pathForMain(),      manager.pathForLists(),    manager.pathForBlacklists(),
+        manager.pathForBounceList(), manager.pathForTemplates(), manager.pathForCampaigns()};
+    if (const std::shared_ptr<Session> session = Session::session();
+        session && session->heldStoreManager() == storeManager) {
         context->clock = session->heldDateManager();
         context->invoices = Session::invoicesManager();
         context->accountDisplayName = Session::currentAccountDisplayname();
@@ -33,7 +34,8 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(const st
     }
     context->sendingEngine = SendingEngine::current();
     if (const std::shared_ptr<SessionShell> shell = Session::shell()) {
-        context->taskNotifications = [weakShell = std::weak_ptr<SessionShell>(shell)]() -> std::shared_ptr<TaskNotification> {
+        context->taskNotifications = [weakShell =
+                                          std::weak_ptr<SessionShell>(shell)]() -> std::shared_ptr<TaskNotification> {
             const std::shared_ptr<SessionShell> shell = weakShell.lock();
             return shell ? shell->makeTaskNotification() : nullptr;
         };

@@ -15,8 +15,8 @@
 #include "domains/Domain.h"
 #include "domains/DomainCheckTask.h"
 #include "events/EventsGlobal.h"
-#include "events/EventsManager.h"
 #include "events/EventsImportDataFactory.h"
+#include "events/EventsManager.h"
 #include "events/EventsMetadataWatcher.h"
 #include "events/EventsTask.h"
 #include "sending/RoutingProgressManager.h"
@@ -52,7 +52,8 @@ QList<std::shared_ptr<Domain>> domainsOf(const License& license)
 
 } // namespace
 
-AccountSessionBuilder::AccountSessionBuilder(AccountOpened opened) : m_opened(std::move(opened))
+AccountSessionBuilder::AccountSessionBuilder(AccountOpened opened)
+    : m_opened(std::move(opened))
 {
 }
 
@@ -130,8 +131,8 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::routingProgressManager, progress);
     // Routed sends go to the progress manager, which follows them on the service.
     SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(
-        storeManager, [weakProgress = std::weak_ptr<RoutingProgressManager>(progress)](
-                          const QList<Routing::ProgressEntry>& entries) {
+        storeManager,
+        [weakProgress = std::weak_ptr<RoutingProgressManager>(progress)](const QList<Routing::ProgressEntry>& entries) {
             if (const std::shared_ptr<RoutingProgressManager> follower = weakProgress.lock())
                 follower->registerRoutedSends(entries);
         }));

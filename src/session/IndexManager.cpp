@@ -5,7 +5,8 @@
 #include "storage/CampaignIndexer.h"
 
 IndexManager::IndexManager(const StoreManager& storeManager)
-    : m_campaignIndexer(std::make_shared<CampaignIndexer>(storeManager.pathForCampaigns(), CampaignManager::itemClass()))
+    : m_campaignIndexer(
+          std::make_shared<CampaignIndexer>(storeManager.pathForCampaigns(), CampaignManager::itemClass()))
 {
 }
 

@@ -49,8 +49,8 @@ InvoicesManager::InvoicesManager(const QString& accountId, const QString& loginI
 
 QString InvoicesManager::filePathForLoginId(const QString& loginId)
 {
-    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/')
-        && !loginId.contains(u'\\') && !loginId.contains(QChar(0));
+    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/') &&
+                           !loginId.contains(u'\\') && !loginId.contains(QChar(0));
     const QString pattern = SettingsManager::invoicesFilePath();
     return plainName && !pattern.isEmpty() ? pattern.arg(loginId) : QString();
 }
@@ -60,8 +60,8 @@ std::optional<Invoices> InvoicesManager::loadWithLoginId(const QString& loginId)
     QFile file(filePathForLoginId(loginId));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray::FromBase64Result decoded
-        = QByteArray::fromBase64Encoding(file.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(file.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*decoded);

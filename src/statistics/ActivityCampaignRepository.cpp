@@ -38,8 +38,7 @@ QList<QVariant> variants(const QStringList& texts)
 
 ActivityCampaignRepository::ActivityCampaignRepository(const QString& campaignID, const QString& accountID,
                                                        const QString& migrationsBundle)
-    : BaseRepository(folderFor(campaignID, accountID), accountID, QStringLiteral("ActivityCampaign"),
-                     migrationsBundle)
+    : BaseRepository(folderFor(campaignID, accountID), accountID, QStringLiteral("ActivityCampaign"), migrationsBundle)
 {
 }
 
@@ -58,7 +57,8 @@ bool ActivityCampaignRepository::insertOrReplaceEmails(const Rows& rows)
 bool ActivityCampaignRepository::insertOrReplaceRecipients(const Rows& rows)
 {
     return executeBulkWithData(
-        rows, QStringLiteral("INSERT OR REPLACE INTO Recipients (EmailID, RecipientID) VALUES (:EmailID, :RecipientID)"));
+        rows,
+        QStringLiteral("INSERT OR REPLACE INTO Recipients (EmailID, RecipientID) VALUES (:EmailID, :RecipientID)"));
 }
 
 bool ActivityCampaignRepository::insertLinks(const Rows& rows)
@@ -184,7 +184,8 @@ qint64 ActivityCampaignRepository::mobileCountIsTest(bool isTest)
 std::optional<qint64> ActivityCampaignRepository::openDurationCountForKind(int kind, bool isTest, bool isDistinct)
 {
     // A class has a real and a test row: with test rows, their sum; no row, nothing.
-    const QString column = isDistinct ? QStringLiteral("OpenDurationDistinctCount") : QStringLiteral("OpenDurationCount");
+    const QString column =
+        isDistinct ? QStringLiteral("OpenDurationDistinctCount") : QStringLiteral("OpenDurationCount");
     return numberForQuery(QStringLiteral("SELECT SUM(%1) FROM OpenDurations WHERE Kind = ?%2 HAVING COUNT(*) > 0")
                               .arg(column, isTest ? QString() : QLatin1String(kAndReal)),
                           {kind});
@@ -275,8 +276,9 @@ void ActivityCampaignRepository::enumerateLinksWhereLinkIDIn(const QStringList& 
 
 void ActivityCampaignRepository::enumerateEventsByDateUsingBlock(const DictionaryBlock& block)
 {
-    enumerateRows(QStringLiteral("SELECT UrlID, EmailID, Date FROM Events WHERE Kind = 3 AND Test = 0 ORDER BY Date DESC"),
-                  {}, block);
+    enumerateRows(
+        QStringLiteral("SELECT UrlID, EmailID, Date FROM Events WHERE Kind = 3 AND Test = 0 ORDER BY Date DESC"), {},
+        block);
 }
 
 void ActivityCampaignRepository::enumerateEventsByFirstDateGroupByUrlIDandEmailIDUsingBlock(
@@ -287,8 +289,7 @@ void ActivityCampaignRepository::enumerateEventsByFirstDateGroupByUrlIDandEmailI
                   {}, block);
 }
 
-void ActivityCampaignRepository::enumerateEventsByLastDateGroupByUrlIDandEmailIDUsingBlock(
-    const DictionaryBlock& block)
+void ActivityCampaignRepository::enumerateEventsByLastDateGroupByUrlIDandEmailIDUsingBlock(const DictionaryBlock& block)
 {
     enumerateRows(QStringLiteral("SELECT UrlID, EmailID, MAX(Date) AS Date FROM Events WHERE Kind = 3 AND Test = 0 "
                                  "GROUP BY UrlID, EmailID"),

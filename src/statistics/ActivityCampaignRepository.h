@@ -31,8 +31,7 @@ class QVResultSet;
 class ActivityCampaignRepository : public BaseRepository
 {
 public:
-    template <typename Row>
-    using RowBlock = ActivityRowBlock<Row>;
+    template <typename Row> using RowBlock = ActivityRowBlock<Row>;
     using Rows = QList<QVariantMap>;
 
     // Without a campaign or an account identifier (each logged), or when the folder

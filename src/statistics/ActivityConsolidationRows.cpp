@@ -93,28 +93,28 @@ bool ActivityCampaignRepository::readEmailsWhereEmailIDIn(const QList<qint64>& e
     const bool wholeTable = emailIDs.size() >= WholeTableThreshold;
     const QSet<qint64> wanted = wholeTable ? QSet<qint64>(emailIDs.cbegin(), emailIDs.cend()) : QSet<qint64>();
     const auto onRow = [&](QVResultSet& row) {
-            if (wholeTable && !wanted.contains(row.longLongIntForColumnIndex(0)))
-                return;
-            ActivityEmailRow email;
-            email.emailID = row.longLongIntForColumnIndex(0);
-            email.shortSendID = row.longLongIntForColumnIndex(1);
-            email.openCount = row.longLongIntForColumnIndex(2);
-            email.lastOpenDate = row.columnIndexIsNull(3) ? QDateTime() : row.dateForColumnIndex(3);
-            email.clickCount = row.longLongIntForColumnIndex(4);
-            email.lastClickDate = row.columnIndexIsNull(5) ? QDateTime() : row.dateForColumnIndex(5);
-            email.unsubscribe = row.boolForColumnIndex(6);
-            email.bounce = row.boolForColumnIndex(7);
-            email.abuse = row.boolForColumnIndex(8);
-            email.openDesktop = row.boolForColumnIndex(9);
-            email.openMobile = row.boolForColumnIndex(10);
-            email.shortGeolocationID = optionalInteger(row, 11);
-            email.shortListID = optionalInteger(row, 12);
-            email.openDurationCount = row.longLongIntForColumnIndex(13);
-            email.operatingSystem = optionalInteger(row, 14);
-            email.softwareOrBrowser = optionalInteger(row, 15);
-            email.test = row.boolForColumnIndex(16);
-            block(std::move(email));
-        };
+        if (wholeTable && !wanted.contains(row.longLongIntForColumnIndex(0)))
+            return;
+        ActivityEmailRow email;
+        email.emailID = row.longLongIntForColumnIndex(0);
+        email.shortSendID = row.longLongIntForColumnIndex(1);
+        email.openCount = row.longLongIntForColumnIndex(2);
+        email.lastOpenDate = row.columnIndexIsNull(3) ? QDateTime() : row.dateForColumnIndex(3);
+        email.clickCount = row.longLongIntForColumnIndex(4);
+        email.lastClickDate = row.columnIndexIsNull(5) ? QDateTime() : row.dateForColumnIndex(5);
+        email.unsubscribe = row.boolForColumnIndex(6);
+        email.bounce = row.boolForColumnIndex(7);
+        email.abuse = row.boolForColumnIndex(8);
+        email.openDesktop = row.boolForColumnIndex(9);
+        email.openMobile = row.boolForColumnIndex(10);
+        email.shortGeolocationID = optionalInteger(row, 11);
+        email.shortListID = optionalInteger(row, 12);
+        email.openDurationCount = row.longLongIntForColumnIndex(13);
+        email.operatingSystem = optionalInteger(row, 14);
+        email.softwareOrBrowser = optionalInteger(row, 15);
+        email.test = row.boolForColumnIndex(16);
+        block(std::move(email));
+    };
     if (wholeTable)
         return runQueryWithArguments(select, {}, onRow);
     return readInBatches(select + QStringLiteral(" WHERE EmailID IN (%1)"),
@@ -199,12 +199,12 @@ bool ActivityCampaignRepository::readOpenDurations(const std::function<void(Acti
 
 bool ActivityCampaignRepository::readConsolidatedItems(const std::function<void(ActivityConsolidatedItemRow&&)>& block)
 {
-    return runQueryWithArguments(QStringLiteral("SELECT ItemID, Version, GlobalRecords FROM ConsolidatedItems"), {},
-                                 [&](QVResultSet& row) {
-                                     const QByteArrayView records = row.utf8ForColumnIndex(2);
-                                     block({QString::fromUtf8(row.utf8ForColumnIndex(0)), row.longLongIntForColumnIndex(1),
-                                            QByteArray(records.data(), records.size())});
-                                 });
+    return runQueryWithArguments(
+        QStringLiteral("SELECT ItemID, Version, GlobalRecords FROM ConsolidatedItems"), {}, [&](QVResultSet& row) {
+            const QByteArrayView records = row.utf8ForColumnIndex(2);
+            block({QString::fromUtf8(row.utf8ForColumnIndex(0)), row.longLongIntForColumnIndex(1),
+                   QByteArray(records.data(), records.size())});
+        });
 }
 
 bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRows& rows)
@@ -271,9 +271,9 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 if (!statement.isValid())
                     statement = db.prepareStatement(ActivityCampaignStatements::events());
                 for (const ActivityEventRow& r : events) {
-                    if (!statement.isValid()
-                        || !run(statement, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID, r.shortListID,
-                                r.operatingSystem, r.softwareOrBrowser, r.date, r.kind, r.test))
+                    if (!statement.isValid() ||
+                        !run(statement, r.shortSendID, r.emailID, r.urlID, r.shortGeolocationID, r.shortListID,
+                             r.operatingSystem, r.softwareOrBrowser, r.date, r.kind, r.test))
                         return fail("Events");
                 }
                 return true;
@@ -292,46 +292,44 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                 return;
             }
             const ActivityConsolidationRows& rows = *others;
-            ok = ok && writeEvents(insertEvent, rows.events)
-                 && write("Clicks", clicks(), rows.clicks,
-                      [&](QVStatement& s, const ActivityClickRow& r) {
-                          return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);
-                      })
-                && write("Timeframes", timeframes(), rows.timeframes,
-                         [&](QVStatement& s, const ActivityTimeframeRow& r) {
-                             return run(s, r.year, r.month, r.day, r.hour, r.openCount, r.openDistinctCount,
-                                            r.clickCount, r.clickDistinctCount, r.abuseCount, r.abuseDistinctCount,
-                                            r.unsubscribeCount, r.unsubscribeDistinctCount, r.bounceCount, r.test);
-                         })
-                && write("Emails", emailUpdate(), rows.emails,
-                         [&](QVStatement& s, const ActivityEmailRow& r) {
-                             if (!run(s, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
-                                          r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
-                                          r.openMobile, r.shortGeolocationID, r.shortListID,
-                                          r.openDurationCount, r.operatingSystem,
-                                          r.softwareOrBrowser, r.emailID, r.test))
-                                 return false;
-                             // A row removed meanwhile is written whole again.
-                             if (sqlite3_changes(db.sqliteHandle()) > 0)
-                                 return true;
-                             if (!insertEmail.isValid())
-                                 insertEmail = db.prepareStatement(emails());
-                             return run(insertEmail, r.emailID, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
-                                         r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop,
-                                         r.openMobile, r.shortGeolocationID, r.shortListID,
-                                         r.openDurationCount, r.operatingSystem,
-                                         r.softwareOrBrowser, r.test);
-                         })
-                && write("OpenDurations", openDurations(), rows.openDurations,
-                         [&](QVStatement& s, const ActivityOpenDurationRow& r) {
-                             return run(s, r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test);
-                         })
-                && write("ConsolidatedItems",
-                         QStringLiteral("INSERT OR REPLACE INTO ConsolidatedItems (ItemID, Version, GlobalRecords) "
-                                        "VALUES (?1, ?2, ?3)"),
-                         rows.items, [&](QVStatement& s, const ActivityConsolidatedItemRow& r) {
-                             return run(s, r.itemID.toUtf8(), r.version, r.globalRecords);
-                         });
+            ok = ok && writeEvents(insertEvent, rows.events) &&
+                 write("Clicks", clicks(), rows.clicks,
+                       [&](QVStatement& s, const ActivityClickRow& r) {
+                           return run(s, r.urlID, r.emailID, r.clickCount, r.clickDistinctCount, r.test);
+                       }) &&
+                 write("Timeframes", timeframes(), rows.timeframes,
+                       [&](QVStatement& s, const ActivityTimeframeRow& r) {
+                           return run(s, r.year, r.month, r.day, r.hour, r.openCount, r.openDistinctCount, r.clickCount,
+                                      r.clickDistinctCount, r.abuseCount, r.abuseDistinctCount, r.unsubscribeCount,
+                                      r.unsubscribeDistinctCount, r.bounceCount, r.test);
+                       }) &&
+                 write("Emails", emailUpdate(), rows.emails,
+                       [&](QVStatement& s, const ActivityEmailRow& r) {
+                           if (!run(s, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount, r.lastClickDate,
+                                    r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile, r.shortGeolocationID,
+                                    r.shortListID, r.openDurationCount, r.operatingSystem, r.softwareOrBrowser,
+                                    r.emailID, r.test))
+                               return false;
+                           // A row removed meanwhile is written whole again.
+                           if (sqlite3_changes(db.sqliteHandle()) > 0)
+                               return true;
+                           if (!insertEmail.isValid())
+                               insertEmail = db.prepareStatement(emails());
+                           return run(insertEmail, r.emailID, r.shortSendID, r.openCount, r.lastOpenDate, r.clickCount,
+                                      r.lastClickDate, r.unsubscribe, r.bounce, r.abuse, r.openDesktop, r.openMobile,
+                                      r.shortGeolocationID, r.shortListID, r.openDurationCount, r.operatingSystem,
+                                      r.softwareOrBrowser, r.test);
+                       }) &&
+                 write("OpenDurations", openDurations(), rows.openDurations,
+                       [&](QVStatement& s, const ActivityOpenDurationRow& r) {
+                           return run(s, r.kind, r.openDurationCount, r.openDurationDistinctCount, r.test);
+                       }) &&
+                 write("ConsolidatedItems",
+                       QStringLiteral("INSERT OR REPLACE INTO ConsolidatedItems (ItemID, Version, GlobalRecords) "
+                                      "VALUES (?1, ?2, ?3)"),
+                       rows.items, [&](QVStatement& s, const ActivityConsolidatedItemRow& r) {
+                           return run(s, r.itemID.toUtf8(), r.version, r.globalRecords);
+                       });
             if (!ok)
                 rollback = true;
         },

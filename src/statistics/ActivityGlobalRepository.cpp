@@ -234,8 +234,9 @@ QHash<QString, QString> ActivityGlobalRepository::campaignDisplayNameForIDfromCa
 {
     QHash<QString, QString> names;
     for (const QString& campaignID : campaignIDs) {
-        runQueryWithArguments(QStringLiteral("SELECT DisplayName FROM CampaignIDs WHERE CampaignID=? LIMIT 1"), {campaignID},
-              [&](QVResultSet& rows) { names.insert(campaignID, rows.stringForColumnIndex(0)); });
+        runQueryWithArguments(QStringLiteral("SELECT DisplayName FROM CampaignIDs WHERE CampaignID=? LIMIT 1"),
+                              {campaignID},
+                              [&](QVResultSet& rows) { names.insert(campaignID, rows.stringForColumnIndex(0)); });
     }
     return names;
 }
@@ -245,12 +246,12 @@ QVariantMap ActivityGlobalRepository::campaignForCampaignID(const QString& campa
     QVariantMap first;
     bool seen = false;
     runQueryWithArguments(QStringLiteral("SELECT * FROM CampaignIDs t1 INNER JOIN StatCampaignsTotal t2 ON "
-                         "t1.ShortCampaignID=t2.ShortCampaignID WHERE CampaignID=?"),
-          {campaignID}, [&](QVResultSet& rows) {
-              if (!seen)
-                  first = rows.resultDictionary();
-              seen = true;
-          });
+                                         "t1.ShortCampaignID=t2.ShortCampaignID WHERE CampaignID=?"),
+                          {campaignID}, [&](QVResultSet& rows) {
+                              if (!seen)
+                                  first = rows.resultDictionary();
+                              seen = true;
+                          });
     return first;
 }
 
@@ -258,7 +259,7 @@ QStringList ActivityGlobalRepository::campaignIDsWithFilter(const QString& filte
 {
     QStringList identifiers;
     runQueryWithArguments(QStringLiteral("SELECT CampaignID FROM CampaignIDs WHERE %1").arg(filter), {},
-          [&](QVResultSet& rows) { identifiers.append(rows.stringForColumnIndex(0)); });
+                          [&](QVResultSet& rows) { identifiers.append(rows.stringForColumnIndex(0)); });
     return identifiers;
 }
 
@@ -313,11 +314,11 @@ QString ActivityGlobalRepository::sendIDWithShortSendID(qint64 shortSendID)
 ActivityGlobalRepository::Rows ActivityGlobalRepository::shortSendIDsWithCampaignID(qint64 shortCampaignID)
 {
     Rows rows;
-    runQueryWithArguments(QStringLiteral("SELECT ShortSendID FROM SendIDs WHERE ShortCampaignID = ?"), {shortCampaignID},
-          [&](QVResultSet& result) {
-              if (!result.columnIndexIsNull(0))
-                  rows.append({{QStringLiteral("ShortSendID"), result.stringForColumnIndex(0)}});
-          });
+    runQueryWithArguments(QStringLiteral("SELECT ShortSendID FROM SendIDs WHERE ShortCampaignID = ?"),
+                          {shortCampaignID}, [&](QVResultSet& result) {
+                              if (!result.columnIndexIsNull(0))
+                                  rows.append({{QStringLiteral("ShortSendID"), result.stringForColumnIndex(0)}});
+                          });
     return rows;
 }
 
@@ -349,8 +350,8 @@ std::optional<qint64> ActivityGlobalRepository::shortListIDForListID(const QStri
 QStringList ActivityGlobalRepository::campaignIDsForShortListID(qint64 shortListID)
 {
     QStringList identifiers;
-    runQueryWithArguments(QStringLiteral("SELECT CampaignID FROM ShortListIDsCampaignIDs WHERE ShortListID=?"), {shortListID},
-          [&](QVResultSet& rows) { identifiers.append(rows.stringForColumnIndex(0)); });
+    runQueryWithArguments(QStringLiteral("SELECT CampaignID FROM ShortListIDsCampaignIDs WHERE ShortListID=?"),
+                          {shortListID}, [&](QVResultSet& rows) { identifiers.append(rows.stringForColumnIndex(0)); });
     return identifiers;
 }
 
@@ -406,8 +407,8 @@ QHash<qint64, QString> ActivityGlobalRepository::emailsForEmailIDs(const QList<q
         runQueryWithArguments(QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID IN (%1)")
                                   .arg(placeholders.join(QLatin1Char(','))),
                               QVariantList(batch.cbegin(), batch.cend()), [&](QVResultSet& row) {
-            emails.insert(row.longLongIntForColumnIndex(0), row.stringForColumnIndex(1));
-        });
+                                  emails.insert(row.longLongIntForColumnIndex(0), row.stringForColumnIndex(1));
+                              });
     }
     return emails;
 }
@@ -441,11 +442,12 @@ QVariantMap ActivityGlobalRepository::urlIDsWithUrlID(qint64 urlID)
 {
     QVariantMap first;
     bool seen = false;
-    runQueryWithArguments(QStringLiteral("SELECT * FROM UrlIDs WHERE UrlID = ? LIMIT 1"), {urlID}, [&](QVResultSet& rows) {
-        if (!seen)
-            first = rows.resultDictionary();
-        seen = true;
-    });
+    runQueryWithArguments(QStringLiteral("SELECT * FROM UrlIDs WHERE UrlID = ? LIMIT 1"), {urlID},
+                          [&](QVResultSet& rows) {
+                              if (!seen)
+                                  first = rows.resultDictionary();
+                              seen = true;
+                          });
     return first;
 }
 
@@ -485,9 +487,10 @@ std::optional<qint64> ActivityGlobalRepository::shortGeolocationIDforLatitude(do
                                                                               const QString& city)
 {
     // Bound: a city name comes from the readers' geolocation and may hold any text.
-    return numberForQuery(QStringLiteral("SELECT ShortGeolocationID FROM GeolocationIDs WHERE Latitude=? AND Longitude=? "
-                                 "AND City=?"),
-                  {latitude, longitude, city.isNull() ? QStringLiteral("") : city});
+    return numberForQuery(
+        QStringLiteral("SELECT ShortGeolocationID FROM GeolocationIDs WHERE Latitude=? AND Longitude=? "
+                       "AND City=?"),
+        {latitude, longitude, city.isNull() ? QStringLiteral("") : city});
 }
 
 void ActivityGlobalRepository::enumerateGeolocationIDsUsingBlock(const DictionaryBlock& block)
@@ -502,8 +505,7 @@ void ActivityGlobalRepository::enumerateItemsUsingDictionaryBlock(const Dictiona
     enumerateBaseObjectWithTableName(QStringLiteral("Items"), block);
 }
 
-void ActivityGlobalRepository::enumerateItemsWhereServerIDIn(const QStringList& serverIDs,
-                                                             const DictionaryBlock& block)
+void ActivityGlobalRepository::enumerateItemsWhereServerIDIn(const QStringList& serverIDs, const DictionaryBlock& block)
 {
     enumerateInBatches(QStringLiteral("SELECT * FROM Items WHERE ServerID IN (%1)"),
                        QVariantList(serverIDs.cbegin(), serverIDs.cend()), block);
@@ -547,13 +549,14 @@ bool ActivityGlobalRepository::refreshLastUpdateInItemsInfo(const QDateTime& dat
 
 // --- Totals and split figures ---------------------------------------------------------------
 
-std::optional<qint64> ActivityGlobalRepository::recipientCountWithShortCampaignID(
-    std::optional<qint64> shortCampaignID, bool isTest)
+std::optional<qint64> ActivityGlobalRepository::recipientCountWithShortCampaignID(std::optional<qint64> shortCampaignID,
+                                                                                  bool isTest)
 {
     if (!shortCampaignID)
         return std::nullopt;
-    return numberForQuery(QStringLiteral("SELECT RecipientCount FROM StatCampaignsTotal WHERE ShortCampaignID=? AND Test=?"),
-                  {*shortCampaignID, isTest ? 1 : 0});
+    return numberForQuery(
+        QStringLiteral("SELECT RecipientCount FROM StatCampaignsTotal WHERE ShortCampaignID=? AND Test=?"),
+        {*shortCampaignID, isTest ? 1 : 0});
 }
 
 QDateTime ActivityGlobalRepository::sentDateWithShortCampaignID(qint64 shortCampaignID)
@@ -564,10 +567,9 @@ QDateTime ActivityGlobalRepository::sentDateWithShortCampaignID(qint64 shortCamp
 ActivityGlobalRepository::Rows ActivityGlobalRepository::lastCampaigns()
 {
     Rows rows;
-    enumerateRows(kCampaignWithTotals +
-                  QStringLiteral("WHERE (t1.OpenCount+t1.ClickCount+t1.BounceCount+t1.AbuseCount+"
-                                 "t1.UnsubscribeCount)>0 ORDER BY t1.SentDate DESC LIMIT 10"),
-              {}, [&](const QVariantMap& row) { rows.append(row); });
+    enumerateRows(kCampaignWithTotals + QStringLiteral("WHERE (t1.OpenCount+t1.ClickCount+t1.BounceCount+t1.AbuseCount+"
+                                                       "t1.UnsubscribeCount)>0 ORDER BY t1.SentDate DESC LIMIT 10"),
+                  {}, [&](const QVariantMap& row) { rows.append(row); });
     return rows;
 }
 
@@ -581,10 +583,11 @@ QHash<QString, QVariantMap> ActivityGlobalRepository::campaignIDsFromStatCampaig
     const QDateTime& from, const QDateTime& to)
 {
     QHash<QString, QVariantMap> campaigns;
-    enumerateRows(QStringLiteral("SELECT c.CampaignID as CampaignID, s.* FROM StatCampaignsTotal s INNER JOIN CampaignIDs c "
-                             "ON c.ShortCampaignID = s.ShortCampaignID WHERE s.SentDate BETWEEN ? AND ?"),
-              {from, to},
-              [&](const QVariantMap& row) { campaigns.insert(row.value(QStringLiteral("CampaignID")).toString(), row); });
+    enumerateRows(
+        QStringLiteral("SELECT c.CampaignID as CampaignID, s.* FROM StatCampaignsTotal s INNER JOIN CampaignIDs c "
+                       "ON c.ShortCampaignID = s.ShortCampaignID WHERE s.SentDate BETWEEN ? AND ?"),
+        {from, to},
+        [&](const QVariantMap& row) { campaigns.insert(row.value(QStringLiteral("CampaignID")).toString(), row); });
     return campaigns;
 }
 
@@ -593,7 +596,7 @@ void ActivityGlobalRepository::enumerateStatCampaignsTotalWhereSentDateBetweenDa
                                                                                    const DictionaryBlock& block)
 {
     enumerateRows(kCampaignWithTotals + QStringLiteral("WHERE t1.SentDate BETWEEN ? AND ? ORDER BY t1.SentDate DESC"),
-              {from, to}, block);
+                  {from, to}, block);
 }
 
 void ActivityGlobalRepository::enumerateStatCampaignsTotalUsingBlock(const DictionaryBlock& block)
@@ -612,7 +615,7 @@ ActivityGlobalRepository::Rows ActivityGlobalRepository::splitStatWhereCampaignI
 {
     Rows rows;
     enumerateRows(QStringLiteral("SELECT * FROM SplitStat WHERE CampaignID=? AND SendID IN (?,?)"),
-              {campaignID, sendIDInSendA, sendB}, [&](const QVariantMap& row) { rows.append(row); });
+                  {campaignID, sendIDInSendA, sendB}, [&](const QVariantMap& row) { rows.append(row); });
     return rows;
 }
 
@@ -645,11 +648,11 @@ QList<std::shared_ptr<ActivityGlobalFilterStatCriterionEntity>> ActivityGlobalRe
 {
     QList<std::shared_ptr<ActivityGlobalFilterStatCriterionEntity>> criteria;
     runQueryWithArguments(QStringLiteral("SELECT * FROM FilterStatCriterion WHERE FilterStat_ID=? ORDER BY NumOrder"),
-          {filterStatID}, [&](QVResultSet& rows) {
-              auto row = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
-              row->loadFromResultSet(rows);
-              criteria.append(row);
-          });
+                          {filterStatID}, [&](QVResultSet& rows) {
+                              auto row = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
+                              row->loadFromResultSet(rows);
+                              criteria.append(row);
+                          });
     return criteria;
 }
 

@@ -26,8 +26,7 @@
 class ActivityGlobalRepository : public BaseRepository
 {
 public:
-    template <typename Row>
-    using RowBlock = ActivityRowBlock<Row>;
+    template <typename Row> using RowBlock = ActivityRowBlock<Row>;
     using Rows = QList<QVariantMap>;
 
     // Creates the activity folder with its missing parents. `migrationsBundle` empty
@@ -65,9 +64,9 @@ public:
 
     // --- Bulk statements: one map of named parameters per row -----------------------------
     bool insertCampaignIDsBulk(const Rows& rows);
-    bool deleteCampaignIDsBulk(const Rows& rows);           // ShortCampaignID
+    bool deleteCampaignIDsBulk(const Rows& rows); // ShortCampaignID
     bool insertSendIDsBulk(const Rows& rows);
-    bool deleteSendIDsBulk(const Rows& rows);               // ShortSendID
+    bool deleteSendIDsBulk(const Rows& rows); // ShortSendID
     bool deleteSendIDsWithShortCampaignIDsBulk(const Rows& rows); // ShortCampaignID
     bool insertListIDsBulk(const Rows& rows);
     bool insertEmailIDsBulk(const Rows& rows);
@@ -79,12 +78,12 @@ public:
     bool deleteShortListIDsCampaignIDsBulk(const Rows& rows); // CampaignID
     // Insert or replace by (ItemID, Type): a replaced row's Version starts again at 0.
     bool insertItemsBulk(const Rows& rows);
-    bool deleteItemsBulk(const Rows& rows);                 // ServerID
-    bool deleteItemsWithParentIDsBulk(const Rows& rows);    // ParentID
+    bool deleteItemsBulk(const Rows& rows); // ServerID
+    bool deleteItemsWithParentIDsBulk(const Rows& rows); // ParentID
     bool insertOrReplaceStatCampaignsTotalBulk(const Rows& rows);
-    bool deleteStatCampaignsTotalBulk(const Rows& rows);    // ShortCampaignID
+    bool deleteStatCampaignsTotalBulk(const Rows& rows); // ShortCampaignID
     bool insertOrReplaceSplitStatBulk(const Rows& rows);
-    bool deleteSplitStatBulk(const Rows& rows);             // CampaignID
+    bool deleteSplitStatBulk(const Rows& rows); // CampaignID
 
     // --- Campaigns ------------------------------------------------------------------------
     // 0 for an empty table.
@@ -105,8 +104,7 @@ public:
     QHash<qint64, QString> campaignIDsForShortCampaignIDsDictionary();
     void enumerateCampaignIDsUsingBlock(const DictionaryBlock& block);
     // In statements of at most 999 numbers each, in the collection's order.
-    void enumerateCampaignIDsWhereShortCampaignIDs(const QList<qint64>& shortCampaignIDs,
-                                                   const DictionaryBlock& block);
+    void enumerateCampaignIDsWhereShortCampaignIDs(const QList<qint64>& shortCampaignIDs, const DictionaryBlock& block);
 
     // --- Sends ----------------------------------------------------------------------------
     qint64 maxShortSendID();
@@ -179,7 +177,7 @@ public:
     Rows lastCampaigns();
     // Both ends included; CampaignID → its last row read.
     QHash<QString, QVariantMap> campaignIDsFromStatCampaignsTotalWhereSentDateBetween(const QDateTime& from,
-                                                                                       const QDateTime& to);
+                                                                                      const QDateTime& to);
     // Every row, real and test, newest first; both ends included.
     void enumerateStatCampaignsTotalWhereSentDateBetweenDate(const QDateTime& from, const QDateTime& to,
                                                              const DictionaryBlock& block);

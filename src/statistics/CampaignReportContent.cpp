@@ -20,8 +20,7 @@ void addClicks(ReportContentTableViewEntity* row, qint64 clicks, qint64 distinct
     row->clickDistinct = row->clickDistinct.value_or(0) + distinct;
 }
 
-template <typename Hash>
-ReportContentTableViewEntity* find(Hash& hash, qint64 key)
+template <typename Hash> ReportContentTableViewEntity* find(Hash& hash, qint64 key)
 {
     const auto it = hash.find(key);
     return it == hash.end() ? nullptr : &*it;

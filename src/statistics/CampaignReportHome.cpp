@@ -17,10 +17,21 @@ constexpr qint64 kTwitter = 7;
 constexpr qint64 kGooglePlus = 8;
 
 // The nine hourly counters of a time-frame row.
-enum Counter { Open, Click, Abuse, Unsubscribe, Bounce, OpenDistinct, ClickDistinct, AbuseDistinct,
-               UnsubscribeDistinct, CounterCount };
+enum Counter
+{
+    Open,
+    Click,
+    Abuse,
+    Unsubscribe,
+    Bounce,
+    OpenDistinct,
+    ClickDistinct,
+    AbuseDistinct,
+    UnsubscribeDistinct,
+    CounterCount
+};
 const char* const kCounterColumns[CounterCount] = {
-    "OpenCount",         "ClickCount",         "AbuseCount",         "UnsubscribeCount",         "BounceCount",
+    "OpenCount",         "ClickCount",         "AbuseCount",         "UnsubscribeCount",        "BounceCount",
     "OpenDistinctCount", "ClickDistinctCount", "AbuseDistinctCount", "UnsubscribeDistinctCount"};
 using Counters = std::array<qint64, CounterCount>;
 
@@ -51,8 +62,8 @@ struct TimeRow
 };
 
 // The plain and distinct slots of one half at one slot date.
-std::pair<CampaignReportManager::TimeFrameSlot, CampaignReportManager::TimeFrameSlot>
-slotsOf(const QHash<QDateTime, Counters>& half, const QDateTime& key)
+std::pair<CampaignReportManager::TimeFrameSlot, CampaignReportManager::TimeFrameSlot> slotsOf(
+    const QHash<QDateTime, Counters>& half, const QDateTime& key)
 {
     const Counters c = half.value(key, Counters{});
     return {{c[Open], c[Click], c[Bounce], c[Unsubscribe], c[Abuse]},
@@ -139,15 +150,15 @@ void CampaignReportManager::loadHomeScreenData()
         return emails[0].*field + emails[1].*field;
     };
     using E = ActivityCampaignRepository::EmailTotals;
-    home.open = figure(emails[0].openCount, emails[0].openDistinctCount, both(&E::openCount),
-                       both(&E::openDistinctCount));
-    home.click = figure(emails[0].clickCount, emails[0].clickDistinctCount, both(&E::clickCount),
-                        both(&E::clickDistinctCount));
+    home.open =
+        figure(emails[0].openCount, emails[0].openDistinctCount, both(&E::openCount), both(&E::openDistinctCount));
+    home.click =
+        figure(emails[0].clickCount, emails[0].clickDistinctCount, both(&E::clickCount), both(&E::clickDistinctCount));
     home.bounce = figure(emails[0].bounceCount, emails[0].bounceCount, both(&E::bounceCount), both(&E::bounceCount));
-    home.recipient = figure(emails[0].recipientCount, emails[0].recipientCount, both(&E::recipientCount),
-                            both(&E::recipientCount));
-    home.desktop = figure(emails[0].desktopCount, emails[0].desktopCount, both(&E::desktopCount),
-                          both(&E::desktopCount));
+    home.recipient =
+        figure(emails[0].recipientCount, emails[0].recipientCount, both(&E::recipientCount), both(&E::recipientCount));
+    home.desktop =
+        figure(emails[0].desktopCount, emails[0].desktopCount, both(&E::desktopCount), both(&E::desktopCount));
     home.mobile = figure(emails[0].mobileCount, emails[0].mobileCount, both(&E::mobileCount), both(&E::mobileCount));
     home.abuse = figure(emails[0].abuseCount, emails[0].abuseCount, both(&E::abuseCount), both(&E::abuseCount));
     home.unsubscribe = figure(activity.unsubscribeCountIsTest(false), activity.unsubscribeDistinctCountIsTest(false),
@@ -170,9 +181,9 @@ void CampaignReportManager::loadHomeScreenData()
         if (!kinds.contains(urlID))
             kinds.insert(urlID, global.kindForUrlID(urlID));
         const std::optional<qint64> kind = kinds.value(urlID);
-        Figure* social = !kind                 ? nullptr
-                         : *kind == kFacebook  ? &home.facebook
-                         : *kind == kTwitter   ? &home.twitter
+        Figure* social = !kind                  ? nullptr
+                         : *kind == kFacebook   ? &home.facebook
+                         : *kind == kTwitter    ? &home.twitter
                          : *kind == kGooglePlus ? &home.googlePlus
                                                 : nullptr;
         if (!social)
@@ -192,9 +203,10 @@ void CampaignReportManager::loadHomeScreenData()
     QList<TimeRow> rows;
     activity.enumerateTimeFramesWithOrderBy(QString(), [&rows](const QVariantMap& row) {
         TimeRow time;
-        time.date = QDateTime(QDate(row.value(QStringLiteral("Year")).toInt(), row.value(QStringLiteral("Month")).toInt(),
-                                    row.value(QStringLiteral("Day")).toInt()),
-                              QTime(row.value(QStringLiteral("Hour")).toInt(), 0), Qt::UTC);
+        time.date =
+            QDateTime(QDate(row.value(QStringLiteral("Year")).toInt(), row.value(QStringLiteral("Month")).toInt(),
+                            row.value(QStringLiteral("Day")).toInt()),
+                      QTime(row.value(QStringLiteral("Hour")).toInt(), 0), Qt::UTC);
         for (int i = 0; i < CounterCount; ++i)
             time.counters[i] = row.value(QLatin1String(kCounterColumns[i])).toLongLong();
         time.test = row.value(QStringLiteral("Test")).toLongLong() != 0;
@@ -241,11 +253,11 @@ qint64 CampaignReportManager::pick(const Figure& f) const
     }
 }
 
-#define QV_HOME_READ(Name, Field)                                                                                  \
-    qint64 CampaignReportManager::Name() const                                                                     \
-    {                                                                                                              \
-        QMutexLocker locker(&m_lockHome);                                                                          \
-        return pick(m_home.Field);                                                                                 \
+#define QV_HOME_READ(Name, Field)                                                                                      \
+    qint64 CampaignReportManager::Name() const                                                                         \
+    {                                                                                                                  \
+        QMutexLocker locker(&m_lockHome);                                                                              \
+        return pick(m_home.Field);                                                                                     \
     }
 QV_HOME_READ(openCount, open)
 QV_HOME_READ(clickCount, click)

@@ -8,8 +8,8 @@
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "core/Strings.h"
-#include "storage/QVResultSet.h"
 #include "countries/CountriesStates.h"
+#include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
 
@@ -20,7 +20,8 @@ namespace {
 
 QString clickKey(const QVariantMap& row)
 {
-    return QStringLiteral("%1|%2").arg(row.value(QStringLiteral("UrlID")).toLongLong())
+    return QStringLiteral("%1|%2")
+        .arg(row.value(QStringLiteral("UrlID")).toLongLong())
         .arg(row.value(QStringLiteral("EmailID")).toLongLong());
 }
 
@@ -64,8 +65,9 @@ void CampaignReportManager::loadRecipientScreenData()
     // The activity rows first, then every address they name in batched statements.
     ActivityCampaignRepository activity(campaign, account);
     std::vector<ReportActivityRow> rows;
-    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection),
-                                     [&rows](QVResultSet& row) { rows.push_back(ReportActivityRow::fromResultSet(row)); });
+    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&rows](QVResultSet& row) {
+        rows.push_back(ReportActivityRow::fromResultSet(row));
+    });
     QList<qint64> emailIDs;
     emailIDs.reserve(qsizetype(rows.size()));
     for (const ReportActivityRow& row : rows)

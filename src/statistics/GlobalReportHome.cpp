@@ -15,7 +15,12 @@
 
 namespace {
 
-enum class Unit { Hour, Day, Month };
+enum class Unit
+{
+    Hour,
+    Day,
+    Month
+};
 
 QDateTime dateOf(const QVariant& value)
 {
@@ -178,8 +183,15 @@ void GlobalReportManager::loadHomeScreenData()
         const qint64 shortID = n("ShortCampaignID");
         const bool test = n("Test") != 0;
         const QDateTime sent = dateOf(row.value(QStringLiteral("SentDate")));
-        const Totals counts{0, n("RecipientCount"), n("OpenCount"), n("OpenDistinctCount"), n("ClickCount"),
-                            n("ClickDistinctCount"), n("UnsubscribeCount"), n("BounceCount"), n("AbuseCount")};
+        const Totals counts{0,
+                            n("RecipientCount"),
+                            n("OpenCount"),
+                            n("OpenDistinctCount"),
+                            n("ClickCount"),
+                            n("ClickDistinctCount"),
+                            n("UnsubscribeCount"),
+                            n("BounceCount"),
+                            n("AbuseCount")};
         const auto addTo = [&counts](CampaignRow& r) {
             r.recipient += counts[Emails];
             r.open += counts[Open];
@@ -262,8 +274,8 @@ void GlobalReportManager::loadHomeScreenData()
     }
     for (qint64 i = 0; i <= last; ++i) {
         const QDateTime bucket = advance(unit, start, i);
-        const QString key = bucketText(unit, bucket.date().year(), bucket.date().month(), bucket.date().day(),
-                                       bucket.time().hour());
+        const QString key =
+            bucketText(unit, bucket.date().year(), bucket.date().month(), bucket.date().day(), bucket.time().hour());
         for (size_t variant = 0; variant < 2; ++variant)
             home.timeFrames[variant].append(accumulators[variant].value(key, TimeFrameSlot{}));
     }
@@ -282,15 +294,42 @@ qint64 GlobalReportManager::homeTotal(Total total) const
     return m_home.totals[withTest()][size_t(total)];
 }
 
-qint64 GlobalReportManager::campaignCount() const { return homeTotal(Campaigns); }
-qint64 GlobalReportManager::emailsDistinctCount() const { return homeTotal(Emails); }
-qint64 GlobalReportManager::openCount() const { return homeTotal(Open); }
-qint64 GlobalReportManager::openDistinctCount() const { return homeTotal(OpenDistinct); }
-qint64 GlobalReportManager::clickCount() const { return homeTotal(Click); }
-qint64 GlobalReportManager::clickDistinctCount() const { return homeTotal(ClickDistinct); }
-qint64 GlobalReportManager::unsubscribeDistinctCount() const { return homeTotal(Unsubscribe); }
-qint64 GlobalReportManager::bounceDistinctCount() const { return homeTotal(Bounce); }
-qint64 GlobalReportManager::abuseDistinctCount() const { return homeTotal(Abuse); }
+qint64 GlobalReportManager::campaignCount() const
+{
+    return homeTotal(Campaigns);
+}
+qint64 GlobalReportManager::emailsDistinctCount() const
+{
+    return homeTotal(Emails);
+}
+qint64 GlobalReportManager::openCount() const
+{
+    return homeTotal(Open);
+}
+qint64 GlobalReportManager::openDistinctCount() const
+{
+    return homeTotal(OpenDistinct);
+}
+qint64 GlobalReportManager::clickCount() const
+{
+    return homeTotal(Click);
+}
+qint64 GlobalReportManager::clickDistinctCount() const
+{
+    return homeTotal(ClickDistinct);
+}
+qint64 GlobalReportManager::unsubscribeDistinctCount() const
+{
+    return homeTotal(Unsubscribe);
+}
+qint64 GlobalReportManager::bounceDistinctCount() const
+{
+    return homeTotal(Bounce);
+}
+qint64 GlobalReportManager::abuseDistinctCount() const
+{
+    return homeTotal(Abuse);
+}
 
 QString GlobalReportManager::percentString(Total total) const
 {
@@ -301,13 +340,34 @@ QString GlobalReportManager::percentString(Total total) const
     return QString::asprintf("%lld (%.02f%%)", static_cast<long long>(count), double(percent));
 }
 
-QString GlobalReportManager::openPercentString() const { return percentString(Open); }
-QString GlobalReportManager::openDistinctPercentString() const { return percentString(OpenDistinct); }
-QString GlobalReportManager::clickPercentString() const { return percentString(Click); }
-QString GlobalReportManager::clickDistinctPercentString() const { return percentString(ClickDistinct); }
-QString GlobalReportManager::unsubscribeDistinctPercentString() const { return percentString(Unsubscribe); }
-QString GlobalReportManager::bounceDistinctPercentString() const { return percentString(Bounce); }
-QString GlobalReportManager::abuseDistinctPercentString() const { return percentString(Abuse); }
+QString GlobalReportManager::openPercentString() const
+{
+    return percentString(Open);
+}
+QString GlobalReportManager::openDistinctPercentString() const
+{
+    return percentString(OpenDistinct);
+}
+QString GlobalReportManager::clickPercentString() const
+{
+    return percentString(Click);
+}
+QString GlobalReportManager::clickDistinctPercentString() const
+{
+    return percentString(ClickDistinct);
+}
+QString GlobalReportManager::unsubscribeDistinctPercentString() const
+{
+    return percentString(Unsubscribe);
+}
+QString GlobalReportManager::bounceDistinctPercentString() const
+{
+    return percentString(Bounce);
+}
+QString GlobalReportManager::abuseDistinctPercentString() const
+{
+    return percentString(Abuse);
+}
 
 QString GlobalReportManager::reactivityPercentString() const
 {

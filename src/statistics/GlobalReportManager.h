@@ -49,7 +49,8 @@ public:
     };
     // Told after a campaign's statistics were removed, with its short number when it
     // had one: the events machinery forgets the campaign and asks for its items again.
-    using CampaignRemovedHandler = std::function<void(const QString& campaignID, std::optional<qint64> shortCampaignID)>;
+    using CampaignRemovedHandler =
+        std::function<void(const QString& campaignID, std::optional<qint64> shortCampaignID)>;
 
     GlobalReportManager() = default;
 
@@ -129,12 +130,24 @@ public:
     qint64 contentClickDistinctUrl() const;
 
 private:
-    enum Total { Campaigns, Emails, Open, OpenDistinct, Click, ClickDistinct, Unsubscribe, Bounce, Abuse, TotalCount };
+    enum Total
+    {
+        Campaigns,
+        Emails,
+        Open,
+        OpenDistinct,
+        Click,
+        ClickDistinct,
+        Unsubscribe,
+        Bounce,
+        Abuse,
+        TotalCount
+    };
     using Totals = std::array<qint64, TotalCount>;
     struct HomeFigures
     {
         std::array<Totals, 2> totals{};
-        QList<CampaignRow> rows;               // test-free
+        QList<CampaignRow> rows; // test-free
         QHash<qint64, CampaignRow> rowsWithTest; // by short campaign number
         std::array<QList<TimeFrameSlot>, 2> timeFrames;
     };

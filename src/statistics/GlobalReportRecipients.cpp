@@ -84,7 +84,8 @@ void GlobalReportManager::loadRecipientScreenData()
         };
         QHash<qint64, QString> links;
         activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
-            links.insert(row.value(QStringLiteral("UrlID")).toLongLong(), row.value(QStringLiteral("LinkID")).toString());
+            links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
+                         row.value(QStringLiteral("LinkID")).toString());
         });
         activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
             const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();

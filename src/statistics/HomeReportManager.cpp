@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -53,9 +53,9 @@ std::optional<HomeReportManager::Chart> HomeReportManager::timeFramesForCampaign
     // same hour the one delivered later stands.
     std::vector<std::pair<QDateTime, Figures>> rows;
     activity.enumerateTimeFramesWithOrderBy(kOrder, [&rows](const QVariantMap& row) {
-        const QDateTime date = DateManager::dateWithHour(row.value(QStringLiteral("Hour")), row.value(QStringLiteral("Day")),
-                                                         row.value(QStringLiteral("Month")),
-                                                         row.value(QStringLiteral("Year")));
+        const QDateTime date =
+            DateManager::dateWithHour(row.value(QStringLiteral("Hour")), row.value(QStringLiteral("Day")),
+                                      row.value(QStringLiteral("Month")), row.value(QStringLiteral("Year")));
         if (date.isValid())
             rows.emplace_back(date, figuresOf(row));
     });

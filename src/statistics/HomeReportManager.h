@@ -17,7 +17,13 @@ public:
     HomeReportManager() = delete;
 
     // Figure numbers of the chart: opens, clicks, unsubscriptions with complaints, bounces.
-    enum Figure { Open = 0, Click = 1, UnsubscribeAndAbuse = 2, Bounce = 3 };
+    enum Figure
+    {
+        Open = 0,
+        Click = 1,
+        UnsubscribeAndAbuse = 2,
+        Bounce = 3
+    };
 
     // "TimeFrames": slot → figure → number; "Annotations": slot → figure → number,
     // with the slot's "SentDate" (one campaign) or "RecipientCount", "DisplayName" and

@@ -1,8 +1,8 @@
 #include "ReportActivityTables.h"
 
 #include "ActivityGlobalRepository.h"
-#include "countries/CountriesStates.h"
 #include "core/Strings.h"
+#include "countries/CountriesStates.h"
 #include "storage/Enums.h"
 #include "storage/QVResultSet.h"
 
@@ -33,16 +33,17 @@ ReportActivityTables ReportActivityTables::load(ActivityGlobalRepository& global
     ReportActivityTables tables;
     global.enumerateUrlIDsWithSelection(QStringLiteral("UrlID, Kind, DisplayName, Url"), [&](const QVariantMap& row) {
         tables.urls.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
-                           Url{optionalInteger(row.value(QStringLiteral("Kind"))), row.value(QStringLiteral("DisplayName")),
-                               row.value(QStringLiteral("Url")).toString()});
+                           Url{optionalInteger(row.value(QStringLiteral("Kind"))),
+                               row.value(QStringLiteral("DisplayName")), row.value(QStringLiteral("Url")).toString()});
     });
     if (!withListsAndPlaces)
         return tables;
-    global.enumerateListIDsWithSelection(QStringLiteral("ShortListID, ListID, DisplayName"), [&](const QVariantMap& row) {
-        tables.lists.insert(row.value(QStringLiteral("ShortListID")).toLongLong(),
-                            List{row.value(QStringLiteral("ListID")).toString(),
-                                 row.value(QStringLiteral("DisplayName")).toString()});
-    });
+    global.enumerateListIDsWithSelection(
+        QStringLiteral("ShortListID, ListID, DisplayName"), [&](const QVariantMap& row) {
+            tables.lists.insert(row.value(QStringLiteral("ShortListID")).toLongLong(),
+                                List{row.value(QStringLiteral("ListID")).toString(),
+                                     row.value(QStringLiteral("DisplayName")).toString()});
+        });
     QHash<QString, QString> countryCodes;
     global.enumerateGeolocationIDsUsingBlock([&](const QVariantMap& row) {
         if (countryCodes.isEmpty())
@@ -81,7 +82,8 @@ ReportActivityTables::Place ReportActivityTables::placeOf(const QVariantMap& row
 ReportActivityRow ReportActivityRow::fromResultSet(QVResultSet& row)
 {
     const auto optional = [&row](int index) {
-        return row.columnIndexIsNull(index) ? std::nullopt : std::optional<qint64>(row.longLongIntForColumnIndex(index));
+        return row.columnIndexIsNull(index) ? std::nullopt
+                                            : std::optional<qint64>(row.longLongIntForColumnIndex(index));
     };
     ReportActivityRow a;
     a.emailID = row.longLongIntForColumnIndex(0);
@@ -174,9 +176,8 @@ bool ReportUrlLookups::add(const ReportActivityTables& tables, qint64 urlID, boo
 ReportLookupEntries ReportUrlLookups::sorted(const QSet<ReportLookupEntry>& set)
 {
     ReportLookupEntries entries(set.cbegin(), set.cend());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.text < b.text || (a.text == b.text && a.key < b.key);
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.text < b.text || (a.text == b.text && a.key < b.key); });
     return entries;
 }
 

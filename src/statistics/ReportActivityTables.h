@@ -89,7 +89,13 @@ struct ReportUrlLookups
 };
 
 // The reason a click row marks no link (a warning names it), or nothing.
-enum class ReportClickProblem { None, UnknownLink, UnknownKind, UnknownCategory };
+enum class ReportClickProblem
+{
+    None,
+    UnknownLink,
+    UnknownKind,
+    UnknownCategory
+};
 const char* reportClickProblemName(ReportClickProblem problem);
 
 // Marks the link of one click row on the recipient rows given (each may be null).
@@ -117,6 +123,5 @@ struct ReportActivityRow
     // counts, the campaign's sets, the list (its name recorded in `listNames`) and
     // the place. A list unknown to the global database adds nothing.
     void mergeInto(ReportRecipientTableViewEntity& recipient, const QString& campaignID,
-                   const ReportActivityTables& tables, QHash<QString, QString>& listNames,
-                   ReportSetCache& sets) const;
+                   const ReportActivityTables& tables, QHash<QString, QString>& listNames, ReportSetCache& sets) const;
 };

@@ -32,8 +32,8 @@ QString ReportRecipientTableViewEntity::reactivityRate() const
     return ReportRates::percentText(clickCount, openCount);
 }
 
-QList<ReportRecipientTableViewEntity>
-ReportRecipientTableViewEntity::sortedByEmail(const QHash<qint64, ReportRecipientTableViewEntity>& rows)
+QList<ReportRecipientTableViewEntity> ReportRecipientTableViewEntity::sortedByEmail(
+    const QHash<qint64, ReportRecipientTableViewEntity>& rows)
 {
     // Sorts pointers, then copies each row once.
     std::vector<const ReportRecipientTableViewEntity*> order;

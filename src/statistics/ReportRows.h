@@ -15,8 +15,7 @@
 // A small set kept as a sorted list. Report rows hold hundreds of thousands of them,
 // mostly of one to a few values, where a hash set allocates over a kilobyte each;
 // equal lists share their data (see ReportSetCache).
-template <typename T>
-class ReportSmallSet
+template <typename T> class ReportSmallSet
 {
 public:
     ReportSmallSet() = default;
@@ -54,11 +53,11 @@ private:
 struct ReportRecipientTableViewEntity
 {
     QString email;
-    qint64 countSendEmail = 0;       // activity rows merged
-    qint64 openCount = 0;            // opens, summed
-    qint64 clickCount = 0;           // clicks, summed
-    qint64 openDistinctCount = 0;    // rows with an open
-    qint64 clickDistinctCount = 0;   // rows with a click
+    qint64 countSendEmail = 0; // activity rows merged
+    qint64 openCount = 0; // opens, summed
+    qint64 clickCount = 0; // clicks, summed
+    qint64 openDistinctCount = 0; // rows with an open
+    qint64 clickDistinctCount = 0; // rows with a click
     qint64 unsubscribeCount = 0;
     qint64 bounceCount = 0;
     qint64 openDesktopCount = 0;
@@ -77,7 +76,7 @@ struct ReportRecipientTableViewEntity
     ReportSmallSet<QString> abuseCampaignIDs;
     std::optional<double> latitude, longitude;
     QString city;
-    QString state;   // "CC_RR"
+    QString state; // "CC_RR"
     QString country; // two-letter code
     qint64 emailID = 0;
 
@@ -88,13 +87,14 @@ struct ReportRecipientTableViewEntity
     bool openDesktop() const { return openDesktopCount > 0; }
     bool openMobile() const { return openMobileCount > 0; }
 
-    QString openRate() const;          // distinct opens over sends
+    QString openRate() const; // distinct opens over sends
     QString clickDistinctRate() const; // distinct clicks over sends
-    QString clickRate() const;         // clicks over sends (not capped at 100)
-    QString reactivityRate() const;    // clicks over opens
+    QString clickRate() const; // clicks over sends (not capped at 100)
+    QString reactivityRate() const; // clicks over opens
 
     // The rows ordered by address (plain, case-sensitive comparison).
-    static QList<ReportRecipientTableViewEntity> sortedByEmail(const QHash<qint64, ReportRecipientTableViewEntity>& rows);
+    static QList<ReportRecipientTableViewEntity> sortedByEmail(
+        const QHash<qint64, ReportRecipientTableViewEntity>& rows);
 };
 
 // One row of the technologies table: a pair of names and its number of activity rows.
@@ -112,7 +112,7 @@ struct ReportContentTableViewEntity
     std::optional<qint64> urlID;
     qint64 kindEnum = 0;
     QString url;
-    QString kind;     // the kind's localized name
+    QString kind; // the kind's localized name
     QString category; // the link's display name
     std::optional<qint64> click, clickDistinct;
     QSet<QString> campaigns;

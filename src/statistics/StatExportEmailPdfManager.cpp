@@ -118,7 +118,7 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
 }
 
 StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(const QByteArray& jpeg,
-                                                                           const QDateTime& now)
+                                                                            const QDateTime& now)
 {
     const APISessionFacts facts = APISession::current();
     LogoUpload upload;
@@ -132,8 +132,8 @@ StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(cons
     upload.body += "Content-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n";
     upload.body += QJsonDocument(files).toJson(QJsonDocument::Compact);
     upload.body += "\r\n--" + upload.boundary + "\r\n";
-    upload.body += "Content-Disposition: form-data; name=\"" + upload.partId.toUtf8()
-        + "\"; filename=\"ExportLogo.jpeg\"\r\n\r\n";
+    upload.body +=
+        "Content-Disposition: form-data; name=\"" + upload.partId.toUtf8() + "\"; filename=\"ExportLogo.jpeg\"\r\n\r\n";
     upload.body += jpeg;
     upload.body += "\r\n--" + upload.boundary + "--\r\n";
     upload.address = QStringLiteral("http://%1/%2/images/%3")

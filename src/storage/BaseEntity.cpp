@@ -19,10 +19,14 @@ const EntitySchema& emptySchema()
 QVariant clearedValue(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Bool: return QVariant(false);
-    case ColumnType::Integer: return QVariant(qint64(0));
-    case ColumnType::Real: return QVariant(0.0f);
-    default: return QVariant();
+    case ColumnType::Bool:
+        return QVariant(false);
+    case ColumnType::Integer:
+        return QVariant(qint64(0));
+    case ColumnType::Real:
+        return QVariant(0.0f);
+    default:
+        return QVariant();
     }
 }
 
@@ -176,12 +180,18 @@ QVariant BaseEntity::parameterValue(int index) const
     if (value.isValid())
         return value;
     switch (m_schema->columns().at(index).type) {
-    case ColumnType::Bool: return QVariant(false);
-    case ColumnType::Text: return QVariant(QString(QLatin1String("")));
-    case ColumnType::Integer: return QVariant(qint64(0));
-    case ColumnType::Real: return QVariant(qint64(0));
-    case ColumnType::Date: return QVariant(DatabaseDates::minDateValue());
-    default: return QVariant();
+    case ColumnType::Bool:
+        return QVariant(false);
+    case ColumnType::Text:
+        return QVariant(QString(QLatin1String("")));
+    case ColumnType::Integer:
+        return QVariant(qint64(0));
+    case ColumnType::Real:
+        return QVariant(qint64(0));
+    case ColumnType::Date:
+        return QVariant(DatabaseDates::minDateValue());
+    default:
+        return QVariant();
     }
 }
 
@@ -303,7 +313,8 @@ QString BaseEntity::serialize_csv_update(const BaseEntity* other) const
     bool changed = false;
     for (const QString& name : getArrayFields()) {
         const QString newText = QV_db::csv_escape(m_fields.value(name));
-        const QString oldText = QV_db::csv_escape(other ? other->m_fields.value(name) : QVariant(QString(QLatin1String(""))));
+        const QString oldText =
+            QV_db::csv_escape(other ? other->m_fields.value(name) : QVariant(QString(QLatin1String(""))));
         if (newText == oldText)
             continue;
         changed = true;

@@ -151,8 +151,7 @@ using EntityList = QList<EntityPtr>;
 
 // Base of a row class. Derived gives `static const EntitySchema& entitySchema()`
 // and a default constructor.
-template <typename Derived>
-class Entity : public BaseEntity
+template <typename Derived> class Entity : public BaseEntity
 {
 public:
     Entity()

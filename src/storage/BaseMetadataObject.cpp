@@ -161,8 +161,8 @@ bool BaseMetadataObject::saveToMetadataFile(const QString& filePath, Error* erro
     const QByteArray text = MetadataCodec::encodeBase64(*bytes);
     if (text.isEmpty()) {
         QV_LOG_ERROR("[METADATA] FAIL TO NO BASE 64 STRING TO SAVE METADATA");
-        report(error, Error::withDescription(base64ErrorDomain(), -1,
-                                             QStringLiteral("Error during convert data to base64")));
+        report(error,
+               Error::withDescription(base64ErrorDomain(), -1, QStringLiteral("Error during convert data to base64")));
         return false;
     }
 

@@ -21,7 +21,12 @@ class BaseMetadataObject : public MetadataRecord
 {
 public:
     // Failures of the save operations that are not the two documented below.
-    enum ErrorCode { FolderCreationFailed = 1, EncodingFailed = 2, WriteFailed = 3 };
+    enum ErrorCode
+    {
+        FolderCreationFailed = 1,
+        EncodingFailed = 2,
+        WriteFailed = 3
+    };
     static QString errorDomain();
     // Code -1 with these domains: the Base64 text could not be made, or the after-save
     // hook refused.

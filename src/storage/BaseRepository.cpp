@@ -439,7 +439,7 @@ bool BaseRepository::writeBulk(BulkWrite kind, const RowSource& rows, bool withT
                                 statement.bind(p, QVariant());
                             else
                                 statement.bind(p, kind == BulkWrite::Delete ? row.value(column)
-                                                                             : row.parameterValue(column));
+                                                                            : row.parameterValue(column));
                         }
                     } else {
                         statement.bindParameters(kind == BulkWrite::Delete ? row.fieldsIDDictionary()
@@ -538,9 +538,9 @@ bool BaseRepository::writeRowsInOneTransaction(const QList<RowWrite>& writes, Er
         },
         &transactionError);
     if (!committed && firstFailure.isNull())
-        firstFailure = transactionError.isNull()
-            ? Error::withDescription(QStringLiteral("BaseRepository"), 1, QStringLiteral("transaction failed"))
-            : transactionError;
+        firstFailure = transactionError.isNull() ? Error::withDescription(QStringLiteral("BaseRepository"), 1,
+                                                                          QStringLiteral("transaction failed"))
+                                                 : transactionError;
     if (!firstFailure.isNull() && error)
         *error = firstFailure;
     return committed && firstFailure.isNull();
@@ -724,8 +724,7 @@ void BaseRepository::enumerateBaseObjectWithFilter(const QString& filter, const 
     });
 }
 
-void BaseRepository::enumerateBaseObjectWithTableName(const QString& table,
-                                                      const DictionaryBlock& usingDictionaryBlock)
+void BaseRepository::enumerateBaseObjectWithTableName(const QString& table, const DictionaryBlock& usingDictionaryBlock)
 {
     enumerateBaseObjectWithFilter(QString(), QString(), QString(), 0, 0, table, usingDictionaryBlock);
 }
@@ -736,8 +735,7 @@ void BaseRepository::enumerateBaseObjectWithTableName(const QString& table, cons
     enumerateBaseObjectWithFilter(withFilter, QString(), QString(), 0, 0, table, usingDictionaryBlock);
 }
 
-void BaseRepository::enumerateBaseObjectWithTableNameUsingSelection(const QString& table,
-                                                                    const QString& usingSelection,
+void BaseRepository::enumerateBaseObjectWithTableNameUsingSelection(const QString& table, const QString& usingSelection,
                                                                     const DictionaryBlock& usingDictionaryBlock)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(usingSelection, table);
@@ -808,6 +806,6 @@ bool BaseRepository::on_insert_recipient_field(const BaseEntity& field)
 {
     const QString name = field.ID().toString();
     const QString type = QV_db::get_sqlite_type(field.value(QStringLiteral("Type")).toInt());
-    return add_field(name, type, QStringLiteral("Recipient"))
-           && add_field(name, type, QStringLiteral("ExcludeRecipient"));
+    return add_field(name, type, QStringLiteral("Recipient")) &&
+           add_field(name, type, QStringLiteral("ExcludeRecipient"));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BaseEntity.h"
-#include "core/TaskNotification.h"
 #include "core/DataKind.h"
 #include "core/Error.h"
+#include "core/TaskNotification.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     using DictionaryBlock = std::function<void(const QVariantMap&)>;
 
     template <typename T>
-        requires std::derived_from<T, BaseEntity>
+    requires std::derived_from<T, BaseEntity>
     static EntityFactory entityClass()
     {
         return [] { return std::make_shared<T>(); };
@@ -103,13 +103,11 @@ public:
     // The first row as column name to value; empty when none.
     QVariantMap baseObjectWithFilter(const QString& filter, const QString& withTableName);
 
-    template <typename T>
-    std::shared_ptr<T> firstBaseObject(const QString& filter, const QString& withTableName)
+    template <typename T> std::shared_ptr<T> firstBaseObject(const QString& filter, const QString& withTableName)
     {
         return std::static_pointer_cast<T>(firstBaseObject(filter, withTableName, entityClass<T>()));
     }
-    template <typename T>
-    std::shared_ptr<T> baseObjectByPK(const BaseEntity& object, const QString& withTableName)
+    template <typename T> std::shared_ptr<T> baseObjectByPK(const BaseEntity& object, const QString& withTableName)
     {
         return std::static_pointer_cast<T>(baseObjectByPK(object, withTableName, entityClass<T>()));
     }
@@ -120,46 +118,38 @@ public:
     // row everything is rolled back, one error line is logged and the answer is false.
     // An empty list answers true. Missing identifiers are not filled.
 
-    template <typename T>
-    bool insertBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool insertBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeBulk(BulkWrite::Insert, rowsOf(objects));
     }
-    template <typename T>
-    bool insertOrReplaceBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool insertOrReplaceBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeBulk(BulkWrite::InsertOrReplace, rowsOf(objects));
     }
-    template <typename T>
-    bool updateBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool updateBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeBulk(BulkWrite::Update, rowsOf(objects));
     }
     // The same, shown in the task area with its progress.
-    template <typename T>
-    bool updateBulkBaseObjectWithTask(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool updateBulkBaseObjectWithTask(const QList<std::shared_ptr<T>>& objects)
     {
         return writeBulk(BulkWrite::Update, rowsOf(objects), true);
     }
-    template <typename T>
-    bool deleteBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool deleteBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeBulk(BulkWrite::Delete, rowsOf(objects));
     }
     // Each row's own complete statement (getQueryInsert, getQueryUpdate,
     // getRequestDelete); a row without one fails the call.
-    template <typename T>
-    bool insertManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool insertManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeManualBulk(BulkWrite::Insert, rowsOf(objects));
     }
-    template <typename T>
-    bool updateManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool updateManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeManualBulk(BulkWrite::Update, rowsOf(objects));
     }
-    template <typename T>
-    bool deleteManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> bool deleteManualBulkBaseObject(const QList<std::shared_ptr<T>>& objects)
     {
         return writeManualBulk(BulkWrite::Delete, rowsOf(objects));
     }
@@ -169,7 +159,12 @@ public:
     // must not hold back the rest); the answer is true when every statement ran and
     // the transaction committed, and `error` receives the first failure. Inserted rows
     // get a missing "ID" as insertBaseObject gives it.
-    enum class RowWriteKind { Insert, Update, Delete };
+    enum class RowWriteKind
+    {
+        Insert,
+        Update,
+        Delete
+    };
     struct RowWrite
     {
         RowWriteKind kind;
@@ -230,8 +225,7 @@ public:
     void enumerateBaseObjectWithTableNameUsingSelection(const QString& table, const QString& usingSelection,
                                                         const DictionaryBlock& usingDictionaryBlock);
 
-    template <typename T>
-    QList<std::shared_ptr<T>> allBaseObjectWithTableName(const QString& table)
+    template <typename T> QList<std::shared_ptr<T>> allBaseObjectWithTableName(const QString& table)
     {
         return castEntities<T>(allBaseObjectWithTableName(table, entityClass<T>()));
     }
@@ -241,8 +235,8 @@ public:
         return castEntities<T>(allBaseObjectWithFilter(filter, withTableName, entityClass<T>()));
     }
     template <typename T>
-    QList<std::shared_ptr<T>> allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy,
-                                                      int withStart, int withNb, const QString& withTableName)
+    QList<std::shared_ptr<T>> allBaseObjectWithFilter(const QString& filter, const QString& withOrderBy, int withStart,
+                                                      int withNb, const QString& withTableName)
     {
         return castEntities<T>(
             allBaseObjectWithFilter(filter, withOrderBy, withStart, withNb, withTableName, entityClass<T>()));
@@ -253,13 +247,12 @@ public:
                     int count)
     {
         EntityList rows;
-        const bool ok = getAllBaseObject(rows, filter, orderBy, start, count, Row::entitySchema().tableName(),
-                                         entityClass<Row>());
+        const bool ok =
+            getAllBaseObject(rows, filter, orderBy, start, count, Row::entitySchema().tableName(), entityClass<Row>());
         list.append(castEntities<Row>(rows));
         return ok;
     }
-    template <typename T>
-    static QList<std::shared_ptr<T>> castEntities(const EntityList& rows)
+    template <typename T> static QList<std::shared_ptr<T>> castEntities(const EntityList& rows)
     {
         QList<std::shared_ptr<T>> typed;
         typed.reserve(rows.size());
@@ -282,8 +275,7 @@ public:
     // column of "Contact".
     bool on_insert_contact_field(const BaseEntity& field);
     // Every field in order, going on after a failure; true when all succeeded.
-    template <typename T>
-    bool on_insert_contact_field_Bulk(const QList<std::shared_ptr<T>>& fields)
+    template <typename T> bool on_insert_contact_field_Bulk(const QList<std::shared_ptr<T>>& fields)
     {
         bool all = true;
         for (const auto& field : fields)
@@ -298,15 +290,20 @@ public:
                                          const QString& type);
 
 protected:
-    enum class BulkWrite { Insert, InsertOrReplace, Update, Delete };
+    enum class BulkWrite
+    {
+        Insert,
+        InsertOrReplace,
+        Update,
+        Delete
+    };
     // Rows seen through an index, whatever their class.
     struct RowSource
     {
         qsizetype count = 0;
         std::function<const BaseEntity&(qsizetype)> at;
     };
-    template <typename T>
-    static RowSource rowsOf(const QList<std::shared_ptr<T>>& objects)
+    template <typename T> static RowSource rowsOf(const QList<std::shared_ptr<T>>& objects)
     {
         return {objects.size(), [&objects](qsizetype i) -> const BaseEntity& { return *objects.at(i); }};
     }
@@ -314,8 +311,7 @@ protected:
     bool writeBulk(BulkWrite kind, const RowSource& rows, bool withTask = false);
     bool writeManualBulk(BulkWrite kind, const RowSource& rows);
     // Runs the query on the queue and hands each row on; false when it failed.
-    bool runQuery(const QString& sql, const QVariantMap& parameters,
-                  const std::function<void(QVResultSet&)>& onRow);
+    bool runQuery(const QString& sql, const QVariantMap& parameters, const std::function<void(QVResultSet&)>& onRow);
     bool loadRows(const QString& sql, const EntityFactory& withClass, const EntityBlock& onRow);
     // The same with positional arguments ("?"); each row to the callback.
     bool runQueryWithArguments(const QString& sql, const QVariantList& arguments,

@@ -8,7 +8,6 @@
 
 #include <sqlite3.h>
 
-
 namespace {
 
 Error bulkError(const QString& description)
@@ -32,8 +31,8 @@ std::vector<StoredIndex> droppableIndexes(QVDatabase& db, const QString& table)
     QVResultSet list = db.executeQuery(QStringLiteral("PRAGMA index_list(%1)").arg(QV_db::quoteIdentifier(table)));
     while (list.next()) {
         const QString name = list.stringForColumn(QStringLiteral("name"));
-        if (list.stringForColumn(QStringLiteral("origin")) == QLatin1String("c")
-            && list.longLongIntForColumn(QStringLiteral("unique")) == 0 && QV_db::isPlainIdentifier(name))
+        if (list.stringForColumn(QStringLiteral("origin")) == QLatin1String("c") &&
+            list.longLongIntForColumn(QStringLiteral("unique")) == 0 && QV_db::isPlainIdentifier(name))
             names.append(name);
     }
     list.close();
@@ -51,7 +50,8 @@ std::vector<StoredIndex> droppableIndexes(QVDatabase& db, const QString& table)
 // --- BulkRow ---------------------------------------------------------------------------
 
 BulkRow::BulkRow(RowStatement& statement, int columns)
-    : m_statement(statement), m_setInRow(std::size_t(columns), 0)
+    : m_statement(statement)
+    , m_setInRow(std::size_t(columns), 0)
 {
 }
 
@@ -189,7 +189,8 @@ bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, 
             QV_LOG_INFO("Bulk load into %1 stays in the write-ahead log : %2", load.table, m_db.lastErrorMessage());
     }
 
-    const bool begun = nested ? m_db.executeUpdate(QStringLiteral("SAVEPOINT bulk_rows")) : m_db.beginExclusiveTransaction();
+    const bool begun =
+        nested ? m_db.executeUpdate(QStringLiteral("SAVEPOINT bulk_rows")) : m_db.beginExclusiveTransaction();
     bool ok = begun;
     if (!begun)
         failure = m_db.lastError();
@@ -199,7 +200,8 @@ bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, 
             ok = writeRows(load, producer, large, rows, failure);
         }
         if (ok) {
-            ok = m_db.executeUpdate(nested ? QStringLiteral("RELEASE bulk_rows") : QStringLiteral("commit transaction"));
+            ok =
+                m_db.executeUpdate(nested ? QStringLiteral("RELEASE bulk_rows") : QStringLiteral("commit transaction"));
             if (!ok)
                 failure = m_db.lastError();
         }

@@ -9,8 +9,8 @@
 namespace {
 
 using JSONModel::insertOptional;
-using JSONModel::optionalText;
 using JSONModel::optionalInteger;
+using JSONModel::optionalText;
 
 Error missing(const QString& property)
 {

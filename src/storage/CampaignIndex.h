@@ -4,8 +4,8 @@
 #include "IndexObject.h"
 
 #include <QDateTime>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -58,16 +58,16 @@ public:
 
     explicit CampaignIndexObject(std::shared_ptr<const IndexableClass> managerClass = nullptr);
 
-#define QV_CAMPAIGN_INDEX_PROPERTY(Type, name, Name)                                 \
-    Type name() const                                                                 \
-    {                                                                                 \
-        std::lock_guard lock(m_propertiesMutex);                                     \
-        return m_##name;                                                              \
-    }                                                                                 \
-    void set##Name(const Type& value)                                                 \
-    {                                                                                 \
-        std::lock_guard lock(m_propertiesMutex);                                     \
-        m_##name = value;                                                             \
+#define QV_CAMPAIGN_INDEX_PROPERTY(Type, name, Name)                                                                   \
+    Type name() const                                                                                                  \
+    {                                                                                                                  \
+        std::lock_guard lock(m_propertiesMutex);                                                                       \
+        return m_##name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(const Type& value)                                                                                  \
+    {                                                                                                                  \
+        std::lock_guard lock(m_propertiesMutex);                                                                       \
+        m_##name = value;                                                                                              \
     }
     QV_CAMPAIGN_INDEX_PROPERTY(std::optional<qint64>, state, State)
     QV_CAMPAIGN_INDEX_PROPERTY(std::optional<SplitIndexObject>, split, Split)

@@ -2,7 +2,8 @@
 
 #include "CampaignIndex.h"
 
-CampaignIndexer::CampaignIndexer(const QString& campaignsPath, std::shared_ptr<const IndexableClass> campaignManagerClass)
+CampaignIndexer::CampaignIndexer(const QString& campaignsPath,
+                                 std::shared_ptr<const IndexableClass> campaignManagerClass)
     : Indexer(campaignsPath, std::make_unique<CampaignIndex>(), std::move(campaignManagerClass))
 {
 }

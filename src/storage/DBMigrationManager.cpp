@@ -57,8 +57,7 @@ std::unique_ptr<DBMigrationManager> DBMigrationManager::managerWithDatabase(std:
         new DBMigrationManager(std::move(database), migrationsBundle, shouldClose));
 }
 
-DBMigrationManager::DBMigrationManager(std::shared_ptr<QVDatabase> database, QString migrationsBundle,
-                                       bool shouldClose)
+DBMigrationManager::DBMigrationManager(std::shared_ptr<QVDatabase> database, QString migrationsBundle, bool shouldClose)
     : m_database(std::move(database))
     , m_migrationsBundle(std::move(migrationsBundle))
     , m_shouldCloseOnDealloc(shouldClose)

@@ -37,7 +37,13 @@ struct DBMigrationProgress
 class DBMigrationManager
 {
 public:
-    enum ErrorCode { Cancelled = 1, InvalidArgument = 2, UnreadableScript = 3, RecordFailed = 4 };
+    enum ErrorCode
+    {
+        Cancelled = 1,
+        InvalidArgument = 2,
+        UnreadableScript = 3,
+        RecordFailed = 4
+    };
     static QString errorDomain();
     static constexpr quint64 AllVersions = std::numeric_limits<quint64>::max();
 

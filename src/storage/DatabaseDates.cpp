@@ -130,13 +130,21 @@ QString formatInZone(const QDateTime& date, const QTimeZone& zone, int fractionD
 }
 
 // Character codes of a UTF-16 or Latin-1 text.
-inline char16_t codeAt(QStringView text, qsizetype i) { return text[i].unicode(); }
-inline char16_t codeAt(QLatin1StringView text, qsizetype i) { return char16_t(uchar(text[i].toLatin1())); }
+inline char16_t codeAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+inline char16_t codeAt(QLatin1StringView text, qsizetype i)
+{
+    return char16_t(uchar(text[i].toLatin1()));
+}
 
-inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
-template <typename View>
-int digitsAt(View text, qsizetype at, int count, bool* ok)
+template <typename View> int digitsAt(View text, qsizetype at, int count, bool* ok)
 {
     int value = 0;
     for (int i = 0; i < count; ++i) {
@@ -152,8 +160,7 @@ int digitsAt(View text, qsizetype at, int count, bool* ok)
 
 // Reads "yyyy-MM-dd HH:mm:ss[.f…]Z" as a wall clock. The fraction may have any
 // number of digits; the milliseconds keep the first three.
-template <typename View>
-bool parseWallClock(View text, bool requireFraction, QDate* date, QTime* time)
+template <typename View> bool parseWallClock(View text, bool requireFraction, QDate* date, QTime* time)
 {
     const qsizetype size = text.size();
     if (size < 20 || codeAt(text, size - 1) != u'Z')
@@ -165,8 +172,8 @@ bool parseWallClock(View text, bool requireFraction, QDate* date, QTime* time)
     const int hour = digitsAt(text, 11, 2, &ok);
     const int minute = digitsAt(text, 14, 2, &ok);
     const int second = digitsAt(text, 17, 2, &ok);
-    if (!ok || codeAt(text, 4) != u'-' || codeAt(text, 7) != u'-' || codeAt(text, 10) != u' '
-        || codeAt(text, 13) != u':' || codeAt(text, 16) != u':')
+    if (!ok || codeAt(text, 4) != u'-' || codeAt(text, 7) != u'-' || codeAt(text, 10) != u' ' ||
+        codeAt(text, 13) != u':' || codeAt(text, 16) != u':')
         return false;
     // Between the seconds and the "Z": nothing, or "." and at least one digit.
     int msec = 0;
@@ -219,8 +226,7 @@ QString columnText(const QDateTime& date)
     return formatInZone(date, QTimeZone(), 3, QLatin1StringView("Z"));
 }
 
-template <typename View>
-QDateTime parseColumnText(View text)
+template <typename View> QDateTime parseColumnText(View text)
 {
     QDate date;
     QTime time;

@@ -45,17 +45,35 @@ FieldTable table(QList<std::pair<qint64, QString>> names, const char* fallback =
 
 QList<std::pair<qint64, QString>> forwardTemplates()
 {
-    return numbered({"ORANGE", "LIGHT_BLUE", "TURQUOISE", "RED", "GRAY", "GREEN", "GREEN_BOX", "BLUE_CITY", "JIGSAW",
-                     "ASTRO", "SPEED", "CHRISTMAS", "NO_MAIL", "WINDOW", "RAIN_MAILS", "FALL", "RED_MAIL", "GRAY_MAIL",
-                     "CLEAN", "DESKTOP", "STOP_MAILS_GRAY", "STOP_MAILS_BLUE"});
+    return numbered(
+        {"ORANGE",         "LIGHT_BLUE", "TURQUOISE", "RED",       "GRAY",      "GREEN",   "GREEN_BOX",
+         "BLUE_CITY",      "JIGSAW",     "ASTRO",     "SPEED",     "CHRISTMAS", "NO_MAIL", "WINDOW",
+         "RAIN_MAILS",     "FALL",       "RED_MAIL",  "GRAY_MAIL", "CLEAN",     "DESKTOP", "STOP_MAILS_GRAY",
+         "STOP_MAILS_BLUE"});
 }
 
 QList<std::pair<qint64, QString>> dateRanges()
 {
-    auto names = numbered({"PERSONNALISED", "TODAY", "YESTERDAY", "THISWEEKSUNDAY", "THISWEEKMONDAY", "LAST7DAYS",
-                           "LASTWEEKSUNDAYSATURDAY", "LASTWEEKMONDAYSUNDAY", "LASTWEEKMONDAYFRIDAY", "LAST14DAYS",
-                           "THISMONTH", "LAST30DAYS", "LASTMONTH", "FIRSTTWENTYFOURHOURS", "LASTTWENTYFOURHOURS",
-                           "FIRSTFORTYHEIGHTHOURS", "ALLPERIOD", "LAST90DAYS", "LAST180DAYS", "THISYEAR",
+    auto names = numbered({"PERSONNALISED",
+                           "TODAY",
+                           "YESTERDAY",
+                           "THISWEEKSUNDAY",
+                           "THISWEEKMONDAY",
+                           "LAST7DAYS",
+                           "LASTWEEKSUNDAYSATURDAY",
+                           "LASTWEEKMONDAYSUNDAY",
+                           "LASTWEEKMONDAYFRIDAY",
+                           "LAST14DAYS",
+                           "THISMONTH",
+                           "LAST30DAYS",
+                           "LASTMONTH",
+                           "FIRSTTWENTYFOURHOURS",
+                           "LASTTWENTYFOURHOURS",
+                           "FIRSTFORTYHEIGHTHOURS",
+                           "ALLPERIOD",
+                           "LAST90DAYS",
+                           "LAST180DAYS",
+                           "THISYEAR",
                            "CURRENTYEAR"});
     names.append({99, QStringLiteral("NOFILTER")});
     return names;
@@ -93,13 +111,18 @@ QList<std::pair<qint64, QString>> unsubscriptionTemplates()
 
 QList<std::pair<qint64, QString>> pageFlags()
 {
-    static const char* const names[] = {
-        "SETTINGS",          "RECIPIENTSSOURCESELECTION", "RECIPIENTS",        "SPLITSETTINGS",
-        "MESSAGEAHEADERS",   "MESSAGEAEDITKIND",          "MESSAGEAWIZARD",    "MESSAGEAHTML",
-        "MESSAGEATEXT",      "MESSAGEALINKS",             "MESSAGEAOBJECTS",   "MESSAGEAATTACHMENTS",
-        "MESSAGEBHEADERS",   "MESSAGEBEDITKIND",          "MESSAGEBWIZARD",    "MESSAGEBHTML",
-        "MESSAGEBTEXT",      "MESSAGEBLINKS",             "MESSAGEBOBJECTS",   "MESSAGEBATTACHMENTS",
-        "ANTISPAMTEST",      "RAVENSIGHTTEST",            "TESTANDSEND"};
+    static const char* const names[] = {"SETTINGS",        "RECIPIENTSSOURCESELECTION",
+                                        "RECIPIENTS",      "SPLITSETTINGS",
+                                        "MESSAGEAHEADERS", "MESSAGEAEDITKIND",
+                                        "MESSAGEAWIZARD",  "MESSAGEAHTML",
+                                        "MESSAGEATEXT",    "MESSAGEALINKS",
+                                        "MESSAGEAOBJECTS", "MESSAGEAATTACHMENTS",
+                                        "MESSAGEBHEADERS", "MESSAGEBEDITKIND",
+                                        "MESSAGEBWIZARD",  "MESSAGEBHTML",
+                                        "MESSAGEBTEXT",    "MESSAGEBLINKS",
+                                        "MESSAGEBOBJECTS", "MESSAGEBATTACHMENTS",
+                                        "ANTISPAMTEST",    "RAVENSIGHTTEST",
+                                        "TESTANDSEND"};
     QList<std::pair<qint64, QString>> list{{0, QStringLiteral("NONE")}};
     qint64 bit = 1;
     for (const char* name : names) {
@@ -121,40 +144,38 @@ QHash<QString, ClassTables> buildTables()
     listSyncType.nullHasNoName = true;
 
     QHash<QString, ClassTables> tables;
-    tables.insert(QStringLiteral("CampaignMetadata"),
-                  ClassTables{
-                      {QStringLiteral("AdvancedFieldsUsed"),
-                       table({{0, QStringLiteral("NONE")},
-                              {1, QStringLiteral("ALIASTO")},
-                              {2, QStringLiteral("CC")},
-                              {4, QStringLiteral("PRIORITY")},
-                              {8, QStringLiteral("COMPANY")}},
-                             "NONE")},
-                      {QStringLiteral("ForwardTemplate"), table(forwardTemplates())},
-                      {QStringLiteral("MonitorEvents"), table(numbered({"NONE", "HTML", "TEXT", "HTML, TEXT"}), "NONE")},
-                      {QStringLiteral("PreselectedPredefinedDateRange"), table(dateRanges())},
-                      {QStringLiteral("Priority"), table(numbered({"LOW", "NORMAL", "HIGH"}), "NORMAL")},
-                      {QStringLiteral("ShownPages"), shownPages},
-                      {QStringLiteral("ShowPages"),
-                       table({{0, QStringLiteral("NONE")},
-                              {1, QStringLiteral("LINKS")},
-                              {2, QStringLiteral("OBJECTS")},
-                              {4, QStringLiteral("ATTACHMENTS")}},
-                             "NORMAL")},
-                      {QStringLiteral("SplitDelayKind"), table(numbered({"HOURS", "DAYS"}))},
-                      {QStringLiteral("SplitMessageKind"),
-                       table(numbered({"NONE", "SENDERNAME", "SUBJECT", "MESSAGE"}), "NONE")},
-                      {QStringLiteral("SplitTriggerKind"),
-                       table(numbered({"MANUAL", "BESTOPENRATE", "BESTCLICKRATE"}), "BESTOPENRATE")},
-                      {QStringLiteral("State"),
-                       table(numbered({"DRAFTING", "SENDING", "FINISHED", "SPLIT_WINNER_SELECTED"}), "DRAFTING")},
-                      {QStringLiteral("SynchronizationKind"), synchronizationKind},
-                      {QStringLiteral("TextualContentKind"),
-                       table(numbered({"TEXTONLY", "HTMLONLY", "TEXTANDHTML"}), "TEXTANDHTML")},
-                      {QStringLiteral("UnsubscriptionKind"), unsubscriptionKind},
-                      {QStringLiteral("UnsubscriptionTemplate"), table(unsubscriptionTemplates())},
-                      {QStringLiteral("WebCopyKind"), webCopyKind},
-                  });
+    tables.insert(
+        QStringLiteral("CampaignMetadata"),
+        ClassTables{
+            {QStringLiteral("AdvancedFieldsUsed"), table({{0, QStringLiteral("NONE")},
+                                                          {1, QStringLiteral("ALIASTO")},
+                                                          {2, QStringLiteral("CC")},
+                                                          {4, QStringLiteral("PRIORITY")},
+                                                          {8, QStringLiteral("COMPANY")}},
+                                                         "NONE")},
+            {QStringLiteral("ForwardTemplate"), table(forwardTemplates())},
+            {QStringLiteral("MonitorEvents"), table(numbered({"NONE", "HTML", "TEXT", "HTML, TEXT"}), "NONE")},
+            {QStringLiteral("PreselectedPredefinedDateRange"), table(dateRanges())},
+            {QStringLiteral("Priority"), table(numbered({"LOW", "NORMAL", "HIGH"}), "NORMAL")},
+            {QStringLiteral("ShownPages"), shownPages},
+            {QStringLiteral("ShowPages"), table({{0, QStringLiteral("NONE")},
+                                                 {1, QStringLiteral("LINKS")},
+                                                 {2, QStringLiteral("OBJECTS")},
+                                                 {4, QStringLiteral("ATTACHMENTS")}},
+                                                "NORMAL")},
+            {QStringLiteral("SplitDelayKind"), table(numbered({"HOURS", "DAYS"}))},
+            {QStringLiteral("SplitMessageKind"), table(numbered({"NONE", "SENDERNAME", "SUBJECT", "MESSAGE"}), "NONE")},
+            {QStringLiteral("SplitTriggerKind"),
+             table(numbered({"MANUAL", "BESTOPENRATE", "BESTCLICKRATE"}), "BESTOPENRATE")},
+            {QStringLiteral("State"),
+             table(numbered({"DRAFTING", "SENDING", "FINISHED", "SPLIT_WINNER_SELECTED"}), "DRAFTING")},
+            {QStringLiteral("SynchronizationKind"), synchronizationKind},
+            {QStringLiteral("TextualContentKind"),
+             table(numbered({"TEXTONLY", "HTMLONLY", "TEXTANDHTML"}), "TEXTANDHTML")},
+            {QStringLiteral("UnsubscriptionKind"), unsubscriptionKind},
+            {QStringLiteral("UnsubscriptionTemplate"), table(unsubscriptionTemplates())},
+            {QStringLiteral("WebCopyKind"), webCopyKind},
+        });
     tables.insert(QStringLiteral("MainMetadata"),
                   ClassTables{
                       {QStringLiteral("ForwardLinkTemplate"), table(forwardTemplates())},
@@ -167,13 +188,13 @@ QHash<QString, ClassTables> buildTables()
                       {QStringLiteral("UnsubscribeLinkTemplate"), table(unsubscriptionTemplates())},
                       {QStringLiteral("WebCopyLinkKind"), webCopyKind},
                   });
-    tables.insert(QStringLiteral("ListMetadata"),
-                  ClassTables{
-                      {QStringLiteral("SynchronizationKind"), synchronizationKind},
-                      {QStringLiteral("ListSyncType"), listSyncType},
-                  });
+    tables.insert(QStringLiteral("ListMetadata"), ClassTables{
+                                                      {QStringLiteral("SynchronizationKind"), synchronizationKind},
+                                                      {QStringLiteral("ListSyncType"), listSyncType},
+                                                  });
     for (const char* kind : {"BlacklistMetadata", "BounceListMetadata", "TemplateMetadata"})
-        tables.insert(QString::fromLatin1(kind), ClassTables{{QStringLiteral("SynchronizationKind"), synchronizationKind}});
+        tables.insert(QString::fromLatin1(kind),
+                      ClassTables{{QStringLiteral("SynchronizationKind"), synchronizationKind}});
     return tables;
 }
 
@@ -243,35 +264,58 @@ const LinkKind* linkKind(qint64 number)
 const char* browserGroupName(qint64 group)
 {
     switch (group) {
-    case 0: return "OUTLOOK";
-    case 1: return "APPLE_MAIL";
-    case 2: return "THUNDERBIRD";
-    case 3: return "GMAIL";
-    case 4: return "OUTLOOK_COM";
-    case 5: return "YAHOO_MAIL";
-    case 6: return "HORDE";
-    case 7: return "AOL_WEBMAIL";
-    case 8: return "ORANGE";
-    case 9: return "LAPOSTE";
-    case 10: return "SFR";
-    case 98: return "OTHERS_WEBMAIL";
-    case 99: return "OTHERS";
-    default: return nullptr;
+    case 0:
+        return "OUTLOOK";
+    case 1:
+        return "APPLE_MAIL";
+    case 2:
+        return "THUNDERBIRD";
+    case 3:
+        return "GMAIL";
+    case 4:
+        return "OUTLOOK_COM";
+    case 5:
+        return "YAHOO_MAIL";
+    case 6:
+        return "HORDE";
+    case 7:
+        return "AOL_WEBMAIL";
+    case 8:
+        return "ORANGE";
+    case 9:
+        return "LAPOSTE";
+    case 10:
+        return "SFR";
+    case 98:
+        return "OTHERS_WEBMAIL";
+    case 99:
+        return "OTHERS";
+    default:
+        return nullptr;
     }
 }
 
 const char* operatingSystemGroupName(qint64 group)
 {
     switch (group) {
-    case 0: return "WINDOWS";
-    case 1: return "MACOS";
-    case 2: return "LINUX";
-    case 3: return "ANDROID";
-    case 4: return "IOS";
-    case 5: return "WINDOWS_PHONE";
-    case 6: return "BLACKBERRY";
-    case 7: return "OTHERS";
-    default: return nullptr;
+    case 0:
+        return "WINDOWS";
+    case 1:
+        return "MACOS";
+    case 2:
+        return "LINUX";
+    case 3:
+        return "ANDROID";
+    case 4:
+        return "IOS";
+    case 5:
+        return "WINDOWS_PHONE";
+    case 6:
+        return "BLACKBERRY";
+    case 7:
+        return "OTHERS";
+    default:
+        return nullptr;
     }
 }
 
@@ -311,8 +355,7 @@ QString Enums::getStringEnumForClass(const QString& recordClass, std::optional<q
     return t->fallback;
 }
 
-std::optional<qint64> Enums::getNumberEnumForClass(const QString& recordClass, const QString& key,
-                                                   const QString& value)
+std::optional<qint64> Enums::getNumberEnumForClass(const QString& recordClass, const QString& key, const QString& value)
 {
     if (value.isNull())
         return std::nullopt;

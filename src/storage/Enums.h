@@ -29,8 +29,7 @@ public:
     // has no name). Numbers outside a table get the field's fallback name when it has
     // one. ShownPages is a set of flags: its set bits' names joined with ", ", or "NONE".
     // A null text when there is no name.
-    static QString getStringEnumForClass(const QString& recordClass, std::optional<qint64> value,
-                                         const QString& field);
+    static QString getStringEnumForClass(const QString& recordClass, std::optional<qint64> value, const QString& field);
     // The number of a name: exact and case-sensitive, except for ShownPages, whose
     // comma-separated names are trimmed, upper-cased and OR-ed together (0 when none
     // matches). A name that is not found is logged (WARN) and answers nothing; a null

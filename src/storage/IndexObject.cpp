@@ -1,7 +1,7 @@
 #include "IndexObject.h"
 
-#include "core/Clock.h"
 #include "Indexable.h"
+#include "core/Clock.h"
 
 #include "core/Error.h"
 #include "core/JSONModel.h"
@@ -20,7 +20,8 @@ const QString LastUpdateKey = QStringLiteral("lastUpdate");
 } // namespace
 
 IndexObject::IndexObject(std::shared_ptr<const IndexableClass> managerClass)
-    : m_lastUpdate(Clock::now()), m_managerClass(std::move(managerClass))
+    : m_lastUpdate(Clock::now())
+    , m_managerClass(std::move(managerClass))
 {
 }
 

@@ -24,7 +24,10 @@ QString accountOfPath(const QString& path)
 } // namespace
 
 Indexer::Indexer(const QString& path, std::unique_ptr<Index> index, std::shared_ptr<const IndexableClass> itemClass)
-    : m_path(path), m_account(accountOfPath(path)), m_itemClass(std::move(itemClass)), m_index(std::move(index))
+    : m_path(path)
+    , m_account(accountOfPath(path))
+    , m_itemClass(std::move(itemClass))
+    , m_index(std::move(index))
 {
     m_observers.setSilentWhenEmpty(true);
     QV_LOG_DEBUG("%1 Init started with path: %2", prefix(), m_path);
@@ -84,8 +87,8 @@ void Indexer::load()
 
 void Indexer::build()
 {
-    const QFileInfoList found = QDir(m_path).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList found =
+        QDir(m_path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QV_LOG_DEBUG("%1 Build started with %2 item(s) found", prefix(), found.size());
 
     qint64 built = 0;
@@ -112,8 +115,8 @@ void Indexer::build()
             ++skipped;
             continue;
         }
-        const std::shared_ptr<IndexObject> entry
-            = m_itemClass ? m_itemClass->indexObjectFromPath(info.absoluteFilePath(), m_account) : nullptr;
+        const std::shared_ptr<IndexObject> entry =
+            m_itemClass ? m_itemClass->indexObjectFromPath(info.absoluteFilePath(), m_account) : nullptr;
         {
             std::lock_guard lock(m_mutex);
             m_index->setObject(entry, name);
@@ -194,8 +197,8 @@ std::shared_ptr<IndexObject> Indexer::createItem()
 std::shared_ptr<IndexObject> Indexer::copyItemForIndexKey(const QString& key, std::uint64_t options)
 {
     const std::shared_ptr<IndexObject> entry = objectForKey(key);
-    const std::shared_ptr<IndexObject> copy
-        = entry && m_itemClass ? m_itemClass->copyItemForIndexObject(entry, m_account, options) : nullptr;
+    const std::shared_ptr<IndexObject> copy =
+        entry && m_itemClass ? m_itemClass->copyItemForIndexObject(entry, m_account, options) : nullptr;
     if (!copy) {
         QV_LOG_ERROR("%1 Unable to copy item with key : %2", prefix(), key);
         return nullptr;

@@ -102,8 +102,8 @@ const unsigned char* bytes(const QByteArray& b)
 
 QString keyFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tarvonel/local-secrets.key");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tarvonel/local-secrets.key");
 }
 
 bool isProtected(const QString& stored)
@@ -125,13 +125,13 @@ std::optional<QByteArray> seal(const QByteArray& plain, const QByteArray& purpos
     auto* out = reinterpret_cast<unsigned char*>(cipher.data());
     int length = 0;
     int finalLength = 0;
-    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1
-        && EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1
-        && EVP_EncryptUpdate(ctx.get(), out, &length, bytes(plain), int(plain.size())) == 1
-        && EVP_EncryptFinal_ex(ctx.get(), out + length, &finalLength) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out + length + finalLength) == 1;
+    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+                    EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1 &&
+                    EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1 &&
+                    EVP_EncryptUpdate(ctx.get(), out, &length, bytes(plain), int(plain.size())) == 1 &&
+                    EVP_EncryptFinal_ex(ctx.get(), out + length, &finalLength) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out + length + finalLength) == 1;
     if (!ok) {
         QV_LOG_ERROR("[SECRET] ENCRYPTION FAILED");
         return std::nullopt;
@@ -160,13 +160,13 @@ std::optional<QByteArray> open(const QByteArray& sealed, const QByteArray& purpo
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int length = 0;
     int finalLength = 0;
-    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1
-        && EVP_DecryptUpdate(ctx.get(), out, &length, bytes(cipher), int(cipher.size())) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-        && EVP_DecryptFinal_ex(ctx.get(), out + length, &finalLength) == 1;
+    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+                    EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*k), bytes(nonce)) == 1 &&
+                    EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(purpose), int(purpose.size())) == 1 &&
+                    EVP_DecryptUpdate(ctx.get(), out, &length, bytes(cipher), int(cipher.size())) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
+                    EVP_DecryptFinal_ex(ctx.get(), out + length, &finalLength) == 1;
     if (!ok) {
         QV_LOG_WARN("[SECRET] A PROTECTED VALUE DOES NOT OPEN WITH THIS USER'S KEY");
         return std::nullopt;
@@ -187,8 +187,8 @@ std::optional<QString> unprotect(const QString& stored)
 {
     if (!isProtected(stored))
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         QV_LOG_WARN("[SECRET] DAMAGED PROTECTED VALUE");
         return std::nullopt;

@@ -87,10 +87,10 @@ MainUserSettingEntity::MainUserSettingEntity(const QString& identifier)
 
 const EntitySchema& MainVersionInfoEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("VersionInfo"),
-                                     {column("Version", C::Integer), column("AppliedOn", C::Date),
-                                      column("Description", C::Text)},
-                                     {QStringLiteral("Version")});
+    static const EntitySchema schema(
+        QStringLiteral("VersionInfo"),
+        {column("Version", C::Integer), column("AppliedOn", C::Date), column("Description", C::Text)},
+        {QStringLiteral("Version")});
     return schema;
 }
 
@@ -106,35 +106,28 @@ const EntitySchema& MainListSyncSettingEntity::entitySchema()
 
 const EntitySchema& MainShopSettingsEntity::entitySchema()
 {
-    static const EntitySchema schema(
-        QStringLiteral("ShopSettings"),
-        {column("ID", C::Text), column("OptinSync", C::Bool), column("UsersSync", C::Bool),
-         column("ThemeSync", C::Bool), column("BlogContent", C::Bool), column("MediaContent", C::Bool),
-         column("RssData", C::Bool), column("RssUrl", C::Text), column("RssMax", C::Integer),
-         column("ThemeColor1", C::Text), column("ThemeColor2", C::Text), column("ThemeColor3", C::Text),
-         column("ThemeColor4", C::Text)},
-        {QStringLiteral("ID")});
+    static const EntitySchema schema(QStringLiteral("ShopSettings"),
+                                     {column("ID", C::Text), column("OptinSync", C::Bool), column("UsersSync", C::Bool),
+                                      column("ThemeSync", C::Bool), column("BlogContent", C::Bool),
+                                      column("MediaContent", C::Bool), column("RssData", C::Bool),
+                                      column("RssUrl", C::Text), column("RssMax", C::Integer),
+                                      column("ThemeColor1", C::Text), column("ThemeColor2", C::Text),
+                                      column("ThemeColor3", C::Text), column("ThemeColor4", C::Text)},
+                                     {QStringLiteral("ID")});
     return schema;
 }
 
 const EntitySchema& MainCampSettingsEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("CampSettings"),
-                                     {column("ID", C::Text),
-                                      column("RemoveDuplicate", C::NullableBool),
-                                      column("Authenticated", C::NullableBool),
-                                      column("AlwaysAskDomain", C::NullableBool),
-                                      column("MonitorEvents", C::NullableInteger),
-                                      column("UseCustomDomain", C::NullableBool),
-                                      column("EmailFrom", C::Text),
-                                      column("EmailReplyTo", C::Text),
-                                      column("AliasReplyTo", C::Text),
-                                      column("GoogleAnalyticsActivated", C::NullableBool),
-                                      column("GoogleAnalyticsMedium", C::Text),
-                                      column("GoogleAnalyticsName", C::Text),
-                                      column("GoogleAnalyticsSource", C::Text),
-                                      column("SplitMessageKind", C::NullableInteger),
-                                      column("UseRavensight", C::NullableBool)},
-                                     {QStringLiteral("ID")});
+    static const EntitySchema schema(
+        QStringLiteral("CampSettings"),
+        {column("ID", C::Text), column("RemoveDuplicate", C::NullableBool), column("Authenticated", C::NullableBool),
+         column("AlwaysAskDomain", C::NullableBool), column("MonitorEvents", C::NullableInteger),
+         column("UseCustomDomain", C::NullableBool), column("EmailFrom", C::Text), column("EmailReplyTo", C::Text),
+         column("AliasReplyTo", C::Text), column("GoogleAnalyticsActivated", C::NullableBool),
+         column("GoogleAnalyticsMedium", C::Text), column("GoogleAnalyticsName", C::Text),
+         column("GoogleAnalyticsSource", C::Text), column("SplitMessageKind", C::NullableInteger),
+         column("UseRavensight", C::NullableBool)},
+        {QStringLiteral("ID")});
     return schema;
 }

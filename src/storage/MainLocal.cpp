@@ -61,8 +61,7 @@ IntKeyMap asIntKeyMap(const QVariant& v)
 
 // Applies `change` to the password of every driver; the map keeps its other entries
 // and its key kinds.
-template <typename Change>
-QVariant withPasswords(const QVariant& parameters, Change change)
+template <typename Change> QVariant withPasswords(const QVariant& parameters, Change change)
 {
     const auto changeDriver = [&](const QVariant& driverValue) -> QVariant {
         if (isIntKeyMap(driverValue)) {
@@ -192,18 +191,19 @@ QVariant MainLocal::fileEntryForField(const QString& field, const QVariant& entr
 
 void MainLocal::didLoadFromFile()
 {
-    const QVariant opened = withPasswords(DatabaseImportParam(), [this](const QVariant& stored) -> std::optional<QVariant> {
-        const QString text = passwordText(stored);
-        if (text.isEmpty())
-            return stored;
-        if (!LocalSecretCipher::isProtected(text)) {
-            m_foundUnprotectedSecret = true;
-            return text;
-        }
-        const std::optional<QString> plain = LocalSecretCipher::unprotect(text);
-        if (!plain)
-            QV_LOG_WARN("[LOCAL] A SAVED DATABASE PASSWORD CANNOT BE OPENED AND IS DROPPED");
-        return plain ? std::optional<QVariant>(*plain) : std::nullopt;
-    });
+    const QVariant opened =
+        withPasswords(DatabaseImportParam(), [this](const QVariant& stored) -> std::optional<QVariant> {
+            const QString text = passwordText(stored);
+            if (text.isEmpty())
+                return stored;
+            if (!LocalSecretCipher::isProtected(text)) {
+                m_foundUnprotectedSecret = true;
+                return text;
+            }
+            const std::optional<QString> plain = LocalSecretCipher::unprotect(text);
+            if (!plain)
+                QV_LOG_WARN("[LOCAL] A SAVED DATABASE PASSWORD CANNOT BE OPENED AND IS DROPPED");
+            return plain ? std::optional<QVariant>(*plain) : std::nullopt;
+        });
     setDatabaseImportParam(opened);
 }

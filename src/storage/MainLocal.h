@@ -17,7 +17,14 @@ class MainLocal : public BaseLocalObject
 {
 public:
     // The keys of one driver's connection parameters.
-    enum DatabaseImportKey : qint64 { ServerName = 1, DatabaseName = 2, Authentication = 3, UserName = 4, Password = 5 };
+    enum DatabaseImportKey : qint64
+    {
+        ServerName = 1,
+        DatabaseName = 2,
+        Authentication = 3,
+        UserName = 4,
+        Password = 5
+    };
     using DatabaseImportParameters = QMap<qint64, QString>;
 
     explicit MainLocal(const QString& accountID);

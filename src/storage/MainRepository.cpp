@@ -36,8 +36,7 @@ MainRepository::SettingsRows MainRepository::loadOrCreateSettingsRows()
     const std::shared_ptr<QVDatabaseQueue> queue = databaseQueue();
     const bool committed = queue && queue->inTransaction([&](QVDatabase&, bool&) { readOrInsert(); }, &error);
     if (!committed) {
-        QV_LOG_ERROR("[MAIN] SETTINGS ROWS OF ACCOUNT %1 NOT STORED : %2", accountID(),
-                     queue ? error : openError());
+        QV_LOG_ERROR("[MAIN] SETTINGS ROWS OF ACCOUNT %1 NOT STORED : %2", accountID(), queue ? error : openError());
         if (!rows.userSetting)
             rows.userSetting = std::make_shared<MainUserSettingEntity>(accountID());
         if (!rows.user)
@@ -59,8 +58,8 @@ QList<std::shared_ptr<MainShopSettingsEntity>> MainRepository::getAllShopSetting
 }
 
 QList<std::shared_ptr<MainShopSettingsEntity>> MainRepository::getAllShopSettingsWithFilter(const QString& filter,
-                                                                                           const QString& withOrderBy,
-                                                                                           int withStart, int withNb)
+                                                                                            const QString& withOrderBy,
+                                                                                            int withStart, int withNb)
 {
     QList<std::shared_ptr<MainShopSettingsEntity>> list;
     getAllRows(list, filter, withOrderBy, withStart, withNb);

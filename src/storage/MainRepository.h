@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BaseRepository.h"
-#include "RepositoryTables.h"
 #include "MainEntities.h"
+#include "RepositoryTables.h"
 
 #include <functional>
 #include <memory>
@@ -83,7 +83,6 @@ public:
     // The TestContact rows of a user (bound, not written into the statement). Nothing
     // runs without a callback; it runs on the database queue and must not call this
     // repository.
-    void enumerateTestContactsForUserID(const QString& userID,
-                                        const std::function<void(const std::shared_ptr<MainTestContactEntity>&)>& block);
-
+    void enumerateTestContactsForUserID(
+        const QString& userID, const std::function<void(const std::shared_ptr<MainTestContactEntity>&)>& block);
 };

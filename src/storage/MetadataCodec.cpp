@@ -2,9 +2,9 @@
 #include "MetadataCodec.h"
 
 #include <QStringDecoder>
-#include <QtEndian>
 #include <QStringList>
 #include <QVariantHash>
+#include <QtEndian>
 
 #include <msgpack.hpp>
 
@@ -143,8 +143,9 @@ bool packValue(Packer& pk, const QVariant& value, int depth, Error* error)
             return true;
         });
     }
-    return fail(error, CannotStore, QStringLiteral("a value of type %1 cannot be stored")
-                           .arg(QString::fromLatin1(value.metaType().name())));
+    return fail(
+        error, CannotStore,
+        QStringLiteral("a value of type %1 cannot be stored").arg(QString::fromLatin1(value.metaType().name())));
 }
 
 // --- Reading -------------------------------------------------------------------------------
@@ -159,14 +160,21 @@ QVariant toVariant(const msgpack::object& o, int depth);
 QString keyText(const msgpack::object& key)
 {
     switch (key.type) {
-    case msgpack::type::STR: return QString::fromUtf8(key.via.str.ptr, qsizetype(key.via.str.size));
-    case msgpack::type::POSITIVE_INTEGER: return QString::number(key.via.u64);
-    case msgpack::type::NEGATIVE_INTEGER: return QString::number(key.via.i64);
-    case msgpack::type::BOOLEAN: return key.via.boolean ? QStringLiteral("true") : QStringLiteral("false");
+    case msgpack::type::STR:
+        return QString::fromUtf8(key.via.str.ptr, qsizetype(key.via.str.size));
+    case msgpack::type::POSITIVE_INTEGER:
+        return QString::number(key.via.u64);
+    case msgpack::type::NEGATIVE_INTEGER:
+        return QString::number(key.via.i64);
+    case msgpack::type::BOOLEAN:
+        return key.via.boolean ? QStringLiteral("true") : QStringLiteral("false");
     case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return QString::number(key.via.f64);
-    case msgpack::type::BIN: return QString::fromUtf8(key.via.bin.ptr, qsizetype(key.via.bin.size));
-    default: return QString(QLatin1String(""));
+    case msgpack::type::FLOAT64:
+        return QString::number(key.via.f64);
+    case msgpack::type::BIN:
+        return QString::fromUtf8(key.via.bin.ptr, qsizetype(key.via.bin.size));
+    default:
+        return QString(QLatin1String(""));
     }
 }
 
@@ -179,8 +187,8 @@ QVariant mapToVariant(const msgpack::object_map& map, int depth)
     if (allIntegers) {
         IntKeyMap ints;
         for (const auto* kv = begin; kv != end; ++kv) {
-            const qint64 key = kv->key.type == msgpack::type::POSITIVE_INTEGER ? qint64(kv->key.via.u64)
-                                                                                : kv->key.via.i64;
+            const qint64 key =
+                kv->key.type == msgpack::type::POSITIVE_INTEGER ? qint64(kv->key.via.u64) : kv->key.via.i64;
             ints.insert(key, toVariant(kv->val, depth + 1));
         }
         return QVariant::fromValue(ints);
@@ -196,18 +204,25 @@ QVariant toVariant(const msgpack::object& o, int depth)
     if (depth > kMaxDepth)
         throw std::runtime_error("values nested too deeply");
     switch (o.type) {
-    case msgpack::type::NIL: return QVariant();
-    case msgpack::type::BOOLEAN: return QVariant(o.via.boolean);
+    case msgpack::type::NIL:
+        return QVariant();
+    case msgpack::type::BOOLEAN:
+        return QVariant(o.via.boolean);
     case msgpack::type::POSITIVE_INTEGER:
         if (o.via.u64 > quint64(std::numeric_limits<qint64>::max()))
             return QVariant(quint64(o.via.u64));
         return QVariant(qint64(o.via.u64));
-    case msgpack::type::NEGATIVE_INTEGER: return QVariant(qint64(o.via.i64));
+    case msgpack::type::NEGATIVE_INTEGER:
+        return QVariant(qint64(o.via.i64));
     case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return QVariant(o.via.f64);
-    case msgpack::type::STR: return QString::fromUtf8(o.via.str.ptr, qsizetype(o.via.str.size));
-    case msgpack::type::BIN: return QByteArray(o.via.bin.ptr, qsizetype(o.via.bin.size));
-    case msgpack::type::EXT: return QByteArray(o.via.ext.data(), qsizetype(o.via.ext.size));
+    case msgpack::type::FLOAT64:
+        return QVariant(o.via.f64);
+    case msgpack::type::STR:
+        return QString::fromUtf8(o.via.str.ptr, qsizetype(o.via.str.size));
+    case msgpack::type::BIN:
+        return QByteArray(o.via.bin.ptr, qsizetype(o.via.bin.size));
+    case msgpack::type::EXT:
+        return QByteArray(o.via.ext.data(), qsizetype(o.via.ext.size));
     case msgpack::type::ARRAY: {
         QVariantList list;
         list.reserve(qsizetype(o.via.array.size));
@@ -215,7 +230,8 @@ QVariant toVariant(const msgpack::object& o, int depth)
             list.append(toVariant(o.via.array.ptr[i], depth + 1));
         return list;
     }
-    case msgpack::type::MAP: return mapToVariant(o.via.map, depth);
+    case msgpack::type::MAP:
+        return mapToVariant(o.via.map, depth);
     }
     return QVariant();
 }

@@ -28,7 +28,11 @@ constexpr int kMaxDepth = 64;
 
 // The errors of the packing and unpacking.
 inline const QString ErrorDomain = QStringLiteral("MetadataCodec");
-enum ErrorCode { CannotStore = 1, NotAnArray = 2 };
+enum ErrorCode
+{
+    CannotStore = 1,
+    NotAnArray = 2
+};
 
 // The MessagePack bytes of one array of values; nothing (and `error`, CannotStore)
 // when a value cannot be stored.
@@ -44,7 +48,8 @@ std::optional<QVariantList> unpackArray(const QByteArray& bytes, Error* error = 
 // Standard Base64 (RFC 4648, "+" and "/", "=" padding, no line breaks).
 QByteArray encodeBase64(const QByteArray& bytes);
 
-enum class Base64Reading {
+enum class Base64Reading
+{
     // Metadata files: ASCII characters outside the alphabet (line breaks, "=") are
     // skipped, so padding is optional; a non-ASCII byte fails the decoding.
     Lenient,

@@ -19,8 +19,8 @@ bool isList(const QVariant& v)
 
 bool isDictionary(const QVariant& v)
 {
-    return v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash
-        || v.metaType() == QMetaType::fromType<MetadataCodec::IntKeyMap>();
+    return v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash ||
+           v.metaType() == QMetaType::fromType<MetadataCodec::IntKeyMap>();
 }
 
 bool textTruth(QStringView s)
@@ -121,12 +121,17 @@ int MetadataRecord::typeOfField(const QString& field) const
 QVariant MetadataRecord::resetValue(int type)
 {
     switch (MetadataFieldType(type)) {
-    case MetadataFieldType::Bool: return false;
+    case MetadataFieldType::Bool:
+        return false;
     case MetadataFieldType::Integer:
-    case MetadataFieldType::Enum: return qint64(0);
-    case MetadataFieldType::List: return QVariantList();
-    case MetadataFieldType::Dictionary: return QVariantMap();
-    default: return QVariant();
+    case MetadataFieldType::Enum:
+        return qint64(0);
+    case MetadataFieldType::List:
+        return QVariantList();
+    case MetadataFieldType::Dictionary:
+        return QVariantMap();
+    default:
+        return QVariant();
     }
 }
 
@@ -168,7 +173,8 @@ QVariant MetadataRecord::entryForField(const QString& field, int type, FileFlavo
         if (v.isNull())
             return QVariant();
         return local ? v : QVariant(truthValue(v));
-    case MetadataFieldType::Integer: return v.isNull() ? QVariant(qint64(0)) : v;
+    case MetadataFieldType::Integer:
+        return v.isNull() ? QVariant(qint64(0)) : v;
     case MetadataFieldType::NullableDate: {
         const std::optional<qint64> ms = QV_db::nsdateToMetadata(v.toDateTime());
         if (!ms)
@@ -196,7 +202,9 @@ void MetadataRecord::setFieldFromEntry(const QString& field, int type, const QVa
     const bool local = flavour == FileFlavour::Local;
     const QVariant e = entry ? *entry : QVariant();
     switch (MetadataFieldType(type)) {
-    case MetadataFieldType::Bool: setValue(field, truthValue(e)); return;
+    case MetadataFieldType::Bool:
+        setValue(field, truthValue(e));
+        return;
     case MetadataFieldType::NullableBool:
         if (local)
             setValue(field, e.isNull() ? QVariant() : e);
@@ -205,14 +213,18 @@ void MetadataRecord::setFieldFromEntry(const QString& field, int type, const QVa
         else
             setValue(field, truthValue(e));
         return;
-    case MetadataFieldType::Text: setValue(field, local ? e : metadataText(e)); return;
+    case MetadataFieldType::Text:
+        setValue(field, local ? e : metadataText(e));
+        return;
     case MetadataFieldType::Integer:
         if (!entry)
             setValue(field, QVariant());
         else
             setValue(field, e.isNull() ? QVariant(qint64(0)) : e);
         return;
-    case MetadataFieldType::NullableDate: setValue(field, fromDate(QV_db::metadataToNSDate(e))); return;
+    case MetadataFieldType::NullableDate:
+        setValue(field, fromDate(QV_db::metadataToNSDate(e)));
+        return;
     case MetadataFieldType::Enum: {
         const QString name = local ? nameForLookup(e) : metadataText(e).toString();
         setValue(field, Enums::getNumberEnumForClass(className(), field, name).value_or(0));
@@ -225,9 +237,15 @@ void MetadataRecord::setFieldFromEntry(const QString& field, int type, const QVa
         setValue(field, fromOptional(number));
         return;
     }
-    case MetadataFieldType::List: setValue(field, isList(e) ? QVariant(e.toList()) : QVariant(QVariantList())); return;
-    case MetadataFieldType::Dictionary: setValue(field, isDictionary(e) ? e : QVariant(QVariantMap())); return;
-    default: setValue(field, e); return;
+    case MetadataFieldType::List:
+        setValue(field, isList(e) ? QVariant(e.toList()) : QVariant(QVariantList()));
+        return;
+    case MetadataFieldType::Dictionary:
+        setValue(field, isDictionary(e) ? e : QVariant(QVariantMap()));
+        return;
+    default:
+        setValue(field, e);
+        return;
     }
 }
 

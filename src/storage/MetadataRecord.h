@@ -72,7 +72,11 @@ public:
     static bool truthValue(const QVariant& value);
 
 protected:
-    enum class FileFlavour { Metadata, Local };
+    enum class FileFlavour
+    {
+        Metadata,
+        Local
+    };
 
     // The array entry of one field, as the file flavour writes it. A subclass whose
     // layout writes a field differently overrides it for that field.
@@ -113,30 +117,78 @@ private:
 };
 
 // Typed accessors of one field, named exactly like it: `Name()` and `setName(…)`.
-#define QV_METADATA_BOOL(Name)                                                                   \
-    bool Name() const { return boolValue(QStringLiteral(#Name)); }                               \
-    void set##Name(bool v) { setValue(QStringLiteral(#Name), v); }
-#define QV_METADATA_OPTIONAL_BOOL(Name)                                                          \
-    std::optional<bool> Name() const { return optionalBool(QStringLiteral(#Name)); }             \
-    void set##Name(std::optional<bool> v) { setValue(QStringLiteral(#Name), fromOptional(v)); }
-#define QV_METADATA_TEXT(Name)                                                                   \
-    QString Name() const { return text(QStringLiteral(#Name)); }                                 \
-    void set##Name(const QString& v) { setValue(QStringLiteral(#Name), fromText(v)); }
-#define QV_METADATA_INTEGER(Name)                                                                \
-    qint64 Name() const { return integer(QStringLiteral(#Name)); }                               \
-    void set##Name(qint64 v) { setValue(QStringLiteral(#Name), v); }
-#define QV_METADATA_OPTIONAL_INTEGER(Name)                                                       \
-    std::optional<qint64> Name() const { return optionalInteger(QStringLiteral(#Name)); }        \
-    void set##Name(std::optional<qint64> v) { setValue(QStringLiteral(#Name), fromOptional(v)); }
-#define QV_METADATA_DATE(Name)                                                                   \
-    QDateTime Name() const { return date(QStringLiteral(#Name)); }                               \
-    void set##Name(const QDateTime& v) { setValue(QStringLiteral(#Name), fromDate(v)); }
-#define QV_METADATA_LIST(Name)                                                                   \
-    QVariantList Name() const { return list(QStringLiteral(#Name)); }                            \
-    void set##Name(const QVariantList& v) { setValue(QStringLiteral(#Name), v); }
-#define QV_METADATA_DICTIONARY(Name)                                                             \
-    QVariantMap Name() const { return dictionary(QStringLiteral(#Name)); }                       \
-    void set##Name(const QVariantMap& v) { setValue(QStringLiteral(#Name), v); }
+#define QV_METADATA_BOOL(Name)                                                                                         \
+    bool Name() const                                                                                                  \
+    {                                                                                                                  \
+        return boolValue(QStringLiteral(#Name));                                                                       \
+    }                                                                                                                  \
+    void set##Name(bool v)                                                                                             \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), v);                                                                            \
+    }
+#define QV_METADATA_OPTIONAL_BOOL(Name)                                                                                \
+    std::optional<bool> Name() const                                                                                   \
+    {                                                                                                                  \
+        return optionalBool(QStringLiteral(#Name));                                                                    \
+    }                                                                                                                  \
+    void set##Name(std::optional<bool> v)                                                                              \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), fromOptional(v));                                                              \
+    }
+#define QV_METADATA_TEXT(Name)                                                                                         \
+    QString Name() const                                                                                               \
+    {                                                                                                                  \
+        return text(QStringLiteral(#Name));                                                                            \
+    }                                                                                                                  \
+    void set##Name(const QString& v)                                                                                   \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), fromText(v));                                                                  \
+    }
+#define QV_METADATA_INTEGER(Name)                                                                                      \
+    qint64 Name() const                                                                                                \
+    {                                                                                                                  \
+        return integer(QStringLiteral(#Name));                                                                         \
+    }                                                                                                                  \
+    void set##Name(qint64 v)                                                                                           \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), v);                                                                            \
+    }
+#define QV_METADATA_OPTIONAL_INTEGER(Name)                                                                             \
+    std::optional<qint64> Name() const                                                                                 \
+    {                                                                                                                  \
+        return optionalInteger(QStringLiteral(#Name));                                                                 \
+    }                                                                                                                  \
+    void set##Name(std::optional<qint64> v)                                                                            \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), fromOptional(v));                                                              \
+    }
+#define QV_METADATA_DATE(Name)                                                                                         \
+    QDateTime Name() const                                                                                             \
+    {                                                                                                                  \
+        return date(QStringLiteral(#Name));                                                                            \
+    }                                                                                                                  \
+    void set##Name(const QDateTime& v)                                                                                 \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), fromDate(v));                                                                  \
+    }
+#define QV_METADATA_LIST(Name)                                                                                         \
+    QVariantList Name() const                                                                                          \
+    {                                                                                                                  \
+        return list(QStringLiteral(#Name));                                                                            \
+    }                                                                                                                  \
+    void set##Name(const QVariantList& v)                                                                              \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), v);                                                                            \
+    }
+#define QV_METADATA_DICTIONARY(Name)                                                                                   \
+    QVariantMap Name() const                                                                                           \
+    {                                                                                                                  \
+        return dictionary(QStringLiteral(#Name));                                                                      \
+    }                                                                                                                  \
+    void set##Name(const QVariantMap& v)                                                                               \
+    {                                                                                                                  \
+        setValue(QStringLiteral(#Name), v);                                                                            \
+    }
 // Enumerations are held as their numbers; the files hold their names.
 #define QV_METADATA_ENUM(Name) QV_METADATA_INTEGER(Name)
 #define QV_METADATA_OPTIONAL_ENUM(Name) QV_METADATA_OPTIONAL_INTEGER(Name)

@@ -96,4 +96,4 @@ namespace QVSqlite {
 // Binds one value by the connection's rules. Text is bound from `holder`, which must
 // stay alive until the statement has run.
 int bindValue(sqlite3_stmt* statement, int index, const QVariant& value, QByteArray& holder);
-}
+} // namespace QVSqlite

@@ -103,8 +103,8 @@ int QVResultSet::columnIndexForName(const QString& name) const
 
 int QVResultSet::columnIndexForName(const QString& name, int hint) const
 {
-    if (m_statement && hint >= 0 && hint < columnCount()
-        && name == QLatin1String(sqlite3_column_name(m_statement, hint)))
+    if (m_statement && hint >= 0 && hint < columnCount() &&
+        name == QLatin1String(sqlite3_column_name(m_statement, hint)))
         return hint;
     return columnIndexForName(name);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
-#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>

@@ -27,8 +27,7 @@ QString insertStatement(const char* verb, const BaseEntity& object)
              QV_db::makeFields(names, true));
 }
 
-template <typename T>
-QString shortestText(T value)
+template <typename T> QString shortestText(T value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -135,10 +134,14 @@ QString QV_db::get_sqlite_type(int)
 QString QV_db::numberText(const QVariant& value)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Float: return shortestText(value.toFloat());
-    case QMetaType::Double: return shortestText(value.toDouble());
-    default: return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Float:
+        return shortestText(value.toFloat());
+    case QMetaType::Double:
+        return shortestText(value.toDouble());
+    default:
+        return value.toString();
     }
 }
 

@@ -27,12 +27,11 @@ public:
     static QString buildRequestDeleteAllObject(const QString& table, const QString& withFiler);
     // "SELECT * FROM `table`" [WHERE filter] [ORDER BY orderBy DESC] [LIMIT …]: a
     // count above 0 limits the rows, after skipping `start` rows when it is above 0.
-    static QString buildRequestGetAllObject(const QString& table, const QString& withFilter,
-                                            const QString& withOrderBy, int withStart, int withNb);
+    static QString buildRequestGetAllObject(const QString& table, const QString& withFilter, const QString& withOrderBy,
+                                            int withStart, int withNb);
     // The same with [GROUP BY groupBy] before the ordering.
-    static QString buildRequestGetAllObject(const QString& table, const QString& withFilter,
-                                            const QString& withOrderBy, const QString& withGroupBy, int withStart,
-                                            int withNb);
+    static QString buildRequestGetAllObject(const QString& table, const QString& withFilter, const QString& withOrderBy,
+                                            const QString& withGroupBy, int withStart, int withNb);
 
     // "`a`,`b`", or ":a,:b" with templating.
     static QString makeFields(const QStringList& fields, bool usingTemplating);

@@ -78,7 +78,8 @@ bool inTransaction(BaseRepository& repository, const std::function<bool(QVDataba
             if (largeCache)
                 cache.emplace(db);
             if (!work(db)) {
-                failure = db.hadError() ? db.lastError() : Error::withDescription(QStringLiteral("BaseRepository"), 1, refusal);
+                failure = db.hadError() ? db.lastError()
+                                        : Error::withDescription(QStringLiteral("BaseRepository"), 1, refusal);
                 failed = rollback = true;
             }
         },

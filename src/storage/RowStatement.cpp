@@ -7,7 +7,8 @@
 #include <sqlite3.h>
 
 RowStatement::RowStatement(QVDatabase& database, const QString& sql)
-    : m_database(database), m_encoder(QStringEncoder::Utf8)
+    : m_database(database)
+    , m_encoder(QStringEncoder::Utf8)
 {
     const QByteArray text = sql.toUtf8();
     const int code = sqlite3_prepare_v3(database.sqliteHandle(), text.constData(), int(text.size()),

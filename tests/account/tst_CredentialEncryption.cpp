@@ -79,15 +79,14 @@ TEST(CredentialEncryption, BytesThatAreNoCertificateGiveNoKey)
 }
 
 class PublicKeySetting : public AccountTest
-{
-};
+{};
 
 TEST_F(PublicKeySetting, TheCredentialsAreEncryptedWithTheCertificateOfTheSetting)
 {
     QDateTime before = QDateTime::currentDateTimeUtc();
     before = before.addMSecs(-before.time().msec()); // the date is written in whole seconds
-    const std::optional<QString> credentials
-        = UserCredentials::createWithUsername(QStringLiteral("claire@example.com"), QStringLiteral("p\"w d"));
+    const std::optional<QString> credentials =
+        UserCredentials::createWithUsername(QStringLiteral("claire@example.com"), QStringLiteral("p\"w d"));
     const QDateTime after = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(credentials);
     EXPECT_EQ(credentials->size(), 344);

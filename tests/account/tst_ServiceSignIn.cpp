@@ -1,7 +1,7 @@
 #include "InProcessService.h"
 
-#include "api/APIHeaders.h"
 #include "account/Account.h"
+#include "api/APIHeaders.h"
 #include "model/UserStore.h"
 
 #include <future>
@@ -119,12 +119,13 @@ TEST_F(ServiceSignIn, ANewUserSignsUpThenSignsIn)
 TEST_F(ServiceSignIn, APasswordResetReachesTheService)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(Seed::DemoUsername, [&] { succeeded = true; }, nullptr);
+    StoreManager::resetPassordForEmail(
+        Seed::DemoUsername, [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, NetworkWaitMs));
     EXPECT_EQ(queryText("SELECT username || '|' || soft || '|' || language || '|' || (user_id IS NOT NULL) "
                         "FROM password_resets"),
-              Seed::DemoUsername + QStringLiteral("|ZK|") + APIHeaders::preferredLanguages().value(0)
-                  + QStringLiteral("|1"));
+              Seed::DemoUsername + QStringLiteral("|ZK|") + APIHeaders::preferredLanguages().value(0) +
+                  QStringLiteral("|1"));
 }
 
 TEST_F(ServiceSignIn, SigningOutClosesTheServiceSession)
@@ -135,13 +136,14 @@ TEST_F(ServiceSignIn, SigningOutClosesTheServiceSession)
     outcome.manager->updateStore([](Store& store) { store.licenseId = store.login.licenses->first().uid; });
 
     // The sign-out blocks its thread while this in-process service answers on the main one.
-    std::future<std::optional<QString>> answer
-        = std::async(std::launch::async, [manager = outcome.manager] { return manager->syncLogOut(); });
+    std::future<std::optional<QString>> answer =
+        std::async(std::launch::async, [manager = outcome.manager] { return manager->syncLogOut(); });
     ASSERT_TRUE(waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                           NetworkWaitMs));
     const std::optional<QString> text = answer.get();
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(u"\"Code\""));
-    EXPECT_EQ(queryText("SELECT license_id FROM sessions WHERE token = ?1 AND closed_at IS NOT NULL", UserStore::tokenDigest(token)),
+    EXPECT_EQ(queryText("SELECT license_id FROM sessions WHERE token = ?1 AND closed_at IS NOT NULL",
+                        UserStore::tokenDigest(token)),
               outcome.manager->store().licenseId);
 }

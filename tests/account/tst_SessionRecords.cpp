@@ -24,7 +24,8 @@ QJsonObject accountJson()
         "Guests": [{"Id": "lic-guest", "Credits": 5, "IsAdmin": false, "State": 1, "IsLimited": false,
                     "CanSendCampaigns": true, "YearCreditsUsed": 0, "MonthCreditsUsed": 0,
                     "User": {"ID": "user-guest", "Firstname": "Camille", "Lastname": "Martin"}}]
-    })").object();
+    })")
+        .object();
 }
 
 QJsonObject licenseJson()
@@ -34,7 +35,8 @@ QJsonObject licenseJson()
         "domains": ["news.example"], "Credits": 12500, "IsAdmin": true, "State": 1, "IsLimited": false,
         "limit": 1000, "CanSendCampaigns": 1, "YearCreditsUsed": 48210, "MonthCreditsUsed": 3120,
         "CreationDate": "2024-01-15T09:30:00Z", "DefaultImageDomain": "img.news.example"
-    })").object();
+    })")
+                              .object();
     license.insert(QStringLiteral("Account"), accountJson());
     return license;
 }
@@ -44,7 +46,8 @@ QJsonObject loginJson()
     QJsonObject login = QJsonDocument::fromJson(R"({
         "ID": "user-1", "Token": "tok", "Firstname": "Claire", "Lastname": "Dubois", "Country": "FR",
         "currentLicenseId": 3, "S3": 0, "Gender": 2, "State": 75, "Username": "claire@example.com"
-    })").object();
+    })")
+                            .object();
     login.insert(QStringLiteral("licenses"), QJsonArray{licenseJson()});
     return login;
 }

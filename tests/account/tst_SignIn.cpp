@@ -223,7 +223,8 @@ TEST_F(SignIn, NoAnswerAtAllIsANoConnectionFailure)
 TEST_F(SignIn, ThePasswordResetRequest)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(QStringLiteral("claire@example.com"), [&] { succeeded = true; }, nullptr);
+    StoreManager::resetPassordForEmail(
+        QStringLiteral("claire@example.com"), [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, NetworkWaitMs));
     const QJsonObject body = objectOf(m_service.requests().first().body);
     EXPECT_EQ(body.value("Username").toString(), "claire@example.com");

@@ -10,7 +10,8 @@ using namespace accounttest;
 
 namespace {
 
-Store storeFor(const QString& uid, const std::optional<QString>& licenseId, const QString& username = "claire@example.com",
+Store storeFor(const QString& uid, const std::optional<QString>& licenseId,
+               const QString& username = "claire@example.com",
                const QString& hash = "$2b$10$0123456789012345678901uHashHashHashHashHashHashHashHa",
                const QString& credentials = "CREDENTIALS-OF-CLAIRE")
 {
@@ -48,8 +49,7 @@ void writeContent(const QString& path, const QByteArray& content)
 }
 
 class StoredSignIn : public AccountTest
-{
-};
+{};
 
 } // namespace
 
@@ -152,7 +152,8 @@ TEST_F(StoredSignIn, LoginIdentifiersThatAreNoPlainFileNameAreRefused)
 
 TEST_F(StoredSignIn, MatchingIgnoresCaseAndDiacriticsOfTheUserNameOnly)
 {
-    const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"), QStringLiteral("Élodie@Example.com"));
+    const Store store =
+        storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"), QStringLiteral("Élodie@Example.com"));
     ASSERT_TRUE(StoreManager(store).save());
     const QString hash = *store.uhash;
     const QString credentials = *store.credentials;

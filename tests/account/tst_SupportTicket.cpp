@@ -89,7 +89,10 @@ struct TicketOutcome
             text = t;
         };
     }
-    bool wait() { return waitUntil([this] { return successes + failures > 0; }, NetworkWaitMs); }
+    bool wait()
+    {
+        return waitUntil([this] { return successes + failures > 0; }, NetworkWaitMs);
+    }
 };
 
 struct RecordedPart
@@ -121,9 +124,10 @@ protected:
 
     QList<RecordedPart> recorded(const QString& reference)
     {
-        Database::Statement select(m_service->database(),
-                                   "SELECT field, file_name, content_type, size, sha256, inflated_size, inflated_sha256 "
-                                   "FROM support_uploads WHERE reference = ? ORDER BY position");
+        Database::Statement select(
+            m_service->database(),
+            "SELECT field, file_name, content_type, size, sha256, inflated_size, inflated_sha256 "
+            "FROM support_uploads WHERE reference = ? ORDER BY position");
         select.bind(1, reference);
         QList<RecordedPart> parts;
         while (select.next()) {
@@ -156,11 +160,11 @@ TEST(SupportLogExcerpt, KeepsTheMostRecentWholeLines)
         QByteArray expected;
     };
     const Case cases[] = {
-        {"one\ntwo\n", 100, "one\ntwo\n"},                    // small: the whole file
-        {"first line\nsecond\nthird\n", 12, "third\n"},       // starts inside "second": from the next line
+        {"one\ntwo\n", 100, "one\ntwo\n"}, // small: the whole file
+        {"first line\nsecond\nthird\n", 12, "third\n"}, // starts inside "second": from the next line
         {"first line\nsecond\nthird\n", 13, "second\nthird\n"}, // starts exactly on a line
         {"", 10, ""},
-        {"no line end at all", 5, ""},                        // the only line began before the excerpt
+        {"no line end at all", 5, ""}, // the only line began before the excerpt
     };
     for (const auto& c : cases) {
         writeFile(path, c.content);
@@ -170,7 +174,8 @@ TEST(SupportLogExcerpt, KeepsTheMostRecentWholeLines)
         EXPECT_EQ(inflateZlib(excerpt.compressed), std::optional<QByteArray>(c.expected)) << c.content.constData();
     }
     // A file that cannot be read counts as empty: the stream of no bytes.
-    const SupportLogExcerpt::Excerpt missing = SupportLogExcerpt::compressedTail(dir.filePath(QStringLiteral("none.log")));
+    const SupportLogExcerpt::Excerpt missing =
+        SupportLogExcerpt::compressedTail(dir.filePath(QStringLiteral("none.log")));
     EXPECT_EQ(inflateZlib(missing.compressed), std::optional<QByteArray>(QByteArray("")));
 }
 
@@ -256,8 +261,8 @@ TEST_F(SupportTicket, TicketAddressCarriesTheIdentifiersButNoToken)
 
     int failures = 0;
     std::optional<QString> address;
-    StoreManagerSupport::createSupportTicket(true, FakeJPEG, manager, [&](const QString& url) { address = url; },
-                                             [&] { ++failures; });
+    StoreManagerSupport::createSupportTicket(
+        true, FakeJPEG, manager, [&](const QString& url) { address = url; }, [&] { ++failures; });
     ASSERT_TRUE(waitUntil([&] { return address || failures; }, NetworkWaitMs));
     ASSERT_TRUE(address);
 
@@ -281,9 +286,11 @@ TEST_F(SupportTicket, TicketAddressCarriesTheIdentifiersButNoToken)
 
 TEST_F(SupportTicket, WithoutSessionOrLogTheAddressHasNoIdentifiers)
 {
-    UserDefaults::setValue(APIClientSupport::SupportURLKey, QStringLiteral("https://help.example.com/support/autoTicketCreation.asp"));
+    UserDefaults::setValue(APIClientSupport::SupportURLKey,
+                           QStringLiteral("https://help.example.com/support/autoTicketCreation.asp"));
     std::optional<QString> address;
-    StoreManagerSupport::createSupportTicket(false, std::nullopt, nullptr, [&](const QString& url) { address = url; }, {});
+    StoreManagerSupport::createSupportTicket(false, std::nullopt, nullptr, [&](const QString& url) { address = url; },
+                                             {});
     ASSERT_TRUE(waitUntil([&] { return address.has_value(); }, NetworkWaitMs));
     const QUrl url(*address);
     EXPECT_EQ(url.host(), QStringLiteral("help.example.com"));

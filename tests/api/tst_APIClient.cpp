@@ -50,7 +50,10 @@ struct SignUpOutcome
             number = status;
         };
     }
-    bool wait() { return waitUntil([this] { return calls > 0; }, NetworkWaitMs); }
+    bool wait()
+    {
+        return waitUntil([this] { return calls > 0; }, NetworkWaitMs);
+    }
 };
 
 void signUp(SignUpOutcome& outcome)
@@ -112,9 +115,9 @@ TEST_F(APIClientTest, TheApiAddressSettingMovesTheMainClientOnly)
     EXPECT_EQ(client.usersHttpClient().baseURL().toString(), m_service.baseURL());
 
     bool signedIn = false;
-    APIClient::authenticateWithUsername(QStringLiteral("a@b.example"), QStringLiteral("c"),
-                                        [&](const QByteArray&) { signedIn = true; },
-                                        [&](const APIClient::JSON&, int) { signedIn = true; });
+    APIClient::authenticateWithUsername(
+        QStringLiteral("a@b.example"), QStringLiteral("c"), [&](const QByteArray&) { signedIn = true; },
+        [&](const APIClient::JSON&, int) { signedIn = true; });
     ASSERT_TRUE(waitUntil([&] { return signedIn; }, NetworkWaitMs));
     EXPECT_EQ(m_service.requests().size(), 1); // the requests before a session use the service base
     EXPECT_TRUE(mainApi.requests().isEmpty());
@@ -144,12 +147,13 @@ TEST_F(APIClientTest, TheSignInRequestBody)
     bool done = false;
     const QByteArray answer = R"({"ID":"user-9","Username":"a@b.example","Token":"t"})";
     m_service.answer(QStringLiteral("/users/login"), 200, answer);
-    APIClient::authenticateWithUsername(QStringLiteral("a@b.example"), QStringLiteral("CREDS"),
-                                        [&](const QByteArray& body) {
-                                            received = body;
-                                            done = true;
-                                        },
-                                        nullptr);
+    APIClient::authenticateWithUsername(
+        QStringLiteral("a@b.example"), QStringLiteral("CREDS"),
+        [&](const QByteArray& body) {
+            received = body;
+            done = true;
+        },
+        nullptr);
     ASSERT_TRUE(waitUntil([&] { return done; }, NetworkWaitMs));
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(received, answer); // the account layer reads it as its Login
@@ -174,11 +178,26 @@ TEST_F(APIClientTest, TheSignUpRequestBody)
     const QJsonObject body = objectOf(m_service.requests().first().body);
     const QJsonValue null(QJsonValue::Null);
     const QJsonObject expected{
-        {"ID", null},          {"Token", "CREDS"},     {"Username", "new@example.com"}, {"Password", "$2b$10$hash"},
-        {"Firstname", "Léa"},  {"Lastname", "Roux"},   {"S3", 0},                       {"FirstConnection", 1},
-        {"Country", "FR"},     {"Licenses", null},     {"Gender", null},                {"Company", null},
-        {"Phone", "+33 6"},    {"Address1", null},     {"Address2", null},              {"State", null},
-        {"City", null},        {"ZipCode", null},      {"Language", APIClient::language()}, {"Soft", 1},
+        {"ID", null},
+        {"Token", "CREDS"},
+        {"Username", "new@example.com"},
+        {"Password", "$2b$10$hash"},
+        {"Firstname", "Léa"},
+        {"Lastname", "Roux"},
+        {"S3", 0},
+        {"FirstConnection", 1},
+        {"Country", "FR"},
+        {"Licenses", null},
+        {"Gender", null},
+        {"Company", null},
+        {"Phone", "+33 6"},
+        {"Address1", null},
+        {"Address2", null},
+        {"State", null},
+        {"City", null},
+        {"ZipCode", null},
+        {"Language", APIClient::language()},
+        {"Soft", 1},
     };
     EXPECT_EQ(body, expected); // "Language" is the interface language, not the lang argument
 }
@@ -217,7 +236,8 @@ TEST_F(APIClientTest, ThePasswordResetSendsTheParametersUnchanged)
 {
     bool succeeded = false;
     const QJsonObject parameters{{"Username", "a@b.example"}, {"Language", "fr-FR"}, {"Soft", "ZK"}};
-    APIClient::resetPasswordUsingParams(parameters, [&] { succeeded = true; }, nullptr);
+    APIClient::resetPasswordUsingParams(
+        parameters, [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, NetworkWaitMs));
     EXPECT_EQ(m_service.requests().first().path, "/users/password");
     EXPECT_EQ(objectOf(m_service.requests().first().body), parameters);

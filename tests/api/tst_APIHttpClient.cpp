@@ -38,7 +38,10 @@ struct Outcome
             operation = op;
         };
     }
-    bool wait() { return waitUntil([this] { return calls > 0; }, NetworkWaitMs); }
+    bool wait()
+    {
+        return waitUntil([this] { return calls > 0; }, NetworkWaitMs);
+    }
 };
 
 class HttpClient : public ApiTest
@@ -96,7 +99,8 @@ TEST_F(HttpClient, EveryRequestCarriesTheDefaultHeaders)
     UserDefaults::setValue(APIHeaders::CredentialKey, QStringLiteral("s3cret"));
     const APIHttpClient client(m_server.baseURL());
     Outcome outcome;
-    client.postPath(QStringLiteral("users/login"), {{"Username", "é@example.com"}}, outcome.success(), outcome.failure());
+    client.postPath(QStringLiteral("users/login"), {{"Username", "é@example.com"}}, outcome.success(),
+                    outcome.failure());
     ASSERT_TRUE(outcome.wait());
     EXPECT_TRUE(outcome.succeeded);
     ASSERT_EQ(m_server.requests().size(), 1);
@@ -280,4 +284,3 @@ TEST_F(HttpClient, RedirectionsAreFollowedOnlyWithinTheServiceAddress)
     EXPECT_FALSE(multiple.succeeded);
     EXPECT_EQ(multiple.operation.statusCode, 300);
 }
-

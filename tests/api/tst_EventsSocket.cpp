@@ -180,9 +180,7 @@ TEST_F(EventsSocket, ItOpensWithTheSessionHeadersAndTellsItsObserver)
     EXPECT_EQ(socket->request().rawHeader("account-id"), QByteArray("acc-1"));
 
     end.last()->sendTextMessage(QStringLiteral(R"(a["{\"c1\":5}"])"));
-    ASSERT_TRUE(waitUntil([&] {
-        return pushed() == QVariantMap{{"c1", 5}};
-    }, NetworkWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return pushed() == QVariantMap{{"c1", 5}}; }, NetworkWaitMs));
 
     end.last()->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("bye"));
     EXPECT_TRUE(waitUntil([&] { return observer->closed >= 1; }, NetworkWaitMs));

@@ -70,9 +70,9 @@ private slots:
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
-        for (const Destination destination : {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate,
-                                              Destination::GeneralSettings, Destination::DomainSettings,
-                                              Destination::DomainChoice, Destination::BuyCredits})
+        for (const Destination destination :
+             {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
+              Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits})
             QVERIFY(!window->canOpen(destination));
         QVERIFY(window->sections().isEmpty());
     }

@@ -80,8 +80,8 @@ struct LayerTable
         }
         for (const auto& [user, used] : table.uses) {
             if (table.layerOf.value(user, -1) != table.layerOf.value(used, -2))
-                table.errors.append(QStringLiteral("\"%1 uses %2\": only areas of one layer need a uses line")
-                                        .arg(user, used));
+                table.errors.append(
+                    QStringLiteral("\"%1 uses %2\": only areas of one layer need a uses line").arg(user, used));
         }
         for (const auto& [area, below] : restrictions) {
             if (!table.layerOf.contains(area))

@@ -40,8 +40,7 @@ protected:
         CampaignSession::registerSession(session);
     }
 
-    std::shared_ptr<CampaignManager> open(const std::shared_ptr<IndexObject>& entry,
-                                          const QString& retainer = Screen)
+    std::shared_ptr<CampaignManager> open(const std::shared_ptr<IndexObject>& entry, const QString& retainer = Screen)
     {
         return std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(retainer));
     }

@@ -8,7 +8,6 @@
 
 #include <minizip/unzip.h>
 
-
 namespace {
 
 using CampaignArchive = CampaignSessionFixture;
@@ -31,8 +30,8 @@ QList<ArchiveEntry> entriesOf(const QString& path)
         unz_file_info64 info;
         char name[1024];
         unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        entries.append({QString::fromUtf8(name), int(info.compression_method), info.dosDate,
-                        qint64(info.uncompressed_size)});
+        entries.append(
+            {QString::fromUtf8(name), int(info.compression_method), info.dosDate, qint64(info.uncompressed_size)});
     }
     unzClose(zip);
     return entries;

@@ -40,7 +40,7 @@ TEST(CampaignCredits, OneMoreCreditAtEachThreshold)
     {
         quint64 size;
         quint64 credits;
-    } cases[] = {{0, 1}, {200000, 1}, {200001, 2}, {399360, 2}, {399361, 3}, {599040, 3},
+    } cases[] = {{0, 1},      {200000, 1}, {200001, 2}, {399360, 2},  {399361, 3}, {599040, 3},
                  {599041, 4}, {799744, 4}, {799745, 5}, {1000448, 5}, {1000449, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(CampaignManager::creditsForContentSize(c.size), c.credits) << c.size;
@@ -120,7 +120,8 @@ TEST_F(CampaignContents, StandardHtmlLinksFollowTheirLocationAndComeBackOnReadin
     QVariantMap row = db.linksWhereContentID(contentID).first();
     row.insert(QStringLiteral("URL"), QStringLiteral("https://changed.example/"));
     ASSERT_TRUE(db.insertOrReplaceLinks({row}));
-    EXPECT_TRUE(campaign->htmlContentWithLoadedLinksForSend(send, content).contains(QStringLiteral("https://changed.example/")));
+    EXPECT_TRUE(campaign->htmlContentWithLoadedLinksForSend(send, content)
+                    .contains(QStringLiteral("https://changed.example/")));
 }
 
 TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
@@ -136,8 +137,8 @@ TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
     ASSERT_TRUE(campaign->repository()->insertRecipientField(city));
     const QString id = send.ID().toString();
 
-    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(
-        send, page(kLinks + QStringLiteral("<p>((City)) ((Ville))</p>")), content, nullptr));
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(kLinks + QStringLiteral("<p>((City)) ((Ville))</p>")),
+                                                       content, nullptr));
     ASSERT_TRUE(campaign->saveContent(QStringLiteral("Hello ((City))"), id, 0, 0));
     campaign->sendConfigurationA()->setSubject(QStringLiteral("For ((City))"));
     EXPECT_EQ(campaign->unknownMergeTagsForSend(send, 1), QStringList{QStringLiteral("Ville")});
@@ -173,10 +174,11 @@ TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
     CampaignManager::allowPickedImage(picked);
 
     const QString html = page(QStringLiteral("<img src=\"%1\"><img src=\"https://cdn.example/r.png\">")
-                                  .arg(QUrl::fromLocalFile(picked).toString()))
-        + QString();
+                                  .arg(QUrl::fromLocalFile(picked).toString())) +
+                         QString();
     Error error;
-    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, html, content, &error)) << error.description().toStdString();
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, html, content, &error))
+        << error.description().toStdString();
     const auto cloud = campaign->repository()->objectsWhereSendID(send.ID().toString(), 0);
     const auto remote = campaign->repository()->objectsWhereSendID(send.ID().toString(), 2);
     ASSERT_EQ(cloud.size(), 1);
@@ -195,7 +197,8 @@ TEST_F(CampaignContents, ImagesGetObjectRowsAndFilesInTheThreeSpaces)
     other.close();
     Error refused;
     EXPECT_FALSE(campaign->recordHTMLClassicFileForSend(
-        send, page(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(stranger).toString())), content, &refused));
+        send, page(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(stranger).toString())), content,
+        &refused));
     EXPECT_EQ(refused.code, -1100);
     EXPECT_EQ(refused.domain, QStringLiteral("Local images in html. Need storage popin"));
     // The picked image's row and files went with it from the message.

@@ -59,8 +59,8 @@ TEST_F(CampaignDuplication, TheCopyHasSendsAAndBOnlyWithRenamedFilesAndNoSending
     write(campaign->imageFolderWithSendID(aID, 1, 1) + u'/' + imageName, "png");
     write(campaign->imageFolderWithSendID(aID, 1, 3) + u'/' + imageName, "png");
     write(campaign->pathOfAttachment(attachment, a), "pdf");
-    ASSERT_TRUE(campaign->saveContent(QStringLiteral("<html><body><img src=\"%1\"></body></html>").arg(imageName), aID,
-                                      1, 1));
+    ASSERT_TRUE(
+        campaign->saveContent(QStringLiteral("<html><body><img src=\"%1\"></body></html>").arg(imageName), aID, 1, 1));
     ASSERT_TRUE(campaign->saveContent(QStringLiteral("see %1").arg(imageName), aID, 0, 0));
 
     // Sending history: a test send, a preview and a tester.
@@ -78,8 +78,9 @@ TEST_F(CampaignDuplication, TheCopyHasSendsAAndBOnlyWithRenamedFilesAndNoSending
     ASSERT_TRUE(copied);
     EXPECT_NE(copied->uid(), campaign->indexKey());
     const auto entry = std::dynamic_pointer_cast<CampaignIndexObject>(copied);
-    EXPECT_EQ(entry->displayName(), *std::dynamic_pointer_cast<CampaignIndexObject>(campaign->indexObject())->displayName()
-                                         + QStringLiteral(" - copy"));
+    EXPECT_EQ(entry->displayName(),
+              *std::dynamic_pointer_cast<CampaignIndexObject>(campaign->indexObject())->displayName() +
+                  QStringLiteral(" - copy"));
     EXPECT_EQ(entry->creator(), QStringLiteral("login-7"));
     EXPECT_FALSE(QFileInfo::exists(campaignsFolder() + QStringLiteral("/.") + copied->uid()));
 

@@ -27,7 +27,8 @@ std::shared_ptr<CampaignRecipientEntity> newRecipient(int i)
 
 void execute(CampaignRepository& repository, const QString& sql)
 {
-    repository.databaseQueue()->inDatabase([&](QVDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << db.lastError().description().toStdString(); });
+    repository.databaseQueue()->inDatabase(
+        [&](QVDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << db.lastError().description().toStdString(); });
 }
 
 qint64 rows(CampaignRepository& repository, const QString& table)
@@ -42,8 +43,7 @@ qint64 rows(CampaignRepository& repository, const QString& table)
 }
 
 class CampaignLifecycle : public CampaignSessionFixture
-{
-};
+{};
 
 } // namespace
 
@@ -114,7 +114,9 @@ TEST_F(CampaignLifecycle, SavedRecipientsAreFoundAfterAReloadWithTheirCount)
 
     QList<float> reported;
     Error error;
-    ASSERT_TRUE(m_index->saveItem(campaign, Screen, [&](float value) { reported.append(value); }, &error)) << error.description().toStdString();
+    ASSERT_TRUE(m_index->saveItem(
+        campaign, Screen, [&](float value) { reported.append(value); }, &error))
+        << error.description().toStdString();
     ASSERT_GE(reported.size(), 2);
     EXPECT_LE(reported.size(), 101);
     for (qsizetype i = 1; i + 1 < reported.size(); ++i)
@@ -126,7 +128,8 @@ TEST_F(CampaignLifecycle, SavedRecipientsAreFoundAfterAReloadWithTheirCount)
 
     // Nothing left to write: a second save only reports the end.
     reported.clear();
-    ASSERT_TRUE(m_index->saveAndReleaseItem(campaign, Screen, [&](float value) { reported.append(value); }, nullptr));
+    ASSERT_TRUE(m_index->saveAndReleaseItem(
+        campaign, Screen, [&](float value) { reported.append(value); }, nullptr));
     EXPECT_EQ(reported.size(), 101); // every recipient still counts as processed
     campaign.reset();
 
@@ -150,8 +153,9 @@ TEST_F(CampaignLifecycle, AFailingWriteGivesItsCodeAndKeepsTheEditsForTheNextSav
     broken->setObject(QStringLiteral("boom"), QStringLiteral("LocalPart"));
     campaign->recipientObjects().append(newRecipient(3));
     campaign->recipientObjects().append(broken);
-    execute(*campaign->repository(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Recipient WHEN "
-                                                    "NEW.LocalPart = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    execute(*campaign->repository(),
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Recipient WHEN "
+                           "NEW.LocalPart = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     Error error;
     EXPECT_FALSE(m_index->saveItem(campaign, Screen, {}, &error));
     EXPECT_EQ(error.domain, CampaignManagerError::Domain);

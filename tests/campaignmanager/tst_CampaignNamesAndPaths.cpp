@@ -40,7 +40,8 @@ TEST_F(CampaignNames, NewNamesAreNumberedAfterTheHighestInUse)
 
 TEST_F(CampaignNames, CopiesTakeTheSuffixThenTheNextNumber)
 {
-    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)")), QStringLiteral("Spring (sale) - copy"));
+    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)")),
+              QStringLiteral("Spring (sale) - copy"));
     indexCampaignNamed(QStringLiteral("Spring (sale) - copy"));
     EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)")),
               QStringLiteral("Spring (sale) - copy (1)"));
@@ -98,14 +99,17 @@ TEST_F(CampaignPaths, SendFoldersImageSpacesAndObjectFiles)
         EXPECT_TRUE(CampaignManager::pathForCampaignID(QLatin1String(unsafe), Account).isEmpty()) << unsafe;
     // The hidden staging folder of a copy sits beside the campaign folders.
     EXPECT_EQ(CampaignManager::pathForCampaignID(QStringLiteral(".abc"), Account),
-              QFileInfo(CampaignManager::pathForCampaignID(QStringLiteral("abc"), Account)).path() + QStringLiteral("/.abc"));
+              QFileInfo(CampaignManager::pathForCampaignID(QStringLiteral("abc"), Account)).path() +
+                  QStringLiteral("/.abc"));
 
     const struct
     {
         qint64 editor;
         qint64 space;
         const char* folder;
-    } spaces[] = {{2, 3, "/StandardEditor/OriginalImages"}, {0, 2, "/Wizard/ModifiedImages"}, {1, 1, "/StandardEditor"},
+    } spaces[] = {{2, 3, "/StandardEditor/OriginalImages"},
+                  {0, 2, "/Wizard/ModifiedImages"},
+                  {1, 1, "/StandardEditor"},
                   {0, 0, ""}};
     for (const auto& c : spaces)
         EXPECT_EQ(campaign->imageFolderWithSendID(QStringLiteral("S-later"), c.editor, c.space),
@@ -119,7 +123,8 @@ TEST_F(CampaignPaths, SendFoldersImageSpacesAndObjectFiles)
     picture.setURI(QStringLiteral("file:///Users/x/My%20Pic.png"));
     EXPECT_EQ(campaign->pathOfObject(picture, 3, noContent), sendFolder + QStringLiteral("/obj-O1-My Pic.png"));
     picture.setURI(QStringLiteral("pic.png"));
-    EXPECT_EQ(campaign->pathOfObject(picture, 2, noContent), sendFolder + QStringLiteral("/StandardEditor/obj-O1-pic.png"));
+    EXPECT_EQ(campaign->pathOfObject(picture, 2, noContent),
+              sendFolder + QStringLiteral("/StandardEditor/obj-O1-pic.png"));
     EXPECT_FALSE(campaign->dateOfHTMLMessageOfSend(noContent, 5));
 }
 

@@ -111,6 +111,8 @@ TEST_F(CampaignTemplateImport, AFailureHalfWayLeavesThePreviousMessageWhole)
     EXPECT_EQ(*campaign->textContentForSendId(aID), QStringLiteral("old text"));
     EXPECT_EQ(campaign->repository()->objectsWhereSendID(aID, 0).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(campaign->campaignPath() + u'/' + aID + QStringLiteral("/Wizard/Content.html")));
-    EXPECT_TRUE(QDir(campaign->campaignPath()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
-                    .filter(QStringLiteral("-import")).isEmpty());
+    EXPECT_TRUE(QDir(campaign->campaignPath())
+                    .entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral("-import"))
+                    .isEmpty());
 }

@@ -49,7 +49,8 @@ protected:
         file.write(html.toUtf8());
     }
 
-    void insertRow(const QString& id, int kind, const QString& url, const QString& contentID, const QString& displayName)
+    void insertRow(const QString& id, int kind, const QString& url, const QString& contentID,
+                   const QString& displayName)
     {
         CampaignLinkEntity row;
         row.setID(id);
@@ -88,7 +89,8 @@ TEST_F(SendLinks, TheMessageLinksBecomeRowsAndTheUnsubscribeRowOnlyGetsItsAddres
     const QString contentID = m_content.ID().toString();
     insertRow(QStringLiteral("L-unsub"), 19, QStringLiteral("old"), contentID, QStringLiteral("Unsubscribe"));
     insertRow(QStringLiteral("L-gone"), 3, QStringLiteral("https://gone.example.com"), contentID, QString());
-    insertRow(QStringLiteral("L-other"), 3, QStringLiteral("https://other.example.com"), QStringLiteral("c2"), QString());
+    insertRow(QStringLiteral("L-other"), 3, QStringLiteral("https://other.example.com"), QStringLiteral("c2"),
+              QString());
 
     Error error;
     ASSERT_TRUE(makeLinks(&error)) << error.description().toStdString();
@@ -105,7 +107,7 @@ TEST_F(SendLinks, TheMessageLinksBecomeRowsAndTheUnsubscribeRowOnlyGetsItsAddres
         EXPECT_TRUE(shop.value(column).isNull()) << column;
 
     EXPECT_EQ(rows.value("L-profile").value("URL").toString(),
-        u"https://example.com/u?id=[[{\"Field\":{\"Caption\":\"First name\",\"ID\":\"F1\",\"Length\":0}}]]");
+              u"https://example.com/u?id=[[{\"Field\":{\"Caption\":\"First name\",\"ID\":\"F1\",\"Length\":0}}]]");
     // No tracking mark in its tag: not tracked.
     EXPECT_TRUE(rows.value("L-plain").value("TrackingID").isNull());
 

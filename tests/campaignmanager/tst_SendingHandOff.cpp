@@ -67,21 +67,22 @@ TEST_F(SendingHandOff, TheForwardersHandTheCampaignAndTheirArgumentsToTheEngine)
 
     QStringList routed;
     Error failed;
-    campaign->sendPreviewWithType(2, QStringLiteral("p@example.org"), [&](const QStringList& ids) { routed = ids; },
-                                  nullptr);
+    campaign->sendPreviewWithType(
+        2, QStringLiteral("p@example.org"), [&](const QStringList& ids) { routed = ids; }, nullptr);
     EXPECT_EQ(routed, QStringList{QStringLiteral("P1")});
     campaign->sendTestWithSuccess([&](const QStringList& ids) { routed = ids; }, nullptr);
     EXPECT_EQ(routed.size(), 2);
     campaign->sendCampaignWithSuccess(nullptr, [&](const Error& e) { failed = e; });
     EXPECT_EQ(failed.code, 26);
     bool done = false;
-    campaign->sendSplitRestFromSendId(QStringLiteral("S9"), [&] { done = true; }, nullptr);
+    campaign->sendSplitRestFromSendId(
+        QStringLiteral("S9"), [&] { done = true; }, nullptr);
     CampaignManager::cancelRoutingSend(QStringLiteral("S1"), campaign->indexKey(), nullptr, nullptr);
     EXPECT_TRUE(done);
     EXPECT_EQ(engine->lastCampaign, campaign);
-    EXPECT_EQ(engine->calls, (QStringList{QStringLiteral("preview 2 p@example.org"), QStringLiteral("test"),
-                                          QStringLiteral("send"), QStringLiteral("rest S9"),
-                                          QStringLiteral("cancel S1 ") + campaign->indexKey()}));
+    EXPECT_EQ(engine->calls,
+              (QStringList{QStringLiteral("preview 2 p@example.org"), QStringLiteral("test"), QStringLiteral("send"),
+                           QStringLiteral("rest S9"), QStringLiteral("cancel S1 ") + campaign->indexKey()}));
 }
 
 TEST_F(SendingHandOff, WithoutAnEngineEveryHandOffFails)

@@ -16,8 +16,7 @@ struct RowClass
     BaseRepository::EntityFactory make;
 };
 
-template <typename T>
-RowClass rowClass()
+template <typename T> RowClass rowClass()
 {
     return {&T::entitySchema(), BaseRepository::entityClass<T>()};
 }
@@ -25,38 +24,36 @@ RowClass rowClass()
 // Every table-row class of the campaign database.
 QList<RowClass> rowClasses()
 {
-    return {rowClass<CampaignSendEntity>(),
-            rowClass<CampaignSendSettingEntity>(),
-            rowClass<CampaignContentEntity>(),
-            rowClass<CampaignLinkEntity>(),
-            rowClass<CampaignObjectEntity>(),
-            rowClass<CampaignAttachmentEntity>(),
-            rowClass<CampaignTestEmailEntity>(),
-            rowClass<CampaignTestRecipientEntity>(),
-            rowClass<CampaignSendPreviewEntity>(),
-            rowClass<CampaignPreviewEntity>(),
-            rowClass<CampaignRecipientFieldEntity>(),
-            rowClass<CampaignWizardContentEntity>(),
-            rowClass<CampaignVersionInfoEntity>(),
-            rowClass<CampaignRecipientsSourceEntity>(),
-            rowClass<CampaignFilterAddressEntity>(),
-            rowClass<CampaignLinkActivityEntity>(),
-            rowClass<CampaignSendActivityEntity>(),
-            rowClass<CampaignSendItemActivityEntity>()};
+    return {rowClass<CampaignSendEntity>(),           rowClass<CampaignSendSettingEntity>(),
+            rowClass<CampaignContentEntity>(),        rowClass<CampaignLinkEntity>(),
+            rowClass<CampaignObjectEntity>(),         rowClass<CampaignAttachmentEntity>(),
+            rowClass<CampaignTestEmailEntity>(),      rowClass<CampaignTestRecipientEntity>(),
+            rowClass<CampaignSendPreviewEntity>(),    rowClass<CampaignPreviewEntity>(),
+            rowClass<CampaignRecipientFieldEntity>(), rowClass<CampaignWizardContentEntity>(),
+            rowClass<CampaignVersionInfoEntity>(),    rowClass<CampaignRecipientsSourceEntity>(),
+            rowClass<CampaignFilterAddressEntity>(),  rowClass<CampaignLinkActivityEntity>(),
+            rowClass<CampaignSendActivityEntity>(),   rowClass<CampaignSendItemActivityEntity>()};
 }
 
 // A value of the column's type, different for every column.
 QVariant sampleValue(const EntityColumn& column, int index)
 {
     switch (column.type) {
-    case ColumnType::Bool: return true;
-    case ColumnType::NullableBool: return false;
-    case ColumnType::Text: return QStringLiteral("%1-%2").arg(column.name).arg(index);
-    case ColumnType::Integer: return qint64(1000 + index);
-    case ColumnType::NullableInteger: return qint64(-1 - index);
+    case ColumnType::Bool:
+        return true;
+    case ColumnType::NullableBool:
+        return false;
+    case ColumnType::Text:
+        return QStringLiteral("%1-%2").arg(column.name).arg(index);
+    case ColumnType::Integer:
+        return qint64(1000 + index);
+    case ColumnType::NullableInteger:
+        return qint64(-1 - index);
     case ColumnType::NullableDate:
-    case ColumnType::Date: return utc(2023, 3, 4, 5, 6, 7, 890).addSecs(index);
-    case ColumnType::Real: return 0.5 + index;
+    case ColumnType::Date:
+        return utc(2023, 3, 4, 5, 6, 7, 890).addSecs(index);
+    case ColumnType::Real:
+        return 0.5 + index;
     }
     return {};
 }
@@ -65,11 +62,16 @@ QVariant sampleValue(const EntityColumn& column, int index)
 QVariant storedDefault(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Bool: return false;
-    case ColumnType::Text: return QStringLiteral("");
-    case ColumnType::Integer: return qint64(0);
-    case ColumnType::Date: return DateManager::minDateValue();
-    default: return {};
+    case ColumnType::Bool:
+        return false;
+    case ColumnType::Text:
+        return QStringLiteral("");
+    case ColumnType::Integer:
+        return qint64(0);
+    case ColumnType::Date:
+        return DateManager::minDateValue();
+    default:
+        return {};
     }
 }
 
@@ -167,8 +169,8 @@ TEST_F(CampaignRows, OnlyANewRecipientFieldHasAnIdentifierBeforeItIsStored)
     EXPECT_EQ(first.ID().toString().size(), 22);
     EXPECT_NE(first.ID(), second.ID());
     for (const RowClass& rowClass : rowClasses()) {
-        if (rowClass.schema == &CampaignRecipientFieldEntity::entitySchema()
-            || !rowClass.schema->primaryKey().contains(QStringLiteral("ID")))
+        if (rowClass.schema == &CampaignRecipientFieldEntity::entitySchema() ||
+            !rowClass.schema->primaryKey().contains(QStringLiteral("ID")))
             continue;
         EXPECT_FALSE(rowClass.make()->ID().isValid()) << rowClass.schema->tableName().toStdString();
     }
@@ -217,8 +219,8 @@ TEST(CampaignRecipient, EmailJoinsTheTrimmedLowerCasedParts)
         CampaignRecipientEntity recipient;
         recipient.setObject(c.localPart, QStringLiteral("LocalPart"));
         recipient.setObject(c.domain, QStringLiteral("Domain"));
-        EXPECT_EQ(recipient.email(), c.email) << c.localPart.toString().toStdString() << " / "
-                                              << c.domain.toString().toStdString();
+        EXPECT_EQ(recipient.email(), c.email)
+            << c.localPart.toString().toStdString() << " / " << c.domain.toString().toStdString();
     }
     // A stored row's NULL parts.
     const CampaignExcludeRecipientEntity stored(
@@ -241,8 +243,8 @@ TEST(CampaignRecipient, NewAndLoadedRecipientsHoldExactlyTheirEntries)
     row.insert(QStringLiteral("Picture"), QStringLiteral("p.png"));
     EXPECT_EQ(loaded.data().keys(), (QStringList{"ID", "Send_ID"}));
 
-    for (const BaseRecipientObject* recipient : {static_cast<const BaseRecipientObject*>(&fresh),
-                                                 static_cast<const BaseRecipientObject*>(&loaded)}) {
+    for (const BaseRecipientObject* recipient :
+         {static_cast<const BaseRecipientObject*>(&fresh), static_cast<const BaseRecipientObject*>(&loaded)}) {
         EXPECT_TRUE(recipient->isNewRecipient());
         EXPECT_TRUE(recipient->isNewExcludedRecipient());
         EXPECT_FALSE(recipient->update());

@@ -1,7 +1,7 @@
 #include "CampaignMetadataLayout.h"
 #include "CampaignTestSupport.h"
-#include "campaigns/CampaignMetadata.h"
 #include "LogCapture.h"
+#include "campaigns/CampaignMetadata.h"
 
 #include <QDir>
 #include <QFileInfo>

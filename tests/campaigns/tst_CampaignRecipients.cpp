@@ -138,8 +138,8 @@ TEST_F(CampaignRecipients, ExcludedRecipientsShareTheFieldColumns)
     // A column missing from ExcludeRecipient makes every excluded insert fail.
     execute(QStringLiteral("ALTER TABLE Recipient ADD lonely TEXT"));
     Error error;
-    EXPECT_FALSE(repo().insertOrReplaceExcludeRecipients({std::make_shared<CampaignExcludeRecipientEntity>()},
-                                                         nullptr, &error));
+    EXPECT_FALSE(
+        repo().insertOrReplaceExcludeRecipients({std::make_shared<CampaignExcludeRecipientEntity>()}, nullptr, &error));
     EXPECT_TRUE(error);
 }
 
@@ -219,9 +219,9 @@ TEST_F(CampaignRecipients, BulkDeletesTakeObjectsOrMapsAndFailAsAWhole)
 
     Error error;
     EXPECT_TRUE(repo().deleteRecipientBulk(QList{recipients[0]}, &error));
-    EXPECT_TRUE(repo().deleteRecipientBulk(QList<QVariantMap>{{{"ID", recipients[1]->objectForKeyedSubscript("ID")}},
-                                                              {{"LocalPart", "no ID: skipped"}}},
-                                           &error));
+    EXPECT_TRUE(repo().deleteRecipientBulk(
+        QList<QVariantMap>{{{"ID", recipients[1]->objectForKeyedSubscript("ID")}}, {{"LocalPart", "no ID: skipped"}}},
+        &error));
     EXPECT_FALSE(error);
     EXPECT_EQ(repo().recipientCount(), 2);
 
@@ -259,7 +259,10 @@ TEST_F(CampaignRecipients, SingleStatementOperationsAnswerFalseOnFailure)
         {"clearRecipients", [&](Error* e) { return repo().clearRecipientsWithError(e); }},
         {"deleteRecipients", [&](Error* e) { return repo().deleteRecipientsWithError(e); }},
         {"deleteAllRecipientFields", [&](Error* e) { return repo().deleteAllRecipientFieldsWithError(e); }},
-        {"deleteRecipientBulk", [&](Error* e) { return repo().deleteRecipientBulk(QList<QVariantMap>{{{"ID", "x"}}}, e); }},
+        {"deleteRecipientBulk",
+         [&](Error* e) {
+             return repo().deleteRecipientBulk(QList<QVariantMap>{{{"ID", "x"}}}, e);
+         }},
         {"insertOrReplaceRecipients",
          [&](Error* e) {
              return repo().insertOrReplaceRecipients({std::make_shared<CampaignRecipientEntity>()}, nullptr, e);
@@ -304,7 +307,8 @@ TEST_F(CampaignRecipients, EnumerationsHandOutStoredRowsWhole)
     EXPECT_TRUE(ofSend[0]["Picture"].isNull());
 
     QStringList columns;
-    repo().enumerateRecipientTableInfoUsingBlock([&](const QVariantMap& row) { columns.append(row["name"].toString()); });
+    repo().enumerateRecipientTableInfoUsingBlock(
+        [&](const QVariantMap& row) { columns.append(row["name"].toString()); });
     EXPECT_EQ(columns, kBaseColumns + fields);
 }
 
@@ -313,7 +317,8 @@ TEST_F(CampaignRecipients, EnumerationsHandOutStoredRowsWhole)
 TEST_F(CampaignRecipients, AColumnNameTheStorageCannotQuoteIsRefusedBeforeAnyStatement)
 {
     repo().databaseQueue()->inDatabase([](QVDatabase& db) {
-        ASSERT_TRUE(db.executeUpdate(QStringLiteral("ALTER TABLE Recipient ADD COLUMN \"x], ID) VALUES (1, 2); --\" TEXT")));
+        ASSERT_TRUE(
+            db.executeUpdate(QStringLiteral("ALTER TABLE Recipient ADD COLUMN \"x], ID) VALUES (1, 2); --\" TEXT")));
     });
     auto recipient = std::make_shared<CampaignRecipientEntity>();
     recipient->setObject(QStringLiteral("someone"), QStringLiteral("LocalPart"));

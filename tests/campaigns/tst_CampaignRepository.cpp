@@ -1,6 +1,6 @@
 #include "CampaignTestSupport.h"
-#include "campaigns/CampaignRepository.h"
 #include "LogCapture.h"
+#include "campaigns/CampaignRepository.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
@@ -184,7 +184,10 @@ TEST_F(CampaignTables, ReadAllFiltersOrdersDescendingAndPages)
         {"", "URI", 10, 5, {"image-10.png", "image-09.png", "image-08.png", "image-07.png", "image-06.png"}},
         {"", "URI", 0, 3, {"image-20.png", "image-19.png", "image-18.png"}},
         {"StorageType = 1", "URI", 7, 5, {"image-05.png", "image-03.png", "image-01.png"}},
-        {"URI LIKE 'image-1%'", "URI", 4, 0,
+        {"URI LIKE 'image-1%'",
+         "URI",
+         4,
+         0,
          {"image-19.png", "image-18.png", "image-17.png", "image-16.png", "image-15.png", "image-14.png",
           "image-13.png", "image-12.png", "image-11.png", "image-10.png"}},
     };

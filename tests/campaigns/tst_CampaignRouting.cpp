@@ -1,7 +1,7 @@
 #include "CampaignDatabaseFixture.h"
 #include "GeneratedRecipients.h"
-#include "core/DateManager.h"
 #include "LogCapture.h"
+#include "core/DateManager.h"
 
 using namespace campaigntest;
 
@@ -57,17 +57,19 @@ TEST_F(CampaignRouting, ASplitOfTwentyPercentGivesExactSharesAtRandom)
                                            "WHERE ID = '%1'")
                                 .arg(c->ID().toString())),
               QStringLiteral("1|-103||0001-01-01 00:00:00.000Z|-1"));
-    EXPECT_EQ(reader->value(QStringLiteral("SELECT TextualContentKind, CopyFromToReplyTo, Priority, MonitorEvents, "
-                                           "Authenticated, GoogleAnalyticsActivated, UnsubscribeLinkNeeded, "
-                                           "AdvancedFieldsUsed, UseCustomDomain, Subject FROM SendSetting WHERE ID = '%1'")
-                                .arg(c->SendSetting_ID())),
-              QStringLiteral("0|1|0|0|1|0|1|0|0|NULL"));
+    EXPECT_EQ(
+        reader->value(QStringLiteral("SELECT TextualContentKind, CopyFromToReplyTo, Priority, MonitorEvents, "
+                                     "Authenticated, GoogleAnalyticsActivated, UnsubscribeLinkNeeded, "
+                                     "AdvancedFieldsUsed, UseCustomDomain, Subject FROM SendSetting WHERE ID = '%1'")
+                          .arg(c->SendSetting_ID())),
+        QStringLiteral("0|1|0|0|1|0|1|0|0|NULL"));
     // Picked at random, not in the order of the table: about a tenth of each share
     // lies in the first tenth of the table.
     for (const auto& send : {a, b}) {
-        const int early = reader->value(QStringLiteral("SELECT COUNT(*) FROM Recipient WHERE Send_ID = '%1' AND "
-                                                       "\"Index\" < 10000")
-                                            .arg(send->ID().toString()))
+        const int early = reader
+                              ->value(QStringLiteral("SELECT COUNT(*) FROM Recipient WHERE Send_ID = '%1' AND "
+                                                     "\"Index\" < 10000")
+                                          .arg(send->ID().toString()))
                               .toInt();
         EXPECT_GT(early, 500);
         EXPECT_LT(early, 2'000);
@@ -80,8 +82,8 @@ TEST_F(CampaignRouting, SplitSharesFollowTheWorkedFigures)
     {
         qint64 unassigned, percent, eachOfAB, rest;
     };
-    const Case cases[] = {{1000, 20, 100, 800}, {7, 50, 1, 5},   {1001, 100, 500, 1},
-                          {10, 0, 0, 10},       {9, 20, 0, 9},   {0, 50, 0, 0}};
+    const Case cases[] = {{1000, 20, 100, 800}, {7, 50, 1, 5}, {1001, 100, 500, 1},
+                          {10, 0, 0, 10},       {9, 20, 0, 9}, {0, 50, 0, 0}};
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.unassigned << " recipients at " << test.percent << " %");
         ASSERT_TRUE(repo().deleteRecipientsWithError(nullptr));
@@ -175,12 +177,14 @@ TEST_F(CampaignRouting, TheOutcomeOfARoutingIsRecordedForEachSend)
     Error error;
     ASSERT_TRUE(repo().saveState(-104, utc(2026, 3, 9, 17, 45, 12, 345), routed, &error));
     EXPECT_FALSE(error);
-    EXPECT_EQ(file()->rows(rows), (QStringList{"-104|2026-03-09 17:45:12.345Z|1200", "-104|2026-03-09 17:45:12.345Z|34"}));
+    EXPECT_EQ(file()->rows(rows),
+              (QStringList{"-104|2026-03-09 17:45:12.345Z|1200", "-104|2026-03-09 17:45:12.345Z|34"}));
     EXPECT_EQ(repo().sentDateForSendID(a->ID().toString()), utc(2026, 3, 9, 17, 45, 12, 345));
 
     // A failed upload has no date: the minimum date marks it.
     ASSERT_TRUE(repo().saveState(-105, QDateTime(), routed, &error));
-    EXPECT_EQ(file()->rows(rows), (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
+    EXPECT_EQ(file()->rows(rows),
+              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
     EXPECT_EQ(repo().sentDateForSendID(a->ID().toString()), DateManager::minDateValue());
 
     // The second send fails: the first keeps its previous outcome.
@@ -189,7 +193,8 @@ TEST_F(CampaignRouting, TheOutcomeOfARoutingIsRecordedForEachSend)
     EXPECT_FALSE(repo().saveState(-104, utc(2026, 3, 10), routed, &error));
     EXPECT_EQ(error.code, 19);
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Unable to update Send due to : injected failure")));
-    EXPECT_EQ(file()->rows(rows), (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
+    EXPECT_EQ(file()->rows(rows),
+              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
 }
 
 class RoutingCopies : public CampaignRouting
@@ -197,16 +202,27 @@ class RoutingCopies : public CampaignRouting
 protected:
     QVariantMap content(const QString& sendID, qint64 kind)
     {
-        return {{"ID", UUIDShort::UUIDShortString()}, {"Kind", kind},   {"Updated", true},
-                {"URI", "Content.html"},              {"UpdatedThumbnail", false}, {"UpdatedFull", false},
-                {"HtmlContentLastUpdate", utc(2026, 1, 2)}, {"TextContentHtmlBaseDate", QVariant()},
-                {"EditorUsed", 1},                    {"Send_ID", sendID}};
+        return {{"ID", UUIDShort::UUIDShortString()},
+                {"Kind", kind},
+                {"Updated", true},
+                {"URI", "Content.html"},
+                {"UpdatedThumbnail", false},
+                {"UpdatedFull", false},
+                {"HtmlContentLastUpdate", utc(2026, 1, 2)},
+                {"TextContentHtmlBaseDate", QVariant()},
+                {"EditorUsed", 1},
+                {"Send_ID", sendID}};
     }
     QVariantMap link(const QString& contentID)
     {
-        return {{"ID", UUIDShort::UUIDShortString()}, {"DisplayName", "Site"}, {"TrackingID", "t1"},
-                {"Kind", 3},  {"URL", "https://example.org/"}, {"GoogleAnalyticsContent", QVariant()},
-                {"XPath", "/html/body/a"}, {"Content_ID", contentID}};
+        return {{"ID", UUIDShort::UUIDShortString()},
+                {"DisplayName", "Site"},
+                {"TrackingID", "t1"},
+                {"Kind", 3},
+                {"URL", "https://example.org/"},
+                {"GoogleAnalyticsContent", QVariant()},
+                {"XPath", "/html/body/a"},
+                {"Content_ID", contentID}};
     }
     QString snapshot()
     {
@@ -260,7 +276,8 @@ TEST_F(RoutingCopies, ATestSendIsWrittenWholeOrNotAtAll)
     EXPECT_FALSE(repo().prepareForRoutingTestWithSends(
         {third}, {{{"ID", "r2"}, {"LocalPart", "c"}, {"Domain", "d"}, {"Send_ID", third->ID()}}}, failing,
         {link(failing[0]["ID"].toString())}));
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Unable to insert content due to : no value for parameter :EditorUsed")));
+    EXPECT_TRUE(
+        log.has(QVLog::Error, QStringLiteral("Unable to insert content due to : no value for parameter :EditorUsed")));
     EXPECT_EQ(snapshot(), QStringLiteral("3 3 1 4 0"));
 
     // A send whose identifier is taken fails the whole preparation.

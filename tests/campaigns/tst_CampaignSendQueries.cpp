@@ -28,9 +28,14 @@ protected:
     }
     QVariantMap link(const QString& id, const QVariant& trackingID, const QString& contentID = QStringLiteral("c1"))
     {
-        return {{"ID", id},   {"DisplayName", "Site"}, {"TrackingID", trackingID}, {"Kind", 3},
-                {"URL", "https://example.org/" + id}, {"GoogleAnalyticsContent", QVariant()},
-                {"XPath", QVariant()}, {"Content_ID", contentID}};
+        return {{"ID", id},
+                {"DisplayName", "Site"},
+                {"TrackingID", trackingID},
+                {"Kind", 3},
+                {"URL", "https://example.org/" + id},
+                {"GoogleAnalyticsContent", QVariant()},
+                {"XPath", QVariant()},
+                {"Content_ID", contentID}};
     }
 };
 
@@ -46,7 +51,8 @@ TEST_F(CampaignQueries, TestersAreJoinedToTheirRecipientsWithoutRegardToCase)
     repo().enumerateTestingRecipientsUsingBlock([&](const QVariantMap& row) { rows.append(row); });
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["Email"], QVariant("anna@EXAMPLE.org"));
-    EXPECT_TRUE(rows[0]["ID"] == QVariant("r1") || rows[0]["ID"] == QVariant("r2")) << rows[0]["ID"].toString().toStdString();
+    EXPECT_TRUE(rows[0]["ID"] == QVariant("r1") || rows[0]["ID"] == QVariant("r2"))
+        << rows[0]["ID"].toString().toStdString();
     EXPECT_EQ(rows[0]["LocalPart"].toString().toLower(), QStringLiteral("anna"));
     EXPECT_EQ(rows[1]["Email"], QVariant("bob@example.com"));
     for (const char* column : {"ID", "LocalPart", "Domain", "State", "Send_ID"})
@@ -89,8 +95,8 @@ TEST_F(CampaignQueries, SendRowsStatesAndDates)
     int seen = 0;
     const qint64 count = repo().enumerateSendsUsingBlock([&](QVDatabase& db, const QVariantMap& row) {
         // The block may read more within the same access.
-        QVResultSet more = db.executeQueryWithArguments(QStringLiteral("SELECT COUNT(*) FROM Send WHERE ID = ?"),
-                                                        {row["ID"]});
+        QVResultSet more =
+            db.executeQueryWithArguments(QStringLiteral("SELECT COUNT(*) FROM Send WHERE ID = ?"), {row["ID"]});
         ASSERT_TRUE(more.next());
         seen += more.intForColumnIndex(0);
     });
@@ -136,7 +142,8 @@ TEST_F(CampaignQueries, LinkWritesAreWholeAndTrackingIsReadFromTheTrackingID)
     EXPECT_FALSE(repo().hasMonitoredLinks());
 
     QStringList tracked;
-    repo().enumerateTrackedLinksWhereContentID("c1", [&](const QVariantMap& row) { tracked.append(row["ID"].toString()); });
+    repo().enumerateTrackedLinksWhereContentID("c1",
+                                               [&](const QVariantMap& row) { tracked.append(row["ID"].toString()); });
     EXPECT_EQ(tracked, QStringList{"l2"}); // an empty TrackingID is tracked, NULL is not
 
     // Replacing a link replaces the whole row.

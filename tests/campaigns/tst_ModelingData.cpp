@@ -147,10 +147,13 @@ TEST_F(WorkingCopy, ADownloadedTemplateIsWorkedOnInItsOwnFolder)
 TEST_F(WorkingCopy, ANewTemplateStartsFromItsStructureOrTheDefaults)
 {
     QString filled;
-    const auto empty = ModelingData::withStructure(std::nullopt, [&](const QString& folder) {
-        filled = folder;
-        writeFile(folder + QStringLiteral("/Content.html"), "<html></html>");
-    }, kAuthor);
+    const auto empty = ModelingData::withStructure(
+        std::nullopt,
+        [&](const QString& folder) {
+            filled = folder;
+            writeFile(folder + QStringLiteral("/Content.html"), "<html></html>");
+        },
+        kAuthor);
     EXPECT_EQ(filled, empty->templateObject->workFolder());
     EXPECT_TRUE(QFile::exists(filled + QStringLiteral("/Content.html")));
     TemplateTemplateContentEntity defaults;

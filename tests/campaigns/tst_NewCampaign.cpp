@@ -139,9 +139,9 @@ TEST_F(NewCampaign, ReopensWithItsSendsSettingsContentsAndDesignRows)
         EXPECT_EQ(send->RoutingID(), QStringLiteral(""));
         EXPECT_EQ(send->SentDate(), DateManager::minDateValue());
         EXPECT_EQ(send->RejectedReason(), -1);
-        for (const qint64 counter : {send->TotalEmailCount(), send->ProgressSentEmailCount(),
-                                     send->ProgressBounceCount(), send->OpenCount(), send->UnsubscribeCount(),
-                                     send->BounceCount(), send->AbuseCount(), send->Credits()})
+        for (const qint64 counter :
+             {send->TotalEmailCount(), send->ProgressSentEmailCount(), send->ProgressBounceCount(), send->OpenCount(),
+              send->UnsubscribeCount(), send->BounceCount(), send->AbuseCount(), send->Credits()})
             EXPECT_EQ(counter, 0);
 
         CampaignSendSettingEntity settingsKey;
@@ -178,10 +178,10 @@ TEST_F(NewCampaign, FileHoldsEveryTableWithItsRowClassColumns)
 {
     const SqliteReader file(databaseFile());
     EXPECT_EQ(file.tables(),
-              (QStringList{"Attachment", "Content", "ExcludeRecipient", "FilterAddress", "Link", "LinkActivity",
-                           "Object", "Preview", "Recipient", "RecipientField", "RecipientsSource", "Send",
-                           "SendActivity", "SendItemActivity", "SendPreview", "SendSetting", "TestEmail",
-                           "TestRecipient", "VersionInfo", "WizardContent"}));
+              (QStringList{"Attachment",       "Content",   "ExcludeRecipient", "FilterAddress",    "Link",
+                           "LinkActivity",     "Object",    "Preview",          "Recipient",        "RecipientField",
+                           "RecipientsSource", "Send",      "SendActivity",     "SendItemActivity", "SendPreview",
+                           "SendSetting",      "TestEmail", "TestRecipient",    "VersionInfo",      "WizardContent"}));
 
     const EntitySchema* schemas[] = {
         &CampaignSendEntity::entitySchema(),           &CampaignSendSettingEntity::entitySchema(),
@@ -225,11 +225,17 @@ TEST_F(NewCampaign, MetadataFileReadsBackWithAnIndependentDecoder)
         return array.via.array.ptr[metadataIndex(key)];
     };
 
-    const std::pair<const char*, const char*> names[] = {
-        {"Priority", "LOW"},          {"State", "DRAFTING"},        {"SynchronizationKind", "LOCAL"},
-        {"TextualContentKind", "TEXTANDHTML"}, {"MonitorEvents", "HTML"}, {"SplitTriggerKind", "BESTOPENRATE"},
-        {"SplitDelayKind", "DAYS"},   {"SplitMessageKind", "NONE"}, {"AdvancedFieldsUsed", "NONE"},
-        {"ShownPages", "NONE"},       {"ShowPages", "NONE"}};
+    const std::pair<const char*, const char*> names[] = {{"Priority", "LOW"},
+                                                         {"State", "DRAFTING"},
+                                                         {"SynchronizationKind", "LOCAL"},
+                                                         {"TextualContentKind", "TEXTANDHTML"},
+                                                         {"MonitorEvents", "HTML"},
+                                                         {"SplitTriggerKind", "BESTOPENRATE"},
+                                                         {"SplitDelayKind", "DAYS"},
+                                                         {"SplitMessageKind", "NONE"},
+                                                         {"AdvancedFieldsUsed", "NONE"},
+                                                         {"ShownPages", "NONE"},
+                                                         {"ShowPages", "NONE"}};
     for (const auto& [key, name] : names)
         EXPECT_EQ(str(entry(key)), name) << key;
     for (const char* key : {"ForwardTemplate", "UnsubscriptionKind", "UnsubscriptionTemplate", "WebCopyKind",
@@ -246,16 +252,16 @@ TEST_F(NewCampaign, MetadataFileReadsBackWithAnIndependentDecoder)
         EXPECT_EQ(str(entry(key)), "") << key;
 
     const std::pair<const char*, bool> flags[] = {
-        {"Authenticated", true},      {"RemoveDuplicate", true},          {"NeedWebCopy", true},
+        {"Authenticated", true},      {"RemoveDuplicate", true},           {"NeedWebCopy", true},
         {"IsOstrelCampaign", true},   {"GoogleAnalyticsActivated", false}, {"UseCustomDomain", false},
-        {"CopyFromToReplyTo", false}, {"UnsubscribeLinkNeeded", false},   {"IsInRecycleBin", false}};
+        {"CopyFromToReplyTo", false}, {"UnsubscribeLinkNeeded", false},    {"IsInRecycleBin", false}};
     for (const auto& [key, set] : flags) {
         ASSERT_EQ(entry(key).type, msgpack::type::BOOLEAN) << key;
         EXPECT_EQ(entry(key).via.boolean, set) << key;
     }
     const std::pair<const char*, std::uint64_t> numbers[] = {
-        {"SplitDelay", 1},  {"SplitPercent", 0}, {"MinimumVersionRequired", 1}, {"Count", 0},
-        {"TestCount", 0},   {"NormalCount", 0},  {"PreviewCount", 0},           {"CloudVersion", 0}};
+        {"SplitDelay", 1}, {"SplitPercent", 0}, {"MinimumVersionRequired", 1}, {"Count", 0},
+        {"TestCount", 0},  {"NormalCount", 0},  {"PreviewCount", 0},           {"CloudVersion", 0}};
     for (const auto& [key, number] : numbers) {
         ASSERT_EQ(entry(key).type, msgpack::type::POSITIVE_INTEGER) << key;
         EXPECT_EQ(entry(key).via.u64, number) << key;
@@ -270,8 +276,8 @@ TEST_F(NewCampaign, MetadataFileReadsBackWithAnIndependentDecoder)
         ASSERT_EQ(entry(key).type, msgpack::type::POSITIVE_INTEGER) << key;
         EXPECT_EQ(entry(key).via.u64 % 1000, 0u) << key;
     }
-    for (const char* key : {"Subject", "EmailFrom", "SentDate", "SplitWinnerSend", "NotToSyncInCloud",
-                            "UseRavensight", "FirstRequestedSendDate"})
+    for (const char* key : {"Subject", "EmailFrom", "SentDate", "SplitWinnerSend", "NotToSyncInCloud", "UseRavensight",
+                            "FirstRequestedSendDate"})
         EXPECT_EQ(entry(key).type, msgpack::type::NIL) << key;
 }
 

@@ -87,7 +87,9 @@ TEST_F(TemplateArchive, SizeAndCountLimitsAndDamage)
     limits.maxEntries = 3;
     limits.maxTotalBytes = 1000;
 
-    writeFile(archivePath, zip({{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"},
+    writeFile(archivePath, zip({{QStringLiteral("a"), "1"},
+                                {QStringLiteral("b"), "2"},
+                                {QStringLiteral("c"), "3"},
                                 {QStringLiteral("d"), "4"}}));
     Error error;
     EXPECT_FALSE(ZipArchive::extract(archivePath, folder, limits, &error));
@@ -115,7 +117,7 @@ TEST_F(TemplateArchive, EntryPathsAreCheckedOneByOne)
         const char* name;
         const char* expected;
     } cases[] = {{"a/b.png", "a/b.png"}, {"./a//b", "a/b"}, {"dir/", "dir/"},   {"..", nullptr},
-                 {"a/../b", nullptr},    {"/abs", nullptr},  {"c:\\x", nullptr}, {"", nullptr}};
+                 {"a/../b", nullptr},    {"/abs", nullptr}, {"c:\\x", nullptr}, {"", nullptr}};
     for (const auto& c : cases) {
         const QString path = ZipArchive::safeEntryPath(QString::fromLatin1(c.name));
         if (c.expected)
@@ -148,9 +150,8 @@ TEST_F(ZipArchiveExtraction, ADamagedEntryRestoresWhatItWouldHaveOverwritten)
     const QString archivePath = m_home.path() + QStringLiteral("/a.zip");
     writeFile(folder + QStringLiteral("/a.txt"), "old a");
     writeFile(folder + QStringLiteral("/b.txt"), "old b");
-    const QList<ZipWriter::Entry> entries{{QStringLiteral("a.txt"), "new a"},
-                                          {QStringLiteral("sub/c.txt"), "new c"},
-                                          {QStringLiteral("b.txt"), "new b"}};
+    const QList<ZipWriter::Entry> entries{
+        {QStringLiteral("a.txt"), "new a"}, {QStringLiteral("sub/c.txt"), "new c"}, {QStringLiteral("b.txt"), "new b"}};
     QByteArray damaged = zip(entries);
     // The checksum the central directory gives for the last entry, which is checked
     // once that entry is read.
@@ -171,8 +172,8 @@ TEST_F(ZipArchiveExtraction, ADamagedEntryRestoresWhatItWouldHaveOverwritten)
     EXPECT_EQ(contentOf(folder + QStringLiteral("/sub/c.txt")), "new c");
     EXPECT_EQ(tree(folder), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub"),
                                          QStringLiteral("sub/c.txt")}));
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub/c.txt")).permissions() & others);
     EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/sub")).permissions() & others);
 }

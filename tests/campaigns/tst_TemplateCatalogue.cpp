@@ -18,8 +18,7 @@ std::shared_ptr<Template> single(const QString& element, const QString& language
 }
 
 class CatalogueTemplate : public TemplateFixture
-{
-};
+{};
 
 } // namespace
 
@@ -34,7 +33,8 @@ TEST(TemplateCatalogue, ReadsEveryTemplateElementWithItsAttributes)
             "<url name=\"screenshot\" value=\"https://cdn.example/first.png\"/>"
             "<url name=\"screenshot\" value=\"https://cdn.example/second.png\"/>"
             "<url name=\"other\" value=\"https://cdn.example/x\"/></template>"
-            "<x><template id=\"t2\" update=\"2016-03-05\"><url name=\"snapshot\" value=\"not a url\"/></template></x>")),
+            "<x><template id=\"t2\" update=\"2016-03-05\"><url name=\"snapshot\" value=\"not a "
+            "url\"/></template></x>")),
         QStringLiteral("en"));
     ASSERT_EQ(templates.size(), 2);
     const Template& first = *templates.at(0);
@@ -71,8 +71,7 @@ TEST(TemplateCatalogue, TheNameInTheInterfaceLanguageWins)
         {"", ""},
     };
     for (const auto& c : cases) {
-        const auto entry =
-            single(QStringLiteral("<template id=\"t\">%1</template>").arg(QString::fromLatin1(c.names)));
+        const auto entry = single(QStringLiteral("<template id=\"t\">%1</template>").arg(QString::fromLatin1(c.names)));
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->name, QString::fromLatin1(c.expected)) << c.names;
     }
@@ -96,7 +95,8 @@ TEST_F(CatalogueTemplate, PictureCacheNamesComeFromTheAddressesLastComponent)
     EXPECT_TRUE(QFileInfo(directory).isDir());
 
     auto hostile = Template::create();
-    for (const char* address : {"https://cdn.example/%2e%2e", "https://cdn.example/", "https://cdn.example/a/..%2f..%2fx.png"}) {
+    for (const char* address :
+         {"https://cdn.example/%2e%2e", "https://cdn.example/", "https://cdn.example/a/..%2f..%2fx.png"}) {
         hostile->screenshotURL = QUrl(QString::fromLatin1(address));
         const QString path = hostile->previewWebCacheFilename();
         if (!path.isEmpty()) {

@@ -67,8 +67,8 @@ TEST_F(TemplateFiles, SavingAgainKeepsTheCreationDateAndAuthor)
     entry->name = QStringLiteral("Second");
     const TemplateFileManager::Author other{kAccount, QStringLiteral("user-2")};
     TemplateFileManager::saveTemplate(*entry, working(), properties(), "f", "t", other);
-    const auto reread = TemplateMetadata::withPath(savedFolder(QStringLiteral("tpl-2")) + QStringLiteral("/.metadata"),
-                                                       kAccount);
+    const auto reread =
+        TemplateMetadata::withPath(savedFolder(QStringLiteral("tpl-2")) + QStringLiteral("/.metadata"), kAccount);
     ASSERT_TRUE(reread);
     EXPECT_TRUE(created.isValid());
     EXPECT_EQ(reread->CreationDate(), utc(2020, 1, 1));
@@ -116,8 +116,9 @@ TEST_F(TemplateFiles, SavingListedImagesCopiesOnlyThemAndTheHtml)
 
 TEST_F(TemplateFiles, LoadingCopiesTheFolderAndRenewsLinkIdentifiersConsistently)
 {
-    const QString link = QStringLiteral("[[{\"link\":{\"IsFollowed\":\"true\",\"URL\":\"https://a.example/\","
-                                        "\"ID\":\"OLDLINKIDOLDLINKIDOLDL\",\"Type\":\"\",\"Length\":0,\"Caption\":\"A\"}}]]");
+    const QString link =
+        QStringLiteral("[[{\"link\":{\"IsFollowed\":\"true\",\"URL\":\"https://a.example/\","
+                       "\"ID\":\"OLDLINKIDOLDLINKIDOLDL\",\"Type\":\"\",\"Length\":0,\"Caption\":\"A\"}}]]");
     const QString field = QStringLiteral("[[{\"Field\":{\"Caption\":\"Town\",\"ID\":\"FIELDID\",\"Length\":4}}]]");
     const QString attribute = link;
     QString attributeForm = attribute;

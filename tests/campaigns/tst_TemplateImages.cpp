@@ -45,11 +45,11 @@ protected:
 
 TEST_F(TemplateImages, RowsFollowTheImagesTheHtmlShows)
 {
-    const QString html = QStringLiteral(
-        "<html><body><img src=\"obj-%1-keep.png?rand=xyz\">"
-        "<table background=\"https://img.example/banner.jpg\"><tr><td>x</td></tr></table>"
-        "<img name=\"TarvonelImage\" src=\"skip.png\"><img src=\"\"></body></html>")
-                             .arg(kKnownID);
+    const QString html =
+        QStringLiteral("<html><body><img src=\"obj-%1-keep.png?rand=xyz\">"
+                       "<table background=\"https://img.example/banner.jpg\"><tr><td>x</td></tr></table>"
+                       "<img name=\"TarvonelImage\" src=\"skip.png\"><img src=\"\"></body></html>")
+            .arg(kKnownID);
     m_template->saveImagesFromHTML(html);
 
     const QMap<QString, QString> stored = rows();

@@ -61,8 +61,8 @@ TEST_F(TemplateDatabase, ImageMapsAreInsertedWithTheirFlagsAndDeletedByIdentifie
     SqliteReader reader(repository->databasePath());
     EXPECT_EQ(reader.rows(QStringLiteral("SELECT ID, Updated, UpdatedModified, UpdatedOriginal, Filename, "
                                          "TemplateContent_ID FROM Image ORDER BY ID")),
-              QStringList({QStringLiteral("img-1|1|1|1|obj-a.png|content"),
-                           QStringLiteral("img-2|1|1|1|obj-b.png|content")}));
+              QStringList(
+                  {QStringLiteral("img-1|1|1|1|obj-a.png|content"), QStringLiteral("img-2|1|1|1|obj-b.png|content")}));
 
     QList<QVariantMap> rows;
     repository->enumerateImages([&rows](const QVariantMap& row) { rows.append(row); });

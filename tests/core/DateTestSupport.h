@@ -14,7 +14,10 @@ class DefaultTimeZone
 {
 public:
     explicit DefaultTimeZone(const QTimeZone& zone) { TimeZones::setDefaultTimeZone(zone); }
-    explicit DefaultTimeZone(const char* ianaId) : DefaultTimeZone(QTimeZone(ianaId)) {}
+    explicit DefaultTimeZone(const char* ianaId)
+        : DefaultTimeZone(QTimeZone(ianaId))
+    {
+    }
     ~DefaultTimeZone() { TimeZones::setDefaultTimeZone(QTimeZone()); }
     DefaultTimeZone(const DefaultTimeZone&) = delete;
     DefaultTimeZone& operator=(const DefaultTimeZone&) = delete;
@@ -43,7 +46,8 @@ inline QDateTime utcDate(int year, int month, int day, int hour = 0, int minute 
 }
 
 // A wall-clock time of the zone, as an instant.
-inline QDateTime zoneDate(const QTimeZone& zone, int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+inline QDateTime zoneDate(const QTimeZone& zone, int year, int month, int day, int hour = 0, int minute = 0,
+                          int second = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), zone).toUTC();
 }

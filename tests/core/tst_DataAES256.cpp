@@ -78,12 +78,14 @@ TEST_F(DataAES256Test, KeyMaterialComesFromTheUserDefaults)
 
 TEST_F(DataAES256Test, UndecryptableInputGivesNothing)
 {
-    const QByteArray encrypted = *DataAES256::AES256EncryptWithKey(QByteArray("some secret"), QStringLiteral("key one"));
+    const QByteArray encrypted =
+        *DataAES256::AES256EncryptWithKey(QByteArray("some secret"), QStringLiteral("key one"));
     const std::pair<const char*, std::optional<QByteArray>> cases[] = {
         {"fifteen bytes", DataAES256::decryptData(bytes(15))},
         {"empty", DataAES256::decryptData(QByteArray())},
         {"another key", DataAES256::AES256DecryptWithKey(encrypted, QStringLiteral("key two"))},
-        {"cut short", DataAES256::AES256DecryptWithKey(encrypted.left(encrypted.size() - 1), QStringLiteral("key one"))},
+        {"cut short",
+         DataAES256::AES256DecryptWithKey(encrypted.left(encrypted.size() - 1), QStringLiteral("key one"))},
     };
     for (const auto& [name, result] : cases) {
         SCOPED_TRACE(name);
@@ -131,8 +133,8 @@ TEST_F(DataAES256Test, EncryptedFilesAreOwnerOnlyAndReadBack)
     ASSERT_TRUE(DataAES256::writeEncryptedFile(path, plain, &error)) << error.description().toStdString();
 
     const QFileInfo info(path);
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                    | QFileDevice::WriteOther),
+    EXPECT_EQ(info.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

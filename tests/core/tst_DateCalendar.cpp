@@ -32,7 +32,7 @@ TEST(CalendarArithmetic, MonthsAndYearsClampToTheLastDayOfTheMonth)
         QDate to;
     };
     const Case cases[] = {
-        {{2015, 1, 31}, 1, {2015, 2, 28}},  {{2016, 1, 31}, 1, {2016, 2, 29}}, {{2015, 3, 31}, -1, {2015, 2, 28}},
+        {{2015, 1, 31}, 1, {2015, 2, 28}},  {{2016, 1, 31}, 1, {2016, 2, 29}},  {{2015, 3, 31}, -1, {2015, 2, 28}},
         {{2015, 5, 31}, 1, {2015, 6, 30}},  {{2015, 12, 31}, 2, {2016, 2, 29}}, {{2015, 8, 31}, -6, {2015, 2, 28}},
         {{2016, 2, 29}, 12, {2017, 2, 28}}, {{2015, 1, 15}, 0, {2015, 1, 15}},
     };
@@ -43,7 +43,8 @@ TEST(CalendarArithmetic, MonthsAndYearsClampToTheLastDayOfTheMonth)
         EXPECT_EQ(to.toTimeZone(kParis).time(), QTime(10, 30));
     }
     EXPECT_EQ(localDay(DateManager::dateMoreYear(zoneDate(kParis, 2016, 2, 29, 12), 1), kParis), QDate(2017, 2, 28));
-    EXPECT_EQ(localDay(DateManager::getPreviousYearFromDate(zoneDate(kParis, 2016, 2, 29, 12)), kParis), QDate(2015, 2, 28));
+    EXPECT_EQ(localDay(DateManager::getPreviousYearFromDate(zoneDate(kParis, 2016, 2, 29, 12)), kParis),
+              QDate(2015, 2, 28));
 }
 
 TEST(CalendarArithmetic, DaysKeepTheWallClockAcrossDaylightSaving)
@@ -86,7 +87,8 @@ TEST(CalendarBuilding, DatesFromNumbersOrTextsAreUtc)
 {
     EXPECT_EQ(DateManager::dateWithHour(QStringLiteral("9"), 7, QStringLiteral("3"), 2015), utcDate(2015, 3, 7, 9));
     EXPECT_EQ(DateManager::dateWithHour(23, 31, 12, 2015), utcDate(2015, 12, 31, 23));
-    for (const QDateTime& date : {DateManager::getDateWithDay(QStringLiteral("7"), 3, 2015), DateManager::dateWithDay(7, 3, 2015)}) {
+    for (const QDateTime& date :
+         {DateManager::getDateWithDay(QStringLiteral("7"), 3, 2015), DateManager::dateWithDay(7, 3, 2015)}) {
         EXPECT_EQ(date.toUTC().date(), QDate(2015, 3, 7));
         EXPECT_EQ(date.toUTC().time().minute(), 0);
         EXPECT_EQ(date.toUTC().time().second(), 0);
@@ -140,7 +142,7 @@ TEST(CalendarFields, LastDayOfTheMonthWhateverTheZone)
         QDateTime date;
         int days;
     } cases[] = {
-        {utcDate(2016, 2, 10), 29}, {utcDate(2015, 2, 10), 28}, {utcDate(2015, 12, 31, 23, 59), 31},
+        {utcDate(2016, 2, 10), 29}, {utcDate(2015, 2, 10), 28},         {utcDate(2015, 12, 31, 23, 59), 31},
         {utcDate(2015, 4, 1), 30},  {utcDate(2016, 2, 29, 23, 30), 29}, {utcDate(2000, 2, 1), 29},
         {utcDate(1900, 2, 1), 28},
     };
@@ -172,7 +174,8 @@ TEST(CalendarFields, WeekdaysRunFromMondayToSunday)
         int weekday;
     } cases[] = {{{2015, 3, 9}, 1}, {{2015, 3, 11}, 3}, {{2015, 3, 14}, 6}, {{2015, 3, 15}, 7}};
     for (const auto& c : cases)
-        EXPECT_EQ(DateManager::getDayOfWeek(zoneDate(kParis, c.day.year(), c.day.month(), c.day.day(), 0, 30)), c.weekday);
+        EXPECT_EQ(DateManager::getDayOfWeek(zoneDate(kParis, c.day.year(), c.day.month(), c.day.day(), 0, 30)),
+                  c.weekday);
 }
 
 TEST(CalendarWeeks, NumbersFollowIso8601)
@@ -183,12 +186,13 @@ TEST(CalendarWeeks, NumbersFollowIso8601)
         QDate day;
         int week;
     } cases[] = {
-        {{2014, 12, 29}, 1}, {{2015, 1, 1}, 1},   {{2015, 1, 4}, 1},   {{2015, 1, 5}, 2},  {{2015, 12, 31}, 53},
+        {{2014, 12, 29}, 1}, {{2015, 1, 1}, 1},   {{2015, 1, 4}, 1},    {{2015, 1, 5}, 2},  {{2015, 12, 31}, 53},
         {{2016, 1, 3}, 53},  {{2016, 1, 4}, 1},   {{2020, 12, 31}, 53}, {{2021, 1, 3}, 53}, {{2021, 1, 4}, 1},
         {{2019, 12, 30}, 1}, {{2018, 12, 31}, 1}, {{2017, 1, 1}, 52},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DateManager::getNumberOfWeekFromDate(zoneDate(kParis, c.day.year(), c.day.month(), c.day.day(), 12)), c.week)
+        EXPECT_EQ(DateManager::getNumberOfWeekFromDate(zoneDate(kParis, c.day.year(), c.day.month(), c.day.day(), 12)),
+                  c.week)
             << c.day.toString(Qt::ISODate).toStdString();
 }
 
@@ -314,9 +318,12 @@ TEST(CalendarDifferences, WholeUnitsTruncated)
 TEST(CalendarDifferences, MonthsAndYearsAreSignedCalendarCounts)
 {
     DefaultTimeZone zone(kParis);
-    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 1, 15, 12), zoneDate(kParis, 2015, 3, 14, 12)), 1);
-    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 1, 15, 12), zoneDate(kParis, 2015, 3, 15, 12)), 2);
-    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 3, 15, 12), zoneDate(kParis, 2015, 1, 15, 12)), -2);
+    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 1, 15, 12), zoneDate(kParis, 2015, 3, 14, 12)),
+              1);
+    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 1, 15, 12), zoneDate(kParis, 2015, 3, 15, 12)),
+              2);
+    EXPECT_EQ(DateManager::nbMonthBetweenFromDate(zoneDate(kParis, 2015, 3, 15, 12), zoneDate(kParis, 2015, 1, 15, 12)),
+              -2);
     EXPECT_EQ(DateManager::nbYearsBetweenFromDate(zoneDate(kParis, 2014, 2, 1), zoneDate(kParis, 2015, 3, 1)), 1);
     EXPECT_EQ(DateManager::nbYearsBetweenFromDate(zoneDate(kParis, 2015, 3, 1), zoneDate(kParis, 2014, 2, 1)), -1);
 }

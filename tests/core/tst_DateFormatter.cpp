@@ -59,8 +59,8 @@ TEST(DateFormatter, ReadsOnlyTextsThatMatchTheWholePattern)
     const DateFormatter zoned(QStringLiteral("yyyy-MM-dd HH:mm Z"), kUtc);
     EXPECT_EQ(zoned.dateFromString(QStringLiteral("2015-03-07 10:00 +0100")), utcDate(2015, 3, 7, 9, 0));
 
-    for (const char* text : {"2015-03-07 09:05:03.250000Z trailing", "2015-03-07 09:05:03.250000", "2015-03-07T09:05:03.250000Z",
-                             "", "garbage"})
+    for (const char* text : {"2015-03-07 09:05:03.250000Z trailing", "2015-03-07 09:05:03.250000",
+                             "2015-03-07T09:05:03.250000Z", "", "garbage"})
         EXPECT_FALSE(sql.dateFromString(QString::fromLatin1(text)).isValid()) << text;
 }
 
@@ -105,10 +105,13 @@ TEST(DateFormatter, NoDateGivesAnEmptyText)
 TEST(DateFormatter, StylesFollowTheLocale)
 {
     const QDateTime date = utcDate(2015, 3, 7, 9, 5);
-    auto english = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::None, kUtc, QStringLiteral("en_US"));
-    auto french = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::Short, kParis, QStringLiteral("fr_FR"));
+    auto english = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::None, kUtc,
+                                             QStringLiteral("en_US"));
+    auto french = DateFormatter::withStyles(DateFormatter::Style::Full, DateFormatter::Style::Short, kParis,
+                                            QStringLiteral("fr_FR"));
     EXPECT_EQ(english->stringFromDate(date), QStringLiteral("Saturday, March 7, 2015"));
-    EXPECT_TRUE(french->stringFromDate(date).startsWith(QStringLiteral("samedi 7 mars 2015"))) << french->stringFromDate(date).toStdString();
+    EXPECT_TRUE(french->stringFromDate(date).startsWith(QStringLiteral("samedi 7 mars 2015")))
+        << french->stringFromDate(date).toStdString();
     EXPECT_TRUE(french->stringFromDate(date).endsWith(QStringLiteral("10:05")));
 }
 

@@ -31,7 +31,8 @@ TEST(DateManagerFormatters, SqlTextIsUtcWhateverTheDefaultAndUserZones)
     EXPECT_EQ(sql->stringFromDate(utcDate(2015, 3, 7, 9, 5, 3, 250)), QStringLiteral("2015-03-07 09:05:03.250000Z"));
     EXPECT_EQ(sql->stringFromDate(DateManager::minDateValue()), QStringLiteral("0001-01-01 00:00:00.000000Z"));
     EXPECT_EQ(manager.formatterUTC()->stringFromDate(utcDate(2015, 3, 7, 9, 5, 3)), QStringLiteral("20150307T090503Z"));
-    EXPECT_EQ(manager.formatterExportStatLogo()->stringFromDate(utcDate(2015, 3, 7, 9, 5, 3)), QStringLiteral("20150307_090503"));
+    EXPECT_EQ(manager.formatterExportStatLogo()->stringFromDate(utcDate(2015, 3, 7, 9, 5, 3)),
+              QStringLiteral("20150307_090503"));
     EXPECT_EQ(manager.formatterYMDH()->stringFromDate(utcDate(2015, 3, 7, 23, 5)), QStringLiteral("2015-03-07-23"));
 }
 
@@ -84,10 +85,11 @@ TEST(DateManagerFormatters, ZonesAndLocalesOfTheTable)
     EXPECT_FALSE(manager.formatterFullLocale()->timeZone().isValid());
     EXPECT_EQ(manager.formatterFullLocale()->localeIdentifier(), QStringLiteral("fr_FR"));
     EXPECT_EQ(manager.formatterSQL()->dateFormat(), QStringLiteral("yyyy-MM-dd HH:mm:ss.SSSSSS'Z'"));
-    EXPECT_EQ(manager.formatterExportStat()->dateFormat(),
-              Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) + QStringLiteral(" - ")
-                  + Strings::text(QStringLiteral("DateFormatMac_HH_mm")));
-    EXPECT_EQ(manager.formatterBlacklist()->stringFromDate(utcDate(2015, 3, 7, 9, 5)), QStringLiteral("07/03/2015 09:05"));
+    EXPECT_EQ(manager.formatterExportStat()->dateFormat(), Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) +
+                                                               QStringLiteral(" - ") +
+                                                               Strings::text(QStringLiteral("DateFormatMac_HH_mm")));
+    EXPECT_EQ(manager.formatterBlacklist()->stringFromDate(utcDate(2015, 3, 7, 9, 5)),
+              QStringLiteral("07/03/2015 09:05"));
 }
 
 TEST(DateManagerFormatters, FormattersCanBeReplaced)
@@ -128,14 +130,18 @@ TEST(DateManagerFormatting, TemplatesAreLocalisedForTheInterfaceLanguage)
     const QDateTime date = utcDate(2015, 3, 7, 12);
     {
         InterfaceLanguage language(QStringLiteral("en"));
-        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("dd/MM/yyyy"), kUtc, date), QStringLiteral("03/07/2015"));
-        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("MM/yyyy"), kUtc, date), QStringLiteral("03/2015"));
+        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("dd/MM/yyyy"), kUtc, date),
+                  QStringLiteral("03/07/2015"));
+        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("MM/yyyy"), kUtc, date),
+                  QStringLiteral("03/2015"));
     }
     {
         InterfaceLanguage language(QStringLiteral("fr"));
-        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("dd/MM/yyyy"), kUtc, date), QStringLiteral("07/03/2015"));
+        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(QStringLiteral("dd/MM/yyyy"), kUtc, date),
+                  QStringLiteral("07/03/2015"));
         DefaultTimeZone zone(kNewYork);
-        EXPECT_EQ(DateManager::dateWithFormat(QStringLiteral("dd/MM/yyyy"), utcDate(2015, 3, 7, 2)), QStringLiteral("06/03/2015"));
+        EXPECT_EQ(DateManager::dateWithFormat(QStringLiteral("dd/MM/yyyy"), utcDate(2015, 3, 7, 2)),
+                  QStringLiteral("06/03/2015"));
     }
 }
 
@@ -160,13 +166,16 @@ TEST(DateManagerFormatting, UtcTextsRoundTripWithOrWithoutASession)
         EXPECT_FALSE(DateManager::stringToUTC(QStringLiteral("2015-03-07")).isValid());
     }
     DateManager::setCurrent(nullptr);
-    EXPECT_EQ(DateManager::UTCtoStringWithFormat(date, QStringLiteral("yyyy/MM/dd HH'h'mm")), QStringLiteral("2015/03/07 09h05"));
+    EXPECT_EQ(DateManager::UTCtoStringWithFormat(date, QStringLiteral("yyyy/MM/dd HH'h'mm")),
+              QStringLiteral("2015/03/07 09h05"));
 }
 
 TEST(DateManagerFormatting, EventDatesCarryTheirOffset)
 {
-    EXPECT_EQ(DateManager::getDateFormDateStringEvent(QStringLiteral("20150307T100503+0100")), utcDate(2015, 3, 7, 9, 5, 3));
-    EXPECT_EQ(DateManager::getDateFormDateStringEvent(QStringLiteral("20150307T040503-0500")), utcDate(2015, 3, 7, 9, 5, 3));
+    EXPECT_EQ(DateManager::getDateFormDateStringEvent(QStringLiteral("20150307T100503+0100")),
+              utcDate(2015, 3, 7, 9, 5, 3));
+    EXPECT_EQ(DateManager::getDateFormDateStringEvent(QStringLiteral("20150307T040503-0500")),
+              utcDate(2015, 3, 7, 9, 5, 3));
     EXPECT_FALSE(DateManager::getDateFormDateStringEvent(QStringLiteral("20150307T100503")).isValid());
 }
 
@@ -175,7 +184,8 @@ TEST(DateManagerFormatting, TextsReadInTheDefaultZone)
     DefaultTimeZone zone(kParis);
     EXPECT_EQ(DateManager::stringDateToNSDate(QStringLiteral("07/03/2015 10:00"), QStringLiteral("dd/MM/yyyy HH:mm")),
               utcDate(2015, 3, 7, 9));
-    EXPECT_FALSE(DateManager::stringDateToNSDate(QStringLiteral("07/03/2015"), QStringLiteral("dd/MM/yyyy HH:mm")).isValid());
+    EXPECT_FALSE(
+        DateManager::stringDateToNSDate(QStringLiteral("07/03/2015"), QStringLiteral("dd/MM/yyyy HH:mm")).isValid());
 }
 
 TEST(DateManagerFormatting, LogDateHasSevenFractionDigits)
@@ -265,7 +275,8 @@ TEST(DateManagerEpoch, ReadTextsAreSecondsBelowTenBillionElseMilliseconds)
     };
     for (const Case& c : cases) {
         const QDateTime instant = QDateTime::fromSecsSinceEpoch(c.seconds, Qt::UTC);
-        EXPECT_EQ(DateManager::localToDate(c.value), instant.addSecs(systemOffset(instant))) << c.value.toString().toStdString();
+        EXPECT_EQ(DateManager::localToDate(c.value), instant.addSecs(systemOffset(instant)))
+            << c.value.toString().toStdString();
         EXPECT_EQ(DateManager::timeIntervalToDate(c.value), instant.addSecs(-systemOffset(instant)));
     }
     EXPECT_FALSE(DateManager::localToDate(QVariant()).isValid());
@@ -275,11 +286,13 @@ TEST(DateManagerEpoch, ReadTextsAreSecondsBelowTenBillionElseMilliseconds)
 
 TEST(DateManagerEpoch, WrittenThenReadGivesTheDateToTheSecond)
 {
-    const QDateTime dates[] = {utcDate(2015, 1, 1), utcDate(2016, 7, 14, 18, 30, 12, 345), utcDate(1965, 5, 1, 3),
-                               utcDate(1970, 2, 1, 10), utcDate(2300, 6, 1, 12), DateManager::minDateValue()};
+    const QDateTime dates[] = {utcDate(2015, 1, 1),     utcDate(2016, 7, 14, 18, 30, 12, 345),
+                               utcDate(1965, 5, 1, 3),  utcDate(1970, 2, 1, 10),
+                               utcDate(2300, 6, 1, 12), DateManager::minDateValue()};
     for (const QDateTime& date : dates) {
         const QString text = DateManager::dateToLocal(date);
-        EXPECT_EQ(DateManager::localToDate(text), date.addMSecs(-(date.toMSecsSinceEpoch() % 1000))) << text.toStdString();
+        EXPECT_EQ(DateManager::localToDate(text), date.addMSecs(-(date.toMSecsSinceEpoch() % 1000)))
+            << text.toStdString();
     }
     // On a machine in UTC: 1 January 2015 is 1420070400000, and both forms read back.
     const QDateTime newYear = DateManager::UTCToDate(utcDate(2015, 1, 1));
@@ -294,7 +307,8 @@ TEST(DateManagerEpoch, SecondsTextTruncatesTowardZero)
     const QDateTime date = shifted.addSecs(systemOffset(shifted));
     EXPECT_EQ(DateManager::dateToTimeIntervalInSecond(date), QStringLiteral("-1"));
     const QDateTime later = QDateTime::fromMSecsSinceEpoch(1420070400900, Qt::UTC);
-    EXPECT_EQ(DateManager::dateToTimeIntervalInSecond(later.addSecs(systemOffset(later))), QStringLiteral("1420070400"));
+    EXPECT_EQ(DateManager::dateToTimeIntervalInSecond(later.addSecs(systemOffset(later))),
+              QStringLiteral("1420070400"));
     EXPECT_TRUE(DateManager::dateToTimeIntervalInSecond(QDateTime()).isNull());
 }
 
@@ -304,9 +318,12 @@ TEST(TimeZoneOffset, TicksAreHundredNanoseconds)
 {
     EXPECT_EQ(TimeZoneOffset::offsetTicks(QTimeZone(3600)), 36'000'000'000LL);
     EXPECT_EQ(TimeZoneOffset::offsetTicks(QTimeZone(-12600)), -126'000'000'000LL);
-    EXPECT_EQ(TimeZoneOffset::timeZoneFromTicksOffset(-180'000'000'000LL).offsetFromUtc(QDateTime::currentDateTimeUtc()), -18000);
+    EXPECT_EQ(
+        TimeZoneOffset::timeZoneFromTicksOffset(-180'000'000'000LL).offsetFromUtc(QDateTime::currentDateTimeUtc()),
+        -18000);
     // Truncated toward zero: -1.5 s is -1 s.
-    EXPECT_EQ(TimeZoneOffset::timeZoneFromTicksOffset(-15'000'000LL).offsetFromUtc(QDateTime::currentDateTimeUtc()), -1);
+    EXPECT_EQ(TimeZoneOffset::timeZoneFromTicksOffset(-15'000'000LL).offsetFromUtc(QDateTime::currentDateTimeUtc()),
+              -1);
     EXPECT_FALSE(TimeZoneOffset::timeZoneFromTicksOffset(19 * 3600 * 10'000'000LL).isValid());
 }
 
@@ -319,11 +336,14 @@ TEST(TimeZoneOffset, TextsAreSignHoursMinutes)
     } cases[] = {{-12600, "-0330"}, {0, "+0000"}, {19800, "+0530"}, {3600, "+0100"}, {-18000, "-0500"}};
     for (const auto& c : cases) {
         EXPECT_EQ(TimeZoneOffset::offsetString(QTimeZone(c.seconds)), QString::fromLatin1(c.text));
-        EXPECT_EQ(TimeZoneOffset::timeZoneWithStringOffset(QString::fromLatin1(c.text)).offsetFromUtc(QDateTime::currentDateTimeUtc()),
+        EXPECT_EQ(TimeZoneOffset::timeZoneWithStringOffset(QString::fromLatin1(c.text))
+                      .offsetFromUtc(QDateTime::currentDateTimeUtc()),
                   c.seconds)
             << c.text;
     }
     // Any first character but "-" is positive.
-    EXPECT_EQ(TimeZoneOffset::timeZoneWithStringOffset(QStringLiteral("x0200")).offsetFromUtc(QDateTime::currentDateTimeUtc()), 7200);
+    EXPECT_EQ(TimeZoneOffset::timeZoneWithStringOffset(QStringLiteral("x0200"))
+                  .offsetFromUtc(QDateTime::currentDateTimeUtc()),
+              7200);
     EXPECT_FALSE(TimeZoneOffset::timeZoneWithStringOffset(QStringLiteral("+01")).isValid());
 }

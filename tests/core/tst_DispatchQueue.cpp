@@ -102,7 +102,12 @@ TEST(DispatchQueue, DestructionRunsTheBlocksAlreadySubmitted)
 // freed queue, and still runs the blocks submitted before.
 TEST(DispatchQueue, DestroyedFromOneOfItsOwnBlocksFinishesCleanly)
 {
-    enum class Holder { AsyncBlock, TimerBlock, ExplicitReset };
+    enum class Holder
+    {
+        AsyncBlock,
+        TimerBlock,
+        ExplicitReset
+    };
     for (const Holder holder : {Holder::AsyncBlock, Holder::TimerBlock, Holder::ExplicitReset}) {
         SCOPED_TRACE(static_cast<int>(holder));
         auto queue = std::make_shared<DispatchQueue>(QStringLiteral("test.selfdestroy"));

@@ -9,7 +9,8 @@ TEST(Error, DefaultIsNullAndDescribesItself)
     const Error e(QStringLiteral("Domain"), 3);
     EXPECT_FALSE(e.isNull());
     EXPECT_EQ(e.description(), QStringLiteral("Domain (3)"));
-    EXPECT_EQ(Error::withDescription(QStringLiteral("D"), 1, QStringLiteral("broken")).description(), QStringLiteral("broken"));
+    EXPECT_EQ(Error::withDescription(QStringLiteral("D"), 1, QStringLiteral("broken")).description(),
+              QStringLiteral("broken"));
 }
 
 TEST(LogFormat, ArgumentsOfEveryKindFillThePattern)

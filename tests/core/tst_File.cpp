@@ -63,9 +63,13 @@ TEST_F(FileTest, LinesFollowTheLineEndRule)
         {"final line end", "a\n", {QStringLiteral("a"), QString()}},
         {"empty file", "", {QString()}},
         {"nul characters", QByteArray("a\0b\n\0", 5), {QStringLiteral("ab"), QString()}},
-        {"utf-8", "Zo\xc3\xa9;M\xc3\xbcller\n\xc3\x89lo\xc3\xafse", {QStringLiteral("Zoé;Müller"), QStringLiteral("Éloïse")}},
+        {"utf-8",
+         "Zo\xc3\xa9;M\xc3\xbcller\n\xc3\x89lo\xc3\xafse",
+         {QStringLiteral("Zoé;Müller"), QStringLiteral("Éloïse")}},
         {"utf-8 bom", "\xef\xbb\xbfnom;pr\xc3\xa9nom\n", {QStringLiteral("nom;prénom"), QString()}},
-        {"utf-16 bom", QByteArray("\xff\xfen\0\xe9\0\r\0\n\0x\0", 12), {QStringLiteral("né"), QString(), QStringLiteral("x")}},
+        {"utf-16 bom",
+         QByteArray("\xff\xfen\0\xe9\0\r\0\n\0x\0", 12),
+         {QStringLiteral("né"), QString(), QStringLiteral("x")}},
     };
     for (const LinesCase& c : cases) {
         const QString path = write(c.bytes);
@@ -77,17 +81,26 @@ TEST_F(FileTest, LinesFollowTheLineEndRule)
 TEST_F(FileTest, Latin1CsvWithCrLfReadsWithItsAccents)
 {
     const QString path = write("nom;pr\xe9nom;dessert\r\n"
-                               "Zo\xe9;M\xfcller;Cr\xe8me br\xfbl\xe9" "e\r\n"
-                               "Fran\xe7oise;No\xebl;\xc9" "clair \xe0 la fa\xe7on\r\n");
-    const QStringList expected{QStringLiteral("nom;prénom;dessert"), QString(), QStringLiteral("Zoé;Müller;Crème brûlée"),
-                               QString(), QStringLiteral("Françoise;Noël;Éclair à la façon"), QString(), QString()};
+                               "Zo\xe9;M\xfcller;Cr\xe8me br\xfbl\xe9"
+                               "e\r\n"
+                               "Fran\xe7oise;No\xebl;\xc9"
+                               "clair \xe0 la fa\xe7on\r\n");
+    const QStringList expected{QStringLiteral("nom;prénom;dessert"),
+                               QString(),
+                               QStringLiteral("Zoé;Müller;Crème brûlée"),
+                               QString(),
+                               QStringLiteral("Françoise;Noël;Éclair à la façon"),
+                               QString(),
+                               QString()};
     EXPECT_EQ(File::getAllLinesOfFile(path), expected);
     EXPECT_EQ(File::getFirstLineOfFile(path), QStringLiteral("nom;prénom;dessert"));
 }
 
 TEST_F(FileTest, Windows1252PunctuationReadsAsWritten)
 {
-    const QString path = write(asciiRows(50) + "\x93" "Caf\xe9" "\x94 co\xfbte 5 \x80 \x96 d\xe9j\xe0 pay\xe9\n");
+    const QString path = write(asciiRows(50) + "\x93"
+                                               "Caf\xe9"
+                                               "\x94 co\xfbte 5 \x80 \x96 d\xe9j\xe0 pay\xe9\n");
     const auto lines = File::getAllLinesOfFile(path);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 52);
@@ -96,7 +109,10 @@ TEST_F(FileTest, Windows1252PunctuationReadsAsWritten)
 
 TEST_F(FileTest, Utf8WithFewAccentsIsNotTakenForLatin1)
 {
-    const QString path = write(QByteArray(3000, 'x') + "\nRen\xc3\xa9" "e\n" + QByteArray(3000, 'y'));
+    const QString path = write(QByteArray(3000, 'x') +
+                               "\nRen\xc3\xa9"
+                               "e\n" +
+                               QByteArray(3000, 'y'));
     const auto lines = File::getAllLinesOfFile(path);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3);
@@ -108,7 +124,10 @@ TEST_F(FileTest, AccentsFarBehindAnAsciiStartAreDetectedThere)
     // More plain ASCII than one detection sample before the first accented line.
     const QByteArray head = asciiRows(500000, "\r\n");
     ASSERT_GT(head.size(), 8 << 20);
-    const QString path = write(head + "Zo\xe9;M\xfcller;Cr\xe8me br\xfbl\xe9" "e\r\n" + asciiRows(3, "\r\n"));
+    const QString path = write(head +
+                               "Zo\xe9;M\xfcller;Cr\xe8me br\xfbl\xe9"
+                               "e\r\n" +
+                               asciiRows(3, "\r\n"));
     const auto lines = File::getAllLinesOfFile(path);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 2 * 500004 + 1);
@@ -146,7 +165,8 @@ TEST_F(FileTest, SequencesAndLineEndsCutByChunkBoundariesAreJoined)
     endLine(4 * MiB);
     endLine(6 * MiB);
     fillTo(7 * MiB - 1);
-    bytes += "\xc3\xa9" "end";
+    bytes += "\xc3\xa9"
+             "end";
     current += QStringLiteral("éend");
     expected << current;
 
@@ -162,7 +182,8 @@ TEST_F(FileTest, StreamingStopsWhenAskedAndMatchesTheWholeList)
         firstThree.append(line);
         return firstThree.size() < 3;
     }));
-    EXPECT_EQ(firstThree, (QStringList{QStringLiteral("Zoé"), QStringLiteral("row 0;value"), QStringLiteral("row 1;value")}));
+    EXPECT_EQ(firstThree,
+              (QStringList{QStringLiteral("Zoé"), QStringLiteral("row 0;value"), QStringLiteral("row 1;value")}));
     EXPECT_EQ(File::getAllLinesOfFile(path), streamed(path));
 }
 
@@ -174,7 +195,8 @@ TEST_F(FileTest, UnreadableOrUndecodableFilesGiveNoLines)
     }
     QString error;
     const LogCapture log;
-    EXPECT_FALSE(File::forEachLine(m_dir.filePath(QStringLiteral("missing.csv")), [](const QString&) { return true; }, &error));
+    EXPECT_FALSE(File::forEachLine(
+        m_dir.filePath(QStringLiteral("missing.csv")), [](const QString&) { return true; }, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.csv")));
     EXPECT_EQ(log.messages(QVLog::Error), QStringList{QStringLiteral("[file_utils] getLinesOfFile ERROR = ") + error});
 
@@ -184,7 +206,8 @@ TEST_F(FileTest, UnreadableOrUndecodableFilesGiveNoLines)
     const QString path = write(binary, QStringLiteral("binary.bin"));
     error.clear();
     EXPECT_FALSE(File::getAllLinesOfFile(path));
-    EXPECT_FALSE(File::forEachLine(path, [](const QString&) { return true; }, &error));
+    EXPECT_FALSE(File::forEachLine(
+        path, [](const QString&) { return true; }, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

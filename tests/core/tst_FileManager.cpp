@@ -22,7 +22,10 @@ struct TypeCase
 TEST(FileManager, FileTypesAreTestedByLowerCasedExtension)
 {
     const TypeCase cases[] = {
-        {"csv", &FileManager::isCSVFile, {"/a/list.csv", "LIST.CSV", "x.Csv"}, {"list.csv.txt", "csv", "/a/.csv", "list.tsv"}},
+        {"csv",
+         &FileManager::isCSVFile,
+         {"/a/list.csv", "LIST.CSV", "x.Csv"},
+         {"list.csv.txt", "csv", "/a/.csv", "list.tsv"}},
         {"xls", &FileManager::isXLSFile, {"book.xls", "BOOK.XLS"}, {"book.xlsx", "book.xl"}},
         {"xlsx", &FileManager::isXLSXFile, {"book.xlsx", "b.XLSX"}, {"book.xls"}},
         {"txt", &FileManager::isTXTFile, {"notes.txt", "N.TXT"}, {"notes.text"}},

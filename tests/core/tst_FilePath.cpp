@@ -36,7 +36,8 @@ TEST(FilePath, JoinPutsExactlyOneSlashBetweenParts)
         {"/with space", "é è", "/with space/é è"},
     };
     for (const JoinCase& c : cases) {
-        EXPECT_EQ(FilePath::join(QString::fromUtf8(c.base), QString::fromUtf8(c.component)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(FilePath::join(QString::fromUtf8(c.base), QString::fromUtf8(c.component)),
+                  QString::fromUtf8(c.expected))
             << c.base << " + " << c.component;
     }
     EXPECT_EQ(FilePath::join(QStringLiteral("/r"), QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("/r/a/b"));
@@ -79,8 +80,8 @@ TEST(FilePath, ExtensionsFollowTheLeadingDotRule)
 
 TEST(FilePath, SafeComponentsAreShortIdentifiers)
 {
-    for (const char* good : {"abc", "AbC-_09", "0000000000000000000000", "5f0c9a52-1b7e-4c1a-9d2e-0a1b2c3d4e5f",
-                             ".abc"})
+    for (const char* good :
+         {"abc", "AbC-_09", "0000000000000000000000", "5f0c9a52-1b7e-4c1a-9d2e-0a1b2c3d4e5f", ".abc"})
         EXPECT_TRUE(FilePath::isSafeComponent(QString::fromUtf8(good))) << good;
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "a\rb", "/abs", "../x", "x/..", "a..b", "a.b", "é",
                             "a b", "a\tb", "..abc", ".a.b", "./x", ".."})
@@ -96,8 +97,9 @@ TEST(FilePath, StrictlyInsideMeansBelowTheFolderOnceCleaned)
         const char* path;
         bool inside;
     } cases[] = {
-        {"/d/Campaigns/c1", true},   {"/d/Campaigns/c1/x/..", true}, {"/d/Campaigns", false},
-        {"/d/Campaigns/.", false},   {"/d/Campaigns/..", false},     {"/d/Campaigns/../Lists", false},
+        {"/d/Campaigns/c1", true},   {"/d/Campaigns/c1/x/..", true},
+        {"/d/Campaigns", false},     {"/d/Campaigns/.", false},
+        {"/d/Campaigns/..", false},  {"/d/Campaigns/../Lists", false},
         {"/d/CampaignsX/c1", false}, {"", false},
     };
     for (const auto& c : cases)
@@ -177,7 +179,8 @@ TEST_F(FilePathOnDisk, DeletabilityFollowsThePermissionsOfTheParent)
         GTEST_SKIP() << "permissions do not bind the super-user";
     QFile::setPermissions(at(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(FilePath::isDeletable(at(QStringLiteral("locked/file"))));
-    QFile::setPermissions(at(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(at(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(FilePath, FolderRemovalRefusesPathsThatNameTheWorkingFolderOrAboveTheData)

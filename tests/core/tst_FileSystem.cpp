@@ -24,7 +24,10 @@ const QString kAccount = QStringLiteral("acc1");
 class FileSystemTest : public ::testing::Test
 {
 protected:
-    FileSystemTest() { FileSystem::setSessionAccountProvider([] { return kAccount; }); }
+    FileSystemTest()
+    {
+        FileSystem::setSessionAccountProvider([] { return kAccount; });
+    }
     ~FileSystemTest() override { FileSystem::setSessionAccountProvider({}); }
 
     QString root() const { return SettingsManager::defaultRootFolderPath(); }
@@ -63,9 +66,12 @@ TEST_F(FileSystemTest, EachKindHasItsFolderUnderTheAccount)
         const char* folder;
         bool objectFolders;
     } kinds[] = {
-        {DataKind::BounceList, "BounceList", false}, {DataKind::Blacklists, "Blacklists", true},
-        {DataKind::Lists, "Lists", true},           {DataKind::Templates, "Templates", true},
-        {DataKind::Main, "Main", false},            {DataKind::Campaigns, "Campaigns", true},
+        {DataKind::BounceList, "BounceList", false},
+        {DataKind::Blacklists, "Blacklists", true},
+        {DataKind::Lists, "Lists", true},
+        {DataKind::Templates, "Templates", true},
+        {DataKind::Main, "Main", false},
+        {DataKind::Campaigns, "Campaigns", true},
     };
     for (const auto& k : kinds) {
         const QString kindFolder = root() + QStringLiteral("/Data/acc9/") + QLatin1String(k.folder);
@@ -306,7 +312,8 @@ TEST_F(FileSystemTest, FilesAreGroupedBySubfolderAndExactExtension)
     QDir().mkpath(download + QStringLiteral("/nodiffs"));
     touch(download + QStringLiteral("/loose.diff"));
 
-    QMap<QString, QStringList> grouped = FileSystem::filesByDirectoryFromPath(download, QStringLiteral("diff"), QStringLiteral("diffs"));
+    QMap<QString, QStringList> grouped =
+        FileSystem::filesByDirectoryFromPath(download, QStringLiteral("diff"), QStringLiteral("diffs"));
     for (QStringList& files : grouped)
         files.sort();
     const QMap<QString, QStringList> expected{

@@ -12,8 +12,10 @@ TEST(JSONModel, DatesAreWholeSecondsInGmt)
     const QDateTime date = JSONModel::dateFromString(QStringLiteral("2024-05-01T10:00:00Z"));
     EXPECT_EQ(date, utcDate(2024, 5, 1, 10));
     EXPECT_EQ(JSONModel::JSONObjectFromNSDate(date), QStringLiteral("2024-05-01T10:00:00Z"));
-    EXPECT_EQ(JSONModel::JSONObjectFromNSDate(utcDate(2024, 5, 1, 10, 0, 0, 750)), QStringLiteral("2024-05-01T10:00:00Z"));
-    EXPECT_EQ(JSONModel::JSONObjectFromNSDate(utcDate(1999, 12, 31, 23, 59, 59)), QStringLiteral("1999-12-31T23:59:59Z"));
+    EXPECT_EQ(JSONModel::JSONObjectFromNSDate(utcDate(2024, 5, 1, 10, 0, 0, 750)),
+              QStringLiteral("2024-05-01T10:00:00Z"));
+    EXPECT_EQ(JSONModel::JSONObjectFromNSDate(utcDate(1999, 12, 31, 23, 59, 59)),
+              QStringLiteral("1999-12-31T23:59:59Z"));
     EXPECT_TRUE(JSONModel::JSONObjectFromNSDate(QDateTime()).isEmpty());
 }
 
@@ -26,7 +28,8 @@ TEST(JSONModel, DatesNotMatchingThePatternExactlyAreNone)
 
 TEST(JSONModel, DateMembersOfRecords)
 {
-    const QJsonObject object = QJsonDocument::fromJson(R"({"Created":"2024-05-01T10:00:00Z","Bad":"yesterday","Num":5})").object();
+    const QJsonObject object =
+        QJsonDocument::fromJson(R"({"Created":"2024-05-01T10:00:00Z","Bad":"yesterday","Num":5})").object();
     EXPECT_EQ(JSONModel::dateValue(object.value(QStringLiteral("Created"))), utcDate(2024, 5, 1, 10));
     EXPECT_FALSE(JSONModel::dateValue(object.value(QStringLiteral("Bad"))).isValid());
     EXPECT_FALSE(JSONModel::dateValue(object.value(QStringLiteral("Num"))).isValid());

@@ -23,7 +23,8 @@ QSet<QString> keysOf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression key(QStringLiteral(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*=)re"), QRegularExpression::MultilineOption);
+    static const QRegularExpression key(QStringLiteral(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*=)re"),
+                                        QRegularExpression::MultilineOption);
     QSet<QString> keys;
     auto it = key.globalMatch(QString::fromUtf8(file.readAll()));
     while (it.hasNext())
@@ -68,7 +69,8 @@ TEST(StringsTable, LanguageChoiceStoresTheCodeThenFrench)
     // Stored as given, unchecked; an unknown code is not a language of the interface.
     Language::setLanguage(QStringLiteral("xx"));
     EXPECT_EQ(UserDefaults::value(key).toStringList(), (QStringList{QStringLiteral("xx"), QStringLiteral("fr")}));
-    EXPECT_TRUE(Strings::preferredLanguage() == QStringLiteral("en") || Strings::preferredLanguage() == QStringLiteral("fr"));
+    EXPECT_TRUE(Strings::preferredLanguage() == QStringLiteral("en") ||
+                Strings::preferredLanguage() == QStringLiteral("fr"));
 }
 
 TEST(ApplicationVersion, DotsReplacedBySeparator)
@@ -84,9 +86,12 @@ TEST(ApplicationVersion, DotsReplacedBySeparator)
 
 TEST(VersionOSX, DescribesTheSystem)
 {
-    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("Debian 12.x (12)"));
-    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("ubuntu"), QStringLiteral("22.04")), QStringLiteral("Ubuntu 22.04.x (22)"));
-    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("unknown"), QStringLiteral("unknown")), QStringLiteral("Unknown 0"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("debian"), QStringLiteral("12")),
+              QStringLiteral("Debian 12.x (12)"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("ubuntu"), QStringLiteral("22.04")),
+              QStringLiteral("Ubuntu 22.04.x (22)"));
+    EXPECT_EQ(VersionOSX::versionName(QStringLiteral("unknown"), QStringLiteral("unknown")),
+              QStringLiteral("Unknown 0"));
     EXPECT_EQ(VersionOSX::versionName(QStringLiteral("debian"), QString()), QStringLiteral("Unknown 0"));
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     EXPECT_TRUE(digits.match(VersionOSX::versionNumber()).hasMatch());
@@ -100,16 +105,23 @@ TEST(ApplicationRelaunch, StartsTheProgramThenEnds)
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("relaunched"));
     bool ended = false;
-    EXPECT_TRUE(ApplicationRelaunch::relaunchWith(QStringLiteral("/bin/sh"),
-                                                  {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > '%1'").arg(marker), QStringLiteral("arg")},
-                                                  [&ended] { ended = true; }));
+    EXPECT_TRUE(ApplicationRelaunch::relaunchWith(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > '%1'").arg(marker), QStringLiteral("arg")},
+        [&ended] { ended = true; }));
     EXPECT_TRUE(ended);
-    ASSERT_TRUE(waitUntil([&] { QFile f(marker); return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "arg"; }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFile f(marker);
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "arg";
+        },
+        10000));
 }
 
 TEST(ApplicationRelaunch, KeepsRunningWhenTheProgramCannotStart)
 {
     bool ended = false;
-    EXPECT_FALSE(ApplicationRelaunch::relaunchWith(QStringLiteral("/nonexistent/tarvonel"), {}, [&ended] { ended = true; }));
+    EXPECT_FALSE(
+        ApplicationRelaunch::relaunchWith(QStringLiteral("/nonexistent/tarvonel"), {}, [&ended] { ended = true; }));
     EXPECT_FALSE(ended);
 }

@@ -59,13 +59,19 @@ TEST(LogLineFormat, BracketsDateLevelFunctionLineAndThread)
         QString expected;
     };
     const Case cases[] = {
-        {QVLog::Error, {}, QStringLiteral("bad file"),
+        {QVLog::Error,
+         {},
+         QStringLiteral("bad file"),
          QStringLiteral("[12-12-2026 22:05:03.117][ERROR]SettingsManager::settings[48][771] bad file\n")},
         {QVLog::Info, QStringLiteral("Task Queue : Events"), QStringLiteral("tick"),
          QStringLiteral("[12-12-2026 22:05:03.117][INFO]SettingsManager::settings[48][Task Queue : Events] tick\n")},
-        {32, {}, QStringLiteral("odd flag"),
+        {32,
+         {},
+         QStringLiteral("odd flag"),
          QStringLiteral("[12-12-2026 22:05:03.117][VERBOSE]SettingsManager::settings[48][771] odd flag\n")},
-        {QVLog::Warn, {}, QStringLiteral("two\nlines"),
+        {QVLog::Warn,
+         {},
+         QStringLiteral("two\nlines"),
          QStringLiteral("[12-12-2026 22:05:03.117][WARN]SettingsManager::settings[48][771] two\nlines\n")},
     };
     for (const Case& c : cases)
@@ -83,7 +89,8 @@ TEST(LogLineFormat, FunctionNamesLoseReturnTypeAndParameters)
         {"int main(int, char**)", "main"},
     };
     for (const auto& [pretty, expected] : cases)
-        EXPECT_EQ(ZKLogManager::qualifiedFunctionName(QString::fromUtf8(pretty)), QString::fromUtf8(expected)) << pretty;
+        EXPECT_EQ(ZKLogManager::qualifiedFunctionName(QString::fromUtf8(pretty)), QString::fromUtf8(expected))
+            << pretty;
 }
 
 TEST(LogFileNames, OnlyDailyNamesAreLogFiles)
@@ -96,9 +103,9 @@ TEST(LogFileNames, OnlyDailyNamesAreLogFiles)
               QStringLiteral("20261212.log"));
 
     const std::pair<const char*, bool> names[] = {
-        {"20261212.log", true},    {"20261212.txt", false},     {"app.20261212.log", false},
-        {"2026-12-12.log", false}, {"20261212.log.gz", false},  {"notes.log", false},
-        {"20261312.log", false},   {"20261212 2.log", false},   {"2026121.log", false},
+        {"20261212.log", true},    {"20261212.txt", false},    {"app.20261212.log", false},
+        {"2026-12-12.log", false}, {"20261212.log.gz", false}, {"notes.log", false},
+        {"20261312.log", false},   {"20261212 2.log", false},  {"2026121.log", false},
     };
     for (const auto& [name, expected] : names)
         EXPECT_EQ(ZKLogFileManager::isLogFile(QString::fromUtf8(name)), expected) << name;
@@ -193,14 +200,16 @@ TEST_F(RollingLogFileTest, RollsAtTheSizeLimitWithAnAttemptNumber)
     ASSERT_TRUE(file.write("0123456789"));
     ASSERT_TRUE(file.write("def"));
     const QString base = ZKLogFileManager::newLogFileName().chopped(4);
-    EXPECT_EQ(logNames(), (QStringList{base + QStringLiteral(" 2.log"), base + QStringLiteral(" 3.log"), base + QStringLiteral(".log")}));
+    EXPECT_EQ(logNames(), (QStringList{base + QStringLiteral(" 2.log"), base + QStringLiteral(" 3.log"),
+                                       base + QStringLiteral(".log")}));
     EXPECT_EQ(readAll(file.currentFilePath()), QStringLiteral("def"));
 }
 
 TEST_F(RollingLogFileTest, RollsWhenTheFileReachesItsAgeEvenWithoutLines)
 {
     const Clock::ScopedClock clock(QDateTime::currentDateTimeUtc());
-    RollingLogFile file(ZKLogFileManager(logs()), ZKLogFileManager::DefaultMaximumFileSize, /*rollingFrequencySeconds=*/60);
+    RollingLogFile file(ZKLogFileManager(logs()), ZKLogFileManager::DefaultMaximumFileSize,
+                        /*rollingFrequencySeconds=*/60);
     ASSERT_TRUE(file.write("one"));
     const QString first = file.currentFilePath();
     Clock::advance(59'000);

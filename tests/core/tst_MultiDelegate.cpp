@@ -25,7 +25,11 @@ class Recorder : public Listener
 {
 public:
     Recorder(QString name, QStringList* journal, int priority = 0)
-        : m_name(std::move(name)), m_journal(journal), m_priority(priority) {}
+        : m_name(std::move(name))
+        , m_journal(journal)
+        , m_priority(priority)
+    {
+    }
 
     void changed(const QString& text) override { m_journal->append(m_name + QLatin1Char(':') + text); }
     int priority() override { return m_priority; }
@@ -42,7 +46,11 @@ private:
 class ObjectRecorder : public QObject, public Listener
 {
 public:
-    ObjectRecorder(QString name, QStringList* journal) : m_name(std::move(name)), m_journal(journal) {}
+    ObjectRecorder(QString name, QStringList* journal)
+        : m_name(std::move(name))
+        , m_journal(journal)
+    {
+    }
     void changed(const QString& text) override { m_journal->append(m_name + QLatin1Char(':') + text); }
 
 private:

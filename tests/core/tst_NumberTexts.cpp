@@ -27,8 +27,15 @@ TEST(NumberTexts, ThousandsAndTwoDecimalsWithTheInterfaceSeparators)
             double number;
             const char* text;
         } cases[] = {
-            {0, "0"}, {0.5, "0.5"}, {999, "999"}, {1000, "1,000"}, {1234567.891, "1,234,567.89"},
-            {-1234.5, "-1,234.5"}, {2.125, "2.12"}, {2.135, "2.14"}, {12.0, "12"},
+            {0, "0"},
+            {0.5, "0.5"},
+            {999, "999"},
+            {1000, "1,000"},
+            {1234567.891, "1,234,567.89"},
+            {-1234.5, "-1,234.5"},
+            {2.125, "2.12"},
+            {2.135, "2.14"},
+            {12.0, "12"},
         };
         for (const auto& c : cases)
             EXPECT_EQ(NumberString::stringWithThousandAndDecimalFormat(c.number), s(c.text)) << c.number;
@@ -61,8 +68,14 @@ TEST(NumberTexts, FileSizesInWholeUnits)
         int count;
         const char* unit;
     } cases[] = {
-        {0, 0, "Byte"},          {1, 1, "Byte"},           {2, 2, "Bytes"},         {1023, 1023, "Bytes"},
-        {1024, 1, "KiloByte"},   {1536, 1, "KiloByte"},    {1048575, 1023, "KiloByte"}, {1048576, 1, "MegaByte"},
+        {0, 0, "Byte"},
+        {1, 1, "Byte"},
+        {2, 2, "Bytes"},
+        {1023, 1023, "Bytes"},
+        {1024, 1, "KiloByte"},
+        {1536, 1, "KiloByte"},
+        {1048575, 1023, "KiloByte"},
+        {1048576, 1, "MegaByte"},
         {5368709120ULL, 5120, "MegaByte"},
     };
     for (const char* language : {"en", "fr"}) {
@@ -86,7 +99,8 @@ TEST(NumberTexts, FrenchByteSizes)
     EXPECT_EQ(CategoriesTODO::verboseOctet(1048575), s("1023 Ko"));
     // Decimals use the current locale's separator.
     static const QRegularExpression oneAndAHalf(QStringLiteral("^1\\D5 (Mo|Go)$"));
-    EXPECT_TRUE(oneAndAHalf.match(CategoriesTODO::verboseOctet(1572864)).hasMatch()) << CategoriesTODO::verboseOctet(1572864).toStdString();
+    EXPECT_TRUE(oneAndAHalf.match(CategoriesTODO::verboseOctet(1572864)).hasMatch())
+        << CategoriesTODO::verboseOctet(1572864).toStdString();
     EXPECT_TRUE(CategoriesTODO::verboseOctet(1572864).endsWith(s(" Mo")));
     EXPECT_TRUE(oneAndAHalf.match(CategoriesTODO::verboseOctet(1610612736)).hasMatch());
     EXPECT_TRUE(CategoriesTODO::verboseOctet(1610612736).endsWith(s(" Go")));
@@ -97,7 +111,8 @@ TEST(NumberTexts, FancyDatesInTheDefaultOrGivenZone)
     InterfaceLanguage language(QStringLiteral("fr"));
     DefaultTimeZone zone("Europe/Paris");
     EXPECT_EQ(Functions::fancyDateWithDate(utcDate(2015, 3, 7, 9, 5)), s("07/03/2015 10:05"));
-    EXPECT_EQ(Functions::fancyDateWithDateWithTimeZone(utcDate(2015, 3, 7, 9, 5), QTimeZone("Asia/Kolkata")), s("07/03/2015 14:35"));
+    EXPECT_EQ(Functions::fancyDateWithDateWithTimeZone(utcDate(2015, 3, 7, 9, 5), QTimeZone("Asia/Kolkata")),
+              s("07/03/2015 14:35"));
     EXPECT_EQ(Functions::fancyDateWithDateWithTimeZone(utcDate(2015, 3, 7, 9, 5), QTimeZone()), s("07/03/2015 10:05"));
     EXPECT_TRUE(Functions::fancyDateWithDate(QDateTime()).isEmpty());
     EXPECT_FALSE(Functions::fancyDateWithDate(QDateTime()).isNull());
@@ -109,7 +124,8 @@ TEST(SqlLiterals, NumbersAndBooleans)
     const QVariant placeholder = QVariant::fromValue(nullptr);
     EXPECT_EQ(CategoriesTODO::getStringIntegerNullableFormNumber(none), s("0"));
     EXPECT_EQ(CategoriesTODO::getStringIntegerNullableFormNumber(placeholder), s("0"));
-    EXPECT_EQ(CategoriesTODO::getStringIntegerNullableFormNumber(QVariant::fromValue<qint64>(9000000000)), s("9000000000"));
+    EXPECT_EQ(CategoriesTODO::getStringIntegerNullableFormNumber(QVariant::fromValue<qint64>(9000000000)),
+              s("9000000000"));
     EXPECT_TRUE(CategoriesTODO::getStringIntegerFormNumber(none).isNull());
     EXPECT_EQ(CategoriesTODO::getStringIntegerFormNumber(-3.9), s("-3"));
     EXPECT_TRUE(CategoriesTODO::getStringBooleanNullableFormNumber(none).isNull());
@@ -165,11 +181,11 @@ TEST(HexScanner, ReadsAsAScannerDoes)
         {"  1a", 0x1a},
         {"0x1F", 0x1f},
         {"0X1f", 0x1f},
-        {"0x", 0},             // the "0" is the number; "x" ends it
-        {"12zz", 0x12},        // digits up to the first other character
-        {"zz", std::nullopt},  // no digit
+        {"0x", 0}, // the "0" is the number; "x" ends it
+        {"12zz", 0x12}, // digits up to the first other character
+        {"zz", std::nullopt}, // no digit
         {"", std::nullopt},
-        {"-1", std::nullopt},  // no sign
+        {"-1", std::nullopt}, // no sign
         {"123456789", 0xffffffffu}, // saturates
     };
     for (const auto& c : cases)

@@ -88,7 +88,7 @@ TEST(QVLock, ReleasesThatAreNotTheHoldersAreIgnored)
 {
     const QString key = freshKey();
     locks().unlock(freshKey()); // never locked
-    locks().unlock(key);        // never locked either
+    locks().unlock(key); // never locked either
     ASSERT_TRUE(locks().tryLock(key));
 
     // Another thread cannot release our hold.

@@ -27,7 +27,8 @@ TEST(QVThread, KeepsWhatItWasGiven)
 TEST(QVThread, CancelledBeforeItsStartNeverRunsTheOperation)
 {
     std::atomic<bool> ran = false;
-    QVThread thread(nullptr, [&](const QVariant&) { ran = true; }, {}, 0.0f);
+    QVThread thread(
+        nullptr, [&](const QVariant&) { ran = true; }, {}, 0.0f);
     thread.cancel();
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(thread.waitForFinished(Patience));
@@ -37,7 +38,8 @@ TEST(QVThread, CancelledBeforeItsStartNeverRunsTheOperation)
 TEST(QVThread, RunsOnceOnly)
 {
     std::atomic<int> runs = 0;
-    QVThread thread(nullptr, [&](const QVariant&) { ++runs; }, {}, 0.0f);
+    QVThread thread(
+        nullptr, [&](const QVariant&) { ++runs; }, {}, 0.0f);
     EXPECT_TRUE(thread.start());
     EXPECT_FALSE(thread.start());
     ASSERT_TRUE(thread.waitForFinished(Patience));
@@ -55,10 +57,13 @@ TEST(QVThread, OutlivingObjectLeavesTheRunningThreadSound)
     auto target = std::make_shared<int>(1);
     std::weak_ptr<int> weakTarget = target;
     {
-        QVThread thread(std::move(target), [released, &finished](const QVariant&) {
-            released.wait_for(std::chrono::milliseconds(Patience));
-            finished = true;
-        }, {}, 0.0f);
+        QVThread thread(
+            std::move(target),
+            [released, &finished](const QVariant&) {
+                released.wait_for(std::chrono::milliseconds(Patience));
+                finished = true;
+            },
+            {}, 0.0f);
         thread.start();
     }
     EXPECT_FALSE(weakTarget.expired());
@@ -74,7 +79,8 @@ TEST(QVThread, OnlyWorkerThreadsCanBeEnded)
     EXPECT_FALSE(QVThread::isInsideWorker());
     EXPECT_FALSE(QVThread::endCurrent());
     std::atomic<bool> inside = false;
-    QVThread thread(nullptr, [&](const QVariant&) { inside = QVThread::isInsideWorker(); }, {}, 0.0f);
+    QVThread thread(
+        nullptr, [&](const QVariant&) { inside = QVThread::isInsideWorker(); }, {}, 0.0f);
     thread.start();
     ASSERT_TRUE(thread.waitForFinished(Patience));
     EXPECT_TRUE(inside);

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -286,9 +286,8 @@ TEST(QVThreadManager, CancellingWhatNeverStartedDoesNothing)
 
 TEST(QVThreadManager, WorkerSurvivesAnExceptionFromItsOperation)
 {
-    const QString id = manager().configThreadWithTarget(nullptr, [](const QVariant&) {
-        throw std::runtime_error("broken operation");
-    });
+    const QString id = manager().configThreadWithTarget(
+        nullptr, [](const QVariant&) { throw std::runtime_error("broken operation"); });
     EXPECT_TRUE(manager().startThread(id)->waitForFinished(Patience));
 }
 
@@ -309,11 +308,10 @@ TEST(QVThreadManager, LogsStartsRestartsCancelsAndExits)
     ASSERT_TRUE(manager().startThread(id)->waitForFinished(Patience));
     EXPECT_TRUE(manager().cancelThread(id));
 
-    EXPECT_EQ(verboseLinesAbout(log, id),
-              QStringList({
-                  QStringLiteral("[THREAD|threadID:%1] Start thread").arg(id),
-                  QStringLiteral("[THREAD|threadID:%1|Name:%1] Restart thread").arg(id),
-                  QStringLiteral("[THREAD|Name:%1] Exit thread").arg(id),
-                  QStringLiteral("[THREAD|threadID:%1|Name:%1] Cancel thread").arg(id),
-              }));
+    EXPECT_EQ(verboseLinesAbout(log, id), QStringList({
+                                              QStringLiteral("[THREAD|threadID:%1] Start thread").arg(id),
+                                              QStringLiteral("[THREAD|threadID:%1|Name:%1] Restart thread").arg(id),
+                                              QStringLiteral("[THREAD|Name:%1] Exit thread").arg(id),
+                                              QStringLiteral("[THREAD|threadID:%1|Name:%1] Cancel thread").arg(id),
+                                          }));
 }

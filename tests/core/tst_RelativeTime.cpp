@@ -71,10 +71,14 @@ TEST(RelativeTime, FourWeeksWithinOneMonthOrAheadOfTheClockAreNeverZeroOrNegativ
     InterfaceLanguage language(QStringLiteral("en"));
     const QDateTime endOfMarch = zoneDate(QTimeZone("Europe/Paris"), 2015, 3, 31, 12);
     // 28 days back stays within March.
-    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(-28), endOfMarch), text("RelativeDateTime_LastMonth"));
-    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(40), endOfMarch), text("RelativeDateTime_LastMonth"));
-    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(100), endOfMarch), text("RelativeDateTime_MonthsAgo", 3));
-    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(400), endOfMarch), text("RelativeDateTime_YearsAgo", 1));
+    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(-28), endOfMarch),
+              text("RelativeDateTime_LastMonth"));
+    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(40), endOfMarch),
+              text("RelativeDateTime_LastMonth"));
+    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(100), endOfMarch),
+              text("RelativeDateTime_MonthsAgo", 3));
+    EXPECT_EQ(DateManager::relativeTimeFromDate(endOfMarch.addDays(400), endOfMarch),
+              text("RelativeDateTime_YearsAgo", 1));
 }
 
 TEST(RelativeTime, TextsOfBothLanguages)
@@ -87,7 +91,8 @@ TEST(RelativeTime, TextsOfBothLanguages)
     }
     {
         InterfaceLanguage language(QStringLiteral("fr"));
-        EXPECT_EQ(DateManager::relativeTimeFromDate(now.addSecs(-5 * kMinute), now), QStringLiteral("Il y a 5 minutes"));
+        EXPECT_EQ(DateManager::relativeTimeFromDate(now.addSecs(-5 * kMinute), now),
+                  QStringLiteral("Il y a 5 minutes"));
         EXPECT_EQ(DateManager::relativeTimeFromDate(QDateTime(), now), QStringLiteral("Pas encore"));
     }
 }

@@ -62,8 +62,8 @@ TEST_F(SettingsManagerTest, FirstQueryWritesTheDefaultRootAndNothingElse)
     ASSERT_FALSE(QFile::exists(pathsFile()));
     const LogCapture log;
     EXPECT_EQ(SettingsManager::rootFolderPath(), defaultRoot());
-    EXPECT_EQ(log.messages(QVLog::Debug),
-              QStringList{QStringLiteral("Paths settings created : ") + m_home.documents() + QStringLiteral("/.tarvonel")});
+    EXPECT_EQ(log.messages(QVLog::Debug), QStringList{QStringLiteral("Paths settings created : ") + m_home.documents() +
+                                                      QStringLiteral("/.tarvonel")});
     EXPECT_TRUE(log.messages(QVLog::Error).isEmpty());
     EXPECT_EQ(objectOf(readBytes(pathsFile())), QJsonObject({{QStringLiteral("rootFolderPath"), defaultRoot()}}));
     EXPECT_FALSE(QFileInfo::exists(defaultRoot())) << "the data root is not created by reading the paths";
@@ -88,11 +88,7 @@ TEST_F(SettingsManagerTest, PathsBelowTheRootAreDerivedFromTheFile)
 TEST_F(SettingsManagerTest, InvalidPathsRecordsGiveNoRootAndStayAsTheyAre)
 {
     const QByteArray invalid[] = {
-        R"({"dataFolderPath":"/d"})",
-        R"({"rootFolderPath":null})",
-        "{ not json",
-        "",
-        "[1,2]",
+        R"({"dataFolderPath":"/d"})", R"({"rootFolderPath":null})", "{ not json", "", "[1,2]",
     };
     for (const QByteArray& bytes : invalid) {
         writeBytes(pathsFile(), bytes);
@@ -141,8 +137,8 @@ TEST_F(SettingsManagerTest, AFolderThatCannotBeCreatedGivesNoSettings)
     writeBytes(m_home.documents() + QStringLiteral("/.tarvonel"), "a file in the way");
     const LogCapture log;
     EXPECT_FALSE(SettingsManager::paths());
-    EXPECT_EQ(log.messages(QVLog::Debug),
-              QStringList{QStringLiteral("Unable to create paths settings : ") + m_home.documents() + QStringLiteral("/.tarvonel")});
+    EXPECT_EQ(log.messages(QVLog::Debug), QStringList{QStringLiteral("Unable to create paths settings : ") +
+                                                      m_home.documents() + QStringLiteral("/.tarvonel")});
     EXPECT_EQ(log.messages(QVLog::Error).size(), 1);
     EXPECT_TRUE(SettingsManager::rootFolderPath().isNull());
 }
@@ -168,7 +164,8 @@ TEST_F(SettingsManagerTest, FirstUserSettingsQueryCreatesTheSettingsFolderAndDef
     ASSERT_EQ(SettingsManager::rootFolderPath(), defaultRoot());
     const LogCapture log;
     EXPECT_FALSE(SettingsManager::staySignedIn());
-    EXPECT_EQ(log.messages(QVLog::Debug), QStringList{QStringLiteral("User settings created : ") + defaultRoot() + QStringLiteral("/Settings")});
+    EXPECT_EQ(log.messages(QVLog::Debug),
+              QStringList{QStringLiteral("User settings created : ") + defaultRoot() + QStringLiteral("/Settings")});
     EXPECT_EQ(readBytes(usersFile(defaultRoot())), QByteArray(R"({"staySignedIn":false})"));
     EXPECT_FALSE(SettingsManager::currentLoginId());
 }
@@ -180,7 +177,8 @@ TEST_F(SettingsManagerTest, ChangesAreWrittenBackAndReadAgain)
     EXPECT_TRUE(SettingsManager::staySignedIn());
     EXPECT_EQ(SettingsManager::currentLoginId(), QStringLiteral("login-42"));
     EXPECT_EQ(objectOf(readBytes(usersFile(defaultRoot()))),
-              QJsonObject({{QStringLiteral("staySignedIn"), true}, {QStringLiteral("currentLoginId"), QStringLiteral("login-42")}}));
+              QJsonObject({{QStringLiteral("staySignedIn"), true},
+                           {QStringLiteral("currentLoginId"), QStringLiteral("login-42")}}));
 
     // Signing out clears the flag and keeps the last sign-in.
     SettingsManager::setStaySignedIn(false);

@@ -69,12 +69,8 @@ TEST(SettingsRecords, StaySignedInReadsAsABooleanOrAnyNumber)
         const char* json;
         bool expected;
     } cases[] = {
-        {R"({"staySignedIn":true})", true},
-        {R"({"staySignedIn":false})", false},
-        {R"({"staySignedIn":1})", true},
-        {R"({"staySignedIn":0})", false},
-        {R"({"staySignedIn":-3})", true},
-        {R"({"staySignedIn":0.5})", true},
+        {R"({"staySignedIn":true})", true}, {R"({"staySignedIn":false})", false}, {R"({"staySignedIn":1})", true},
+        {R"({"staySignedIn":0})", false},   {R"({"staySignedIn":-3})", true},     {R"({"staySignedIn":0.5})", true},
     };
     for (const auto& c : cases) {
         const auto settings = UserSettings::fromJson(c.json);

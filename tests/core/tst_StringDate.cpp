@@ -43,13 +43,15 @@ TEST(StringDate, FormsTheServiceSends)
 TEST(StringDate, LastDateOfTheTextWins)
 {
     DefaultTimeZone zone("UTC");
-    EXPECT_EQ(StringDate::dateValue(QStringLiteral("from 2015-03-07 09:00 to 2015-03-08 18:30")), utcDate(2015, 3, 8, 18, 30));
+    EXPECT_EQ(StringDate::dateValue(QStringLiteral("from 2015-03-07 09:00 to 2015-03-08 18:30")),
+              utcDate(2015, 3, 8, 18, 30));
     EXPECT_EQ(StringDate::dateValue(QStringLiteral("01/02/2015 then 31/02/2015")), utcDate(2015, 2, 1, 12));
 }
 
 TEST(StringDate, TextsWithoutARealDateGiveNone)
 {
-    for (const char* text : {"", "no date here", "31/02/2015", "2015-13-01", "2015-02-29", "12345678", "1/2", "12/2015"})
+    for (const char* text :
+         {"", "no date here", "31/02/2015", "2015-13-01", "2015-02-29", "12345678", "1/2", "12/2015"})
         EXPECT_FALSE(StringDate::dateValue(QString::fromLatin1(text)).isValid()) << text;
 }
 

@@ -14,17 +14,40 @@ struct Case
     bool valid;
 };
 
-const Case ValidityCases[] = {{"demo@tarvonel.example", true}, {" \tJean.Dupont@Exemple.FR \t", true},
-                  {"a@b.c", true}, {"x@12.34", true}, {"demo@tarvonel.example\n", false},
-                  {"demo@localhost", false}, {"a@b@c.d", false}, {"@tarvonel.example", false},
-                  {"demo@", false}, {"demo", false}, {"", false}, {"jean..dupont@x.fr", false},
-                  {".jean@x.fr", false}, {"jean.@x.fr", false}, {"a@-x.fr", false},
-                  {"a@x-.fr", false}, {"a@x_y.fr", false}, {"a@xn--bcher-kva.de", false},
-                  {"a@bücher.de", false}, {"\"jean dupont\"@x.fr", false}, {"\"jean\"@x.fr", false},
-                  {"jean@x.fr.", false}, {"jean@.x.fr", false}, {"a@b@c", false}, {"@", false},
-                  {"jean@[192.168.0.1]", false}, {"jean@例え.jp", false}, {"jean@xn--r8jz45g.jp", false},
-                  {"o'hara+news@x-y.example", true}, {"jean@x.fr\t", true}, {"jean@x.fr\r", false},
-                  {"jé@x.fr", false}, {"jean\u00a0@x.fr", true}, {"\u00a0jean@x.fr\u2003", true}};
+const Case ValidityCases[] = {{"demo@tarvonel.example", true},
+                              {" \tJean.Dupont@Exemple.FR \t", true},
+                              {"a@b.c", true},
+                              {"x@12.34", true},
+                              {"demo@tarvonel.example\n", false},
+                              {"demo@localhost", false},
+                              {"a@b@c.d", false},
+                              {"@tarvonel.example", false},
+                              {"demo@", false},
+                              {"demo", false},
+                              {"", false},
+                              {"jean..dupont@x.fr", false},
+                              {".jean@x.fr", false},
+                              {"jean.@x.fr", false},
+                              {"a@-x.fr", false},
+                              {"a@x-.fr", false},
+                              {"a@x_y.fr", false},
+                              {"a@xn--bcher-kva.de", false},
+                              {"a@bücher.de", false},
+                              {"\"jean dupont\"@x.fr", false},
+                              {"\"jean\"@x.fr", false},
+                              {"jean@x.fr.", false},
+                              {"jean@.x.fr", false},
+                              {"a@b@c", false},
+                              {"@", false},
+                              {"jean@[192.168.0.1]", false},
+                              {"jean@例え.jp", false},
+                              {"jean@xn--r8jz45g.jp", false},
+                              {"o'hara+news@x-y.example", true},
+                              {"jean@x.fr\t", true},
+                              {"jean@x.fr\r", false},
+                              {"jé@x.fr", false},
+                              {"jean\u00a0@x.fr", true},
+                              {"\u00a0jean@x.fr\u2003", true}};
 
 TEST(EmailAddressValidity, FollowsTheAddressPattern)
 {
@@ -40,15 +63,34 @@ TEST(EmailAddressValidity, Utf8BytesGiveTheVerdictAndPartsOfTheText)
     for (const Case& entry : ValidityCases)
         texts.emplace_back(entry.text);
     const std::string longLabel(70, 'a');
-    for (const std::string& extra :
-         {std::string("A@B.COM"), std::string(" jean @ x.fr "), std::string("jean\t@\tX.Fr"), std::string("je an@x.fr"),
-          std::string("!#$%&'*+/=?^_`{|}~-@x.fr"), std::string("a\\b@x.fr"), std::string("a(b)@x.fr"),
-          std::string("a,b@x.fr"), std::string("a@b..fr"), std::string("a@b.c-d.e"), std::string("a@1-2.3"),
-          std::string("a@-.fr"), std::string("a@b.-"), std::string("a@" + longLabel + ".fr"),
-          std::string("a@XN--bcher-kva.de"), std::string("xn--a@x.fr"), std::string("a@b.fr@"),
-          std::string("a@@b.fr"), std::string("a.@b.fr"), std::string("a@b.fr "), std::string("a@b.fr\x7f"),
-          std::string("a@b.fr\x01"), std::string("\xff@b.fr"), std::string("K\xe2\x84\xaaJ@x.fr"),
-          std::string("a@b.\xc3\x89x"), std::string(" "), std::string("a@ "), std::string(" @b.fr")}) {
+    for (const std::string& extra : {std::string("A@B.COM"),
+                                     std::string(" jean @ x.fr "),
+                                     std::string("jean\t@\tX.Fr"),
+                                     std::string("je an@x.fr"),
+                                     std::string("!#$%&'*+/=?^_`{|}~-@x.fr"),
+                                     std::string("a\\b@x.fr"),
+                                     std::string("a(b)@x.fr"),
+                                     std::string("a,b@x.fr"),
+                                     std::string("a@b..fr"),
+                                     std::string("a@b.c-d.e"),
+                                     std::string("a@1-2.3"),
+                                     std::string("a@-.fr"),
+                                     std::string("a@b.-"),
+                                     std::string("a@" + longLabel + ".fr"),
+                                     std::string("a@XN--bcher-kva.de"),
+                                     std::string("xn--a@x.fr"),
+                                     std::string("a@b.fr@"),
+                                     std::string("a@@b.fr"),
+                                     std::string("a.@b.fr"),
+                                     std::string("a@b.fr "),
+                                     std::string("a@b.fr\x7f"),
+                                     std::string("a@b.fr\x01"),
+                                     std::string("\xff@b.fr"),
+                                     std::string("K\xe2\x84\xaaJ@x.fr"),
+                                     std::string("a@b.\xc3\x89x"),
+                                     std::string(" "),
+                                     std::string("a@ "),
+                                     std::string(" @b.fr")}) {
         texts.push_back(extra);
     }
     for (const std::string& text : texts) {
@@ -80,8 +122,8 @@ TEST(EmailAddressParts, SplitOnlyAtASingleAt)
         const char* local;
         const char* domain;
     };
-    const Split cases[] = {{"Jean@X.fr", "Jean", "X.fr"}, {"jean", "jean", ""}, {"@x.fr", "", "x.fr"},
-                           {"jean@", "jean", ""}, {"a@b@c.d", "a@b@c.d", ""}, {"", "", ""}};
+    const Split cases[] = {{"Jean@X.fr", "Jean", "X.fr"}, {"jean", "jean", ""},       {"@x.fr", "", "x.fr"},
+                           {"jean@", "jean", ""},         {"a@b@c.d", "a@b@c.d", ""}, {"", "", ""}};
     for (const Split& entry : cases) {
         const EmailAddress address(QString::fromUtf8(entry.text));
         EXPECT_EQ(address.localpart(), QString::fromUtf8(entry.local)) << entry.text;

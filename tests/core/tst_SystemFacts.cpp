@@ -65,17 +65,17 @@ TEST(SystemFacts, SolidStateDiskFromTheDiskOfAPartition)
         bool solidState;
     };
     const Case cases[] = {
-        {259, 2, true},  // partition: its disk answers
-        {259, 0, true},  // the disk itself
-        {8, 1, false},   // spinning disk
-        {8, 0, false},
-        {253, 0, true},  // a mapped device with its own flag
-        {11, 0, false},  // no queue information
-        {8, 7, false},   // unknown device
-        {0, 45, false},  // anonymous device (overlay, tmpfs): no disk
+        {259, 2, true}, // partition: its disk answers
+        {259, 0, true}, // the disk itself
+        {8, 1, false}, // spinning disk
+        {8, 0, false},  {253, 0, true}, // a mapped device with its own flag
+        {11, 0, false}, // no queue information
+        {8, 7, false}, // unknown device
+        {0, 45, false}, // anonymous device (overlay, tmpfs): no disk
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SystemFacts::isSolidStateDevice(c.major, c.minor, sys.root()), c.solidState) << c.major << ':' << c.minor;
+        EXPECT_EQ(SystemFacts::isSolidStateDevice(c.major, c.minor, sys.root()), c.solidState)
+            << c.major << ':' << c.minor;
 }
 
 TEST(SystemFacts, MissingPathsAndTreesAnswerFalse)
@@ -100,11 +100,9 @@ TEST(SystemFacts, ProcessRate)
         qint64 rate;
     };
     const Case cases[] = {
-        {17'179'869'184, 8, 8},  // 16 GiB and 8 processors: 4 + 4
-        {3'999'999'999, 1, 0},   // both parts truncate to 0
-        {4'000'000'000, 3, 2},
-        {0, 0, 0},
-        {-1, -4, 0},
+        {17'179'869'184, 8, 8}, // 16 GiB and 8 processors: 4 + 4
+        {3'999'999'999, 1, 0}, // both parts truncate to 0
+        {4'000'000'000, 3, 2},  {0, 0, 0}, {-1, -4, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemFacts::rateOfProcess(c.memory, c.processors), c.rate) << c.memory << ' ' << c.processors;

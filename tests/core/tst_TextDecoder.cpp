@@ -38,13 +38,27 @@ TEST(TextDecoder, DecodesEachCharacterSetWhateverTheChunking)
 {
     const DecodeCase cases[] = {
         {"UTF-8", "Zo\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", QStringLiteral("Zoé € 😀")},
-        {"UTF-8", "\xef\xbb\xbf" "bom", QStringLiteral("bom")},
+        {"UTF-8",
+         "\xef\xbb\xbf"
+         "bom",
+         QStringLiteral("bom")},
         {"ASCII", "plain", QStringLiteral("plain")},
-        {"ISO-8859-1", "Cr\xe8me br\xfbl\xe9" "e \x80", QStringLiteral("Crème brûlée \u0080")},
+        {"ISO-8859-1",
+         "Cr\xe8me br\xfbl\xe9"
+         "e \x80",
+         QStringLiteral("Crème brûlée \u0080")},
         {"WINDOWS-1252", "\x93Zo\xe9\x94 \x80", QStringLiteral("“Zoé” €")},
         {"ISO-8859-15", "\xa4 \xbd", QStringLiteral("€ œ")},
-        {"UTF-16", QByteArray("\xff\xfe" "a\0\xe9\0", 6), QStringLiteral("aé")},
-        {"UTF-16LE", QByteArray("\xff\xfe" "a\0\xe9\0", 6), QStringLiteral("aé")},
+        {"UTF-16",
+         QByteArray("\xff\xfe"
+                    "a\0\xe9\0",
+                    6),
+         QStringLiteral("aé")},
+        {"UTF-16LE",
+         QByteArray("\xff\xfe"
+                    "a\0\xe9\0",
+                    6),
+         QStringLiteral("aé")},
         {"UTF-16BE", QByteArray("\0a\0\xe9", 4), QStringLiteral("aé")},
         {"SHIFT_JIS", "\x93\xfa\x96\x7b", QStringLiteral("日本")},
         {"MAC-CENTRALEUROPE", "\x8e", QStringLiteral("é")},
@@ -59,7 +73,8 @@ TEST(TextDecoder, DecodesEachCharacterSetWhateverTheChunking)
 TEST(TextDecoder, InvalidOrTruncatedBytesAreErrors)
 {
     const std::pair<const char*, QByteArray> cases[] = {
-        {"UTF-8", "ab\xff" "cd"},
+        {"UTF-8", "ab\xff"
+                  "cd"},
         {"UTF-8", "ends in the middle \xc3"},
         {"UTF-8", "\xe2\x82"},
         {"ISO-8859-6", "unassigned \xa1"},

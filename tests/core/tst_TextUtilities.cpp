@@ -98,7 +98,7 @@ TEST(TextTrimming, LeadingAndTrailingSets)
     EXPECT_EQ(stringByTrimmingTrailingWhitespace(s("  ")), s(""));
     EXPECT_EQ(stringByTrimmingLeadingWhitespace(s(" ab ")), s("ab "));
     EXPECT_EQ(stringByTrimmingLeadingWhitespace(s("\t\u00a0ab")), s("ab")); // tab and no-break space are blanks
-    EXPECT_EQ(stringByTrimmingLeadingWhitespace(s("\nab")), s("\nab"));     // a line end is not
+    EXPECT_EQ(stringByTrimmingLeadingWhitespace(s("\nab")), s("\nab")); // a line end is not
     EXPECT_EQ(stringByTrimmingLeadingWhitespaceAndNewline(s("\r\n ab\n")), s("ab\n"));
     EXPECT_EQ(stringByTrimmingTrailingWhitespaceAndNewline(s(" ab \u2028\r\n")), s(" ab"));
     EXPECT_EQ(stringByTrimmingLeadingCharactersInSet(s("xxaxb"), [](QChar c) { return c == u'x'; }), s("axb"));
@@ -114,7 +114,7 @@ TEST(TextHtmlToPlainText, Rules)
         {s("<p>Hello</p><p>World</p>"), s("Hello World")},
         {s("<div>One</div>\n\n  <div>Two</div>"), s("One  Two")},
         {s("Tom &amp; Jerry"), s("Tom &amp; Jerry")}, // entities stay
-        {s("a < b and c > d"), s("a  d")},            // a lone "<" runs to the next ">"
+        {s("a < b and c > d"), s("a  d")}, // a lone "<" runs to the next ">"
         {s("a < b"), s("a ")},
         {s("  spaced \t\n out  "), s("spaced out")},
         {s("<span>in</span>line <EM>x</EM>y"), s("inline xy")},
@@ -144,7 +144,8 @@ TEST(TextNewLinesAsBreaks, OneBreakPerLineEnd)
 TEST(TextCollapsingSpacing, RunsBecomeOneBlank)
 {
     const TextCase cases[] = {
-        {s("  a \t\n b  "), s("a b")}, {s(""), s("")}, {s(" \n "), s("")}, {s("a\u2029\u0085b"), s("a b")}, {s("a\u00a0b"), s("a\u00a0b")},
+        {s("  a \t\n b  "), s("a b")},  {s(""), s("")}, {s(" \n "), s("")}, {s("a\u2029\u0085b"), s("a b")},
+        {s("a\u00a0b"), s("a\u00a0b")},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(stringByRemovingNewLinesAndWhitespace(c.input), c.expected) << c.input.toStdString();
@@ -210,9 +211,15 @@ TEST(TextLeadingInteger, ReadsLikeANumberAtTheStart)
         const char* text;
         qint64 value;
     } cases[] = {
-        {"42", 42}, {"  -17abc", -17}, {"+8", 8}, {"abc", 0}, {"", 0},
-        {"9223372036854775807", 9223372036854775807LL}, {"99999999999999999999", 9223372036854775807LL},
-        {"-9223372036854775808", -9223372036854775807LL - 1}, {"-99999999999999999999", -9223372036854775807LL - 1},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"99999999999999999999", 9223372036854775807LL},
+        {"-9223372036854775808", -9223372036854775807LL - 1},
+        {"-99999999999999999999", -9223372036854775807LL - 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(leadingInteger(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -258,7 +265,8 @@ TEST(TextDigests, Sha1OfAsciiText)
     file.write(QByteArrayLiteral("abc"));
     file.close();
     EXPECT_EQ(QV_utils::get_sha1_file(path), s("a9993e364706816aba3e25717850c26c9cd0d89d"));
-    EXPECT_EQ(QV_utils::get_sha1_file(dir.filePath(QStringLiteral("missing"))), s("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    EXPECT_EQ(QV_utils::get_sha1_file(dir.filePath(QStringLiteral("missing"))),
+              s("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
 }
 
 TEST(TextConversions, ZuluUtf8AndEmptyForNull)

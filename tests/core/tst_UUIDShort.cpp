@@ -26,8 +26,8 @@ TEST(UUIDShort, KnownIdentifiers)
         {"all zero", uuidOfBytes('\x00'), QString(22, QLatin1Char('A')), QString(26, QLatin1Char('A'))},
         {"all ones", uuidOfBytes('\xFF'), QString(21, QLatin1Char('_')) + QLatin1Char('w'),
          QString(25, QLatin1Char('f')) + QLatin1Char('c')},
-        {"textual", QUuid(QStringLiteral("123e4567-e89b-12d3-a456-426614174000")), QStringLiteral("Ej5FZ-ibEtOkVkJmFBdAAA"),
-         QStringLiteral("CIfEKZfITMJNHJCWIJTBIFaAAA")},
+        {"textual", QUuid(QStringLiteral("123e4567-e89b-12d3-a456-426614174000")),
+         QStringLiteral("Ej5FZ-ibEtOkVkJmFBdAAA"), QStringLiteral("CIfEKZfITMJNHJCWIJTBIFaAAA")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "core/CategoriesTODO.h"
 #include "core/Functions.h"
 #include "core/IcuSupport.h"
@@ -5,7 +6,6 @@
 #include "core/StringURLAdditions.h"
 #include "core/URL.h"
 #include "core/URLControlsUtils.h"
-#include "QtPrinters.h"
 
 #include <QRegularExpression>
 
@@ -73,29 +73,29 @@ TEST(WebAddressPattern, QtAndIcuAgreeOnEveryCase)
         {"http://www.example.com", true},
         {"https://example.com/path?a=1&b=2", true},
         {"ftp://files.example.org", true},
-        {"www.example.com", true},                 // "www." stands for the scheme
-        {"www.example", true},                     // then a single label is a host
-        {"http://192.168.0.1", true},              // four dotted numbers
+        {"www.example.com", true}, // "www." stands for the scheme
+        {"www.example", true}, // then a single label is a host
+        {"http://192.168.0.1", true}, // four dotted numbers
         {"http://192.168.0.1:8080/index.html", true},
         {"http://localhost", true},
         {"http://localhost:65535/", true},
-        {"http://localhost:123456", false},        // a port has at most five digits
+        {"http://localhost:123456", false}, // a port has at most five digits
         {"http://www.www.example.com", true},
         {"mailto:john.doe@example.com", true},
-        {"mailto:John@example.com", false},        // the local part is lower-case only
-        {"HTTP://www.example.com", false},         // schemes are case-sensitive
+        {"mailto:John@example.com", false}, // the local part is lower-case only
+        {"HTTP://www.example.com", false}, // schemes are case-sensitive
         {"Https://example.com", false},
-        {"http://www.exa mple.com", false},        // a blank
+        {"http://www.exa mple.com", false}, // a blank
         {"http://example.com/a b", false},
         {"", false},
-        {"example.com", false},                    // neither scheme nor "www."
-        {"http://exa_mple.com", false},            // "_" is not a host character
+        {"example.com", false}, // neither scheme nor "www."
+        {"http://exa_mple.com", false}, // "_" is not a host character
         {"http://example.com/", true},
         {"http://example.com/a-b_c.d/e,f;g", true}, // "-" after a range is a literal
-        {"http://example.com/~user", false},       // "~" is not in the path set
+        {"http://example.com/~user", false}, // "~" is not in the path set
         {"http://example.com/page#part", true},
-        {"http://example.com/é", false},           // non-ASCII paths fail
-        {"https://a.b.c.d.example.com", false},    // at most four dotted labels
+        {"http://example.com/é", false}, // non-ASCII paths fail
+        {"https://a.b.c.d.example.com", false}, // at most four dotted labels
         {"https://a.b.c.example.com", true},
         {"javascript:alert(1)", false},
         {"http://", false},
@@ -112,7 +112,8 @@ TEST(WebAddressPattern, QtAndIcuAgreeOnEveryCase)
 TEST(WebAddressPattern, LongTextsAnswerPromptly)
 {
     // Nested repetitions must not backtrack without end on a near-miss.
-    const QString labels = QStringLiteral("a.").repeated(5000) + QStringLiteral("com/") + QStringLiteral("x").repeated(5000);
+    const QString labels =
+        QStringLiteral("a.").repeated(5000) + QStringLiteral("com/") + QStringLiteral("x").repeated(5000);
     EXPECT_FALSE(Functions::validateURL(QStringLiteral("http://") + labels + u' '));
 }
 
@@ -126,7 +127,7 @@ TEST(WebAddressPattern, TokenArraysJoinTokensAsText)
     const QVariant token = QVariant::fromValue(QVariantMap{{QStringLiteral("field"), QStringLiteral("URL")}});
     const Case cases[] = {
         {{QStringLiteral("http://"), token}, true}, // http://abc
-        {{token}, false},                           // abc alone
+        {{token}, false}, // abc alone
         {{}, false},
         {{QStringLiteral("http://www."), token, QStringLiteral(".com/?id="), token}, true},
         {{QStringLiteral("http://"), QVariant(42)}, true},
@@ -166,10 +167,10 @@ TEST(WebAddressSchemes, CompletionAndPrefixTests)
     {
         const char* text;
         bool isURLFormat;
-        const char* withHttp;       // stringByAppendingHttpProtocolIfNotExists
-        bool acceptedProtocol;      // urlStartsWithAcceptedProtocol
-        const char* verified;       // verifyLinkUrlString
-        const char* littleChecked;  // littleURLCheck
+        const char* withHttp; // stringByAppendingHttpProtocolIfNotExists
+        bool acceptedProtocol; // urlStartsWithAcceptedProtocol
+        const char* verified; // verifyLinkUrlString
+        const char* littleChecked; // littleURLCheck
     };
     const Case cases[] = {
         {"http://a.com", true, "http://a.com", true, "http://a.com", "http://a.com"},
@@ -255,8 +256,10 @@ TEST(WebAddressDomains, LabelAndNameTests)
     for (const auto& c : labels)
         EXPECT_EQ(StringDomain::validateDomainName(s(c.text)), c.valid) << c.text;
     const AddressCase names[] = {
-        {"example.com", true}, {"mail.my-site.example.com", true}, {"a.b", true},       {"example", false},
-        {"example.co-m", false}, {"example.com.", false},          {".com", false},     {"exa mple.com", false},
+        {"example.com", true},   {"mail.my-site.example.com", true},
+        {"a.b", true},           {"example", false},
+        {"example.co-m", false}, {"example.com.", false},
+        {".com", false},         {"exa mple.com", false},
     };
     for (const auto& c : names)
         EXPECT_EQ(StringDomain::validateDomainField(s(c.text)), c.valid) << c.text;
@@ -277,8 +280,8 @@ TEST(WebAddressLinkify, WrapsBareAddressesOnly)
         {"no address here", "no address here"},
         {"ftp://example.com", "ftp://example.com"},
     };
-    const QString pattern =
-        s(R"re((?<!=")\b((http|https):\/\/[\w\-_]+(\.[\w\-_]+)+([\w\-\.,@?^=%%&amp;:/~\+#]*[\w\-\@?^=%%&amp;/~\+#])?))re");
+    const QString pattern = s(
+        R"re((?<!=")\b((http|https):\/\/[\w\-_]+(\.[\w\-_]+)+([\w\-\.,@?^=%%&amp;:/~\+#]*[\w\-\@?^=%%&amp;/~\+#])?))re");
     for (const auto& c : cases) {
         const QString text = s(c.text);
         EXPECT_EQ(StringAdditions::stringByLinkifyingURLs(text), s(c.expected)) << c.text;

@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <latch>
-#include <string>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -90,8 +90,7 @@ const Lookup kLookups[] = {
 };
 
 class CountriesStatesLookup : public ::testing::TestWithParam<Lookup>
-{
-};
+{};
 
 TEST_P(CountriesStatesLookup, findsExactlyTheListedRow)
 {
@@ -136,8 +135,7 @@ const TableShape kShapes[] = {
 };
 
 class CountriesStatesShape : public ::testing::TestWithParam<TableShape>
-{
-};
+{};
 
 TEST_P(CountriesStatesShape, hasItsRowCountAndWellFormedKeys)
 {
@@ -162,9 +160,14 @@ INSTANTIATE_TEST_SUITE_P(Tables, CountriesStatesShape, ::testing::ValuesIn(kShap
 
 TEST(CountriesStatesNumbering, numbersRunFromOneWithoutGaps)
 {
-    const struct { const char* code; TableGetter getter; } tables[] = {
-        {"US", &CountriesStates::USStates}, {"CA", &CountriesStates::CAStates},
-        {"AU", &CountriesStates::AUStates}, {"ES", &CountriesStates::ESStates}};
+    const struct
+    {
+        const char* code;
+        TableGetter getter;
+    } tables[] = {{"US", &CountriesStates::USStates},
+                  {"CA", &CountriesStates::CAStates},
+                  {"AU", &CountriesStates::AUStates},
+                  {"ES", &CountriesStates::ESStates}};
     for (const auto& t : tables) {
         const Table& table = t.getter();
         for (qsizetype n = 1; n <= table.size(); ++n)
@@ -220,31 +223,28 @@ qsizetype regionsOf(const QString& countryCode)
 TEST(CountriesStatesRegions, eachCountryHasItsNumberOfRegions)
 {
     const QHash<QString, qsizetype> expected = {
-        {"AD", 7}, {"AE", 7}, {"AF", 34}, {"AG", 8}, {"AL", 12}, {"AM", 11}, {"AO", 18}, {"AR", 24}, 
-        {"AT", 9}, {"AU", 8}, {"AZ", 71}, {"BA", 3}, {"BB", 11}, {"BD", 7}, {"BE", 13}, {"BF", 45}, 
-        {"BG", 29}, {"BH", 16}, {"BI", 16}, {"BJ", 12}, {"BM", 11}, {"BN", 12}, {"BO", 9}, {"BR", 27}, 
-        {"BS", 21}, {"BT", 18}, {"BW", 9}, {"BY", 7}, {"BZ", 6}, {"CA", 13}, {"CD", 10}, {"CF", 17}, 
-        {"CG", 11}, {"CH", 26}, {"CI", 19}, {"CL", 17}, {"CM", 10}, {"CN", 31}, {"CO", 33}, {"CR", 7}, 
-        {"CU", 15}, {"CV", 16}, {"CY", 6}, {"CZ", 14}, {"DE", 16}, {"DJ", 6}, {"DK", 5}, {"DM", 10}, 
-        {"DO", 34}, {"DZ", 48}, {"EC", 22}, {"EE", 21}, {"EG", 26}, {"ER", 6}, {"ES", 17}, {"ET", 11}, 
-        {"FI", 6}, {"FJ", 5}, {"FM", 4}, {"FR", 22}, {"GA", 9}, {"GB", 234}, {"GD", 6}, {"GE", 64}, 
-        {"GH", 10}, {"GL", 3}, {"GM", 6}, {"GN", 34}, {"GQ", 7}, {"GR", 51}, {"GT", 22}, {"GW", 9}, 
-        {"GY", 10}, {"HN", 18}, {"HR", 21}, {"HT", 10}, {"HU", 43}, {"ID", 33}, {"IE", 26}, {"IL", 6}, 
-        {"IN", 35}, {"IQ", 18}, {"IR", 40}, {"IS", 28}, {"IT", 20}, {"JM", 14}, {"JO", 12}, {"JP", 47}, 
-        {"KE", 8}, {"KG", 9}, {"KH", 22}, {"KI", 3}, {"KM", 3}, {"KN", 14}, {"KP", 13}, {"KR", 16}, 
-        {"KW", 6}, {"KY", 8}, {"KZ", 17}, {"LA", 13}, {"LB", 11}, {"LC", 11}, {"LI", 13}, {"LK", 9}, 
-        {"LR", 17}, {"LS", 10}, {"LT", 10}, {"LU", 3}, {"LV", 33}, {"LY", 25}, {"MA", 15}, {"MC", 3}, 
-        {"MD", 37}, {"MG", 6}, {"MK", 125}, {"ML", 9}, {"MM", 15}, {"MN", 24}, {"MO", 2}, {"MR", 12}, 
-        {"MS", 3}, {"MU", 12}, {"MV", 20}, {"MW", 27}, {"MX", 32}, {"MY", 16}, {"MZ", 11}, {"NA", 38}, 
-        {"NE", 8}, {"NG", 37}, {"NI", 18}, {"NL", 12}, {"NO", 19}, {"NP", 14}, {"NR", 14}, {"NZ", 16}, 
-        {"OM", 8}, {"PA", 10}, {"PE", 25}, {"PG", 20}, {"PH", 152}, {"PK", 8}, {"PL", 16}, {"PS", 2}, 
-        {"PT", 20}, {"PY", 20}, {"QA", 11}, {"RO", 42}, {"RS", 2}, {"RU", 91}, {"RW", 9}, {"SA", 13}, 
-        {"SB", 9}, {"SC", 23}, {"SD", 16}, {"SE", 21}, {"SH", 3}, {"SI", 196}, {"SK", 8}, {"SL", 4}, 
-        {"SM", 9}, {"SN", 11}, {"SO", 20}, {"SR", 10}, {"SS", 10}, {"ST", 2}, {"SV", 14}, {"SY", 14}, 
-        {"SZ", 5}, {"TD", 14}, {"TG", 5}, {"TH", 80}, {"TJ", 3}, {"TL", 1}, {"TM", 5}, {"TN", 24}, 
-        {"TO", 3}, {"TR", 81}, {"TT", 12}, {"TW", 4}, {"TZ", 26}, {"UA", 27}, {"UG", 55}, {"US", 61}, 
-        {"UY", 19}, {"UZ", 14}, {"VC", 6}, {"VE", 25}, {"VN", 63}, {"VU", 14}, {"WS", 10}, {"YE", 25}, 
-        {"ZA", 10}, {"ZM", 9}, {"ZW", 10}, 
+        {"AD", 7},  {"AE", 7},  {"AF", 34}, {"AG", 8},  {"AL", 12},  {"AM", 11},  {"AO", 18},  {"AR", 24},  {"AT", 9},
+        {"AU", 8},  {"AZ", 71}, {"BA", 3},  {"BB", 11}, {"BD", 7},   {"BE", 13},  {"BF", 45},  {"BG", 29},  {"BH", 16},
+        {"BI", 16}, {"BJ", 12}, {"BM", 11}, {"BN", 12}, {"BO", 9},   {"BR", 27},  {"BS", 21},  {"BT", 18},  {"BW", 9},
+        {"BY", 7},  {"BZ", 6},  {"CA", 13}, {"CD", 10}, {"CF", 17},  {"CG", 11},  {"CH", 26},  {"CI", 19},  {"CL", 17},
+        {"CM", 10}, {"CN", 31}, {"CO", 33}, {"CR", 7},  {"CU", 15},  {"CV", 16},  {"CY", 6},   {"CZ", 14},  {"DE", 16},
+        {"DJ", 6},  {"DK", 5},  {"DM", 10}, {"DO", 34}, {"DZ", 48},  {"EC", 22},  {"EE", 21},  {"EG", 26},  {"ER", 6},
+        {"ES", 17}, {"ET", 11}, {"FI", 6},  {"FJ", 5},  {"FM", 4},   {"FR", 22},  {"GA", 9},   {"GB", 234}, {"GD", 6},
+        {"GE", 64}, {"GH", 10}, {"GL", 3},  {"GM", 6},  {"GN", 34},  {"GQ", 7},   {"GR", 51},  {"GT", 22},  {"GW", 9},
+        {"GY", 10}, {"HN", 18}, {"HR", 21}, {"HT", 10}, {"HU", 43},  {"ID", 33},  {"IE", 26},  {"IL", 6},   {"IN", 35},
+        {"IQ", 18}, {"IR", 40}, {"IS", 28}, {"IT", 20}, {"JM", 14},  {"JO", 12},  {"JP", 47},  {"KE", 8},   {"KG", 9},
+        {"KH", 22}, {"KI", 3},  {"KM", 3},  {"KN", 14}, {"KP", 13},  {"KR", 16},  {"KW", 6},   {"KY", 8},   {"KZ", 17},
+        {"LA", 13}, {"LB", 11}, {"LC", 11}, {"LI", 13}, {"LK", 9},   {"LR", 17},  {"LS", 10},  {"LT", 10},  {"LU", 3},
+        {"LV", 33}, {"LY", 25}, {"MA", 15}, {"MC", 3},  {"MD", 37},  {"MG", 6},   {"MK", 125}, {"ML", 9},   {"MM", 15},
+        {"MN", 24}, {"MO", 2},  {"MR", 12}, {"MS", 3},  {"MU", 12},  {"MV", 20},  {"MW", 27},  {"MX", 32},  {"MY", 16},
+        {"MZ", 11}, {"NA", 38}, {"NE", 8},  {"NG", 37}, {"NI", 18},  {"NL", 12},  {"NO", 19},  {"NP", 14},  {"NR", 14},
+        {"NZ", 16}, {"OM", 8},  {"PA", 10}, {"PE", 25}, {"PG", 20},  {"PH", 152}, {"PK", 8},   {"PL", 16},  {"PS", 2},
+        {"PT", 20}, {"PY", 20}, {"QA", 11}, {"RO", 42}, {"RS", 2},   {"RU", 91},  {"RW", 9},   {"SA", 13},  {"SB", 9},
+        {"SC", 23}, {"SD", 16}, {"SE", 21}, {"SH", 3},  {"SI", 196}, {"SK", 8},   {"SL", 4},   {"SM", 9},   {"SN", 11},
+        {"SO", 20}, {"SR", 10}, {"SS", 10}, {"ST", 2},  {"SV", 14},  {"SY", 14},  {"SZ", 5},   {"TD", 14},  {"TG", 5},
+        {"TH", 80}, {"TJ", 3},  {"TL", 1},  {"TM", 5},  {"TN", 24},  {"TO", 3},   {"TR", 81},  {"TT", 12},  {"TW", 4},
+        {"TZ", 26}, {"UA", 27}, {"UG", 55}, {"US", 61}, {"UY", 19},  {"UZ", 14},  {"VC", 6},   {"VE", 25},  {"VN", 63},
+        {"VU", 14}, {"WS", 10}, {"YE", 25}, {"ZA", 10}, {"ZM", 9},   {"ZW", 10},
     };
     ASSERT_EQ(expected.size(), 195);
     QHash<QString, qsizetype> actual;
@@ -261,7 +261,8 @@ TEST(CountriesStatesRegions, eachCountryHasItsNumberOfRegions)
 
 TEST(CountriesStatesRegions, namedCountriesHaveExactlyTheirListedKeys)
 {
-    QStringList fr = {QStringLiteral("FR_97"), QStringLiteral("FR_98"), QStringLiteral("FR_99"), QStringLiteral("FR_C1")};
+    QStringList fr = {QStringLiteral("FR_97"), QStringLiteral("FR_98"), QStringLiteral("FR_99"),
+                      QStringLiteral("FR_C1")};
     for (int i = 1; i <= 9; ++i)
         fr << QStringLiteral("FR_A%1").arg(i) << QStringLiteral("FR_B%1").arg(i);
     const QStringList ca = {QStringLiteral("AB"), QStringLiteral("BC"), QStringLiteral("MB"), QStringLiteral("NB"),

@@ -1,5 +1,5 @@
-#include "countries/Country.h"
 #include "countries/CountriesStates.h"
+#include "countries/Country.h"
 
 #include "QtPrinters.h"
 
@@ -54,8 +54,7 @@ struct NamingCase
 };
 
 class CountryNaming : public ::testing::TestWithParam<NamingCase>
-{
-};
+{};
 
 TEST_P(CountryNaming, namesCountriesInTheGivenLanguage)
 {
@@ -96,7 +95,8 @@ TEST(Country, sortsAsTheLanguageSortsAccentedNamesIncluded)
     QCollator collator{QLocale(QLocale::French)};
     for (qsizetype i = 1; i < countries.size(); ++i)
         EXPECT_LE(collator.compare(countries[i - 1].countryDisplayName(), countries[i].countryDisplayName()), 0)
-            << qPrintable(countries[i - 1].countryDisplayName()) << " / " << qPrintable(countries[i].countryDisplayName());
+            << qPrintable(countries[i - 1].countryDisplayName()) << " / "
+            << qPrintable(countries[i].countryDisplayName());
     // "Égypte" among the E names, not after "Zimbabwe".
     EXPECT_LT(indexOfKey(countries, QStringLiteral("EG")), indexOfKey(countries, QStringLiteral("FI")));
     EXPECT_GT(indexOfKey(countries, QStringLiteral("EG")), indexOfKey(countries, QStringLiteral("DK")));

@@ -3,11 +3,11 @@
 #include "ServiceAccount.h"
 #include "ServiceProcess.h"
 
-#include "api/APIClient.h"
-#include "api/APIHttpClient.h"
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
 #include "core/SettingsManager.h"
 #include "session/AccountSessionBuilder.h"
 

@@ -1,15 +1,14 @@
 #include "ServiceSessionTest.h"
 
-#include "api/APIClient.h"
-#include "api/APIHttpClient.h"
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
 #include "account/TaskManager.h"
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
 #include "events/EventsGlobal.h"
-#include "statistics/ActivityGlobalRepository.h"
 #include "events/EventsItemFactory.h"
 #include "events/EventsManager.h"
 #include "events/EventsTask.h"
@@ -19,6 +18,7 @@
 #include "lists/ListRepository.h"
 #include "session/AccountSessionBuilder.h"
 #include "statistics/ActivityCampaignRepository.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "templates/ZipWriter.h"
 
 #include "EventLoopWait.h"
@@ -123,18 +123,30 @@ protected:
         ASSERT_TRUE(global->saveData());
         ActivityCampaignRepository activity(Campaign, m_account);
         ASSERT_TRUE(activity.insertOrReplaceRecipients({{{"RecipientID", "r1"}, {"EmailID", m_emailID}}}));
-        ASSERT_TRUE(activity.insertOrReplaceEmails(
-            {{{"EmailID", m_emailID}, {"ShortSendID", global->sendIDForSendID("send1")->shortSendID},
-              {"OpenCount", 0}, {"LastOpenDate", QVariant()}, {"ClickCount", 0}, {"LastClickDate", QVariant()},
-              {"Unsubscribe", false}, {"Bounce", false}, {"Abuse", false}, {"OpenDesktop", false},
-              {"OpenMobile", false}, {"ShortGeolocationID", QVariant()}, {"ShortListID", QVariant()},
-              {"OpenDurationCount", 0}, {"OperatingSystem", QVariant()}, {"SoftwareOrBrowser", QVariant()},
-              {"Test", false}}}));
+        ASSERT_TRUE(activity.insertOrReplaceEmails({{{"EmailID", m_emailID},
+                                                     {"ShortSendID", global->sendIDForSendID("send1")->shortSendID},
+                                                     {"OpenCount", 0},
+                                                     {"LastOpenDate", QVariant()},
+                                                     {"ClickCount", 0},
+                                                     {"LastClickDate", QVariant()},
+                                                     {"Unsubscribe", false},
+                                                     {"Bounce", false},
+                                                     {"Abuse", false},
+                                                     {"OpenDesktop", false},
+                                                     {"OpenMobile", false},
+                                                     {"ShortGeolocationID", QVariant()},
+                                                     {"ShortListID", QVariant()},
+                                                     {"OpenDurationCount", 0},
+                                                     {"OperatingSystem", QVariant()},
+                                                     {"SoftwareOrBrowser", QVariant()},
+                                                     {"Test", false}}}));
     }
 
     int pushEvents(const QJsonArray& events)
     {
-        return post(QStringLiteral("standin/events"), {{"UserID", m_user}, {"Events", events}}).value("Delivered").toInt();
+        return post(QStringLiteral("standin/events"), {{"UserID", m_user}, {"Events", events}})
+            .value("Delivered")
+            .toInt();
     }
     void addChanges(const QJsonObject& changes)
     {
@@ -153,8 +165,8 @@ protected:
         QStringList rows;
         ListRepository repository(m_listID, m_account);
         repository.enumerateContactUsingDictionaryBlock([&](const QVariantMap& row) {
-            rows.append(row.value("LocalPart").toString() + "@" + row.value("Domain").toString() + " "
-                        + row.value(m_nameField).toString());
+            rows.append(row.value("LocalPart").toString() + "@" + row.value("Domain").toString() + " " +
+                        row.value(m_nameField).toString());
         });
         return rows;
     }
@@ -163,15 +175,13 @@ protected:
     {
         qint64 count = 0;
         ActivityCampaignRepository activity(Campaign, m_account);
-        activity.enumerateEmailsWhereEmailIDIn({m_emailID}, [&](const QVariantMap& row) {
-            count = row.value("OpenCount").toLongLong();
-        });
+        activity.enumerateEmailsWhereEmailIDIn(
+            {m_emailID}, [&](const QVariantMap& row) { count = row.value("OpenCount").toLongLong(); });
         return count;
     }
     QStringList runFolders() const
     {
-        return QDir(FileSystem::tempDirectory() + "/Events/" + m_account)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(FileSystem::tempDirectory() + "/Events/" + m_account).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
     std::shared_ptr<StoreManager> m_manager;
@@ -201,8 +211,8 @@ TEST_F(EventsEndToEnd, AnnouncedListAndCampaignChangesReachTheStoresAndTheObserv
     QElapsedTimer timer;
     timer.start();
     addChanges({{"srv-list", listInsert("ann@x.fr", "Ann")},
-                {"srv-send", QJsonArray{QJsonObject{{"id", "e1"}, {"kind", 1}, {"date", "20240301T100000Z"},
-                                                    {"recipient", "r1"}}}}});
+                {"srv-send", QJsonArray{QJsonObject{
+                                 {"id", "e1"}, {"kind", 1}, {"date", "20240301T100000Z"}, {"recipient", "r1"}}}}});
     ASSERT_TRUE(waitUntil([&] { return !m_observer->all().isEmpty(); }, 5000));
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(contacts(), QStringList{"ann@x.fr Ann"});
@@ -291,10 +301,12 @@ TEST_F(EventsEndToEnd, TheImportStepIsToldWhatChangedAndItsParentsReachTheObserv
     list->setDisplayName(QStringLiteral("Renamed"));
     ASSERT_TRUE(list->saveToMetadata());
     const QString folder = QDir::cleanPath(list->getMetadaPath());
-    EXPECT_TRUE(waitUntil([&] {
-        std::lock_guard lock(mutex);
-        return calls.last().folders == QSet<QString>{folder} && !calls.last().everything;
-    }, WaitMs));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard lock(mutex);
+            return calls.last().folders == QSet<QString>{folder} && !calls.last().everything;
+        },
+        WaitMs));
 }
 
 TEST(EventsArchive, AnEntryLeavingItsFolderWritesNothingOutside)
@@ -302,9 +314,8 @@ TEST(EventsArchive, AnEntryLeavingItsFolderWritesNothingOutside)
     TemporaryHome home;
     QTemporaryDir dir;
     QString error;
-    const QByteArray zip = ZipWriter::archive({{"srv/diffs/10000000000000000001.diff", "email=a@x.fr;action=INSERT;\n"},
-                                               {"../x", "outside"}},
-                                              &error);
+    const QByteArray zip = ZipWriter::archive(
+        {{"srv/diffs/10000000000000000001.diff", "email=a@x.fr;action=INSERT;\n"}, {"../x", "outside"}}, &error);
     ASSERT_FALSE(zip.isEmpty()) << error.toStdString();
     const QString archive = dir.filePath("run/events.zip");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("run")));

@@ -34,7 +34,9 @@ class Sender
 {
 public:
     Sender(quint16 port, QByteArray head, QByteArray body, qint64 bodySize)
-        : m_head(std::move(head)), m_body(std::move(body)), m_bodySize(bodySize)
+        : m_head(std::move(head))
+        , m_body(std::move(body))
+        , m_bodySize(bodySize)
     {
         QObject::connect(&m_socket, &QTcpSocket::connected, [this] {
             m_socket.write(m_head);
@@ -53,9 +55,9 @@ private:
     void feed()
     {
         while (m_sent < m_bodySize && m_socket.bytesToWrite() < 1024 * 1024) {
-            const QByteArray piece
-                = m_body.isEmpty() ? QByteArray(int(qMin<qint64>(1024 * 1024, m_bodySize - m_sent)), 'a')
-                                   : m_body.mid(m_sent, 1024 * 1024);
+            const QByteArray piece = m_body.isEmpty()
+                                         ? QByteArray(int(qMin<qint64>(1024 * 1024, m_bodySize - m_sent)), 'a')
+                                         : m_body.mid(m_sent, 1024 * 1024);
             m_socket.write(piece);
             m_sent += piece.size();
         }
@@ -95,24 +97,26 @@ TEST(ServiceMemoryEndToEnd, OversizeRequestsAreRefusedWithoutBeingHeld)
     std::vector<std::unique_ptr<Sender>> senders;
     const qint64 bodySize = 50LL * 1024 * 1024;
     for (int i = 0; i < 8; ++i) {
-        const QByteArray head = "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization()
-            + "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + QByteArray::number(bodySize)
-            + "\r\n\r\n";
+        const QByteArray head =
+            "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization() +
+            "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + QByteArray::number(bodySize) +
+            "\r\n\r\n";
         senders.push_back(std::make_unique<Sender>(port, head, QByteArray(), bodySize));
     }
-    const QByteArray upload = "--b\r\nContent-Disposition: form-data; name=\"myfile\"; filename=\"tarvonel.log.zip\"\r\n"
-                              "Content-Type: application/zip\r\n\r\n"
-        + log + "\r\n--b--\r\n";
+    const QByteArray upload =
+        "--b\r\nContent-Disposition: form-data; name=\"myfile\"; filename=\"tarvonel.log.zip\"\r\n"
+        "Content-Type: application/zip\r\n\r\n" +
+        log + "\r\n--b--\r\n";
     senders.push_back(std::make_unique<Sender>(
         port,
-        "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization()
-            + "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + QByteArray::number(upload.size())
-            + "\r\nConnection: close\r\n\r\n",
+        "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization() +
+            "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + QByteArray::number(upload.size()) +
+            "\r\nConnection: close\r\n\r\n",
         upload, upload.size()));
 
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->ended(); }); },
-        ServiceProcess::WaitMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->ended(); }); },
+                  ServiceProcess::WaitMs));
     for (const auto& sender : senders)
         EXPECT_TRUE(sender->statusLine().startsWith("HTTP/1.1 413")) << sender->statusLine().constData();
     const qint64 peak = statusKilobytes(pid, "VmHWM");

@@ -2,13 +2,13 @@
 
 #include "CampaignFixture.h"
 
-#include "api/APIClient.h"
-#include "api/APIHeaders.h"
-#include "api/APIHttpClient.h"
 #include "account/Account.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
 #include "account/TaskManager.h"
+#include "api/APIClient.h"
+#include "api/APIHeaders.h"
+#include "api/APIHttpClient.h"
 #include "core/SettingsManager.h"
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
@@ -18,8 +18,8 @@
 #include "storage/CampaignIndexer.h"
 
 #include "EventLoopWait.h"
-#include "ServiceAccount.h"
 #include "QtPrinters.h"
+#include "ServiceAccount.h"
 #include "TemporaryHome.h"
 
 #include <QFile>
@@ -83,10 +83,12 @@ TEST_F(SessionEndToEnd, AnOpenedAccountFollowsTheServiceUntilTheSignOut)
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return pushEvents(user, QJsonArray{QJsonObject{{"campaign:c9", 12}}}) == 1; }, WaitMs));
     QVariantMap received;
-    ASSERT_TRUE(waitUntil([&] {
-        received.insert(manager->eventsManager()->eventsQueuer()->pop());
-        return !received.isEmpty();
-    }, WaitMs));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            received.insert(manager->eventsManager()->eventsQueuer()->pop());
+            return !received.isEmpty();
+        },
+        WaitMs));
     EXPECT_EQ(received, (QVariantMap{{"campaign:c9", 12}}));
 
     const QString token = *manager->store().login.token;

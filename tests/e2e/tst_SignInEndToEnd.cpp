@@ -62,8 +62,7 @@ protected:
         ASSERT_TRUE(manager.save());
     }
 
-    template <typename Start>
-    Outcome wait(Start&& start)
+    template <typename Start> Outcome wait(Start&& start)
     {
         Outcome outcome;
         start([&](const std::shared_ptr<StoreManager>& m) { ++outcome.calls, outcome.manager = m; },
@@ -78,10 +77,10 @@ protected:
         sqlite3* db = nullptr;
         QString result;
         if (sqlite3_open_v2(QFile::encodeName(m_service.databasePath()).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr)
-            == SQLITE_OK) {
+                            nullptr) == SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
                 result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
             sqlite3_finalize(statement);
         }
@@ -105,8 +104,8 @@ TEST_F(SignInEndToEnd, ASignedInUserStaysSignedInWhenTheServiceIsGone)
 
     // The stored sign-in file: protected on disk, decodable by the application.
     const QString path = SettingsManager::storeFilePath().arg(loginId);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_TRUE(QFile::permissions(path).testFlag(QFileDevice::ReadOwner));
     EXPECT_FALSE(QFile::permissions(path) & others);
     QFile file(path);
@@ -155,11 +154,11 @@ TEST_F(SignInEndToEnd, AnInactiveAccountIsRefusedEvenWithAStoredSignIn)
 TEST_F(SignInEndToEnd, ANewUserSignsUpAndSignsIn)
 {
     int code = -1;
-    StoreManager::signUpWithUsername(QStringLiteral("hugo.petit@example.com"), QStringLiteral("Ma1son!"),
-                                     QStringLiteral("Hugo"), QStringLiteral("Petit"), QStringLiteral("fr"),
-                                     QStringLiteral("FR"), QStringLiteral("+33 6 00 00 00 00"),
-                                     [&](const StoreManager::JSON&, int c) { code = c; },
-                                     [&](const StoreManager::JSON&, int status) { code = 1000 + status; });
+    StoreManager::signUpWithUsername(
+        QStringLiteral("hugo.petit@example.com"), QStringLiteral("Ma1son!"), QStringLiteral("Hugo"),
+        QStringLiteral("Petit"), QStringLiteral("fr"), QStringLiteral("FR"), QStringLiteral("+33 6 00 00 00 00"),
+        [&](const StoreManager::JSON&, int c) { code = c; },
+        [&](const StoreManager::JSON&, int status) { code = 1000 + status; });
     ASSERT_TRUE(waitUntil([&] { return code != -1; }, ServiceProcess::WaitMs));
     EXPECT_EQ(code, 0);
 
@@ -171,7 +170,8 @@ TEST_F(SignInEndToEnd, ANewUserSignsUpAndSignsIn)
 TEST_F(SignInEndToEnd, APasswordResetRequestReachesTheService)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(DemoUser, [&] { succeeded = true; }, nullptr);
+    StoreManager::resetPassordForEmail(
+        DemoUser, [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, ServiceProcess::WaitMs));
     EXPECT_EQ(queryService("SELECT username || '|' || soft || '|' || (user_id IS NOT NULL) FROM password_resets"),
               DemoUser + QStringLiteral("|ZK|1"));

@@ -118,12 +118,11 @@ TEST_F(TemplatesEndToEnd, DownloadFillsTheWorkFolderAndDropsTheArchive)
     EXPECT_TRUE(files.contains(QStringLiteral("Template.db"))) << files.join(u' ').toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("Content.html")));
     EXPECT_TRUE(files.contains(QStringLiteral("OriginalImages/obj-Xc3Jw3yxVtGi0b0sMh1kPA-banner.png")));
-    EXPECT_FALSE(QFileInfo::exists(FileSystem::tempTemplatesDirectory() + QStringLiteral("/downloaded/")
-                                   + entry->temporaryFolderId() + QStringLiteral(".zip")));
+    EXPECT_FALSE(QFileInfo::exists(FileSystem::tempTemplatesDirectory() + QStringLiteral("/downloaded/") +
+                                   entry->temporaryFolderId() + QStringLiteral(".zip")));
     EXPECT_TRUE(filesUnder(FileSystem::tempTemplatesDirectory() + QStringLiteral("/unzipped")).isEmpty());
 
-    const auto repository =
-        TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, kAccount);
+    const auto repository = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, kAccount);
     const auto content = repository->getFirstTemplateContent(QString());
     ASSERT_TRUE(content);
     EXPECT_EQ(content->ID().toString(), QStringLiteral("yxO2DefCVoywmt8_W0mw6Q"));
@@ -166,7 +165,8 @@ TEST_F(TemplatesEndToEnd, ArchiveLeavingItsFolderIsRefused)
     entry->blocksmithURL = QUrl(catalogue.baseURL() + QStringLiteral("evil.zip"));
     EXPECT_EQ(download(entry), false);
     ASSERT_EQ(catalogue.requests().size(), 1);
-    EXPECT_EQ(catalogue.requests().first().query.queryItemValue(QStringLiteral("email")), TemplateService::DefaultEmail);
+    EXPECT_EQ(catalogue.requests().first().query.queryItemValue(QStringLiteral("email")),
+              TemplateService::DefaultEmail);
 
     const QString root = FileSystem::homeDirectory();
     for (const QString& file : filesUnder(QFileInfo(root).absolutePath()))
@@ -181,8 +181,8 @@ TEST_F(TemplatesEndToEnd, SavedTemplateIsListedRenamedAndDeleted)
     ASSERT_FALSE(templates.isEmpty());
     const auto downloaded = templates.at(1);
     ASSERT_EQ(download(downloaded), true);
-    const auto work = TemplateRepository::initTemporaryWithID(downloaded->temporaryFolderId(),
-                                                              downloaded->workFolder(), kAccount);
+    const auto work =
+        TemplateRepository::initTemporaryWithID(downloaded->temporaryFolderId(), downloaded->workFolder(), kAccount);
 
     auto saved = Template::create();
     saved->templateId = QStringLiteral("my-launch");

@@ -4,7 +4,6 @@
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
-#include "statistics/ActivityGlobalRepository.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -48,8 +47,7 @@ class CampaignConsolidation : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_global = std::make_shared<EventsGlobal>(
-            Account, std::make_shared<ActivityGlobalRepository>(Account));
+        m_global = std::make_shared<EventsGlobal>(Account, std::make_shared<ActivityGlobalRepository>(Account));
         const qint64 shortCampaign = *m_global->createIfNeedNewCampaignIDWithCampaignID(Campaign, "Spring");
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("send1", 1, shortCampaign));
         ASSERT_TRUE(m_global->createIfNeedSendIDForSendID("test1", 0, shortCampaign));
@@ -65,11 +63,23 @@ protected:
             const qint64 id = m_global->emailIDForEmail(QStringLiteral("%1@x.fr").arg(who));
             m_emailIDs.append(id);
             recipients.append({{"RecipientID", QStringLiteral("r%1").arg(recipients.size() + 1)}, {"EmailID", id}});
-            emails.append({{"EmailID", id}, {"ShortSendID", shortSend}, {"OpenCount", 0}, {"LastOpenDate", QVariant()},
-                           {"ClickCount", 0}, {"LastClickDate", QVariant()}, {"Unsubscribe", false}, {"Bounce", false},
-                           {"Abuse", false}, {"OpenDesktop", false}, {"OpenMobile", false},
-                           {"ShortGeolocationID", QVariant()}, {"ShortListID", QVariant()}, {"OpenDurationCount", 0},
-                           {"OperatingSystem", QVariant()}, {"SoftwareOrBrowser", QVariant()}, {"Test", false}});
+            emails.append({{"EmailID", id},
+                           {"ShortSendID", shortSend},
+                           {"OpenCount", 0},
+                           {"LastOpenDate", QVariant()},
+                           {"ClickCount", 0},
+                           {"LastClickDate", QVariant()},
+                           {"Unsubscribe", false},
+                           {"Bounce", false},
+                           {"Abuse", false},
+                           {"OpenDesktop", false},
+                           {"OpenMobile", false},
+                           {"ShortGeolocationID", QVariant()},
+                           {"ShortListID", QVariant()},
+                           {"OpenDurationCount", 0},
+                           {"OperatingSystem", QVariant()},
+                           {"SoftwareOrBrowser", QVariant()},
+                           {"Test", false}});
         }
         ASSERT_TRUE(activity.insertOrReplaceRecipients(recipients));
         ASSERT_TRUE(activity.insertOrReplaceEmails(emails));
@@ -87,8 +97,8 @@ protected:
     {
         const QString path = ActivityCampaignRepository(Campaign, Account).databasePath();
         sqlite3* db = nullptr;
-        const bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return done;
     }
@@ -96,8 +106,10 @@ protected:
     std::shared_ptr<EventsItem> item(const QString& id, qint64 type, qint64 version, const QStringList& files)
     {
         const qint64 local = localVersion(id);
-        return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", Campaign},
-                                                        {"ServerID", "srv-" + id}, {"Type", type},
+        return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id},
+                                                        {"ParentID", Campaign},
+                                                        {"ServerID", "srv-" + id},
+                                                        {"Type", type},
                                                         {"LocalVersion", local ? QVariant(local) : QVariant()},
                                                         {"ServerVersion", version}},
                                             files);
@@ -154,9 +166,8 @@ TEST_F(CampaignConsolidation, EventsBecomeCountersRowsAndListEntries)
 
     ActivityCampaignRepository activity(Campaign, Account);
     QHash<qint64, QVariantMap> emails;
-    activity.enumerateEmailsWhereEmailIDIn(m_emailIDs, [&](const QVariantMap& row) {
-        emails.insert(row.value("EmailID").toLongLong(), row);
-    });
+    activity.enumerateEmailsWhereEmailIDIn(
+        m_emailIDs, [&](const QVariantMap& row) { emails.insert(row.value("EmailID").toLongLong(), row); });
     const QVariantMap a = emails.value(m_emailIDs[0]), b = emails.value(m_emailIDs[1]), c = emails.value(m_emailIDs[2]);
     EXPECT_EQ(a.value("OpenCount").toLongLong(), 1);
     // Stored as given, without any shift.
@@ -172,7 +183,8 @@ TEST_F(CampaignConsolidation, EventsBecomeCountersRowsAndListEntries)
     EXPECT_EQ(c.value("ClickCount").toLongLong(), 2);
 
     QHash<int, QVariantMap> hours;
-    activity.enumerateTimeFrameUsingBlock([&](const QVariantMap& row) { hours.insert(row.value("Hour").toInt(), row); });
+    activity.enumerateTimeFrameUsingBlock(
+        [&](const QVariantMap& row) { hours.insert(row.value("Hour").toInt(), row); });
     ASSERT_EQ(hours.size(), 3);
     EXPECT_EQ(hours[10].value("OpenCount").toInt(), 2);
     EXPECT_EQ(hours[10].value("ClickDistinctCount").toInt(), 1);
@@ -192,7 +204,8 @@ TEST_F(CampaignConsolidation, EventsBecomeCountersRowsAndListEntries)
     EXPECT_EQ(durations[0].value("OpenDurationDistinctCount").toInt(), 1);
     EXPECT_EQ(durations[1].value("OpenDurationDistinctCount").toInt(), 0);
 
-    EXPECT_EQ(activity.countBaseObject(QString(), QStringLiteral("Events")), 10); // the unknown recipient and the unknown link are skipped
+    EXPECT_EQ(activity.countBaseObject(QString(), QStringLiteral("Events")),
+              10); // the unknown recipient and the unknown link are skipped
 
     BounceListRepository bounceList(Account);
     const auto bounces = bounceList.allBounces();
@@ -230,9 +243,17 @@ TEST_F(CampaignConsolidation, ARunWithoutTheCampaignRecordCountsAndRecordsNothin
 TEST_F(CampaignConsolidation, ATestSendCountsOnlyIntoTestRecords)
 {
     ActivityCampaignRepository(Campaign, Account)
-        .insertOrReplaceEmails({{{"EmailID", m_emailIDs[0]}, {"ShortSendID", 1}, {"OpenCount", 0}, {"ClickCount", 0},
-                                 {"Unsubscribe", false}, {"Bounce", false}, {"Abuse", false}, {"OpenDesktop", false},
-                                 {"OpenMobile", false}, {"OpenDurationCount", 0}, {"Test", true}}});
+        .insertOrReplaceEmails({{{"EmailID", m_emailIDs[0]},
+                                 {"ShortSendID", 1},
+                                 {"OpenCount", 0},
+                                 {"ClickCount", 0},
+                                 {"Unsubscribe", false},
+                                 {"Bounce", false},
+                                 {"Abuse", false},
+                                 {"OpenDesktop", false},
+                                 {"OpenMobile", false},
+                                 {"OpenDurationCount", 0},
+                                 {"Test", true}}});
     const auto testTotal = m_global->statCampaignsTotalWithShortCampaignID(
         m_global->campaignIDForCampaignID(Campaign)->shortCampaignID, utc(9, 0), 1, true);
     auto run = container();
@@ -297,7 +318,8 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
         run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
         run.consolidate();
     };
-    ASSERT_TRUE(executeOnActivity("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    ASSERT_TRUE(
+        executeOnActivity("CREATE TRIGGER refuse BEFORE INSERT ON Events BEGIN SELECT RAISE(ABORT, 'full'); END"));
     runOnce();
     EXPECT_EQ(m_total->openCount, 0);
     EXPECT_EQ(m_total->clickCount, 0);
@@ -313,8 +335,8 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
     EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 10);
     // What the global database holds agrees with the campaign.
     EventsGlobal reread(Account, std::make_shared<ActivityGlobalRepository>(Account));
-    const auto stored = reread.statCampaignsTotalWithShortCampaignID(
-        reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
+    const auto stored =
+        reread.statCampaignsTotalWithShortCampaignID(reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->openCount, 3);
 }
@@ -363,7 +385,8 @@ TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
         ASSERT_EQ(next.exitCode(), 0);
 
         const qint64 expected = qint64(version) * kOpensPerVersion;
-        const qint64 rows = ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events"));
+        const qint64 rows =
+            ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events"));
         EventsGlobal reread(Account, std::make_shared<ActivityGlobalRepository>(Account));
         const auto total = reread.statCampaignsTotalWithShortCampaignID(
             reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
@@ -391,12 +414,14 @@ TEST_F(FileModesOfASession, FoldersAre0700AndFiles0600)
     run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
     run.consolidate();
     QStringList wrong;
-    QDirIterator walk(FileSystem::homeDirectory(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator walk(FileSystem::homeDirectory(),
+                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     int seen = 0;
     while (walk.hasNext()) {
         const QString path = walk.next();
-        struct stat info {};
+        struct stat info
+        {};
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
         const int expected = S_ISDIR(info.st_mode) ? 0700 : 0600;
         if (int(info.st_mode & 0777) != expected)

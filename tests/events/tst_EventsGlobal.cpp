@@ -241,7 +241,8 @@ TEST_F(GlobalMaps, AddressesAreReadByBatchesOfBoundValues)
     ASSERT_TRUE(global->saveData());
     int found = 0;
     global->enumerateEmailIDWhereEmailIn(asked, [&](const QVariantMap& row) {
-        EXPECT_EQ(row.value("EmailID").toLongLong() * 3, row.value("Email").toString().mid(6).section(u'@', 0, 0).toInt());
+        EXPECT_EQ(row.value("EmailID").toLongLong() * 3,
+                  row.value("Email").toString().mid(6).section(u'@', 0, 0).toInt());
         ++found;
     });
     EXPECT_EQ(found, 500);
@@ -293,8 +294,8 @@ TEST_F(GlobalMaps, ConcurrentAllocationsNeverShareANumber)
         threads.emplace_back([&, t] {
             for (int i = 0; i < PerThread; ++i) {
                 // Half the addresses are shared between threads.
-                const QString email = i % 2 ? QStringLiteral("shared%1@x.fr").arg(i)
-                                            : QStringLiteral("t%1-%2@x.fr").arg(t).arg(i);
+                const QString email =
+                    i % 2 ? QStringLiteral("shared%1@x.fr").arg(i) : QStringLiteral("t%1-%2@x.fr").arg(t).arg(i);
                 ids[t].push_back(global->emailIDForEmail(email));
                 global->createIfNeedNewCampaignIDWithCampaignID(QStringLiteral("c%1-%2").arg(t).arg(i % 10), "n");
             }

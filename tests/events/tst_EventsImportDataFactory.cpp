@@ -8,12 +8,12 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/DataKind.h"
 #include "core/DateManager.h"
-#include "core/FileSystem.h"
 #include "core/FilePath.h"
+#include "core/FileSystem.h"
+#include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/BlacklistRepository.h"
-#include "lists/BlacklistEntries.h"
 #include "lists/ListMetadata.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
@@ -43,9 +43,8 @@ QDateTime utc(int h, int mi = 0)
 void execute(BaseRepository& repository, const QString& sql)
 {
     ASSERT_TRUE(repository.databaseQueue());
-    ASSERT_TRUE(repository.databaseQueue()->inDatabase([&](QVDatabase& db) {
-        EXPECT_TRUE(db.executeStatements(sql)) << db.lastErrorMessage().toStdString();
-    }));
+    ASSERT_TRUE(repository.databaseQueue()->inDatabase(
+        [&](QVDatabase& db) { EXPECT_TRUE(db.executeStatements(sql)) << db.lastErrorMessage().toStdString(); }));
 }
 
 // A campaign sent to a, b and c @x.fr (recipients r1..r3, links t1 and t2 to two
@@ -66,18 +65,21 @@ protected:
         CampaignRepository campaign(m_campaign, Account);
         const QString sent = QVDatabase::stringFromDate(utc(9));
         const QString tested = QVDatabase::stringFromDate(utc(8));
-        execute(campaign, QStringLiteral(
-            "INSERT INTO SendSetting (ID, MonitorEvents) VALUES ('ss', 1);"
-            "INSERT INTO Send (ID, RoutingID, Kind, TotalEmailCount, SentDate, State, SendSetting_ID) VALUES "
-            "  ('send1', 'route1', 1, 3, '%1', -106, 'ss'), ('test1', NULL, 0, 1, '%2', -106, 'ss');"
-            "INSERT INTO Content (ID, Kind, Send_ID) VALUES ('c1', 1, 'send1'), ('c2', 1, 'test1');"
-            "INSERT INTO Link (ID, TrackingID, Kind, URL, DisplayName, Content_ID) VALUES "
-            "  ('l1', 't1', 3, 'https://a.fr', 'A', 'c1'), ('l2', 't2', 3, 'https://b.fr', 'B', 'c1'),"
-            "  ('l3', 't3', 3, 'https://a.fr', 'A', 'c2');"
-            "INSERT INTO Recipient (ID, State, LocalPart, Domain, Send_ID) VALUES "
-            "  ('r1', 0, 'a', 'x.fr', 'send1'), ('r2', 0, 'b', 'x.fr', 'send1'), ('r3', 0, 'c', 'x.fr', 'send1');"
-            "INSERT INTO TestRecipient (Recipient_ID, LocalPart, Domain, Send_ID) VALUES ('tr1', 'a', 'x.fr', 'test1');")
-                               .arg(sent, tested));
+        execute(
+            campaign,
+            QStringLiteral(
+                "INSERT INTO SendSetting (ID, MonitorEvents) VALUES ('ss', 1);"
+                "INSERT INTO Send (ID, RoutingID, Kind, TotalEmailCount, SentDate, State, SendSetting_ID) VALUES "
+                "  ('send1', 'route1', 1, 3, '%1', -106, 'ss'), ('test1', NULL, 0, 1, '%2', -106, 'ss');"
+                "INSERT INTO Content (ID, Kind, Send_ID) VALUES ('c1', 1, 'send1'), ('c2', 1, 'test1');"
+                "INSERT INTO Link (ID, TrackingID, Kind, URL, DisplayName, Content_ID) VALUES "
+                "  ('l1', 't1', 3, 'https://a.fr', 'A', 'c1'), ('l2', 't2', 3, 'https://b.fr', 'B', 'c1'),"
+                "  ('l3', 't3', 3, 'https://a.fr', 'A', 'c2');"
+                "INSERT INTO Recipient (ID, State, LocalPart, Domain, Send_ID) VALUES "
+                "  ('r1', 0, 'a', 'x.fr', 'send1'), ('r2', 0, 'b', 'x.fr', 'send1'), ('r3', 0, 'c', 'x.fr', 'send1');"
+                "INSERT INTO TestRecipient (Recipient_ID, LocalPart, Domain, Send_ID) VALUES ('tr1', 'a', 'x.fr', "
+                "'test1');")
+                .arg(sent, tested));
 
         m_entry = std::make_shared<CampaignIndexObject>();
         m_entry->setUid(m_campaign);
@@ -178,8 +180,9 @@ TEST_F(ImportOfSentCampaigns, SentCampaignsBecomeItemsWithSeededActivity)
 
     const qint64 a = m_global->emailIDForEmail("a@x.fr");
     QList<QVariantMap> emails;
-    activity.enumerateEmailsWhereEmailIDIn({a, m_global->emailIDForEmail("b@x.fr"), m_global->emailIDForEmail("c@x.fr")},
-                                           [&](const QVariantMap& row) { emails.append(row); });
+    activity.enumerateEmailsWhereEmailIDIn(
+        {a, m_global->emailIDForEmail("b@x.fr"), m_global->emailIDForEmail("c@x.fr")},
+        [&](const QVariantMap& row) { emails.append(row); });
     ASSERT_EQ(emails.size(), 4);
     for (const QVariantMap& row : emails) {
         const bool test = row.value("Test").toBool();
@@ -193,7 +196,8 @@ TEST_F(ImportOfSentCampaigns, SentCampaignsBecomeItemsWithSeededActivity)
         }
     }
     int recipients = 0;
-    activity.enumerateRecipientsWhereRecipientIDIn({"r1", "r2", "r3", "tr1"}, [&](const QVariantMap&) { ++recipients; });
+    activity.enumerateRecipientsWhereRecipientIDIn({"r1", "r2", "r3", "tr1"},
+                                                   [&](const QVariantMap&) { ++recipients; });
     EXPECT_EQ(recipients, 4);
 
     // Nothing new: nothing registered, imported or dated again.
@@ -227,7 +231,7 @@ TEST_F(ImportOfSentCampaigns, ImportedEventsAreCountedAndTheirItemsCaughtUp)
     ASSERT_TRUE(total);
     EXPECT_EQ(total->openCount, 3); // a's open; b's click and c's unsubscription each imply one
     EXPECT_EQ(total->openDistinctCount, 3);
-    EXPECT_EQ(total->clickCount, 3);        // b's click and c's two unsubscriptions
+    EXPECT_EQ(total->clickCount, 3); // b's click and c's two unsubscriptions
     EXPECT_EQ(total->clickDistinctCount, 2);
     EXPECT_EQ(total->unsubscribeCount, 1);
     EXPECT_EQ(total->bounceCount, 1);
@@ -236,7 +240,8 @@ TEST_F(ImportOfSentCampaigns, ImportedEventsAreCountedAndTheirItemsCaughtUp)
 
     ActivityCampaignRepository activity(m_campaign, Account);
     QHash<int, QVariantMap> hours;
-    activity.enumerateTimeFrameUsingBlock([&](const QVariantMap& row) { hours.insert(row.value("Hour").toInt(), row); });
+    activity.enumerateTimeFrameUsingBlock(
+        [&](const QVariantMap& row) { hours.insert(row.value("Hour").toInt(), row); });
     ASSERT_EQ(hours.size(), 3);
     EXPECT_EQ(hours[10].value("OpenCount").toInt(), 2);
     EXPECT_EQ(hours[10].value("OpenDistinctCount").toInt(), 2);
@@ -318,8 +323,13 @@ TEST_F(ImportOfSentCampaigns, SendsNotYetSentOrPreviewsAreNotImported)
         {"preview", 3, 2, utc(9), 1, false},
     };
     for (const Case& c : cases) {
-        m_entry->setSends(QList<SendIndexObject>{
-            {QStringLiteral("s-%1").arg(c.name), QStringLiteral("r-%1").arg(c.name), c.state, c.kind, {}, 1, c.sentDate}});
+        m_entry->setSends(QList<SendIndexObject>{{QStringLiteral("s-%1").arg(c.name),
+                                                  QStringLiteral("r-%1").arg(c.name),
+                                                  c.state,
+                                                  c.kind,
+                                                  {},
+                                                  1,
+                                                  c.sentDate}});
         const qsizetype before = items().size();
         EventsImportDataFactory::updateActivityData(sources());
         EXPECT_EQ(items().size() - before, c.items) << c.name;

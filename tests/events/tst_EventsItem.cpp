@@ -44,8 +44,12 @@ protected:
 
 QVariantMap itemRecord()
 {
-    return {{"ItemID", "send1"}, {"ParentID", "camp1"}, {"ServerID", "route1"}, {"Type", 1},
-            {"LocalVersion", QVariant::fromValue(nullptr)}, {"ServerVersion", 42}};
+    return {{"ItemID", "send1"},
+            {"ParentID", "camp1"},
+            {"ServerID", "route1"},
+            {"Type", 1},
+            {"LocalVersion", QVariant::fromValue(nullptr)},
+            {"ServerVersion", 42}};
 }
 
 } // namespace
@@ -107,10 +111,10 @@ TEST(ChangeFileText, Utf8Validation)
     const std::pair<QByteArray, bool> cases[] = {
         {"plain ascii text that is long enough", true},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
-        {"\xc0\xaf", false},         // overlong
-        {"\xed\xa0\x80", false},     // surrogate
+        {"\xc0\xaf", false}, // overlong
+        {"\xed\xa0\x80", false}, // surrogate
         {"\xf4\x90\x80\x80", false}, // above U+10FFFF
-        {"abc\xc3", false},          // cut
+        {"abc\xc3", false}, // cut
         {"\x1f\x8b\x08\x00", false}, // a gzip header
     };
     for (const auto& [bytes, valid] : cases)

@@ -17,7 +17,11 @@ namespace {
 class RecordingContainer : public EventsContainer
 {
 public:
-    RecordingContainer(QString id, qint64 type) : EventsContainer(std::move(id), {}), type(type) {}
+    RecordingContainer(QString id, qint64 type)
+        : EventsContainer(std::move(id), {})
+        , type(type)
+    {
+    }
     void consolidate() override {}
     qint64 type;
 };
@@ -44,7 +48,8 @@ protected:
     }
     static QVariantMap record(const QString& parent, qint64 type, const QVariant& local)
     {
-        return {{"ItemID", "item"}, {"ParentID", parent}, {"Type", type}, {"LocalVersion", local}, {"ServerVersion", 1}};
+        return {
+            {"ItemID", "item"}, {"ParentID", parent}, {"Type", type}, {"LocalVersion", local}, {"ServerVersion", 1}};
     }
 
     TemporaryHome m_home;

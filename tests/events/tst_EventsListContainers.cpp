@@ -29,8 +29,7 @@ class ListChanges : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_global = std::make_shared<EventsGlobal>(
-            Account, std::make_shared<ActivityGlobalRepository>(Account));
+        m_global = std::make_shared<EventsGlobal>(Account, std::make_shared<ActivityGlobalRepository>(Account));
         const auto list = ListMetadata::createWithAccountID(Account);
         ASSERT_TRUE(list);
         m_listID = list->getID();
@@ -57,8 +56,11 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
-        return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id}, {"ParentID", parent}, {"ServerID", id},
-                                                        {"Type", type}, {"LocalVersion", QVariant()},
+        return std::make_shared<EventsItem>(QVariantMap{{"ItemID", id},
+                                                        {"ParentID", parent},
+                                                        {"ServerID", id},
+                                                        {"Type", type},
+                                                        {"LocalVersion", QVariant()},
                                                         {"ServerVersion", 7}},
                                             QStringList{path});
     }

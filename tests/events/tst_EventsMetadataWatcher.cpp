@@ -13,16 +13,17 @@ namespace {
 const QString Account = QStringLiteral("acc1");
 
 // Gathers the changes reported until `done` holds them.
-template <typename Done>
-EventsMetadataChanges gather(EventsMetadataWatcher& watcher, Done&& done)
+template <typename Done> EventsMetadataChanges gather(EventsMetadataWatcher& watcher, Done&& done)
 {
     EventsMetadataChanges all;
-    waitUntil([&] {
-        const EventsMetadataChanges changes = watcher.takeChanges();
-        all.everything = all.everything || changes.everything;
-        all.folders.unite(changes.folders);
-        return done(all);
-    }, 5000);
+    waitUntil(
+        [&] {
+            const EventsMetadataChanges changes = watcher.takeChanges();
+            all.everything = all.everything || changes.everything;
+            all.folders.unite(changes.folders);
+            return done(all);
+        },
+        5000);
     return all;
 }
 

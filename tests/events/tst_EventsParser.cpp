@@ -19,9 +19,9 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s)
 
 TEST(EventsParser, ReadsOneTrackingEventIntoTypedFields)
 {
-    const EventsList events = EventsParser::parse(QStringLiteral(
-        "id=1;kind=1;date=20170612T153045Z;recipient=r1;recipientemail=Ann@Example.com;latitude= -12.5;"
-        "longitude=+3.25;duration=4.5s;city=L'Aquila;send_id=s1;trackingid=t9;kindinfo=5;custom=x\n"));
+    const EventsList events = EventsParser::parse(
+        QStringLiteral("id=1;kind=1;date=20170612T153045Z;recipient=r1;recipientemail=Ann@Example.com;latitude= -12.5;"
+                       "longitude=+3.25;duration=4.5s;city=L'Aquila;send_id=s1;trackingid=t9;kindinfo=5;custom=x\n"));
     ASSERT_EQ(events.size(), 1);
     const EventsObject& event = events.first();
     EXPECT_EQ(event.ID(), "1");
@@ -74,8 +74,7 @@ TEST(EventsParser, QuotedSemicolonCutsTheValue)
 {
     // No escapes: the ";" inside quotes ends the value, and the rest up to the next
     // ";" is a segment without "=".
-    const EventsList events =
-        EventsParser::parse(QStringLiteral("city=\"Saint;Denis\";country=FR;region=\"IDF\"\n"));
+    const EventsList events = EventsParser::parse(QStringLiteral("city=\"Saint;Denis\";country=FR;region=\"IDF\"\n"));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].City(), "Saint");
     EXPECT_EQ(events[0].Country(), "FR");
@@ -100,9 +99,9 @@ TEST(EventsParser, KeysAreCaseInsensitiveAndLastValueWins)
 
 TEST(EventsParser, KindTranslationAndNumbers)
 {
-    const std::pair<const char*, qint64> kinds[] = {{"0", 3},  {"1", 0},   {"2", 18},  {"3", 19}, {"4", 5},
-                                                     {"5", 5}, {"6", 6},   {"7", 26},  {"20", 20}, {"21", 21},
-                                                     {"22", 22}, {"abc", 3}, {" 1x", 0}};
+    const std::pair<const char*, qint64> kinds[] = {{"0", 3},   {"1", 0},   {"2", 18}, {"3", 19},  {"4", 5},
+                                                    {"5", 5},   {"6", 6},   {"7", 26}, {"20", 20}, {"21", 21},
+                                                    {"22", 22}, {"abc", 3}, {" 1x", 0}};
     for (const auto& [code, stored] : kinds) {
         const EventsList events = EventsParser::parse(QStringLiteral("kind=%1\n").arg(QLatin1String(code)));
         ASSERT_EQ(events.size(), 1);
@@ -138,11 +137,12 @@ TEST(EventsParser, Dates)
 TEST(EventsObject, OperatingSystemFamilies)
 {
     const std::pair<const char*, int> cases[] = {
-        {"  Windows Phone 8\t", 5}, {"Mac OS X", 1},    {"iPad", 4},      {"Ubuntu", 7},     {"Android 4.4", 3},
-        {"Windows 10", 0},          {"Linux x86", 2},   {"BlackBerry", 6}, {"iOS 9 mac", 4}, {"Windows Mobile", 5},
+        {"  Windows Phone 8\t", 5}, {"Mac OS X", 1},  {"iPad", 4},       {"Ubuntu", 7},    {"Android 4.4", 3},
+        {"Windows 10", 0},          {"Linux x86", 2}, {"BlackBerry", 6}, {"iOS 9 mac", 4}, {"Windows Mobile", 5},
     };
     for (const auto& [os, code] : cases) {
-        const EventsList events = EventsParser::parse(QStringLiteral("operatingsystem=%1\n").arg(QString::fromUtf8(os)));
+        const EventsList events =
+            EventsParser::parse(QStringLiteral("operatingsystem=%1\n").arg(QString::fromUtf8(os)));
         EXPECT_EQ(events[0].getOperatingSystemEnum(), code) << os;
         EXPECT_EQ(events[0].getOperatingSystemEnum(), code) << os; // served again from the record
     }
@@ -261,8 +261,8 @@ TEST(EventsParser, ALargeTextReadInSlicesKeepsEveryEventInOrder)
     QByteArray text;
     int count = 0;
     while (text.size() < 3 * EventsParser::ParallelSliceBytes + 12345) {
-        text += "id=e" + QByteArray::number(count) + ";kind=1;recipient=" + QByteArray(count % 37, 'r')
-                + (count % 1000 == 7 ? "\r\n" : "\n");
+        text += "id=e" + QByteArray::number(count) + ";kind=1;recipient=" + QByteArray(count % 37, 'r') +
+                (count % 1000 == 7 ? "\r\n" : "\n");
         if (count % 5000 == 11)
             text += "\n";
         ++count;

@@ -1,8 +1,8 @@
+#include "QtPrinters.h"
 #include "graphics/ColorHTML.h"
 #include "graphics/ColorHex.h"
 #include "graphics/ColorSystem.h"
 #include "graphics/ModuleColorUtils.h"
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +44,13 @@ TEST(ColorHex, ReadsThreeAndSixDigitTexts)
         {"12345", false, {}},
         {"", false, {}},
         {"#", false, {}},
-        {"zz1234", true, {0x12, 0x34, 0}},  // an unreadable pair is skipped, the rest move up
+        {"zz1234", true, {0x12, 0x34, 0}}, // an unreadable pair is skipped, the rest move up
         {"g12345", true, {0x23, 0x45, 0}},
         {"1g2345", true, {0x01, 0x23, 0x45}}, // reading stops at the first non-digit
         {" f1234", true, {0x0f, 0x12, 0x34}}, // leading blanks are skipped
         {"0x1234", true, {0x00, 0x12, 0x34}}, // "0x" alone reads as 0
         {"xyzxyz", true, {0, 0, 0}},
-        {"#g0g", true, {0, 0, 0}},            // "gg", "00", "gg": one component only
+        {"#g0g", true, {0, 0, 0}}, // "gg", "00", "gg": one component only
     };
     for (const auto& c : cases) {
         const QColor color = ColorHex::colorWithHex(QString::fromUtf8(c.text));
@@ -71,10 +71,10 @@ TEST(ColorHex, WritesUpperCaseTruncatedComponents)
     const Case cases[] = {
         {QColor::fromRgbF(0.5f, 0.5f, 0.5f), "#7F7F7F"}, // 127.5 truncates to 127
         {QColor(171, 205, 239), "#ABCDEF"},
-        {QColor(1, 2, 3, 4), "#010203"},                 // alpha dropped
+        {QColor(1, 2, 3, 4), "#010203"}, // alpha dropped
         {QColor(Qt::transparent), "#000000"},
-        {QColor(), "#000000"},                           // no colour
-        {QColor::fromHsv(0, 255, 255), "#FF0000"},       // other colour models convert first
+        {QColor(), "#000000"}, // no colour
+        {QColor::fromHsv(0, 255, 255), "#FF0000"}, // other colour models convert first
         {QColor::fromRgbF(0.999f, 0.0f, 1.0f), "#FE00FF"},
     };
     for (const auto& c : cases)
@@ -95,7 +95,12 @@ TEST(ColorHex, EveryComponentValueSurvivesARoundTrip)
 
 TEST(ColorHTML, ReadsFunctionalAndHexadecimalTexts)
 {
-    enum Kind { Colour, Transparent, NoColour };
+    enum Kind
+    {
+        Colour,
+        Transparent,
+        NoColour
+    };
     struct Case
     {
         QString text;
@@ -106,10 +111,10 @@ TEST(ColorHTML, ReadsFunctionalAndHexadecimalTexts)
         {QStringLiteral("rgb(0, 128, 255)"), Colour, {0, 128, 255}},
         {QStringLiteral("RGB(10,20,30)"), Colour, {10, 20, 30}},
         {QStringLiteral("rgba(10, 20, 30, 0.5)"), Colour, {10, 20, 30}}, // the alpha is ignored
-        {QStringLiteral("rgb( 7 ,  8px, x)"), Colour, {7, 8, 0}},        // numbers read up to a non-digit
+        {QStringLiteral("rgb( 7 ,  8px, x)"), Colour, {7, 8, 0}}, // numbers read up to a non-digit
         {QStringLiteral("rgb(1,2)"), Transparent, {}},
-        {QStringLiteral("rgb 1, 2, 3"), Transparent, {}},                // no "("
-        {QStringLiteral("#12"), Transparent, {}},                        // 2 characters or fewer
+        {QStringLiteral("rgb 1, 2, 3"), Transparent, {}}, // no "("
+        {QStringLiteral("#12"), Transparent, {}}, // 2 characters or fewer
         {QStringLiteral("##"), Transparent, {}},
         {QString(), Transparent, {}},
         {QStringLiteral("#1234"), NoColour, {}},

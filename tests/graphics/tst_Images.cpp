@@ -1,10 +1,10 @@
 #include "LogCapture.h"
+#include "QtPrinters.h"
 #include "graphics/CampaignImage.h"
 #include "graphics/ImageColor.h"
 #include "graphics/ImageData.h"
 #include "graphics/ImageEdition.h"
 #include "graphics/ImageSize.h"
-#include "QtPrinters.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -49,11 +49,16 @@ QImage noise(int side)
 
 bool near(const QColor& a, const QColor& b, int tolerance = 8)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-enum class Format { Png, Jpeg, Tiff };
+enum class Format
+{
+    Png,
+    Jpeg,
+    Tiff
+};
 
 Format formatOf(const QByteArray& data)
 {
@@ -76,8 +81,8 @@ TEST(ImageData, EncodingFollowsTheLowerCasedExtension)
         Format format;
     };
     const Case cases[] = {
-        {"photo.JPG", Format::Jpeg}, {"photo.jpeg", Format::Jpeg}, {"scan.tiff", Format::Tiff},
-        {"scan.tif", Format::Png},   {"logo.png", Format::Png},    {"anim.gif", Format::Png}, // no GIF encoder
+        {"photo.JPG", Format::Jpeg},  {"photo.jpeg", Format::Jpeg},       {"scan.tiff", Format::Tiff},
+        {"scan.tif", Format::Png},    {"logo.png", Format::Png},          {"anim.gif", Format::Png}, // no GIF encoder
         {"noextension", Format::Png}, {"archive.tar.JPEG", Format::Jpeg},
     };
     for (const auto& c : cases) {
@@ -165,11 +170,10 @@ TEST(ImageEdition, RotationTurnsCounterClockwiseAboutTheCentre)
         QPoint bluePoint;
     };
     const Case cases[] = {
-        {90, {50, 100}, {25, 75}, {25, 25}},  // the left side goes to the bottom
+        {90, {50, 100}, {25, 75}, {25, 25}}, // the left side goes to the bottom
         {-90, {50, 100}, {25, 25}, {25, 75}}, // ... or to the top
         {270, {50, 100}, {25, 25}, {25, 75}}, // a quarter turn the other way round
-        {180, {100, 50}, {75, 25}, {25, 25}},
-        {360, {100, 50}, {25, 25}, {75, 25}},
+        {180, {100, 50}, {75, 25}, {25, 25}}, {360, {100, 50}, {25, 25}, {75, 25}},
     };
     for (const auto& c : cases) {
         const QImage rotated = ImageEdition::rotatedImageFromImage(image, c.degrees);
@@ -207,7 +211,7 @@ TEST(ImageEdition, FlipsAndCropsUseTheLowerLeftOrigin)
         QColor colour;
     };
     const Case crops[] = {
-        {{0, 0, 100, 25}, {100, 25}, blue},  // y 0 is the bottom
+        {{0, 0, 100, 25}, {100, 25}, blue}, // y 0 is the bottom
         {{0, 25, 100, 25}, {100, 25}, red},
         {{10, 30, 20, 10.4}, {20, 10}, red}, // fractional rectangles are drawn
         {{40, 5.5, 20, 10}, {20, 10}, blue},

@@ -49,7 +49,10 @@ struct Parsed
 {
     LibxmlTree::DocPtr doc;
 
-    explicit Parsed(const QString& html) : doc(LibxmlTree::parseHtml(html)) {}
+    explicit Parsed(const QString& html)
+        : doc(LibxmlTree::parseHtml(html))
+    {
+    }
 
     int count(const char* xpath) const { return int(LibxmlTree::select(doc.get(), xpath).size()); }
     QList<xmlNode*> all(const char* xpath) const { return LibxmlTree::select(doc.get(), xpath); }
@@ -97,7 +100,9 @@ inline void html5ElementNames(const Html5Node* node, QStringList& names)
     }
 }
 
-inline void ignoreErrors(void*, const char*, ...) {}
+inline void ignoreErrors(void*, const char*, ...)
+{
+}
 
 } // namespace detail
 
@@ -112,7 +117,7 @@ inline void expectParsesAsHtml(const QString& text)
     const QByteArray utf8 = body.toUtf8();
     xmlSetGenericErrorFunc(nullptr, detail::ignoreErrors);
     LibxmlTree::DocPtr xml(xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     xmlSetGenericErrorFunc(nullptr, nullptr);
     ASSERT_TRUE(xml) << "not well-formed: " << text.left(300).toStdString();
 

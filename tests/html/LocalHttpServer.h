@@ -77,8 +77,8 @@ private:
     void respond(QTcpSocket* socket, int status, const QByteArray& extraHeaders)
     {
         --m_open;
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\n" + extraHeaders
-            + "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\n" + extraHeaders +
+                      "Content-Length: 2\r\nConnection: close\r\n\r\nok");
         socket->disconnectFromHost();
     }
 

@@ -2,8 +2,8 @@
 #include "html/HTMLManagerSending.h"
 
 #include "HtmlTreeChecks.h"
-#include "QtPrinters.h"
 #include "LogCapture.h"
+#include "QtPrinters.h"
 
 #include "core/Strings.h"
 
@@ -39,7 +39,8 @@ private:
 
 TEST_F(EditorBlocks, ShownHeaderHoldsTheTextAndOneWebCopyLink)
 {
-    const HTMLManager::HeaderFooterResult result = HTMLManager::setHeaderVisible(true, kBuilderPage, QStringLiteral("#FF0000"));
+    const HTMLManager::HeaderFooterResult result =
+        HTMLManager::setHeaderVisible(true, kBuilderPage, QStringLiteral("#FF0000"));
     ASSERT_TRUE(result.html.startsWith(HTMLManager::html401StrictDoctype() + QStringLiteral("<html>")));
     ASSERT_TRUE(result.link);
     EXPECT_EQ(result.link->kind(), 20);
@@ -54,16 +55,17 @@ TEST_F(EditorBlocks, ShownHeaderHoldsTheTextAndOneWebCopyLink)
     for (xmlAttr* attribute = link->properties; attribute; attribute = attribute->next)
         names.append(LibxmlTree::text(attribute->name));
     EXPECT_EQ(names, QStringList({QStringLiteral("id"), QStringLiteral("qvtag"), QStringLiteral("class"),
-                         QStringLiteral("onclick"), QStringLiteral("href"), QStringLiteral("style")}));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z]{26}$")).match(LibxmlTree::attribute(link, "id")).hasMatch());
+                                  QStringLiteral("onclick"), QStringLiteral("href"), QStringLiteral("style")}));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z]{26}$")).match(LibxmlTree::attribute(link, "id")).hasMatch());
     EXPECT_EQ(LibxmlTree::attribute(link, "qvtag"), result.link->htmlTagString());
     EXPECT_EQ(LibxmlTree::attribute(link, "class"), QStringLiteral("header_link"));
     EXPECT_EQ(LibxmlTree::attribute(link, "onclick"), QStringLiteral("return false"));
     EXPECT_EQ(LibxmlTree::attribute(link, "href"), QString());
     EXPECT_EQ(LibxmlTree::attribute(link, "style"), QStringLiteral("FontSize:14px; FontFamily:Arial; color:#FF0000"));
     EXPECT_EQ(page.text("//div[@id='consultWebCopie']"),
-        Strings::text(QStringLiteral("UcCampHtml_ConsultWebCopie")) + u' '
-            + Strings::text(QStringLiteral("UcCampHtml_ConsultWebCopieLink")));
+              Strings::text(QStringLiteral("UcCampHtml_ConsultWebCopie")) + u' ' +
+                  Strings::text(QStringLiteral("UcCampHtml_ConsultWebCopieLink")));
     EXPECT_EQ(page.attribute("//tr[@id='topRow']", "style"), std::nullopt);
     EXPECT_EQ(page.attribute("//table[@id='top']", "style"), QStringLiteral("margin:0"));
     EXPECT_EQ(page.text("//div[@id='unsubscribe']"), QStringLiteral("old footer"));
@@ -73,13 +75,15 @@ TEST_F(EditorBlocks, ShownHeaderHoldsTheTextAndOneWebCopyLink)
 
 TEST_F(EditorBlocks, HidingEmptiesTheBlockAndShowingAgainRestoresIt)
 {
-    const HTMLManager::HeaderFooterResult hidden = HTMLManager::setHeaderVisible(false, kBuilderPage, QStringLiteral("#797979"));
+    const HTMLManager::HeaderFooterResult hidden =
+        HTMLManager::setHeaderVisible(false, kBuilderPage, QStringLiteral("#797979"));
     EXPECT_FALSE(hidden.link);
     const Parsed hiddenPage(hidden.html);
     EXPECT_EQ(hiddenPage.count("//div[@id='consultWebCopie']/node()"), 0);
     EXPECT_EQ(hiddenPage.attribute("//tr[@id='topRow']", "style"), QStringLiteral("display:none"));
 
-    const HTMLManager::HeaderFooterResult shown = HTMLManager::setHeaderVisible(true, hidden.html, QStringLiteral("#797979"));
+    const HTMLManager::HeaderFooterResult shown =
+        HTMLManager::setHeaderVisible(true, hidden.html, QStringLiteral("#797979"));
     const Parsed shownPage(shown.html);
     EXPECT_EQ(shownPage.attribute("//tr[@id='topRow']", "style"), std::nullopt);
     EXPECT_EQ(shownPage.count("//div[@id='consultWebCopie']/a[@class='header_link']"), 1);
@@ -88,7 +92,8 @@ TEST_F(EditorBlocks, HidingEmptiesTheBlockAndShowingAgainRestoresIt)
 
 TEST_F(EditorBlocks, FooterHoldsTheUnsubscribeLinkAlone)
 {
-    const HTMLManager::HeaderFooterResult result = HTMLManager::setFooterVisible(true, kBuilderPage, QStringLiteral("#797979"));
+    const HTMLManager::HeaderFooterResult result =
+        HTMLManager::setFooterVisible(true, kBuilderPage, QStringLiteral("#797979"));
     ASSERT_TRUE(result.link);
     EXPECT_EQ(result.link->kind(), 19);
     EXPECT_EQ(result.link->caption(), Strings::text(QStringLiteral("ItemActivityKindEnum_UNSUBSCRIBEREAL")));
@@ -99,7 +104,8 @@ TEST_F(EditorBlocks, FooterHoldsTheUnsubscribeLinkAlone)
     EXPECT_EQ(page.text("//div[@id='consultWebCopie']"), QStringLiteral("old header"));
 
     // Both in turn, as the structure gallery does.
-    const HTMLManager::HeaderFooterResult header = HTMLManager::setHeaderVisible(true, result.html, QStringLiteral("#797979"));
+    const HTMLManager::HeaderFooterResult header =
+        HTMLManager::setHeaderVisible(true, result.html, QStringLiteral("#797979"));
     const Parsed both(header.html);
     EXPECT_EQ(both.count("//a[@class='footer_link'] | //a[@class='header_link']"), 2);
     EXPECT_NE(header.link->ID(), result.link->ID());
@@ -111,7 +117,8 @@ TEST_F(EditorBlocks, DocumentWithoutTheBlock)
         const HTMLManager::HeaderFooterResult result = HTMLManager::setFooterVisible(
             visible, QStringLiteral("<html><body><p>x</p></body></html>"), QStringLiteral("#797979"));
         EXPECT_FALSE(result.link);
-        EXPECT_EQ(result.html, HTMLManager::html401StrictDoctype() + QStringLiteral("<html><body><p>x</p></body></html>"));
+        EXPECT_EQ(result.html,
+                  HTMLManager::html401StrictDoctype() + QStringLiteral("<html><body><p>x</p></body></html>"));
     }
 }
 
@@ -124,38 +131,43 @@ TEST(EditorColors, RgbColoursBecomeHexadecimal)
         const char* style;
     } cases[] = {
         {"<td class=\"contenuModule\" style=\"color: rgb(255, 0, 0); font-size: 12px\" id=\"c\">x</td>", "//td",
-            "color:#FF0000;font-size:12px;"},
-        {"<td id=\"content_global\" style=\"background-color: rgb(0, 0, 255); background-image: url(http://x.com/a.png)\">x</td>",
-            "//td", "background-color:#0000FF;background-image:url(http://x.com/a.png);"},
+         "color:#FF0000;font-size:12px;"},
+        {"<td id=\"content_global\" style=\"background-color: rgb(0, 0, 255); background-image: "
+         "url(http://x.com/a.png)\">x</td>",
+         "//td", "background-color:#0000FF;background-image:url(http://x.com/a.png);"},
         {"<td id=\"tdConteneur\" style=\"Border: 1px solid rgb(1,2,3) rgb(4,5,6);;junk\">x</td>", "//td",
-            "border:1px solid #010203 rgb(4,5,6);"},
+         "border:1px solid #010203 rgb(4,5,6);"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);
-        const QString html = HTMLManager::SwitchRGBColors(
-            QStringLiteral("<html><body><table><tr>%1</tr></table></body></html>").arg(QLatin1String(c.element)))
-                                 .value_or(QString());
+        const QString html =
+            HTMLManager::SwitchRGBColors(
+                QStringLiteral("<html><body><table><tr>%1</tr></table></body></html>").arg(QLatin1String(c.element)))
+                .value_or(QString());
         const Parsed page(html);
         EXPECT_EQ(page.attribute(c.xpath, "style"), QLatin1String(c.style));
         // A changed style is written again, as the last attribute.
-        EXPECT_TRUE(QString(html).contains(QStringLiteral(" style=\"%1\">").arg(QLatin1String(c.style)))) << html.toStdString();
+        EXPECT_TRUE(QString(html).contains(QStringLiteral(" style=\"%1\">").arg(QLatin1String(c.style))))
+            << html.toStdString();
     }
 }
 
 TEST(EditorColors, OtherStylesAreKeptByteForByte)
 {
-    const QString body = QStringLiteral(
-        "<div id=\"unsubscribe\" style=\"color: #333 ;  font-size:12px\">a</div>"
-        "<p style=\"color: rgb(255, 0, 0)\">b</p>"
-        "<a style=\"outline: rgb(1, 2, 3); COLOR : rgb(4, 5, 6\">c</a>"
-        "<div class=\"editContenu\" style=\"\">d</div>"
-        "<a style=\"border-color:rgba(1, 2, 3, 0.5)\">e</a>");
-    const QString html = HTMLManager::SwitchRGBColors(QStringLiteral("<html><body>%1</body></html>").arg(body)).value_or(QString());
+    const QString body = QStringLiteral("<div id=\"unsubscribe\" style=\"color: #333 ;  font-size:12px\">a</div>"
+                                        "<p style=\"color: rgb(255, 0, 0)\">b</p>"
+                                        "<a style=\"outline: rgb(1, 2, 3); COLOR : rgb(4, 5, 6\">c</a>"
+                                        "<div class=\"editContenu\" style=\"\">d</div>"
+                                        "<a style=\"border-color:rgba(1, 2, 3, 0.5)\">e</a>");
+    const QString html =
+        HTMLManager::SwitchRGBColors(QStringLiteral("<html><body>%1</body></html>").arg(body)).value_or(QString());
     EXPECT_EQ(html, QStringLiteral("<html><body>%1</body></html>").arg(body));
     EXPECT_FALSE(html.startsWith(QLatin1String("<!DOCTYPE")));
 
-    const QString bodyStyle = HTMLManager::SwitchRGBColors(
-        QStringLiteral("<html><body style=\"background-color:rgb(237,237,237)\">x</body></html>")).value_or(QString());
+    const QString bodyStyle =
+        HTMLManager::SwitchRGBColors(
+            QStringLiteral("<html><body style=\"background-color:rgb(237,237,237)\">x</body></html>"))
+            .value_or(QString());
     EXPECT_EQ(Parsed(bodyStyle).attribute("//body", "style"), QStringLiteral("background-color:#EDEDED;"));
 }
 
@@ -187,11 +199,13 @@ TEST(EditorCodeCleaning, LinkTagsAndImageSources)
 
 TEST(EditorImageSuffixes, AddedToTheFirstImageWithASource)
 {
-    const QString html = HTMLManager::addImageRandInHtml(QStringLiteral(
-        "<html><head></head><body><img id=\"none\"><img id=\"first\" src=\"a.png\"><img id=\"second\" src=\"b.png\"></body></html>"));
+    const QString html = HTMLManager::addImageRandInHtml(
+        QStringLiteral("<html><head></head><body><img id=\"none\"><img id=\"first\" src=\"a.png\"><img id=\"second\" "
+                       "src=\"b.png\"></body></html>"));
     const Parsed page(html);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^a\\.png\\?rand=[A-Za-z0-9_-]{22}$"))
-                    .match(page.attribute("//img[@id='first']", "src").value_or(QString())).hasMatch());
+                    .match(page.attribute("//img[@id='first']", "src").value_or(QString()))
+                    .hasMatch());
     EXPECT_EQ(page.attribute("//img[@id='second']", "src"), QStringLiteral("b.png"));
     EXPECT_EQ(page.attribute("//img[@id='none']", "src"), std::nullopt);
     HtmlTreeChecks::expectParsesAsHtml(html);
@@ -199,8 +213,9 @@ TEST(EditorImageSuffixes, AddedToTheFirstImageWithASource)
 
 TEST(EditorImageSuffixes, RemovedFromEverySource)
 {
-    const QString html = HTMLManager::removeImageRandInHtml(QStringLiteral(
-        "<p>&lt;b&gt; caf&eacute;</p><img src=\"a.png?rand=abc\"><img src=\"b.png\"><img src=\"c.png?x=1?rand=q?rand=r\"><img>"));
+    const QString html = HTMLManager::removeImageRandInHtml(
+        QStringLiteral("<p>&lt;b&gt; caf&eacute;</p><img src=\"a.png?rand=abc\"><img src=\"b.png\"><img "
+                       "src=\"c.png?x=1?rand=q?rand=r\"><img>"));
     const Parsed page(html);
     const QList<xmlNode*> images = page.all("//img");
     ASSERT_EQ(images.size(), 4);
@@ -233,7 +248,7 @@ TEST(EditorImageSources, RenamedByIdentifierOrByAddress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uri);
         const Parsed page(HTMLManager::renameImageSourceInHtml(html, QStringLiteral("obj-NEW-sea view.png"),
-            QLatin1String(c.id), QLatin1String(c.uri)));
+                                                               QLatin1String(c.id), QLatin1String(c.uri)));
         int changed = 0;
         for (xmlNode* image : page.all("//img")) {
             const QString source = LibxmlTree::attribute(image, "src");
@@ -289,11 +304,13 @@ TEST(EditorSettings, DesignSettingsFromJson)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         Error error;
-        const std::optional<JsonWizardProperties> settings = JsonWizardProperties::fromJSON(QLatin1String(c.json), &error);
+        const std::optional<JsonWizardProperties> settings =
+            JsonWizardProperties::fromJSON(QLatin1String(c.json), &error);
         EXPECT_EQ(settings.has_value(), c.read);
         EXPECT_EQ(error.isNull(), c.read) << error.description().toStdString();
     }
-    const auto settings = JsonWizardProperties::fromJSON(QStringLiteral("{\"deskWidth\":\"640\",\"theme\":{\"links\":\"#123456\"}}"));
+    const auto settings =
+        JsonWizardProperties::fromJSON(QStringLiteral("{\"deskWidth\":\"640\",\"theme\":{\"links\":\"#123456\"}}"));
     EXPECT_EQ(settings->deskWidth, QStringLiteral("640"));
     EXPECT_EQ(settings->theme.links, QStringLiteral("#123456"));
     EXPECT_EQ(settings->theme.styleTheme3, std::nullopt);

@@ -2,8 +2,8 @@
 #include "html/HTMLutilsDocument.h"
 
 #include "HtmlTreeChecks.h"
-#include "QtPrinters.h"
 #include "LogCapture.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@ using HtmlTreeChecks::Parsed;
 namespace {
 
 // A document run through one clean-up step, read back for assertions.
-template <typename Step>
-Parsed afterStep(const QString& body, Step step)
+template <typename Step> Parsed afterStep(const QString& body, Step step)
 {
     LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(QStringLiteral("<html><body>%1</body></html>").arg(body));
     step(doc.get());
@@ -23,7 +22,8 @@ Parsed afterStep(const QString& body, Step step)
 QString cleaned(const QString& body)
 {
     return HTMLManager::CleanUpHTMLBlocksmith(
-        QStringLiteral("<html><head><meta charset=\"utf-8\"><title>t</title></head><body>%1</body></html>").arg(body))
+               QStringLiteral("<html><head><meta charset=\"utf-8\"><title>t</title></head><body>%1</body></html>")
+                   .arg(body))
         .value_or(QString());
 }
 
@@ -34,8 +34,13 @@ TEST(SendingHeaderFooter, EmptyBlocksGoWithTheirGrandparent)
         const char* content;
         bool removed;
     } cases[] = {
-        {"", true}, {"   ", true}, {"&nbsp;", true}, {" \n&nbsp; ", true},
-        {"&nbsp;&nbsp;", false}, {"x", false}, {"<a href=\"#\">Web copy</a>", false},
+        {"", true},
+        {"   ", true},
+        {"&nbsp;", true},
+        {" \n&nbsp; ", true},
+        {"&nbsp;&nbsp;", false},
+        {"x", false},
+        {"<a href=\"#\">Web copy</a>", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
@@ -62,7 +67,8 @@ TEST(SendingParagraphs, GetZeroPaddingAndJustifyAsStyle)
         {"<p style=\"color:red;\">a</p>", "color:red;;padding:0; margin:0;", std::nullopt},
         {"<p style=\"color:red\">a</p>", "color:red;padding:0; margin:0;", std::nullopt},
         {"<p>a</p>", "padding:0; margin:0;", std::nullopt},
-        {"<p align=\"JUSTIFY\" style=\"color:red\">a</p>", "color:red;padding:0; margin:0;text-align:justify;", QString()},
+        {"<p align=\"JUSTIFY\" style=\"color:red\">a</p>", "color:red;padding:0; margin:0;text-align:justify;",
+         QString()},
         {"<p align=\"left\">a</p>", "padding:0; margin:0;", QStringLiteral("left")},
     };
     for (const auto& c : cases) {
@@ -81,8 +87,9 @@ TEST(SendingBorders, ZeroWidthBordersOfContentCellsAreDropped)
         std::optional<QString> style;
     } cases[] = {
         {"<td class=\"contenuModule\" style=\"border-top: 0px solid #ffffff;border:0px;padding:4px\">",
-            QStringLiteral("border:0px;padding:4px;")},
-        {"<td class=\"contenuModule\" style=\"BORDER-LEFT: 0px solid red; color:red;\">", QStringLiteral(" color:red;")},
+         QStringLiteral("border:0px;padding:4px;")},
+        {"<td class=\"contenuModule\" style=\"BORDER-LEFT: 0px solid red; color:red;\">",
+         QStringLiteral(" color:red;")},
         {"<td class=\"contenuModule\" style=\"border: 0px solid #fff;\">", QString()},
         {"<td class=\"contenuModule\" style=\"border: 2px solid #000;\">", QStringLiteral("border: 2px solid #000;")},
         {"<td class=\"contenuModule\" style=\"margin: 0px auto;\">", QStringLiteral("margin: 0px auto;")},
@@ -92,7 +99,7 @@ TEST(SendingBorders, ZeroWidthBordersOfContentCellsAreDropped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         const Parsed result = afterStep(QStringLiteral("<table><tr>%1x</td></tr></table>").arg(QLatin1String(c.cell)),
-            HTMLManager::deleteUnusedBorder);
+                                        HTMLManager::deleteUnusedBorder);
         EXPECT_EQ(result.attribute("//td", "style"), c.style);
     }
 }
@@ -112,15 +119,16 @@ TEST(SendingImageModules, SmallImagesSetTheLineHeightOfTheirColumn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imageAttributes);
-        const QString cell = c.cellStyle ? QStringLiteral("<td class=\"colone\" style=\"%1\">").arg(QLatin1String(c.cellStyle))
-                                         : QStringLiteral("<td class=\"colone\">");
+        const QString cell = c.cellStyle
+                                 ? QStringLiteral("<td class=\"colone\" style=\"%1\">").arg(QLatin1String(c.cellStyle))
+                                 : QStringLiteral("<td class=\"colone\">");
         // An earlier image outside the module must not be the one measured.
-        const Parsed result = afterStep(
-            QStringLiteral("<img src=\"big.png\" height=\"400\">"
-                           "<div id=\"m1\" wizardid=\"1col-I\"><table><tr>%1<img src=\"a.png\" %2>"
-                           "<img src=\"b.png\" height=\"400\"></td></tr></table></div>")
-                .arg(cell, QLatin1String(c.imageAttributes)),
-            HTMLManager::changeLineHeightOfImageModule);
+        const Parsed result =
+            afterStep(QStringLiteral("<img src=\"big.png\" height=\"400\">"
+                                     "<div id=\"m1\" wizardid=\"1col-I\"><table><tr>%1<img src=\"a.png\" %2>"
+                                     "<img src=\"b.png\" height=\"400\"></td></tr></table></div>")
+                          .arg(cell, QLatin1String(c.imageAttributes)),
+                      HTMLManager::changeLineHeightOfImageModule);
         EXPECT_EQ(result.attribute("//td[@class='colone']", "style"), c.expected);
     }
 }
@@ -129,9 +137,10 @@ TEST(SendingImageModules, OtherModulesAndModulesWithoutIdAreLeftAlone)
 {
     for (const char* module : {"<div id=\"m1\" wizardid=\"1col-T\">", "<div wizardid=\"1col-I\">"}) {
         SCOPED_TRACE(module);
-        const Parsed result = afterStep(QStringLiteral("%1<table><tr><td class=\"colone\"><img height=\"5\"></td></tr></table></div>")
-                                            .arg(QLatin1String(module)),
-            HTMLManager::changeLineHeightOfImageModule);
+        const Parsed result =
+            afterStep(QStringLiteral("%1<table><tr><td class=\"colone\"><img height=\"5\"></td></tr></table></div>")
+                          .arg(QLatin1String(module)),
+                      HTMLManager::changeLineHeightOfImageModule);
         EXPECT_EQ(result.attribute("//td", "style"), std::nullopt);
     }
 }
@@ -167,7 +176,9 @@ QString oldModule(const QString& wizardId, int tables)
 {
     QString columns;
     for (int i = 1; i <= tables; ++i)
-        columns += QStringLiteral("<table id=\"col%1\" class=\"table_x2\"><tr><td class=\"colone\">c%1</td></tr></table>").arg(i);
+        columns +=
+            QStringLiteral("<table id=\"col%1\" class=\"table_x2\"><tr><td class=\"colone\">c%1</td></tr></table>")
+                .arg(i);
     return QStringLiteral("<div id=\"m\" class=\"module\" wizardid=\"%1\"><table id=\"n2\" class=\"table_niveau2\"><tr>"
                           "<td id=\"cm\" class=\"contenuModule\">%2</td></tr></table></div>")
         .arg(wizardId, columns);
@@ -187,11 +198,15 @@ TEST(SendingStructureMigration, OldColumnsMoveIntoTheSkeletonCells)
         {"2col", 1, 2, {QStringLiteral("col1"), QString()}},
         {"1col-I", 1, 1, {QStringLiteral("col1")}},
         {"3col", 3, 3, {QStringLiteral("col1"), QStringLiteral("col2"), QStringLiteral("col3")}},
-        {"4col", 4, 4, {QStringLiteral("col1"), QStringLiteral("col2"), QStringLiteral("col3"), QStringLiteral("col4")}},
+        {"4col",
+         4,
+         4,
+         {QStringLiteral("col1"), QStringLiteral("col2"), QStringLiteral("col3"), QStringLiteral("col4")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wizardId);
-        const Parsed result = afterStep(oldModule(QLatin1String(c.wizardId), c.tables), HTMLManager::migrateHtmlStructure);
+        const Parsed result =
+            afterStep(oldModule(QLatin1String(c.wizardId), c.tables), HTMLManager::migrateHtmlStructure);
         const QList<xmlNode*> fullCells = result.all("//td[@id='cm']/table/tr/td[@class='full']");
         ASSERT_EQ(fullCells.size(), c.fullCells);
         for (int k = 0; k < c.fullCells; ++k) {
@@ -209,8 +224,10 @@ TEST(SendingStructureMigration, NewerOrUnknownModulesKeepTheirCells)
     const QString newer = QStringLiteral(
         "<div id=\"m\" class=\"module\" wizardid=\"2col\"><table><tr><td id=\"cm\" class=\"contenuModule\">"
         "<table><tr><td class=\"full\"><table id=\"col1\"></table></td></tr></table></td></tr></table></div>");
-    for (const QString& body : {newer, oldModule(QStringLiteral("5col"), 2), oldModule(QString(), 2),
-             QStringLiteral("<table><tr><td id=\"cm\" class=\"contenuModule\"><table id=\"col1\"></table></td></tr></table>")}) {
+    for (const QString& body :
+         {newer, oldModule(QStringLiteral("5col"), 2), oldModule(QString(), 2),
+          QStringLiteral(
+              "<table><tr><td id=\"cm\" class=\"contenuModule\"><table id=\"col1\"></table></td></tr></table>")}) {
         SCOPED_TRACE(body.toStdString());
         const Parsed result = afterStep(body, HTMLManager::migrateHtmlStructure);
         EXPECT_EQ(result.count("//td[@class='full']"), body == newer ? 1 : 0);
@@ -229,9 +246,11 @@ TEST(SendingStructureMigration, NestedContentCellsAreMigratedOnce)
     EXPECT_EQ(result.count("//table[@id='t2']"), 1);
 
     // An outer cell outside any module stays, and the module cell inside it is migrated.
-    const Parsed inner = afterStep(QStringLiteral(
-        "<table><tr><td id=\"outer\" class=\"contenuModule\"><div class=\"module\" wizardid=\"1col\"><table><tr>"
-        "<td id=\"inner\" class=\"contenuModule\"><table id=\"t2\"></table></td></tr></table></div></td></tr></table>"),
+    const Parsed inner = afterStep(
+        QStringLiteral(
+            "<table><tr><td id=\"outer\" class=\"contenuModule\"><div class=\"module\" wizardid=\"1col\"><table><tr>"
+            "<td id=\"inner\" class=\"contenuModule\"><table "
+            "id=\"t2\"></table></td></tr></table></div></td></tr></table>"),
         HTMLManager::migrateHtmlStructure);
     EXPECT_EQ(inner.count("//td[@id='inner']/table/tr/td[@class='full']/table[@id='t2']"), 1);
 }
@@ -251,15 +270,15 @@ TEST(SendingModuleMembership, AnElementIsInsideTheModuleWithItsId)
 
 TEST(SendingCleanUp, EditorAttributesAndClasses)
 {
-    const Parsed result(cleaned(QStringLiteral(
-        "<div id=\"m1\" class=\"module hiddenmodule\" wizardid=\"1col\" name=\"n\">"
-        "<div id=\"m2\" class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr>"
-        "<td id=\"content_global\" onclick=\"x()\">a</td>"
-        "<td id=\"cm\" class=\"contenuModule\">b</td>"
-        "<td id=\"free\" class=\"editContenu\">c</td>"
-        "<td class=\"colone\" customcolor=\"#fff\">d</td>"
-        "<td id=\"btn\" class=\"editBouton\" buttontype=\"2\">e</td>"
-        "</tr></table></div></div>")));
+    const Parsed result(
+        cleaned(QStringLiteral("<div id=\"m1\" class=\"module hiddenmodule\" wizardid=\"1col\" name=\"n\">"
+                               "<div id=\"m2\" class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr>"
+                               "<td id=\"content_global\" onclick=\"x()\">a</td>"
+                               "<td id=\"cm\" class=\"contenuModule\">b</td>"
+                               "<td id=\"free\" class=\"editContenu\">c</td>"
+                               "<td class=\"colone\" customcolor=\"#fff\">d</td>"
+                               "<td id=\"btn\" class=\"editBouton\" buttontype=\"2\">e</td>"
+                               "</tr></table></div></div>")));
     const struct
     {
         const char* xpath;
@@ -288,10 +307,12 @@ TEST(SendingCleanUp, EditorAttributesAndClasses)
 
 TEST(SendingCleanUp, DocumentLevelChanges)
 {
-    const QString html = HTMLManager::CleanUpHTMLBlocksmith(QStringLiteral(
-        "<html lang=\"fr\" wizardversion=\"3\"><head><meta charset=\"utf-8\"><meta name=\"x\"><title>T</title></head>"
-        "<body scroll=\"no\" custombackgroundcolor=\"#fff\" style=\"background-color:#fff; margin:0\">x</body></html>"))
-                             .value_or(QString());
+    const QString html =
+        HTMLManager::CleanUpHTMLBlocksmith(QStringLiteral("<html lang=\"fr\" wizardversion=\"3\"><head><meta "
+                                                          "charset=\"utf-8\"><meta name=\"x\"><title>T</title></head>"
+                                                          "<body scroll=\"no\" custombackgroundcolor=\"#fff\" "
+                                                          "style=\"background-color:#fff; margin:0\">x</body></html>"))
+            .value_or(QString());
     const Parsed result(html);
     EXPECT_EQ(result.count("//html/@*"), 0);
     EXPECT_EQ(result.count("//title"), 0);
@@ -302,7 +323,8 @@ TEST(SendingCleanUp, DocumentLevelChanges)
     EXPECT_EQ(result.count("//body/@scroll | //body/@custombackgroundcolor"), 0);
 
     const Parsed onlyBackground(HTMLManager::CleanUpHTMLBlocksmith(
-        QStringLiteral("<html><body style=\"background-color:#fff;\">x</body></html>")).value_or(QString()));
+                                    QStringLiteral("<html><body style=\"background-color:#fff;\">x</body></html>"))
+                                    .value_or(QString()));
     EXPECT_EQ(onlyBackground.count("//meta"), 0);
     EXPECT_EQ(onlyBackground.attribute("//body", "style"), std::nullopt);
     EXPECT_FALSE(HTMLManager::CleanUpHTMLBlocksmith(QString()));
@@ -316,12 +338,15 @@ TEST(SendingCleanUp, FloatingAndWrappedImages)
         const char* floatAlign; // the float table's align, nullptr when no float table
         const char* imageParent; // the image's parent element after clean-up
     } cases[] = {
-        {"<div><span class=\"editImage\"><img id=\"i\" class=\"img_float\" align=\"left\" src=\"a.png\"></span></div>", "left", "td"},
+        {"<div><span class=\"editImage\"><img id=\"i\" class=\"img_float\" align=\"left\" src=\"a.png\"></span></div>",
+         "left", "td"},
         {"<div><img id=\"i\" class=\"img_float\" align=\"right\" src=\"a.png\"></div>", "right", "td"},
         {"<div><span class=\"editImage\"><img id=\"i\" src=\"a.png\"></span></div>", nullptr, "div"},
-        {"<div><span class=\"editImage\"><img id=\"i\" class=\"img_table_x1\" src=\"a.png\"></span></div>", nullptr, "div"},
+        {"<div><span class=\"editImage\"><img id=\"i\" class=\"img_table_x1\" src=\"a.png\"></span></div>", nullptr,
+         "div"},
         {"<div><img id=\"i\" align=\"left\" src=\"a.png\"></div>", nullptr, "div"},
-        {"<div><a href=\"http://x\"><img id=\"i\" class=\"img_float\" align=\"left\" src=\"a.png\"></a></div>", "left", "a"},
+        {"<div><a href=\"http://x\"><img id=\"i\" class=\"img_float\" align=\"left\" src=\"a.png\"></a></div>", "left",
+         "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -338,16 +363,17 @@ TEST(SendingCleanUp, FloatingAndWrappedImages)
         }
     }
     // A linked floating image: the float markup wraps the whole link, which leaves its place.
-    const Parsed linked(cleaned(QStringLiteral("<div><a href=\"http://x\"><img class=\"f\" align=\"left\" src=\"a.png\"></a></div>")));
+    const Parsed linked(
+        cleaned(QStringLiteral("<div><a href=\"http://x\"><img class=\"f\" align=\"left\" src=\"a.png\"></a></div>")));
     EXPECT_EQ(linked.count("//div/a"), 0);
     EXPECT_EQ(linked.count("//div/table//td/a[@href='http://x']/img"), 1);
 }
 
 TEST(SendingCleanUp, ImageAttributesNeverBecomeMarkup)
 {
-    const Parsed result(cleaned(QStringLiteral(
-        "<span class=\"editImage\"><img class=\"img_float\" align='left\" onmouseover=\"alert(1)'"
-        " src=\"a%22%20onerror=%22alert(2).png\" alt=\"&lt;b&gt;\"></span>")));
+    const Parsed result(cleaned(
+        QStringLiteral("<span class=\"editImage\"><img class=\"img_float\" align='left\" onmouseover=\"alert(1)'"
+                       " src=\"a%22%20onerror=%22alert(2).png\" alt=\"&lt;b&gt;\"></span>")));
     EXPECT_EQ(result.count("//*[@onmouseover or @onerror]"), 0);
     EXPECT_EQ(result.count("//b"), 0);
     EXPECT_EQ(result.attribute("//table", "align"), QStringLiteral("left\" onmouseover=\"alert(1)"));
@@ -383,21 +409,28 @@ TEST(SendingSerialisation, PercentEscapesAndReferences)
 TEST(SendingCss, SetIntoTheFirstStyleElement)
 {
     const QString css = QStringLiteral("td > p { color:red; }");
-    const QString html = HTMLManager::setCSS(QStringLiteral(
-        "<!DOCTYPE html><html><head><style>old</style><style>second</style></head><body><br><p></p></body></html>"), css)
-                             .value_or(QString());
+    const QString html =
+        HTMLManager::setCSS(
+            QStringLiteral(
+                "<!DOCTYPE "
+                "html><html><head><style>old</style><style>second</style></head><body><br><p></p></body></html>"),
+            css)
+            .value_or(QString());
     EXPECT_TRUE(html.startsWith(QLatin1String("<html>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<style>td > p { color:red; }</style><style>second</style>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<br /><p></p>")));
     HtmlTreeChecks::expectParsesAsHtml(html);
 
-    const QString withoutStyle = HTMLManager::setCSS(QStringLiteral("<html><body>x</body></html>"), css).value_or(QString());
+    const QString withoutStyle =
+        HTMLManager::setCSS(QStringLiteral("<html><body>x</body></html>"), css).value_or(QString());
     EXPECT_FALSE(withoutStyle.contains(QLatin1String("color:red")));
     EXPECT_EQ(HTMLManager::setCSS(QString(), css), std::nullopt);
 
     // Style content never ends its element early.
-    const QString hostile = HTMLManager::setCSS(QStringLiteral("<html><head><style></style></head><body></body></html>"),
-        QStringLiteral("a{}</style><script>alert(1)</script>")).value_or(QString());
+    const QString hostile =
+        HTMLManager::setCSS(QStringLiteral("<html><head><style></style></head><body></body></html>"),
+                            QStringLiteral("a{}</style><script>alert(1)</script>"))
+            .value_or(QString());
     EXPECT_EQ(Parsed(hostile).count("//script"), 0);
 }
 
@@ -471,7 +504,8 @@ TEST(SendingGolden, ResponsiveMessageWithoutContainerKeepsItsOwnStyle)
 {
     LogCapture log;
     const std::optional<QString> sent = HTMLManager::builderHtmlForSending(
-        QStringLiteral("<html><head><meta charset=\"utf-8\"><style>p{}</style></head><body><p>x</p></body></html>"), true);
+        QStringLiteral("<html><head><meta charset=\"utf-8\"><style>p{}</style></head><body><p>x</p></body></html>"),
+        true);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->count(QLatin1String("<!DOCTYPE")), 1);
     EXPECT_TRUE(sent->contains(QLatin1String("<style>p{}</style>")));

@@ -45,10 +45,10 @@ TEST(LinksAndImages, AnOriginalThatIsALocalFileIsOfSourceTypeOne)
     QFile file(local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const auto images = HTMLManager::imagesFromHTML(QStringLiteral(
-        "<img src=\"a.png\" qvsrc=\"%1\"><img src=\"b.png\" qvsrc=\"file://%1\">"
-        "<img src=\"c.png\" qvsrc=\"https://e.com/c.png\"><img src=\"d.png\" qvsrc=\"%1.missing\">")
-                                                        .arg(local));
+    const auto images = HTMLManager::imagesFromHTML(
+        QStringLiteral("<img src=\"a.png\" qvsrc=\"%1\"><img src=\"b.png\" qvsrc=\"file://%1\">"
+                       "<img src=\"c.png\" qvsrc=\"https://e.com/c.png\"><img src=\"d.png\" qvsrc=\"%1.missing\">")
+            .arg(local));
     ASSERT_TRUE(images);
     ASSERT_EQ(images->size(), 4);
     EXPECT_EQ(images->at(0).value("sourceType"), 1);

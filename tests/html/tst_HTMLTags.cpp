@@ -52,9 +52,10 @@ TEST(RecipientFieldUse, ShownCaptionsAndLinkAddressesCount)
 TEST(RecipientFieldUse, UnknownFieldsAreReportedOnce)
 {
     const QList<MergeField> fields = {kTown, {QStringLiteral("F-zip"), QStringLiteral("Zip")}};
-    const QString html = QStringLiteral("<p>((Email)) ((EMAIL)) ((Web copy)) ((Town)) ((Unknown)) ((Unknown))</p>")
-        + anchor("L1", "https://e.com/?a=" + fieldTag("Gone", "F-gone") + "&b=" + fieldTag("Any", "eMail"), 3)
-        + anchor("L2", "https://e.com/?z=" + fieldTag("Zip code", "F-zip"), 3);
+    const QString html =
+        QStringLiteral("<p>((Email)) ((EMAIL)) ((Web copy)) ((Town)) ((Unknown)) ((Unknown))</p>") +
+        anchor("L1", "https://e.com/?a=" + fieldTag("Gone", "F-gone") + "&b=" + fieldTag("Any", "eMail"), 3) +
+        anchor("L2", "https://e.com/?z=" + fieldTag("Zip code", "F-zip"), 3);
     QStringList unknown = HTMLutils::getInexistantTokens(fields, html);
     unknown.sort();
     EXPECT_EQ(unknown, QStringList({"Gone", "Unknown"}));
@@ -77,12 +78,12 @@ TEST(QuickEditorCleanUp, FieldElementsAndCurlyAddressesBecomeShownTags)
 {
     const QString field = TagEscaping::attributeForm(fieldTag("Name", "F-name"));
     const QString link = LinkMergeTag::withID(QStringLiteral("L1"), true, QStringLiteral("u"), 3).htmlTagString();
-    const QString html = QStringLiteral(
-        "<html><body><p>Hi <span class=\"FieldTag\" qvtag=\"%1\">Name</span> "
-        "<span class=\"FieldTag\" qvtag=\"%2\">Link</span>!</p>"
-        "<a href=\"page.html?n={Name}\">a</a><a href=\"about:%7B$WEBCOPY%7D\">b</a>"
-        "<a href=\"page.html#{$WEBCOPY}\">c</a><a href=\"about:{$UNSUBSCRIBEREAL}\">d</a></body></html>")
-                             .arg(field, link);
+    const QString html =
+        QStringLiteral("<html><body><p>Hi <span class=\"FieldTag\" qvtag=\"%1\">Name</span> "
+                       "<span class=\"FieldTag\" qvtag=\"%2\">Link</span>!</p>"
+                       "<a href=\"page.html?n={Name}\">a</a><a href=\"about:%7B$WEBCOPY%7D\">b</a>"
+                       "<a href=\"page.html#{$WEBCOPY}\">c</a><a href=\"about:{$UNSUBSCRIBEREAL}\">d</a></body></html>")
+            .arg(field, link);
     const QString cleaned = HTMLutils::cleanTagsInHTML(html).value_or(QString());
     EXPECT_TRUE(cleaned.contains(u"<p>Hi ((Name)) !</p>")) << cleaned.toStdString();
     EXPECT_TRUE(cleaned.contains(u"href=\"page.html?n=((Name))\""));
@@ -92,9 +93,10 @@ TEST(QuickEditorCleanUp, FieldElementsAndCurlyAddressesBecomeShownTags)
     EXPECT_FALSE(HTMLutils::cleanTagsInHTML(QString()));
 
     // Stored addresses keep their fields in shown form only.
-    EXPECT_EQ(HTMLutils::linkAddressWithShownFields("https://e.com/?n=" + fieldTag("Name", "F-name") + "&l="
-                  + LinkMergeTag::withID(QStringLiteral("L2"), true, QStringLiteral("v"), 3).tagString()),
-        u"https://e.com/?n=((Name))&l=");
+    EXPECT_EQ(HTMLutils::linkAddressWithShownFields(
+                  "https://e.com/?n=" + fieldTag("Name", "F-name") +
+                  "&l=" + LinkMergeTag::withID(QStringLiteral("L2"), true, QStringLiteral("v"), 3).tagString()),
+              u"https://e.com/?n=((Name))&l=");
 }
 
 TEST(LinkTagTests, WebCopyAndUnsubscribeLinksAreRecognised)
@@ -116,15 +118,16 @@ TEST(LinkTagTests, WebCopyAndUnsubscribeLinksAreRecognised)
 
 TEST(LinkTagTests, TemplateCleanUpWritesEveryTagInAttributeForm)
 {
-    const QString link = LinkMergeTag::withID(QStringLiteral("L1"), true, QStringLiteral("https://e.com/?a='b'"), 3)
-                             .tagString();
+    const QString link =
+        LinkMergeTag::withID(QStringLiteral("L1"), true, QStringLiteral("https://e.com/?a='b'"), 3).tagString();
     const QString field = fieldTag("Town", "F-town");
-    const QString html = QStringLiteral("<a href=\"x\" qvtag='%1'>go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
-                             .arg(link, TagEscaping::attributeForm(field));
+    const QString html =
+        QStringLiteral("<a href=\"x\" qvtag='%1'>go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
+            .arg(link, TagEscaping::attributeForm(field));
     const QString cleaned = HTMLTarvonelParser::cleanLinkQVTagsInHtml(html);
     EXPECT_EQ(cleaned,
-        QStringLiteral("<a href=\"x\" qvtag=\"%1\">go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
-            .arg(LinkMergeTag::withQVtagString(link).htmlTagString(), TagEscaping::attributeForm(field)));
+              QStringLiteral("<a href=\"x\" qvtag=\"%1\">go</a> <span qvtag=\"%2\">t</span> [[not a tag]] 10 ¤")
+                  .arg(LinkMergeTag::withQVtagString(link).htmlTagString(), TagEscaping::attributeForm(field)));
     // The link reads back whole from the cleaned attribute.
     const QList<LinkMergeTag> tags = HTMLTarvonelParser::linkTagsInHtml(cleaned);
     ASSERT_EQ(tags.size(), 1);

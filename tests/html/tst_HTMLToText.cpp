@@ -15,8 +15,10 @@ namespace {
 
 QVariantMap linkRow(const QString& id, const QString& url, int kind, const QString& xpath = QString())
 {
-    return {{QStringLiteral("ID"), id}, {QStringLiteral("URL"), url}, {QStringLiteral("Kind"), kind},
-        {QStringLiteral("XPath"), xpath.isNull() ? QVariant() : QVariant(xpath)}};
+    return {{QStringLiteral("ID"), id},
+            {QStringLiteral("URL"), url},
+            {QStringLiteral("Kind"), kind},
+            {QStringLiteral("XPath"), xpath.isNull() ? QVariant() : QVariant(xpath)}};
 }
 
 QString textOf(const QString& html, const QList<QVariantMap>& links = {})
@@ -60,7 +62,7 @@ TEST(HTMLToText, BlocksListsAndBreaksGiveTheirLines)
         {"blank table after text", "<html><body>x<table><tr><td> </td></tr></table></body></html>", "x"},
         {"table header cells", "<html><body>x<table><tr><th>H</th></tr></table></body></html>", "xH\n"},
         {"field span", "<html><body>Hi <span qvtag=\"[[{¤Field¤:{¤Caption¤:¤Town¤}}]]\">Paris</span></body></html>",
-            "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]]"},
+         "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]]"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(textOf(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.name;
@@ -72,7 +74,7 @@ TEST(HTMLToText, InlineElementsKeepTheWhiteSpaceAroundThem)
 {
     const TextCase cases[] = {
         {"link without a row", "<p>Read the <a href=\"x\">story</a> or skip it. Then <b>bold</b> and more.</p>",
-            "Read the story or skip it. Then bold and more.\n"},
+         "Read the story or skip it. Then bold and more.\n"},
         {"bold", "a <b>b</b> c", "a b c"},
         {"span", "<span>one</span> two <span>three</span>", "one two three"},
         {"image with alt text", "before <img src=\"i.png\" alt=\"Logo\"> after", "before after"},
@@ -88,7 +90,7 @@ TEST(HTMLToText, InlineElementsKeepTheWhiteSpaceAroundThem)
         {"after a list marker", "<ul><li> <b>A</b> b</li></ul>", "\n* A b\n"},
         {"cells stay joined", "<table><tr><td>A</td><td> B</td></tr></table>", "AB\n"},
         {"field span", "Hi <span qvtag=\"[[{¤Field¤:{¤Caption¤:¤Town¤}}]]\">Paris</span> today",
-            "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]] today"},
+         "Hi [[{¤Field¤:{¤Caption¤:¤Town¤}}]] today"},
     };
     for (const TextCase& c : cases) {
         const QString html = QStringLiteral("<html><body>%1</body></html>").arg(QString::fromUtf8(c.html));
@@ -98,12 +100,12 @@ TEST(HTMLToText, InlineElementsKeepTheWhiteSpaceAroundThem)
 
 TEST(HTMLToText, ATrackedLinkIsFollowedByItsTagWithTheRowAddress)
 {
-    const QString html = QStringLiteral(
-        "<html><body><p>See <a href=\"x\" qvtag=\"[[{¤link¤:{¤ID¤:¤L1¤,¤IsFollowed¤:true,"
-        "¤URL¤:¤https://old.example.com¤,¤Type¤:¤CLICK¤}}]]\">Go</a> now</p></body></html>");
+    const QString html =
+        QStringLiteral("<html><body><p>See <a href=\"x\" qvtag=\"[[{¤link¤:{¤ID¤:¤L1¤,¤IsFollowed¤:true,"
+                       "¤URL¤:¤https://old.example.com¤,¤Type¤:¤CLICK¤}}]]\">Go</a> now</p></body></html>");
     QList<LinkMergeTag> created;
     const QString text = HTMLToText::textFromHTML(html, {linkRow("L1", "https://new.example.com", 3)},
-        [&created](const LinkMergeTag& tag) { created.append(tag); });
+                                                  [&created](const LinkMergeTag& tag) { created.append(tag); });
 
     ASSERT_EQ(created.size(), 1);
     const LinkMergeTag& tag = created.first();
@@ -130,8 +132,8 @@ TEST(HTMLToText, LinksWithoutTagsMatchTheirRowByLocation)
     // No row at that place, or a tag naming no row: only the link's text.
     EXPECT_EQ(textOf(html, {linkRow("L1", "u", 3, "/html/body/p/a")}), u"Go");
     EXPECT_EQ(textOf(QStringLiteral("<html><body><a qvtag=\"[[{¤link¤:{¤ID¤:¤L9¤}}]]\">Go</a></body></html>"),
-                  {linkRow("L1", "u", 3)}),
-        u"Go");
+                     {linkRow("L1", "u", 3)}),
+              u"Go");
 }
 
 TEST(HTMLToText, DeeplyNestedTablesKeepEveryCell)
@@ -184,9 +186,9 @@ TEST(HTMLToText, NewsletterHasTheWordsOfATextBrowser)
     QString withoutImages = html;
     withoutImages.remove(QRegularExpression(QStringLiteral("<img[^>]*>")));
     QProcess browser;
-    browser.start(w3m, {QStringLiteral("-dump"), QStringLiteral("-T"), QStringLiteral("text/html"), QStringLiteral("-I"),
-                           QStringLiteral("UTF-8"), QStringLiteral("-O"), QStringLiteral("UTF-8"),
-                           QStringLiteral("-cols"), QStringLiteral("200")});
+    browser.start(w3m, {QStringLiteral("-dump"), QStringLiteral("-T"), QStringLiteral("text/html"),
+                        QStringLiteral("-I"), QStringLiteral("UTF-8"), QStringLiteral("-O"), QStringLiteral("UTF-8"),
+                        QStringLiteral("-cols"), QStringLiteral("200")});
     ASSERT_TRUE(browser.waitForStarted());
     browser.write(withoutImages.toUtf8());
     browser.closeWriteChannel();
@@ -195,16 +197,17 @@ TEST(HTMLToText, NewsletterHasTheWordsOfATextBrowser)
 
     // Tracked links add their tag after their text, field spans give their tag instead
     // of the sample text, which is the field's caption here.
-    QString text = HTMLToText::textFromHTML(html, {linkRow("L1", "https://shop.example.com/a1", 3),
-                                                      linkRow("L-unsub", "{$UNSUBSCRIBEREAL}", 19)});
+    QString text = HTMLToText::textFromHTML(
+        html, {linkRow("L1", "https://shop.example.com/a1", 3), linkRow("L-unsub", "{$UNSUBSCRIBEREAL}", 19)});
     ASSERT_EQ(text.count(QStringLiteral("([[{\"link\"")), 2) << text.toStdString();
     text.remove(QRegularExpression(QStringLiteral("\\(\\[\\[\\{\"link\":.*?\\}\\}\\]\\]\\)")));
     text.replace(QRegularExpression(QStringLiteral("\\[\\[\\{¤Field¤:\\{¤Caption¤:¤([^¤]*)¤[^\\]]*\\]\\]")),
-        QStringLiteral("\\1"));
+                 QStringLiteral("\\1"));
 
     const QStringList expected = wordsOf(seen);
     ASSERT_GT(expected.size(), 100) << seen.toStdString();
-    EXPECT_EQ(wordsOf(text), expected) << "text version:\n" << text.toStdString() << "\nbrowser:\n"
+    EXPECT_EQ(wordsOf(text), expected) << "text version:\n"
+                                       << text.toStdString() << "\nbrowser:\n"
                                        << seen.toStdString();
 }
 
@@ -213,18 +216,18 @@ TEST(HTMLToText, FixtureMessageMatchesItsGoldenText)
     const QList<QVariantMap> rows = {
         linkRow("L-shop", "https://shop.example.com/spring", 3),
         linkRow("L-profile",
-            "https://example.com/u?id=[[{\"Field\":{\"Caption\":\"First name\",\"ID\":\"F1\",\"Length\":0}}]]", 3),
+                "https://example.com/u?id=[[{\"Field\":{\"Caption\":\"First name\",\"ID\":\"F1\",\"Length\":0}}]]", 3),
         linkRow("L-plain", "https://example.com/about", 3),
         linkRow("L-unsub", "{$UNSUBSCRIBEREAL}", 19),
     };
     const QString html = HtmlTreeChecks::readData(QStringLiteral("message.html"));
     ASSERT_FALSE(html.isEmpty());
-    HtmlTreeChecks::expectGolden(withStableLinkIDs(HTMLToText::textFromHTML(html, rows)), QStringLiteral("message.txt"));
+    HtmlTreeChecks::expectGolden(withStableLinkIDs(HTMLToText::textFromHTML(html, rows)),
+                                 QStringLiteral("message.txt"));
     // Through the content conversion, editor field elements keep their "{caption}"
     // groups and percent escapes are read first.
-    const QString editorHtml = QStringLiteral(
-        "<html><body><p>Dear <span class=\"FieldTag\">{First name}</span>, "
-        "<a href=\"%7B$WEBCOPY%7D\">online</a></p></body></html>");
+    const QString editorHtml = QStringLiteral("<html><body><p>Dear <span class=\"FieldTag\">{First name}</span>, "
+                                              "<a href=\"%7B$WEBCOPY%7D\">online</a></p></body></html>");
     EXPECT_EQ(HTMLutils::convertHTMLToTextWithTags(editorHtml, {}), u"Dear {First name}, online\n");
     EXPECT_FALSE(HTMLutils::convertHTMLToTextWithTags(QString(), rows));
 }

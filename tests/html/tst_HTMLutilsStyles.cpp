@@ -43,7 +43,8 @@ TEST(StyleColors, HexTexts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        expectColor(HTMLutils::colorWithHexColorString(QLatin1String(c.text)), c.red / 255, c.green / 255, c.blue / 255);
+        expectColor(HTMLutils::colorWithHexColorString(QLatin1String(c.text)), c.red / 255, c.green / 255,
+                    c.blue / 255);
     }
 }
 
@@ -54,17 +55,15 @@ TEST(StyleColors, RgbTexts)
         const char* text;
         double red, green, blue;
     } cases[] = {
-        {"rgb(10, 20, 30)", 10, 20, 30},
-        {"rgba(10, 20, 30, 0.5)", 10, 20, 30},
-        {"10,x,30", 10, 10, 30},
-        {"x, 20, 30", 0, 20, 30},
+        {"rgb(10, 20, 30)", 10, 20, 30}, {"rgba(10, 20, 30, 0.5)", 10, 20, 30},
+        {"10,x,30", 10, 10, 30},         {"x, 20, 30", 0, 20, 30},
         {"rgb(-5, 20, 30)", 5, 20, 30}, // a sign is skipped like any other character
-        {"rgb(300, 0, 0)", 255, 0, 0},
-        {"rgb(7)", 7, 0, 0},
+        {"rgb(300, 0, 0)", 255, 0, 0},   {"rgb(7)", 7, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        expectColor(HTMLutils::colorWithRGBColorString(QLatin1String(c.text)), c.red / 255, c.green / 255, c.blue / 255);
+        expectColor(HTMLutils::colorWithRGBColorString(QLatin1String(c.text)), c.red / 255, c.green / 255,
+                    c.blue / 255);
     }
 }
 
@@ -74,7 +73,7 @@ TEST(StyleColors, HexValueOfColours)
     EXPECT_EQ(HTMLutils::getHTMLvalueForColor(std::nullopt), QString());
     EXPECT_EQ(HTMLutils::getHTMLvalueForColor(RGBColor{0.5, 0.999, 0.0, 0.2}), QStringLiteral("#7FFE00"));
     EXPECT_EQ(HTMLutils::getHTMLvalueForColor(HTMLutils::colorWithRGBColorString(QStringLiteral("rgb(255, 0, 0)"))),
-        QStringLiteral("#FF0000"));
+              QStringLiteral("#FF0000"));
     // Every component value survives the round trip through a colour.
     for (int k = 0; k <= 255; ++k) {
         const QString hex = QStringLiteral("#%1%1%1").arg(k, 2, 16, QLatin1Char('0')).toUpper();
@@ -134,8 +133,8 @@ TEST(StyleTexts, ValueOfOneProperty)
 TEST(StyleTexts, StyleFromAMap)
 {
     EXPECT_EQ(HTMLutils::getStringWithHTMLStyleElement({{QStringLiteral("color"), QStringLiteral("red")},
-                  {QStringLiteral("width"), QStringLiteral("10px")}}),
-        QStringLiteral("color:red; width:10px;"));
+                                                        {QStringLiteral("width"), QStringLiteral("10px")}}),
+              QStringLiteral("color:red; width:10px;"));
     EXPECT_EQ(HTMLutils::getStringWithHTMLStyleElement({}), QString());
 }
 
@@ -169,10 +168,11 @@ TEST(StyleTexts, RemovingAndAdding)
 
 TEST(StyleLists, FontsAndSizes)
 {
-    EXPECT_EQ(HTMLutils::fontsArray(),
+    EXPECT_EQ(
+        HTMLutils::fontsArray(),
         QStringList({QStringLiteral("Arial"), QStringLiteral("Comic Sans MS"), QStringLiteral("Courier New"),
-            QStringLiteral("Georgia"), QStringLiteral("Lucida"), QStringLiteral("Tahoma"),
-            QStringLiteral("Times New Roman"), QStringLiteral("Trebuchet MS"), QStringLiteral("Verdana")}));
+                     QStringLiteral("Georgia"), QStringLiteral("Lucida"), QStringLiteral("Tahoma"),
+                     QStringLiteral("Times New Roman"), QStringLiteral("Trebuchet MS"), QStringLiteral("Verdana")}));
     EXPECT_EQ(HTMLutils::sizesArray(), QList<int>({11, 12, 14, 18, 24, 32, 48, 64}));
 }
 
@@ -185,7 +185,8 @@ TEST(StyleElements, AttributeSetOrReplaced)
     HTMLutils::setAttributeWithName(QStringLiteral("title"), QStringLiteral("ignored"), nullptr);
     EXPECT_EQ(LibxmlTree::attribute(p, "style"), QStringLiteral("color:red"));
     EXPECT_EQ(LibxmlTree::attribute(p, "title"), QStringLiteral("a & \"b\""));
-    EXPECT_EQ(LibxmlTree::xmlText(p), QStringLiteral("<p id=\"a\" style=\"color:red\" title=\"a &amp; &quot;b&quot;\">t</p>"));
+    EXPECT_EQ(LibxmlTree::xmlText(p),
+              QStringLiteral("<p id=\"a\" style=\"color:red\" title=\"a &amp; &quot;b&quot;\">t</p>"));
 }
 
 TEST(StylePaths, LastPathComponent)
@@ -204,13 +205,18 @@ TEST(StylePaths, LastPathComponent)
 TEST(StyleScripts, ArgumentsAreScriptStrings)
 {
     EXPECT_EQ(HTMLutils::javascriptCallText(QStringLiteral("f"), {QStringLiteral("a"), QStringLiteral("b")}),
-        QStringLiteral("f(\"a\",\"b\");"));
+              QStringLiteral("f(\"a\",\"b\");"));
     EXPECT_EQ(HTMLutils::javascriptCallText(QStringLiteral("f"), {}), QStringLiteral("f();"));
 
     // Whatever an argument holds, it reads back as the same string and nothing else.
-    const QStringList hostile = {QStringLiteral("');alert(1);//"), QStringLiteral("\");alert(1);//"),
-        QStringLiteral("back\\slash"), QStringLiteral("line\nbreak\r\t"), QStringLiteral("sep\u2028arators\u2029"),
-        QStringLiteral("</script>"), QStringLiteral("caf\u00E9 \U0001F600"), QString(QChar(0x0001))};
+    const QStringList hostile = {QStringLiteral("');alert(1);//"),
+                                 QStringLiteral("\");alert(1);//"),
+                                 QStringLiteral("back\\slash"),
+                                 QStringLiteral("line\nbreak\r\t"),
+                                 QStringLiteral("sep\u2028arators\u2029"),
+                                 QStringLiteral("</script>"),
+                                 QStringLiteral("caf\u00E9 \U0001F600"),
+                                 QString(QChar(0x0001))};
     const QString call = HTMLutils::javascriptCallText(QStringLiteral("setEditorConfiguration"), hostile);
     ASSERT_TRUE(call.startsWith(QLatin1String("setEditorConfiguration(")));
     ASSERT_TRUE(call.endsWith(QLatin1String(");")));
@@ -227,7 +233,7 @@ TEST(StyleScripts, EvaluatedOnTheNextTurnOfTheEventLoop)
 {
     QStringList evaluated;
     HTMLutils::stringOfJavascriptFunctionWithName(QStringLiteral("f"), {QStringLiteral("a")},
-        [&](const QString& script) { evaluated.append(script); });
+                                                  [&](const QString& script) { evaluated.append(script); });
     EXPECT_TRUE(evaluated.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !evaluated.isEmpty(); }));
     EXPECT_EQ(evaluated, QStringList({QStringLiteral("f(\"a\");")}));

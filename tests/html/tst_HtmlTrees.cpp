@@ -26,18 +26,21 @@ TEST(Html5Trees, SerialisedByTheHtml5Rules)
     } cases[] = {
         {"<!DOCTYPE html><p>a</p>", "<!DOCTYPE html><html><head></head><body><p>a</p></body></html>"},
         {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\"><p>a</p>",
-            "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
-            "<html><head></head><body><p>a</p></body></html>"},
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
+         "<html><head></head><body><p>a</p></body></html>"},
         {"<p title='a &amp; \"b\" <c>'>x &lt; y &gt; z &amp; &nbsp;\"q\"</p>",
-            "<html><head></head><body><p title=\"a &amp; &quot;b&quot; <c>\">x &lt; y &gt; z &amp; &nbsp;\"q\"</p></body></html>"},
+         "<html><head></head><body><p title=\"a &amp; &quot;b&quot; <c>\">x &lt; y &gt; z &amp; "
+         "&nbsp;\"q\"</p></body></html>"},
         {"<br><img src=a.png><hr/><input disabled>",
-            "<html><head></head><body><br><img src=\"a.png\"><hr><input disabled=\"\"></body></html>"},
+         "<html><head></head><body><br><img src=\"a.png\"><hr><input disabled=\"\"></body></html>"},
         {"<style>a > b { x:'&amp;' }</style><script>if (a < b) {}</script>",
-            "<html><head><style>a > b { x:'&amp;' }</style><script>if (a < b) {}</script></head><body></body></html>"},
+         "<html><head><style>a > b { x:'&amp;' }</style><script>if (a < b) {}</script></head><body></body></html>"},
         {"<!-- note --><p>a<!--in--></p>", "<!-- note --><html><head></head><body><p>a<!--in--></p></body></html>"},
         {"<pre>\n\nx</pre>", "<html><head></head><body><pre>\n\nx</pre></body></html>"},
-        {"<my-widget data-x=1>a</my-widget>", "<html><head></head><body><my-widget data-x=\"1\">a</my-widget></body></html>"},
-        {"<svg><linearGradient/></svg>", "<html><head></head><body><svg><linearGradient></linearGradient></svg></body></html>"},
+        {"<my-widget data-x=1>a</my-widget>",
+         "<html><head></head><body><my-widget data-x=\"1\">a</my-widget></body></html>"},
+        {"<svg><linearGradient/></svg>",
+         "<html><head></head><body><svg><linearGradient></linearGradient></svg></body></html>"},
         {"caf\xC3\xA9", "<html><head></head><body>caf\xC3\xA9</body></html>"},
     };
     for (const auto& c : cases) {
@@ -51,7 +54,8 @@ TEST(Html5Trees, SerialisedByTheHtml5Rules)
 TEST(Html5Trees, SelectorsMatchInDocumentOrder)
 {
     const auto document = Html5Document::parse(QStringLiteral(
-        "<div id=\"d1\" class=\"box FieldTag\"><p id=\"p1\" class=\"x y\">a</p><span id=\"s1\"><p id=\"p2\" class=\"x\">b</p></span></div>"
+        "<div id=\"d1\" class=\"box FieldTag\"><p id=\"p1\" class=\"x y\">a</p><span id=\"s1\"><p id=\"p2\" "
+        "class=\"x\">b</p></span></div>"
         "<p id=\"p3\" data-kind=\"link\">c</p><a id=\"a1\" href=\"#\">d</a><img id=\"i1\" class=\"fieldtag\">"));
     const struct
     {
@@ -111,8 +115,9 @@ TEST(XmlTexts, ReadAsTheSameDocumentByHtmlAndXml)
         const char* xml; // the html element
     } cases[] = {
         {"<p>a<br>b</p><img src=\"x.png\" alt=\"a&amp;b &quot;c&quot;\">",
-            "<html><body><p>a<br />b</p><img src=\"x.png\" alt=\"a&amp;b &quot;c&quot;\" /></body></html>"},
-        {"<div></div><span></span><a name=\"x\"></a>", "<html><body><div></div><span></span><a name=\"x\"></a></body></html>"},
+         "<html><body><p>a<br />b</p><img src=\"x.png\" alt=\"a&amp;b &quot;c&quot;\" /></body></html>"},
+        {"<div></div><span></span><a name=\"x\"></a>",
+         "<html><body><div></div><span></span><a name=\"x\"></a></body></html>"},
         {"<p>1 &lt; 2 &amp;&amp; caf&eacute;</p>", "<html><body><p>1 &lt; 2 &amp;&amp; caf\u00E9</p></body></html>"},
         {"<style>a > b {}</style>", "<html><head><style>a > b {}</style></head></html>"},
         {"<script>x = '</scr' + 'ipt>';</script>", "<html><head><script>x = '</scr' + 'ipt>';</script></head></html>"},
@@ -136,10 +141,11 @@ TEST(XmlTexts, NoDocumentTypeIsMadeUp)
     LibxmlTree::DocPtr bare = LibxmlTree::parseHtml(QStringLiteral("<p>x</p>"));
     EXPECT_EQ(LibxmlTree::doctypeText(bare.get()), QString());
     EXPECT_FALSE(LibxmlTree::htmlDocumentText(bare.get()).contains(QLatin1String("DOCTYPE")));
-    LibxmlTree::DocPtr strict = LibxmlTree::parseHtml(
-        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\"><p>x</p>"));
+    LibxmlTree::DocPtr strict = LibxmlTree::parseHtml(QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\"><p>x</p>"));
     EXPECT_EQ(LibxmlTree::doctypeText(strict.get()),
-        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"));
+              QStringLiteral(
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"));
     EXPECT_FALSE(LibxmlTree::parseHtml(QString()));
     EXPECT_FALSE(LibxmlTree::parseXml(QStringLiteral("not xml at all")));
 }

@@ -27,8 +27,17 @@ TEST(LinkKinds, NamesOfEveryKindAndNothingOutsideTheTable)
         int kind;
         const char* name;
     } cases[] = {
-        {0, "OPEN"}, {2, "MOBILEOPEN"}, {3, "CLICK"}, {4, "FORWARD"}, {12, "MAILTO"}, {18, "UNSUBSCRIBESHOW"},
-        {19, "UNSUBSCRIBEREAL"}, {20, "WEBCOPY"}, {26, "TECHNO"}, {27, ""}, {-1, ""},
+        {0, "OPEN"},
+        {2, "MOBILEOPEN"},
+        {3, "CLICK"},
+        {4, "FORWARD"},
+        {12, "MAILTO"},
+        {18, "UNSUBSCRIBESHOW"},
+        {19, "UNSUBSCRIBEREAL"},
+        {20, "WEBCOPY"},
+        {26, "TECHNO"},
+        {27, ""},
+        {-1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -127,8 +136,16 @@ TEST_F(LinkTestFixture, RequestedLinksReportTheAnswer)
         {"reachable", m_server.url(QStringLiteral("/ok")), 200, true, {QStringLiteral("/ok")}},
         {"other 2xx", m_server.url(QStringLiteral("/created")), 201, true, {QStringLiteral("/created")}},
         {"not found", m_server.url(QStringLiteral("/missing")), -1, false, {QStringLiteral("/missing")}},
-        {"redirected", m_server.url(QStringLiteral("/moved")), 200, true, {QStringLiteral("/moved"), QStringLiteral("/ok")}},
-        {"www without scheme", QStringLiteral("127.0.0.1:%1/www").arg(m_server.port()), 200, true, {QStringLiteral("/www")}},
+        {"redirected",
+         m_server.url(QStringLiteral("/moved")),
+         200,
+         true,
+         {QStringLiteral("/moved"), QStringLiteral("/ok")}},
+        {"www without scheme",
+         QStringLiteral("127.0.0.1:%1/www").arg(m_server.port()),
+         200,
+         true,
+         {QStringLiteral("/www")}},
         {"space escaped", m_server.url(QStringLiteral("/a b")), 200, true, {QStringLiteral("/a%20b")}},
         {"escape kept", m_server.url(QStringLiteral("/a%20b")), 200, true, {QStringLiteral("/a%20b")}},
         {"no scheme, no www", QStringLiteral("example"), -1, false, {}},
@@ -230,7 +247,8 @@ TEST_F(LinkTestFixture, RunsOnlyAFewRequestsAtATime)
     std::vector<Link> links(kLinks, link(kClick, m_server.url(QStringLiteral("/slow"))));
     int ended = 0;
     for (Link& tested : links)
-        tested.testLinkInCampaign({}, [&] { ++ended; }, [&] { ++ended; }, &m_tester);
+        tested.testLinkInCampaign(
+            {}, [&] { ++ended; }, [&] { ++ended; }, &m_tester);
 
     EXPECT_EQ(m_tester.activeRequests(), 2);
     EXPECT_EQ(m_tester.pendingRequests(), kLinks - 2);
@@ -254,7 +272,8 @@ TEST_F(LinkTestFixture, LinkGoneBeforeTheAnswerIsLeftAlone)
     m_server.hold(QStringLiteral("/slow"));
     bool called = false;
     auto tested = std::make_unique<Link>(link(kClick, m_server.url(QStringLiteral("/slow"))));
-    tested->testLinkInCampaign({}, [&] { called = true; }, [&] { called = true; }, &m_tester);
+    tested->testLinkInCampaign(
+        {}, [&] { called = true; }, [&] { called = true; }, &m_tester);
     ASSERT_TRUE(waitUntil([&] { return m_server.heldCount() == 1; }, 15000));
     tested.reset();
     m_server.releaseHeld(200);

@@ -17,9 +17,9 @@ const QString kTownTag = QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1
 
 FieldMergeTagPtr townField()
 {
-    return std::make_shared<FieldMergeTag>(QJsonObject{
-        {QStringLiteral("Caption"), QStringLiteral("Town")}, {QStringLiteral("ID"), QStringLiteral("T1")},
-        {QStringLiteral("Length"), 4}});
+    return std::make_shared<FieldMergeTag>(QJsonObject{{QStringLiteral("Caption"), QStringLiteral("Town")},
+                                                       {QStringLiteral("ID"), QStringLiteral("T1")},
+                                                       {QStringLiteral("Length"), 4}});
 }
 
 // The inner "link" object of a tag text.
@@ -37,7 +37,8 @@ QString describe(const UrlPieces& pieces)
         if (const QString* text = std::get_if<QString>(&piece))
             parts << *text;
         else
-            parts << QStringLiteral("<") + std::get<FieldMergeTagPtr>(piece)->caption().value_or(QString()) + QStringLiteral(">");
+            parts << QStringLiteral("<") + std::get<FieldMergeTagPtr>(piece)->caption().value_or(QString()) +
+                         QStringLiteral(">");
     }
     return parts.join(u'|');
 }
@@ -45,8 +46,8 @@ QString describe(const UrlPieces& pieces)
 LinkMergeTag fullTag()
 {
     LinkMergeTag tag = LinkMergeTag::withID(QStringLiteral("L1"), QJsonValue(true),
-        QStringLiteral("https://shop.example/?town=") + kTownTag, int(ItemActivityKindEnum::CLICK),
-        QStringLiteral("Our shop"));
+                                            QStringLiteral("https://shop.example/?town=") + kTownTag,
+                                            int(ItemActivityKindEnum::CLICK), QStringLiteral("Our shop"));
     tag.setXPath(QStringLiteral("/html/body/a[1]"));
     tag.setPicto(QStringLiteral("click"));
     return tag;
@@ -64,14 +65,14 @@ TEST(LinkTagReading, AttributeFormRoundTrips)
         {"apostrophes", QStringLiteral("L'offre d'été"), QStringLiteral("https://shop.example/l'offre?q='x'")},
         {"ampersands and quotes", QStringLiteral("A & \"B\""), QStringLiteral("https://x.example/?a=1&b=2&amp;c")},
         {"field pieces", QStringLiteral("Town page"),
-            QStringLiteral("https://x.example/") + kTownTag + QStringLiteral("/info?t=") + kTownTag},
+         QStringLiteral("https://x.example/") + kTownTag + QStringLiteral("/info?t=") + kTownTag},
         {"braces", QStringLiteral("{curly}"), QStringLiteral("https://x.example/{path}")},
         {"non-ASCII", QStringLiteral(u"Caf\u00e9 \U0001F600"), QStringLiteral(u"https://x.example/caf\u00e9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkMergeTag tag = LinkMergeTag::withID(
-            QStringLiteral("ID-1"), QJsonValue(1), c.url, int(ItemActivityKindEnum::FACEBOOK), c.caption);
+        LinkMergeTag tag = LinkMergeTag::withID(QStringLiteral("ID-1"), QJsonValue(1), c.url,
+                                                int(ItemActivityKindEnum::FACEBOOK), c.caption);
         tag.setXPath(QStringLiteral("/html/body/a"));
         tag.setPicto(QStringLiteral("facebook"));
 
@@ -104,8 +105,9 @@ TEST(LinkTagReading, FieldPiecesOfAnAddress)
     } cases[] = {
         {"empty", QString(), QString()},
         {"plain", QStringLiteral("https://x.example/"), QStringLiteral("https://x.example/")},
-        {"twice with text around", QStringLiteral("a") + kTownTag + QStringLiteral("b") + kTownTag + QStringLiteral("c"),
-            QStringLiteral("a|<Town>|b|<Town>|c")},
+        {"twice with text around",
+         QStringLiteral("a") + kTownTag + QStringLiteral("b") + kTownTag + QStringLiteral("c"),
+         QStringLiteral("a|<Town>|b|<Town>|c")},
         {"only a field tag", kTownTag, QStringLiteral("<Town>")},
         {"adjacent tags", kTownTag + kTownTag, QStringLiteral("<Town>|<Town>")},
         {"system tag stays text", QStringLiteral("d=") + system, QStringLiteral("d=") + system},
@@ -119,7 +121,8 @@ TEST(LinkTagReading, FieldPiecesOfAnAddress)
         EXPECT_EQ(describe(pieces), c.pieces);
     }
 
-    const UrlPieces twice = LinkMergeTag::urlStringToArray(QStringLiteral("a") + kTownTag + QStringLiteral("b") + kTownTag);
+    const UrlPieces twice =
+        LinkMergeTag::urlStringToArray(QStringLiteral("a") + kTownTag + QStringLiteral("b") + kTownTag);
     ASSERT_EQ(twice.size(), 4);
     EXPECT_EQ(std::get<FieldMergeTagPtr>(twice[1]).get(), std::get<FieldMergeTagPtr>(twice[3]).get());
 
@@ -141,7 +144,7 @@ TEST(LinkTagReading, ShortOrUnreadableValues)
     EXPECT_EQ(shortValue.length(), std::nullopt);
 
     for (const QString& value : {QStringLiteral("not json at all"), QStringLiteral(R"([[{"other":{"ID":"x"}}]])"),
-             QStringLiteral(R"([[{"link":"text"}]])")}) {
+                                 QStringLiteral(R"([[{"link":"text"}]])")}) {
         SCOPED_TRACE(value.toStdString());
         const LinkMergeTag tag = LinkMergeTag::withQVtagString(value);
         EXPECT_EQ(tag.kind(), std::optional<int>(0));
@@ -162,8 +165,9 @@ TEST(LinkTagReading, ShortOrUnreadableValues)
     EXPECT_EQ(first.kind(), std::optional<int>(3));
 
     // "Link" is read when "link" is missing; HTML entities of braces are undone.
-    const LinkMergeTag upper = LinkMergeTag::withQVtagString(
-        QStringLiteral(u"[[&lcub\u00a4Link\u00a4:&lcub\u00a4ID\u00a4:\u00a4L7\u00a4,\u00a4Type\u00a4:\u00a4webcopy\u00a4&rcub&rcub]]"));
+    const LinkMergeTag upper =
+        LinkMergeTag::withQVtagString(QStringLiteral(u"[[&lcub\u00a4Link\u00a4:&lcub\u00a4ID\u00a4:\u00a4L7\u00a4,"
+                                                     u"\u00a4Type\u00a4:\u00a4webcopy\u00a4&rcub&rcub]]"));
     EXPECT_EQ(upper.ID(), QStringLiteral("L7"));
     EXPECT_EQ(upper.kind(), std::optional<int>(20));
 }
@@ -240,14 +244,15 @@ TEST(LinkTagWriting, TrackingFlagValues)
         tag.setIsFollowed(c.value);
         EXPECT_EQ(tag.followed(), c.followed);
         EXPECT_EQ(linkObject(tag.tagString()).value(QStringLiteral("IsFollowed")).toString(),
-            c.followed ? QStringLiteral("true") : QStringLiteral("false"));
+                  c.followed ? QStringLiteral("true") : QStringLiteral("false"));
     }
 }
 
 TEST(LinkTagWriting, SocialPrefixTravelsInsideTheAddress)
 {
-    LinkMergeTag share = LinkMergeTag::withID(
-        QStringLiteral("S1"), QJsonValue(true), QStringLiteral("https://shop.example/"), int(ItemActivityKindEnum::FACEBOOK));
+    LinkMergeTag share =
+        LinkMergeTag::withID(QStringLiteral("S1"), QJsonValue(true), QStringLiteral("https://shop.example/"),
+                             int(ItemActivityKindEnum::FACEBOOK));
     share.setSocialPrefix(QStringLiteral("https://social.example/share?u="));
     EXPECT_EQ(share.URLString(), QStringLiteral("https://social.example/share?u=https://shop.example/"));
     EXPECT_EQ(share.URLStringWithSocialPrefix(false), QStringLiteral("https://shop.example/"));
@@ -262,8 +267,10 @@ TEST(LinkTagWriting, EditionFormInsideAnAddressSurvivesTheTagText)
     // The builder's social buttons put a web-copy tag in its edition form after the
     // network's share address.
     LinkMergeTag webCopy = LinkMergeTag::webcopyLinkMergeTag();
-    LinkMergeTag share = LinkMergeTag::withID(QStringLiteral("S2"), QJsonValue(true),
-        QStringLiteral("https://social.example/share?u=") + webCopy.htmlTagStringRaw(), int(ItemActivityKindEnum::TWITTER));
+    LinkMergeTag share =
+        LinkMergeTag::withID(QStringLiteral("S2"), QJsonValue(true),
+                             QStringLiteral("https://social.example/share?u=") + webCopy.htmlTagStringRaw(),
+                             int(ItemActivityKindEnum::TWITTER));
     const QString stored = share.tagString();
     EXPECT_TRUE(stored.contains(QStringLiteral(u"\\\u00a4link\\\u00a4")));
     EXPECT_FALSE(stored.contains(QStringLiteral(u"\\\\\u00a4")));
@@ -286,15 +293,15 @@ TEST(LinkTagWriting, ShownForms)
 
 TEST(LinkTagConstruction, Constructors)
 {
-    const LinkMergeTag plain = LinkMergeTag::withID(
-        QStringLiteral("A"), QJsonValue(true), QStringLiteral("http://a.example"), int(ItemActivityKindEnum::RSS));
+    const LinkMergeTag plain = LinkMergeTag::withID(QStringLiteral("A"), QJsonValue(true),
+                                                    QStringLiteral("http://a.example"), int(ItemActivityKindEnum::RSS));
     EXPECT_EQ(plain.type(), QStringLiteral("RSS"));
     EXPECT_EQ(plain.kind(), std::optional<int>(13));
     EXPECT_EQ(plain.caption(), QString());
     EXPECT_EQ(plain.length(), std::nullopt);
 
-    const LinkMergeTag captioned = LinkMergeTag::withID(
-        QStringLiteral("A"), QJsonValue(true), QString(), int(ItemActivityKindEnum::CLICK), QStringLiteral("Shop"));
+    const LinkMergeTag captioned = LinkMergeTag::withID(QStringLiteral("A"), QJsonValue(true), QString(),
+                                                        int(ItemActivityKindEnum::CLICK), QStringLiteral("Shop"));
     EXPECT_EQ(captioned.length(), std::optional<int>(4));
     EXPECT_EQ(describe(captioned.url()), QString());
     EXPECT_EQ(captioned.url().size(), 1);
@@ -305,7 +312,8 @@ TEST(LinkTagConstruction, Constructors)
     EXPECT_EQ(fromPieces.URLString(), QStringLiteral("x=") + kTownTag);
 
     const LinkMergeTag fromDictionary(QJsonObject{{QStringLiteral("Type"), QStringLiteral("mailto")},
-        {QStringLiteral("SocialPrefix"), QStringLiteral("p:")}, {QStringLiteral("URL"), QJsonValue::Null}});
+                                                  {QStringLiteral("SocialPrefix"), QStringLiteral("p:")},
+                                                  {QStringLiteral("URL"), QJsonValue::Null}});
     EXPECT_EQ(fromDictionary.kind(), std::optional<int>(12));
     EXPECT_EQ(fromDictionary.length(), std::optional<int>(0));
     EXPECT_EQ(fromDictionary.ID(), std::nullopt);

@@ -18,11 +18,11 @@ struct Message
 
     QString html() const
     {
-        return QStringLiteral(
-            "<html><head><style></style></head><body>"
-            "<table id=\"conteneur\" style=\"%1\"><tr><td>"
-            "<table id=\"table_global\" width=\"%2\"><tr><td id=\"content_global\" style=\"%3\">%4</td></tr></table>"
-            "</td></tr></table></body></html>")
+        return QStringLiteral("<html><head><style></style></head><body>"
+                              "<table id=\"conteneur\" style=\"%1\"><tr><td>"
+                              "<table id=\"table_global\" width=\"%2\"><tr><td id=\"content_global\" "
+                              "style=\"%3\">%4</td></tr></table>"
+                              "</td></tr></table></body></html>")
             .arg(containerStyle, mainTableWidth, mainCellStyle, modules);
     }
 };
@@ -30,13 +30,13 @@ struct Message
 // One module: its content cell, one column table (290 wide) with its column cell, and
 // whatever the column holds.
 QString module(const QString& id, const QString& contentStyle, const QString& columnStyle, const QString& column,
-    const QString& moduleClass = QStringLiteral("module"))
+               const QString& moduleClass = QStringLiteral("module"))
 {
-    return QStringLiteral(
-        "<div id=\"%1\" class=\"%6\"><table class=\"table_niveau1\"><tr><td>"
-        "<table id=\"%1_n2\" class=\"table_niveau2\"><tr><td class=\"contenuModule\" style=\"%2\">"
-        "<table id=\"%1_cols\" class=\"table_x2\" width=\"290\"><tr><td class=\"colone\" style=\"%3\">%4</td></tr></table>"
-        "</td></tr></table></td></tr></table></div>")
+    return QStringLiteral("<div id=\"%1\" class=\"%6\"><table class=\"table_niveau1\"><tr><td>"
+                          "<table id=\"%1_n2\" class=\"table_niveau2\"><tr><td class=\"contenuModule\" style=\"%2\">"
+                          "<table id=\"%1_cols\" class=\"table_x2\" width=\"290\"><tr><td class=\"colone\" "
+                          "style=\"%3\">%4</td></tr></table>"
+                          "</td></tr></table></td></tr></table></div>")
         .arg(id, contentStyle, columnStyle, column, moduleClass);
 }
 
@@ -81,7 +81,8 @@ TEST(MobileCssContainers, FitTheMobileWidth)
     EXPECT_TRUE(css.startsWith(QLatin1String(" #conteneur { width:300px!important; }"))) << css.toStdString();
     EXPECT_TRUE(css.contains(QLatin1String("#table_global{ width:300px!important;}")));
     EXPECT_TRUE(css.contains(QLatin1String(" #m1_n2{ width:278px!important; } ")));
-    EXPECT_TRUE(css.contains(QLatin1String(".mobilehiddenmodule {display: none!important;} .hiddenmodule {display: block!important;")));
+    EXPECT_TRUE(css.contains(
+        QLatin1String(".mobilehiddenmodule {display: none!important;} .hiddenmodule {display: block!important;")));
     EXPECT_TRUE(css.endsWith(QLatin1String(" .contenu { font-size:12px!important; } ")));
 
     for (const char* style : {"width:100%", "color:red", "", "WIDTH: 100% ;", "width:600px; width:100%"}) {
@@ -118,17 +119,21 @@ TEST(MobileCssContainers, MainCellPaddingAndBorderNarrowTheModules)
 TEST(MobileCssModules, ColumnTablesImagesAndButtons)
 {
     Message message;
-    message.modules = module(QStringLiteral("m1"), QStringLiteral("border:2px solid #000000"), QStringLiteral("padding:5px"),
-        QStringLiteral("<img id=\"i1\" class=\"img_table_x2\"><img id=\"i2\" class=\"img_table_x2\"><img class=\"img_table_x2\">"
-                       "<span id=\"b1\" class=\"editBouton\" style=\"min-width:320px\">Go</span>"
-                       "<span id=\"b2\" class=\"editBouton\" style=\"min-width:200px\">Go</span>"
-                       "<span id=\"b3\" class=\"editBouton\" style=\"width:10px;MIN-WIDTH: 400px\">Go</span>"));
+    message.modules = module(
+        QStringLiteral("m1"), QStringLiteral("border:2px solid #000000"), QStringLiteral("padding:5px"),
+        QStringLiteral(
+            "<img id=\"i1\" class=\"img_table_x2\"><img id=\"i2\" class=\"img_table_x2\"><img class=\"img_table_x2\">"
+            "<span id=\"b1\" class=\"editBouton\" style=\"min-width:320px\">Go</span>"
+            "<span id=\"b2\" class=\"editBouton\" style=\"min-width:200px\">Go</span>"
+            "<span id=\"b3\" class=\"editBouton\" style=\"width:10px;MIN-WIDTH: 400px\">Go</span>"));
     const QString css = mobileCss(message);
     // I = 278; A1 = I - 4 = 274; A2 = A1 - 10 = 264.
-    EXPECT_TRUE(css.contains(QLatin1String(" #m1_cols{ width:274px!important;float:none!important; } "))) << css.toStdString();
-    EXPECT_TRUE(css.contains(QLatin1String(" #i1, #i2{ max-width:264px!important; height:auto!important; align:center!important} ")));
-    EXPECT_TRUE(css.contains(QLatin1String(
-        " #b1, #b3{ max-width:264px!important; min-width:264px!important; width:264px!important; height:auto!important; } ")));
+    EXPECT_TRUE(css.contains(QLatin1String(" #m1_cols{ width:274px!important;float:none!important; } ")))
+        << css.toStdString();
+    EXPECT_TRUE(css.contains(
+        QLatin1String(" #i1, #i2{ max-width:264px!important; height:auto!important; align:center!important} ")));
+    EXPECT_TRUE(css.contains(QLatin1String(" #b1, #b3{ max-width:264px!important; min-width:264px!important; "
+                                           "width:264px!important; height:auto!important; } ")));
     EXPECT_FALSE(css.contains(QLatin1String("#b2")));
     // An element without id gets no selector of its own.
     EXPECT_FALSE(css.contains(QLatin1String(", {"))) << css.toStdString();
@@ -140,11 +145,13 @@ TEST(MobileCssModules, ButtonWiderThanItsColumnIsForcedToIt)
     // I = 300 - 2*15 = 270 with no module border nor column padding: A2 = 270.
     Message message;
     message.mainCellStyle = QStringLiteral("padding:15px");
-    message.modules = module(QStringLiteral("m1"), QString(), QString(),
-        QStringLiteral("<table><tr><td id=\"wide\" class=\"editBouton\" style=\"min-width:320px\">a</td>"
-                       "<td id=\"narrow\" class=\"editBouton\" style=\"min-width:200px\">b</td></tr></table>"));
+    message.modules =
+        module(QStringLiteral("m1"), QString(), QString(),
+               QStringLiteral("<table><tr><td id=\"wide\" class=\"editBouton\" style=\"min-width:320px\">a</td>"
+                              "<td id=\"narrow\" class=\"editBouton\" style=\"min-width:200px\">b</td></tr></table>"));
     const QString css = mobileCss(message);
-    EXPECT_TRUE(css.contains(QLatin1String(" #wide{ max-width:270px!important; min-width:270px!important; width:270px!important;")));
+    EXPECT_TRUE(css.contains(
+        QLatin1String(" #wide{ max-width:270px!important; min-width:270px!important; width:270px!important;")));
     EXPECT_FALSE(css.contains(QLatin1String("#narrow")));
 }
 
@@ -156,16 +163,20 @@ TEST(MobileCssModules, FloatingImages)
         const char* image;
         const char* rule; // nullptr: no rule for the image
     } cases[] = {
-        {"<img id=\"f\" class=\"img_float\" align=\"left\" width=\"200\">", " #f{ max-width:134px!important; height:auto!important; } "},
+        {"<img id=\"f\" class=\"img_float\" align=\"left\" width=\"200\">",
+         " #f{ max-width:134px!important; height:auto!important; } "},
         // 200 x 268 / (290 - 10) = 191.4…, rounded toward zero.
-        {"<img id=\"f\" class=\"img_table_x2_float\" width=\"200\">", " #f{ max-width:191px!important; height:auto!important; } "},
-        {"<img id=\"f\" class=\"img_table_x1_float\" width=\"0\">", " #f{ max-width:0px!important; height:auto!important; } "},
+        {"<img id=\"f\" class=\"img_table_x2_float\" width=\"200\">",
+         " #f{ max-width:191px!important; height:auto!important; } "},
+        {"<img id=\"f\" class=\"img_table_x1_float\" width=\"0\">",
+         " #f{ max-width:0px!important; height:auto!important; } "},
         {"<img class=\"img_float\" align=\"left\">", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         Message message;
-        message.modules = module(QStringLiteral("m1"), QString(), QStringLiteral("padding:5px"), QLatin1String(c.image));
+        message.modules =
+            module(QStringLiteral("m1"), QString(), QStringLiteral("padding:5px"), QLatin1String(c.image));
         const QString css = mobileCss(message);
         if (c.rule)
             EXPECT_TRUE(css.contains(QLatin1String(c.rule))) << css.toStdString();
@@ -175,9 +186,8 @@ TEST(MobileCssModules, FloatingImages)
 
     // Outside any column table the image scales with the message: 200 x 300 / 600.
     Message outside;
-    outside.modules = QStringLiteral(
-        "<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td>"
-        "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></div>");
+    outside.modules = QStringLiteral("<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td>"
+                                     "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></div>");
     EXPECT_TRUE(mobileCss(outside).contains(QLatin1String(" #f{ max-width:100px!important;")));
 }
 
@@ -185,16 +195,15 @@ TEST(MobileCssModules, WidthsThatCannotDivideGiveNoRule)
 {
     // Column table 10 wide with column padding 5: nothing to scale by.
     Message column;
-    column.modules = QStringLiteral(
-        "<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td class=\"contenuModule\">"
-        "<table class=\"table_x1\" width=\"10\"><tr><td class=\"colone\" style=\"padding:5px\">"
-        "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></td></tr></table></div>");
+    column.modules =
+        QStringLiteral("<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td class=\"contenuModule\">"
+                       "<table class=\"table_x1\" width=\"10\"><tr><td class=\"colone\" style=\"padding:5px\">"
+                       "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></td></tr></table></div>");
     // A main table without a width, and the image outside any column table.
     Message message;
     message.mainTableWidth = QStringLiteral("auto");
-    message.modules = QStringLiteral(
-        "<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td>"
-        "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></div>");
+    message.modules = QStringLiteral("<div class=\"module\"><table id=\"n2\" class=\"table_niveau2\"><tr><td>"
+                                     "<img id=\"f\" class=\"img_float\" width=\"200\"></td></tr></table></div>");
     for (const Message& m : {column, message}) {
         const QString css = mobileCss(m);
         EXPECT_TRUE(css.contains(QLatin1String(" #n2{ width:")));
@@ -205,13 +214,14 @@ TEST(MobileCssModules, WidthsThatCannotDivideGiveNoRule)
 TEST(MobileCssModules, EveryModuleKindAndEveryInnerTable)
 {
     Message message;
-    message.modules = module(QStringLiteral("a"), QString(), QString(), QString())
-        + module(QStringLiteral("b"), QString(), QString(), QString(), QStringLiteral("module hiddenmodule"))
-        + module(QStringLiteral("c"), QString(), QString(), QString(), QStringLiteral("module mobilehiddenmodule"))
-        + module(QStringLiteral("d"), QString(), QString(), QString(), QStringLiteral("editModule"))
-        + QStringLiteral("<div class=\"module\"><table id=\"t1\" class=\"table_niveau2\"></table>"
-                         "<table id=\"t2\" class=\"table_niveau2\"></table></div>"
-                         "<div class=\"module\"><p>no inner table</p></div>");
+    message.modules =
+        module(QStringLiteral("a"), QString(), QString(), QString()) +
+        module(QStringLiteral("b"), QString(), QString(), QString(), QStringLiteral("module hiddenmodule")) +
+        module(QStringLiteral("c"), QString(), QString(), QString(), QStringLiteral("module mobilehiddenmodule")) +
+        module(QStringLiteral("d"), QString(), QString(), QString(), QStringLiteral("editModule")) +
+        QStringLiteral("<div class=\"module\"><table id=\"t1\" class=\"table_niveau2\"></table>"
+                       "<table id=\"t2\" class=\"table_niveau2\"></table></div>"
+                       "<div class=\"module\"><p>no inner table</p></div>");
     const QString css = mobileCss(message);
     for (const char* id : {"#a_n2{", "#b_n2{", "#c_n2{", "#t1{", "#t2{"})
         EXPECT_TRUE(css.contains(QLatin1String(id))) << id;
@@ -225,10 +235,13 @@ TEST(MobileCssDocument, DesktopRulesAndMediaQuery)
     Message message;
     message.modules = module(QStringLiteral("m1"), QString(), QString(), QString());
     const QString withDesktop = HTMLManager::getCssResponsive(message.html(), 300, true).value_or(QString());
-    const QString desktop = HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString());
+    const QString desktop =
+        HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString());
     ASSERT_FALSE(desktop.isEmpty());
-    EXPECT_TRUE(withDesktop.startsWith(desktop + QStringLiteral(
-        " @media only screen and (max-width:  479px), only screen and (max-device-width : 479px){ #conteneur {")));
+    EXPECT_TRUE(withDesktop.startsWith(
+        desktop +
+        QStringLiteral(
+            " @media only screen and (max-width:  479px), only screen and (max-device-width : 479px){ #conteneur {")));
     EXPECT_TRUE(withDesktop.endsWith(QLatin1String(" } }")));
 
     const QString mobileOnly = mobileCss(message);
@@ -252,7 +265,8 @@ TEST(MobileCssDocument, HeaderAndFooterLinksWrittenAtFourteenPixels)
     Message message;
     message.modules = QStringLiteral(
         "<div><a class=\"header_link\" style=\"FontSize:14px; FontFamily:Arial; color:#797979\">w</a></div>"
-        "<div><a class=\"footer_link\" style=\"font-size: 14px\">u</a><a class=\"footer_link\" style=\"font-size:14px\">u</a></div>");
+        "<div><a class=\"footer_link\" style=\"font-size: 14px\">u</a><a class=\"footer_link\" "
+        "style=\"font-size:14px\">u</a></div>");
     const QString css = mobileCss(message);
     EXPECT_EQ(css.count(QLatin1String(" .header_link { font-size:12px!important; } ")), 1);
     EXPECT_EQ(css.count(QLatin1String(" .footer_link { font-size:12px!important; } ")), 1);
@@ -263,8 +277,9 @@ TEST(MobileCssDocument, HeaderAndFooterLinksWrittenAtFourteenPixels)
 
 TEST(MobileCssDocument, MembershipIsByNodeAndStopsAtBody)
 {
-    LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(QStringLiteral(
-        "<html><body><div id=\"same\"><p><img id=\"in\"></p></div><div id=\"same\"><img id=\"twin\"></div></body></html>"));
+    LibxmlTree::DocPtr doc =
+        LibxmlTree::parseHtml(QStringLiteral("<html><body><div id=\"same\"><p><img id=\"in\"></p></div><div "
+                                             "id=\"same\"><img id=\"twin\"></div></body></html>"));
     xmlNode* first = LibxmlTree::selectFirst(doc.get(), "//div");
     xmlNode* body = LibxmlTree::selectFirst(doc.get(), "//body");
     xmlNode* inner = LibxmlTree::selectFirst(doc.get(), "//img[@id='in']");

@@ -43,19 +43,21 @@ TEST(TagParsing, StoredTagsByKind)
         QString text;
         QString expected;
     } cases[] = {
-        {"field", QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])"), QStringLiteral("field:Town")},
+        {"field", QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])"),
+         QStringLiteral("field:Town")},
         {"attribute form", withCurrency(QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])")),
-            QStringLiteral("field:Town")},
+         QStringLiteral("field:Town")},
         {"lower-case kind", QStringLiteral(R"([[{"field":{"Caption":"Town"}}]])"), QStringLiteral("field:Town")},
         {"field before system", QStringLiteral(R"([[{"System":{"Caption":"S"},"Field":{"Caption":"F"}}]])"),
-            QStringLiteral("field:F")},
+         QStringLiteral("field:F")},
         {"system before link", QStringLiteral(R"([[{"Link":{"Caption":"L"},"System":{"Caption":"S"}}]])"),
-            QStringLiteral("system:S")},
-        {"link", QStringLiteral(R"([[{"link":{"Caption":"Go","ID":"L1","URL":"http://x"}}]])"), QStringLiteral("link:Go")},
+         QStringLiteral("system:S")},
+        {"link", QStringLiteral(R"([[{"link":{"Caption":"Go","ID":"L1","URL":"http://x"}}]])"),
+         QStringLiteral("link:Go")},
         {"field that is text, next to a system object",
-            QStringLiteral(R"([[{"Field":"Town","System":{"Caption":"Date"}}]])"), QStringLiteral("system:Date")},
+         QStringLiteral(R"([[{"Field":"Town","System":{"Caption":"Date"}}]])"), QStringLiteral("system:Date")},
         {"lower-case ignored beside a capitalised key", QStringLiteral(R"([[{"field":{"Caption":"F"},"Link":"x"}]])"),
-            QStringLiteral("none")},
+         QStringLiteral("none")},
         {"only kind is text", QStringLiteral(R"([[{"Field":"Town"}]])"), QStringLiteral("none")},
         {"only kind is null", QStringLiteral(R"([[{"Field":null}]])"), QStringLiteral("none")},
         {"unknown kind", QStringLiteral(R"([[{"Other":{"Caption":"x"}}]])"), QStringLiteral("none")},
@@ -105,7 +107,8 @@ TEST(TagParsing, ShownForms)
         EXPECT_EQ(describe(TagBuilder::buildFromSimpleString(c.text)), c.expected);
     }
 
-    const auto field = std::dynamic_pointer_cast<FieldMergeTag>(TagBuilder::buildFromSimpleString(QStringLiteral("((Town))")));
+    const auto field =
+        std::dynamic_pointer_cast<FieldMergeTag>(TagBuilder::buildFromSimpleString(QStringLiteral("((Town))")));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->ID(), QStringLiteral("Town"));
     EXPECT_EQ(field->length(), 4);
@@ -116,9 +119,12 @@ TEST(TagParsing, SystemTagsAreToldApartByCaption)
     const auto property = [](const std::optional<QJsonObject>& object) {
         return object ? object->value(QStringLiteral("Property")).toString() : QStringLiteral("<absent>");
     };
-    const auto name = std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(SystemMergeTag::campaignNameTag()));
-    const auto date = std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(SystemMergeTag::mailingDateTag()));
-    const auto other = std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(QStringLiteral("<<Weather>>")));
+    const auto name =
+        std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(SystemMergeTag::campaignNameTag()));
+    const auto date =
+        std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(SystemMergeTag::mailingDateTag()));
+    const auto other =
+        std::dynamic_pointer_cast<SystemMergeTag>(TagBuilder::buildFromSimpleString(QStringLiteral("<<Weather>>")));
     ASSERT_TRUE(name && date && other);
     EXPECT_EQ(property(name->campaign()), QStringLiteral("Metadata.DisplayName"));
     EXPECT_EQ(property(name->date()), QStringLiteral("<absent>"));
@@ -142,7 +148,8 @@ TEST(TagParsing, SystemTagsAreToldApartByCaption)
 
 TEST(FieldTagForms, WrittenForms)
 {
-    FieldMergeTag field(QJsonObject{{QStringLiteral("Caption"), QStringLiteral("Rock 'n' Roll & Co")}, {QStringLiteral("ID"), QStringLiteral("F9")}});
+    FieldMergeTag field(QJsonObject{{QStringLiteral("Caption"), QStringLiteral("Rock 'n' Roll & Co")},
+                                    {QStringLiteral("ID"), QStringLiteral("F9")}});
     const QString stored = field.tagString();
     EXPECT_EQ(stored, QStringLiteral(R"([[{"Field":{"Caption":"Rock 'n' Roll & Co","ID":"F9","Length":0}}]])"));
     EXPECT_EQ(field.pTagString(), QStringLiteral("((Rock 'n' Roll & Co))"));
@@ -203,14 +210,9 @@ TEST(FieldTagForms, ClassLevelTextChecks)
         bool parenthesis;
         const char* caption;
     } cases[] = {
-        {"{}", false, false, "{}"},
-        {"{a}", true, false, "{a}"},
-        {"(())", false, false, ""},
-        {"((a))", false, true, "a"},
-        {"((Email))", false, true, "Email"},
-        {"ab", false, false, "ab"},
-        {"abc", false, false, "abc"},
-        {"abcd", false, false, ""},
+        {"{}", false, false, "{}"},   {"{a}", true, false, "{a}"},         {"(())", false, false, ""},
+        {"((a))", false, true, "a"},  {"((Email))", false, true, "Email"}, {"ab", false, false, "ab"},
+        {"abc", false, false, "abc"}, {"abcd", false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -248,7 +250,8 @@ TEST(FieldTagForms, EqualityHashAndCopy)
 TEST(TagConversion, StoredTagsBecomeShownForms)
 {
     const QString field = QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])");
-    const QString system = QStringLiteral(R"([[{"System":{"Caption":"Date","Date":{"Property":"Metadata.SentDate","Lenght":0}}}]])");
+    const QString system =
+        QStringLiteral(R"([[{"System":{"Caption":"Date","Date":{"Property":"Metadata.SentDate","Lenght":0}}}]])");
     const QString link = QStringLiteral(R"([[{"link":{"Caption":"Our shop","ID":"L1","URL":"http://x"}}]])");
     const struct
     {

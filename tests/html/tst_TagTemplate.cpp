@@ -13,8 +13,8 @@
 namespace {
 
 const QString kTownTag = QStringLiteral(R"([[{"Field":{"Caption":"Town","ID":"T1","Length":4}}]])");
-const QString kDateTag =
-    QStringLiteral(R"([[{"System":{"Caption":"Date","Date":{"Lenght":0,"Property":"Metadata.SentDate"},"Length":4}}]])");
+const QString kDateTag = QStringLiteral(
+    R"([[{"System":{"Caption":"Date","Date":{"Lenght":0,"Property":"Metadata.SentDate"},"Length":4}}]])");
 
 using Scanner = void (*)(const QString&, const TagTemplate::TextBlock&, const TagTemplate::TagBlock&);
 
@@ -42,8 +42,7 @@ void PrintTo(const ScanCase& c, std::ostream* os)
 }
 
 class TagScanning : public ::testing::TestWithParam<ScanCase>
-{
-};
+{};
 
 TEST_P(TagScanning, HandsOverTextAndTagsInOrder)
 {
@@ -70,7 +69,8 @@ QStringList ev(std::initializer_list<const char*> items)
     return list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scanners, TagScanning,
+INSTANTIATE_TEST_SUITE_P(
+    Scanners, TagScanning,
     ::testing::Values(
         ScanCase{"empty", stored, QString(), {}},
         ScanCase{"four characters are never scanned", stored, QStringLiteral("abcd"), ev({"T:abcd"})},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Scanners, TagScanning,
         ScanCase{"brackets never closed", brackets, QStringLiteral("Hello ((abc"), ev({"T:Hello ((abc"})},
         ScanCase{"brackets ignore stored tags", brackets, QStringLiteral("[[x]]"), ev({"T:[[x]]"})},
         ScanCase{"chevrons and brackets", chevrons, QStringLiteral("<<Date>> in ((Town))"),
-            ev({"G:<<Date>>", "T: in ", "G:((Town))"})},
+                 ev({"G:<<Date>>", "T: in ", "G:((Town))"})},
         ScanCase{"a chevron tag closes only with chevrons", chevrons, QStringLiteral("<<a))b>>"), ev({"G:<<a))b>>"})},
         ScanCase{"a bracket tag closes only with brackets", chevrons, QStringLiteral("((a>>b))"), ev({"G:((a>>b))"})},
         ScanCase{"curly", curly, QStringLiteral("Hi {Name}!"), ev({"T:Hi ", "G:{Name}", "T:!"})},
@@ -117,7 +117,8 @@ TEST(TagScanning, MissingCallbackCallsNothing)
 {
     int calls = 0;
     TagTemplate::build(QStringLiteral("a[[x]]b"), nullptr, [&](const QString&) { ++calls; });
-    TagTemplate::build(QStringLiteral("a[[x]]b"), [&](const QString&) { ++calls; }, nullptr);
+    TagTemplate::build(
+        QStringLiteral("a[[x]]b"), [&](const QString&) { ++calls; }, nullptr);
     TagTemplate::buildUsingCurlyBracket(QStringLiteral("a{x}b"), nullptr, [&](const QString&) { ++calls; });
     EXPECT_EQ(calls, 0);
 }
@@ -150,15 +151,17 @@ TEST(TagTemplates, TagsWithoutAnAnswerDisappear)
         TagTemplate::TagValueBlock block;
         QString result;
     } cases[] = {
-        {"broken JSON", QStringLiteral("a") + broken + QStringLiteral("b"), [](const TaggablePtr&) { return QStringLiteral("X"); },
-            QStringLiteral("ab")},
-        {"empty body", QStringLiteral("ab[[]]cd"), [](const TaggablePtr&) { return QStringLiteral("X"); }, QStringLiteral("abcd")},
-        {"not an object", QStringLiteral("a[[x]]b"), [](const TaggablePtr&) { return QStringLiteral("X"); }, QStringLiteral("ab")},
-        {"empty answer", QStringLiteral("a") + kTownTag + QStringLiteral("b"), [](const TaggablePtr&) { return QString(); },
-            QStringLiteral("ab")},
+        {"broken JSON", QStringLiteral("a") + broken + QStringLiteral("b"),
+         [](const TaggablePtr&) { return QStringLiteral("X"); }, QStringLiteral("ab")},
+        {"empty body", QStringLiteral("ab[[]]cd"), [](const TaggablePtr&) { return QStringLiteral("X"); },
+         QStringLiteral("abcd")},
+        {"not an object", QStringLiteral("a[[x]]b"), [](const TaggablePtr&) { return QStringLiteral("X"); },
+         QStringLiteral("ab")},
+        {"empty answer", QStringLiteral("a") + kTownTag + QStringLiteral("b"),
+         [](const TaggablePtr&) { return QString(); }, QStringLiteral("ab")},
         {"missing callback", QStringLiteral("a") + kTownTag + QStringLiteral("b"), nullptr, QStringLiteral("ab")},
         {"unclosed stays", QStringLiteral("Hello [[abc"), [](const TaggablePtr&) { return QStringLiteral("X"); },
-            QStringLiteral("Hello [[abc")},
+         QStringLiteral("Hello [[abc")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,11 +215,11 @@ TEST(TagTemplates, GroupTemplates)
     } cases[] = {
         {"curly", &TagTemplate::templateCurlyBracketWithContent, QStringLiteral("x{a}y{b}z"), QStringLiteral("xAyBz")},
         {"only curly answers", &TagTemplate::templateOnlyCurlyBracketWithContent, QStringLiteral("x{a}y{b}z"),
-            QStringLiteral("AB")},
+         QStringLiteral("AB")},
         {"brackets", &TagTemplate::templateBracketsWithContent, QStringLiteral("Dear ((name)), <<date>>"),
-            QStringLiteral("Dear NAME, <<date>>")},
+         QStringLiteral("Dear NAME, <<date>>")},
         {"chevrons and brackets", &TagTemplate::templateChevronsWithContent, QStringLiteral("<<Date>> ((Date))"),
-            QStringLiteral("DATE DATE")},
+         QStringLiteral("DATE DATE")},
         {"empty text", &TagTemplate::templateBracketsWithContent, QString(), QString()},
     };
     for (const auto& c : cases) {

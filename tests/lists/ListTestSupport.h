@@ -23,7 +23,8 @@ class SqliteReader
 public:
     explicit SqliteReader(const QString& path)
     {
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
     }
     ~SqliteReader() { sqlite3_close(m_db); }
     SqliteReader(const SqliteReader&) = delete;
@@ -67,7 +68,10 @@ private:
 class ListFixture : public ::testing::Test
 {
 protected:
-    ListFixture() { FileSystem::setSessionAccountProvider([] { return kAccount; }); }
+    ListFixture()
+    {
+        FileSystem::setSessionAccountProvider([] { return kAccount; });
+    }
     ~ListFixture() override { FileSystem::setSessionAccountProvider({}); }
 
     TemporaryHome m_home;

@@ -24,7 +24,16 @@ namespace listtest {
 class TestDnsResponder
 {
 public:
-    enum class Behaviour { MX, OnlyA, NXDomain, NoData, ServFail, Refused, Silent };
+    enum class Behaviour
+    {
+        MX,
+        OnlyA,
+        NXDomain,
+        NoData,
+        ServFail,
+        Refused,
+        Silent
+    };
 
     TestDnsResponder()
     {
@@ -78,8 +87,8 @@ private:
                 continue;
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
-            const ssize_t size = ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
-                                            &fromLength);
+            const ssize_t size =
+                ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (size < 17)
                 continue;
             answer(buffer, size_t(size), from, fromLength);
@@ -109,7 +118,8 @@ private:
             std::lock_guard lock(m_mutex);
             behaviour = m_behaviours.value(domain, Behaviour::NXDomain);
             const int id = (query[0] << 8) | query[1];
-            m_seen.insert(QStringLiteral("%1|%2|%3").arg(domain, type == 15 ? QStringLiteral("MX") : QStringLiteral("A"))
+            m_seen.insert(QStringLiteral("%1|%2|%3")
+                              .arg(domain, type == 15 ? QStringLiteral("MX") : QStringLiteral("A"))
                               .arg(id));
         }
         if (behaviour == Behaviour::Silent)
@@ -137,7 +147,7 @@ private:
         }
         std::basic_string<unsigned char> reply(query, questionEnd);
         reply[2] = 0x80 | (query[2] & 0x01); // response, recursion desired as asked
-        reply[3] = 0x80 | rcode;             // recursion available
+        reply[3] = 0x80 | rcode; // recursion available
         reply[4] = 0;
         reply[5] = 1;
         reply[6] = 0;

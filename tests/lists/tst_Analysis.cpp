@@ -208,11 +208,12 @@ TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWi
         const char* send;
         int state;
     };
-    const Row table[] = {{"B", " X.fr ", "s1", 0},   {"b", "x.fr", nullptr, 1},     {"u", "x.fr", nullptr, 3},
-                         {"c", "x.fr", nullptr, 2},  {"both", "x.fr", nullptr, 3},  {"not valid", "x.fr", nullptr, 6},
-                         {"not valid", "x.fr", nullptr, 6}, {"ok", "x.fr", nullptr, 0}, {" OK", "X.FR ", nullptr, 5},
-                         {"dup", "x.fr", "s1", 0},   {"dup", "x.fr", nullptr, 5},   {"z", "dead.fr", nullptr, 7},
-                         {"w", "dead.fr", "s2", 0}};
+    const Row table[] = {
+        {"B", " X.fr ", "s1", 0},          {"b", "x.fr", nullptr, 1},    {"u", "x.fr", nullptr, 3},
+        {"c", "x.fr", nullptr, 2},         {"both", "x.fr", nullptr, 3}, {"not valid", "x.fr", nullptr, 6},
+        {"not valid", "x.fr", nullptr, 6}, {"ok", "x.fr", nullptr, 0},   {" OK", "X.FR ", nullptr, 5},
+        {"dup", "x.fr", "s1", 0},          {"dup", "x.fr", nullptr, 5},  {"z", "dead.fr", nullptr, 7},
+        {"w", "dead.fr", "s2", 0}};
     QList<QVariantMap> rows;
     for (const Row& r : table) {
         QVariantMap row{{QStringLiteral("LocalPart"), QString::fromLatin1(r.local)},

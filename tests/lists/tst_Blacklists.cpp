@@ -31,9 +31,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QStringList readBySqliteCsv(const QString& path)
 {
     QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral(":memory:"), QStringLiteral(".import --csv %1 t").arg(path),
-                  QStringLiteral(".mode list"), QStringLiteral("SELECT * FROM t;")});
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:"), QStringLiteral(".import --csv %1 t").arg(path),
+                                             QStringLiteral(".mode list"), QStringLiteral("SELECT * FROM t;")});
     EXPECT_TRUE(sqlite.waitForFinished(30000));
     EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
     // A row whose fields hold line breaks spans several output lines: read it raw.
@@ -122,14 +121,15 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
 
     // A new write of one deleted address revives its row; a repeated live one is left.
     writeFile(file(QStringLiteral("again.csv")), (revivedAddress.toUpper() + u'\n' + rows.at(50)->email()).toUtf8());
-    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(file(QStringLiteral("again.csv")), blacklist->getID(), kAccount,
-                                                         BlacklistImport::Target::Unsubscribers, &counts, &error));
+    ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(file(QStringLiteral("again.csv")), blacklist->getID(),
+                                                         kAccount, BlacklistImport::Target::Unsubscribers, &counts,
+                                                         &error));
     EXPECT_EQ(counts.revived, 1);
     EXPECT_EQ(counts.alreadyLive, 1);
     EXPECT_EQ(repository.countUnsubscribers(), 991);
     EXPECT_EQ(repository.allDeletedUnsubscribers().size(), 9);
-    EXPECT_EQ(repository.unsubscriberWithEmailAddress(EmailAddress(revivedAddress))->objectForKeyedSubscript(
-                  QStringLiteral("ID")),
+    EXPECT_EQ(repository.unsubscriberWithEmailAddress(EmailAddress(revivedAddress))
+                  ->objectForKeyedSubscript(QStringLiteral("ID")),
               found->objectForKeyedSubscript(QStringLiteral("ID")));
     const auto stored = BlacklistManager::getBlacklistMetadataWithID(blacklist->getID(), kAccount);
     EXPECT_EQ(stored->UnsubscribersCount(), 991);
@@ -166,8 +166,8 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
 
     const QString out = file(QStringLiteral("out.csv"));
     const auto stored = repository.allUnsubscribers();
-    ASSERT_TRUE(CSVExport::exportBlacklist(entriesAsBase(stored), QStringLiteral(","), out, QStringLiteral("Default"),
-                                           false));
+    ASSERT_TRUE(
+        CSVExport::exportBlacklist(entriesAsBase(stored), QStringLiteral(","), out, QStringLiteral("Default"), false));
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -222,7 +222,8 @@ TEST_F(BlacklistFixture, BouncesShowTheirKindCaptionsAndStoredDatesReadAsUtc)
 
     BounceListMetadata metadata(kAccount);
     EXPECT_EQ(metadata.MinimumVersionRequired(), 1);
-    EXPECT_TRUE(QFileInfo::exists(FileSystem::pathForKind(DataKind::BounceList, kAccount) + QStringLiteral("/.metadata")));
+    EXPECT_TRUE(
+        QFileInfo::exists(FileSystem::pathForKind(DataKind::BounceList, kAccount) + QStringLiteral("/.metadata")));
     BounceListRepository repository(kAccount);
     EXPECT_EQ(repository.countBounces(), 0);
     auto bounce = std::make_shared<BounceListBounceEntity>();
@@ -244,8 +245,8 @@ TEST_F(BlacklistFixture, BouncesShowTheirKindCaptionsAndStoredDatesReadAsUtc)
     ASSERT_TRUE(CSVExport::exportBouncelist(read, QStringLiteral(","), out));
     const QStringList rows = readBySqliteCsv(out);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows.first().startsWith(Strings::text(QStringLiteral("BounceKindEnum_BAD_DOMAIN")) + u'|'
-                                        + QStringLiteral("jean@x.fr|")));
+    EXPECT_TRUE(rows.first().startsWith(Strings::text(QStringLiteral("BounceKindEnum_BAD_DOMAIN")) + u'|' +
+                                        QStringLiteral("jean@x.fr|")));
 }
 
 TEST_F(BlacklistFixture, AFailingWriteLeavesTheTableAsItWas)
@@ -261,10 +262,12 @@ TEST_F(BlacklistFixture, AFailingWriteLeavesTheTableAsItWas)
     }
     complaints.last()->dictionary().remove(QStringLiteral("FeedbackDate"));
     Error error;
-    EXPECT_FALSE(repository.insertOrReplaceComplaints(complaints, [](BlacklistEntry&) { return true; }, &error));
+    EXPECT_FALSE(repository.insertOrReplaceComplaints(
+        complaints, [](BlacklistEntry&) { return true; }, &error));
     EXPECT_TRUE(error);
     EXPECT_EQ(repository.countComplaints(), 0);
-    EXPECT_TRUE(repository.insertOrReplaceComplaints(complaints, [](BlacklistEntry&) { return false; }, &error));
+    EXPECT_TRUE(repository.insertOrReplaceComplaints(
+        complaints, [](BlacklistEntry&) { return false; }, &error));
     EXPECT_EQ(repository.countComplaints(), 0);
     EXPECT_FALSE(repository.complaintWithEmailAddress(EmailAddress(QStringLiteral("c0@localhost"))));
     // Deleting entries without identifier does nothing and fails nothing.
@@ -347,8 +350,8 @@ TEST_F(BlacklistFixture, MetadataCountsFollowTheDatabaseOnLoad)
     EXPECT_EQ(loaded->UnsubscribersCount(), 3);
     EXPECT_EQ(loaded->ComplaintsCount(), 0);
     // Stored too: a plain read of the file agrees.
-    const auto again = BlacklistMetadata::withPath(
-        loaded->path() + u'/' + BaseMetadataObject::metadataFileName(), kAccount);
+    const auto again =
+        BlacklistMetadata::withPath(loaded->path() + u'/' + BaseMetadataObject::metadataFileName(), kAccount);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->UnsubscribersCount(), 3);
 }

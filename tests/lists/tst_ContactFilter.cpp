@@ -114,7 +114,12 @@ TEST(ContactFilter, OneCriterionSelectsByItsFieldsFamily)
         {"boolean equals any case", 0, QStringLiteral("vip"), 1, QStringLiteral("Yes"), {}, "1,2"},
         {"boolean differs", 0, QStringLiteral("vip"), 2, QStringLiteral("yes"), {}, "3,4,5"},
         {"e-mail target", 0, mail, 5, QStringLiteral("@X.FR"), {}, "1,3,5"},
-        {"e-mail target of another language", 0, QStringLiteral("Courriel"), 5, QStringLiteral("@x.fr"), {},
+        {"e-mail target of another language",
+         0,
+         QStringLiteral("Courriel"),
+         5,
+         QStringLiteral("@x.fr"),
+         {},
          "1,2,3,4,5"},
     };
     for (const Case& c : cases) {
@@ -143,7 +148,8 @@ TEST(ContactFilter, CriteriaJoinLeftToRight)
     EXPECT_EQ(f.positions(set), QStringLiteral("2,3,5"));
 
     // A criterion left whole and joined by OR makes the result the whole list.
-    const ContactFilter::Criteria withWhole{criteria[0], criterion(0, QStringLiteral("nowhere"), 1, QStringLiteral("x"), {}, 1)};
+    const ContactFilter::Criteria withWhole{criteria[0],
+                                            criterion(0, QStringLiteral("nowhere"), 1, QStringLiteral("x"), {}, 1)};
     EXPECT_EQ(ContactFilter::filterContacts(withWhole, f.contacts, f.fields)->size(), 5);
 
     std::atomic<bool> cancelled{true};

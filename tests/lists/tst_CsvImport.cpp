@@ -80,23 +80,29 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
     const Case cases[] = {
         {"an unterminated quote refuses its line only", "\"open@example.org,x\n" + rows(0, 1000),
          QStringList{QStringLiteral("1!%1").arg(kUnterminated)} + records(2, 0, 1000)},
-        {"a quote that closes spans lines", "\"a\nb\",x\nc@d.fr,y\n",
+        {"a quote that closes spans lines",
+         "\"a\nb\",x\nc@d.fr,y\n",
          {QStringLiteral("1:a\nb|x"), QStringLiteral("3:c@d.fr|y")}},
         {"a quote open beyond the line limit", manyLines,
-         QStringList{QStringLiteral("1!%1").arg(kUnterminated)}
-             + QStringList(csvtext::RecordFile::kMaxRecordLines + 5, QStringLiteral("b|c"))},
-        {"invalid UTF-8 refuses its line", "\xc3\xa9@x.fr,1\n\xff@x.fr,2\nb@x.fr,3\n",
+         QStringList{QStringLiteral("1!%1").arg(kUnterminated)} +
+             QStringList(csvtext::RecordFile::kMaxRecordLines + 5, QStringLiteral("b|c"))},
+        {"invalid UTF-8 refuses its line",
+         "\xc3\xa9@x.fr,1\n\xff@x.fr,2\nb@x.fr,3\n",
          {QStringLiteral("1:\u00e9@x.fr|1"), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3")}},
         {"an open record ends before an invalid line",
          "\"a,1\n\xff,2\nb@x.fr,3\n\xc3\xa9,4\n",
          {QStringLiteral("1!%1").arg(kUnterminated), QStringLiteral("2!%1").arg(kInvalid), QStringLiteral("3:b@x.fr|3"),
           QStringLiteral("4:\u00e9|4")}},
-        {"mostly Latin-1 reads as Latin-1", "caf\xe9@x.fr,1\nd\xe9j\xe0@x.fr,2\n\xe9t\xe9@x.fr,3\n",
+        {"mostly Latin-1 reads as Latin-1",
+         "caf\xe9@x.fr,1\nd\xe9j\xe0@x.fr,2\n\xe9t\xe9@x.fr,3\n",
          {QStringLiteral("1:caf\u00e9@x.fr|1"), QStringLiteral("2:d\u00e9j\u00e0@x.fr|2"),
           QStringLiteral("3:\u00e9t\u00e9@x.fr|3")}},
-        {"a line too long is refused alone", huge + "\nb@x.fr,y\n",
+        {"a line too long is refused alone",
+         huge + "\nb@x.fr,y\n",
          {QStringLiteral("1!%1").arg(kTooLong), QStringLiteral("2:b@x.fr|y")}},
-        {"BOM, CRLF and blank lines", "\xef\xbb\xbf" "a@x.fr,1\r\n\r\nb@x.fr,2",
+        {"BOM, CRLF and blank lines",
+         "\xef\xbb\xbf"
+         "a@x.fr,1\r\n\r\nb@x.fr,2",
          {QStringLiteral("1:a@x.fr|1"), QStringLiteral("3:b@x.fr|2")}},
     };
     QTemporaryDir dir;
@@ -146,11 +152,11 @@ TEST(CsvImport, AHugeLineIsRefusedWithFlatMemory)
         for (int i = 0; i < 100; ++i)
             ASSERT_EQ(file.write(block), block.size());
     }
-    rusage before {};
+    rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     EXPECT_EQ(csvtext::RecordFile::guessSeparator(path), QChar());
     EXPECT_EQ(readBack(path, u','), QStringList{QStringLiteral("1!%1").arg(kTooLong)});
-    rusage after {};
+    rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "KiB";
 }
@@ -158,12 +164,18 @@ TEST(CsvImport, AHugeLineIsRefusedWithFlatMemory)
 // A text exported as a cell reads back as exactly that text, whatever it starts with.
 TEST(CsvImport, ExportedCellsReadBackAsStored)
 {
-    const QStringList texts{QStringLiteral("'=x@example.com"), QStringLiteral("=x@example.com"),
-                            QStringLiteral("''a@b.fr"), QStringLiteral("'plain"), QStringLiteral("+1@b.fr"),
-                            QStringLiteral("a,\"b\"@c.fr"), QStringLiteral("-"), QStringLiteral("'")};
+    const QStringList texts{QStringLiteral("'=x@example.com"),
+                            QStringLiteral("=x@example.com"),
+                            QStringLiteral("''a@b.fr"),
+                            QStringLiteral("'plain"),
+                            QStringLiteral("+1@b.fr"),
+                            QStringLiteral("a,\"b\"@c.fr"),
+                            QStringLiteral("-"),
+                            QStringLiteral("'")};
     for (const QString& text : texts) {
         const QString cell = csvtext::cell(text, QStringLiteral(","));
-        EXPECT_TRUE(cell.startsWith(u'\'') || cell.startsWith(u'"') || !(text.startsWith(u'\'') || text.startsWith(u'=')))
+        EXPECT_TRUE(cell.startsWith(u'\'') || cell.startsWith(u'"') ||
+                    !(text.startsWith(u'\'') || text.startsWith(u'=')))
             << text.toStdString();
         csvtext::RecordReader reader(u',');
         ASSERT_TRUE(reader.addLine(cell + QStringLiteral(",next"))) << text.toStdString();
@@ -188,9 +200,9 @@ TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
     const auto target = blacklist();
     ASSERT_TRUE(target);
     const QByteArray longLocal(250, 'l');
-    const QByteArray content = QByteArray("email,name\n") + "ok1@x.fr,a\n" + QByteArray("nu\0l@x.fr,b\n", 12)
-                               + "tab\tbed@x.fr,c\n" + longLocal + "@x.fr,d\n" + "\xff\xfe@x.fr,e\n"
-                               + "\"open@x.fr,f\n" + "ok2@x.fr,g\n" + "ok3@x.fr,\xc3\xa9t\xc3\xa9\n";
+    const QByteArray content = QByteArray("email,name\n") + "ok1@x.fr,a\n" + QByteArray("nu\0l@x.fr,b\n", 12) +
+                               "tab\tbed@x.fr,c\n" + longLocal + "@x.fr,d\n" + "\xff\xfe@x.fr,e\n" + "\"open@x.fr,f\n" +
+                               "ok2@x.fr,g\n" + "ok3@x.fr,\xc3\xa9t\xc3\xa9\n";
     EntryTable::MergeCounts counts;
     Error error;
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, content), target->getID(), kAccount,

@@ -1,9 +1,9 @@
 #include "ListTestSupport.h"
+#include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListRepository.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
-#include "core/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,9 +187,10 @@ TEST_F(ListDatabase, CompactRowsAreWrittenWithFreshIdentifiersAndAFailureWritesN
     };
     Error error;
     ASSERT_TRUE(repo().writeContactRows(columns, rows(3, -1), 3, &error)) << error.description().toStdString();
-    EXPECT_EQ(file().rows(QStringLiteral("SELECT LocalPart, \"%1\", length(ID) FROM Contact ORDER BY LocalPart")
-                              .arg(fields.first())),
-              (QStringList{QStringLiteral("c0|Lyon|22"), QStringLiteral("c1|Lyon|22"), QStringLiteral("c2|Lyon|22")}));
+    EXPECT_EQ(
+        file().rows(
+            QStringLiteral("SELECT LocalPart, \"%1\", length(ID) FROM Contact ORDER BY LocalPart").arg(fields.first())),
+        (QStringList{QStringLiteral("c0|Lyon|22"), QStringLiteral("c1|Lyon|22"), QStringLiteral("c2|Lyon|22")}));
 
     // A large write whose last row breaks the NOT NULL State writes nothing.
     EXPECT_FALSE(repo().writeContactRows(columns, rows(25'000, 24'999), 25'000, &error));
@@ -216,8 +217,8 @@ TEST_F(ListDatabase, FieldColumnsAreCheckedQuotedAndOutliveTheirRows)
     EXPECT_EQ(file().columns(QStringLiteral("Contact")).size(), 11);
     EXPECT_EQ(repo().countContactField(QString()), 1);
 
-    ASSERT_TRUE(repo().insertOrReplaceContactBulk({contact(QStringLiteral("a"), QStringLiteral("x.fr"),
-                                                           {{fields.first(), QStringLiteral("Lyon")}})}));
+    ASSERT_TRUE(repo().insertOrReplaceContactBulk(
+        {contact(QStringLiteral("a"), QStringLiteral("x.fr"), {{fields.first(), QStringLiteral("Lyon")}})}));
     auto stored = repo().allContactFields();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(repo().deleteContactField(*stored.first()));

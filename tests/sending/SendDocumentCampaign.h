@@ -38,16 +38,20 @@ inline QString fixture(const QString& name)
 inline QVariantMap linkRow(const QString& id, qint64 kind, const QString& url, const QString& xpath,
                            const QString& contentID)
 {
-    return {{QStringLiteral("ID"), id},          {QStringLiteral("DisplayName"), id},
-            {QStringLiteral("TrackingID"), id},  {QStringLiteral("Kind"), kind},
-            {QStringLiteral("URL"), url},        {QStringLiteral("GoogleAnalyticsContent"), QString()},
-            {QStringLiteral("XPath"), xpath},    {QStringLiteral("Content_ID"), contentID}};
+    return {{QStringLiteral("ID"), id},         {QStringLiteral("DisplayName"), id},
+            {QStringLiteral("TrackingID"), id}, {QStringLiteral("Kind"), kind},
+            {QStringLiteral("URL"), url},       {QStringLiteral("GoogleAnalyticsContent"), QString()},
+            {QStringLiteral("XPath"), xpath},   {QStringLiteral("Content_ID"), contentID}};
 }
 
 inline QVariantMap objectRow(const QString& id, qint64 storageType, const QString& uri, const QString& sendID)
 {
-    return {{QStringLiteral("ID"), id},   {QStringLiteral("SourceType"), 1}, {QStringLiteral("StorageType"), storageType},
-            {QStringLiteral("URI"), uri}, {QStringLiteral("XPath"), QString()}, {QStringLiteral("Send_ID"), sendID}};
+    return {{QStringLiteral("ID"), id},
+            {QStringLiteral("SourceType"), 1},
+            {QStringLiteral("StorageType"), storageType},
+            {QStringLiteral("URI"), uri},
+            {QStringLiteral("XPath"), QString()},
+            {QStringLiteral("Send_ID"), sendID}};
 }
 
 // The image files of the message as the editors store them: "obj-<id>-<name>" in the
@@ -86,10 +90,8 @@ inline void writeMessage(CampaignManager& campaign)
          linkRow(QStringLiteral("L4"), 20, QStringLiteral("{$WEBCOPY}"), QString(), htmlID),
          linkRow(QStringLiteral("L5"), 19, QStringLiteral("{$UNSUBSCRIBEREAL}"), QString(), htmlID)}));
     ASSERT_TRUE(repository.insertObjects(
-        {objectRow(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0,
-                   QStringLiteral("fond.png"), sendA),
-         objectRow(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1,
-                   QStringLiteral("logo.png"), sendA)}));
+        {objectRow(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0, QStringLiteral("fond.png"), sendA),
+         objectRow(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1, QStringLiteral("logo.png"), sendA)}));
 
     for (const char* address : {"ann@example.org", "Tester@Example.net"}) {
         CampaignTestEmailEntity tester;

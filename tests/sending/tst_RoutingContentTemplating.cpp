@@ -40,7 +40,8 @@ RoutingContentTemplating templating(RoutingTemplatingCampaign campaign = {})
 {
     if (campaign.displayName.isEmpty())
         campaign.displayName = QStringLiteral("Soldes d'été");
-    return RoutingContentTemplating({{QStringLiteral("Prénom"), FirstNameID}, {QStringLiteral("Ville"), TownID},
+    return RoutingContentTemplating({{QStringLiteral("Prénom"), FirstNameID},
+                                     {QStringLiteral("Ville"), TownID},
                                      {QStringLiteral("prenom"), QStringLiteral("second")}},
                                     campaign);
 }
@@ -60,9 +61,11 @@ TEST_F(RoutingContentTemplatingTest, NamesAndTagsOfHeadersBecomePlaceholders)
     } cases[] = {
         {QStringLiteral("{Email} and ((EMAIL))"), QStringLiteral("{{recipient.email}} and {{recipient.email}}")},
         {QStringLiteral("Hi {prenom}"), QStringLiteral("Hi {{recipient.fieldFirstName}}")},
-        {QStringLiteral("Hi ((PRÉNOM)) of ((ville))"), QStringLiteral("Hi {{recipient.fieldFirstName}} of {{recipient.fieldTown}}")},
+        {QStringLiteral("Hi ((PRÉNOM)) of ((ville))"),
+         QStringLiteral("Hi {{recipient.fieldFirstName}} of {{recipient.fieldTown}}")},
         {QStringLiteral("a{nosuchfield}b((nosuchfield))c<<nosuchfield>>"), QStringLiteral("abc<<nosuchfield>>")},
-        {QStringLiteral("To ") + fieldTag(QStringLiteral("Ville"), TownID), QStringLiteral("To {{recipient.fieldTown}}")},
+        {QStringLiteral("To ") + fieldTag(QStringLiteral("Ville"), TownID),
+         QStringLiteral("To {{recipient.fieldTown}}")},
         {QStringLiteral("Go ") + linkTag(QStringLiteral("L1")) + QStringLiteral("!"), QStringLiteral("Go !")},
         // The first pass takes ((name)) as a field name; only <<name>> reaches the system tags.
         {QStringLiteral("<<Campaign name>>: ((campaign name))"), QStringLiteral("Soldes d'été: ")},
@@ -101,8 +104,8 @@ TEST_F(RoutingContentTemplatingTest, LinkRuleFollowsKindWebCopyAndTracking)
         RoutingTemplatingCampaign campaign;
         campaign.unsubscriptionKind = c.unsubscription;
         campaign.webCopyKind = c.webCopyKind;
-        const QVariantMap row =
-            linkRow(QStringLiteral("S1"), QStringLiteral("L1"), c.kind, QStringLiteral("https://a.example/p"), c.trackingID);
+        const QVariantMap row = linkRow(QStringLiteral("S1"), QStringLiteral("L1"), c.kind,
+                                        QStringLiteral("https://a.example/p"), c.trackingID);
         EXPECT_EQ(templating(campaign).templateLink(&row, c.webcopy, c.track), c.expected) << c.kind;
         // A link tag of the text version finds its row by the campaign link it copies.
         QSet<QString> used;
@@ -120,11 +123,15 @@ TEST_F(RoutingContentTemplatingTest, AnalyticsParametersAreEncodedAndJoinedToThe
         QString expected;
     } cases[] = {
         {QStringLiteral("https://a.example/p"),
-         QStringLiteral("https://a.example/p?utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9")},
+         QStringLiteral("https://a.example/"
+                        "p?utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9")},
         {QStringLiteral("https://a.example/p?ref=1#top"),
-         QStringLiteral("https://a.example/p?ref=1&utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9#top")},
+         QStringLiteral(
+             "https://a.example/"
+             "p?ref=1&utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9#top")},
         {QStringLiteral("HTTP://a.example/#frag"),
-         QStringLiteral("HTTP://a.example/?utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9#frag")},
+         QStringLiteral("HTTP://a.example/"
+                        "?utm_source=news%20letter&utm_medium=e%26mail&utm_campaign=Soldes%20d%27%C3%A9t%C3%A9#frag")},
         {QStringLiteral("mailto:shop@a.example"), QStringLiteral("mailto:shop@a.example")},
         {QStringLiteral("ftp://files.example/x"), QStringLiteral("ftp://files.example/x")},
     };
@@ -152,27 +159,30 @@ TEST_F(RoutingContentTemplatingTest, LinkListsSkipUnsubscribeLinksAndTemplateAdd
     EXPECT_TRUE(onlyUnsubscribe->isEmpty());
 
     QSet<QString> used;
-    const QString address = QStringLiteral("https://a.example/?c=") + fieldTag(QStringLiteral("Ville"), TownID)
-        + QStringLiteral("&n={Prénom}&w=((Web copy))&z={nosuch}");
+    const QString address = QStringLiteral("https://a.example/?c=") + fieldTag(QStringLiteral("Ville"), TownID) +
+                            QStringLiteral("&n={Prénom}&w=((Web copy))&z={nosuch}");
     const auto urls = templating().makeRoutingUrls({linkRow(QStringLiteral("S1"), QStringLiteral("L1"), 3, address)},
                                                    &used, QString(), QString(), {});
     ASSERT_EQ(urls->size(), 1);
-    EXPECT_EQ(urls->first().url, QStringLiteral("https://a.example/?c={{recipient.fieldTown}}&n={{recipient.fieldFirstName}}"
-                                                "&w={{tracking.webcopy}}&z="));
+    EXPECT_EQ(urls->first().url,
+              QStringLiteral("https://a.example/?c={{recipient.fieldTown}}&n={{recipient.fieldFirstName}}"
+                             "&w={{tracking.webcopy}}&z="));
     // The field tag counts as used; a name matched by caption does not.
     EXPECT_EQ(used, QSet<QString>{TownID});
 }
 
 TEST_F(RoutingContentTemplatingTest, SocialWebCopyLinkSharesTheFirstLinkOfItsKind)
 {
-    const QString webcopyTag = QStringLiteral(
-        "[[{\"link\":{\"ID\":\"W\",\"URL\":\"\",\"Type\":\"WEBCOPY\",\"Length\":0,\"Caption\":\"\",\"IsFollowed\":1}}]]");
+    const QString webcopyTag = QStringLiteral("[[{\"link\":{\"ID\":\"W\",\"URL\":\"\",\"Type\":\"WEBCOPY\",\"Length\":"
+                                              "0,\"Caption\":\"\",\"IsFollowed\":1}}]]");
     RoutingContentTemplating withLookup({}, {}, [](const QString& contentID, qint64 kind) -> std::optional<QString> {
-        return contentID == QLatin1String("C1") && kind == 6 ? std::optional<QString>(QStringLiteral("FB1")) : std::nullopt;
+        return contentID == QLatin1String("C1") && kind == 6 ? std::optional<QString>(QStringLiteral("FB1"))
+                                                             : std::nullopt;
     });
-    const auto urls = withLookup.makeRoutingUrls(
-        {linkRow(QStringLiteral("S1"), QStringLiteral("L1"), 6, QStringLiteral("https://social.example/share?u=") + webcopyTag)},
-        nullptr, QStringLiteral("Sale"), QStringLiteral("C1"), {});
+    const auto urls =
+        withLookup.makeRoutingUrls({linkRow(QStringLiteral("S1"), QStringLiteral("L1"), 6,
+                                            QStringLiteral("https://social.example/share?u=") + webcopyTag)},
+                                   nullptr, QStringLiteral("Sale"), QStringLiteral("C1"), {});
     ASSERT_EQ(urls->size(), 1);
     EXPECT_EQ(urls->first().url, QStringLiteral("https://social.example/share?u={{tracking.link.FB1}}&text=Sale"));
 }

@@ -25,9 +25,9 @@ QString fixture(const QString& name)
 QVariantMap link(const QString& id, qint64 kind, const QString& url, const QString& xpath,
                  const QVariant& trackingID = QStringLiteral("T"))
 {
-    return {{QStringLiteral("ID"), id},        {QStringLiteral("OriginalID"), QStringLiteral("orig-") + id},
-            {QStringLiteral("Kind"), kind},    {QStringLiteral("URL"), url},
-            {QStringLiteral("XPath"), xpath},  {QStringLiteral("TrackingID"), trackingID}};
+    return {{QStringLiteral("ID"), id},       {QStringLiteral("OriginalID"), QStringLiteral("orig-") + id},
+            {QStringLiteral("Kind"), kind},   {QStringLiteral("URL"), url},
+            {QStringLiteral("XPath"), xpath}, {QStringLiteral("TrackingID"), trackingID}};
 }
 
 QVariantMap object(const QString& id, qint64 storageType, const QString& uri)
@@ -69,14 +69,16 @@ const QString UntrackedXPath = QStringLiteral("/html[1]/body[1]/table[1]/tr[1]/t
 
 TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNamesEveryPlaceholder)
 {
-    const Templated out = run(fixture(QStringLiteral("campaign.html")),
+    const Templated out = run(
+        fixture(QStringLiteral("campaign.html")),
         {link(QStringLiteral("S1"), 3, QStringLiteral("https://shop.example.com/item?ref=news"), ShopXPath),
          link(QStringLiteral("S2"), 3, QStringLiteral("#top"), AnchorXPath),
          link(QStringLiteral("S3"), 3, QStringLiteral("https://www.example.com/untracked"), UntrackedXPath, QVariant()),
          link(QStringLiteral("S4"), 20, QStringLiteral("{$WEBCOPY}"), QString()),
          link(QStringLiteral("S5"), 19, QStringLiteral("{$UNSUBSCRIBEREAL}"), QString())},
         {object(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), 0, QStringLiteral("fond.png")),
-         object(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1, QStringLiteral("images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png")),
+         object(QStringLiteral("BBBBBBBBBBBBBBBBBBBBBB"), 1,
+                QStringLiteral("images/obj-BBBBBBBBBBBBBBBBBBBBBB-logo.png")),
          object(QStringLiteral("CCCCCCCCCCCCCCCCCCCCCC"), 0, QStringLiteral("elsewhere.jpg")),
          object(QStringLiteral("DDDDDDDDDDDDDDDDDDDDDD"), 2, QStringLiteral("https://cdn.example.com/outside.png"))});
     const QString& html = out.html;
@@ -88,8 +90,10 @@ TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNam
     EXPECT_FALSE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
 
     // Names in the text, the head included; unknown names go.
-    EXPECT_TRUE(html.contains(QStringLiteral("<title>Offre de {{recipient.fieldFirstName}}</title>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("Bonjour {{recipient.fieldFirstName}} {{recipient.fieldTown}},"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Offre de {{recipient.fieldFirstName}}</title>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Bonjour {{recipient.fieldFirstName}} {{recipient.fieldTown}},")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Écrit à {{recipient.email}} — </p>"))) << html.toStdString();
     EXPECT_EQ(out.used, (QSet<QString>{FirstNameID, TownID}));
 
@@ -101,8 +105,10 @@ TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNam
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"{{tracking.unsubscribe.real}}\""))) << html.toStdString();
 
     // Images by address (the cache suffix cut), by guid, by file name, outside.
-    EXPECT_TRUE(html.contains(QStringLiteral("background=\"{{image.cloud.AAAAAAAAAAAAAAAAAAAAAA}}\""))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("src=\"{{image.embedded.BBBBBBBBBBBBBBBBBBBBBB}}\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("background=\"{{image.cloud.AAAAAAAAAAAAAAAAAAAAAA}}\"")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"{{image.embedded.BBBBBBBBBBBBBBBBBBBBBB}}\"")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"{{image.cloud.CCCCCCCCCCCCCCCCCCCCCC}}\""))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"https://cdn.example.com/outside.png\""))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("guid="))) << html.toStdString();
@@ -123,15 +129,17 @@ TEST_F(RoutingHtmlTemplatingTest, CampaignFixtureKeepsStylesAndEscapedTextAndNam
 
 TEST_F(RoutingHtmlTemplatingTest, TaggedLinksAndFieldChipsTakeTheirPlaceholders)
 {
-    const QString linkTag = QStringLiteral(
-        "[[{¤link¤:{¤ID¤:¤orig-S1¤,¤URL¤:¤https://a.example¤,¤Type¤:¤CLICK¤,¤Length¤:4,¤Caption¤:¤Link¤,¤IsFollowed¤:1}}]]");
+    const QString linkTag = QStringLiteral("[[{¤link¤:{¤ID¤:¤orig-S1¤,¤URL¤:¤https://"
+                                           "a.example¤,¤Type¤:¤CLICK¤,¤Length¤:4,¤Caption¤:¤Link¤,¤IsFollowed¤:1}}]]");
     const QString fieldTag = QStringLiteral("[[{¤Field¤:{¤Caption¤:¤Ville¤,¤ID¤:¤fieldTown¤,¤Length¤:5}}]]");
     const QString html = QStringLiteral("<html><body><a qvtag=\"%1\" href=\"https://a.example\">Link</a>"
                                         "<span class=\"FieldTag\" qvtag=\"%2\">Ville</span>"
                                         "<p class=\"fix\" tarvonel=\"fix\">x</p></body></html>")
                              .arg(linkTag, fieldTag);
-    const Templated out = run(html, {link(QStringLiteral("S1"), 3, QStringLiteral("https://a.example"), QString())}, {});
-    EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"{{tracking.link.S1}}\">Link</a>"))) << out.html.toStdString();
+    const Templated out =
+        run(html, {link(QStringLiteral("S1"), 3, QStringLiteral("https://a.example"), QString())}, {});
+    EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"{{tracking.link.S1}}\">Link</a>")))
+        << out.html.toStdString();
     EXPECT_TRUE(out.html.contains(QStringLiteral("{{recipient.fieldTown}}"))) << out.html.toStdString();
     EXPECT_TRUE(out.html.contains(QStringLiteral("<p>x</p>"))) << out.html.toStdString();
     EXPECT_EQ(out.used, QSet<QString>{TownID});
@@ -139,8 +147,8 @@ TEST_F(RoutingHtmlTemplatingTest, TaggedLinksAndFieldChipsTakeTheirPlaceholders)
 
 TEST_F(RoutingHtmlTemplatingTest, TrackingImagesAreAddedOnlyWhenMissing)
 {
-    const QString withOpen = QStringLiteral(
-        "<html><body><p>x</p><img border=\"0\" width=\"2\" src=\"{{tracking.open}}\"></body></html>");
+    const QString withOpen =
+        QStringLiteral("<html><body><p>x</p><img border=\"0\" width=\"2\" src=\"{{tracking.open}}\"></body></html>");
     const Templated tracked = run(withOpen, {}, {});
     EXPECT_EQ(tracked.html.count(QStringLiteral("{{tracking.open}}")), 1) << tracked.html.toStdString();
     EXPECT_EQ(tracked.html.count(QStringLiteral("{{tracking.techno}}")), 1) << tracked.html.toStdString();
@@ -150,9 +158,9 @@ TEST_F(RoutingHtmlTemplatingTest, TrackingImagesAreAddedOnlyWhenMissing)
 
 TEST_F(RoutingHtmlTemplatingTest, PositionedLinkWithoutAddressGetsAHash)
 {
-    const Templated out = run(QStringLiteral("<html><body><a href=\"x\">a</a></body></html>"),
-                              {link(QStringLiteral("S1"), 3, QString(), QStringLiteral("/html[1]/body[1]/a[1]"), QVariant())},
-                              {}, false);
+    const Templated out =
+        run(QStringLiteral("<html><body><a href=\"x\">a</a></body></html>"),
+            {link(QStringLiteral("S1"), 3, QString(), QStringLiteral("/html[1]/body[1]/a[1]"), QVariant())}, {}, false);
     EXPECT_TRUE(out.html.contains(QStringLiteral("<a href=\"#\">a</a>"))) << out.html.toStdString();
 }
 
@@ -160,8 +168,9 @@ TEST_F(RoutingHtmlTemplatingTest, SignatureIsAppendedToTheBody)
 {
     const QString signature = QString::fromLatin1(QByteArray("<p>R&eacute;gis \xe9t\xe9</p>").toBase64());
     const Templated out = run(QStringLiteral("<html><body><p>x</p></body></html>"), {}, {}, false, signature);
-    EXPECT_TRUE(out.html.contains(QStringLiteral("<p>Régis été</p>\n</body>"))
-                || out.html.contains(QStringLiteral("<p>Régis été</p></body>"))) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains(QStringLiteral("<p>Régis été</p>\n</body>")) ||
+                out.html.contains(QStringLiteral("<p>Régis été</p></body>")))
+        << out.html.toStdString();
 }
 
 } // namespace

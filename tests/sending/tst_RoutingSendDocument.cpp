@@ -121,8 +121,9 @@ TEST_F(RoutingSendDocumentTest, TestSendOfASplitSubjectCampaignGivesTwoDocuments
     ASSERT_NE(shop, a.body->html.urls->cend());
     EXPECT_NE(shop->uid, QStringLiteral("L1"));
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"{{tracking.link.%1}}\"").arg(shop->uid))) << html.toStdString();
-    EXPECT_EQ(shop->url, QStringLiteral("https://shop.example.com/item?ref=news&utm_source=news%20letter&utm_medium=email"
-                                        "&utm_campaign=Soldes"));
+    EXPECT_EQ(shop->url,
+              QStringLiteral("https://shop.example.com/item?ref=news&utm_source=news%20letter&utm_medium=email"
+                             "&utm_campaign=Soldes"));
 
     EXPECT_EQ(*a.cloudImages, QStringList{QStringLiteral("image.cloud.AAAAAAAAAAAAAAAAAAAAAA")});
     EXPECT_EQ(*a.embeddedImages, QStringList{QStringLiteral("image.embedded.BBBBBBBBBBBBBBBBBBBBBB")});
@@ -194,9 +195,10 @@ TEST_F(RoutingSendDocumentTest, TextLinksAreListedOnlyWhenTheTextVersionIsTracke
     const QString textID = m_campaign->sendAtextContent()->ID().toString();
     ASSERT_TRUE(m_campaign->repository()->insertOrReplaceLinks(
         {senddocument::linkRow(QStringLiteral("T1"), 3, QStringLiteral("https://text.example/"), QString(), textID)}));
-    ASSERT_TRUE(senddocument::writeFile(m_campaign->textFileForSendId(m_campaign->sendA()->ID().toString()),
-                                        QStringLiteral("Voir [[{\"link\":{\"ID\":\"T1\",\"URL\":\"https://text.example/\","
-                                                       "\"Type\":\"CLICK\",\"Length\":4,\"Caption\":\"Voir\"}}]]")));
+    ASSERT_TRUE(
+        senddocument::writeFile(m_campaign->textFileForSendId(m_campaign->sendA()->ID().toString()),
+                                QStringLiteral("Voir [[{\"link\":{\"ID\":\"T1\",\"URL\":\"https://text.example/\","
+                                               "\"Type\":\"CLICK\",\"Length\":4,\"Caption\":\"Voir\"}}]]")));
     for (const qint64 monitorEvents : {1, 3}) {
         m_campaign->metadata()->setMonitorEvents(monitorEvents);
         const auto preview = routing();

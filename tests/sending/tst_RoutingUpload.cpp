@@ -257,9 +257,9 @@ TEST_F(RoutingUpload, ATestOfASplitSubjectCampaignWithAWholeMessageIsAcceptedByT
     // Both versions reach both testers; their documents pass the service's checks.
     EXPECT_EQ(queryService("SELECT kind, recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
               (QStringList{"0|2", "0|2"}));
-    EXPECT_EQ(queryService("SELECT count(*) FROM routing_parts WHERE campaign_id = ? AND name LIKE 'image.%'",
-                           campaignID),
-              QStringList{"4"});
+    EXPECT_EQ(
+        queryService("SELECT count(*) FROM routing_parts WHERE campaign_id = ? AND name LIKE 'image.%'", campaignID),
+        QStringList{"4"});
     for (const QString& sendID : outcome.sendIDs)
         EXPECT_EQ(campaign->repository()->countTestRecipient(QStringLiteral("Send_ID = '%1'").arg(sendID)), 2);
     EXPECT_EQ(campaign->metadata()->TestCount(), 4);
@@ -273,8 +273,8 @@ TEST_F(RoutingUpload, APreviewOfBIsAcceptedAsOnePreviewSendWithOneRecipient)
     ASSERT_NO_FATAL_FAILURE(senddocument::writeMessage(*campaign));
     const QString campaignID = campaign->metadata()->getID();
     Outcome outcome;
-    Routing::sendPreviewFromCampaign(campaign, Routing::PreviewBType, QStringLiteral("seed@inbox.example"), environment(),
-                                     outcome.success(), outcome.failure());
+    Routing::sendPreviewFromCampaign(campaign, Routing::PreviewBType, QStringLiteral("seed@inbox.example"),
+                                     environment(), outcome.success(), outcome.failure());
     ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
     ASSERT_EQ(outcome.failures, 0) << outcome.error.description().toStdString();
     ASSERT_EQ(outcome.sendIDs.size(), 1);

@@ -25,9 +25,11 @@ QJsonObject validSend()
               QJsonObject{{QStringLiteral("content"),
                            QStringLiteral("<a href=\"{{tracking.link.L1}}\">x</a><img src=\"{{image.cloud.O1}}\">"
                                           "<img src=\"{{image.embedded.O2}}\"><img src=\"{{tracking.open}}\">")},
-                          {QStringLiteral("urls"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("L1")},
-                                                                          {QStringLiteral("url"), QStringLiteral("https://x.example")}}}}}},
-             {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), QStringLiteral("Hi {{recipient.email}}")}}}}},
+                          {QStringLiteral("urls"),
+                           QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("L1")},
+                                                  {QStringLiteral("url"), QStringLiteral("https://x.example")}}}}}},
+             {QStringLiteral("text"),
+              QJsonObject{{QStringLiteral("content"), QStringLiteral("Hi {{recipient.email}}")}}}}},
     };
     send.insert(QStringLiteral("checksum"), SendDocumentCheck::expectedChecksum(send));
     return send;
@@ -57,8 +59,10 @@ TEST(SendDocumentCheck, AcceptsAConsistentDocument)
 TEST(SendDocumentCheck, ChecksumIsTheBase64Sha1OfTheJoinedTexts)
 {
     // SHA-1 of "|¤||¤||¤|" (UTF-8), the document of a send without content or size.
-    EXPECT_EQ(SendDocumentCheck::expectedChecksum(QJsonObject()), QString::fromLatin1(
-        QCryptographicHash::hash(QStringLiteral("|\u00A4||\u00A4||\u00A4|").toUtf8(), QCryptographicHash::Sha1).toBase64()));
+    EXPECT_EQ(SendDocumentCheck::expectedChecksum(QJsonObject()),
+              QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("|\u00A4||\u00A4||\u00A4|").toUtf8(),
+                                                           QCryptographicHash::Sha1)
+                                      .toBase64()));
     EXPECT_EQ(SendDocumentCheck::expectedChecksum(validSend()).size(), 28);
 }
 
@@ -76,7 +80,8 @@ TEST(SendDocumentCheck, RefusesWrongDocuments)
     } cases[] = {
         {"unknown link", withHtml(valid, QStringLiteral("{{tracking.link.L9}}")), Uploaded, "unknown placeholder"},
         {"unlisted image", withHtml(valid, QStringLiteral("{{image.cloud.O9}}")), Uploaded, "unknown placeholder"},
-        {"unknown placeholder", withHtml(valid, QStringLiteral("{{tracking.nothing}}")), Uploaded, "unknown placeholder"},
+        {"unknown placeholder", withHtml(valid, QStringLiteral("{{tracking.nothing}}")), Uploaded,
+         "unknown placeholder"},
         {"merge tag left", withHtml(valid, QStringLiteral("[[{\"Field\":{}}]]")), Uploaded, "merge tag"},
         {"stale checksum", withHtml(valid, QStringLiteral("changed"), false), Uploaded, "checksum"},
         {"missing part", valid, {QStringLiteral("image.cloud.O1"), QStringLiteral("attached-A1")}, "not uploaded"},
@@ -85,8 +90,8 @@ TEST(SendDocumentCheck, RefusesWrongDocuments)
     for (const auto& c : cases) {
         const QStringList problems = SendDocumentCheck::problemsOfSend(c.send, c.uploaded);
         ASSERT_FALSE(problems.isEmpty()) << c.what;
-        EXPECT_TRUE(problems.join(u'\n').contains(QLatin1String(c.problem))) << c.what << ": "
-                                                                            << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.join(u'\n').contains(QLatin1String(c.problem)))
+            << c.what << ": " << problems.join(u'\n').toStdString();
     }
 }
 

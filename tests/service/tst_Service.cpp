@@ -18,7 +18,8 @@ struct Answer
 class ServiceRequests : public InProcessServiceTest
 {
 protected:
-    Answer post(const QString& path, const QJsonObject& body = {}, const QList<QPair<QByteArray, QByteArray>>& headers = {})
+    Answer post(const QString& path, const QJsonObject& body = {},
+                const QList<QPair<QByteArray, QByteArray>>& headers = {})
     {
         APIHttpClient client(APIClient::serviceBaseURL());
         for (const auto& [name, value] : headers)
@@ -92,10 +93,10 @@ TEST_F(ServiceRequests, SigningOutNeedsTheSessionOfThatUser)
               8);
     EXPECT_EQ(post(QStringLiteral("users/logout"), {{"UserID", "someone-else"}}, {{"Token", token->toUtf8()}}).status,
               401);
-    EXPECT_EQ(post(QStringLiteral("users/logout"), {{"UserID", demo->id}, {"LicenseID", "lic"}},
-                   {{"Token", token->toUtf8()}})
-                  .status,
-              200);
+    EXPECT_EQ(
+        post(QStringLiteral("users/logout"), {{"UserID", demo->id}, {"LicenseID", "lic"}}, {{"Token", token->toUtf8()}})
+            .status,
+        200);
     EXPECT_FALSE(users.sessionUser(*token)); // closed: a second sign-out is refused
     EXPECT_EQ(post(QStringLiteral("users/logout"), {{"UserID", demo->id}}, {{"Token", token->toUtf8()}}).status, 401);
 }

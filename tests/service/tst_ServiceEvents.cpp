@@ -30,7 +30,8 @@ struct Listener
 
     void open(const QString& baseURL, const QString& user, const QByteArray& token, const QByteArray& account)
     {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& frame) { frames.append(frame); });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [this](const QString& frame) { frames.append(frame); });
         QObject::connect(&socket, &QWebSocket::connected, [this] { opened = true; });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
         QUrl url(baseURL);
@@ -122,8 +123,9 @@ TEST_F(ServiceSession, EventsPushedOnDemandReachTheUsersWebsockets)
     listener.open(APIClient::serviceBaseURL(), m_demo.id, m_token, m_shop);
     ASSERT_TRUE(waitUntil([&] { return listener.frames == QStringList{"o"}; }, NetworkWaitMs));
 
-    Answer pushed = request("POST", QStringLiteral("standin/events"),
-                            {{"UserID", m_demo.id}, {"Events", QJsonArray{QJsonObject{{"c1", 4}}, QJsonObject{{"l1", 2}}}}});
+    Answer pushed =
+        request("POST", QStringLiteral("standin/events"),
+                {{"UserID", m_demo.id}, {"Events", QJsonArray{QJsonObject{{"c1", 4}}, QJsonObject{{"l1", 2}}}}});
     EXPECT_EQ(pushed.body.value("Delivered").toInt(), 1);
     pushed = request("POST", QStringLiteral("standin/events"), {{"UserID", m_demo.id}, {"Frame", "h"}});
     EXPECT_EQ(pushed.body.value("Delivered").toInt(), 1);
@@ -176,7 +178,8 @@ TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFil
 
     const QJsonArray first{QJsonObject{{"email", "a@x.fr"}, {"action", "INSERT"}}};
     const QJsonArray second{QJsonObject{{"email", "b@x.fr"}, {"action", "DELETE"}}};
-    EXPECT_EQ(request("POST", "standin/events/changes", {{"AccountID", QString(m_shop)}, {"ServerID", "l1"}, {"Events", first}})
+    EXPECT_EQ(request("POST", "standin/events/changes",
+                      {{"AccountID", QString(m_shop)}, {"ServerID", "l1"}, {"Events", first}})
                   .body.value("Version")
                   .toInt(),
               1);
@@ -188,7 +191,9 @@ TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFil
     // Values the change-file grammar cannot carry are refused.
     for (const QString& value : {QStringLiteral("a;b"), QStringLiteral("a\"b"), QStringLiteral("a\nb")}) {
         EXPECT_EQ(request("POST", "standin/events/changes",
-                          {{"AccountID", QString(m_shop)}, {"ServerID", "l1"}, {"Events", QJsonArray{QJsonObject{{"email", value}}}}})
+                          {{"AccountID", QString(m_shop)},
+                           {"ServerID", "l1"},
+                           {"Events", QJsonArray{QJsonObject{{"email", value}}}}})
                       .status,
                   400);
     }
@@ -217,8 +222,8 @@ TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFil
     put.setRawHeader("token", m_token);
     put.setRawHeader("accountId", m_shop);
     QNetworkReply* reply = network.sendCustomRequest(
-        put, "PUT", QJsonDocument(QJsonObject{{"l1", QJsonObject{{"version", 1}}}, {"s1", QJsonObject{{"version", 1}}}})
-                        .toJson());
+        put, "PUT",
+        QJsonDocument(QJsonObject{{"l1", QJsonObject{{"version", 1}}}, {"s1", QJsonObject{{"version", 1}}}}).toJson());
     ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, NetworkWaitMs));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QTemporaryDir unpacked;

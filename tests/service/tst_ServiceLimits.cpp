@@ -1,8 +1,8 @@
 #include "InProcessService.h"
 
-#include "api/APIHttpClient.h"
 #include "account/Account.h"
 #include "account/UserCredentials.h"
+#include "api/APIHttpClient.h"
 #include "model/UserStore.h"
 
 #include "CompressedZeros.h"
@@ -130,16 +130,16 @@ TEST_F(ServiceLimits, ALogThatInflatesPastTheLimitIsRefusedAndNothingIsRecorded)
 
 TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
 {
-    const QByteArray head = "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
-        + "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
+    const QByteArray head = "POST /support/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+                            "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
     const RawExchange refused = exchange(port(), head + QByteArray(64 * 1024, 'a'), NetworkWaitMs, true);
     EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 413 Payload Too Large");
     EXPECT_TRUE(refused.closedByService);
 
     // A campaign upload carries up to a million recipients: the same size is read whole
     // (and then refused for its content, not its size).
-    const QByteArray campaign = "POST /re/api/campaigns HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
-        + "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
+    const QByteArray campaign = "POST /re/api/campaigns HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+                                "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 52428800\r\n\r\n";
     const RawExchange read = exchange(port(), campaign + QByteArray(52428800, 'a'), NetworkWaitMs, true);
     EXPECT_EQ(statusLine(read.received), "HTTP/1.1 401 Unauthorized");
 
@@ -147,9 +147,8 @@ TEST_F(ServiceLimits, AnOversizeBodyIsRefusedFromItsHeadersAlone)
     const RawExchange chunked = exchange(
         port(), "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n");
     EXPECT_EQ(statusLine(chunked.received), "HTTP/1.1 411 Length Required");
-    const RawExchange small = exchange(
-        port(), "POST /users/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
-                    + "Content-Length: 2\r\n\r\n{}");
+    const RawExchange small = exchange(port(), "POST /users/nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                                   basicAuthorization() + "Content-Length: 2\r\n\r\n{}");
     EXPECT_EQ(statusLine(small.received), "HTTP/1.1 404 Not Found");
 }
 
@@ -172,9 +171,9 @@ TEST_F(ServiceLimits, TestRoutesAnswerOnlyWhenTurnedOn)
 {
     const quint16 port = startOther([](Service::Settings& settings) { settings.testRoutes = false; });
     ASSERT_NE(port, 0u);
-    const QByteArray push = "POST /standin/events HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
-        + "Content-Type: application/json\r\nContent-Length: 32\r\nConnection: close\r\n\r\n"
-          "{\"UserID\":\"someone\",\"Frame\":\"h\"}";
+    const QByteArray push = "POST /standin/events HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+                            "Content-Type: application/json\r\nContent-Length: 32\r\nConnection: close\r\n\r\n"
+                            "{\"UserID\":\"someone\",\"Frame\":\"h\"}";
     EXPECT_EQ(statusLine(exchange(port, push).received), "HTTP/1.1 404 Not Found");
     // The test fixture's service runs with them.
     EXPECT_EQ(statusLine(exchange(this->port(), push).received), "HTTP/1.1 200 OK");
@@ -183,10 +182,11 @@ TEST_F(ServiceLimits, TestRoutesAnswerOnlyWhenTurnedOn)
 TEST_F(ServiceLimits, AWebsocketWithoutASessionIsRefusedBeforeTheHandshake)
 {
     const UserRow demo = *UserStore(m_service->database()).findByUsername(Seed::DemoUsername);
-    const QByteArray upgrade = "GET /eventstore/0/" + demo.id.toUtf8()
-        + "/websocket HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\ntoken: forged\r\n"
-          "account-id: whatever\r\n\r\n";
+    const QByteArray upgrade =
+        "GET /eventstore/0/" + demo.id.toUtf8() +
+        "/websocket HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\ntoken: forged\r\n"
+        "account-id: whatever\r\n\r\n";
     const RawExchange refused = exchange(port(), upgrade);
     EXPECT_TRUE(statusLine(refused.received).startsWith("HTTP/1.1 401")) << refused.received.constData();
     EXPECT_FALSE(refused.received.contains("Sec-WebSocket-Accept"));
@@ -234,14 +234,15 @@ TEST_F(ServiceLimits, ConnectionsCloseAfterTheAnswerWhenTheRequestAsksForIt)
     };
     const Case cases[] = {
         {"HTTP/1.0", "GET /nothing HTTP/1.0", "", "HTTP/1.0 404 Not Found", true},
-        {"HTTP/1.0 asking to keep alive", "GET /nothing HTTP/1.0", "Connection: keep-alive\r\n", "HTTP/1.0 404 Not Found", true},
+        {"HTTP/1.0 asking to keep alive", "GET /nothing HTTP/1.0", "Connection: keep-alive\r\n",
+         "HTTP/1.0 404 Not Found", true},
         {"HTTP/1.1 asking to close", "GET /nothing HTTP/1.1", "Connection: close\r\n", "HTTP/1.1 404 Not Found", true},
         {"HTTP/1.1", "GET /nothing HTTP/1.1", "", "HTTP/1.1 404 Not Found", false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const QByteArray request
-            = test.requestLine + "\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + test.connectionHeader + "\r\n";
+        const QByteArray request =
+            test.requestLine + "\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + test.connectionHeader + "\r\n";
         // Waits for the close; a kept connection is given a while to show it stays open.
         const RawExchange answer = exchange(port(), request, test.closed ? NetworkWaitMs : 300, true);
         EXPECT_EQ(statusLine(answer.received), test.expectedStatusLine);
@@ -255,13 +256,14 @@ TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
     // Sixteen sign-ins each cost a bcrypt check; they are sent on connections of their
     // own, then one request that needs no password. It must be answered before the
     // sign-ins are all done: checked on the server thread, they would come first.
-    const std::optional<QString> credentials
-        = UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
+    const std::optional<QString> credentials =
+        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
     ASSERT_TRUE(credentials);
     const QByteArray body = QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", *credentials}})
                                 .toJson(QJsonDocument::Compact);
-    const QByteArray signIn = "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization()
-        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray signIn = "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+                              "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\n\r\n" + body;
 
     std::vector<std::unique_ptr<QTcpSocket>> signIns;
     int signInsAnswered = 0;

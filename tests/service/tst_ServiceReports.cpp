@@ -54,10 +54,11 @@ protected:
         const QJsonArray files{QJsonObject{{QStringLiteral("category"), QStringLiteral("images")},
                                            {QStringLiteral("id"), id},
                                            {QStringLiteral("partId"), QStringLiteral("part-1")}}};
-        const QByteArray body = "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n"
-            + QJsonDocument(files).toJson(QJsonDocument::Compact) + "\r\n--" + boundary
-            + "\r\nContent-Disposition: form-data; name=\"" + partName + "\"; filename=\"" + fileName + "\"\r\n\r\n"
-            + content + "\r\n--" + boundary + "--\r\n";
+        const QByteArray body = "\r\n--" + boundary +
+                                "\r\nContent-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n" +
+                                QJsonDocument(files).toJson(QJsonDocument::Compact) + "\r\n--" + boundary +
+                                "\r\nContent-Disposition: form-data; name=\"" + partName + "\"; filename=\"" +
+                                fileName + "\"\r\n\r\n" + content + "\r\n--" + boundary + "--\r\n";
         return post(QStringLiteral("images/images/"), "multipart/form-data; boundary=\"" + boundary + "\"", body);
     }
 

@@ -6,8 +6,8 @@
 #include "account/Session.h"
 #include "account/SessionShell.h"
 #include "account/TaskManager.h"
-#include "session/AccountSessionBuilder.h"
 #include "core/TaskNotification.h"
+#include "session/AccountSessionBuilder.h"
 
 #include <QThread>
 

@@ -10,12 +10,12 @@
 #include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
-#include "events/EventsManager.h"
-#include "model/UserStore.h"
-#include "events/EventsQueuer.h"
 #include "events/EventsHub.h"
+#include "events/EventsManager.h"
+#include "events/EventsQueuer.h"
 #include "events/EventsTask.h"
 #include "lists/ListSessionFacts.h"
+#include "model/UserStore.h"
 #include "shop/InvoicesManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -42,19 +42,21 @@ protected:
     QVariantMap waitForEvents(const StoreManager& manager, int expected)
     {
         QVariantMap gathered;
-        waitUntil([&] {
-            const QVariantMap popped = manager.eventsManager()->eventsQueuer()->pop();
-            for (auto it = popped.constBegin(); it != popped.constEnd(); ++it)
-                gathered.insert(it.key(), it.value());
-            return gathered.size() >= expected;
-        }, NetworkWaitMs);
+        waitUntil(
+            [&] {
+                const QVariantMap popped = manager.eventsManager()->eventsQueuer()->pop();
+                for (auto it = popped.constBegin(); it != popped.constEnd(); ++it)
+                    gathered.insert(it.key(), it.value());
+                return gathered.size() >= expected;
+            },
+            NetworkWaitMs);
         return gathered;
     }
     qint64 rows(MainRepository& repository, const QString& account)
     {
-        return repository.countUserSetting(QStringLiteral("ID = '%1'").arg(account))
-            + 10 * repository.countUser(QStringLiteral("ID = '%1'").arg(account))
-            + 100 * repository.countCampSetting(QString());
+        return repository.countUserSetting(QStringLiteral("ID = '%1'").arg(account)) +
+               10 * repository.countUser(QStringLiteral("ID = '%1'").arg(account)) +
+               100 * repository.countCampSetting(QString());
     }
 };
 
@@ -137,9 +139,9 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     }
     const QString user = manager->store().login.uid;
     ASSERT_TRUE(waitUntil([&] { return m_service->events().connectionCount(user) == 1; }, NetworkWaitMs));
-    EXPECT_EQ(m_service->events().pushEvents(user, QJsonArray{QJsonObject{{"campaign:c1", 4}},
-                                                               QJsonObject{{"list:l1", 2}}}),
-              1);
+    EXPECT_EQ(
+        m_service->events().pushEvents(user, QJsonArray{QJsonObject{{"campaign:c1", 4}}, QJsonObject{{"list:l1", 2}}}),
+        1);
     EXPECT_EQ(waitForEvents(*manager, 2), (QVariantMap{{"campaign:c1", 4}, {"list:l1", 2}}));
 }
 
@@ -161,8 +163,12 @@ TEST_F(SessionOpening, SigningOutTellsTheServiceAndEndsTheSession)
     EXPECT_FALSE(Session::storeManager());
     EXPECT_FALSE(manager->taskManager());
     EXPECT_EQ(m_shell->windowsClosed, 1);
-    const QString expected = QStringList{shop->uid, APIClient::version(), APIClient::deviceName(), QStringLiteral("1"),
-                                         APIHeaders::preferredLanguages().value(0), QStringLiteral("ZK")}
+    const QString expected = QStringList{shop->uid,
+                                         APIClient::version(),
+                                         APIClient::deviceName(),
+                                         QStringLiteral("1"),
+                                         APIHeaders::preferredLanguages().value(0),
+                                         QStringLiteral("ZK")}
                                  .join(u'|');
     EXPECT_EQ(queryText("SELECT license_id || '|' || logout_version || '|' || logout_device_name || '|' || "
                         "logout_device_type || '|' || logout_language || '|' || logout_soft "
@@ -192,8 +198,9 @@ TEST_F(SessionOpening, WithoutAnAccountRecordNothingOpens)
     LogCapture log;
     manager->updateStore([](Store& store) { store.licenseId = QStringLiteral("no-such-record"); });
     EXPECT_FALSE(manager->login());
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[lid:%1|LOGIN] Unable to find license for this login")
-                                          .arg(manager->store().login.uid)));
+    EXPECT_TRUE(log.has(
+        QVLog::Error,
+        QStringLiteral("[lid:%1|LOGIN] Unable to find license for this login").arg(manager->store().login.uid)));
 
     License orphan = *record(*manager, shopName());
     orphan.account.reset();
@@ -246,8 +253,9 @@ TEST_F(SessionOpening, ARefusedDomainIsToldWhenItIsTheChosenSendingDomain)
     Session::currentMainMetadata()->setSendingDomain_ID(QStringLiteral("unknown.example"));
 
     ASSERT_TRUE(waitUntil([&] { return !m_shell->notificationNames().isEmpty(); }, NetworkWaitMs));
-    EXPECT_EQ(m_shell->notificationNames(),
-              QStringList{Strings::text(QStringLiteral("CheckDomains_Invalid")).arg(QStringLiteral("unknown.example"))});
+    EXPECT_EQ(
+        m_shell->notificationNames(),
+        QStringList{Strings::text(QStringLiteral("CheckDomains_Invalid")).arg(QStringLiteral("unknown.example"))});
     EXPECT_EQ(manager->domains().at(1)->validity(), Domain::Invalid);
     EXPECT_EQ(manager->domains().at(0)->validity(), Domain::Valid);
 }
@@ -276,7 +284,8 @@ TEST_F(SessionOpening, TheSignOutWaitsForTheScreenAndTheListSaves)
     EXPECT_EQ(m_shell->windowsClosed, 1);
     // While the list is saved the service has not been told.
     QCoreApplication::processEvents();
-    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", UserStore::tokenDigest(token)),
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL",
+                        UserStore::tokenDigest(token)),
               "1");
     EXPECT_TRUE(Session::isValid());
 
@@ -286,7 +295,8 @@ TEST_F(SessionOpening, TheSignOutWaitsForTheScreenAndTheListSaves)
     EXPECT_EQ(outcome->successes, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome->calls(), 1);
-    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL", UserStore::tokenDigest(token)),
+    EXPECT_EQ(queryText("SELECT count(*) FROM sessions WHERE token = ?1 AND closed_at IS NULL",
+                        UserStore::tokenDigest(token)),
               "0");
     EXPECT_FALSE(Session::isValid());
 }
@@ -396,8 +406,8 @@ TEST_F(SessionOpening, SwitchingAccountsWhileOtherThreadsReadTheRecord)
             while (!done) {
                 const Store store = manager->store();
                 const QString account = manager->accountId();
-                if (store.login.uid != manager->loginId() || (!account.isEmpty() && !accounts.contains(account))
-                    || (store.license && store.licenseId != store.license->uid))
+                if (store.login.uid != manager->loginId() || (!account.isEmpty() && !accounts.contains(account)) ||
+                    (store.license && store.licenseId != store.license->uid))
                     ++unexpected;
                 ++reads;
             }

@@ -28,12 +28,23 @@ struct HourRow
 
 inline QVariantMap emailRow(const EmailRow& r)
 {
-    return {{"EmailID", r.emailID},       {"ShortSendID", r.test ? 2 : 1}, {"OpenCount", r.opens},
-            {"LastOpenDate", QVariant()}, {"ClickCount", r.clicks},        {"LastClickDate", QVariant()},
-            {"Unsubscribe", r.unsubscribe ? 1 : 0},           {"Bounce", r.bounce ? 1 : 0},    {"Abuse", r.abuse ? 1 : 0},
-            {"OpenDesktop", r.desktop ? 1 : 0}, {"OpenMobile", r.mobile ? 1 : 0}, {"ShortGeolocationID", r.shortGeolocationID},
-            {"ShortListID", r.shortListID},  {"OpenDurationCount", 0},        {"OperatingSystem", r.operatingSystem},
-            {"SoftwareOrBrowser", r.softwareOrBrowser}, {"Test", r.test ? 1 : 0}};
+    return {{"EmailID", r.emailID},
+            {"ShortSendID", r.test ? 2 : 1},
+            {"OpenCount", r.opens},
+            {"LastOpenDate", QVariant()},
+            {"ClickCount", r.clicks},
+            {"LastClickDate", QVariant()},
+            {"Unsubscribe", r.unsubscribe ? 1 : 0},
+            {"Bounce", r.bounce ? 1 : 0},
+            {"Abuse", r.abuse ? 1 : 0},
+            {"OpenDesktop", r.desktop ? 1 : 0},
+            {"OpenMobile", r.mobile ? 1 : 0},
+            {"ShortGeolocationID", r.shortGeolocationID},
+            {"ShortListID", r.shortListID},
+            {"OpenDurationCount", 0},
+            {"OperatingSystem", r.operatingSystem},
+            {"SoftwareOrBrowser", r.softwareOrBrowser},
+            {"Test", r.test ? 1 : 0}};
 }
 
 inline QVariantMap hourRow(const HourRow& r)
@@ -57,22 +68,32 @@ inline QVariantMap hourRow(const HourRow& r)
 
 inline QVariantMap clickRow(qint64 urlID, qint64 emailID, qint64 clicks, qint64 distinct, bool test)
 {
-    return {{"UrlID", urlID}, {"EmailID", emailID}, {"ClickCount", clicks}, {"ClickDistinctCount", distinct},
+    return {{"UrlID", urlID},
+            {"EmailID", emailID},
+            {"ClickCount", clicks},
+            {"ClickDistinctCount", distinct},
             {"Test", test ? 1 : 0}};
 }
 
 // A click (kind 3) or open (kind 0) event at a UTC text date.
 inline QVariantMap eventRow(qint64 kind, qint64 emailID, QVariant urlID, const QString& date, bool test = false)
 {
-    return {{"ShortSendID", test ? 2 : 1}, {"EmailID", emailID}, {"UrlID", urlID}, {"ShortGeolocationID", QVariant()},
-            {"ShortListID", QVariant()}, {"OperatingSystem", QVariant()}, {"SoftwareOrBrowser", QVariant()},
-            {"Date", date}, {"Kind", kind}, {"Test", test ? 1 : 0}};
+    return {{"ShortSendID", test ? 2 : 1},
+            {"EmailID", emailID},
+            {"UrlID", urlID},
+            {"ShortGeolocationID", QVariant()},
+            {"ShortListID", QVariant()},
+            {"OperatingSystem", QVariant()},
+            {"SoftwareOrBrowser", QVariant()},
+            {"Date", date},
+            {"Kind", kind},
+            {"Test", test ? 1 : 0}};
 }
 
 inline QVariantMap durationRow(qint64 kind, qint64 count, qint64 distinct, bool test)
 {
-    return {{"Kind", kind}, {"OpenDurationCount", count}, {"OpenDurationDistinctCount", distinct},
-            {"Test", test ? 1 : 0}};
+    return {
+        {"Kind", kind}, {"OpenDurationCount", count}, {"OpenDurationDistinctCount", distinct}, {"Test", test ? 1 : 0}};
 }
 
 } // namespace statisticstest

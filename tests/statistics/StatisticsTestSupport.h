@@ -30,9 +30,8 @@ protected:
     // Runs SQL of the test's own beside the repository (triggers that make writes fail).
     void execute(const QString& sql)
     {
-        ASSERT_TRUE(m_db->databaseQueue()->inDatabase([&](QVDatabase& db) {
-            EXPECT_TRUE(db.executeStatements(sql)) << db.lastErrorMessage().toStdString();
-        }));
+        ASSERT_TRUE(m_db->databaseQueue()->inDatabase(
+            [&](QVDatabase& db) { EXPECT_TRUE(db.executeStatements(sql)) << db.lastErrorMessage().toStdString(); }));
     }
     qint64 rowCount(const QString& table) { return m_db->countBaseObject(QString(), table); }
 

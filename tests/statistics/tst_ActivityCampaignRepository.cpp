@@ -48,9 +48,16 @@ protected:
 
 QVariantMap event(qint64 email, std::optional<qint64> url, const QDateTime& date, qint64 kind, bool test = false)
 {
-    return {{"ShortSendID", 1}, {"EmailID", email}, {"UrlID", url ? QVariant(*url) : QVariant()},
-            {"ShortGeolocationID", QVariant()}, {"ShortListID", QVariant()}, {"OperatingSystem", QVariant()},
-            {"SoftwareOrBrowser", QVariant()}, {"Date", date}, {"Kind", kind}, {"Test", test ? 1 : 0}};
+    return {{"ShortSendID", 1},
+            {"EmailID", email},
+            {"UrlID", url ? QVariant(*url) : QVariant()},
+            {"ShortGeolocationID", QVariant()},
+            {"ShortListID", QVariant()},
+            {"OperatingSystem", QVariant()},
+            {"SoftwareOrBrowser", QVariant()},
+            {"Date", date},
+            {"Kind", kind},
+            {"Test", test ? 1 : 0}};
 }
 
 } // namespace
@@ -63,8 +70,9 @@ TEST_F(ActivityCampaign, OpensInTheCampaignsFolderOnlyWithBothIdentifiers)
     EXPECT_EQ(m_activity.ID(), kCampaign);
     ActivityCampaignRepository again(kCampaign, QStringLiteral("acc1"));
     EXPECT_TRUE(again.databaseQueue());
-    for (const auto& [campaign, account] : {std::pair{QString(), QStringLiteral("acc1")}, std::pair{kCampaign, QString()},
-                                            std::pair{QStringLiteral("../x"), QStringLiteral("acc1")}}) {
+    for (const auto& [campaign, account] :
+         {std::pair{QString(), QStringLiteral("acc1")}, std::pair{kCampaign, QString()},
+          std::pair{QStringLiteral("../x"), QStringLiteral("acc1")}}) {
         ActivityCampaignRepository missing(campaign, account);
         EXPECT_FALSE(missing.databaseQueue());
         EXPECT_EQ(missing.openCountIsTest(true), 0);
@@ -88,14 +96,16 @@ TEST_F(ActivityCampaign, KeptTotalsFollowInsertsReplacementsAndDeletions)
     expectTotalsMatchTheRows();
     EXPECT_EQ(m_activity.recipientCountIsTest(true), 3);
     EXPECT_EQ(m_activity.desktopCountIsTest(true), 0);
-    sql(QStringLiteral("DELETE FROM Emails WHERE EmailID = 2 AND Test = 0; UPDATE Emails SET Bounce = 1 WHERE Test = 1"));
+    sql(QStringLiteral(
+        "DELETE FROM Emails WHERE EmailID = 2 AND Test = 0; UPDATE Emails SET Bounce = 1 WHERE Test = 1"));
     expectTotalsMatchTheRows();
 
     ASSERT_TRUE(m_activity.insertOrReplaceClicks({clickRow(7, 1, 2, 1, false), clickRow(7, 2, 1, 1, true)}));
     ASSERT_TRUE(m_activity.insertOrReplaceClicks({clickRow(7, 1, 4, 1, false)}));
     QMap<qint64, qint64> clicksByTest;
     m_activity.enumerateClickTotalsByUrlUsingBlock([&](const QVariantMap& row) {
-        clicksByTest[row.value(QStringLiteral("Test")).toLongLong()] += row.value(QStringLiteral("ClickCount")).toLongLong();
+        clicksByTest[row.value(QStringLiteral("Test")).toLongLong()] +=
+            row.value(QStringLiteral("ClickCount")).toLongLong();
     });
     EXPECT_EQ(clicksByTest, (QMap<qint64, qint64>{{0, 4}, {1, 1}}));
 }
@@ -147,9 +157,9 @@ TEST_F(ActivityCampaign, LooksRowsUpInBatchesOfIdentifiers)
 
 TEST_F(ActivityCampaign, TimeFramesComeInTheCallersOrder)
 {
-    ASSERT_TRUE(m_activity.insertOrReplaceTimeframesBulk(
-        {hourRow({.hour = utc(2025, 3, 2, 5)}), hourRow({.hour = utc(2025, 3, 1, 0)}),
-         hourRow({.hour = utc(2025, 3, 1, 23)})}));
+    ASSERT_TRUE(m_activity.insertOrReplaceTimeframesBulk({hourRow({.hour = utc(2025, 3, 2, 5)}),
+                                                          hourRow({.hour = utc(2025, 3, 1, 0)}),
+                                                          hourRow({.hour = utc(2025, 3, 1, 23)})}));
     QStringList order;
     m_activity.enumerateTimeFramesWithOrderBy(QStringLiteral("YEAR, MONTH, DAY, HOUR"), [&](const QVariantMap& row) {
         order.append(row.value(QStringLiteral("Day")).toString() + QLatin1Char('/') +
@@ -183,12 +193,12 @@ TEST_F(ActivityCampaign, EventQueriesLeaveTestSendsOut)
     const auto collect = [&rows](const QVariantMap& row) { rows.append(row); };
     m_activity.enumerateEventsByDateUsingBlock(collect);
     ASSERT_EQ(rows.size(), 8);
-    EXPECT_GE(rows.first().value(QStringLiteral("Date")).toString(), rows.last().value(QStringLiteral("Date")).toString());
+    EXPECT_GE(rows.first().value(QStringLiteral("Date")).toString(),
+              rows.last().value(QStringLiteral("Date")).toString());
     rows.clear();
     m_activity.enumerateEventsByFirstDateGroupByUrlIDandEmailIDUsingBlock(collect);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()),
-              t.addSecs(60 + 10));
+    EXPECT_EQ(QVDatabase::dateFromString(rows.first().value(QStringLiteral("Date")).toString()), t.addSecs(60 + 10));
     rows.clear();
     m_activity.enumerateEventsByLastDateGroupByUrlIDandEmailIDUsingBlock(collect);
     ASSERT_EQ(rows.size(), 4);
@@ -237,7 +247,8 @@ TEST_F(ActivityCampaign, AConsolidationIsWrittenInOneTransactionFromTypedRows)
     ASSERT_TRUE(m_activity.saveConsolidation(rows));
 
     QHash<qint64, ActivityEmailRow> emails;
-    ASSERT_TRUE(m_activity.readEmailsWhereEmailIDIn({1, 2}, [&](ActivityEmailRow&& row) { emails.insert(row.emailID, row); }));
+    ASSERT_TRUE(
+        m_activity.readEmailsWhereEmailIDIn({1, 2}, [&](ActivityEmailRow&& row) { emails.insert(row.emailID, row); }));
     ASSERT_EQ(emails.size(), 2);
     EXPECT_EQ(emails[1].openCount, 2);
     EXPECT_EQ(emails[1].lastOpenDate, utc(2024, 3, 1, 10, 0, 0));

@@ -9,10 +9,12 @@ namespace {
 
 QVariantMap totals(qint64 shortID, const QVariant& sentDate, qint64 opens, bool test = false, qint64 recipients = 10)
 {
-    return {{"ShortCampaignID", shortID}, {"RecipientCount", recipients}, {"SentDate", sentDate},
-            {"OpenCount", opens},         {"OpenDistinctCount", opens},   {"ClickCount", 0},
-            {"ClickDistinctCount", 0},    {"BounceCount", 0},             {"UnsubscribeCount", 0},
-            {"AbuseCount", 0},            {"Test", test ? 1 : 0}};
+    return {{"ShortCampaignID", shortID}, {"RecipientCount", recipients},
+            {"SentDate", sentDate},       {"OpenCount", opens},
+            {"OpenDistinctCount", opens}, {"ClickCount", 0},
+            {"ClickDistinctCount", 0},    {"BounceCount", 0},
+            {"UnsubscribeCount", 0},      {"AbuseCount", 0},
+            {"Test", test ? 1 : 0}};
 }
 
 class ActivityGlobalTotals : public ActivityGlobalFixture
@@ -62,18 +64,19 @@ TEST_F(ActivityGlobalTotals, APeriodIncludesBothEndsAndEveryRowKind)
 {
     mapCampaigns(4);
     ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk({
-        totals(1, utc(2025, 3, 1), 1),                 // the first instant of the period
-        totals(2, utc(2025, 3, 31, 23, 59, 59), 1),    // the last one
-        totals(2, utc(2025, 3, 30), 1, true),          // its test row
-        totals(3, utc(2025, 4, 1), 1),                 // after
-        totals(4, DateManager::minDateValue(), 1),     // never sent
+        totals(1, utc(2025, 3, 1), 1), // the first instant of the period
+        totals(2, utc(2025, 3, 31, 23, 59, 59), 1), // the last one
+        totals(2, utc(2025, 3, 30), 1, true), // its test row
+        totals(3, utc(2025, 4, 1), 1), // after
+        totals(4, DateManager::minDateValue(), 1), // never sent
     }));
     const QDateTime from = utc(2025, 3, 1);
     const QDateTime to = utc(2025, 3, 31, 23, 59, 59);
     const auto byCampaign = m_db->campaignIDsFromStatCampaignsTotalWhereSentDateBetween(from, to);
     EXPECT_EQ(QSet<QString>(byCampaign.keyBegin(), byCampaign.keyEnd()), (QSet<QString>{"c1", "c2"}));
     QList<QVariantMap> rows;
-    m_db->enumerateStatCampaignsTotalWhereSentDateBetweenDate(from, to, [&](const QVariantMap& row) { rows.append(row); });
+    m_db->enumerateStatCampaignsTotalWhereSentDateBetweenDate(from, to,
+                                                              [&](const QVariantMap& row) { rows.append(row); });
     EXPECT_EQ(campaignIDsOf(rows), (QStringList{"c2", "c2", "c1"}));
     EXPECT_EQ(m_db->firstCampaignDate(), DateManager::minDateValue());
 }
@@ -88,15 +91,16 @@ TEST_F(ActivityGlobalTotals, RecipientCountsAreReadPerRowKind)
     // Replaced whole by key.
     ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk({totals(1, utc(2025, 1, 1), 0, true, 6)}));
     EXPECT_EQ(m_db->recipientCountWithShortCampaignID(1, true), std::optional<qint64>(6));
-    EXPECT_EQ(m_db->campaignForCampaignID(QStringLiteral("c1")).value(QStringLiteral("RecipientCount")).toLongLong(), 6);
+    EXPECT_EQ(m_db->campaignForCampaignID(QStringLiteral("c1")).value(QStringLiteral("RecipientCount")).toLongLong(),
+              6);
 }
 
 TEST_F(ActivityGlobalTotals, SplitFiguresOfTheTwoSends)
 {
     const auto split = [](const char* send, qint64 opens) {
-        return QVariantMap{{"CampaignID", "c1"}, {"SendID", send},        {"RecipientCount", 100},
-                           {"OpenCount", opens}, {"OpenDistinctCount", opens}, {"ClickCount", 0},
-                           {"ClickDistinctCount", 0}, {"LimitDate", utc(2025, 5, 1)}};
+        return QVariantMap{
+            {"CampaignID", "c1"},         {"SendID", send},  {"RecipientCount", 100},   {"OpenCount", opens},
+            {"OpenDistinctCount", opens}, {"ClickCount", 0}, {"ClickDistinctCount", 0}, {"LimitDate", utc(2025, 5, 1)}};
     };
     ASSERT_TRUE(m_db->insertOrReplaceSplitStatBulk({split("A", 5), split("B", 9), split("C", 1)}));
     EXPECT_EQ(m_db->splitStatWhereCampaignId(QStringLiteral("c1"), QStringLiteral("A"), QStringLiteral("B")).size(), 2);

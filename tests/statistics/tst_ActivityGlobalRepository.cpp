@@ -8,7 +8,10 @@ using namespace statisticstest;
 
 namespace {
 
-QString send(int i) { return QStringLiteral("send%1-bbbbbbbbbbbbbbbbb").arg(i); }
+QString send(int i)
+{
+    return QStringLiteral("send%1-bbbbbbbbbbbbbbbbb").arg(i);
+}
 
 using ActivityGlobalRepositoryTest = ActivityGlobalFixture;
 
@@ -21,7 +24,8 @@ TEST_F(ActivityGlobalRepositoryTest, TheDatabaseLivesInTheAccountsActivityFolder
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/ActivityGlobal.db")));
     EXPECT_EQ(m_db->_databaseName(), QStringLiteral("ActivityGlobal"));
     EXPECT_TRUE(ActivityGlobalRepository::activityFolder(QStringLiteral("../other")).isNull());
-    EXPECT_TRUE(ActivityGlobalRepository::campaignActivityFolder(QStringLiteral("acc1"), QStringLiteral("..")).isNull());
+    EXPECT_TRUE(
+        ActivityGlobalRepository::campaignActivityFolder(QStringLiteral("acc1"), QStringLiteral("..")).isNull());
 }
 
 TEST_F(ActivityGlobalRepositoryTest, ABulkStatementIsAllOrNothing)

@@ -28,18 +28,21 @@ protected:
     // (Facebook) and 2 (Twitter).
     void writeFixture()
     {
-        ASSERT_TRUE(m_db->insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", kCampaign},
-                                                  {"DisplayName", "Spring"}}}));
+        ASSERT_TRUE(m_db->insertCampaignIDsBulk(
+            {{{"ShortCampaignID", 1}, {"CampaignID", kCampaign}, {"DisplayName", "Spring"}}}));
         const auto totals = [](qint64 recipients, bool test) {
-            return QVariantMap{{"ShortCampaignID", 1}, {"RecipientCount", recipients}, {"SentDate", utc(2025, 3, 10)},
-                               {"OpenCount", 0}, {"OpenDistinctCount", 0}, {"ClickCount", 0},
-                               {"ClickDistinctCount", 0}, {"BounceCount", 0}, {"UnsubscribeCount", 0},
-                               {"AbuseCount", 0}, {"Test", test ? 1 : 0}};
+            return QVariantMap{{"ShortCampaignID", 1},         {"RecipientCount", recipients},
+                               {"SentDate", utc(2025, 3, 10)}, {"OpenCount", 0},
+                               {"OpenDistinctCount", 0},       {"ClickCount", 0},
+                               {"ClickDistinctCount", 0},      {"BounceCount", 0},
+                               {"UnsubscribeCount", 0},        {"AbuseCount", 0},
+                               {"Test", test ? 1 : 0}};
         };
         ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk({totals(100, false), totals(5, true)}));
-        ASSERT_TRUE(m_db->insertUrlIDsBulk({{{"UrlID", 0}, {"Url", "https://a.example"}, {"Kind", 3}, {"DisplayName", "A"}},
-                                            {{"UrlID", 1}, {"Url", ""}, {"Kind", 6}, {"DisplayName", ""}},
-                                            {{"UrlID", 2}, {"Url", ""}, {"Kind", 7}, {"DisplayName", ""}}}));
+        ASSERT_TRUE(
+            m_db->insertUrlIDsBulk({{{"UrlID", 0}, {"Url", "https://a.example"}, {"Kind", 3}, {"DisplayName", "A"}},
+                                    {{"UrlID", 1}, {"Url", ""}, {"Kind", 6}, {"DisplayName", ""}},
+                                    {{"UrlID", 2}, {"Url", ""}, {"Kind", 7}, {"DisplayName", ""}}}));
 
         ActivityCampaignRepository activity(kCampaign, QStringLiteral("acc1"));
         ASSERT_TRUE(activity.insertOrReplaceEmails({
@@ -51,33 +54,47 @@ protected:
             emailRow({.emailID = 5, .bounce = true, .test = true}),
         }));
         ASSERT_TRUE(activity.insertOrReplaceTimeframesBulk({
-            hourRow({.hour = kFirst, .open = 4, .openDistinct = 3, .click = 2, .clickDistinct = 2, .unsubscribe = 1,
-                     .unsubscribeDistinct = 1, .bounce = 1}),
-            hourRow({.hour = kFirst, .open = 2, .openDistinct = 1, .click = 1, .clickDistinct = 1, .unsubscribe = 1,
-                     .unsubscribeDistinct = 1, .bounce = 1, .test = true}),
-            hourRow({.hour = utc(2025, 3, 10, 23), .open = 1, .click = 1, .abuse = 1, .abuseDistinct = 1,
+            hourRow({.hour = kFirst,
+                     .open = 4,
+                     .openDistinct = 3,
+                     .click = 2,
+                     .clickDistinct = 2,
+                     .unsubscribe = 1,
+                     .unsubscribeDistinct = 1,
+                     .bounce = 1}),
+            hourRow({.hour = kFirst,
+                     .open = 2,
+                     .openDistinct = 1,
+                     .click = 1,
+                     .clickDistinct = 1,
+                     .unsubscribe = 1,
+                     .unsubscribeDistinct = 1,
+                     .bounce = 1,
+                     .test = true}),
+            hourRow({.hour = utc(2025, 3, 10, 23),
+                     .open = 1,
+                     .click = 1,
+                     .abuse = 1,
+                     .abuseDistinct = 1,
                      .unsubscribe = 1}),
             hourRow({.hour = utc(2025, 3, 11, 2), .open = 2, .openDistinct = 2}),
-            hourRow({.hour = utc(2025, 3, 13, 7), .open = 1, .openDistinct = 1}),  // hour slot 71
-            hourRow({.hour = utc(2025, 3, 13, 8), .open = 1, .openDistinct = 1}),  // 72 h: no hour slot
-            hourRow({.hour = utc(2025, 3, 17, 8), .open = 1, .openDistinct = 1}),  // 7 days: no day slot
+            hourRow({.hour = utc(2025, 3, 13, 7), .open = 1, .openDistinct = 1}), // hour slot 71
+            hourRow({.hour = utc(2025, 3, 13, 8), .open = 1, .openDistinct = 1}), // 72 h: no hour slot
+            hourRow({.hour = utc(2025, 3, 17, 8), .open = 1, .openDistinct = 1}), // 7 days: no day slot
             hourRow({.hour = utc(2025, 3, 19, 10), .open = 1, .openDistinct = 1}), // 9 days: left out
         }));
         ASSERT_TRUE(activity.insertOrReplaceClicks({
-            clickRow(0, 1, 2, 1, false),
-            clickRow(1, 1, 2, 1, false),
-            clickRow(1, 4, 1, 1, false),
-            clickRow(1, 1, 3, 1, true),
-            clickRow(2, 2, 1, 1, true),
+            clickRow(0, 1, 2, 1, false), clickRow(1, 1, 2, 1, false), clickRow(1, 4, 1, 1, false),
+            clickRow(1, 1, 3, 1, true), clickRow(2, 2, 1, 1, true),
             clickRow(99, 2, 5, 1, false), // a URL of no known kind
         }));
-        ASSERT_TRUE(activity.insertOrReplaceOpenDurationsBulk({durationRow(0, 3, 2, false), durationRow(0, 1, 1, true),
-                                                               durationRow(1, 4, 2, false), durationRow(2, 1, 1, true)}));
+        ASSERT_TRUE(
+            activity.insertOrReplaceOpenDurationsBulk({durationRow(0, 3, 2, false), durationRow(0, 1, 1, true),
+                                                       durationRow(1, 4, 2, false), durationRow(2, 1, 1, true)}));
     }
 
     // Reads under each switch combination: plain, distinct, with test, distinct with test.
-    template <typename Read>
-    auto inEachVariant(Read read)
+    template <typename Read> auto inEachVariant(Read read)
     {
         std::array<decltype(read()), 4> values;
         for (int v = 0; v < 4; ++v) {

@@ -45,10 +45,14 @@ protected:
                                               {{"EmailID", 4}, {"Email", "dave@example.com"}}}));
         ASSERT_TRUE(m_db->insertListIDsBulk({{{"ShortListID", 0}, {"ListID", "L-news"}, {"DisplayName", "Newsletter"}},
                                              {{"ShortListID", 1}, {"ListID", "L-vip"}, {"DisplayName", "VIP"}}}));
-        ASSERT_TRUE(m_db->insertGeolocationIDsBulk(
-            {{{"ShortGeolocationID", 0}, {"Longitude", -122.4}, {"Latitude", 37.7},
-              {"City", "San Francisco#@#ca#@#United States"}},
-             {{"ShortGeolocationID", 1}, {"Longitude", 2.35}, {"Latitude", 48.85}, {"City", "Paris#@#A8#@#Atlantis"}}}));
+        ASSERT_TRUE(m_db->insertGeolocationIDsBulk({{{"ShortGeolocationID", 0},
+                                                     {"Longitude", -122.4},
+                                                     {"Latitude", 37.7},
+                                                     {"City", "San Francisco#@#ca#@#United States"}},
+                                                    {{"ShortGeolocationID", 1},
+                                                     {"Longitude", 2.35},
+                                                     {"Latitude", 48.85},
+                                                     {"City", "Paris#@#A8#@#Atlantis"}}}));
         ASSERT_TRUE(m_db->insertUrlIDsBulk({
             {{"UrlID", 0}, {"Url", "https://a.example"}, {"Kind", 3}, {"DisplayName", "Header"}},
             {{"UrlID", 1}, {"Url", "https://u.example"}, {"Kind", 19}, {"DisplayName", ""}},
@@ -59,25 +63,44 @@ protected:
 
         ActivityCampaignRepository activity(kCampaign, QStringLiteral("acc1"));
         ASSERT_TRUE(activity.insertOrReplaceEmails({
-            emailRow({.emailID = 1, .opens = 3, .clicks = 2, .desktop = true, .shortListID = 0,
-                      .shortGeolocationID = 0, .operatingSystem = 1, .softwareOrBrowser = 2}),
-            emailRow({.emailID = 1, .opens = 1, .mobile = true, .test = true, .shortListID = 1, .operatingSystem = 1,
+            emailRow({.emailID = 1,
+                      .opens = 3,
+                      .clicks = 2,
+                      .desktop = true,
+                      .shortListID = 0,
+                      .shortGeolocationID = 0,
+                      .operatingSystem = 1,
+                      .softwareOrBrowser = 2}),
+            emailRow({.emailID = 1,
+                      .opens = 1,
+                      .mobile = true,
+                      .test = true,
+                      .shortListID = 1,
+                      .operatingSystem = 1,
                       .softwareOrBrowser = 2}),
             emailRow({.emailID = 2, .bounce = true, .shortListID = 0}),
-            emailRow({.emailID = 3, .opens = 1, .clicks = 1, .mobile = true, .unsubscribe = true,
-                      .shortGeolocationID = 1, .operatingSystem = 3, .softwareOrBrowser = 4}),
+            emailRow({.emailID = 3,
+                      .opens = 1,
+                      .clicks = 1,
+                      .mobile = true,
+                      .unsubscribe = true,
+                      .shortGeolocationID = 1,
+                      .operatingSystem = 3,
+                      .softwareOrBrowser = 4}),
             emailRow({.emailID = 4, .opens = 1, .test = true, .operatingSystem = 1, .softwareOrBrowser = 2}),
         }));
-        ASSERT_TRUE(activity.insertLinks({{{"UrlID", 0}, {"LinkID", "lnk-a"}}, {{"UrlID", 1}, {"LinkID", "lnk-u"}},
-                                          {{"UrlID", 2}, {"LinkID", "lnk-b"}}, {{"UrlID", 3}, {"LinkID", "lnk-w"}},
+        ASSERT_TRUE(activity.insertLinks({{{"UrlID", 0}, {"LinkID", "lnk-a"}},
+                                          {{"UrlID", 1}, {"LinkID", "lnk-u"}},
+                                          {{"UrlID", 2}, {"LinkID", "lnk-b"}},
+                                          {{"UrlID", 3}, {"LinkID", "lnk-w"}},
                                           {{"UrlID", 4}, {"LinkID", "lnk-t"}}}));
-        ASSERT_TRUE(activity.insertUrlsBulk({{{"UrlID", 0}, {"Test", 0}}, {{"UrlID", 1}, {"Test", 0}},
-                                             {{"UrlID", 2}, {"Test", 0}}, {{"UrlID", 3}, {"Test", 0}},
+        ASSERT_TRUE(activity.insertUrlsBulk({{{"UrlID", 0}, {"Test", 0}},
+                                             {{"UrlID", 1}, {"Test", 0}},
+                                             {{"UrlID", 2}, {"Test", 0}},
+                                             {{"UrlID", 3}, {"Test", 0}},
                                              {{"UrlID", 4}, {"Test", 1}}}));
         ASSERT_TRUE(activity.insertOrReplaceClicks({
-            clickRow(0, 1, 2, 1, false),
-            clickRow(2, 3, 1, 1, false),
-            clickRow(4, 1, 1, 1, true),
+            clickRow(0, 1, 2, 1, false), clickRow(2, 3, 1, 1, false), clickRow(4, 1, 1, 1, true),
             clickRow(99, 3, 1, 1, false), // no link and no global row: skipped
         }));
         ASSERT_TRUE(activity.insertEvents({
@@ -180,7 +203,8 @@ TEST_F(CampaignReportTabs, FilterLookupsAndTechnologies)
     EXPECT_EQ(m_manager.urlForUrlID(),
               (Entries{{1, unsubscribe}, {3, webCopy}, {0, "https://a.example"}, {2, "https://b.example"}}));
     EXPECT_EQ(m_manager.urlCategoryForUrlID(), (Entries{{2, "Footer"}, {0, "Header"}}));
-    Entries kinds{{3, Enums::stringForUrlKind(3)}, {19, Enums::stringForUrlKind(19)}, {20, Enums::stringForUrlKind(20)}};
+    Entries kinds{
+        {3, Enums::stringForUrlKind(3)}, {19, Enums::stringForUrlKind(19)}, {20, Enums::stringForUrlKind(20)}};
     std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.text < b.text; });
     EXPECT_EQ(m_manager.urlKindForUrlID(), kinds);
 
@@ -257,7 +281,8 @@ TEST(ReportRows, RateTextsAreCutToTwoDecimals)
     {
         qint64 count, denominator;
         const char* text;
-    } cases[] = {{1, 2, "50.00%"}, {3, 2, "150.00%"}, {1, 3, "33.33%"}, {2, 3, "66.66%"}, {3, 0, "0.00%"}, {0, 5, "0.00%"}};
+    } cases[] = {{1, 2, "50.00%"}, {3, 2, "150.00%"}, {1, 3, "33.33%"},
+                 {2, 3, "66.66%"}, {3, 0, "0.00%"},   {0, 5, "0.00%"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ReportRates::percentText(c.count, c.denominator), QString::fromUtf8(c.text))
             << c.count << "/" << c.denominator;

@@ -40,9 +40,10 @@ protected:
 
     void writeFixture()
     {
-        ASSERT_TRUE(m_db->insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", kAlpha}, {"DisplayName", "Alpha"}},
-                                                 {{"ShortCampaignID", 2}, {"CampaignID", kBeta}, {"DisplayName", "Beta"}},
-                                                 {{"ShortCampaignID", 3}, {"CampaignID", kTrial}, {"DisplayName", "Trial"}}}));
+        ASSERT_TRUE(
+            m_db->insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", kAlpha}, {"DisplayName", "Alpha"}},
+                                         {{"ShortCampaignID", 2}, {"CampaignID", kBeta}, {"DisplayName", "Beta"}},
+                                         {{"ShortCampaignID", 3}, {"CampaignID", kTrial}, {"DisplayName", "Trial"}}}));
         ASSERT_TRUE(m_db->insertOrReplaceStatCampaignsTotalBulk({
             totals(1, 100, utc(2025, 4, 10, 10), {50, 40, 20, 10, 2, 3, 1}, false),
             totals(1, 5, utc(2025, 4, 10, 12), {4, 3, 2, 1, 0, 0, 0}, true), // read before the real row
@@ -65,7 +66,11 @@ protected:
 
         ActivityCampaignRepository alpha(kAlpha, kAccount);
         ASSERT_TRUE(alpha.insertOrReplaceEmails({
-            emailRow({.emailID = 1, .opens = 5, .clicks = 1, .shortListID = 0, .operatingSystem = 1,
+            emailRow({.emailID = 1,
+                      .opens = 5,
+                      .clicks = 1,
+                      .shortListID = 0,
+                      .operatingSystem = 1,
                       .softwareOrBrowser = 2}),
             emailRow({.emailID = 2, .bounce = true}),
             emailRow({.emailID = 1, .opens = 1, .test = true, .operatingSystem = 3, .softwareOrBrowser = 4}),
@@ -74,18 +79,23 @@ protected:
         ASSERT_TRUE(alpha.insertUrlsBulk({{{"UrlID", 0}, {"Test", 0}}, {{"UrlID", 0}, {"Test", 1}}}));
         ASSERT_TRUE(alpha.insertOrReplaceClicks({clickRow(0, 1, 2, 1, false)}));
         ASSERT_TRUE(alpha.insertOrReplaceTimeframesBulk({
-            hourRow({.hour = utc(2025, 4, 10, 10), .openDistinct = 5, .clickDistinct = 2, .abuseDistinct = 1,
-                     .unsubscribeDistinct = 1, .bounce = 1}),
+            hourRow({.hour = utc(2025, 4, 10, 10),
+                     .openDistinct = 5,
+                     .clickDistinct = 2,
+                     .abuseDistinct = 1,
+                     .unsubscribeDistinct = 1,
+                     .bounce = 1}),
             hourRow({.hour = utc(2025, 4, 10, 11), .openDistinct = 1, .test = true}),
         }));
 
         ActivityCampaignRepository beta(kBeta, kAccount);
-        ASSERT_TRUE(beta.insertOrReplaceEmails({emailRow({.emailID = 1, .opens = 2, .shortListID = 1}),
-                                                emailRow({.emailID = 3, .opens = 1})}));
-        ASSERT_TRUE(beta.insertLinks({{{"UrlID", 0}, {"LinkID", "lnk-a2"}}, {{"UrlID", 2}, {"LinkID", "lnk-w"}},
+        ASSERT_TRUE(beta.insertOrReplaceEmails(
+            {emailRow({.emailID = 1, .opens = 2, .shortListID = 1}), emailRow({.emailID = 3, .opens = 1})}));
+        ASSERT_TRUE(beta.insertLinks({{{"UrlID", 0}, {"LinkID", "lnk-a2"}},
+                                      {{"UrlID", 2}, {"LinkID", "lnk-w"}},
                                       {{"UrlID", 6}, {"LinkID", "lnk-b"}}}));
-        ASSERT_TRUE(beta.insertUrlsBulk({{{"UrlID", 0}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}},
-                                         {{"UrlID", 6}, {"Test", 0}}}));
+        ASSERT_TRUE(beta.insertUrlsBulk(
+            {{{"UrlID", 0}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}}, {{"UrlID", 6}, {"Test", 0}}}));
         ASSERT_TRUE(beta.insertOrReplaceTimeframesBulk({hourRow({.hour = utc(2025, 4, 20, 12), .openDistinct = 3})}));
 
         ActivityCampaignRepository trial(kTrial, kAccount);
@@ -197,9 +207,9 @@ TEST_F(GlobalReport, RecipientsMergedAcrossCampaigns)
     EXPECT_EQ(ann.listIDs, (QSet<QString>{"L0", "L1"}));
     EXPECT_EQ(ann.linkIDs, QSet<QString>{"lnk-a"});
     EXPECT_EQ(byID(3).countSendEmail, 1);
-    EXPECT_EQ(m_manager.urlForUrlID(),
-              (ReportLookupEntries{{2, Strings::text("ItemActivityKindEnum_WEBCOPY")}, {0, "https://a.example"},
-                                   {6, "https://b.example"}}));
+    EXPECT_EQ(m_manager.urlForUrlID(), (ReportLookupEntries{{2, Strings::text("ItemActivityKindEnum_WEBCOPY")},
+                                                            {0, "https://a.example"},
+                                                            {6, "https://b.example"}}));
     EXPECT_EQ(m_manager.campaignDisplayNameForCampaignID().value(kTrial), QStringLiteral("Trial"));
 
     m_manager.couldLoadTechnologyScreenData();

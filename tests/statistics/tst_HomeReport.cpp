@@ -20,8 +20,7 @@ Figures figures(qint64 open, qint64 click, qint64 unsubscribeAndAbuse, qint64 bo
 }
 
 class HomeReport : public ActivityGlobalFixture
-{
-};
+{};
 
 } // namespace
 
@@ -32,8 +31,8 @@ TEST_F(HomeReport, HourlyChartCoversTheFirstDayFromTheEarliestActivity)
     ASSERT_TRUE(activity.insertOrReplaceTimeframesBulk({
         hourRow({.hour = utc(2025, 3, 10, 8), .open = 4, .click = 2, .abuse = 1, .unsubscribe = 1, .bounce = 1}),
         hourRow({.hour = utc(2025, 3, 10, 10), .open = 1, .test = true}),
-        hourRow({.hour = utc(2025, 3, 11, 7), .open = 5}),  // hour 23
-        hourRow({.hour = utc(2025, 3, 11, 9), .open = 7}),  // past the first day
+        hourRow({.hour = utc(2025, 3, 11, 7), .open = 5}), // hour 23
+        hourRow({.hour = utc(2025, 3, 11, 9), .open = 7}), // past the first day
     }));
 
     const std::optional<H::Chart> chart = H::timeFramesForCampaignID(kAccount, kSpring);

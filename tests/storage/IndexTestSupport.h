@@ -1,8 +1,8 @@
 #pragma once
 
 #include "storage/CampaignIndex.h"
-#include "storage/Indexable.h"
 #include "storage/IndexObject.h"
+#include "storage/Indexable.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +69,8 @@ class FolderItem : public Indexable
 {
 public:
     FolderItem(std::shared_ptr<CampaignIndexObject> entry, QString folder)
-        : m_entry(std::move(entry)), m_folder(std::move(folder))
+        : m_entry(std::move(entry))
+        , m_folder(std::move(folder))
     {
     }
 
@@ -114,7 +115,10 @@ private:
 class FolderItemClass : public IndexableClass, public std::enable_shared_from_this<FolderItemClass>
 {
 public:
-    explicit FolderItemClass(QString root) : m_root(std::move(root)) {}
+    explicit FolderItemClass(QString root)
+        : m_root(std::move(root))
+    {
+    }
 
     QString className() const override { return QStringLiteral("FolderItem"); }
 

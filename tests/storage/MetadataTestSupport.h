@@ -50,8 +50,7 @@ inline int fileMode(const QString& path)
 }
 
 // A file's text as Base64 of the given MessagePack bytes (built with msgpack-cxx).
-template <typename Build>
-QByteArray packed(Build build)
+template <typename Build> QByteArray packed(Build build)
 {
     msgpack::sbuffer buffer;
     msgpack::packer<msgpack::sbuffer> pk(buffer);
@@ -59,8 +58,7 @@ QByteArray packed(Build build)
     return QByteArray(buffer.data(), qsizetype(buffer.size()));
 }
 
-template <typename Build>
-QByteArray packedBase64(Build build)
+template <typename Build> QByteArray packedBase64(Build build)
 {
     return packed(build).toBase64();
 }

@@ -77,12 +77,13 @@ class InputHistoryEntity : public Entity<InputHistoryEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("InputHistory"),
-                                         {{QStringLiteral("User_ID"), ColumnType::Text},
-                                          {QStringLiteral("Name"), ColumnType::Text},
-                                          {QStringLiteral("Category"), ColumnType::Text},
-                                          {QStringLiteral("HistoryDate"), ColumnType::Date}},
-                                         {QStringLiteral("User_ID"), QStringLiteral("Name"), QStringLiteral("Category")});
+        static const EntitySchema schema(
+            QStringLiteral("InputHistory"),
+            {{QStringLiteral("User_ID"), ColumnType::Text},
+             {QStringLiteral("Name"), ColumnType::Text},
+             {QStringLiteral("Category"), ColumnType::Text},
+             {QStringLiteral("HistoryDate"), ColumnType::Date}},
+            {QStringLiteral("User_ID"), QStringLiteral("Name"), QStringLiteral("Category")});
         return schema;
     }
 };
@@ -93,10 +94,10 @@ class CounterEntity : public Entity<CounterEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("Counter"),
-                                         {{QStringLiteral("ID"), ColumnType::Integer},
-                                          {QStringLiteral("Label"), ColumnType::Text}},
-                                         {QStringLiteral("ID")});
+        static const EntitySchema schema(
+            QStringLiteral("Counter"),
+            {{QStringLiteral("ID"), ColumnType::Integer}, {QStringLiteral("Label"), ColumnType::Text}},
+            {QStringLiteral("ID")});
         return schema;
     }
 };
@@ -107,10 +108,10 @@ class FieldEntity : public Entity<FieldEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("ContactField"),
-                                         {{QStringLiteral("ID"), ColumnType::Text},
-                                          {QStringLiteral("Type"), ColumnType::Integer}},
-                                         {QStringLiteral("ID")});
+        static const EntitySchema schema(
+            QStringLiteral("ContactField"),
+            {{QStringLiteral("ID"), ColumnType::Text}, {QStringLiteral("Type"), ColumnType::Integer}},
+            {QStringLiteral("ID")});
         return schema;
     }
     static std::shared_ptr<FieldEntity> make(const QString& id)

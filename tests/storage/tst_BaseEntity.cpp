@@ -12,9 +12,8 @@ class RecordingEntity : public Entity<RecordingEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("Recording"),
-                                         {{QStringLiteral("A"), ColumnType::Text},
-                                          {QStringLiteral("B"), ColumnType::Integer}});
+        static const EntitySchema schema(QStringLiteral("Recording"), {{QStringLiteral("A"), ColumnType::Text},
+                                                                       {QStringLiteral("B"), ColumnType::Integer}});
         return schema;
     }
     void setDynField(const QString& name, const QVariant& value) override { dynamic.insert(name, value); }
@@ -48,13 +47,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_db.open());
-        ASSERT_TRUE(m_db.executeStatements(QStringLiteral(
-            "CREATE TABLE Sample (ID TEXT, Name TEXT, Active INTEGER, Checked INTEGER, Total INTEGER, "
-            "Quota INTEGER, SentDate TEXT, OpenDate TEXT, Score REAL);")));
+        ASSERT_TRUE(m_db.executeStatements(
+            QStringLiteral("CREATE TABLE Sample (ID TEXT, Name TEXT, Active INTEGER, Checked INTEGER, Total INTEGER, "
+                           "Quota INTEGER, SentDate TEXT, OpenDate TEXT, Score REAL);")));
     }
 
-    template <typename T>
-    std::shared_ptr<T> load(const QString& query)
+    template <typename T> std::shared_ptr<T> load(const QString& query)
     {
         auto row = std::make_shared<T>();
         QVResultSet rows = m_db.executeQuery(query);
@@ -75,9 +73,8 @@ TEST_F(EntityLoading, NullReadsAsEachTypeCodeSays)
         "SELECT NULL AS ID, NULL AS Name, NULL AS Active, NULL AS Checked, NULL AS Total, NULL AS Quota, "
         "NULL AS SentDate, NULL AS OpenDate, NULL AS Score"));
     const std::pair<const char*, QVariant> expected[] = {
-        {"Name", QVariant()},       {"Active", QVariant(false)}, {"Checked", QVariant()},
-        {"Total", QVariant(qint64(0))}, {"Quota", QVariant()},   {"SentDate", QVariant()},
-        {"OpenDate", QVariant()},   {"Score", QVariant(0.0f)},
+        {"Name", QVariant()},  {"Active", QVariant(false)}, {"Checked", QVariant()},  {"Total", QVariant(qint64(0))},
+        {"Quota", QVariant()}, {"SentDate", QVariant()},    {"OpenDate", QVariant()}, {"Score", QVariant(0.0f)},
     };
     for (const auto& [column, value] : expected)
         EXPECT_EQ(row->value(QString::fromLatin1(column)), value) << column;
@@ -85,9 +82,9 @@ TEST_F(EntityLoading, NullReadsAsEachTypeCodeSays)
 
 TEST_F(EntityLoading, ValuesReadAsEachTypeCodeSays)
 {
-    const auto row = load<SampleEntity>(QStringLiteral(
-        "SELECT 'x' AS ID, '' AS Name, 7 AS Active, 0 AS Checked, 9000000000 AS Total, -3 AS Quota, "
-        "'2024-05-01 10:00:00.250Z' AS SentDate, '2024-05-01 10:00:00' AS OpenDate, 0.1 AS Score"));
+    const auto row = load<SampleEntity>(
+        QStringLiteral("SELECT 'x' AS ID, '' AS Name, 7 AS Active, 0 AS Checked, 9000000000 AS Total, -3 AS Quota, "
+                       "'2024-05-01 10:00:00.250Z' AS SentDate, '2024-05-01 10:00:00' AS OpenDate, 0.1 AS Score"));
     EXPECT_EQ(row->value(QStringLiteral("Name")), QVariant(QStringLiteral("")));
     EXPECT_FALSE(row->value(QStringLiteral("Name")).toString().isNull());
     EXPECT_EQ(row->value(QStringLiteral("Active")), QVariant(true));
@@ -155,7 +152,8 @@ TEST(BaseEntityValues, KeyDictionaryHoldsNullForMissingKeys)
     InputHistoryEntity row;
     row.setValue(QStringLiteral("User_ID"), QStringLiteral("u"));
     const QVariantMap keys = row.fieldsIDDictionary();
-    EXPECT_EQ(keys.keys(), (QStringList{QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("User_ID")}));
+    EXPECT_EQ(keys.keys(),
+              (QStringList{QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("User_ID")}));
     EXPECT_EQ(keys.value(QStringLiteral("User_ID")), QVariant(QStringLiteral("u")));
     EXPECT_FALSE(keys.value(QStringLiteral("Name")).isValid());
 }
@@ -243,8 +241,7 @@ TEST(BaseEntityTextForms, InsertAndUpdateForms)
     EXPECT_EQ(row.serialize_csv_update(&older),
               QStringLiteral("ID=\"7f3a\";Libelle=\"Spring \"\"sale\"\"\",\"Winter\""));
     // Against no row, every entry differs from the empty text.
-    EXPECT_EQ(row.serialize_csv_update(nullptr),
-              QStringLiteral("ID=\"7f3a\";Libelle=\"Spring \"\"sale\"\"\",\"\""));
+    EXPECT_EQ(row.serialize_csv_update(nullptr), QStringLiteral("ID=\"7f3a\";Libelle=\"Spring \"\"sale\"\"\",\"\""));
 }
 
 TEST(BaseEntityTextForms, BaseFormsHoldOnlyTheIdentifier)

@@ -80,8 +80,7 @@ struct LocalEnumCase
 };
 
 class LocalEnums : public LocalFiles, public ::testing::WithParamInterface<LocalEnumCase>
-{
-};
+{};
 
 TEST_P(LocalEnums, WrittenByNameAndReadBack)
 {

@@ -57,7 +57,10 @@ const QString B = QStringLiteral("B");
 class MetadataFiles : public MetadataFixture
 {
 protected:
-    QString file(const QString& name = QStringLiteral("one")) const { return scratch(name + QStringLiteral("/.metadata")); }
+    QString file(const QString& name = QStringLiteral("one")) const
+    {
+        return scratch(name + QStringLiteral("/.metadata"));
+    }
 
     // Saves a one-field object holding `value`, loads it into a fresh one and answers
     // the value read, and the array entry written.
@@ -205,7 +208,8 @@ TEST_F(MetadataFiles, EntriesReadByTruthValue)
     };
     for (const Case& c : cases) {
         writeBytes(file(), (QByteArray::fromHex("92") + c.entry + c.entry).toBase64());
-        SampleMetadata object({{QStringLiteral("Flag"), int(T::Bool)}, {QStringLiteral("Maybe"), int(T::NullableBool)}});
+        SampleMetadata object(
+            {{QStringLiteral("Flag"), int(T::Bool)}, {QStringLiteral("Maybe"), int(T::NullableBool)}});
         ASSERT_TRUE(object.loadFromMetadataFile(file())) << c.what;
         EXPECT_EQ(object.value(QStringLiteral("Flag")), c.flag) << c.what;
         EXPECT_EQ(object.value(QStringLiteral("Maybe")), c.maybe) << c.what;
@@ -264,8 +268,7 @@ struct EnumCase
 };
 
 class MetadataEnums : public MetadataFiles, public ::testing::WithParamInterface<EnumCase>
-{
-};
+{};
 
 TEST_P(MetadataEnums, WrittenByNameAndReadBack)
 {
@@ -281,16 +284,15 @@ TEST_P(MetadataEnums, WrittenByNameAndReadBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MetadataEnums,
-    ::testing::Values(
-        EnumCase{"State", T::Enum, qint64(1), "SENDING", qint64(1)},
-        EnumCase{"State", T::Enum, qint64(9), "DRAFTING", qint64(0)},
-        EnumCase{"Priority", T::Enum, QVariant(), "LOW", qint64(0)},
-        EnumCase{"SplitDelayKind", T::Enum, qint64(5), nullptr, qint64(0)},
-        EnumCase{"SplitDelayKind", T::NullableEnum, qint64(5), nullptr, QVariant()},
-        EnumCase{"WebCopyKind", T::NullableEnum, QVariant(), "CLOUD", qint64(0)},
-        EnumCase{"UnsubscriptionKind", T::NullableEnum, QVariant(), nullptr, QVariant()},
-        EnumCase{"UnsubscriptionKind", T::NullableEnum, qint64(2), "SHOW", qint64(2)},
-        EnumCase{"ShownPages", T::Enum, qint64(5), "SETTINGS, RECIPIENTS", qint64(5)}));
+    ::testing::Values(EnumCase{"State", T::Enum, qint64(1), "SENDING", qint64(1)},
+                      EnumCase{"State", T::Enum, qint64(9), "DRAFTING", qint64(0)},
+                      EnumCase{"Priority", T::Enum, QVariant(), "LOW", qint64(0)},
+                      EnumCase{"SplitDelayKind", T::Enum, qint64(5), nullptr, qint64(0)},
+                      EnumCase{"SplitDelayKind", T::NullableEnum, qint64(5), nullptr, QVariant()},
+                      EnumCase{"WebCopyKind", T::NullableEnum, QVariant(), "CLOUD", qint64(0)},
+                      EnumCase{"UnsubscriptionKind", T::NullableEnum, QVariant(), nullptr, QVariant()},
+                      EnumCase{"UnsubscriptionKind", T::NullableEnum, qint64(2), "SHOW", qint64(2)},
+                      EnumCase{"ShownPages", T::Enum, qint64(5), "SETTINGS, RECIPIENTS", qint64(5)}));
 
 TEST_F(MetadataFiles, UnknownEnumerationNames)
 {
@@ -300,7 +302,8 @@ TEST_F(MetadataFiles, UnknownEnumerationNames)
                    pk.pack(std::string("NOPE"));
                }));
     storagetest::LogCapture log;
-    SampleMetadata object({{QStringLiteral("State"), int(T::Enum)}, {QStringLiteral("WebCopyKind"), int(T::NullableEnum)}});
+    SampleMetadata object(
+        {{QStringLiteral("State"), int(T::Enum)}, {QStringLiteral("WebCopyKind"), int(T::NullableEnum)}});
     ASSERT_TRUE(object.loadFromMetadataFile(file()));
     EXPECT_EQ(object.value(QStringLiteral("State")), QVariant(qint64(0)));
     EXPECT_TRUE(object.value(QStringLiteral("WebCopyKind")).isNull());
@@ -349,10 +352,17 @@ TEST_F(MetadataFiles, KeysWithoutTypeAreBooleans)
 
 TEST_F(MetadataFiles, ClearSetsResetValues)
 {
-    SampleMetadata object({{QStringLiteral("b0"), 0}, {QStringLiteral("b1"), 1}, {QStringLiteral("t"), 2},
-                           {QStringLiteral("i"), 3}, {QStringLiteral("n"), 4}, {QStringLiteral("d"), 5},
-                           {QStringLiteral("e"), 6}, {QStringLiteral("ne"), 7}, {QStringLiteral("l"), 8},
-                           {QStringLiteral("m"), 9}, {QStringLiteral("x"), 10}});
+    SampleMetadata object({{QStringLiteral("b0"), 0},
+                           {QStringLiteral("b1"), 1},
+                           {QStringLiteral("t"), 2},
+                           {QStringLiteral("i"), 3},
+                           {QStringLiteral("n"), 4},
+                           {QStringLiteral("d"), 5},
+                           {QStringLiteral("e"), 6},
+                           {QStringLiteral("ne"), 7},
+                           {QStringLiteral("l"), 8},
+                           {QStringLiteral("m"), 9},
+                           {QStringLiteral("x"), 10}});
     for (const QString& key : object.m_keys)
         object.setValue(key, QStringLiteral("something"));
     object.clear();

@@ -45,16 +45,21 @@ class ManualEntity : public Entity<ManualEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("Counter"),
-                                         {{QStringLiteral("ID"), ColumnType::Integer},
-                                          {QStringLiteral("Label"), ColumnType::Text}},
-                                         {QStringLiteral("ID")});
+        static const EntitySchema schema(
+            QStringLiteral("Counter"),
+            {{QStringLiteral("ID"), ColumnType::Integer}, {QStringLiteral("Label"), ColumnType::Text}},
+            {QStringLiteral("ID")});
         return schema;
     }
-    explicit ManualEntity(int id = 0, bool withStatements = true) : m_id(id), m_withStatements(withStatements) {}
+    explicit ManualEntity(int id = 0, bool withStatements = true)
+        : m_id(id)
+        , m_withStatements(withStatements)
+    {
+    }
     QString getQueryInsert() const override
     {
-        return m_withStatements ? QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (%1, 'm')").arg(m_id) : QString();
+        return m_withStatements ? QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (%1, 'm')").arg(m_id)
+                                : QString();
     }
     QString getQueryUpdate() const override
     {
@@ -73,10 +78,10 @@ class WrongColumnEntity : public Entity<WrongColumnEntity>
 public:
     static const EntitySchema& entitySchema()
     {
-        static const EntitySchema schema(QStringLiteral("Sample"),
-                                         {{QStringLiteral("ID"), ColumnType::Text},
-                                          {QStringLiteral("Missing"), ColumnType::Text}},
-                                         {QStringLiteral("ID")});
+        static const EntitySchema schema(
+            QStringLiteral("Sample"),
+            {{QStringLiteral("ID"), ColumnType::Text}, {QStringLiteral("Missing"), ColumnType::Text}},
+            {QStringLiteral("ID")});
         return schema;
     }
 };
@@ -144,7 +149,8 @@ TEST(RepositoryFiles, ReopenedRepositoryKeepsRowsAndSchemaRecords)
 
 TEST(RepositoryFiles, DatabaseNameOfAClass)
 {
-    EXPECT_EQ(BaseRepository::databaseNameForClassName(QStringLiteral("CampaignRepository")), QStringLiteral("Campaign"));
+    EXPECT_EQ(BaseRepository::databaseNameForClassName(QStringLiteral("CampaignRepository")),
+              QStringLiteral("Campaign"));
     EXPECT_EQ(BaseRepository::databaseNameForClassName(QStringLiteral("MainRepository")), QStringLiteral("Main"));
 }
 
@@ -176,18 +182,20 @@ TEST(RepositoryFiles, MissingAccountLeavesTheRepositoryClosed)
 TEST(RepositoryFiles, FailedMigrationReportsErrorsInsteadOfRunningOnAHalfSchema)
 {
     QTemporaryDir dir;
-    const QString bundle = writeBundle(
-        dir.filePath(QStringLiteral("DB_Test")),
-        {{QStringLiteral("1_init.sql"), "CREATE TABLE VersionInfo (version INTEGER PRIMARY KEY, AppliedOn, Description);"
-                                        "CREATE TABLE Sample (ID TEXT PRIMARY KEY, Name TEXT);"},
-         {QStringLiteral("2_broken.sql"), "ALTER TABLE Nowhere ADD X TEXT;"}});
+    const QString bundle =
+        writeBundle(dir.filePath(QStringLiteral("DB_Test")),
+                    {{QStringLiteral("1_init.sql"),
+                      "CREATE TABLE VersionInfo (version INTEGER PRIMARY KEY, AppliedOn, Description);"
+                      "CREATE TABLE Sample (ID TEXT PRIMARY KEY, Name TEXT);"},
+                     {QStringLiteral("2_broken.sql"), "ALTER TABLE Nowhere ADD X TEXT;"}});
     LogCapture log;
     TestRepository repository(dir.filePath(QStringLiteral("X")), bundle);
     EXPECT_FALSE(repository.databaseQueue());
     EXPECT_TRUE(repository.openError());
     const QStringList errors = log.messages(QVLog::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(repository.databasePath()) && errors.first().contains(QLatin1String("version 2")))
+    EXPECT_TRUE(errors.first().contains(repository.databasePath()) &&
+                errors.first().contains(QLatin1String("version 2")))
         << errors.first().toStdString();
     EXPECT_EQ(sqlite3Tool(repository.databasePath(), QStringLiteral("SELECT group_concat(version) FROM VersionInfo")),
               QStringLiteral("1"));
@@ -204,7 +212,8 @@ TEST(RepositoryFiles, FailedMigrationReportsErrorsInsteadOfRunningOnAHalfSchema)
     EXPECT_FALSE(repository.deleteBulkBaseObject(QList<std::shared_ptr<SampleEntity>>{row}));
     EXPECT_FALSE(repository.executeBulkWithData({QVariantMap()}, QStringLiteral("SELECT 1")));
     EntityList list;
-    EXPECT_FALSE(repository.getAllBaseObject(list, QStringLiteral("Sample"), BaseRepository::entityClass<SampleEntity>()));
+    EXPECT_FALSE(
+        repository.getAllBaseObject(list, QStringLiteral("Sample"), BaseRepository::entityClass<SampleEntity>()));
     EXPECT_TRUE(repository.allBaseObjectWithTableName<SampleEntity>(QStringLiteral("Sample")).isEmpty());
     EXPECT_FALSE(repository.firstBaseObject<SampleEntity>(QString(), QStringLiteral("Sample")));
     EXPECT_FALSE(repository.baseObjectByPK<SampleEntity>(*row, QStringLiteral("Sample")));
@@ -348,9 +357,10 @@ TEST_F(RepositoryTest, SingleRowReads)
 TEST_F(RepositoryTest, ReadByKeyBindsTheKeyValues)
 {
     ASSERT_TRUE(repo().insertBaseObject(*SampleEntity::make(QStringLiteral("O'Brien"), QStringLiteral("q"))));
-    EXPECT_TRUE(repo().baseObjectByPK<SampleEntity>(*SampleEntity::make(QStringLiteral("O'Brien")),
-                                                     QStringLiteral("Sample")));
-    EXPECT_FALSE(repo().baseObjectByPK<SampleEntity>(*SampleEntity::make(QStringLiteral("O")), QStringLiteral("Sample")));
+    EXPECT_TRUE(
+        repo().baseObjectByPK<SampleEntity>(*SampleEntity::make(QStringLiteral("O'Brien")), QStringLiteral("Sample")));
+    EXPECT_FALSE(
+        repo().baseObjectByPK<SampleEntity>(*SampleEntity::make(QStringLiteral("O")), QStringLiteral("Sample")));
     EXPECT_FALSE(repo().baseObjectByPK<SampleEntity>(SampleEntity(), QStringLiteral("Sample"))); // no key value
 
     CounterEntity counter;
@@ -370,9 +380,10 @@ TEST_F(RepositoryTest, DatesAreStoredAsUtcTextToTheMillisecond)
     ASSERT_TRUE(repo().insertBaseObject(*dated));
     ASSERT_TRUE(repo().insertBaseObject(*undated));
 
-    EXPECT_EQ(tool(QStringLiteral("SELECT ID || '|' || SentDate || '|' || ifnull(OpenDate, 'NULL') FROM Sample ORDER BY ID")),
-              QStringLiteral("dated|2024-05-01 10:00:00.250Z|2024-05-02 08:30:00.007Z\n"
-                             "undated|0001-01-01 00:00:00.000Z|NULL"));
+    EXPECT_EQ(
+        tool(QStringLiteral("SELECT ID || '|' || SentDate || '|' || ifnull(OpenDate, 'NULL') FROM Sample ORDER BY ID")),
+        QStringLiteral("dated|2024-05-01 10:00:00.250Z|2024-05-02 08:30:00.007Z\n"
+                       "undated|0001-01-01 00:00:00.000Z|NULL"));
 
     const auto back = repo().baseObjectByPK<SampleEntity>(*undated, QStringLiteral("Sample"));
     ASSERT_TRUE(back);
@@ -383,7 +394,10 @@ TEST_F(RepositoryTest, DatesAreStoredAsUtcTextToTheMillisecond)
 
     // A date text of another format reads as no date.
     tool(QStringLiteral("UPDATE Sample SET OpenDate = '2024-05-01 10:00:00' WHERE ID = 'dated'"));
-    EXPECT_FALSE(repo().baseObjectByPK<SampleEntity>(*dated, QStringLiteral("Sample"))->value(QStringLiteral("OpenDate")).isValid());
+    EXPECT_FALSE(repo()
+                     .baseObjectByPK<SampleEntity>(*dated, QStringLiteral("Sample"))
+                     ->value(QStringLiteral("OpenDate"))
+                     .isValid());
 }
 
 TEST_F(RepositoryTest, AbsentValuesReloadAsTheirTypeDefaults)
@@ -448,7 +462,9 @@ TEST_F(RepositoryTest, EveryBulkWriteRollsBackAndAnswersFalseOnItsFirstFailure)
         const std::string_view name(c.name);
         const bool isDelete = name == "delete";
         const bool isUpdate = name.starts_with("update");
-        auto first = SampleEntity::make(QString::fromLatin1(isDelete ? "a" : isUpdate ? "locked" : "b"),
+        auto first = SampleEntity::make(QString::fromLatin1(isDelete   ? "a"
+                                                            : isUpdate ? "locked"
+                                                                       : "b"),
                                         QStringLiteral("changed"), 2);
         auto second = isDelete ? SampleEntity::make(QStringLiteral("locked"))
                                : SampleEntity::make(QStringLiteral("a"), QStringLiteral("changed"), -1);
@@ -491,10 +507,10 @@ TEST_F(RepositoryTest, BulkDeleteLogsItsProgress)
     ASSERT_TRUE(repo().insertBulkBaseObject(rows));
     LogCapture log;
     EXPECT_TRUE(repo().deleteBulkBaseObject(rows));
-    EXPECT_EQ(log.messages(QVLog::Debug),
-              (QStringList{QStringLiteral("Start delete bulk base Sample"), QStringLiteral("Delete bulk base Sample : 1/2"),
-                           QStringLiteral("Delete bulk base Sample : 2/2"),
-                           QStringLiteral("Delete bulk base successful")}));
+    EXPECT_EQ(
+        log.messages(QVLog::Debug),
+        (QStringList{QStringLiteral("Start delete bulk base Sample"), QStringLiteral("Delete bulk base Sample : 1/2"),
+                     QStringLiteral("Delete bulk base Sample : 2/2"), QStringLiteral("Delete bulk base successful")}));
 }
 
 TEST_F(RepositoryTest, BulkUpdateWithTaskReportsProgress)
@@ -552,20 +568,24 @@ TEST_F(RepositoryTest, ManualBulkWritesRunEachRowsOwnStatement)
 TEST_F(RepositoryTest, StatementBulkWritesBindEachMap)
 {
     const QString insert = QStringLiteral("INSERT INTO Counter (ID, Label) VALUES (:ID, :Label)");
-    EXPECT_TRUE(repo().insertBulkBaseObject(QList<QVariantMap>{{{QStringLiteral("ID"), 1}, {QStringLiteral("Label"), QStringLiteral("a")}},
-                                                               {{QStringLiteral("ID"), 2}}},
-                                            insert));
+    EXPECT_TRUE(repo().insertBulkBaseObject(
+        QList<QVariantMap>{{{QStringLiteral("ID"), 1}, {QStringLiteral("Label"), QStringLiteral("a")}},
+                           {{QStringLiteral("ID"), 2}}},
+        insert));
     EXPECT_TRUE(repo().executeBulkWithData({}, insert));
-    EXPECT_EQ(tool(QStringLiteral("SELECT group_concat(ID || ifnull(Label, '-')) FROM Counter")), QStringLiteral("1a,2-"));
+    EXPECT_EQ(tool(QStringLiteral("SELECT group_concat(ID || ifnull(Label, '-')) FROM Counter")),
+              QStringLiteral("1a,2-"));
 
     LogCapture log;
-    EXPECT_FALSE(repo().insertBulkBaseObject(QList<QVariantMap>{{{QStringLiteral("ID"), 3}}, {{QStringLiteral("ID"), 1}}}, insert));
+    EXPECT_FALSE(repo().insertBulkBaseObject(
+        QList<QVariantMap>{{{QStringLiteral("ID"), 3}}, {{QStringLiteral("ID"), 1}}}, insert));
     EXPECT_FALSE(repo().executeBulkWithData({{{QStringLiteral("ID"), 4}}, {{QStringLiteral("ID"), 2}}}, insert));
     EXPECT_EQ(tool(QStringLiteral("SELECT group_concat(ID) FROM Counter")), QStringLiteral("1,2"));
     const QStringList errors = log.messages(QVLog::Error);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors.at(0).contains(QLatin1String(" : REPOSITROY ")) && errors.at(0).contains(QLatin1String("TestRepository"))
-                && errors.at(0).endsWith(QLatin1String("QUERY : ") + insert))
+    EXPECT_TRUE(errors.at(0).contains(QLatin1String(" : REPOSITROY ")) &&
+                errors.at(0).contains(QLatin1String("TestRepository")) &&
+                errors.at(0).endsWith(QLatin1String("QUERY : ") + insert))
         << errors.at(0).toStdString();
     EXPECT_TRUE(errors.at(1).contains(QLatin1String(" : Query : ") + insert + QLatin1String(" - Object : ")))
         << errors.at(1).toStdString();
@@ -608,15 +628,12 @@ TEST_F(RepositoryQueries, LimitsSkipAndCount)
         QString first;
     };
     const Case cases[] = {
-        {0, 10, 10, QStringLiteral("r29")},
-        {20, 10, 10, QStringLiteral("r09")},
-        {25, 10, 5, QStringLiteral("r04")},
-        {20, 0, 30, QStringLiteral("r29")},
-        {-1, 3, 3, QStringLiteral("r29")},
+        {0, 10, 10, QStringLiteral("r29")}, {20, 10, 10, QStringLiteral("r09")}, {25, 10, 5, QStringLiteral("r04")},
+        {20, 0, 30, QStringLiteral("r29")}, {-1, 3, 3, QStringLiteral("r29")},
     };
     for (const Case& c : cases) {
-        const EntityList rows =
-            repo().allBaseObjectWithFilter(QString(), QStringLiteral("Total"), c.start, c.count, QStringLiteral("Sample"), sample());
+        const EntityList rows = repo().allBaseObjectWithFilter(QString(), QStringLiteral("Total"), c.start, c.count,
+                                                               QStringLiteral("Sample"), sample());
         ASSERT_EQ(rows.size(), c.size) << c.start << "," << c.count;
         EXPECT_EQ(rows.first()->ID().toString(), c.first) << c.start << "," << c.count;
     }
@@ -624,11 +641,14 @@ TEST_F(RepositoryQueries, LimitsSkipAndCount)
 
 TEST_F(RepositoryQueries, OrderIsNewestFirstAndFiltersApply)
 {
-    const auto rows = repo().allBaseObjectWithFilter<SampleEntity>(QStringLiteral("Total < 3"), QStringLiteral("SentDate"),
-                                                                   0, 0, QStringLiteral("Sample"));
+    const auto rows = repo().allBaseObjectWithFilter<SampleEntity>(
+        QStringLiteral("Total < 3"), QStringLiteral("SentDate"), 0, 0, QStringLiteral("Sample"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.first()->SentDate(), QVariant(utc(2024, 1, 3)));
-    EXPECT_EQ(repo().allBaseObjectWithFilter<SampleEntity>(QStringLiteral("Name = 'group1'"), QStringLiteral("Sample")).size(), 10);
+    EXPECT_EQ(repo()
+                  .allBaseObjectWithFilter<SampleEntity>(QStringLiteral("Name = 'group1'"), QStringLiteral("Sample"))
+                  .size(),
+              10);
     EXPECT_EQ(repo().allBaseObjectWithTableName<SampleEntity>(QStringLiteral("Sample")).size(), 30);
     EXPECT_EQ(repo().baseObjectsWithTable(QStringLiteral("Sample"), sample()).size(), 30);
 }
@@ -636,30 +656,37 @@ TEST_F(RepositoryQueries, OrderIsNewestFirstAndFiltersApply)
 TEST_F(RepositoryQueries, GroupingComesBeforeOrdering)
 {
     QStringList groups;
-    repo().enumerateBaseObjectWithFilter(QString(), QStringLiteral("Name"), QStringLiteral("Name"), 0, 0,
-                                         QStringLiteral("Sample"),
-                                         [&](const QVariantMap& row) { groups.append(row.value(QStringLiteral("Name")).toString()); });
+    repo().enumerateBaseObjectWithFilter(
+        QString(), QStringLiteral("Name"), QStringLiteral("Name"), 0, 0, QStringLiteral("Sample"),
+        [&](const QVariantMap& row) { groups.append(row.value(QStringLiteral("Name")).toString()); });
     EXPECT_EQ(groups, (QStringList{QStringLiteral("group2"), QStringLiteral("group1"), QStringLiteral("group0")}));
 }
 
 TEST_F(RepositoryQueries, CallbackSeesEachRowBeforeTheList)
 {
     int calls = 0;
-    const EntityList rows = repo().allBaseObjectWithFilter(
-        QStringLiteral("Total >= 28"), QStringLiteral("Total"), QString(), 0, 0, QStringLiteral("Sample"), sample(),
-        [&](const EntityPtr& row) {
-            ++calls;
-            row->setValue(QStringLiteral("Name"), QStringLiteral("seen"));
-        });
+    const EntityList rows =
+        repo().allBaseObjectWithFilter(QStringLiteral("Total >= 28"), QStringLiteral("Total"), QString(), 0, 0,
+                                       QStringLiteral("Sample"), sample(), [&](const EntityPtr& row) {
+                                           ++calls;
+                                           row->setValue(QStringLiteral("Name"), QStringLiteral("seen"));
+                                       });
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(ids(rows), (QStringList{QStringLiteral("r29"), QStringLiteral("r28")}));
     EXPECT_EQ(rows.first()->value(QStringLiteral("Name")), QVariant(QStringLiteral("seen")));
 
-    EXPECT_EQ(repo().allBaseObjectWithTableName(QStringLiteral("Sample"), sample(), [](const EntityPtr&) {}).size(), 30);
-    EXPECT_EQ(repo().allBaseObjectWithFilter(QStringLiteral("Total = 1"), QStringLiteral("Sample"), sample(),
-                                             [](const EntityPtr&) {}).size(), 1);
-    EXPECT_EQ(repo().allBaseObjectWithFilter(QString(), QStringLiteral("Total"), 0, 4, QStringLiteral("Sample"), sample(),
-                                             [](const EntityPtr&) {}).size(), 4);
+    EXPECT_EQ(repo().allBaseObjectWithTableName(QStringLiteral("Sample"), sample(), [](const EntityPtr&) {}).size(),
+              30);
+    EXPECT_EQ(repo()
+                  .allBaseObjectWithFilter(QStringLiteral("Total = 1"), QStringLiteral("Sample"), sample(),
+                                           [](const EntityPtr&) {})
+                  .size(),
+              1);
+    EXPECT_EQ(repo()
+                  .allBaseObjectWithFilter(QString(), QStringLiteral("Total"), 0, 4, QStringLiteral("Sample"), sample(),
+                                           [](const EntityPtr&) {})
+                  .size(),
+              4);
 }
 
 TEST_F(RepositoryQueries, EnumerationsHandEveryRowOn)
@@ -682,11 +709,11 @@ TEST_F(RepositoryQueries, EnumerationsHandEveryRowOn)
     });
     EXPECT_EQ(dictionaries, 30);
     QStringList selected;
-    repo().enumerateBaseObjectWithTableNameUsingSelection(QStringLiteral("Sample"), QStringLiteral("DISTINCT Name AS N"),
-                                                          [&](const QVariantMap& row) {
-                                                              EXPECT_EQ(row.size(), 1);
-                                                              selected.append(row.value(QStringLiteral("N")).toString());
-                                                          });
+    repo().enumerateBaseObjectWithTableNameUsingSelection(
+        QStringLiteral("Sample"), QStringLiteral("DISTINCT Name AS N"), [&](const QVariantMap& row) {
+            EXPECT_EQ(row.size(), 1);
+            selected.append(row.value(QStringLiteral("N")).toString());
+        });
     EXPECT_EQ(selected.size(), 3);
     int withFilter = 0;
     repo().enumerateBaseObjectWithTableName(QStringLiteral("Sample"), QStringLiteral("Total = 0"),
@@ -734,8 +761,10 @@ TEST_F(RepositoryTest, AddedColumnsAcceptOnlyPlainNames)
     }
     EXPECT_EQ(tool(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('Contact')")),
               QStringLiteral("ID,Email,k3-Z_9abcdefghijklmnop,Email2"));
-    EXPECT_EQ(tool(QStringLiteral("SELECT type FROM pragma_table_info('Contact') WHERE name = 'Email2'")), QStringLiteral("TEXT"));
-    EXPECT_FALSE(repo().add_field(QStringLiteral("ok"), QStringLiteral("TEXT); DROP TABLE Contact; --"), QStringLiteral("Contact")));
+    EXPECT_EQ(tool(QStringLiteral("SELECT type FROM pragma_table_info('Contact') WHERE name = 'Email2'")),
+              QStringLiteral("TEXT"));
+    EXPECT_FALSE(repo().add_field(QStringLiteral("ok"), QStringLiteral("TEXT); DROP TABLE Contact; --"),
+                                  QStringLiteral("Contact")));
     EXPECT_FALSE(repo().add_field(QStringLiteral("ok"), QStringLiteral("TEXT"), QStringLiteral("Contact; --")));
 
     // A second addition of the same column fails.
@@ -748,9 +777,9 @@ TEST_F(RepositoryTest, ContactFieldsInBulkGoOnAfterAFailure)
 {
     using Fields = QList<std::shared_ptr<FieldEntity>>;
     EXPECT_TRUE(repo().on_insert_contact_field_Bulk(Fields()));
-    EXPECT_FALSE(repo().on_insert_contact_field_Bulk(
-        Fields{FieldEntity::make(QStringLiteral("f1")), FieldEntity::make(QStringLiteral("Email")),
-               FieldEntity::make(QStringLiteral("f2"))}));
+    EXPECT_FALSE(repo().on_insert_contact_field_Bulk(Fields{FieldEntity::make(QStringLiteral("f1")),
+                                                            FieldEntity::make(QStringLiteral("Email")),
+                                                            FieldEntity::make(QStringLiteral("f2"))}));
     EXPECT_EQ(tool(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('Contact')")),
               QStringLiteral("ID,Email,f1,f2"));
 }

@@ -54,8 +54,8 @@ protected:
                 return false;
             if (i == 0) {
                 m_journalDuringLoad = scalar(QStringLiteral("PRAGMA journal_mode"));
-                m_indexesDuringLoad = scalar(QStringLiteral(
-                    "SELECT group_concat(name) FROM sqlite_master WHERE type='index' AND tbl_name='R' AND sql IS NOT NULL"));
+                m_indexesDuringLoad = scalar(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE "
+                                                            "type='index' AND tbl_name='R' AND sql IS NOT NULL"));
             }
             m_text = "user" + QByteArray::number(i);
             row.setUtf8(0, m_text);
@@ -86,7 +86,8 @@ TEST_F(BulkRows, ALargeLoadRebuildsTheIndexesFromTheirStoredSqlAndReturnsToTheWr
     const QStringList before = schema();
     qint64 written = 0;
     Error error;
-    ASSERT_TRUE(BulkRowWriter(m_db).load({QStringLiteral("R"), m_columns, kLarge}, recipients(kLarge), &error, &written))
+    ASSERT_TRUE(
+        BulkRowWriter(m_db).load({QStringLiteral("R"), m_columns, kLarge}, recipients(kLarge), &error, &written))
         << error.description().toStdString();
 
     EXPECT_EQ(written, kLarge);
@@ -199,34 +200,39 @@ TEST_F(BulkRows, EveryKindOfValueRoundTripsAndAColumnLeftAloneIsNull)
         {[&](BulkRow& r) { r.setBlob(1, bytes); }, QStringLiteral("blob"), QStringLiteral("X'0001FF'")},
         {[](BulkRow& r) { r.setBlob(1, QByteArrayView("", 0)); }, QStringLiteral("blob"), QStringLiteral("X''")},
         {[](BulkRow& r) { r.setValue(1, QVariant(true)); }, QStringLiteral("integer"), QStringLiteral("1")},
-        {[](BulkRow& r) { r.setValue(1, QVariant(QStringLiteral("v"))); }, QStringLiteral("text"), QStringLiteral("'v'")},
+        {[](BulkRow& r) { r.setValue(1, QVariant(QStringLiteral("v"))); }, QStringLiteral("text"),
+         QStringLiteral("'v'")},
         {[](BulkRow& r) { r.setValue(1, QVariant(QString())); }, QStringLiteral("text"), QStringLiteral("''")},
         {[](BulkRow& r) { r.setValue(1, QVariant(utc(2024, 5, 1, 10, 0, 0, 250))); }, QStringLiteral("text"),
          QStringLiteral("'2024-05-01 10:00:00.250Z'")},
         {[](BulkRow& r) { r.setValue(1, QVariant()); }, QStringLiteral("null"), QStringLiteral("NULL")},
         // Out of range: ignored, the row is written with V NULL.
-        {[](BulkRow& r) { r.setInteger(7, 1); r.setText(-1, u"x"); }, QStringLiteral("null"), QStringLiteral("NULL")},
+        {[](BulkRow& r) {
+             r.setInteger(7, 1);
+             r.setText(-1, u"x");
+         },
+         QStringLiteral("null"), QStringLiteral("NULL")},
     };
     // Each case follows a row that set V, so a column left alone must not keep its value.
     std::size_t next = 0;
     bool filler = true;
-    ASSERT_TRUE(BulkRowWriter(m_db).load({QStringLiteral("V"), {QStringLiteral("K"), QStringLiteral("V")}},
-                                         [&](BulkRow& row) {
-                                             if (next >= cases.size())
-                                                 return false;
-                                             if (filler) {
-                                                 row.setInteger(0, -1);
-                                                 row.setText(1, u"filler");
-                                             } else {
-                                                 row.setInteger(0, qint64(next));
-                                                 cases[next++].set(row);
-                                             }
-                                             filler = !filler;
-                                             return true;
-                                         }));
+    ASSERT_TRUE(
+        BulkRowWriter(m_db).load({QStringLiteral("V"), {QStringLiteral("K"), QStringLiteral("V")}}, [&](BulkRow& row) {
+            if (next >= cases.size())
+                return false;
+            if (filler) {
+                row.setInteger(0, -1);
+                row.setText(1, u"filler");
+            } else {
+                row.setInteger(0, qint64(next));
+                cases[next++].set(row);
+            }
+            filler = !filler;
+            return true;
+        }));
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        QVResultSet rows = m_db.executeQueryWithArguments(QStringLiteral("SELECT typeof(V), quote(V) FROM V WHERE K = ?"),
-                                                          {qint64(i)});
+        QVResultSet rows = m_db.executeQueryWithArguments(
+            QStringLiteral("SELECT typeof(V), quote(V) FROM V WHERE K = ?"), {qint64(i)});
         ASSERT_TRUE(rows.next()) << i;
         EXPECT_EQ(rows.stringForColumnIndex(0), cases[i].type) << i;
         EXPECT_EQ(rows.stringForColumnIndex(1), cases[i].quoted) << i;
@@ -235,12 +241,13 @@ TEST_F(BulkRows, EveryKindOfValueRoundTripsAndAColumnLeftAloneIsNull)
 
 TEST_F(BulkRows, NamesTheStorageCannotQuoteAreRefusedBeforeAnyStatement)
 {
-    for (const BulkLoad& load : {BulkLoad{QStringLiteral("R"), {QStringLiteral("ID"), QStringLiteral("x\"); --")}},
-                                 BulkLoad{QStringLiteral("R; DROP TABLE R"), {QStringLiteral("ID")}},
-                                 BulkLoad{QStringLiteral("R"), {}}}) {
+    for (const BulkLoad& load :
+         {BulkLoad{QStringLiteral("R"), {QStringLiteral("ID"), QStringLiteral("x\"); --")}},
+          BulkLoad{QStringLiteral("R; DROP TABLE R"), {QStringLiteral("ID")}}, BulkLoad{QStringLiteral("R"), {}}}) {
         bool asked = false;
         Error error;
-        EXPECT_FALSE(BulkRowWriter(m_db).load(load, [&](BulkRow&) { return asked = true, false; }, &error));
+        EXPECT_FALSE(BulkRowWriter(m_db).load(
+            load, [&](BulkRow&) { return asked = true, false; }, &error));
         EXPECT_FALSE(asked);
         EXPECT_TRUE(error);
     }

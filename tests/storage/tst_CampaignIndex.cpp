@@ -57,15 +57,19 @@ TEST(CampaignIndex, AnEntryIsWrittenWithItsKeysAndWithoutItsNulls)
     const QJsonObject object = QJsonDocument::fromJson(json).object();
     EXPECT_EQ(object.keys(), QStringList{"objects"}); // the index's own date is never set
     const QJsonObject written = object.value("objects").toObject().value("c1").toObject();
-    EXPECT_EQ(written.keys(), (QStringList{"accountID", "count", "displayName", "lastUpdate", "sends", "split",
-                                           "state", "uid"}));
+    EXPECT_EQ(written.keys(),
+              (QStringList{"accountID", "count", "displayName", "lastUpdate", "sends", "split", "state", "uid"}));
     EXPECT_EQ(written.value("lastUpdate").toString(), "2024-05-01T10:00:00Z");
     EXPECT_EQ(written.value("split").toObject(),
               (QJsonObject{{"trigger", 1}, {"delay", QJsonObject{{"value", 4}, {"type", 0}}}, {"kind", 2}}));
     const QJsonArray sends = written.value("sends").toArray();
-    EXPECT_EQ(sends.at(0).toObject(),
-              (QJsonObject{{"uid", "s1"}, {"routingID", "r-9"}, {"state", -106}, {"kind", 1}, {"credits", 120},
-                           {"recipientsCount", 118}, {"sentDate", "2024-05-02T08:00:00Z"}}));
+    EXPECT_EQ(sends.at(0).toObject(), (QJsonObject{{"uid", "s1"},
+                                                   {"routingID", "r-9"},
+                                                   {"state", -106},
+                                                   {"kind", 1},
+                                                   {"credits", 120},
+                                                   {"recipientsCount", 118},
+                                                   {"sentDate", "2024-05-02T08:00:00Z"}}));
     EXPECT_EQ(sends.at(1).toObject(), (QJsonObject{{"uid", "s2"}, {"state", -101}}));
 
     CampaignIndex read;
@@ -85,8 +89,8 @@ TEST(CampaignIndex, AnUnreadableEntryLeavesTheIndexAsItWas)
     auto kept = std::make_shared<CampaignIndexObject>();
     kept->setUid(QStringLiteral("kept"));
     index.setObject(kept, QStringLiteral("kept"));
-    const QJsonObject broken = QJsonDocument::fromJson(
-        R"({"objects":{"a":{"uid":"a","accountID":"x"},"b":{"accountID":"x"}}})").object();
+    const QJsonObject broken =
+        QJsonDocument::fromJson(R"({"objects":{"a":{"uid":"a","accountID":"x"},"b":{"accountID":"x"}}})").object();
     Error error;
     EXPECT_FALSE(index.readJsonObject(broken, &error));
     EXPECT_TRUE(error.description().contains(u"uid"));
@@ -106,12 +110,11 @@ TEST(CampaignIndex, ASendCountsAsSentOnceFinishedWithARealDate)
         {"no sends", std::nullopt, false},
         {"empty sends", QList<SendIndexObject>{}, false},
         {"finished with the minimum date", QList<SendIndexObject>{send("a", -106, minimum)}, false},
-        {"minimum dates whatever the state",
-         QList<SendIndexObject>{send("a", -104, minimum), send("b", 1, minimum)}, false},
+        {"minimum dates whatever the state", QList<SendIndexObject>{send("a", -104, minimum), send("b", 1, minimum)},
+         false},
         {"dated but not finished", QList<SendIndexObject>{send("a", -104, sent)}, false},
         {"finished with no date", QList<SendIndexObject>{send("a", -106, QDateTime())}, true},
-        {"one finished among others",
-         QList<SendIndexObject>{send("a", -101, minimum), send("b", -106, sent)}, true},
+        {"one finished among others", QList<SendIndexObject>{send("a", -101, minimum), send("b", -106, sent)}, true},
         {"no state", QList<SendIndexObject>{send("a", std::nullopt, sent)}, false},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,10 @@ QByteArray step(int n)
 class CodeMigration : public DBMigration
 {
 public:
-    explicit CodeMigration(quint64 version) : m_version(version) {}
+    explicit CodeMigration(quint64 version)
+        : m_version(version)
+    {
+    }
     quint64 version() const override { return m_version; }
     QString name() const override { return QStringLiteral("code"); }
     bool migrateDatabase(QVDatabase& database, Error* error) override
@@ -203,9 +206,9 @@ TEST_F(MigrationTest, UnreadableScriptFailsInsteadOfBeingRecorded)
 
 TEST_F(MigrationTest, FirstScriptWithoutVersionInfoAppliesNothing)
 {
-    const QString bundle = writeBundle(m_dir.filePath(QStringLiteral("DB_NoTable")),
-                                       {{QStringLiteral("1_init.sql"), "CREATE TABLE Applied (Step INTEGER);"},
-                                        {QStringLiteral("2.sql"), step(2)}});
+    const QString bundle = writeBundle(
+        m_dir.filePath(QStringLiteral("DB_NoTable")),
+        {{QStringLiteral("1_init.sql"), "CREATE TABLE Applied (Step INTEGER);"}, {QStringLiteral("2.sql"), step(2)}});
     LogCapture log;
     Error error;
     EXPECT_FALSE(manager(bundle)->migrateDatabaseToVersion(DBMigrationManager::AllVersions, {}, &error));
@@ -251,8 +254,8 @@ TEST_F(MigrationTest, MissingDatabaseOrBundleIsRefused)
     Error error;
     EXPECT_FALSE(DBMigrationManager::managerWithDatabase(nullptr, standardBundle(), &error));
     EXPECT_EQ(error.description(), QStringLiteral("Cannot initialize a `DBMigrationManager` with nil `database`."));
-    EXPECT_FALSE(DBMigrationManager::managerWithDatabaseAtPath(databasePath(), m_dir.filePath(QStringLiteral("DB_None")),
-                                                               &error));
+    EXPECT_FALSE(DBMigrationManager::managerWithDatabaseAtPath(databasePath(),
+                                                               m_dir.filePath(QStringLiteral("DB_None")), &error));
     EXPECT_EQ(error.description(),
               QStringLiteral("Cannot initialize a `DBMigrationManager` with nil `migrationsBundle`."));
 }
@@ -276,7 +279,8 @@ TEST_F(MigrationTest, ConcurrentOpeningsApplyEachScriptOnce)
     std::vector<std::shared_ptr<QVDatabaseQueue>> queues(4);
     std::vector<std::thread> threads;
     for (auto& queue : queues)
-        threads.emplace_back([&queue, &file, &bundle] { queue = QVDatabaseQueue::databaseQueueWithPath(file, bundle); });
+        threads.emplace_back(
+            [&queue, &file, &bundle] { queue = QVDatabaseQueue::databaseQueueWithPath(file, bundle); });
     for (auto& thread : threads)
         thread.join();
     for (const auto& queue : queues)

@@ -1,9 +1,9 @@
 // Date texts and numbers of the storage layer. These suites also run with TZ set to
 // UTC, Europe/Paris and Asia/Kolkata, so the system-zone shift is exercised.
 #include "StorageTestSupport.h"
+#include "core/DateManager.h"
 #include "storage/DatabaseDates.h"
 #include "storage/QV_db.h"
-#include "core/DateManager.h"
 
 #include <QTimeZone>
 
@@ -101,8 +101,8 @@ TEST(DatabaseDatesLiteral, ReadsBackToTheSameInstant)
         EXPECT_EQ(QV_db::sqlite_to_nsdate(date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('Z')),
                   date.addMSecs(-date.time().msec()));
     }
-    for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral("yesterday"),
-                                QStringLiteral("2024-05-01 10:00:00")})
+    for (const QString& text :
+         {QString(), QStringLiteral(""), QStringLiteral("yesterday"), QStringLiteral("2024-05-01 10:00:00")})
         EXPECT_FALSE(QV_db::sqlite_to_nsdate(text).isValid()) << text.toStdString();
 }
 

@@ -20,14 +20,13 @@ struct NameCase
 };
 
 class EnumNames : public ::testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P(EnumNames, NumberToName)
 {
     const NameCase c = GetParam();
-    const QString name = Enums::getStringEnumForClass(QString::fromLatin1(c.recordClass), c.value,
-                                                      QString::fromLatin1(c.field));
+    const QString name =
+        Enums::getStringEnumForClass(QString::fromLatin1(c.recordClass), c.value, QString::fromLatin1(c.field));
     if (c.name)
         EXPECT_EQ(name, QString::fromLatin1(c.name));
     else
@@ -39,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Listed numbers and fallbacks.
         NameCase{"CampaignMetadata", "State", 3, "SPLIT_WINNER_SELECTED"},
-        NameCase{"CampaignMetadata", "State", 9, "DRAFTING"},
-        NameCase{"CampaignMetadata", "Priority", 7, "NORMAL"},
+        NameCase{"CampaignMetadata", "State", 9, "DRAFTING"}, NameCase{"CampaignMetadata", "Priority", 7, "NORMAL"},
         NameCase{"CampaignMetadata", "MonitorEvents", 3, "HTML, TEXT"},
         NameCase{"CampaignMetadata", "AdvancedFieldsUsed", 3, "NONE"},
         NameCase{"CampaignMetadata", "AdvancedFieldsUsed", 8, "COMPANY"},
@@ -48,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CampaignMetadata", "SplitDelayKind", 2, nullptr},
         NameCase{"CampaignMetadata", "SplitTriggerKind", 5, "BESTOPENRATE"},
         NameCase{"CampaignMetadata", "TextualContentKind", -1, "TEXTANDHTML"},
-        NameCase{"MainMetadata", "State", 2, "PREMIUM"},
-        NameCase{"MainMetadata", "State", 5, "FREEWARE"},
+        NameCase{"MainMetadata", "State", 2, "PREMIUM"}, NameCase{"MainMetadata", "State", 5, "FREEWARE"},
         NameCase{"MainMetadata", "SynchronizationKind", 1, "SHARED"},
         NameCase{"MainMetadata", "UnsubscribeLinkKind", 0, nullptr},
         NameCase{"MainMetadata", "UnsubscribeLinkKind", 3, "USER_WEBSITE"},
@@ -81,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CampaignMetadata", "ShownPages", 8388608, "NONE"},
         NameCase{"CampaignMetadata", "ShownPages", 4194304 | 1048576, "ANTISPAMTEST, TESTANDSEND"},
         // Classes and fields without tables.
-        NameCase{"TemplateMetadata", "State", 0, nullptr},
-        NameCase{"BlacklistMetadata", "Priority", 0, nullptr},
+        NameCase{"TemplateMetadata", "State", 0, nullptr}, NameCase{"BlacklistMetadata", "Priority", 0, nullptr},
         NameCase{"BounceListMetadata", "SynchronizationKind", 1, "SHARED"},
         NameCase{"MainLocal", "SynchronizationKind", 0, nullptr},
         NameCase{"CampaignMetadataSubclass", "State", 0, nullptr}));
@@ -97,8 +93,7 @@ struct NumberCase
 };
 
 class EnumNumbers : public ::testing::TestWithParam<NumberCase>
-{
-};
+{};
 
 TEST_P(EnumNumbers, NameToNumber)
 {
@@ -112,22 +107,21 @@ TEST_P(EnumNumbers, NameToNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, EnumNumbers,
-    ::testing::Values(
-        NumberCase{"CampaignMetadata", "State", "FINISHED", 2, false},
-        NumberCase{"CampaignMetadata", "State", "drafting", std::nullopt, true},
-        NumberCase{"CampaignMetadata", "State", " DRAFTING", std::nullopt, true},
-        NumberCase{"CampaignMetadata", "MonitorEvents", "HTML, TEXT", 3, false},
-        NumberCase{"CampaignMetadata", "ShowPages", "NORMAL", std::nullopt, true},
-        NumberCase{"CampaignMetadata", "ShownPages", "settings , Recipients\n", 5, false},
-        NumberCase{"CampaignMetadata", "ShownPages", "NONE", 0, false},
-        NumberCase{"CampaignMetadata", "ShownPages", "nothing we know", 0, false},
-        NumberCase{"CampaignMetadata", "ShownPages", "TESTANDSEND,MESSAGEBTEXT", 4194304 | 65536, false},
-        NumberCase{"MainMetadata", "UnsubscribeLinkTemplate", "EMAIL_PURPLEFUCHSIA", 83, false},
-        NumberCase{"MainMetadata", "WebCopyLinkKind", "USER_WEBSITE", 1, false},
-        NumberCase{"MainMetadata", "State", "0", std::nullopt, true},
-        NumberCase{"MainMetadata", "State", nullptr, std::nullopt, false},
-        NumberCase{"TemplateMetadata", "Priority", "LOW", std::nullopt, true},
-        NumberCase{"NoSuchMetadata", "State", "DRAFTING", std::nullopt, true}));
+    ::testing::Values(NumberCase{"CampaignMetadata", "State", "FINISHED", 2, false},
+                      NumberCase{"CampaignMetadata", "State", "drafting", std::nullopt, true},
+                      NumberCase{"CampaignMetadata", "State", " DRAFTING", std::nullopt, true},
+                      NumberCase{"CampaignMetadata", "MonitorEvents", "HTML, TEXT", 3, false},
+                      NumberCase{"CampaignMetadata", "ShowPages", "NORMAL", std::nullopt, true},
+                      NumberCase{"CampaignMetadata", "ShownPages", "settings , Recipients\n", 5, false},
+                      NumberCase{"CampaignMetadata", "ShownPages", "NONE", 0, false},
+                      NumberCase{"CampaignMetadata", "ShownPages", "nothing we know", 0, false},
+                      NumberCase{"CampaignMetadata", "ShownPages", "TESTANDSEND,MESSAGEBTEXT", 4194304 | 65536, false},
+                      NumberCase{"MainMetadata", "UnsubscribeLinkTemplate", "EMAIL_PURPLEFUCHSIA", 83, false},
+                      NumberCase{"MainMetadata", "WebCopyLinkKind", "USER_WEBSITE", 1, false},
+                      NumberCase{"MainMetadata", "State", "0", std::nullopt, true},
+                      NumberCase{"MainMetadata", "State", nullptr, std::nullopt, false},
+                      NumberCase{"TemplateMetadata", "Priority", "LOW", std::nullopt, true},
+                      NumberCase{"NoSuchMetadata", "State", "DRAFTING", std::nullopt, true}));
 
 TEST(EnumTables, ListedEntriesAreExactInverses)
 {
@@ -246,8 +240,8 @@ TEST_F(DisplayNames, OperatingSystemGroupsAndDevices)
         bool mobile;
         std::optional<bool> isMobile;
     };
-    const Case cases[] = {{0, false, false}, {2, false, false}, {3, true, true},  {6, true, true},
-                          {7, false, false}, {100, false, std::nullopt},          {-1, false, false}};
+    const Case cases[] = {{0, false, false}, {2, false, false},          {3, true, true},   {6, true, true},
+                          {7, false, false}, {100, false, std::nullopt}, {-1, false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(Enums::stringDeviceForOperatingSystem(c.group), c.mobile ? mobile : desktop) << c.group;
         EXPECT_EQ(Enums::isMobileOpeningForOperatingSystem(c.group), c.isMobile) << c.group;
@@ -274,14 +268,16 @@ TEST_F(DisplayNames, UnsubscriptionTemplatesAreBuiltOnce)
 TEST_F(DisplayNames, UnsubscriptionTemplateTextsFollowTheirKeys)
 {
     const QMap<qint64, QString>& texts = Enums::localizedUnsubscriptionTemplateEnum();
-    const QHash<QString, qint64> names = Enums::dictionaryEnumForClass(kMain, QStringLiteral("UnsubscribeLinkTemplate"));
+    const QHash<QString, qint64> names =
+        Enums::dictionaryEnumForClass(kMain, QStringLiteral("UnsubscribeLinkTemplate"));
     ASSERT_EQ(names.size(), texts.size());
     // Whatever language built the map, each text is that of its own template's key.
     QSet<QString> distinct;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const QString key = QStringLiteral("UnsubscriptionTemplateEnum_") + it.key();
         const QString text = texts.value(it.value());
-        EXPECT_TRUE(text == Strings::text(key, QStringLiteral("en")) || text == Strings::text(key, QStringLiteral("fr")))
+        EXPECT_TRUE(text == Strings::text(key, QStringLiteral("en")) ||
+                    text == Strings::text(key, QStringLiteral("fr")))
             << key.toStdString();
         distinct.insert(text);
     }

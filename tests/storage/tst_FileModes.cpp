@@ -17,7 +17,8 @@ namespace {
 // The permission bits of a path; -1 when it does not exist.
 int modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 
@@ -27,13 +27,19 @@ namespace {
 class RecordingObserver : public IndexerObserver
 {
 public:
-    void indexWillSave(Indexer&, const std::shared_ptr<Indexable>& item) override { add("willSave " + item->indexKey()); }
+    void indexWillSave(Indexer&, const std::shared_ptr<Indexable>& item) override
+    {
+        add("willSave " + item->indexKey());
+    }
     void indexSavingProgress(Indexer&, const std::shared_ptr<Indexable>& item, float progress) override
     {
         add(QStringLiteral("progress %1 %2").arg(item->indexKey()).arg(progress));
     }
     void indexDidSave(Indexer&, const std::shared_ptr<Indexable>& item) override { add("didSave " + item->indexKey()); }
-    void indexDidCreate(Indexer&, const std::shared_ptr<IndexObject>& entry) override { add("didCreate " + entry->uid()); }
+    void indexDidCreate(Indexer&, const std::shared_ptr<IndexObject>& entry) override
+    {
+        add("didCreate " + entry->uid());
+    }
     void indexDidRemove(Indexer&, const QString& key) override { add("didRemove " + key); }
 
     QStringList events() const
@@ -63,8 +69,14 @@ protected:
     }
 
     QString folder(const QString& name) const { return QDir(m_root).filePath(name); }
-    void addItem(const QString& name, const QByteArray& displayName) { ASSERT_TRUE(writeText(nameFile(folder(name)), displayName)); }
-    std::unique_ptr<Indexer> open() { return std::make_unique<Indexer>(m_root, std::make_unique<CampaignIndex>(), m_itemClass); }
+    void addItem(const QString& name, const QByteArray& displayName)
+    {
+        ASSERT_TRUE(writeText(nameFile(folder(name)), displayName));
+    }
+    std::unique_ptr<Indexer> open()
+    {
+        return std::make_unique<Indexer>(m_root, std::make_unique<CampaignIndex>(), m_itemClass);
+    }
     QString indexFile() const { return QDir(m_root).filePath(QStringLiteral(".index")); }
     QJsonObject fileObjects() const
     {
@@ -121,9 +133,8 @@ TEST_F(Indexes, ARebuildRereadsOnlyTheFoldersChangedSinceTheirEntry)
     const int firstBuild = m_itemClass->built;
 
     // Entries are written to the second; folders dated before or at it are up to date.
-    const QDateTime entryDate
-        = QDateTime::fromString(fileObjects().value(QStringLiteral("kept")).toObject().value("lastUpdate").toString(),
-                                Qt::ISODate);
+    const QDateTime entryDate = QDateTime::fromString(
+        fileObjects().value(QStringLiteral("kept")).toObject().value("lastUpdate").toString(), Qt::ISODate);
     touch(QStringLiteral("kept"), entryDate);
     addItem(QStringLiteral("changed"), "After");
     touch(QStringLiteral("changed"), entryDate.addSecs(5));
@@ -185,8 +196,10 @@ TEST_F(Indexes, CreatingCopyingAndRemovingKeepTheFileAndTellTheObservers)
     LogCapture log;
     EXPECT_FALSE(indexer->copyItemForIndexKey(QStringLiteral("nope"), 0));
     indexer->removeItemForIndexKey(QStringLiteral("nope"));
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to copy item with key : nope")));
-    EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to remove item with key : nope")));
+    EXPECT_TRUE(
+        log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to copy item with key : nope")));
+    EXPECT_TRUE(
+        log.has(QVLog::Error, QStringLiteral("[aid:acc1-INDEX|FolderItem] Unable to remove item with key : nope")));
     EXPECT_EQ(indexer->count(), 2u);
     EXPECT_EQ(observer->events().size(), 3);
 }
@@ -203,8 +216,8 @@ TEST_F(Indexes, ASaveRefreshesTheEntryAndReleasesOnRequest)
 
     item->name = QStringLiteral("Final");
     std::vector<float> progress;
-    EXPECT_TRUE(indexer->saveAndReleaseItem(item, QStringLiteral("Screen"), [&](float p) { progress.push_back(p); },
-                                            nullptr));
+    EXPECT_TRUE(indexer->saveAndReleaseItem(
+        item, QStringLiteral("Screen"), [&](float p) { progress.push_back(p); }, nullptr));
     EXPECT_EQ(progress, (std::vector<float>{0.5f, 1.0f}));
     EXPECT_EQ(observer->events(), (QStringList{QStringLiteral("willSave c1"), QStringLiteral("progress c1 0.5"),
                                                QStringLiteral("progress c1 1"), QStringLiteral("didSave c1")}));
@@ -224,7 +237,8 @@ TEST_F(Indexes, ASaveAskedWhileTheEntrySavesIsIgnored)
     ASSERT_TRUE(item);
 
     item->saveGate.close();
-    auto first = std::async(std::launch::async, [&] { return indexer->saveItem(item, QStringLiteral("Screen"), {}, nullptr); });
+    auto first =
+        std::async(std::launch::async, [&] { return indexer->saveItem(item, QStringLiteral("Screen"), {}, nullptr); });
     ASSERT_TRUE(item->saveGate.waitForArrivals(1));
     EXPECT_TRUE(found->isSaving());
     EXPECT_TRUE(indexer->isSavingAnyItem());
@@ -233,10 +247,12 @@ TEST_F(Indexes, ASaveAskedWhileTheEntrySavesIsIgnored)
     // Neither saved nor released while the first save runs.
     LogCapture log;
     EXPECT_FALSE(indexer->saveAndReleaseItem(item, QStringLiteral("Screen"), {}, nullptr));
-    EXPECT_TRUE(log.has(QVLog::Warn, QStringLiteral("[aid:acc1-INDEX|FolderItem] Item already in saving state : c1 by : Screen")));
+    EXPECT_TRUE(log.has(QVLog::Warn,
+                        QStringLiteral("[aid:acc1-INDEX|FolderItem] Item already in saving state : c1 by : Screen")));
     EXPECT_TRUE(found->isRetainedBy(QStringLiteral("Screen")));
 
-    auto waiter = std::async(std::launch::async, [&] { return indexer->waitUntilNoItemIsSaving(std::chrono::seconds(30)); });
+    auto waiter =
+        std::async(std::launch::async, [&] { return indexer->waitUntilNoItemIsSaving(std::chrono::seconds(30)); });
     item->saveGate.open();
     EXPECT_TRUE(first.get());
     EXPECT_TRUE(waiter.get());
@@ -284,8 +300,9 @@ TEST_F(Indexes, ALoadGivesUpWhenTheEntryStaysBusyForFiveSeconds)
     ASSERT_TRUE(m_itemClass->loadGate.waitForArrivals(1));
     LogCapture log;
     EXPECT_FALSE(found->loadBy(QStringLiteral("Impatient")));
-    EXPECT_TRUE(log.has(QVLog::Warn,
-                        QStringLiteral("[manager:FolderItem-id:c1-retainer:Impatient|INDEXOBJECT-LOAD] Unable to acquire lock in 5s")));
+    EXPECT_TRUE(log.has(
+        QVLog::Warn,
+        QStringLiteral("[manager:FolderItem-id:c1-retainer:Impatient|INDEXOBJECT-LOAD] Unable to acquire lock in 5s")));
     m_itemClass->loadGate.open();
     EXPECT_TRUE(slow.get());
     EXPECT_EQ(found->retainers(), QStringList{"Slow"});

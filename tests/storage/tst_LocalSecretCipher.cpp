@@ -73,7 +73,8 @@ TEST_F(SecretCipher, AlteredOrForeignValuesDoNotOpen)
 
 TEST_F(SecretCipher, OpeningWithoutAKeyDoesNotCreateOne)
 {
-    EXPECT_FALSE(LocalSecretCipher::unprotect(QStringLiteral("qvsecret:v1:") + QString(QLatin1String("A")).repeated(40)));
+    EXPECT_FALSE(
+        LocalSecretCipher::unprotect(QStringLiteral("qvsecret:v1:") + QString(QLatin1String("A")).repeated(40)));
     EXPECT_FALSE(QFileInfo::exists(keyFile()));
 }
 

@@ -1,9 +1,9 @@
 #include "MetadataTestSupport.h"
 #include "StorageTestSupport.h"
+#include "core/UUIDShort.h"
 #include "storage/MainLocal.h"
 #include "storage/MainMetadata.h"
 #include "storage/MainRepository.h"
-#include "core/UUIDShort.h"
 
 #include <QFileInfo>
 
@@ -38,12 +38,12 @@ TEST_F(MainDatabase, LivesInTheAccountsMainFolder)
     const auto repository = open();
     EXPECT_EQ(repository->databasePath(), databaseFile());
     EXPECT_TRUE(QFileInfo::exists(databaseFile()));
-    EXPECT_EQ(sql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-                  .split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("CampSettings"), QStringLiteral("EmailCorrection"),
-                           QStringLiteral("InputHistory"), QStringLiteral("ListSyncSetting"),
-                           QStringLiteral("ShopSettings"), QStringLiteral("TestContact"), QStringLiteral("User"),
-                           QStringLiteral("UserSetting"), QStringLiteral("VersionInfo")}));
+    EXPECT_EQ(
+        sql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            .split(QLatin1Char('\n')),
+        (QStringList{QStringLiteral("CampSettings"), QStringLiteral("EmailCorrection"), QStringLiteral("InputHistory"),
+                     QStringLiteral("ListSyncSetting"), QStringLiteral("ShopSettings"), QStringLiteral("TestContact"),
+                     QStringLiteral("User"), QStringLiteral("UserSetting"), QStringLiteral("VersionInfo")}));
 }
 
 TEST_F(MainDatabase, TablesHoldTheirRowClassesColumnsInOrder)
@@ -59,8 +59,8 @@ TEST_F(MainDatabase, TablesHoldTheirRowClassesColumnsInOrder)
         QStringList columns;
         for (const EntityColumn& column : schema->columns())
             columns.append(column.name);
-        const QString stored = sql(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info('%1')")
-                                       .arg(schema->tableName()));
+        const QString stored =
+            sql(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info('%1')").arg(schema->tableName()));
         EXPECT_EQ(stored.toLower(), columns.join(QLatin1Char(',')).toLower()) << schema->tableName().toStdString();
         QStringList keys;
         for (const QString& key : schema->primaryKey())
@@ -144,8 +144,8 @@ TEST_F(MainDatabase, AccountIdentifiersAreBoundNotWrittenIntoStatements)
 TEST_F(MainDatabase, TestContactsOfOneUser)
 {
     const auto repository = open();
-    for (const auto& [email, user] : {std::pair{"a@example.com", "acc1"}, std::pair{"b@example.com", "acc1"},
-                                      std::pair{"c@example.com", "acc2"}}) {
+    for (const auto& [email, user] :
+         {std::pair{"a@example.com", "acc1"}, std::pair{"b@example.com", "acc1"}, std::pair{"c@example.com", "acc2"}}) {
         MainTestContactEntity contact;
         contact.setEmail(QString::fromLatin1(email));
         contact.setUser_ID(QString::fromLatin1(user));
@@ -154,9 +154,8 @@ TEST_F(MainDatabase, TestContactsOfOneUser)
     }
 
     QStringList found;
-    repository->enumerateTestContactsForUserID(QStringLiteral("acc1"), [&](const auto& contact) {
-        found.append(contact->Email());
-    });
+    repository->enumerateTestContactsForUserID(QStringLiteral("acc1"),
+                                               [&](const auto& contact) { found.append(contact->Email()); });
     found.sort();
     EXPECT_EQ(found, (QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")}));
 

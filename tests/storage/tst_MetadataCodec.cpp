@@ -67,10 +67,10 @@ TEST(MetadataPacking, WholeDoublesBeyondTheIntegersStayDoubles)
 
 TEST(MetadataPacking, KindsAsPublished)
 {
-    const auto bytes = MetadataCodec::packArray(
-        {QVariant(), true, false, 1.5, QStringLiteral("é"), QByteArray("\x01\x02", 2),
-         QVariantList{qint64(1)}, QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}},
-         QVariant::fromValue(IntKeyMap{{qint64(2), QStringLiteral("x")}})});
+    const auto bytes =
+        MetadataCodec::packArray({QVariant(), true, false, 1.5, QStringLiteral("é"), QByteArray("\x01\x02", 2),
+                                  QVariantList{qint64(1)}, QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}},
+                                  QVariant::fromValue(IntKeyMap{{qint64(2), QStringLiteral("x")}})});
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, hex("99"
                           "c0"
@@ -203,8 +203,7 @@ struct Base64Case
 };
 
 class Base64Decoding : public ::testing::TestWithParam<Base64Case>
-{
-};
+{};
 
 TEST_P(Base64Decoding, Decodes)
 {

@@ -56,7 +56,8 @@ TEST_F(Connection, BindsEachKindOfValueByItsRule)
         {QVariant(QStringLiteral("")), QStringLiteral("text"), QStringLiteral("''")},
         {QVariant(QStringLiteral("héllo 'q'")), QStringLiteral("text"), QStringLiteral("'héllo ''q'''")},
         {QVariant(QByteArray("\x01\x02", 2)), QStringLiteral("blob"), QStringLiteral("X'0102'")},
-        {QVariant(utc(2024, 5, 1, 10, 0, 0, 250)), QStringLiteral("text"), QStringLiteral("'2024-05-01 10:00:00.250Z'")},
+        {QVariant(utc(2024, 5, 1, 10, 0, 0, 250)), QStringLiteral("text"),
+         QStringLiteral("'2024-05-01 10:00:00.250Z'")},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -72,8 +73,8 @@ TEST_F(Connection, MissingNamedParametersBindNull)
     ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K, V) VALUES (:K, :V)"),
                                    QVariantMap{{QStringLiteral("K"), QStringLiteral("k")}}));
     EXPECT_EQ(stored(QStringLiteral("k")).first, QStringLiteral("null"));
-    ASSERT_TRUE(m_db.executeUpdateWithArguments(QStringLiteral("INSERT INTO T (K, V) VALUES (?, ?)"),
-                                                {QStringLiteral("p")}));
+    ASSERT_TRUE(
+        m_db.executeUpdateWithArguments(QStringLiteral("INSERT INTO T (K, V) VALUES (?, ?)"), {QStringLiteral("p")}));
     EXPECT_EQ(stored(QStringLiteral("p")).first, QStringLiteral("null"));
 }
 
@@ -90,10 +91,9 @@ TEST_F(Connection, NullColumnsReadAsEmptyValues)
     EXPECT_EQ(rows.intForColumnIndex(2), 5);
     EXPECT_EQ(rows.columnIndexForName(QStringLiteral("i")), 2);
     EXPECT_EQ(rows.columnIndexForName(QStringLiteral("missing")), -1);
-    EXPECT_EQ(rows.resultDictionary(),
-              (QVariantMap{{QStringLiteral("N"), QVariant()},
-                           {QStringLiteral("D"), QStringLiteral("not a date")},
-                           {QStringLiteral("I"), qint64(5)}}));
+    EXPECT_EQ(rows.resultDictionary(), (QVariantMap{{QStringLiteral("N"), QVariant()},
+                                                    {QStringLiteral("D"), QStringLiteral("not a date")},
+                                                    {QStringLiteral("I"), qint64(5)}}));
     EXPECT_FALSE(rows.next());
     EXPECT_FALSE(rows.hasFailed());
 }
@@ -197,8 +197,8 @@ TEST_F(QueueTest, MissingBundleOrUnopenableFileGivesNoQueue)
     EXPECT_EQ(log.count(QVLog::Error, QStringLiteral(":/DB_Nothing")), 1);
 
     error = Error();
-    EXPECT_FALSE(
-        QVDatabaseQueue::databaseQueueWithPath(m_dir.filePath(QStringLiteral("no/such/folder/Test.db")), testBundle(), &error));
+    EXPECT_FALSE(QVDatabaseQueue::databaseQueueWithPath(m_dir.filePath(QStringLiteral("no/such/folder/Test.db")),
+                                                        testBundle(), &error));
     EXPECT_EQ(error.domain, QStringLiteral("QVDatabase"));
     EXPECT_EQ(log.count(QVLog::Error, QStringLiteral("CANNOT OPEN DATABASE")), 1);
 }

@@ -39,10 +39,10 @@ inline void useCertificate(const QByteArray& der)
 inline bool isOwnerOnly(const QString& path)
 {
     const QFileDevice::Permissions permissions = QFile::permissions(path);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return permissions.testFlag(QFileDevice::ReadOwner) && permissions.testFlag(QFileDevice::WriteOwner)
-        && !(permissions & others);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return permissions.testFlag(QFileDevice::ReadOwner) && permissions.testFlag(QFileDevice::WriteOwner) &&
+           !(permissions & others);
 }
 
 // A fresh home (user defaults, data root) configured with the test key and a service
@@ -80,7 +80,10 @@ struct SignInOutcome
             failureCode = code;
         };
     }
-    bool wait() { return waitUntil([this] { return calls > 0; }, NetworkWaitMs); }
+    bool wait()
+    {
+        return waitUntil([this] { return calls > 0; }, NetworkWaitMs);
+    }
 };
 
 } // namespace accounttest

@@ -5,8 +5,7 @@
 #include <QThread>
 
 // Processes main-thread events until the predicate holds or the time-out passes.
-template <typename Predicate>
-bool waitUntil(Predicate&& predicate, int timeoutMs = 5000)
+template <typename Predicate> bool waitUntil(Predicate&& predicate, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!predicate()) {

@@ -68,8 +68,10 @@ protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
         static const QHash<QHttpServerRequest::Method, QByteArray> methods{
-            {QHttpServerRequest::Method::Get, "GET"}, {QHttpServerRequest::Method::Post, "POST"},
-            {QHttpServerRequest::Method::Put, "PUT"}, {QHttpServerRequest::Method::Delete, "DELETE"}};
+            {QHttpServerRequest::Method::Get, "GET"},
+            {QHttpServerRequest::Method::Post, "POST"},
+            {QHttpServerRequest::Method::Put, "PUT"},
+            {QHttpServerRequest::Method::Delete, "DELETE"}};
         m_requests.append({methods.value(request.method(), "OTHER"), request.url().path(), request.query(),
                            request.headers(), request.body()});
         const Answer answer = m_answers.value(request.url().path(), Answer{200, "{}", "application/json", {}});

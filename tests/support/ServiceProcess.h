@@ -15,7 +15,10 @@ class ServiceProcess
 public:
     static constexpr int WaitMs = 60'000;
 
-    explicit ServiceProcess(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+    explicit ServiceProcess(QString dataFolder)
+        : m_dataFolder(std::move(dataFolder))
+    {
+    }
     ~ServiceProcess() { stop(); }
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;

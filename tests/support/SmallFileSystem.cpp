@@ -32,8 +32,8 @@ bool enterOwnNamespaces()
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return false;
     writeText("/proc/self/setgroups", "deny");
-    return writeText("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
-           && writeText("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1");
+    return writeText("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") &&
+           writeText("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1");
 }
 
 } // namespace
@@ -80,15 +80,13 @@ SmallFileSystem::~SmallFileSystem()
 
 bool SmallFileSystem::fill(const QString& name) const
 {
-    const int fd = ::open(QFile::encodeName(m_folder + u'/' + name).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(m_folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const QByteArray block(4096, 'f');
-    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-    }
-    while (::write(fd, "f", 1) > 0) {
-    }
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {}
+    while (::write(fd, "f", 1) > 0) {}
     const bool full = errno == ENOSPC;
     ::close(fd);
     return full;

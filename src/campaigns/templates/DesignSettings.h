@@ -22,7 +22,11 @@ const std::optional<JsonWizardProperties>& defaultProperties();
 // false, the numbers 0 and the colours absent.
 void applyWizardProperties(BaseEntity& row, const std::optional<JsonWizardProperties>& properties);
 
-enum IdentifierCopy { KeepTargetID, CopyID };
+enum IdentifierCopy
+{
+    KeepTargetID,
+    CopyID
+};
 // Copies every column of the source that the target also has, absent values included,
 // each independently of the others; the "ID" column only with CopyID.
 void copyColumns(const BaseEntity& source, BaseEntity& target, IdentifierCopy identifier);
@@ -31,8 +35,7 @@ void copyColumns(const BaseEntity& source, BaseEntity& target, IdentifierCopy id
 
 // The base of the two design-settings rows: the design operations the builder's
 // settings object calls on either.
-template <typename Derived>
-class DesignSettingsEntity : public Entity<Derived>
+template <typename Derived> class DesignSettingsEntity : public Entity<Derived>
 {
 public:
     // The builder's default design (resource "initialSettings").

@@ -3,8 +3,8 @@
 #include "TemplatePaths.h"
 #include "core/AtomicFile.h"
 #include "core/FileManagerAdditions.h"
-#include "core/FileSystem.h"
 #include "core/FilePath.h"
+#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 
@@ -74,8 +74,8 @@ std::unique_ptr<ModelingData> ModelingData::withDownloadedTemplate(const QString
 }
 
 std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<JsonWizardProperties>& structureSettings,
-                                                         const StructureLoader& loadStructure,
-                                                         const TemplateFileManager::Author& author)
+                                                          const StructureLoader& loadStructure,
+                                                          const TemplateFileManager::Author& author)
 {
     auto entry = Template::create();
     entry->templateId = UUIDShort::UUIDShortString();
@@ -175,9 +175,7 @@ QString ModelingData::imageFolderWithSpace(int space) const
 
 QString ModelingData::recordImage(const QByteArray& imageData, const QString& filename, int space)
 {
-    const QString name = filename.isEmpty()
-                             ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString())
-                             : filename;
+    const QString name = filename.isEmpty() ? QStringLiteral("obj-%1.png").arg(UUIDShort::UUIDShortString()) : filename;
     if (imageData.isEmpty()) {
         QV_LOG_ERROR("copyImage FAILED : no data");
         return {};

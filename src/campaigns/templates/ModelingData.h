@@ -21,7 +21,12 @@ class ModelingData
 public:
     // Where recordImage and destroyImage work: the work folder, its "ModifiedImages"
     // or its "OriginalImages" folder.
-    enum Space { WorkFolder = 0, Modified = 1, Original = 2 };
+    enum Space
+    {
+        WorkFolder = 0,
+        Modified = 1,
+        Original = 2
+    };
 
     // A send the template is applied to: its folder, and the campaign's take-over of the
     // template's database content (design settings, Object rows) for the send.
@@ -41,7 +46,8 @@ public:
                  const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
     // A downloaded catalogue template, whose work folder is the downloaded folder.
     static std::unique_ptr<ModelingData> withDownloadedTemplate(
-        const QString& temporaryFolderId, const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+        const QString& temporaryFolderId,
+        const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
 
     // A new template from a builder structure (or from none): `loadStructure` fills the
     // new work folder with the structure's document and images, or with the empty
@@ -54,7 +60,7 @@ public:
 
     std::shared_ptr<Template> templateObject;
     TemplateFileManager::Properties wizardProperties;
-    QByteArray bigImage;   // PNG of the full preview, stored as "Full.png"
+    QByteArray bigImage; // PNG of the full preview, stored as "Full.png"
     QByteArray thumbImage; // PNG of the small preview, stored as "Thumbnail.png"
 
     // New metadata when the template has none (in the account's Templates folder), then

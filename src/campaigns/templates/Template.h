@@ -46,7 +46,11 @@ public:
 class Template : public std::enable_shared_from_this<Template>
 {
 public:
-    enum Kind { Saved = 0, Gallery = 1 };
+    enum Kind
+    {
+        Saved = 0,
+        Gallery = 1
+    };
 
     static std::shared_ptr<Template> create();
     // A saved template: identifier and origin folder from the metadata's folder, name
@@ -127,7 +131,11 @@ public:
 
 private:
     Template() = default;
-    enum class Picture { Thumbnail, Preview };
+    enum class Picture
+    {
+        Thumbnail,
+        Preview
+    };
     QString webCacheDirectory(Picture picture) const;
     QString webCacheFilename(Picture picture) const;
     void loadWebPicture(Picture picture);

@@ -16,9 +16,9 @@ const EntitySchema& TemplateImageEntity::entitySchema()
 
 const EntitySchema& TemplateVersionInfoEntity::entitySchema()
 {
-    static const EntitySchema schema(QStringLiteral("VersionInfo"),
-                                     {column("Version", C::Integer), column("AppliedOn", C::NullableDate),
-                                      column("Description", C::Text)},
-                                     {QStringLiteral("Version")});
+    static const EntitySchema schema(
+        QStringLiteral("VersionInfo"),
+        {column("Version", C::Integer), column("AppliedOn", C::NullableDate), column("Description", C::Text)},
+        {QStringLiteral("Version")});
     return schema;
 }

@@ -93,7 +93,8 @@ bool saveTemplate(Template& templateObject, const QString& workingDirectory, con
 
     // 2. The content row.
     if (!templateObject.repo)
-        templateObject.repo = std::shared_ptr<TemplateRepository>(TemplateRepository::withPath(folder, author.accountID));
+        templateObject.repo =
+            std::shared_ptr<TemplateRepository>(TemplateRepository::withPath(folder, author.accountID));
     if (properties.settings)
         templateObject.repo->insertOrReplaceTemplateContents(*properties.settings);
 
@@ -166,8 +167,8 @@ void loadTemplate(Template& templateObject, const QString& destinationPath)
     FileManagerAdditions::copyFolder(source, destinationPath, true);
 
     QHash<QString, QString> renewed;
-    for (const QString& file : {QStringLiteral("Content.html"), QStringLiteral("Wizard/Content.html"),
-                                QStringLiteral("Content.txt")}) {
+    for (const QString& file :
+         {QStringLiteral("Content.html"), QStringLiteral("Wizard/Content.html"), QStringLiteral("Content.txt")}) {
         const QString path = FilePath::join(destinationPath, file);
         if (QFileInfo::exists(path))
             replaceIdsAtPath(path, renewed);

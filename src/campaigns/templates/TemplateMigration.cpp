@@ -17,8 +17,8 @@ namespace {
 void takeDesign(CampaignRepository& campaign, TemplateRepository& templateRepository, const QString& sendID)
 {
     const auto design = templateRepository.getFirstTemplateContent(QString());
-    const auto content = campaign.getFirstContent(
-        QStringLiteral("Send_ID = %1 AND Kind = 1").arg(QV_db::db_escape(sendID)));
+    const auto content =
+        campaign.getFirstContent(QStringLiteral("Send_ID = %1 AND Kind = 1").arg(QV_db::db_escape(sendID)));
     if (!design || !content)
         return;
     auto settings = campaign.getFirstWizardContent(QStringLiteral("ID = %1").arg(QV_db::db_escape(content->ID())));

@@ -61,8 +61,9 @@ StyledLabel* addLabel(QWidget* parent, const QString& name, const QRect& frame)
 } // namespace
 
 CampaignLeftInfoPanelViewController::CampaignLeftInfoPanelViewController(std::shared_ptr<CampaignManager> campaign,
-    QObject* parent)
-    : QObject(parent), m_campaign(std::move(campaign))
+                                                                         QObject* parent)
+    : QObject(parent)
+    , m_campaign(std::move(campaign))
 {
     auto* view = new CustomColoredView;
     view->setObjectName(QStringLiteral("CampaignLeftInfoPanelViewController"));
@@ -80,7 +81,7 @@ CampaignLeftInfoPanelViewController::CampaignLeftInfoPanelViewController(std::sh
     m_infoHeaderButton->setState(true);
     connect(m_infoHeaderButton, &QAbstractButton::clicked, this, [this] { buttonClicked(); });
     const QStringList titles = {QStringLiteral("creationDateTitle"), QStringLiteral("recipientsTitle"),
-        QStringLiteral("sizeTitle")};
+                                QStringLiteral("sizeTitle")};
     const QStringList values = {QStringLiteral("creationDate"), QStringLiteral("recipients"), QStringLiteral("size")};
     QList<StyledLabel*> valueLabels;
     for (int row = 0; row < 3; ++row) {
@@ -105,9 +106,10 @@ void CampaignLeftInfoPanelViewController::initialize()
     m_infoHeaderButton->setAttributedTitle(
         FontManager::styledText(Strings::text(QStringLiteral("UcCampSettings_InfoPanelTitle")), 2301));
     const QStringList keys = {QStringLiteral("UcCampSettings_InfoPanelCreationDate"),
-        QStringLiteral("UcCampSettings_InfoPanelRecipients"), QStringLiteral("UcCampSettings_InfoPanelSize")};
+                              QStringLiteral("UcCampSettings_InfoPanelRecipients"),
+                              QStringLiteral("UcCampSettings_InfoPanelSize")};
     const QStringList titles = {QStringLiteral("creationDateTitle"), QStringLiteral("recipientsTitle"),
-        QStringLiteral("sizeTitle")};
+                                QStringLiteral("sizeTitle")};
     for (int row = 0; row < 3; ++row) {
         if (auto* label = m_view->findChild<StyledLabel*>(titles.at(row)))
             label->setAttributedStringValue(FontManager::styledText(Strings::text(keys.at(row)), 225));
@@ -119,7 +121,8 @@ QString CampaignLeftInfoPanelViewController::sizeText(quint64 sizeA, quint64 siz
 {
     if (!splitOnMessage || sizeA == sizeB)
         return Functions::fancyFilesizeWithSize(sizeA);
-    return QStringLiteral("%1 / %2").arg(Functions::fancyFilesizeWithSize(sizeA), Functions::fancyFilesizeWithSize(sizeB));
+    return QStringLiteral("%1 / %2").arg(Functions::fancyFilesizeWithSize(sizeA),
+                                         Functions::fancyFilesizeWithSize(sizeB));
 }
 
 void CampaignLeftInfoPanelViewController::reload()
@@ -129,7 +132,7 @@ void CampaignLeftInfoPanelViewController::reload()
         return;
     m_creationDate->setAttributedStringValue(FontManager::styledText(
         DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
-            PredefinedDateRanges::userTimeZone(), metadata->CreationDate()),
+                                                PredefinedDateRanges::userTimeZone(), metadata->CreationDate()),
         2290));
     m_recipients->setAttributedStringValue(FontManager::styledText(QString::number(metadata->Count()), 2290));
     const bool splitOnMessage = metadata->SplitMessageKind() == 3;

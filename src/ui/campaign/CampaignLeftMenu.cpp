@@ -102,11 +102,12 @@ CampaignWizardInputs CampaignLeftMenu::inputs() const
 {
     if (!m_campaign)
         return {};
-    return CampaignWizardInputs::fromCampaign(*m_campaign, m_store ? m_store->domains() : QList<std::shared_ptr<Domain>>());
+    return CampaignWizardInputs::fromCampaign(*m_campaign,
+                                              m_store ? m_store->domains() : QList<std::shared_ptr<Domain>>());
 }
 
 void CampaignLeftMenu::loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* container)
+                                            const std::shared_ptr<CampaignManager>& campaign, Screen* container)
 {
     (void)container;
     m_store = store;
@@ -318,7 +319,9 @@ void CampaignLeftMenu::layoutItems()
         item->setIcon(kind + QString::number(position++));
         button->setGeometry(0, y, width(), ItemHeight);
         button->show();
-        QV_LOG_VERBOSE("[CAMPAIGN_MENU|LAYOUT] rect : %1", QStringLiteral("%1,%2 %3x%4").arg(button->x()).arg(button->y()).arg(button->width()).arg(button->height()));
+        QV_LOG_VERBOSE(
+            "[CAMPAIGN_MENU|LAYOUT] rect : %1",
+            QStringLiteral("%1,%2 %3x%4").arg(button->x()).arg(button->y()).arg(button->width()).arg(button->height()));
         y += ItemHeight;
         if (selected) {
             if (!button->selected() && !button->children().isEmpty())

@@ -52,7 +52,7 @@ public:
     // Builds the model and its buttons, then, once the rules ran, lays out and opens the
     // first page (the recipients page for a campaign that is not a draft).
     void loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
+                              const std::shared_ptr<CampaignManager>& campaign, Screen* container);
     // Runs the rules again over the campaign as it stands, then lays out.
     void reload();
     // reload, then goTo the flag.

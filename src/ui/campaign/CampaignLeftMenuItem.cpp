@@ -36,7 +36,8 @@ int itemStyle(bool on, bool enabled)
 // ---- CampaignLeftMenuItem
 
 CampaignLeftMenuItem::CampaignLeftMenuItem(CampaignWizardMenuItem* item, QWidget* parent)
-    : PointingHandCursorButton(parent), m_item(item)
+    : PointingHandCursorButton(parent)
+    , m_item(item)
 {
     setBordered(false);
     for (const auto& child : item->children())
@@ -72,8 +73,7 @@ void CampaignLeftMenuItem::setCorrectFont()
 }
 
 std::shared_ptr<CampaignRightViewController> CampaignLeftMenuItem::viewController(
-    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    Screen* container)
+    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign, Screen* container)
 {
     if (!m_children.isEmpty()) {
         if (CampaignLeftMenuSubItem* sub = selectedSubItem())
@@ -98,7 +98,8 @@ QImage CampaignLeftMenuItem::positionImage(const QString& name)
     // A disc with the position's number: white on the orange of the selected button,
     // dark grey when it can be opened, light grey when not.
     const QString kind = match.captured(1);
-    const QColor disc = kind == u"actif" ? Qt::white : (kind == u"defaut" ? QColor(0x3D, 0x3D, 0x3D) : QColor(0xBD, 0xBD, 0xBD));
+    const QColor disc =
+        kind == u"actif" ? Qt::white : (kind == u"defaut" ? QColor(0x3D, 0x3D, 0x3D) : QColor(0xBD, 0xBD, 0xBD));
     const QColor digit = kind == u"actif" ? SelectedBezel : QColor(229, 229, 229);
     QImage image(QSize(26, 26) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -137,7 +138,9 @@ void CampaignLeftMenuItem::paintEvent(QPaintEvent*)
 // ---- CampaignLeftMenuSubItem
 
 CampaignLeftMenuSubItem::CampaignLeftMenuSubItem(CampaignWizardMenuItem* item, CampaignLeftMenuItem* parentItem)
-    : PointingHandCursorButton(nullptr), m_item(item), m_parentItem(parentItem)
+    : PointingHandCursorButton(nullptr)
+    , m_item(item)
+    , m_parentItem(parentItem)
 {
     setBordered(false);
     setAttributedTitle(FontManager::styledText(Strings::text(item->title()), 20));
@@ -160,8 +163,7 @@ void CampaignLeftMenuSubItem::setCorrectFont()
 }
 
 std::shared_ptr<CampaignRightViewController> CampaignLeftMenuSubItem::viewController(
-    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    Screen* container)
+    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign, Screen* container)
 {
     if (m_viewController) {
         m_viewController->loadWithStoreManager(store, campaign, container);

@@ -38,7 +38,8 @@ public:
     // The page of the button (of its selected sub-item when it has sub-items), made on
     // first need by the item's factory and given the three references at each call.
     std::shared_ptr<CampaignRightViewController> viewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
+                                                                const std::shared_ptr<CampaignManager>& campaign,
+                                                                Screen* container);
     const std::shared_ptr<CampaignRightViewController>& currentViewController() const { return m_viewController; }
 
     // The numbered images of the positions: "actif<n>", "defaut<n>", "disable<n>".
@@ -68,7 +69,8 @@ public:
     void setCorrectFont();
 
     std::shared_ptr<CampaignRightViewController> viewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
+                                                                const std::shared_ptr<CampaignManager>& campaign,
+                                                                Screen* container);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -35,7 +35,7 @@ CampaignPageRegistry::Factory CampaignPageRegistry::factory(const CampaignWizard
     if (const Factory& registered = factories()[static_cast<std::size_t>(page)])
         return registered;
     return [page, item = &item](const std::shared_ptr<StoreManager>& store,
-               const std::shared_ptr<CampaignManager>& campaign, Screen* container) {
+                                const std::shared_ptr<CampaignManager>& campaign, Screen* container) {
         return std::make_shared<CampaignPlaceholderPage>(page, item->title(), store, campaign, container);
     };
 }

@@ -19,13 +19,12 @@ public:
     // A page class built with (store, campaign, container, isSendA), isSendA false for
     // the pages of message B only:
     //   CampaignPageRegistry::registerPage<MessageHeaderViewController>({WizardPage::HeaderA, WizardPage::HeaderB});
-    template <typename Page>
-    static void registerPage(std::initializer_list<WizardPage> pages)
+    template <typename Page> static void registerPage(std::initializer_list<WizardPage> pages)
     {
         for (const WizardPage page : pages) {
             const bool isSendA = !isMessageBPage(page);
             registerPage(page, [isSendA](const std::shared_ptr<StoreManager>& store,
-                                   const std::shared_ptr<CampaignManager>& campaign, Screen* container) {
+                                         const std::shared_ptr<CampaignManager>& campaign, Screen* container) {
                 return std::make_shared<Page>(store, campaign, container, isSendA);
             });
         }

@@ -8,10 +8,11 @@
 #include <QVBoxLayout>
 
 CampaignPlaceholderPage::CampaignPlaceholderPage(WizardPage page, QString titleKey,
-    const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
-    Screen* container)
-    : CampaignRightViewController(store, campaign, container, !CampaignPageRegistry::isMessageBPage(page)),
-      m_page(page), m_titleKey(std::move(titleKey))
+                                                 const std::shared_ptr<StoreManager>& store,
+                                                 const std::shared_ptr<CampaignManager>& campaign, Screen* container)
+    : CampaignRightViewController(store, campaign, container, !CampaignPageRegistry::isMessageBPage(page))
+    , m_page(page)
+    , m_titleKey(std::move(titleKey))
 {
 }
 

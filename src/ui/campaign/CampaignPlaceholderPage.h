@@ -11,7 +11,7 @@ class CampaignPlaceholderPage : public CampaignRightViewController
 public:
     // `titleKey`: the strings-table key of the page's menu title.
     CampaignPlaceholderPage(WizardPage page, QString titleKey, const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* container);
+                            const std::shared_ptr<CampaignManager>& campaign, Screen* container);
 
     WizardPage page() const { return m_page; }
     QString sectionTitle() const override;

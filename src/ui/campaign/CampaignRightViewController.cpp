@@ -1,14 +1,16 @@
 #include "CampaignRightViewController.h"
 
 CampaignRightViewController::CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
+                                                         const std::shared_ptr<CampaignManager>& campaign,
+                                                         Screen* campaignsViewController, bool isSendA)
     : m_isSendA(isSendA)
 {
     loadWithStoreManager(store, campaign, campaignsViewController);
 }
 
 void CampaignRightViewController::loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController)
+                                                       const std::shared_ptr<CampaignManager>& campaign,
+                                                       Screen* campaignsViewController)
 {
     m_store = store;
     m_campaign = campaign;

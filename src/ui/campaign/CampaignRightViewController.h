@@ -37,12 +37,12 @@ public:
 
     // Pages of no message (and of message A) pass isSendA true; those of message B false.
     CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
-        bool isSendA = true);
+                                const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                                bool isSendA = true);
 
     // Sets the three references again when the menu hands out a page it already made.
     void loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
-        const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController);
+                              const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController);
 
     // Sent each time the page is about to be shown, after its delegate is set.
     virtual void didNavigate() {}

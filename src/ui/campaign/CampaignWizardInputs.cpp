@@ -45,7 +45,7 @@ CampaignWizardInputs CampaignWizardInputs::fromMetadata(const CampaignMetadata& 
 }
 
 CampaignWizardInputs CampaignWizardInputs::fromCampaign(CampaignManager& campaign,
-    const QList<std::shared_ptr<Domain>>& accountDomains)
+                                                        const QList<std::shared_ptr<Domain>>& accountDomains)
 {
     CampaignWizardInputs inputs;
     if (campaign.metadata())

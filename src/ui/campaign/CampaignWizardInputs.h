@@ -59,5 +59,5 @@ struct CampaignWizardInputs
     static CampaignWizardInputs fromMetadata(const CampaignMetadata& metadata);
     // The whole copy, with the account's sending domains. GUI thread.
     static CampaignWizardInputs fromCampaign(CampaignManager& campaign,
-        const QList<std::shared_ptr<Domain>>& accountDomains);
+                                             const QList<std::shared_ptr<Domain>>& accountDomains);
 };

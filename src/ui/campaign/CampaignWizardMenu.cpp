@@ -7,7 +7,9 @@
 #include <QThreadPool>
 
 CampaignWizardMenuItem::CampaignWizardMenuItem(DidChangeBlock didChange, qint64 flag, QString icon)
-    : m_didChange(std::move(didChange)), m_flag(flag), m_icon(std::move(icon))
+    : m_didChange(std::move(didChange))
+    , m_flag(flag)
+    , m_icon(std::move(icon))
 {
 }
 
@@ -105,7 +107,7 @@ void CampaignWizardMenu::create()
     CampaignWizardMenuItem* group = nullptr;
     for (const ItemSpec& spec : kItems) {
         auto item = std::make_unique<CampaignWizardMenuItem>(didChange, wizardPageFlag(spec.page),
-            QString::fromLatin1(spec.icon));
+                                                             QString::fromLatin1(spec.icon));
         item->setPage(spec.page);
         CampaignWizardMenuItem* added = (spec.inGroup && group ? group : m_root.get())->addMenu(std::move(item));
         if (!spec.inGroup)

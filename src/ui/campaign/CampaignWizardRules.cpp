@@ -2,8 +2,8 @@
 
 #include "CampaignWizardInputs.h"
 #include "core/Log.h"
-#include "html/TagTemplate.h"
 #include "core/StringEmailAddress.h"
+#include "html/TagTemplate.h"
 
 namespace {
 
@@ -48,11 +48,16 @@ bool headerFieldsAccepted(const CampaignWizardInputs::Header& header)
 
 qint64 wizardPageFlag(WizardPage page)
 {
-    static constexpr std::array<qint64, WizardPageCount> flags = {ShownPages::SETTINGS, ShownPages::RECIPIENTS,
-        ShownPages::SPLITSETTINGS, 0, ShownPages::MESSAGEAHEADERS, ShownPages::MESSAGEACREATEMODE,
-        ShownPages::MESSAGEAHTML, ShownPages::MESSAGEATEXT, ShownPages::MESSAGEALINKS, 0, ShownPages::MESSAGEBHEADERS,
-        ShownPages::MESSAGEBCREATEMODE, ShownPages::MESSAGEBHTML, ShownPages::MESSAGEBTEXT, ShownPages::MESSAGEBLINKS,
-        ShownPages::PREVIEW, ShownPages::TESTANDSEND};
+    static constexpr std::array<qint64, WizardPageCount> flags = {
+        ShownPages::SETTINGS,        ShownPages::RECIPIENTS,
+        ShownPages::SPLITSETTINGS,   0,
+        ShownPages::MESSAGEAHEADERS, ShownPages::MESSAGEACREATEMODE,
+        ShownPages::MESSAGEAHTML,    ShownPages::MESSAGEATEXT,
+        ShownPages::MESSAGEALINKS,   0,
+        ShownPages::MESSAGEBHEADERS, ShownPages::MESSAGEBCREATEMODE,
+        ShownPages::MESSAGEBHTML,    ShownPages::MESSAGEBTEXT,
+        ShownPages::MESSAGEBLINKS,   ShownPages::PREVIEW,
+        ShownPages::TESTANDSEND};
     return flags[static_cast<std::size_t>(page)];
 }
 
@@ -148,24 +153,26 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     recipients.validated = in.count > 0;
     recipients.titleKey = QStringLiteral("UcCampManage_CampRecipients");
     QV_LOG_VERBOSE("[CAMPAIGN_MENU|RECIPIENTS_ENABLE] settings.isValidated:%1 ShownPages:%2 SETTINGS:%3 --> %4",
-        settings.validated, sp, shown(ShownPages::SETTINGS), recipients.enabled);
+                   settings.validated, sp, shown(ShownPages::SETTINGS), recipients.enabled);
 
     auto& split = at(WizardPage::SplitTest);
     split.enabled = recipients.enabled && in.recipientEntryCount > 0;
     split.visible = S != SplitMessageKind_NONE;
     split.validated = splitValidity(in);
     split.titleKey = QStringLiteral("UcCampSplit_Title");
-    QV_LOG_VERBOSE("[CAMPAIGN_MENU|SPLIT_VISIBLE] SplitMessageKind:%1 != SplitMessageKind_NONE --> %2", S, split.visible);
+    QV_LOG_VERBOSE("[CAMPAIGN_MENU|SPLIT_VISIBLE] SplitMessageKind:%1 != SplitMessageKind_NONE --> %2", S,
+                   split.visible);
 
     auto& messageA = at(WizardPage::MessageA);
     const bool afterSplit = split.visible && split.ready() && shown(ShownPages::SPLITSETTINGS);
     messageA.enabled = afterSplit || (!split.visible && recipients.ready() && shown(ShownPages::RECIPIENTS));
     messageA.visible = true;
-    QV_LOG_VERBOSE("[CAMPAIGN_MENU|MESSAGE_ENABLE] after split test:%1 || after recipients --> recipients.isValidated:%2",
+    QV_LOG_VERBOSE(
+        "[CAMPAIGN_MENU|MESSAGE_ENABLE] after split test:%1 || after recipients --> recipients.isValidated:%2",
         afterSplit, recipients.validated);
     messageA.validated = groupComplete(WizardPage::HeaderA) && shown(ShownPages::MESSAGEALINKS);
     messageA.titleKey = S == SplitMessageKind_MESSAGE ? QStringLiteral("UcCampMain_Menu_MessageA")
-                                                       : QStringLiteral("UcCampMain_Menu_Message");
+                                                      : QStringLiteral("UcCampMain_Menu_Message");
 
     auto& headerA = at(WizardPage::HeaderA);
     headerA = {true, recipients.validated, headerValidity(in), QStringLiteral("UcCampMain_Menu_Message_Header")};
@@ -177,7 +184,7 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     createA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Create");
     QV_LOG_VERBOSE("[CAMPAIGN_MENU|CREATE_MODE_ENABLE] header.isValidated:%1 header.isEnabled:%2 ShownPages:%3 "
                    "MESSAGEAHEADERS:%4 --> %5",
-        headerA.validated, headerA.enabled, sp, shown(ShownPages::MESSAGEAHEADERS), createA.enabled);
+                   headerA.validated, headerA.enabled, sp, shown(ShownPages::MESSAGEAHEADERS), createA.enabled);
 
     auto& htmlA = at(WizardPage::HtmlA);
     htmlA.enabled = createA.ready() && shown(ShownPages::MESSAGEACREATEMODE);
@@ -186,19 +193,19 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     htmlA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Html");
 
     auto& textA = at(WizardPage::TextA);
-    textA.enabled = (K == TextualContentKind_TEXTONLY && headerA.ready() && shown(ShownPages::MESSAGEAHEADERS))
-        || (K != TextualContentKind_TEXTONLY && htmlA.ready() && shown(ShownPages::MESSAGEAHTML));
+    textA.enabled = (K == TextualContentKind_TEXTONLY && headerA.ready() && shown(ShownPages::MESSAGEAHEADERS)) ||
+                    (K != TextualContentKind_TEXTONLY && htmlA.ready() && shown(ShownPages::MESSAGEAHTML));
     textA.visible = headerA.visible && K != TextualContentKind_HTMLONLY;
     textA.validated = textContentValidity(in);
     textA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Text");
     QV_LOG_VERBOSE("[CAMPAIGN_MENU|TEXTCONTENT_ENABLE] TEXTONLY:%1 header.isValidated:%2 header.isEnabled:%3 "
                    "MESSAGEAHEADERS:%4 --> %5",
-        K == TextualContentKind_TEXTONLY, headerA.validated, headerA.enabled, shown(ShownPages::MESSAGEAHEADERS),
-        textA.enabled);
+                   K == TextualContentKind_TEXTONLY, headerA.validated, headerA.enabled,
+                   shown(ShownPages::MESSAGEAHEADERS), textA.enabled);
 
     auto& linksA = at(WizardPage::LinksA);
-    linksA.enabled = (K != TextualContentKind_HTMLONLY && textA.ready() && shown(ShownPages::MESSAGEATEXT))
-        || (K == TextualContentKind_HTMLONLY && htmlA.ready() && shown(ShownPages::MESSAGEAHTML));
+    linksA.enabled = (K != TextualContentKind_HTMLONLY && textA.ready() && shown(ShownPages::MESSAGEATEXT)) ||
+                     (K == TextualContentKind_HTMLONLY && htmlA.ready() && shown(ShownPages::MESSAGEAHTML));
     linksA.visible = headerA.visible;
     linksA.validated = true;
     linksA.titleKey = QStringLiteral("UcCampMain_Menu_Message_Links");
@@ -225,15 +232,16 @@ WizardStates evaluateWizardRules(const CampaignWizardInputs& in, const WizardSta
     htmlB.titleKey = QStringLiteral("UcCampMain_Menu_Message_Html");
 
     auto& textB = at(WizardPage::TextB);
-    textB.enabled = (K == TextualContentKind_TEXTONLY && headerB.ready() && shown(ShownPages::MESSAGEBHEADERS))
-        || (K != TextualContentKind_TEXTONLY && headerB.ready() && htmlB.ready() && shown(ShownPages::MESSAGEBHTML));
+    textB.enabled =
+        (K == TextualContentKind_TEXTONLY && headerB.ready() && shown(ShownPages::MESSAGEBHEADERS)) ||
+        (K != TextualContentKind_TEXTONLY && headerB.ready() && htmlB.ready() && shown(ShownPages::MESSAGEBHTML));
     textB.visible = K != TextualContentKind_HTMLONLY;
     textB.validated = textContentBValidity(in);
     textB.titleKey = QStringLiteral("UcCampMain_Menu_Message_Text");
 
     auto& linksB = at(WizardPage::LinksB);
-    linksB.enabled = (K != TextualContentKind_HTMLONLY && textB.ready() && shown(ShownPages::MESSAGEBTEXT))
-        || (K == TextualContentKind_HTMLONLY && htmlB.ready() && shown(ShownPages::MESSAGEBHTML));
+    linksB.enabled = (K != TextualContentKind_HTMLONLY && textB.ready() && shown(ShownPages::MESSAGEBTEXT)) ||
+                     (K == TextualContentKind_HTMLONLY && htmlB.ready() && shown(ShownPages::MESSAGEBHTML));
     linksB.visible = true;
     linksB.validated = true;
     linksB.titleKey = QStringLiteral("UcCampMain_Menu_Message_Links");

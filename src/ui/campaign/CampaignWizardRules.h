@@ -9,7 +9,8 @@ struct CampaignWizardInputs;
 
 // The pages of the campaign screen's menu, in menu order (the two message groups
 // included).
-enum class WizardPage : int {
+enum class WizardPage : int
+{
     Settings,
     Recipients,
     SplitTest,

@@ -64,22 +64,26 @@ void CampaignsViewController::openCampaign(Navigator& navigator, const std::shar
                 QV_LOG_ERROR("The campaign %1 could not be opened", entry->uid());
                 return;
             }
-            target->push(std::make_shared<CampaignsViewController>(*target, campaign,
-                                                                   context ? context->storeManager : nullptr),
-                         true);
+            target->push(
+                std::make_shared<CampaignsViewController>(*target, campaign, context ? context->storeManager : nullptr),
+                true);
         });
     });
 }
 
 CampaignsViewController::CampaignsViewController(Navigator& navigator, std::shared_ptr<CampaignManager> campaign,
                                                  std::shared_ptr<StoreManager> store, QObject* parent)
-    : Screen(navigator, parent), m_campaign(std::move(campaign)), m_store(std::move(store))
+    : Screen(navigator, parent)
+    , m_campaign(std::move(campaign))
+    , m_store(std::move(store))
 {
 }
 
 CampaignsViewController::CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
                                                  std::shared_ptr<StoreManager> store, QObject* parent)
-    : Screen(parent), m_campaign(std::move(campaign)), m_store(std::move(store))
+    : Screen(parent)
+    , m_campaign(std::move(campaign))
+    , m_store(std::move(store))
 {
 }
 
@@ -156,7 +160,8 @@ void CampaignsViewController::showSupport()
         return;
     SupportPopinController::Account account;
     account.campaignsFolder = m_store ? m_store->pathForCampaigns() : QString();
-    if (Navigator* navigator = this->navigator(); navigator && navigator->canOpen(Navigator::Destination::RebuildStatistics)) {
+    if (Navigator* navigator = this->navigator();
+        navigator && navigator->canOpen(Navigator::Destination::RebuildStatistics)) {
         account.rebuildStatistics = [navigator](const QString& campaignId) {
             navigator->open(Navigator::Destination::RebuildStatistics, campaignId);
         };
@@ -286,7 +291,8 @@ void CampaignsViewController::setViewControllerWithItem(CampaignLeftMenuItem* bu
         if (sub && (sub->item()->flag() & MessagePagesMask) && lacksRecipients)
             return m_leftMenu->forceButtonFired(recipients);
         const qint64 flag = button->item()->flag();
-        const bool afterRecipients = flag & (wizardPageFlag(WizardPage::SplitTest) | wizardPageFlag(WizardPage::Preview));
+        const bool afterRecipients =
+            flag & (wizardPageFlag(WizardPage::SplitTest) | wizardPageFlag(WizardPage::Preview));
         if (!sub && entries == 0 && afterRecipients && metadata->ShownPages() != wizardPageFlag(WizardPage::Recipients))
             return m_leftMenu->forceButtonFired(recipients);
     }

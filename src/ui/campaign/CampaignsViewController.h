@@ -21,9 +21,7 @@ class StoreManager;
 // It records every page shown in the campaign's ShownPages, sends the user to the
 // recipients page when a message page needs recipients first, saves the campaign on
 // request and closes it when the screen is left. GUI thread only.
-class CampaignsViewController : public Screen,
-                                public CampaignCreationDelegate,
-                                public CampaignLeftMenuDelegate
+class CampaignsViewController : public Screen, public CampaignCreationDelegate, public CampaignLeftMenuDelegate
 {
     Q_OBJECT
 public:
@@ -48,7 +46,7 @@ public:
                             std::shared_ptr<StoreManager> store, QObject* parent = nullptr);
     // Without a navigator (the screen's own tests).
     explicit CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
-        std::shared_ptr<StoreManager> store = nullptr, QObject* parent = nullptr);
+                                     std::shared_ptr<StoreManager> store = nullptr, QObject* parent = nullptr);
     ~CampaignsViewController() override;
 
     const std::shared_ptr<CampaignManager>& campaignManager() const { return m_campaign; }

@@ -4,9 +4,9 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
-#include "session/AccountContext.h"
 #include "ui/screen/Navigator.h"
 
 #include <QHBoxLayout>
@@ -55,7 +55,8 @@ QPixmap blankPage()
 
 CampaignChoiceViewController::CampaignChoiceViewController(Navigator& navigator, std::shared_ptr<Indexer> index,
                                                            QObject* parent)
-    : Screen(navigator, parent), m_index(std::move(index))
+    : Screen(navigator, parent)
+    , m_index(std::move(index))
 {
     loadCampaigns();
 }
@@ -67,8 +68,8 @@ void CampaignChoiceViewController::loadCampaigns()
                      [](const auto& a, const auto& b) { return creationOf(a) > creationOf(b); });
 }
 
-std::shared_ptr<CampaignChoiceViewController>
-CampaignChoiceViewController::choiceFor(Navigator& navigator, const std::shared_ptr<Indexer>& index)
+std::shared_ptr<CampaignChoiceViewController> CampaignChoiceViewController::choiceFor(
+    Navigator& navigator, const std::shared_ptr<Indexer>& index)
 {
     if (!index)
         return nullptr;
@@ -79,7 +80,8 @@ CampaignChoiceViewController::choiceFor(Navigator& navigator, const std::shared_
     return nullptr;
 }
 
-void CampaignChoiceViewController::newCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context)
+void CampaignChoiceViewController::newCampaign(Navigator& navigator,
+                                               const std::shared_ptr<const AccountContext>& context)
 {
     if (const auto screen = choiceFor(navigator, context ? context->campaignIndexer : nullptr))
         navigator.push(screen, true);

@@ -23,7 +23,11 @@ class CampaignChoiceViewController : public Screen
 
 public:
     // The copy options the campaign index understands.
-    enum CopyOptions : std::uint64_t { ContentOnly = 0, AllParameters = 1 };
+    enum CopyOptions : std::uint64_t
+    {
+        ContentOnly = 0,
+        AllParameters = 1
+    };
     // The campaigns it makes open through the navigator (Destination::OpenCampaign).
     CampaignChoiceViewController(Navigator& navigator, std::shared_ptr<Indexer> index, QObject* parent = nullptr);
 

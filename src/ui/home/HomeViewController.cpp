@@ -10,7 +10,8 @@
 
 HomeViewController::HomeViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
                                        QObject* parent)
-    : Screen(navigator, parent), m_context(std::move(context))
+    : Screen(navigator, parent)
+    , m_context(std::move(context))
 {
 }
 

@@ -10,7 +10,6 @@
 
 struct AccountContext;
 
-
 // The home screen: the bottom of the main window's stack, made for each account that
 // opens. It greets the account and offers what can be started from here.
 class HomeViewController : public Screen

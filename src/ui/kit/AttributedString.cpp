@@ -19,8 +19,7 @@ TextAttributes AttributedString::attributesAt(qsizetype index) const
     return {};
 }
 
-template <typename Change>
-void AttributedString::modify(qsizetype start, qsizetype length, Change change)
+template <typename Change> void AttributedString::modify(qsizetype start, qsizetype length, Change change)
 {
     const qsizetype size = m_text.size();
     start = std::clamp<qsizetype>(start, 0, size);

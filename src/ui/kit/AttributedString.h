@@ -63,8 +63,7 @@ public:
     bool operator==(const AttributedString&) const = default;
 
 private:
-    template <typename Change>
-    void modify(qsizetype start, qsizetype length, Change change);
+    template <typename Change> void modify(qsizetype start, qsizetype length, Change change);
     void normalize();
 
     QString m_text;

@@ -44,11 +44,16 @@ QTextCharFormat charFormat(const TextAttributes& attributes)
 Qt::Alignment alignmentOf(TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::Left: return Qt::AlignLeft | Qt::AlignAbsolute;
-    case TextAlignment::Right: return Qt::AlignRight | Qt::AlignAbsolute;
-    case TextAlignment::Center: return Qt::AlignHCenter;
-    case TextAlignment::Justified: return Qt::AlignJustify;
-    case TextAlignment::Natural: break;
+    case TextAlignment::Left:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter;
+    case TextAlignment::Justified:
+        return Qt::AlignJustify;
+    case TextAlignment::Natural:
+        break;
     }
     return Qt::AlignLeading;
 }
@@ -91,7 +96,8 @@ std::unique_ptr<QTextDocument> makeDocument(const AttributedString& text)
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const TextAttributes attributes = text.attributesAt(position);
         QTextCursor blockCursor(block);
-        blockCursor.setBlockFormat(blockFormat(attributes.paragraphStyle.value_or(ParagraphStyle{}), fontOf(attributes)));
+        blockCursor.setBlockFormat(
+            blockFormat(attributes.paragraphStyle.value_or(ParagraphStyle{}), fontOf(attributes)));
         position += block.length();
     }
     // A raised run makes its line taller, as the text above the baseline moves up.
@@ -114,10 +120,14 @@ std::unique_ptr<QTextDocument> makeDocument(const AttributedString& text)
 Qt::TextElideMode elideModeOf(LineBreakMode mode)
 {
     switch (mode) {
-    case LineBreakMode::TruncatingHead: return Qt::ElideLeft;
-    case LineBreakMode::TruncatingMiddle: return Qt::ElideMiddle;
-    case LineBreakMode::TruncatingTail: return Qt::ElideRight;
-    default: return Qt::ElideNone;
+    case LineBreakMode::TruncatingHead:
+        return Qt::ElideLeft;
+    case LineBreakMode::TruncatingMiddle:
+        return Qt::ElideMiddle;
+    case LineBreakMode::TruncatingTail:
+        return Qt::ElideRight;
+    default:
+        return Qt::ElideNone;
     }
 }
 

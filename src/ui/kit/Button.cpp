@@ -27,8 +27,8 @@ QMetaMethod actionMethod(const QObject* target, const QByteArray& action, const 
     const QMetaObject* meta = target->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.name() != action
-            || (method.methodType() != QMetaMethod::Slot && method.methodType() != QMetaMethod::Method))
+        if (method.name() != action ||
+            (method.methodType() != QMetaMethod::Slot && method.methodType() != QMetaMethod::Method))
             continue;
         if (method.parameterCount() == 0)
             return method;
@@ -177,7 +177,8 @@ void Button::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QString actionName = nameOrNull(QString::fromLatin1(m_action));
-    const QString targetClass = nameOrNull(m_target ? QString::fromLatin1(m_target->metaObject()->className()) : QString());
+    const QString targetClass =
+        nameOrNull(m_target ? QString::fromLatin1(m_target->metaObject()->className()) : QString());
     const QString buttonClass = QString::fromLatin1(metaObject()->className());
 
     const bool neitherTargetNorAction = !m_target && m_action.isEmpty();
@@ -206,5 +207,6 @@ void Button::performAction()
         return;
     }
     QObject* sender = this;
-    method.invoke(m_target, Qt::DirectConnection, QGenericArgument(method.parameterTypes().constFirst().constData(), &sender));
+    method.invoke(m_target, Qt::DirectConnection,
+                  QGenericArgument(method.parameterTypes().constFirst().constData(), &sender));
 }

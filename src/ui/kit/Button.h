@@ -28,7 +28,11 @@ class Button : public QAbstractButton
 
 public:
     // How a click changes the state: not at all, or on/off in turn.
-    enum class ButtonType { MomentaryPushIn, PushOnPushOff };
+    enum class ButtonType
+    {
+        MomentaryPushIn,
+        PushOnPushOff
+    };
 
     explicit Button(QWidget* parent = nullptr);
     ~Button() override;

@@ -3,30 +3,51 @@
 #include "ui/kit/Button.h"
 
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr qreal kImageTitleGap = 4;
 
-qreal horizontalInset(bool bordered) { return bordered ? 6 : 2; }
+qreal horizontalInset(bool bordered)
+{
+    return bordered ? 6 : 2;
+}
 
 } // namespace
 
-bool ButtonCell::isEnabled() const { return !m_controlView || m_controlView->isEnabled(); }
-bool ButtonCell::isHighlighted() const { return m_controlView && m_controlView->isDown(); }
-bool ButtonCell::isOn() const { return m_controlView && m_controlView->state(); }
-bool ButtonCell::isBordered() const { return !m_controlView || m_controlView->isBordered(); }
+bool ButtonCell::isEnabled() const
+{
+    return !m_controlView || m_controlView->isEnabled();
+}
+bool ButtonCell::isHighlighted() const
+{
+    return m_controlView && m_controlView->isDown();
+}
+bool ButtonCell::isOn() const
+{
+    return m_controlView && m_controlView->state();
+}
+bool ButtonCell::isBordered() const
+{
+    return !m_controlView || m_controlView->isBordered();
+}
 AttributedString ButtonCell::attributedTitle() const
 {
     return m_controlView ? m_controlView->attributedTitle() : AttributedString();
 }
-QImage ButtonCell::image() const { return m_controlView ? m_controlView->image() : QImage(); }
+QImage ButtonCell::image() const
+{
+    return m_controlView ? m_controlView->image() : QImage();
+}
 
-bool ButtonCell::showsFirstResponder() const { return m_controlView && m_controlView->hasFocus(); }
+bool ButtonCell::showsFirstResponder() const
+{
+    return m_controlView && m_controlView->hasFocus();
+}
 
 bool ButtonCell::setValueForKey(const QString& key, const QVariant& value)
 {

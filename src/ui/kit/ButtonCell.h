@@ -20,9 +20,21 @@ class ButtonCell
 {
 public:
     // What pressing draws on its own (the kit's cells set NoCellMask and draw it themselves).
-    enum HighlightMask { NoCellMask = 0, PushInCellMask = 1, ContentsCellMask = 2, ChangeGrayCellMask = 4,
-                         ChangeBackgroundCellMask = 8 };
-    enum class BackgroundStyle { Normal = 0, Emphasized = 1, Raised = 2, Lowered = 3 };
+    enum HighlightMask
+    {
+        NoCellMask = 0,
+        PushInCellMask = 1,
+        ContentsCellMask = 2,
+        ChangeGrayCellMask = 4,
+        ChangeBackgroundCellMask = 8
+    };
+    enum class BackgroundStyle
+    {
+        Normal = 0,
+        Emphasized = 1,
+        Raised = 2,
+        Lowered = 3
+    };
 
     ButtonCell() = default;
     virtual ~ButtonCell() = default;

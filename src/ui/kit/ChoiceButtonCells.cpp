@@ -16,7 +16,10 @@ namespace {
 
 constexpr qreal kSwitchTitleGap = 4;
 
-QColor focusGrey() { return QColor::fromRgbF(0.3843137f, 0.3843137f, 0.3843137f); }
+QColor focusGrey()
+{
+    return QColor::fromRgbF(0.3843137f, 0.3843137f, 0.3843137f);
+}
 
 } // namespace
 
@@ -197,8 +200,8 @@ QRectF MarginButtonCell::drawTitle(QPainter& painter, const AttributedString& ti
                                    QWidget* controlView)
 {
     return ButtonCell::drawTitle(
-        painter, title,
-        frame.translated(textHorizontalMargin() + 1.5 * imageHorizontalMargin(), textVerticalMargin()), controlView);
+        painter, title, frame.translated(textHorizontalMargin() + 1.5 * imageHorizontalMargin(), textVerticalMargin()),
+        controlView);
 }
 
 // Image button

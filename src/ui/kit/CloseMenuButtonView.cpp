@@ -42,6 +42,15 @@ void CloseMenuButtonView::mousePressEvent(QMouseEvent* event)
         m_delegate->close(this);
 }
 
-void CloseMenuButtonView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void CloseMenuButtonView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void CloseMenuButtonView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CloseMenuButtonView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void CloseMenuButtonView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void CloseMenuButtonView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -23,8 +23,14 @@ const QColor kWhiteBorder(176, 175, 175);
 const QColor kCentredWhiteBorder(178, 177, 177);
 const QColor kOrangeBorder(216, 102, 19);
 const QColor kFocusBorder(98, 98, 98);
-QColor orangePressed() { return QColor::fromRgbF(1.0f, 0.281f, 0.0f); }
-QColor orangeNormal() { return QColor::fromRgbF(1.0f, 0.334f, 0.0f); }
+QColor orangePressed()
+{
+    return QColor::fromRgbF(1.0f, 0.281f, 0.0f);
+}
+QColor orangeNormal()
+{
+    return QColor::fromRgbF(1.0f, 0.334f, 0.0f);
+}
 const QColor kFocusStart(240, 128, 25);
 const QColor kFocusEnd(233, 82, 27);
 
@@ -58,8 +64,8 @@ QRectF CenteredImageTitleCell::drawingRectForBounds(const QRectF& bounds)
     const qreal total = iw + imageOffset().x() + titleOffset().x() + tw;
     const qreal x0 = d.width() / 2 - total / 2 + offset().x();
     m_imageRect = QRectF(x0 + imageOffset().x(), d.y() - offset().y() - imageOffset().y(), iw, d.height());
-    m_titleRect = QRectF(m_imageRect.x() + iw + titleOffset().x(), d.y() - offset().y() - titleOffset().y(), tw,
-                         d.height());
+    m_titleRect =
+        QRectF(m_imageRect.x() + iw + titleOffset().x(), d.y() - offset().y() - titleOffset().y(), tw, d.height());
     return d;
 }
 
@@ -109,8 +115,7 @@ bool OffsetTitleButtonCell::setValueForKey(const QString& key, const QVariant& v
     return keys.apply(*this, key, value) || ButtonCell::setValueForKey(key, value);
 }
 
-void OffsetTitleButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame,
-                                      QWidget* controlView)
+void OffsetTitleButtonCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView)
 {
     ButtonCell::drawImage(painter, image, frame.translated(imageHorizontalMargin(), -imageVerticalMargin()),
                           controlView);

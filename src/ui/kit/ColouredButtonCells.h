@@ -151,5 +151,4 @@ private:
 
 // No bezel of its own: image and title side by side, centred as a group.
 class ImageAndTextCell : public CenteredImageTitleCell
-{
-};
+{};

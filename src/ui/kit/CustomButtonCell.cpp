@@ -13,8 +13,14 @@
 
 namespace {
 
-QColor grey(int level) { return QColor(level, level, level); }
-QColor greyF(qreal level) { return QColor::fromRgbF(float(level), float(level), float(level)); }
+QColor grey(int level)
+{
+    return QColor(level, level, level);
+}
+QColor greyF(qreal level)
+{
+    return QColor::fromRgbF(float(level), float(level), float(level));
+}
 
 // A 4-point band from dark grey at the top edge into `color`, which fills the rest.
 void fillTopBand(QPainter& painter, const QPainterPath& path, const QColor& color)
@@ -169,17 +175,21 @@ void CustomButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame
     if (m_innerShadow)
         fillTopBand(painter, path, m_customBackgroundColor);
     else
-        KitPainting::fillVertical(painter, path, m_gradientColorStart, m_gradientColorON ? m_gradientColorEnd : m_gradientColorStart);
+        KitPainting::fillVertical(painter, path, m_gradientColorStart,
+                                  m_gradientColorON ? m_gradientColorEnd : m_gradientColorStart);
 
     if (drawsHoverLook()) {
         KitPainting::fillVertical(painter, path, m_mouseHoverGradientColorStart,
-                     m_mouseHoverGradientColorON ? m_mouseHoverGradientColorEnd : m_mouseHoverGradientColorStart);
+                                  m_mouseHoverGradientColorON ? m_mouseHoverGradientColorEnd
+                                                              : m_mouseHoverGradientColorStart);
     }
     if (drawsPressedLook()) {
         KitPainting::fillVertical(painter, path, m_highlightGradientColorStart,
-                     m_highlightGradientColorON ? m_highlightGradientColorEnd : m_highlightGradientColorStart);
+                                  m_highlightGradientColorON ? m_highlightGradientColorEnd
+                                                             : m_highlightGradientColorStart);
         if (m_highlightShadowON)
-            InnerShadow::draw(painter, path, m_highlightShadowColor, m_highlightShadowOffset, m_highlightShadowBlurRadius);
+            InnerShadow::draw(painter, path, m_highlightShadowColor, m_highlightShadowOffset,
+                              m_highlightShadowBlurRadius);
         if (m_highlightInnerShadow)
             fillTopBand(painter, path, m_customBackgroundColor.isValid() ? m_customBackgroundColor : grey(254));
     }

@@ -13,11 +13,16 @@ namespace {
 TextAlignment alignmentFromCode(int code)
 {
     switch (code) {
-    case 0: return TextAlignment::Left;
-    case 1: return TextAlignment::Right;
-    case 2: return TextAlignment::Center;
-    case 3: return TextAlignment::Justified;
-    default: return TextAlignment::Natural;
+    case 0:
+        return TextAlignment::Left;
+    case 1:
+        return TextAlignment::Right;
+    case 2:
+        return TextAlignment::Center;
+    case 3:
+        return TextAlignment::Justified;
+    default:
+        return TextAlignment::Natural;
     }
 }
 
@@ -61,14 +66,16 @@ void CustomButtonView::setValuesForKeys(const QVariantMap& values)
         {QStringLiteral("gradientColorEnd"), Keys::stored(&CustomButtonView::setGradientColorEnd)},
         {QStringLiteral("mouseHoverON"), Keys::stored(&CustomButtonView::setMouseHoverON)},
         {QStringLiteral("mouseHoverGradientColorON"), Keys::stored(&CustomButtonView::setMouseHoverGradientColorON)},
-        {QStringLiteral("mouseHoverGradientColorStart"), Keys::stored(&CustomButtonView::setMouseHoverGradientColorStart)},
+        {QStringLiteral("mouseHoverGradientColorStart"),
+         Keys::stored(&CustomButtonView::setMouseHoverGradientColorStart)},
         {QStringLiteral("mouseHoverGradientColorEnd"), Keys::stored(&CustomButtonView::setMouseHoverGradientColorEnd)},
         {QStringLiteral("mouseHoverShadowColor"), Keys::stored(&CustomButtonView::setMouseHoverShadowColor)},
         {QStringLiteral("mouseHoverShadowOffset"), Keys::stored(&CustomButtonView::setMouseHoverShadowOffset)},
         {QStringLiteral("mouseHoverShadowBlurRadius"), Keys::stored(&CustomButtonView::setMouseHoverShadowBlurRadius)},
         {QStringLiteral("highlightColorON"), Keys::stored(&CustomButtonView::setHighlightColorON)},
         {QStringLiteral("highlightGradientColorON"), Keys::stored(&CustomButtonView::setHighlightGradientColorON)},
-        {QStringLiteral("highlightGradientColorStart"), Keys::stored(&CustomButtonView::setHighlightGradientColorStart)},
+        {QStringLiteral("highlightGradientColorStart"),
+         Keys::stored(&CustomButtonView::setHighlightGradientColorStart)},
         {QStringLiteral("highlightGradientColorEnd"), Keys::stored(&CustomButtonView::setHighlightGradientColorEnd)},
         {QStringLiteral("highlightShadowON"), Keys::stored(&CustomButtonView::setHighlightShadowON)},
         {QStringLiteral("highlightShadowColor"), Keys::stored(&CustomButtonView::setHighlightShadowColor)},

@@ -142,7 +142,19 @@ void CollectionItemOverlay::paintEvent(QPaintEvent*)
 }
 
 // The events stop here: neither the views beneath nor the parents see them.
-void CollectionItemOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void CollectionItemOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void CollectionItemOverlay::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void CollectionItemOverlay::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CollectionItemOverlay::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void CollectionItemOverlay::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void CollectionItemOverlay::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void CollectionItemOverlay::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -27,7 +27,13 @@ class DeleteButton : public QWidget
     Q_OBJECT
 
 public:
-    enum State { Normal = 0, Growing = 1, Expanded = 2, Shrinking = 3 };
+    enum State
+    {
+        Normal = 0,
+        Growing = 1,
+        Expanded = 2,
+        Shrinking = 3
+    };
     static constexpr int kStepMs = 12; // 12.5 ms on the platform; whole milliseconds here
     static constexpr int kSteps = 16;
 

@@ -86,8 +86,8 @@ QImage selectAll(bool endPiece)
 
 // One piece of a horizontal three-part image (0 start cap, 1 middle, 2 end cap) of a
 // bordered body; rounded caps where asked, a divider line at the end of a square end cap.
-QImage slicePiece(const QColor& fill, const QColor& border, int piece, bool roundStart, bool roundEnd,
-                  bool endDivider, qreal height = 22)
+QImage slicePiece(const QColor& fill, const QColor& border, int piece, bool roundStart, bool roundEnd, bool endDivider,
+                  qreal height = 22)
 {
     const qreal width = piece == 1 ? 1 : 4;
     return draw(QSizeF(width, height), [=](QPainter& painter, const QSizeF& size) {
@@ -116,8 +116,8 @@ QImage slicePiece(const QColor& fill, const QColor& border, int piece, bool roun
 // are rounded and the left half's inner cap carries the divider.
 QImage filterPiece(bool on, bool leftButton, int piece)
 {
-    return slicePiece(on ? ColorSystem::orangeCorpColor() : QColor(244, 244, 244),
-                      on ? QColor(216, 102, 19) : kBorder, piece, leftButton, !leftButton, leftButton);
+    return slicePiece(on ? ColorSystem::orangeCorpColor() : QColor(244, 244, 244), on ? QColor(216, 102, 19) : kBorder,
+                      piece, leftButton, !leftButton, leftButton);
 }
 
 // The sort arrows of table headers: a small filled triangle, up or down, drawn white
@@ -197,7 +197,8 @@ const QHash<QString, std::function<QImage()>>& drawings()
         const QColor red(225, 12, 26);
         const QStringList slices = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right")};
         const QStringList bigSlices = {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")};
-        const QStringList bigPressedSlices = {QStringLiteral("Left"), QStringLiteral("Middle"), QStringLiteral("Right")};
+        const QStringList bigPressedSlices = {QStringLiteral("Left"), QStringLiteral("Middle"),
+                                              QStringLiteral("Right")};
         for (int piece = 0; piece < 3; ++piece) {
             t.insert(QStringLiteral("bw") + slices[piece],
                      [=] { return slicePiece(QColor(246, 246, 246), kBorder, piece, true, true, false); });
@@ -214,10 +215,10 @@ const QHash<QString, std::function<QImage()>>& drawings()
         for (bool on : {true, false}) {
             for (bool left : {true, false}) {
                 for (int piece = 0; piece < 3; ++piece) {
-                    const QString name = QStringLiteral("filterSeg%1%2%3")
-                                             .arg(on ? QStringLiteral("On") : QStringLiteral("Off"),
-                                                  left ? QStringLiteral("Left") : QStringLiteral("Right"),
-                                                  QLatin1String(pieces[piece]));
+                    const QString name =
+                        QStringLiteral("filterSeg%1%2%3")
+                            .arg(on ? QStringLiteral("On") : QStringLiteral("Off"),
+                                 left ? QStringLiteral("Left") : QStringLiteral("Right"), QLatin1String(pieces[piece]));
                     t.insert(name, [=] { return filterPiece(on, left, piece); });
                 }
             }

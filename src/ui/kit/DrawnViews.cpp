@@ -15,7 +15,10 @@
 
 namespace {
 
-QColor plainGreen() { return QColor(0, 255, 0); }
+QColor plainGreen()
+{
+    return QColor(0, 255, 0);
+}
 
 } // namespace
 
@@ -111,7 +114,8 @@ void OpenableView::paintEvent(QPaintEvent*)
     }
     OutlineStroke::stroke(painter, path, m_borderSize, m_borderColor);
     if (m_isArrowed) {
-        const QImage arrow = KitImages::imageNamed(m_isOpen ? QStringLiteral("top-2-small") : QStringLiteral("bottom-2-small"));
+        const QImage arrow =
+            KitImages::imageNamed(m_isOpen ? QStringLiteral("top-2-small") : QStringLiteral("bottom-2-small"));
         const QSizeF size = arrow.deviceIndependentSize();
         painter.drawImage(QRectF(QPointF(width() - size.width() - 14, 12), size), arrow);
     }
@@ -176,8 +180,14 @@ void StarPanel3::setScore(int score)
     }
 }
 
-QLabel* StarPanel3::star(int index) const { return index >= 0 && index < 3 ? m_stars[index] : nullptr; }
-bool StarPanel3::isLit(int index) const { return index >= 0 && index < 3 && m_lit[index]; }
+QLabel* StarPanel3::star(int index) const
+{
+    return index >= 0 && index < 3 ? m_stars[index] : nullptr;
+}
+bool StarPanel3::isLit(int index) const
+{
+    return index >= 0 && index < 3 && m_lit[index];
+}
 
 // Unscrolling scroll view
 

@@ -8,7 +8,10 @@
 
 namespace {
 
-QColor greyF(qreal level) { return QColor::fromRgbF(float(level), float(level), float(level)); }
+QColor greyF(qreal level)
+{
+    return QColor::fromRgbF(float(level), float(level), float(level));
+}
 
 void fillTopBand(QPainter& painter, const QRectF& rect, const QColor& color)
 {

@@ -27,8 +27,8 @@ AttributedString FontManager::stringWithString(const AttributedString& text, int
     return copy;
 }
 
-AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color,
-                                                 bool centered, bool underlined)
+AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color, bool centered,
+                                         bool underlined)
 {
     if (text.isNull()) {
         QV_LOG_ERROR("FontManager ERROR 1 -> styledText -> nil string");
@@ -40,8 +40,7 @@ AttributedString FontManager::styledText(const QString& text, float size, bool b
     return result;
 }
 
-AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color,
-                                                 bool centered)
+AttributedString FontManager::styledText(const QString& text, float size, bool bold, const QColor& color, bool centered)
 {
     if (text.isNull()) {
         QV_LOG_ERROR("FontManager ERROR 2 -> styledText -> nil string");

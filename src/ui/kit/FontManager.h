@@ -24,10 +24,9 @@ public:
     // Arial of the size, bold or regular, in the colour; plus a paragraph style centred
     // (or left) and an optional single underline. A null text is refused: the error is
     // logged and an empty string returned.
-    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color,
-                                               bool centered, bool underlined);
-    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color,
-                                               bool centered);
+    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color, bool centered,
+                                       bool underlined);
+    static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color, bool centered);
     static AttributedString styledText(const QString& text, float size, bool bold, const QColor& color);
     static AttributedString stringWithString(const AttributedString& text, float size, bool bold, const QColor& color);
 

@@ -8,7 +8,11 @@
 
 namespace {
 
-enum class Family { Arial, Segoe };
+enum class Family
+{
+    Arial,
+    Segoe
+};
 
 struct Style
 {
@@ -135,10 +139,11 @@ AttributedString& FontManagerCreateCampaign::segoePrint(AttributedString& text, 
 
 QColor FontColorManager::colorAtIndex(int index)
 {
-    static const QColor colors[] = {
-        QColor(36, 146, 247), QColor(26, 108, 242), QColor(78, 180, 248), QColor(100, 152, 47), QColor(64, 113, 36),
-        QColor(143, 182, 100), QColor(105, 105, 105), QColor(66, 66, 66), QColor(147, 147, 147), QColor(225, 51, 78),
-        QColor(197, 26, 37), QColor(225, 102, 101), QColor(248, 137, 35), QColor(246, 93, 31), QColor(250, 172, 78)};
+    static const QColor colors[] = {QColor(36, 146, 247),  QColor(26, 108, 242), QColor(78, 180, 248),
+                                    QColor(100, 152, 47),  QColor(64, 113, 36),  QColor(143, 182, 100),
+                                    QColor(105, 105, 105), QColor(66, 66, 66),   QColor(147, 147, 147),
+                                    QColor(225, 51, 78),   QColor(197, 26, 37),  QColor(225, 102, 101),
+                                    QColor(248, 137, 35),  QColor(246, 93, 31),  QColor(250, 172, 78)};
     return index >= 0 && index < 15 ? colors[index] : QColor(88, 88, 88);
 }
 

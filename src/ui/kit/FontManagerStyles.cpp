@@ -12,29 +12,81 @@
 namespace FontManagerStyles {
 namespace {
 
-enum class Face : quint8 { Arial, ArialBold, ArialItalic, Karbon, KarbonBold, SegoePrint, SegoePrintBold, Courier, CourierNew };
-
-enum class Para : quint8 {
-    None, Left, Right, Center, Justified, Spacing4, Spacing4Left, Spacing4Center, Spacing4Max13, Spacing4Max16,
-    Spacing4Max16Center, Spacing4Max18Center, CenterTruncateTail, TruncateTail
+enum class Face : quint8
+{
+    Arial,
+    ArialBold,
+    ArialItalic,
+    Karbon,
+    KarbonBold,
+    SegoePrint,
+    SegoePrintBold,
+    Courier,
+    CourierNew
 };
 
-enum class Extra : quint8 { None, Underline, Baseline8 };
+enum class Para : quint8
+{
+    None,
+    Left,
+    Right,
+    Center,
+    Justified,
+    Spacing4,
+    Spacing4Left,
+    Spacing4Center,
+    Spacing4Max13,
+    Spacing4Max16,
+    Spacing4Max16Center,
+    Spacing4Max18Center,
+    CenterTruncateTail,
+    TruncateTail
+};
+
+enum class Extra : quint8
+{
+    None,
+    Underline,
+    Baseline8
+};
 
 struct Colour
 {
-    enum Kind : quint8 { None, Rgb, Named } kind;
+    enum Kind : quint8
+    {
+        None,
+        Rgb,
+        Named
+    } kind;
     QRgb rgb;
     QColor (*named)();
 };
 
-constexpr Colour rgb(QRgb value) { return {Colour::Rgb, value, nullptr}; }
-constexpr Colour named(QColor (*color)()) { return {Colour::Named, 0, color}; }
-constexpr Colour noColor() { return {Colour::None, 0, nullptr}; }
+constexpr Colour rgb(QRgb value)
+{
+    return {Colour::Rgb, value, nullptr};
+}
+constexpr Colour named(QColor (*color)())
+{
+    return {Colour::Named, 0, color};
+}
+constexpr Colour noColor()
+{
+    return {Colour::None, 0, nullptr};
+}
 
-QColor platformWhite() { return QColor(255, 255, 255); }
-QColor platformRed() { return QColor(255, 0, 0); }
-QColor courierBlue() { return QColor::fromRgbF(0.467f, 0.737f, 0.994f); }
+QColor platformWhite()
+{
+    return QColor(255, 255, 255);
+}
+QColor platformRed()
+{
+    return QColor(255, 0, 0);
+}
+QColor courierBlue()
+{
+    return QColor::fromRgbF(0.467f, 0.737f, 0.994f);
+}
 
 struct Row
 {
@@ -335,15 +387,24 @@ static_assert(sortedByCode(), "the style rows are looked up by binary search");
 QFont fontOf(Face face, float size)
 {
     switch (face) {
-    case Face::Arial: return KitFonts::arial(size);
-    case Face::ArialBold: return KitFonts::arial(size, KitFonts::Trait::Bold);
-    case Face::ArialItalic: return KitFonts::arial(size, KitFonts::Trait::Italic);
-    case Face::Karbon: return KitFonts::karbon(size);
-    case Face::KarbonBold: return KitFonts::karbon(size, true);
-    case Face::SegoePrint: return KitFonts::fontNamed(QStringLiteral("Segoe Print"), size);
-    case Face::SegoePrintBold: return KitFonts::fontNamed(QStringLiteral("Segoe Print Bold"), size);
-    case Face::Courier: return KitFonts::fontNamed(QStringLiteral("Courier"), size);
-    case Face::CourierNew: return KitFonts::fontNamed(QStringLiteral("Courier New"), size);
+    case Face::Arial:
+        return KitFonts::arial(size);
+    case Face::ArialBold:
+        return KitFonts::arial(size, KitFonts::Trait::Bold);
+    case Face::ArialItalic:
+        return KitFonts::arial(size, KitFonts::Trait::Italic);
+    case Face::Karbon:
+        return KitFonts::karbon(size);
+    case Face::KarbonBold:
+        return KitFonts::karbon(size, true);
+    case Face::SegoePrint:
+        return KitFonts::fontNamed(QStringLiteral("Segoe Print"), size);
+    case Face::SegoePrintBold:
+        return KitFonts::fontNamed(QStringLiteral("Segoe Print Bold"), size);
+    case Face::Courier:
+        return KitFonts::fontNamed(QStringLiteral("Courier"), size);
+    case Face::CourierNew:
+        return KitFonts::fontNamed(QStringLiteral("Courier New"), size);
     }
     return KitFonts::arial(size);
 }
@@ -352,16 +413,39 @@ std::optional<ParagraphStyle> paragraphOf(Para para)
 {
     ParagraphStyle style;
     switch (para) {
-    case Para::None: return std::nullopt;
-    case Para::Left: style.alignment = TextAlignment::Left; break;
-    case Para::Right: style.alignment = TextAlignment::Right; break;
-    case Para::Center: style.alignment = TextAlignment::Center; break;
-    case Para::Justified: style.alignment = TextAlignment::Justified; break;
-    case Para::Spacing4: style.lineSpacing = 4; break;
-    case Para::Spacing4Left: style.lineSpacing = 4; style.alignment = TextAlignment::Left; break;
-    case Para::Spacing4Center: style.lineSpacing = 4; style.alignment = TextAlignment::Center; break;
-    case Para::Spacing4Max13: style.lineSpacing = 4; style.maximumLineHeight = 13; break;
-    case Para::Spacing4Max16: style.lineSpacing = 4; style.maximumLineHeight = 16; break;
+    case Para::None:
+        return std::nullopt;
+    case Para::Left:
+        style.alignment = TextAlignment::Left;
+        break;
+    case Para::Right:
+        style.alignment = TextAlignment::Right;
+        break;
+    case Para::Center:
+        style.alignment = TextAlignment::Center;
+        break;
+    case Para::Justified:
+        style.alignment = TextAlignment::Justified;
+        break;
+    case Para::Spacing4:
+        style.lineSpacing = 4;
+        break;
+    case Para::Spacing4Left:
+        style.lineSpacing = 4;
+        style.alignment = TextAlignment::Left;
+        break;
+    case Para::Spacing4Center:
+        style.lineSpacing = 4;
+        style.alignment = TextAlignment::Center;
+        break;
+    case Para::Spacing4Max13:
+        style.lineSpacing = 4;
+        style.maximumLineHeight = 13;
+        break;
+    case Para::Spacing4Max16:
+        style.lineSpacing = 4;
+        style.maximumLineHeight = 16;
+        break;
     case Para::Spacing4Max16Center:
         style.lineSpacing = 4;
         style.maximumLineHeight = 16;
@@ -376,7 +460,9 @@ std::optional<ParagraphStyle> paragraphOf(Para para)
         style.alignment = TextAlignment::Center;
         style.lineBreakMode = LineBreakMode::TruncatingTail;
         break;
-    case Para::TruncateTail: style.lineBreakMode = LineBreakMode::TruncatingTail; break;
+    case Para::TruncateTail:
+        style.lineBreakMode = LineBreakMode::TruncatingTail;
+        break;
     }
     return style;
 }
@@ -384,9 +470,12 @@ std::optional<ParagraphStyle> paragraphOf(Para para)
 std::optional<QColor> colorOf(const Colour& colour)
 {
     switch (colour.kind) {
-    case Colour::Rgb: return QColor::fromRgb(colour.rgb);
-    case Colour::Named: return colour.named();
-    case Colour::None: break;
+    case Colour::Rgb:
+        return QColor::fromRgb(colour.rgb);
+    case Colour::Named:
+        return colour.named();
+    case Colour::None:
+        break;
     }
     return std::nullopt;
 }
@@ -394,8 +483,8 @@ std::optional<QColor> colorOf(const Colour& colour)
 const Row* rowOf(int code)
 {
     const auto* end = std::end(kRows);
-    const auto* found = std::lower_bound(std::begin(kRows), end, code,
-                                         [](const Row& row, int value) { return row.code < value; });
+    const auto* found =
+        std::lower_bound(std::begin(kRows), end, code, [](const Row& row, int value) { return row.code < value; });
     return found != end && found->code == code ? found : nullptr;
 }
 

@@ -163,8 +163,8 @@ void BlackButtonCell::drawImage(QPainter& painter, const QImage& image, const QR
 {
     // Images sit left of the title in these buttons: 4 points more room.
     const qreal extra = attributedTitle().length() > 0 ? 4 : 0;
-    ButtonCell::drawImage(painter, image,
-                          frame.translated(imageHorizontalMargin() + extra, -imageVerticalMargin()), controlView);
+    ButtonCell::drawImage(painter, image, frame.translated(imageHorizontalMargin() + extra, -imageVerticalMargin()),
+                          controlView);
 }
 
 QRectF BlackButtonCell::drawTitle(QPainter& painter, const AttributedString& title, const QRectF& frame,

@@ -164,14 +164,14 @@ void HelpView::setMainContentViewProvider(std::function<QWidget*()> provider)
     mainContentViewProvider() = std::move(provider);
 }
 
-void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink,
-                             const QString& link, const QPointF& point, bool takeAllWidth)
+void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink, const QString& link,
+                             const QPointF& point, bool takeAllWidth)
 {
     buildHelpView(content, title, textLink, link, true, point, takeAllWidth);
 }
 
-void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink,
-                             const QString& link, bool withClose, const QPointF& point, bool takeAllWidth)
+void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink, const QString& link,
+                             bool withClose, const QPointF& point, bool takeAllWidth)
 {
     QWidget* host = mainContentViewProvider() ? mainContentViewProvider()() : nullptr;
     if (!host && QApplication::activeWindow())
@@ -179,17 +179,15 @@ void HelpView::buildHelpView(const QString& content, const QString& title, const
     buildHelpView(content, title, textLink, link, withClose, point, takeAllWidth, host);
 }
 
-void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink,
-                             const QString& link, bool withClose, const QPointF& point, bool takeAllWidth,
-                             QWidget* onView)
+void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink, const QString& link,
+                             bool withClose, const QPointF& point, bool takeAllWidth, QWidget* onView)
 {
     buildHelpView(content, title, textLink, link, withClose, QColor(), QImage(), true, point, takeAllWidth, onView);
 }
 
-void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink,
-                             const QString& link, bool withClose, const QColor& backgroundColor,
-                             const QImage& infoImage, bool withBackClose, const QPointF& point, bool takeAllWidth,
-                             QWidget* onView)
+void HelpView::buildHelpView(const QString& content, const QString& title, const QString& textLink, const QString& link,
+                             bool withClose, const QColor& backgroundColor, const QImage& infoImage, bool withBackClose,
+                             const QPointF& point, bool takeAllWidth, QWidget* onView)
 {
     // One bubble at a time: a build over a bubble still shown would leave its catchers
     // over the host, swallowing every click.
@@ -284,8 +282,9 @@ void HelpView::closeHelpView()
 {
     if (m_host)
         m_host->removeEventFilter(this);
-    for (QWidget* owned : {static_cast<QWidget*>(m_closeMenuButton.data()), static_cast<QWidget*>(m_contentViewButton.data()),
-                           static_cast<QWidget*>(m_closeHelpViewButton.data())}) {
+    for (QWidget* owned :
+         {static_cast<QWidget*>(m_closeMenuButton.data()), static_cast<QWidget*>(m_contentViewButton.data()),
+          static_cast<QWidget*>(m_closeHelpViewButton.data())}) {
         if (owned) {
             owned->hide();
             owned->deleteLater();

@@ -24,7 +24,8 @@ void SimpleImageButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame
 void SelectAllButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, QWidget*)
 {
     const QImage part = KitImages::imageNamed(QStringLiteral("iconGridSelectAllPart1-2"));
-    KitPainting::drawThreePartImage(painter, frame, part, part, KitImages::imageNamed(QStringLiteral("iconGridSelectAllPart3")));
+    KitPainting::drawThreePartImage(painter, frame, part, part,
+                                    KitImages::imageNamed(QStringLiteral("iconGridSelectAllPart3")));
 }
 
 void FilterSegButtCell::drawWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView)

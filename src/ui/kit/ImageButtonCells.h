@@ -32,7 +32,11 @@ public:
 class FilterSegButtCell : public ButtonCell
 {
 public:
-    enum class Side { Left, Right };
+    enum class Side
+    {
+        Left,
+        Right
+    };
     explicit FilterSegButtCell(Side side)
         : m_side(side)
     {

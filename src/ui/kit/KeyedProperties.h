@@ -11,8 +11,7 @@
 // The interface attributes a kit class understands, by key: each key names a setter
 // that takes the attribute's value. Interface files hand their attributes over as a
 // map; keys the class does not know are ignored without an error.
-template <class Object>
-class KeyedProperties
+template <class Object> class KeyedProperties
 {
 public:
     using Setter = std::function<void(Object&, const QVariant&)>;
@@ -34,13 +33,11 @@ public:
     }
 
     // A setter of a stored property of type T, the value converted to T.
-    template <class Class, class T>
-    static Setter stored(void (Class::*setter)(const T&))
+    template <class Class, class T> static Setter stored(void (Class::*setter)(const T&))
     {
         return [setter](Object& object, const QVariant& value) { (object.*setter)(value.value<T>()); };
     }
-    template <class Class, class T>
-    static Setter stored(void (Class::*setter)(T))
+    template <class Class, class T> static Setter stored(void (Class::*setter)(T))
     {
         return [setter](Object& object, const QVariant& value) { (object.*setter)(value.value<T>()); };
     }

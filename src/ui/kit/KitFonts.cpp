@@ -25,12 +25,16 @@ void installSubstitutions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Courier"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+        QFont::insertSubstitutions(QStringLiteral("Arial"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Courier"),
+                                   {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
         QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-        QFont::insertSubstitutions(QStringLiteral("Karbon"), {QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Segoe Print"), {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Karbon"),
+                                   {QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Segoe Print"),
+                                   {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
     });
 }
 

@@ -10,7 +10,12 @@
 // are Qt's device-independent pixels, so that the layouts keep their proportions.
 namespace KitFonts {
 
-enum class Trait { None, Bold, Italic };
+enum class Trait
+{
+    None,
+    Bold,
+    Italic
+};
 
 // Registers the stand-ins under the asked names; done once, before the first font.
 void installSubstitutions();

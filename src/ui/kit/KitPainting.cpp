@@ -50,9 +50,8 @@ void drawThreePartImage(QPainter& painter, const QRectF& rect, const QImage& sta
     if (!start.isNull())
         painter.drawImage(QRectF(rect.left(), rect.top(), startWidth, rect.height()), start);
     if (!centre.isNull() && rect.width() > startWidth + endWidth)
-        painter.drawImage(QRectF(rect.left() + startWidth, rect.top(), rect.width() - startWidth - endWidth,
-                                 rect.height()),
-                          centre);
+        painter.drawImage(
+            QRectF(rect.left() + startWidth, rect.top(), rect.width() - startWidth - endWidth, rect.height()), centre);
     if (!end.isNull())
         painter.drawImage(QRectF(rect.right() - endWidth, rect.top(), endWidth, rect.height()), end);
     painter.restore();

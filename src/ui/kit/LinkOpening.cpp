@@ -18,8 +18,8 @@ Opener& currentOpener()
 bool isOpenable(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
+    return url.isValid() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
 bool open(const QUrl& url)

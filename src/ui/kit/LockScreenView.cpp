@@ -102,9 +102,27 @@ void LockScreenView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.5f));
 }
 
-void LockScreenView::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void LockScreenView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void LockScreenView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void LockScreenView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void LockScreenView::wheelEvent(QWheelEvent* event) { event->accept(); }
-void LockScreenView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void LockScreenView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void LockScreenView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void LockScreenView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void LockScreenView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void LockScreenView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}
+void LockScreenView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}

@@ -45,14 +45,28 @@ void MaskingView::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void MaskingView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void MaskingView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void MaskingView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void MaskingView::wheelEvent(QWheelEvent* event) { event->accept(); }
+void MaskingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void MaskingView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void MaskingView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+void MaskingView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}
 
 ClearMaskingView::ClearMaskingView(QWidget* parent)
     : MaskingView(parent)
 {
 }
 
-void ClearMaskingView::paintEvent(QPaintEvent*) {}
+void ClearMaskingView::paintEvent(QPaintEvent*)
+{
+}

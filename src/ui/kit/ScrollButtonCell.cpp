@@ -142,9 +142,11 @@ void ScrollButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fr
     const AttributedString title = attributedTitle();
     const qreal titleWidth = title.length() > 0 ? std::ceil(title.size().width()) : 0;
     const qreal room = std::max<qreal>(0, arrowLeft - x);
-    const QRectF titleRect = title.length() > 0
-        ? drawTitle(painter, title, QRectF(x, frame.top(), std::min(titleWidth + 1, room), frame.height()), controlView)
-        : QRectF(x, frame.top(), room, frame.height());
+    const QRectF titleRect =
+        title.length() > 0
+            ? drawTitle(painter, title, QRectF(x, frame.top(), std::min(titleWidth + 1, room), frame.height()),
+                        controlView)
+            : QRectF(x, frame.top(), room, frame.height());
     if (m_rightTitle.length() > 0)
         drawRightTitle(painter, QRectF(titleRect.left(), titleRect.top(), room, titleRect.height()),
                        std::min(titleWidth, room), controlView);

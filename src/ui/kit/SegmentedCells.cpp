@@ -94,5 +94,6 @@ void SegmentCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWi
 
 void SegmentCell::drawImage(QPainter& painter, const QImage& image, const QRectF& frame, QWidget* controlView)
 {
-    ButtonCell::drawImage(painter, image, frame.translated(m_imageHorizontalMargin, m_imageVerticalMargin), controlView);
+    ButtonCell::drawImage(painter, image, frame.translated(m_imageHorizontalMargin, m_imageVerticalMargin),
+                          controlView);
 }

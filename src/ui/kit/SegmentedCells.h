@@ -10,7 +10,11 @@
 class SegmentCell : public ButtonCell
 {
 public:
-    enum class Side { Left, Right };
+    enum class Side
+    {
+        Left,
+        Right
+    };
     explicit SegmentCell(Side side);
 
     float imageHorizontalMargin() const { return m_imageHorizontalMargin; }

@@ -63,7 +63,6 @@ void HorizontalDashedSeparator::paintEvent(QPaintEvent* event)
     painter.drawLine(QPointF(0, y), QPointF(r.width(), y));
 }
 
-
 Separator::Separator(Orientation orientation, QWidget* parent)
     : QWidget(parent)
     , m_orientation(orientation)

@@ -13,7 +13,11 @@ class Separator : public QWidget
     Q_OBJECT
 
 public:
-    enum class Orientation { Horizontal, Vertical };
+    enum class Orientation
+    {
+        Horizontal,
+        Vertical
+    };
     explicit Separator(Orientation orientation, QWidget* parent = nullptr);
 
     KIT_PROPERTY(QColor, color, setColor)
@@ -47,7 +51,6 @@ public:
     {
     }
 };
-
 
 // Thin separating lines that layouts place between parts of a screen. Drawn along the
 // bottom (horizontal) or from the bottom up (vertical), as in unflipped coordinates.

@@ -17,7 +17,10 @@ public:
     // The frame as TextField takes it (Qt places widgets on whole pixels).
     explicit TarvonelSecureTextfield(const QRectF& frame, QWidget* parent = nullptr);
 
-    std::optional<bool> errorCursorIfShouldWaitForFirstEdition() const { return m_errorCursorIfShouldWaitForFirstEdition; }
+    std::optional<bool> errorCursorIfShouldWaitForFirstEdition() const
+    {
+        return m_errorCursorIfShouldWaitForFirstEdition;
+    }
     void setErrorCursorIfShouldWaitForFirstEdition(std::optional<bool> wait);
     bool isError() const { return m_isError; }
     // Stores the flag and redraws, even when it does not change.

@@ -23,7 +23,10 @@ public:
 
     void setFrame(const QRectF& frame);
 
-    std::optional<bool> errorCursorIfShouldWaitForFirstEdition() const { return m_errorCursorIfShouldWaitForFirstEdition; }
+    std::optional<bool> errorCursorIfShouldWaitForFirstEdition() const
+    {
+        return m_errorCursorIfShouldWaitForFirstEdition;
+    }
     void setErrorCursorIfShouldWaitForFirstEdition(std::optional<bool> wait);
     bool isError() const { return m_isError; }
     // Stores the flag and redraws, even when it does not change.

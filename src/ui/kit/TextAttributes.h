@@ -7,16 +7,31 @@
 #include <optional>
 
 // Horizontal alignment of a paragraph; Natural follows the writing direction.
-enum class TextAlignment { Natural, Left, Right, Center, Justified };
+enum class TextAlignment
+{
+    Natural,
+    Left,
+    Right,
+    Center,
+    Justified
+};
 
 // How a line too long for its box ends.
-enum class LineBreakMode { WordWrapping, CharWrapping, Clipping, TruncatingHead, TruncatingTail, TruncatingMiddle };
+enum class LineBreakMode
+{
+    WordWrapping,
+    CharWrapping,
+    Clipping,
+    TruncatingHead,
+    TruncatingTail,
+    TruncatingMiddle
+};
 
 struct ParagraphStyle
 {
     TextAlignment alignment = TextAlignment::Natural;
     LineBreakMode lineBreakMode = LineBreakMode::WordWrapping;
-    qreal lineSpacing = 0;       // extra points between lines
+    qreal lineSpacing = 0; // extra points between lines
     qreal maximumLineHeight = 0; // 0: no maximum
 
     bool operator==(const ParagraphStyle&) const = default;

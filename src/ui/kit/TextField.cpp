@@ -35,9 +35,12 @@ TextAlignment textAlignmentOf(Qt::Alignment alignment)
 Qt::Alignment qtAlignmentOf(TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TextAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -91,7 +94,8 @@ void TextField::setValueForUndefinedKey(const QVariant& value, const QString& ke
     } else if (key == QLatin1String("fontName")) {
         // The text has one run: the field's font, at the size it has now.
         const QFont current = font();
-        setFont(KitFonts::fontNamed(value.toString(), current.pixelSize() > 0 ? current.pixelSize() : current.pointSizeF()));
+        setFont(KitFonts::fontNamed(value.toString(),
+                                    current.pixelSize() > 0 ? current.pixelSize() : current.pointSizeF()));
     } else if (key == QLatin1String("autoresizing")) {
         setFrame(Autoresizing::textFieldFrame(frame(), attributedStringValue().size().width(), value.toString()));
     } else if (key == QLatin1String("fontColor")) {

@@ -15,7 +15,11 @@ class TextFieldCell
 {
 public:
     // Light: dark text on a light background; Dark: the look of a selected table row.
-    enum class BackgroundStyle { Light = 0, Dark = 1 };
+    enum class BackgroundStyle
+    {
+        Light = 0,
+        Dark = 1
+    };
 
     TextFieldCell() = default;
     virtual ~TextFieldCell() = default;

@@ -79,10 +79,7 @@ public:
     explicit TextFieldFocusNotification(QWidget* parent = nullptr);
 
     TextFieldFocusDelegate* delegateFirstResponder() const { return m_delegateFirstResponder; }
-    void setDelegateFirstResponder(TextFieldFocusDelegate* delegate)
-    {
-        m_delegateFirstResponder = delegate;
-    }
+    void setDelegateFirstResponder(TextFieldFocusDelegate* delegate) { m_delegateFirstResponder = delegate; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -20,4 +20,3 @@ public:
     KIT_PROPERTY(float, downOffset, setDownOffset)
     KIT_PROPERTY(float, imageHorizontalMargin, setImageHorizontalMargin)
 };
-

@@ -13,7 +13,10 @@ constexpr qreal kArrowHeight = 5;
 constexpr qreal kRadius = 3;
 constexpr int kDistance = 1;
 
-QColor bubbleColor() { return QColor::fromRgbF(0.198f, 0.198f, 0.198f); }
+QColor bubbleColor()
+{
+    return QColor::fromRgbF(0.198f, 0.198f, 0.198f);
+}
 
 } // namespace
 

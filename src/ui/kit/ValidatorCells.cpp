@@ -68,8 +68,8 @@ void VB_BigOrange::drawBezelWithFrame(QPainter& painter, const QRectF& frame, QW
 {
     const ValidatorButton* button = validator(*this);
     if (button && button->isValidating()) {
-        drawSlices(painter, frame, QStringLiteral("bigOrangePressedLeft.png"), QStringLiteral("bigOrangePressedMiddle.png"),
-                   QStringLiteral("bigOrangePressedRight.png"));
+        drawSlices(painter, frame, QStringLiteral("bigOrangePressedLeft.png"),
+                   QStringLiteral("bigOrangePressedMiddle.png"), QStringLiteral("bigOrangePressedRight.png"));
         drawRedBar(painter, progressRect(frame));
     } else {
         drawSlices(painter, frame, QStringLiteral("bigOrangeLeft.png"), QStringLiteral("bigOrangeCenter.png"),

@@ -43,8 +43,8 @@ bool WhiteSecureTextFieldCell::placesTitle() const
 WhiteTextFieldCell::Message WhiteSecureTextFieldCell::message() const
 {
     const TarvonelSecureTextfield* field = secureField(controlView());
-    if (!field || !field->isError() || field->errorCursorIfShouldWaitForFirstEdition() != true
-        || field->errorMessage().isEmpty() || isTextFieldInFocus(field))
+    if (!field || !field->isError() || field->errorCursorIfShouldWaitForFirstEdition() != true ||
+        field->errorMessage().isEmpty() || isTextFieldInFocus(field))
         return {};
     return {field->errorMessage(), errorColor()};
 }

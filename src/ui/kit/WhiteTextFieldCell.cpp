@@ -74,8 +74,14 @@ QPainterPath WhiteTextFieldCell::bodyPath(const QRectF& frame) const
     return path;
 }
 
-QColor WhiteTextFieldCell::errorColor() { return QColor(255, 0, 0); }
-QColor WhiteTextFieldCell::warningColor() { return QColor(255, 128, 0); }
+QColor WhiteTextFieldCell::errorColor()
+{
+    return QColor(255, 0, 0);
+}
+QColor WhiteTextFieldCell::warningColor()
+{
+    return QColor(255, 128, 0);
+}
 
 bool WhiteTextFieldCell::isTextFieldInFocus(const QWidget* control)
 {

@@ -98,8 +98,8 @@ void ColumnManagerListPopinController::actionAddColumn()
     for (const auto& entity : m_tableView->rows())
         names.append(entity->name);
     // "New field" followed directly by the first number no row bears.
-    row->name = ColumnManagerNames::firstFreeName(Strings::text(QStringLiteral("UcListContactsManageFields_NewField")),
-                                                  names);
+    row->name =
+        ColumnManagerNames::firstFreeName(Strings::text(QStringLiteral("UcListContactsManageFields_NewField")), names);
     m_tableView->rows().append(row);
     if (m_tableView->rows().size() <= kMaxShownRows)
         resizeView(kRowHeight);
@@ -109,10 +109,13 @@ void ColumnManagerListPopinController::actionAddColumn()
     m_tableView->selectRowIndexes({last}, false);
     // Once the new cells are laid out, the last row is brought into view again.
     QPointer<ColumnManagerListTableView> table(m_tableView);
-    QMetaObject::invokeMethod(m_tableView, [table] {
-        if (table)
-            table->scrollToBottom();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_tableView,
+        [table] {
+            if (table)
+                table->scrollToBottom();
+        },
+        Qt::QueuedConnection);
 }
 
 void ColumnManagerListPopinController::actionCancel()

@@ -30,12 +30,12 @@ QStringList operatorTitleKeys(qint64 type)
                 QStringLiteral("FilterStringAction_Begin"), QStringLiteral("FilterStringAction_Contain"),
                 QStringLiteral("FilterStringAction_Finish")};
     case 1:
-        return {QStringLiteral("FilterIntAction_Equal"), QStringLiteral("FilterIntAction_Different"),
+        return {QStringLiteral("FilterIntAction_Equal"),    QStringLiteral("FilterIntAction_Different"),
                 QStringLiteral("FilterIntAction_Superior"), QStringLiteral("FilterIntAction_SuperiorEqual"),
                 QStringLiteral("FilterIntAction_Inferior"), QStringLiteral("FilterIntAction_InferiorEqual"),
                 QStringLiteral("FilterIntAction_Between")};
     case 2:
-        return {QStringLiteral("FilterDateAction_Equal"), QStringLiteral("FilterDateAction_Different"),
+        return {QStringLiteral("FilterDateAction_Equal"),    QStringLiteral("FilterDateAction_Different"),
                 QStringLiteral("FilterDateAction_Superior"), QStringLiteral("FilterDateAction_SuperiorEqual"),
                 QStringLiteral("FilterDateAction_Inferior"), QStringLiteral("FilterDateAction_InferiorEqual"),
                 QStringLiteral("FilterDateAction_Between")};
@@ -46,9 +46,15 @@ QStringList operatorTitleKeys(qint64 type)
     }
 }
 
-AttributedString menuTitle(const QString& text) { return FontManager::styledText(text, 230); }
+AttributedString menuTitle(const QString& text)
+{
+    return FontManager::styledText(text, 230);
+}
 
-DateManager::Formatter fullDateFormatter() { return DateManager::current()->formatterFullLocale(); }
+DateManager::Formatter fullDateFormatter()
+{
+    return DateManager::current()->formatterFullLocale();
+}
 
 QPushButton* makeButton(const QString& title, QWidget* parent, bool checkable)
 {
@@ -209,7 +215,8 @@ void ListsFilterCriterionContactsViewController::configPrimaryOperationScrollBut
         m_currentType = *type;
     const QStringList titleKeys = operatorTitleKeys(*type);
     if (titleKeys.isEmpty())
-        QV_LOG_ERROR("configPrimaryOperationScrollButton fail unknwon ID = %1", m_kindScrollButton->selectedKey().toString());
+        QV_LOG_ERROR("configPrimaryOperationScrollButton fail unknwon ID = %1",
+                     m_kindScrollButton->selectedKey().toString());
     KeyedValues<AttributedString> titles;
     QVariantList keys;
     for (int i = 0; i < titleKeys.size(); ++i) {
@@ -416,7 +423,8 @@ void ListsFilterCriterionContactsViewController::updateControls()
     const bool between = m_primaryOperationScrollButton->selectedKey().toInt() == 7;
     const bool knownType = type && *type >= -1 && *type <= 3;
     if (!knownType && type)
-        QV_LOG_ERROR("configPrimaryOperationScrollButton fail unknwon ID = %1", m_kindScrollButton->selectedKey().toString());
+        QV_LOG_ERROR("configPrimaryOperationScrollButton fail unknwon ID = %1",
+                     m_kindScrollButton->selectedKey().toString());
     switch (type.value_or(-2)) {
     case -1:
     case 0:
@@ -438,9 +446,9 @@ void ListsFilterCriterionContactsViewController::updateControls()
     default:
         break;
     }
-    const QList<QWidget*> all{m_primaryOperandTextField, m_secondaryOperandTextField, m_andTextField,
-                              m_primaryOperandDatePickerButton, m_secondaryOperandDatePickerButton,
-                              m_primaryOperandScrollButton};
+    const QList<QWidget*> all{
+        m_primaryOperandTextField,        m_secondaryOperandTextField,        m_andTextField,
+        m_primaryOperandDatePickerButton, m_secondaryOperandDatePickerButton, m_primaryOperandScrollButton};
     for (QWidget* control : all)
         control->setVisible(operands.contains(control));
     m_primaryOperationScrollButton->setVisible(knownType);

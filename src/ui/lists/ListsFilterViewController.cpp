@@ -26,7 +26,10 @@ using Row = ListsFilterCriterionContactsViewController;
 constexpr int kRowHeight = Row::kRowHeight;
 constexpr int kVisibleRows = 4;
 
-AttributedString menuTitle(const QString& key) { return FontManager::styledText(Strings::text(key), 2301); }
+AttributedString menuTitle(const QString& key)
+{
+    return FontManager::styledText(Strings::text(key), 2301);
+}
 
 QPushButton* makeButton(const QString& titleKey, QWidget* parent)
 {
@@ -192,7 +195,8 @@ void ListsFilterViewController::updateControls()
                                 titleWidth(m_deleteButton) + 20, 26);
     int right = m_deleteButton->x() - 10;
     auto placeLeft = [&](QWidget* widget, int width) {
-        const bool separator = std::find(std::begin(m_separators), std::end(m_separators), widget) != std::end(m_separators);
+        const bool separator =
+            std::find(std::begin(m_separators), std::end(m_separators), widget) != std::end(m_separators);
         const int height = separator ? 22 : 26;
         widget->setGeometry(right - width, (kControlsHeight - height) / 2, width, height);
         right = widget->x() - 10;
@@ -453,15 +457,15 @@ void ListsFilterViewController::actionDeleteAll()
         current ? Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessage")).arg(current->DisplayName())
                 : Strings::text(QStringLiteral("UcListContacts_RemoveFilterMessageEmpty"));
     QPointer<ListsFilterViewController> self(this);
-    ChoicePopinController::displayWithTitle(
-        Strings::text(QStringLiteral("UcListContacts_RemoveFilterTitle")), caption,
-        Strings::text(QStringLiteral("UcListContacts_RemoveFilterOkButton")),
-        Strings::text(QStringLiteral("UcListContacts_RemoveFilterCancelButton")), QVariant(),
-        [self](ChoicePopinController*) {
-            if (self)
-                self->confirmRemoval();
-        },
-        {}, {});
+    ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcListContacts_RemoveFilterTitle")), caption,
+                                            Strings::text(QStringLiteral("UcListContacts_RemoveFilterOkButton")),
+                                            Strings::text(QStringLiteral("UcListContacts_RemoveFilterCancelButton")),
+                                            QVariant(),
+                                            [self](ChoicePopinController*) {
+                                                if (self)
+                                                    self->confirmRemoval();
+                                            },
+                                            {}, {});
 }
 
 void ListsFilterViewController::confirmRemoval()

@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QThreadPool>
 
@@ -45,7 +45,10 @@ const LineKeys kLineKeys[] = {
      "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_empty"},
 };
 
-QString text(const char* key) { return Strings::text(QString::fromLatin1(key)); }
+QString text(const char* key)
+{
+    return Strings::text(QString::fromLatin1(key));
+}
 
 } // namespace
 
@@ -91,12 +94,10 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     m_analyseButton->setDefault(true);
     for (QPushButton* button : {m_cancelButton, m_analyseButton})
         button->setGeometry(0, kButtonTop, 100, kButtonHeight);
-    QObject::connect(m_cancelButton, &QPushButton::clicked, m_view, [this] {
-        m_cancelRole == CancelRole::Stop ? cancelAnalyse() : actionCancel();
-    });
-    QObject::connect(m_analyseButton, &QPushButton::clicked, m_view, [this] {
-        m_analyseRole == AnalyseRole::Start ? actionOK() : goToExcludes();
-    });
+    QObject::connect(m_cancelButton, &QPushButton::clicked, m_view,
+                     [this] { m_cancelRole == CancelRole::Stop ? cancelAnalyse() : actionCancel(); });
+    QObject::connect(m_analyseButton, &QPushButton::clicked, m_view,
+                     [this] { m_analyseRole == AnalyseRole::Start ? actionOK() : goToExcludes(); });
     return m_view;
 }
 

@@ -34,7 +34,13 @@ class ManagerAnalyseListPopinController : public PopinContentController
     Q_OBJECT
 
 public:
-    enum Check { Duplicates, Syntaxes, Domains, CheckCount };
+    enum Check
+    {
+        Duplicates,
+        Syntaxes,
+        Domains,
+        CheckCount
+    };
 
     explicit ManagerAnalyseListPopinController(const QString& title = {});
     ~ManagerAnalyseListPopinController() override;
@@ -67,8 +73,17 @@ protected:
     void setUpAfterLoad() override;
 
 private:
-    enum class CancelRole { Cancel, Stop, Close };
-    enum class AnalyseRole { Start, GoToExcludes };
+    enum class CancelRole
+    {
+        Cancel,
+        Stop,
+        Close
+    };
+    enum class AnalyseRole
+    {
+        Start,
+        GoToExcludes
+    };
     struct CheckRow
     {
         QCheckBox* box = nullptr;

@@ -2,16 +2,16 @@
 
 #include "ReportLogo.h"
 
-#include "session/AccountContext.h"
 #include "account/Store.h"
 #include "account/StoreManager.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "graphics/ImageData.h"
-#include "core/StringEmailAddress.h"
+#include "session/AccountContext.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/ImageView.h"
@@ -19,9 +19,9 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/PopinButtons.h"
-#include "ui/screen/Navigator.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -199,16 +199,20 @@ QWidget* StatExportEmailPdfPopinController::loadView()
     m_contentView->setPalette(palette);
 
     m_selectReportTypeView = section(m_contentView, 70);
-    caption(m_selectReportTypeView, QStringLiteral("UcStatExportEmailPdf_ReportType"), 253, QRect(CaptionX, 8, 470, 24));
+    caption(m_selectReportTypeView, QStringLiteral("UcStatExportEmailPdf_ReportType"), 253,
+            QRect(CaptionX, 8, 470, 24));
     m_reportEmailButton = radio(m_selectReportTypeView, QStringLiteral("UcStatExportEmailPdf_ByEmail"),
                                 QRect(CaptionX, 38, 160, 22), this, "ActionEmailReport");
     m_reportPdfButton = radio(m_selectReportTypeView, QStringLiteral("UcStatExportEmailPdf_AsPdf"),
                               QRect(FieldX, 38, 200, 22), this, "ActionPdfReport");
 
     m_personnalizationMessageView = section(m_contentView, 4 * RowHeight + 12);
-    m_recipientEmail = fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_RecipientEmail"), 6);
-    m_fromEmail = fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_FromEmail"), 6 + RowHeight);
-    m_fromName = fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_FromName"), 6 + 2 * RowHeight);
+    m_recipientEmail =
+        fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_RecipientEmail"), 6);
+    m_fromEmail =
+        fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_FromEmail"), 6 + RowHeight);
+    m_fromName =
+        fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_FromName"), 6 + 2 * RowHeight);
     m_reportObject =
         fieldRow(m_personnalizationMessageView, QStringLiteral("UcStatExportEmailPdf_ReportObject"), 6 + 3 * RowHeight);
 
@@ -225,8 +229,8 @@ QWidget* StatExportEmailPdfPopinController::loadView()
     m_logoImageView->setGeometry(CaptionX, 8, 300, 100);
     m_defaultLogoButton = linkButton(m_logoView, QStringLiteral("UcStatExportEmailPdf_DefaultLogo"),
                                      QRect(345, 30, 150, 28), this, "ActionDefaultLogo");
-    m_editLogoButton = linkButton(m_logoView, QStringLiteral("UcStatExportEmailPdf_EditImage"),
-                                  QRect(345, 66, 150, 28), this, "ActionEditLogo");
+    m_editLogoButton = linkButton(m_logoView, QStringLiteral("UcStatExportEmailPdf_EditImage"), QRect(345, 66, 150, 28),
+                                  this, "ActionEditLogo");
 
     m_titleView = section(m_contentView, RowHeight + 12);
     m_reportTitle = fieldRow(m_titleView, QStringLiteral("UcStatExportEmailPdf_ReportTitle"), 8);
@@ -258,10 +262,11 @@ void StatExportEmailPdfPopinController::setUpAfterLoad()
         const Store store = manager->store();
         m_fromEmail->setText(store.username.value_or(QString()));
         const Login& login = store.login;
-        m_fromName->setText(QStringLiteral("%1 %2").arg(login.firstname.value_or(QString()),
-                                                         login.lastname.value_or(QString())));
+        m_fromName->setText(
+            QStringLiteral("%1 %2").arg(login.firstname.value_or(QString()), login.lastname.value_or(QString())));
     }
-    const QString sent = formatted(clock(), m_sentDate, &DateManager::formatterExportStat, QStringLiteral("dd/MM/yyyy - HH:mm"));
+    const QString sent =
+        formatted(clock(), m_sentDate, &DateManager::formatterExportStat, QStringLiteral("dd/MM/yyyy - HH:mm"));
     m_reportObject->setText(
         Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportObjectDefault")).replace(QStringLiteral("%@"), sent));
     m_reportTitle->setText(Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportTitleDefault"))
@@ -294,8 +299,8 @@ void StatExportEmailPdfPopinController::updateView()
     m_personnalizationMessageView->setVisible(email);
     m_logoView->setVisible(logo);
     m_defaultLogoButton->setVisible(logo);
-    int height = m_selectReportTypeView->height() + m_personnalizationReportView->height() + m_titleView->height()
-        + m_sendButtonView->height();
+    int height = m_selectReportTypeView->height() + m_personnalizationReportView->height() + m_titleView->height() +
+                 m_sendButtonView->height();
     if (logo)
         height += m_logoView->height();
     if (email)
@@ -323,15 +328,16 @@ void StatExportEmailPdfPopinController::updateView()
 void StatExportEmailPdfPopinController::updateOkButton()
 {
     const bool email = isEmailChosen();
-    const AttributedString title = FontManager::styledText(
-        Strings::text(email ? QStringLiteral("UcStatExportEmailPdf_ExportEmail") : QStringLiteral("UcStatExportEmailPdf_ExportPdf")),
-        2408);
+    const AttributedString title =
+        FontManager::styledText(Strings::text(email ? QStringLiteral("UcStatExportEmailPdf_ExportEmail")
+                                                    : QStringLiteral("UcStatExportEmailPdf_ExportPdf")),
+                                2408);
     m_okButton->setAttributedTitle(title);
     bool enabled = !m_reportTitle->text().isEmpty();
     if (email) {
-        enabled = enabled && StringEmailAddress::isValidEmailAddress(m_recipientEmail->text())
-            && StringEmailAddress::isValidEmailAddress(m_fromEmail->text()) && !m_fromName->text().isEmpty()
-            && !m_reportObject->text().isEmpty();
+        enabled = enabled && StringEmailAddress::isValidEmailAddress(m_recipientEmail->text()) &&
+                  StringEmailAddress::isValidEmailAddress(m_fromEmail->text()) && !m_fromName->text().isEmpty() &&
+                  !m_reportObject->text().isEmpty();
     }
     m_okButton->setEnabled(enabled && !m_busy);
     const int width = int(std::ceil(title.size().width())) + 20;
@@ -472,7 +478,8 @@ void StatExportEmailPdfPopinController::ActionOk()
     m_busy = true;
     // Closing the popin now would leave the task running with nobody to end it.
     setLockButtons(true);
-    m_notification = std::make_shared<Notification>(Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportInProgress")));
+    m_notification =
+        std::make_shared<Notification>(Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportInProgress")));
     m_notification->didBegin();
     if (m_navigator)
         m_navigator->addTask(m_notification);
@@ -504,20 +511,18 @@ void StatExportEmailPdfPopinController::ActionOk()
 void StatExportEmailPdfPopinController::sendReport()
 {
     const bool email = isEmailChosen();
-    m_manager.exportDictionary(
-        m_exportDictionary, email, guarded([this, email] {
-            if (email)
-                return endWithSuccess();
-            exportToFileWithSuccess([this] { endWithSuccess(); }, [this] { endWithFailure(); });
-        }),
-        guarded([this] { endWithFailure(); }));
+    m_manager.exportDictionary(m_exportDictionary, email, guarded([this, email] {
+                                   if (email)
+                                       return endWithSuccess();
+                                   exportToFileWithSuccess([this] { endWithSuccess(); }, [this] { endWithFailure(); });
+                               }),
+                               guarded([this] { endWithFailure(); }));
 }
 
 void StatExportEmailPdfPopinController::exportToFileWithSuccess(const std::function<void()>& success,
                                                                 const std::function<void()>& failure)
 {
-    const QString target =
-        savePanel()(view(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")));
+    const QString target = savePanel()(view(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")));
     if (target.isEmpty())
         return endCancelled();
     QFile source(StatExportEmailPdfManager::reportFilePath());

@@ -1,6 +1,5 @@
 #include "NavigationBarController.h"
 
-
 #include "core/Log.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -61,7 +60,8 @@ protected:
 
 } // namespace
 
-NavigationBarController::NavigationBarController(QObject* parent) : Screen(parent)
+NavigationBarController::NavigationBarController(QObject* parent)
+    : Screen(parent)
 {
 }
 
@@ -229,8 +229,7 @@ void NavigationBarController::updateBackButton()
         m_backButton->hide();
         return;
     }
-    const AttributedString title =
-        FontManager::styledText(m_views.at(m_views.size() - 2)->backButtonCaption(), 98);
+    const AttributedString title = FontManager::styledText(m_views.at(m_views.size() - 2)->backButtonCaption(), 98);
     m_backButton->setAttributedTitle(title);
     m_backButton->setFrameSize(QSizeF(float(title.size().width()) + 50, m_backButton->height()));
     m_backButton->show();

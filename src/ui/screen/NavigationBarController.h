@@ -33,8 +33,7 @@ public:
     void setNavigationBarHidden(bool hidden);
     bool showNB() const { return m_showNB; }
     // Removes every inner screen of that class; what is shown stays.
-    template <typename ScreenClass>
-    void clearClassFromStack()
+    template <typename ScreenClass> void clearClassFromStack()
     {
         clearFromStack([](const Screen& screen) { return typeid(screen) == typeid(ScreenClass); });
     }

@@ -22,23 +22,32 @@ public:
     // Screens and panels that one screen opens from another. The application
     // registers an opener for each destination that exists; a control whose
     // destination has none is hidden (canOpen), never left dead.
-    enum class Destination {
-        NewCampaign,       // the new-campaign choice
-        NewList,           // a new contact list
-        NewBlacklist,      // a new blacklist
-        NewTemplate,       // a new template
-        OpenCampaign,      // argument: the campaign's index entry (IndexObject)
-        GeneralSettings,   // the settings panel
-        DomainSettings,    // the sending-domain settings
-        DomainChoice,      // argument: a callback answering the chosen domain
-        BuyCredits,        // the credits shop
+    enum class Destination
+    {
+        NewCampaign, // the new-campaign choice
+        NewList, // a new contact list
+        NewBlacklist, // a new blacklist
+        NewTemplate, // a new template
+        OpenCampaign, // argument: the campaign's index entry (IndexObject)
+        GeneralSettings, // the settings panel
+        DomainSettings, // the sending-domain settings
+        DomainChoice, // argument: a callback answering the chosen domain
+        BuyCredits, // the credits shop
         RebuildStatistics, // argument: the campaign's identifier
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;
 
     // The sections of the breadcrumb's section menu.
-    enum Section { Lists = 0, Templates = 1, Campaigns = 2, Reports = 3, Blacklists = 4, Extensions = 5 };
+    enum Section
+    {
+        Lists = 0,
+        Templates = 1,
+        Campaigns = 2,
+        Reports = 3,
+        Blacklists = 4,
+        Extensions = 5
+    };
 
     virtual ~Navigator() = default;
 

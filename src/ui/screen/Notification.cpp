@@ -20,7 +20,8 @@ std::shared_ptr<Notification> Notification::notificationWithName(const QString& 
     return notification;
 }
 
-Notification::Notification(QString name) : m_name(std::move(name))
+Notification::Notification(QString name)
+    : m_name(std::move(name))
 {
 }
 

@@ -26,7 +26,8 @@ constexpr int CaptionStyle = 220;
 
 // ---- NotificationProgressIndicatorView
 
-NotificationProgressIndicatorView::NotificationProgressIndicatorView(QWidget* parent) : QWidget(parent)
+NotificationProgressIndicatorView::NotificationProgressIndicatorView(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -119,7 +120,8 @@ void NotificationProgressIndicatorView::paintEvent(QPaintEvent*)
 
 // ---- NotificationManagerView
 
-NotificationManagerView::NotificationManagerView(QWidget* parent) : QWidget(parent)
+NotificationManagerView::NotificationManagerView(QWidget* parent)
+    : QWidget(parent)
 {
     m_titleField = new QLabel(this);
     m_titleField->setTextFormat(Qt::PlainText);
@@ -174,10 +176,17 @@ void NotificationManagerView::applyKind()
 {
     QColor colour = Qt::white;
     switch (m_taskKind) {
-    case 1: colour = QColor::fromRgbF(0.466f, 0.564f, 0.113f); break;
-    case 2: colour = ColorSystem::orangeCorpColor(); break;
-    case 3: colour = QColor(255, 59, 48); break;
-    default: break;
+    case 1:
+        colour = QColor::fromRgbF(0.466f, 0.564f, 0.113f);
+        break;
+    case 2:
+        colour = ColorSystem::orangeCorpColor();
+        break;
+    case 3:
+        colour = QColor(255, 59, 48);
+        break;
+    default:
+        break;
     }
     m_progress->setBackgroundColor(colour);
     m_quitButton->setVisible(m_taskKind >= 1 && m_taskKind <= 3 && !m_quitHidden);

@@ -17,11 +17,14 @@ QString isMainThread()
 
 } // namespace
 
-Screen::Screen(QObject* parent) : QObject(parent)
+Screen::Screen(QObject* parent)
+    : QObject(parent)
 {
 }
 
-Screen::Screen(Navigator& navigator, QObject* parent) : QObject(parent), m_navigator(&navigator)
+Screen::Screen(Navigator& navigator, QObject* parent)
+    : QObject(parent)
+    , m_navigator(&navigator)
 {
 }
 

@@ -47,40 +47,63 @@ Item itemOf(ApplicationMenu::Command command)
 {
     using C = ApplicationMenu;
     switch (command) {
-    case C::NewCampaign: return {"Menu_NewCampaign", standardKey(QKeySequence::New, Qt::CTRL | Qt::Key_N)};
-    case C::NewList: return {"Menu_NewList", {}};
-    case C::NewBlacklist: return {"Menu_NewBlacklist", {}};
-    case C::NewTemplate: return {"Menu_NewTemplate", {}};
-    case C::CloseItem: return {"Menu_Close", standardKey(QKeySequence::Close, Qt::CTRL | Qt::Key_W)};
-    case C::SaveItem: return {"Menu_Save", standardKey(QKeySequence::Save, Qt::CTRL | Qt::Key_S)};
-    case C::OpenSettings: return {"Menu_Settings", standardKey(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma)};
-    case C::OpenAbout: return {"Menu_About", {}};
-    case C::GoToFAQ: return {"Menu_Help", standardKey(QKeySequence::HelpContents, Qt::Key_F1)};
-    case C::GoToGuide: return {"Menu_Guide", {}};
-    case C::GoToSupport: return {"Menu_Support", {}};
-    case C::SendLogViaMail: return {"Menu_SendLog", {}};
-    case C::SignOut: return {"Menu_SignOut", {}};
-    case C::Quit: return {"Menu_Quit", standardKey(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q)};
-    case C::CommandCount: break;
+    case C::NewCampaign:
+        return {"Menu_NewCampaign", standardKey(QKeySequence::New, Qt::CTRL | Qt::Key_N)};
+    case C::NewList:
+        return {"Menu_NewList", {}};
+    case C::NewBlacklist:
+        return {"Menu_NewBlacklist", {}};
+    case C::NewTemplate:
+        return {"Menu_NewTemplate", {}};
+    case C::CloseItem:
+        return {"Menu_Close", standardKey(QKeySequence::Close, Qt::CTRL | Qt::Key_W)};
+    case C::SaveItem:
+        return {"Menu_Save", standardKey(QKeySequence::Save, Qt::CTRL | Qt::Key_S)};
+    case C::OpenSettings:
+        return {"Menu_Settings", standardKey(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma)};
+    case C::OpenAbout:
+        return {"Menu_About", {}};
+    case C::GoToFAQ:
+        return {"Menu_Help", standardKey(QKeySequence::HelpContents, Qt::Key_F1)};
+    case C::GoToGuide:
+        return {"Menu_Guide", {}};
+    case C::GoToSupport:
+        return {"Menu_Support", {}};
+    case C::SendLogViaMail:
+        return {"Menu_SendLog", {}};
+    case C::SignOut:
+        return {"Menu_SignOut", {}};
+    case C::Quit:
+        return {"Menu_Quit", standardKey(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q)};
+    case C::CommandCount:
+        break;
     }
     return {"", {}};
 }
 
 } // namespace
 
-ApplicationMenu::ApplicationMenu(TarvonelWindowController* window, QObject* parent) : QObject(parent), m_window(window)
+ApplicationMenu::ApplicationMenu(TarvonelWindowController* window, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
 {
 }
 
 std::optional<Navigator::Destination> ApplicationMenu::destinationOf(Command command)
 {
     switch (command) {
-    case NewCampaign: return Navigator::Destination::NewCampaign;
-    case NewList: return Navigator::Destination::NewList;
-    case NewBlacklist: return Navigator::Destination::NewBlacklist;
-    case NewTemplate: return Navigator::Destination::NewTemplate;
-    case OpenSettings: return Navigator::Destination::GeneralSettings;
-    default: return std::nullopt;
+    case NewCampaign:
+        return Navigator::Destination::NewCampaign;
+    case NewList:
+        return Navigator::Destination::NewList;
+    case NewBlacklist:
+        return Navigator::Destination::NewBlacklist;
+    case NewTemplate:
+        return Navigator::Destination::NewTemplate;
+    case OpenSettings:
+        return Navigator::Destination::GeneralSettings;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -97,16 +120,22 @@ bool ApplicationMenu::isEnabled(Command command, bool sessionValid, const Screen
     if (!sessionValid)
         return false;
     switch (command) {
-    case NewCampaign: return isOneOf(current, {"HomeViewController", "CampViewController"});
-    case NewList: return isOneOf(current, {"HomeViewController", "ListsViewController"});
-    case NewTemplate: return isOneOf(current, {"HomeViewController", "TemplatesViewController"});
-    case NewBlacklist: return isOneOf(current, {"HomeViewController", "BlacklistsViewController"});
+    case NewCampaign:
+        return isOneOf(current, {"HomeViewController", "CampViewController"});
+    case NewList:
+        return isOneOf(current, {"HomeViewController", "ListsViewController"});
+    case NewTemplate:
+        return isOneOf(current, {"HomeViewController", "TemplatesViewController"});
+    case NewBlacklist:
+        return isOneOf(current, {"HomeViewController", "BlacklistsViewController"});
     case CloseItem:
-        return isOneOf(current, {"CampaignsViewController", "ListsListViewController", "BlocksmithViewController",
-                                 "BlacklistsBouncesViewController",
-                                 "BlacklistsUnsubscriberAndComplaintViewController"});
-    case SaveItem: return isOneOf(current, {"CampaignsViewController"});
-    default: return true;
+        return isOneOf(current,
+                       {"CampaignsViewController", "ListsListViewController", "BlocksmithViewController",
+                        "BlacklistsBouncesViewController", "BlacklistsUnsubscriberAndComplaintViewController"});
+    case SaveItem:
+        return isOneOf(current, {"CampaignsViewController"});
+    default:
+        return true;
     }
 }
 
@@ -121,10 +150,14 @@ bool ApplicationMenu::isEnabled(Command command) const
 QString ApplicationMenu::helpAddress(Command command)
 {
     switch (command) {
-    case GoToFAQ: return Strings::text(QStringLiteral("UcHeader_HelpURI"));
-    case GoToGuide: return Strings::text(QStringLiteral("UcCampSettings_InfoSplitAB_MoreLink"));
-    case GoToSupport: return Strings::text(QStringLiteral("UcInAppPurchaseConfirmation_ErrorPaymentDomainDetailLink"));
-    default: return {};
+    case GoToFAQ:
+        return Strings::text(QStringLiteral("UcHeader_HelpURI"));
+    case GoToGuide:
+        return Strings::text(QStringLiteral("UcCampSettings_InfoSplitAB_MoreLink"));
+    case GoToSupport:
+        return Strings::text(QStringLiteral("UcInAppPurchaseConfirmation_ErrorPaymentDomainDetailLink"));
+    default:
+        return {};
     }
 }
 
@@ -149,7 +182,9 @@ void ApplicationMenu::trigger(Command command)
         if (m_window)
             m_window->saveOpenedCampaign();
         break;
-    case OpenAbout: AboutPopinController::display(); break;
+    case OpenAbout:
+        AboutPopinController::display();
+        break;
     case GoToFAQ:
     case GoToGuide:
     case GoToSupport: {
@@ -170,7 +205,8 @@ void ApplicationMenu::trigger(Command command)
         if (delegate)
             delegate->quit();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -24,9 +24,23 @@ class ApplicationMenu : public QObject
     Q_OBJECT
 
 public:
-    enum Command {
-        NewCampaign, NewList, NewBlacklist, NewTemplate, CloseItem, SaveItem, OpenSettings, OpenAbout,
-        GoToFAQ, GoToGuide, GoToSupport, SendLogViaMail, SignOut, Quit, CommandCount
+    enum Command
+    {
+        NewCampaign,
+        NewList,
+        NewBlacklist,
+        NewTemplate,
+        CloseItem,
+        SaveItem,
+        OpenSettings,
+        OpenAbout,
+        GoToFAQ,
+        GoToGuide,
+        GoToSupport,
+        SendLogViaMail,
+        SignOut,
+        Quit,
+        CommandCount
     };
     explicit ApplicationMenu(TarvonelWindowController* window, QObject* parent = nullptr);
 

@@ -6,16 +6,16 @@
 #include "ui/screen/Screen.h"
 #include "window/TarvonelWindowController.h"
 
-#include "session/AccountContext.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
+#include "session/AccountContext.h"
 #include "ui/kit/FontManager.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QThread>
 
 #include <cmath>
@@ -34,7 +34,8 @@ int textWidth(const AttributedString& text)
 
 } // namespace
 
-Breadcrumb::Breadcrumb(QWidget* parent) : QWidget(parent)
+Breadcrumb::Breadcrumb(QWidget* parent)
+    : QWidget(parent)
 {
     m_accountButton = new BreadcrumbUserMenuButton(this);
     m_accountButton->setObjectName(QStringLiteral("userMenuButton"));
@@ -50,7 +51,7 @@ Breadcrumb::~Breadcrumb()
     const QCoreApplication* application = QCoreApplication::instance();
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2", QStringLiteral("Breadcrumb"),
                    application && QThread::currentThread() == application->thread() ? QStringLiteral("YES")
-                                                                                     : QStringLiteral("NO"));
+                                                                                    : QStringLiteral("NO"));
 }
 
 void Breadcrumb::setButtons(const QList<Button*>& buttons)
@@ -157,8 +158,7 @@ void Breadcrumb::didResize()
         } else if (auto* item = dynamic_cast<BreadcrumbItemable*>(button)) {
             int w = std::min(room - pos, item->getMaxWidth());
             if (campaign && m_saveCampaignButton) {
-                m_saveCampaignButton->setFrame(
-                    QRectF(pos + w - (m_isShortMode ? 20 : 10), 0, 20, button->height()));
+                m_saveCampaignButton->setFrame(QRectF(pos + w - (m_isShortMode ? 20 : 10), 0, 20, button->height()));
                 if (m_isShortMode)
                     w -= 30;
             }
@@ -179,8 +179,8 @@ void Breadcrumb::refreshTitles()
         auto* item = dynamic_cast<BreadcrumbItemable*>(button);
         const std::shared_ptr<Screen> screen = item ? item->viewController() : nullptr;
         const AttributedString title = screen ? breadcrumbDisplayTitle(*screen) : AttributedString(button->title());
-        if (screen && screen->offersSave() && m_saveCampaignButton
-            && screen->title().split(QString::fromUtf16(CampaignTitleMarker)).size() == 2)
+        if (screen && screen->offersSave() && m_saveCampaignButton &&
+            screen->title().split(QString::fromUtf16(CampaignTitleMarker)).size() == 2)
             m_saveCampaignButton->setFrame(QRectF(pos + textWidth(title) + 35, 9, 20, 20));
         if (auto* section = qobject_cast<BreadcrumbMenuButton*>(button)) {
             section->setFrame(QRectF(pos, 0, textWidth(section->attributedTitle()) + SectionPadding, Height));
@@ -204,9 +204,8 @@ void Breadcrumb::syncData(const std::shared_ptr<const AccountContext>& context, 
     refreshAccountButton();
     if (QVAppDelegate::BundleFeedURL.endsWith(QStringLiteral("MacBeta"))) {
         m_betaTextField->setText(QStringLiteral("(Beta)"));
-        m_betaTextField->setFont(FontManager::styledText(QStringLiteral("(Beta)"), BetaStyle)
-                                     .attributesAt(0)
-                                     .font.value_or(font()));
+        m_betaTextField->setFont(
+            FontManager::styledText(QStringLiteral("(Beta)"), BetaStyle).attributesAt(0).font.value_or(font()));
         m_betaTextField->show();
     } else {
         m_betaTextField->hide();

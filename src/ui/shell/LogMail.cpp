@@ -18,7 +18,8 @@ QString redact(const QString& line)
 {
     // key=value, key: value and "key":"value" forms of secret-looking keys, and bearer tokens.
     static const QRegularExpression secrets(
-        QStringLiteral(R"((\b(?:password|passwd|pwd|token|secret|api[_-]?key|authorization|session[_-]?id|cookie)\b"?\s*[:=]\s*"?)([^\s",;&]+))"),
+        QStringLiteral(
+            R"((\b(?:password|passwd|pwd|token|secret|api[_-]?key|authorization|session[_-]?id|cookie)\b"?\s*[:=]\s*"?)([^\s",;&]+))"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bearer(QStringLiteral(R"(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)"),
                                            QRegularExpression::CaseInsensitiveOption);

@@ -14,10 +14,10 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
+#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "graphics/ColorSystem.h"
-#include "core/StringEmailAddress.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"
@@ -63,7 +63,8 @@ void openInBrowser(const QString& address)
 
 } // namespace
 
-LoginSplashScreenController::LoginSplashScreenController(QObject* parent) : QObject(parent)
+LoginSplashScreenController::LoginSplashScreenController(QObject* parent)
+    : QObject(parent)
 {
 }
 
@@ -108,11 +109,26 @@ const AccountCreationWindowLayout& LoginSplashScreenController::creationLayout()
     return *m_crea;
 }
 
-QLineEdit* LoginSplashScreenController::loginField() { return signInLayout().login; }
-QLineEdit* LoginSplashScreenController::passwordField() { return signInLayout().pwd; }
-QCheckBox* LoginSplashScreenController::rememberMe() { return signInLayout().rememberMe; }
-QPushButton* LoginSplashScreenController::connexionButton() { return signInLayout().connexion; }
-QLabel* LoginSplashScreenController::errorLabel() { return signInLayout().signErrorLabel; }
+QLineEdit* LoginSplashScreenController::loginField()
+{
+    return signInLayout().login;
+}
+QLineEdit* LoginSplashScreenController::passwordField()
+{
+    return signInLayout().pwd;
+}
+QCheckBox* LoginSplashScreenController::rememberMe()
+{
+    return signInLayout().rememberMe;
+}
+QPushButton* LoginSplashScreenController::connexionButton()
+{
+    return signInLayout().connexion;
+}
+QLabel* LoginSplashScreenController::errorLabel()
+{
+    return signInLayout().signErrorLabel;
+}
 
 void LoginSplashScreenController::loadWindow()
 {
@@ -188,8 +204,8 @@ void LoginSplashScreenController::configureStaticTexts()
     // The notice line: the year, then the web site as a link.
     AttributedString notice = FontManager::styledText(
         text("LoginWindow_Copyright").arg(QDate::currentDate().year()) + u' ', 12, false, QColor(120, 120, 126), true);
-    AttributedString site
-        = FontManager::styledText(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
+    AttributedString site =
+        FontManager::styledText(text("LoginWindow_WebSite"), 12, false, ColorSystem::orangeCorpColor(), true);
     site.setLink(text("LoginWindow_WebSiteURI"));
     notice.append(site);
     m_ui->copyright->setAttributedString(notice);
@@ -215,8 +231,8 @@ void LoginSplashScreenController::configureErrorMessages()
 
     // Errors show once the user has left the field after a first edit, except the
     // creation form's address and confirmation, which answer as the user types.
-    for (TarvonelTextfield* field : {m_ui->login, m_ui->passwordReinitField, m_crea->creaUser_firstnameField,
-                                     m_crea->creaUser_lastnameField})
+    for (TarvonelTextfield* field :
+         {m_ui->login, m_ui->passwordReinitField, m_crea->creaUser_firstnameField, m_crea->creaUser_lastnameField})
         field->setErrorCursorIfShouldWaitForFirstEdition(false);
     for (TarvonelSecureTextfield* field : {m_ui->pwd, m_crea->creaUser_passwordField})
         field->setErrorCursorIfShouldWaitForFirstEdition(false);
@@ -263,12 +279,18 @@ QWidget* LoginSplashScreenController::mainView(MainView view) const
     if (!m_ui)
         return nullptr;
     switch (view) {
-    case MainView::Spinning: return m_ui->spinningView;
-    case MainView::Choice: return m_ui->choiceView;
-    case MainView::SignIn: return m_ui->signInView;
-    case MainView::MultiAccount: return m_ui->multiAccountView;
-    case MainView::PasswordReinit: return m_ui->passwordReinitView;
-    case MainView::PasswordReinitSuccess: return m_ui->passwordReinitViewSuccess;
+    case MainView::Spinning:
+        return m_ui->spinningView;
+    case MainView::Choice:
+        return m_ui->choiceView;
+    case MainView::SignIn:
+        return m_ui->signInView;
+    case MainView::MultiAccount:
+        return m_ui->multiAccountView;
+    case MainView::PasswordReinit:
+        return m_ui->passwordReinitView;
+    case MainView::PasswordReinitSuccess:
+        return m_ui->passwordReinitViewSuccess;
     }
     return nullptr;
 }
@@ -375,8 +397,8 @@ void LoginSplashScreenController::chooseAccountFromStoreManager(const std::share
     QVariantList keys;
     m_licensesObj.clear();
     for (const License& license : ordered) {
-        titles.insert(license.uid, FontManager::styledText(accountName(license), 13, false,
-                                                                   ColorSystem::darkGreyColor()));
+        titles.insert(license.uid,
+                      FontManager::styledText(accountName(license), 13, false, ColorSystem::darkGreyColor()));
         keys.append(license.uid);
         m_licensesObj.insert(license.uid, license);
     }
@@ -587,8 +609,8 @@ void LoginSplashScreenController::selectedItem(ScrollButton* button)
             if (country.countryKey() == key)
                 m_currentCountry = country;
         }
-        const QString previousPrefix
-            = previous ? CountriesStates::allPhonePrefix().value(previous->countryKey()) : QString();
+        const QString previousPrefix =
+            previous ? CountriesStates::allPhonePrefix().value(previous->countryKey()) : QString();
         QString typed = m_crea->creaUser_phoneNumber->text();
         typed.remove(u' ');
         // A number the user typed is kept; a prefix alone follows the country.

@@ -41,14 +41,20 @@ public:
 // (online, or offline from the stored file when no answer comes), picks one of several
 // accounts, and the account opens in the background before the delegate hands over to
 // the main window. Main thread only, except setViewAsMain.
-class LoginSplashScreenController : public QObject,
-                                   public ScrollButtonDelegate,
-                                   public LoginSplashScreenViewDelegate
+class LoginSplashScreenController : public QObject, public ScrollButtonDelegate, public LoginSplashScreenViewDelegate
 {
     Q_OBJECT
 
 public:
-    enum class MainView { Spinning, Choice, SignIn, MultiAccount, PasswordReinit, PasswordReinitSuccess };
+    enum class MainView
+    {
+        Spinning,
+        Choice,
+        SignIn,
+        MultiAccount,
+        PasswordReinit,
+        PasswordReinitSuccess
+    };
 
     explicit LoginSplashScreenController(QObject* parent = nullptr);
     ~LoginSplashScreenController() override;

@@ -16,7 +16,10 @@ namespace {
 class TaskAreaNotification : public TaskNotification
 {
 public:
-    explicit TaskAreaNotification(std::shared_ptr<Notification> notice) : m_notice(std::move(notice)) {}
+    explicit TaskAreaNotification(std::shared_ptr<Notification> notice)
+        : m_notice(std::move(notice))
+    {
+    }
     void setName(const QString& name) override { m_notice->setName(name); }
     void didBegin() override { m_notice->didBegin(); }
     void didProgress(float progress) override { m_notice->didProgress(progress); }
@@ -30,7 +33,8 @@ private:
 
 } // namespace
 
-MainWindowSessionShell::MainWindowSessionShell(TarvonelWindowController* window) : m_window(window)
+MainWindowSessionShell::MainWindowSessionShell(TarvonelWindowController* window)
+    : m_window(window)
 {
 }
 
@@ -50,13 +54,14 @@ void MainWindowSessionShell::letCurrentScreenFinish(std::function<void()> contin
     }
     // A screen that could not keep its work has told the user; the sign-out still goes
     // on here, as whoever started it (a switch of account, a relog) cannot wait.
-    m_window->finishScreens(continuation,
-                            [continuation](const QString& message) {
-                                QV_LOG_WARN("A screen could not finish before the sign-out: %1", message);
-                                if (continuation)
-                                    continuation();
-                            },
-                            m_finishLimit);
+    m_window->finishScreens(
+        continuation,
+        [continuation](const QString& message) {
+            QV_LOG_WARN("A screen could not finish before the sign-out: %1", message);
+            if (continuation)
+                continuation();
+        },
+        m_finishLimit);
 }
 
 void MainWindowSessionShell::closeMainWindow()

@@ -14,13 +14,13 @@
 
 #include "account/ServiceReachability.h"
 #include "account/StoreManager.h"
-#include "session/AccountContext.h"
 #include "api/APIClient.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
+#include "session/AccountContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +37,8 @@ constexpr std::chrono::seconds FirstUpdateCheckDelay(30);
 } // namespace
 
 QVAppDelegate::QVAppDelegate(QObject* parent)
-    : QObject(parent), m_tarvonelWindowController(std::make_unique<TarvonelWindowController>())
+    : QObject(parent)
+    , m_tarvonelWindowController(std::make_unique<TarvonelWindowController>())
 {
     sharedInstance = this;
 }
@@ -151,7 +152,8 @@ void QVAppDelegate::goWithQuickStart(bool quickStart)
     m_tarvonelWindowController->centerOnScreenAndSetVisible();
     m_tarvonelWindowController->window()->setCloseHandler([this] { terminate(); });
     // After the current event: the window is up before the checks start.
-    QMetaObject::invokeMethod(this, [this, quickStart] { _startCheck(quickStart); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, quickStart] { _startCheck(quickStart); }, Qt::QueuedConnection);
 }
 
 void QVAppDelegate::_startCheck(bool quickStart)
@@ -179,8 +181,8 @@ bool QVAppDelegate::applicationShouldHandleReopen()
 
 bool QVAppDelegate::isSessionOpen() const
 {
-    return m_tarvonelWindowController && m_tarvonelWindowController->accountContext()
-        && m_tarvonelWindowController->accountContext()->storeManager;
+    return m_tarvonelWindowController && m_tarvonelWindowController->accountContext() &&
+           m_tarvonelWindowController->accountContext()->storeManager;
 }
 
 QVAppDelegate::TerminateReply QVAppDelegate::applicationShouldTerminate()
@@ -189,8 +191,8 @@ QVAppDelegate::TerminateReply QVAppDelegate::applicationShouldTerminate()
         return TerminateReply::TerminateNow;
     if (!isSessionOpen())
         return TerminateReply::TerminateCancel;
-    const bool mainWindowVisible = m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded()
-        && m_tarvonelWindowController->window()->isVisible();
+    const bool mainWindowVisible = m_tarvonelWindowController && m_tarvonelWindowController->isWindowLoaded() &&
+                                   m_tarvonelWindowController->window()->isVisible();
     if (mainWindowVisible) {
         confirmQuit();
     } else if (m_quitWaiting) {
@@ -356,14 +358,15 @@ void QVAppDelegate::delogWithBlock(Block block)
     };
     if (!isSessionOpen())
         return signOut();
-    m_tarvonelWindowController->finishScreens(signOut,
-                                              [self, block](const QString& message) {
-                                                  if (block)
-                                                      block();
-                                                  if (self)
-                                                      self->finishFailed(message);
-                                              },
-                                              m_finishLimit);
+    m_tarvonelWindowController->finishScreens(
+        signOut,
+        [self, block](const QString& message) {
+            if (block)
+                block();
+            if (self)
+                self->finishFailed(message);
+        },
+        m_finishLimit);
 }
 
 void QVAppDelegate::relog()

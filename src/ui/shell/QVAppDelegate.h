@@ -22,7 +22,11 @@ class QVAppDelegate : public QObject, public LoginSplashScreenDelegate
     Q_OBJECT
 
 public:
-    enum class TerminateReply { TerminateCancel, TerminateNow };
+    enum class TerminateReply
+    {
+        TerminateCancel,
+        TerminateNow
+    };
     using Block = std::function<void()>;
     // Asks the user to confirm quitting; `success` (given what closes the question)
     // lets the screens finish, signs out and quits, `fail` is the user cancelling.
@@ -41,7 +45,8 @@ public:
     using UpdateNotice = std::function<void(const SoftwareUpdater::Update&)>;
 
     // The feed used when the user defaults name none.
-    static inline const QString BundleFeedURL = QStringLiteral("https://updates.tarvonel.example/desktop/linux/feed.xml");
+    static inline const QString BundleFeedURL =
+        QStringLiteral("https://updates.tarvonel.example/desktop/linux/feed.xml");
 
     explicit QVAppDelegate(QObject* parent = nullptr);
     ~QVAppDelegate() override;

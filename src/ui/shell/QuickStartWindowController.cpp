@@ -87,7 +87,8 @@ void QuickStartProgress::paintEvent(QPaintEvent*)
 
 // ---- QuickStartWindowController
 
-QuickStartWindowController::QuickStartWindowController(QObject* parent) : QObject(parent)
+QuickStartWindowController::QuickStartWindowController(QObject* parent)
+    : QObject(parent)
 {
     m_images = imagesForLanguage(Strings::text(QStringLiteral("lang")));
 }

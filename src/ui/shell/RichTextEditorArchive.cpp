@@ -31,8 +31,8 @@ bool install(const QString& archive, const QString& supportFolder, Error* error)
     QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("ckeditor-XXXXXX.zip")));
     if (archive.startsWith(QLatin1Char(':'))) {
         QFile source(archive);
-        if (!source.open(QIODevice::ReadOnly) || !copy.open() || copy.write(source.readAll()) != source.size()
-            || !copy.flush()) {
+        if (!source.open(QIODevice::ReadOnly) || !copy.open() || copy.write(source.readAll()) != source.size() ||
+            !copy.flush()) {
             if (error)
                 *error = Error::withDescription(ZipArchive::ErrorDomain, ZipArchive::CannotOpen,
                                                 QStringLiteral("Cannot read the editor archive %1").arg(archive));

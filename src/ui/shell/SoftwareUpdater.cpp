@@ -36,7 +36,8 @@ std::chrono::milliseconds interval()
 
 } // namespace
 
-SoftwareUpdater::SoftwareUpdater(QObject* parent) : QObject(parent)
+SoftwareUpdater::SoftwareUpdater(QObject* parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -164,8 +165,8 @@ std::optional<SoftwareUpdater::Update> SoftwareUpdater::newestUpdate(const QByte
             if (xml.name() == u"item" && item) {
                 item->page = QUrl(page.trimmed());
                 item->title = item->title.trimmed();
-                const bool usable = !item->version.isEmpty() && isAcceptedURL(item->page)
-                    && compareVersions(item->version, currentVersion) > 0;
+                const bool usable = !item->version.isEmpty() && isAcceptedURL(item->page) &&
+                                    compareVersions(item->version, currentVersion) > 0;
                 if (usable && (!newest || compareVersions(item->version, newest->version) > 0))
                     newest = item;
                 item.reset();

@@ -38,7 +38,8 @@ TerminationSignals::TerminationSignals(std::function<void()> onTermination, QObj
         if (m_onTermination)
             m_onTermination();
     });
-    struct sigaction action{};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

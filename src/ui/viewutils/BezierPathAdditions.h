@@ -14,7 +14,14 @@ class QPainter;
 namespace BezierPathAdditions {
 
 // Corners as seen on screen; combine them (TopLeft | TopRight for both top corners).
-enum Corner : unsigned { BottomLeft = 1, BottomRight = 2, TopLeft = 4, TopRight = 8, AllCorners = 15 };
+enum Corner : unsigned
+{
+    BottomLeft = 1,
+    BottomRight = 2,
+    TopLeft = 4,
+    TopRight = 8,
+    AllCorners = 15
+};
 
 // A new path with appendBezierPathWithRoundedRect.
 QPainterPath bezierPathWithRoundedRect(const QRectF& rect, unsigned corners, qreal radius, bool flipped = true);

@@ -30,8 +30,8 @@ QSizeF measure(const QString& text, bool rich, const QFont& font, qreal width)
 
 bool isRich(const QLabel* field)
 {
-    return field->textFormat() == Qt::RichText
-        || (field->textFormat() == Qt::AutoText && Qt::mightBeRichText(field->text()));
+    return field->textFormat() == Qt::RichText ||
+           (field->textFormat() == Qt::AutoText && Qt::mightBeRichText(field->text()));
 }
 
 } // namespace
@@ -48,10 +48,22 @@ QSizeF sizeAttributedString(const QLineEdit* field)
     return field ? measure(field->text(), false, field->font(), field->width()) : QSizeF();
 }
 
-float widthAttributedString(const QLabel* field) { return float(sizeAttributedString(field).width() + 4); }
-float widthAttributedString(const QLineEdit* field) { return float(sizeAttributedString(field).width() + 4); }
-float heightAttributedString(const QLabel* field) { return float(sizeAttributedString(field).height()); }
-float heightAttributedString(const QLineEdit* field) { return float(sizeAttributedString(field).height()); }
+float widthAttributedString(const QLabel* field)
+{
+    return float(sizeAttributedString(field).width() + 4);
+}
+float widthAttributedString(const QLineEdit* field)
+{
+    return float(sizeAttributedString(field).width() + 4);
+}
+float heightAttributedString(const QLabel* field)
+{
+    return float(sizeAttributedString(field).height());
+}
+float heightAttributedString(const QLineEdit* field)
+{
+    return float(sizeAttributedString(field).height());
+}
 
 void resizeToFit(QLabel* field)
 {

@@ -12,8 +12,8 @@ namespace {
 
 bool isTextView(const QObject* object)
 {
-    return qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object)
-        || qobject_cast<const QLineEdit*>(object);
+    return qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object) ||
+           qobject_cast<const QLineEdit*>(object);
 }
 
 class PolishFilter : public QObject

@@ -16,11 +16,11 @@ namespace ViewDisableSubviews {
 
 bool canBeEnabled(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
-        || qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLabel*>(widget)
-        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-        || qobject_cast<const QAbstractItemView*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLabel*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractItemView*>(widget);
 }
 
 void disableSubviews(QWidget* widget, bool disable, const Filter& filter)
@@ -57,14 +57,16 @@ void disableSubviews(QWidget* widget, bool disable, const QList<int>& tags)
 
 void disableSubviews(QWidget* widget, bool disable, const QMetaObject& type, TagRange range)
 {
-    disableSubviews(widget, disable,
-                    [&type, range](QWidget* w) { return w->metaObject()->inherits(&type) && range.contains(ViewTag::tag(w)); });
+    disableSubviews(widget, disable, [&type, range](QWidget* w) {
+        return w->metaObject()->inherits(&type) && range.contains(ViewTag::tag(w));
+    });
 }
 
 void disableSubviews(QWidget* widget, bool disable, const QMetaObject& type, const QList<int>& tags)
 {
-    disableSubviews(widget, disable,
-                    [&type, &tags](QWidget* w) { return w->metaObject()->inherits(&type) && tags.contains(ViewTag::tag(w)); });
+    disableSubviews(widget, disable, [&type, &tags](QWidget* w) {
+        return w->metaObject()->inherits(&type) && tags.contains(ViewTag::tag(w));
+    });
 }
 
 } // namespace ViewDisableSubviews

@@ -16,8 +16,8 @@ bool isTextFieldInFocus(const QWidget* control)
         return false;
     if (focus == control)
         return true;
-    const bool editor = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
-        || qobject_cast<const QPlainTextEdit*>(focus);
+    const bool editor = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+                        qobject_cast<const QPlainTextEdit*>(focus);
     return editor && control->isAncestorOf(focus);
 }
 

@@ -25,8 +25,7 @@ QObject* loadWithNibNamed(const QString& name, const QMetaObject& type, QObject*
 // The class's own name as the description name.
 QObject* loadWithClass(const QMetaObject& type, QObject* owner);
 
-template <typename T>
-T* loadWithClass(QObject* owner)
+template <typename T> T* loadWithClass(QObject* owner)
 {
     return static_cast<T*>(loadWithClass(T::staticMetaObject, owner));
 }

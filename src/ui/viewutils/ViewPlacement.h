@@ -24,7 +24,8 @@ QPoint originFromWindow(const QWidget* widget);
 namespace ViewAlignment {
 
 // How each edge of a rectangle moves to a device pixel.
-enum AlignmentOption : unsigned {
+enum AlignmentOption : unsigned
+{
     AlignMinXInward = 1u << 0,
     AlignMinYInward = 1u << 1,
     AlignMaxXInward = 1u << 2,

@@ -50,11 +50,12 @@ void duplicate(WebBridge& bridge, const QString& moduleId, const BuilderModuleOb
         QJsonArray links;
         for (const QJsonValue& qvtag : parts.value(QStringLiteral("links")).toArray())
             links.append(BuilderModuleObjects::copyLink(context, text(qvtag)));
-        const QJsonObject plan{{QStringLiteral("id"), UUIDShort::UUIDWithoutNumber()},
-                               {QStringLiteral("classes"), QJsonArray::fromStringList(BuilderModuleObjects::refreshedClasses())},
-                               {QStringLiteral("elementIds"), elementIds},
-                               {QStringLiteral("images"), images},
-                               {QStringLiteral("links"), links}};
+        const QJsonObject plan{
+            {QStringLiteral("id"), UUIDShort::UUIDWithoutNumber()},
+            {QStringLiteral("classes"), QJsonArray::fromStringList(BuilderModuleObjects::refreshedClasses())},
+            {QStringLiteral("elementIds"), elementIds},
+            {QStringLiteral("images"), images},
+            {QStringLiteral("links"), links}};
         target->call(QStringLiteral("insertModuleCopy"), {moduleId, plan},
                      [done](const QJsonValue& value, const QString&) {
                          if (done)

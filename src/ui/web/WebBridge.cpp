@@ -67,8 +67,8 @@ void WebBridge::call(const QString& function, const QJsonArray& arguments, Resul
 {
     if (!m_page) {
         if (done)
-            QMetaObject::invokeMethod(this, [done] { done(QJsonValue::Undefined, QStringLiteral("no page")); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [done] { done(QJsonValue::Undefined, QStringLiteral("no page")); }, Qt::QueuedConnection);
         return;
     }
     const QString arguments_ = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));

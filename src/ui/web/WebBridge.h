@@ -9,7 +9,6 @@
 
 #include <functional>
 
-
 class QWebChannel;
 
 // The one way between the application and a web page: it injects the page scripts

@@ -83,8 +83,7 @@ void WebSnapshot::loadFinished(bool ok)
     m_view->page()->runJavaScript(
         // Measured from a world of its own: the message's scripts do not run.
         QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"),
-        QWebEngineScript::ApplicationWorld,
-        [self = QPointer<WebSnapshot>(this)](const QVariant& size) {
+        QWebEngineScript::ApplicationWorld, [self = QPointer<WebSnapshot>(this)](const QVariant& size) {
             const QVariantList values = size.toList();
             if (self)
                 self->capture(values.value(0).toInt(), values.value(1).toInt());
@@ -110,10 +109,10 @@ void WebSnapshot::capture(int width, int height)
                 QPainter painter(&full);
                 painter.drawPixmap(0, 0, shot);
             }
-            const QImage captureImage =
-                full.height() == height
-                    ? full
-                    : ImageEdition::croppedImageFromImage(full, QRectF(0, full.height() - height, full.width(), height));
+            const QImage captureImage = full.height() == height
+                                            ? full
+                                            : ImageEdition::croppedImageFromImage(
+                                                  full, QRectF(0, full.height() - height, full.width(), height));
             const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
             if (m_block && !captureImage.isNull() && !thumbnail.isNull())
                 m_block(captureImage, thumbnail);
@@ -159,17 +158,17 @@ void WebSnapshot::grabWhenSettled(const QImage& previous, int attempt, std::func
 void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void()> then)
 {
     // The page has its new viewport and has drawn two frames since: the view shows it.
-    const QString probe = QStringLiteral(
-        "(function () {"
-        "  if (window.innerHeight !== %1) return false;"
-        "  if (window.tarvonelDrawn === undefined) {"
-        "    window.tarvonelDrawn = false;"
-        "    requestAnimationFrame(function () { requestAnimationFrame(function () { window.tarvonelDrawn = true; }); });"
-        "  }"
-        "  if (!window.tarvonelDrawn) return false;"
-        "  delete window.tarvonelDrawn;"
-        "  return true;"
-        "})()")
+    const QString probe = QStringLiteral("(function () {"
+                                         "  if (window.innerHeight !== %1) return false;"
+                                         "  if (window.tarvonelDrawn === undefined) {"
+                                         "    window.tarvonelDrawn = false;"
+                                         "    requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                                         "window.tarvonelDrawn = true; }); });"
+                                         "  }"
+                                         "  if (!window.tarvonelDrawn) return false;"
+                                         "  delete window.tarvonelDrawn;"
+                                         "  return true;"
+                                         "})()")
                               .arg(viewportHeight);
     m_view->page()->runJavaScript(
         probe, 0, [self = QPointer<WebSnapshot>(this), viewportHeight, attempt, then](const QVariant& drawn) {

@@ -66,7 +66,8 @@ void CalendarMenuScrollView::setMenuTitles(const QMap<int, AttributedString>& ti
 
     qreal widest = 0;
     for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it)
-        widest = std::max(widest, it.value().size().width() + (it.key() == PredefinedDateRanges::Custom ? kCustomRowExtraWidth : 0));
+        widest = std::max(widest, it.value().size().width() +
+                                      (it.key() == PredefinedDateRanges::Custom ? kCustomRowExtraWidth : 0));
     m_maxWidth = int(widest + 32);
     m_listHeight = int(m_heightCell * m_titles.size() + 16);
 
@@ -81,7 +82,8 @@ void CalendarMenuScrollView::setMenuTitles(const QMap<int, AttributedString>& ti
     m_contentView->setGeometry(0, 0, m_maxWidth, m_listHeight);
     for (int n = 0; n < shown.size(); ++n) {
         const int key = shown[n];
-        auto* row = new CalendarScrollMenuButton(QRectF(0, n * m_heightCell + 8, m_maxWidth, m_heightCell), m_contentView);
+        auto* row =
+            new CalendarScrollMenuButton(QRectF(0, n * m_heightCell + 8, m_maxWidth, m_heightCell), m_contentView);
         row->setDelegate(this);
         row->setAttributedTitle(m_titles.value(key));
         row->setButtonKey(key);
@@ -226,7 +228,8 @@ CalendarMenuView::~CalendarMenuView()
         delete m_closeMenuButton;
 }
 
-void CalendarMenuView::setMenuTitles(const QMap<int, AttributedString>& titles, const std::optional<QList<int>>& orderedKeys)
+void CalendarMenuView::setMenuTitles(const QMap<int, AttributedString>& titles,
+                                     const std::optional<QList<int>>& orderedKeys)
 {
     m_calendarMenuScrollView->setMenuTitles(titles, orderedKeys);
 }

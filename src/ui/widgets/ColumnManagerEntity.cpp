@@ -13,16 +13,14 @@ QStringList ColumnManagerEntity::typeCaptionKeys()
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> newRow()
+template <typename T> std::shared_ptr<T> newRow()
 {
     auto row = std::make_shared<T>();
     row->guid = freshRowIdentifier();
     return row;
 }
 
-template <typename T>
-std::shared_ptr<T> mailRow(const QString& key)
+template <typename T> std::shared_ptr<T> mailRow(const QString& key)
 {
     auto row = std::make_shared<T>();
     row->lock = true;
@@ -58,8 +56,7 @@ QString ColumnManagerNames::uniqueName(QString candidate, const QString& ownName
     while (rowNames.contains(candidate) && ownName != candidate) {
         const qsizetype underscore = candidate.lastIndexOf(u'_');
         bool isNumber = false;
-        const double number =
-            underscore >= 0 ? QLocale().toDouble(candidate.mid(underscore + 1), &isNumber) : 0.0;
+        const double number = underscore >= 0 ? QLocale().toDouble(candidate.mid(underscore + 1), &isNumber) : 0.0;
         if (isNumber)
             candidate = candidate.left(underscore + 1) + QString::number(qint64(number) + 1);
         else

@@ -32,7 +32,9 @@ QImage darkGrey(QImage image)
 ColumnManagerTableView::ColumnManagerTableView(QWidget* parent)
     : QV_SlaveTableView(parent)
 {
-    setColumns({{kName, QString(), 200}, {kType, QString(), 200}, {kDelete, QString(), kDeleteWidth, kDeleteWidth, kDeleteWidth}});
+    setColumns({{kName, QString(), 200},
+                {kType, QString(), 200},
+                {kDelete, QString(), kDeleteWidth, kDeleteWidth, kDeleteWidth}});
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -219,10 +221,13 @@ void ColumnManagerTableView::controlTextDidEndEditing(QLineEdit* field)
     m_rows.at(row)->name = nameAfterEdit(field->text(), row);
     if (reloadsRowAfterEdit() && field->text() != m_rows.at(row)->name) {
         // Shown once the field's own signal has returned.
-        QMetaObject::invokeMethod(this, [this, row] {
-            if (row < m_rows.size())
-                buildCells(row);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, row] {
+                if (row < m_rows.size())
+                    buildCells(row);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -18,8 +18,7 @@ bool containsKey(const QVariantList& keys, const QVariant& key);
 
 // A small dictionary from keys to values that keeps the order of insertion (its key
 // order is the one the lists use when no ordered keys are given).
-template <typename T>
-class KeyedValues
+template <typename T> class KeyedValues
 {
 public:
     using Entry = std::pair<QVariant, T>;

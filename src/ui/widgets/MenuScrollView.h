@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/MenuKeys.h"
 #include "ui/kit/AttributedString.h"
+#include "ui/widgets/MenuKeys.h"
 #include "ui/widgets/MenuStyle.h"
 #include "ui/widgets/ScrollMenuButton.h"
 

@@ -7,12 +7,12 @@
 // (ScrollMenuButton).
 struct MenuStyle
 {
-    QColor mouseHoverColor;          // a row's background under the mouse
-    QColor backgroundColor;          // a row's background
+    QColor mouseHoverColor; // a row's background under the mouse
+    QColor backgroundColor; // a row's background
     QColor backgroundSelectionColor; // a selected row's background
-    QColor fontColor;                // a row's title
-    QColor fontSelectionColor;       // a selected row's title
-    QColor fontMouseHoverColor;      // a row's title under the mouse
+    QColor fontColor; // a row's title
+    QColor fontSelectionColor; // a selected row's title
+    QColor fontMouseHoverColor; // a row's title under the mouse
 
     bool operator==(const MenuStyle&) const = default;
 };

@@ -197,7 +197,8 @@ void MonthComponentView::configureView()
     int row = 0; // from the top
     for (int n : std::as_const(m_monthData)) {
         if (n > 0) {
-            auto* cell = new DayComponentView(QRect(column * kColumnStep, row * kRowStep, kCellSize, kCellSize), n, this);
+            auto* cell =
+                new DayComponentView(QRect(column * kColumnStep, row * kRowStep, kCellSize, kCellSize), n, this);
             cell->setDelegate(this);
             if (m_currentMonth && n == today.day())
                 cell->isToday();

@@ -168,8 +168,8 @@ void PopUpButton::setImage(const QImage& image)
 
 void PopUpButton::autoresizingButton()
 {
-    const QFont font = attributedTitle().length() > 0 ? attributedTitle().attributesAt(0).font.value_or(this->font())
-                                                      : this->font();
+    const QFont font =
+        attributedTitle().length() > 0 ? attributedTitle().attributesAt(0).font.value_or(this->font()) : this->font();
     const qreal titleWidth = QFontMetricsF(font).horizontalAdvance(title());
     const qreal imageRoom = image().isNull() ? 10 : image().deviceIndependentSize().width() + 10;
     setFrameSize(QSizeF(std::ceil(titleWidth + imageRoom + 18), height()));

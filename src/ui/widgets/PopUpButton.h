@@ -12,8 +12,7 @@ class PopUpButtonMenu;
 
 // The cell of pop-up buttons: a drop-down cell.
 class PopUpButtonCell : public ScrollButtonCell
-{
-};
+{};
 
 // The content of a pop-up button's pop-up; screens subclass it and fill its view, whose
 // size is the pop-up's size at each opening.

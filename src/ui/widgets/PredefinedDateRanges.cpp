@@ -131,8 +131,8 @@ std::optional<Bounds> bounds(int number, const Inputs& inputs)
     switch (number) {
     case Custom:
         result = {inputs.customFirst, inputs.customSecond};
-        if (result.first.isValid() && result.second.isValid()
-            && result.first.toSecsSinceEpoch() > result.second.toSecsSinceEpoch())
+        if (result.first.isValid() && result.second.isValid() &&
+            result.first.toSecsSinceEpoch() > result.second.toSecsSinceEpoch())
             std::swap(result.first, result.second);
         break;
     case Today:

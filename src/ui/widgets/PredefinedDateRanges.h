@@ -14,7 +14,8 @@
 // bound is taken to 00:00:00 of its local day and the second to 23:59:59.
 namespace PredefinedDateRanges {
 
-enum Number {
+enum Number
+{
     Custom = 0,
     Today = 1,
     Yesterday = 2,
@@ -47,10 +48,10 @@ struct Bounds
 struct Inputs
 {
     QDateTime now;
-    QTimeZone zone;          // the user's zone; invalid: the default zone
-    QDateTime customFirst;   // number 0 (put in order when reversed)
+    QTimeZone zone; // the user's zone; invalid: the default zone
+    QDateTime customFirst; // number 0 (put in order when reversed)
     QDateTime customSecond;
-    QDateTime periodStart;   // number 99
+    QDateTime periodStart; // number 99
 };
 
 // None for a number of no row.

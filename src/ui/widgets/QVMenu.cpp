@@ -205,11 +205,26 @@ std::unique_ptr<QVMenuItem> QVMenuItem::separatorItem()
     return item;
 }
 
-void QVMenuItem::setSubMenu(QVMenu* menu) { m_button->setSubMenu(menu); }
-void QVMenuItem::setSubView(QWidget* view) { m_button->setSubView(view); }
-void QVMenuItem::setEnabled(bool enabled) { m_button->setEnabled(enabled); }
-void QVMenuItem::setTarget(QObject* target, const QByteArray& action) { m_button->setTarget(target, action); }
-void QVMenuItem::setRepresentedObject(const QVariant& object) { m_button->setRepresentedObject(object); }
+void QVMenuItem::setSubMenu(QVMenu* menu)
+{
+    m_button->setSubMenu(menu);
+}
+void QVMenuItem::setSubView(QWidget* view)
+{
+    m_button->setSubView(view);
+}
+void QVMenuItem::setEnabled(bool enabled)
+{
+    m_button->setEnabled(enabled);
+}
+void QVMenuItem::setTarget(QObject* target, const QByteArray& action)
+{
+    m_button->setTarget(target, action);
+}
+void QVMenuItem::setRepresentedObject(const QVariant& object)
+{
+    m_button->setRepresentedObject(object);
+}
 
 void QVMenuItem::setAttributedTitle(const AttributedString& title)
 {
@@ -226,9 +241,18 @@ void QVMenuItem::setImage(const QImage& image)
         m_button->itemCell()->setImageHorizontalMargin(margin);
 }
 
-void QVMenuItem::setTextHorizontalMargin() { m_button->itemCell()->setTextHorizontalMargin(25); }
-void QVMenuItem::setTextHorizontalMargin(qreal margin) { m_button->itemCell()->setTextHorizontalMargin(float(margin)); }
-void QVMenuItem::setImageHorizontalMargin(qreal margin) { m_button->itemCell()->setImageHorizontalMargin(float(margin)); }
+void QVMenuItem::setTextHorizontalMargin()
+{
+    m_button->itemCell()->setTextHorizontalMargin(25);
+}
+void QVMenuItem::setTextHorizontalMargin(qreal margin)
+{
+    m_button->itemCell()->setTextHorizontalMargin(float(margin));
+}
+void QVMenuItem::setImageHorizontalMargin(qreal margin)
+{
+    m_button->itemCell()->setImageHorizontalMargin(float(margin));
+}
 
 qreal QVMenuItem::itemWidth() const
 {
@@ -254,7 +278,10 @@ QWidget* QVMenuItem::itemView(qreal width)
     return view;
 }
 
-void QVMenuItem::closeSubMenu() { m_button->closeSubMenu(); }
+void QVMenuItem::closeSubMenu()
+{
+    m_button->closeSubMenu();
+}
 
 void QVMenuItem::close()
 {

@@ -46,7 +46,8 @@ void QVMenuItemButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF
     const QImage picture = image();
     if (!picture.isNull()) {
         const QSizeF size = picture.deviceIndependentSize();
-        drawImage(painter, picture, QRectF(frame.left(), frame.center().y() - size.height() / 2, size.width(), size.height()),
+        drawImage(painter, picture,
+                  QRectF(frame.left(), frame.center().y() - size.height() / 2, size.width(), size.height()),
                   controlView);
     }
     const AttributedString title = attributedTitle();

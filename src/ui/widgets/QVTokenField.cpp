@@ -26,8 +26,8 @@ namespace {
 
 bool isPasteKey(const QKeyEvent* event)
 {
-    return event->matches(QKeySequence::Paste)
-           || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
+    return event->matches(QKeySequence::Paste) ||
+           (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
 }
 
 QString caption(const TaggablePtr& tag)
@@ -199,7 +199,9 @@ void QVTokenField::updateTokenFieldBorder()
     const QString value = text();
     const bool hasFormat = m_emailLocalPartFormat || m_urlFormat || m_emailFormat;
     if (hasFormat) {
-        const bool valid = m_emailLocalPartFormat ? isEmailFormat(true) : m_urlFormat ? isUrlFormat() : isEmailFormat(false);
+        const bool valid = m_emailLocalPartFormat ? isEmailFormat(true)
+                           : m_urlFormat          ? isUrlFormat()
+                                                  : isEmailFormat(false);
         if (!valid && m_textWasFocus)
             border = m_colorAlert;
         // An address typed but malformed is told apart from a missing one.
@@ -371,7 +373,8 @@ void QVTokenField::openContextMenu(const QPoint& globalPoint)
         std::unique_ptr<QVMenuItem> item = tagItem(entry, QImage());
         if (entry == Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader"))) {
             item->setImage(fieldIcon);
-            item->setSubMenu(subMenu(m_fieldTokens.isEmpty() ? MergeTagText::tokenListForMail({}) : m_fieldTokens, fieldIcon));
+            item->setSubMenu(
+                subMenu(m_fieldTokens.isEmpty() ? MergeTagText::tokenListForMail({}) : m_fieldTokens, fieldIcon));
         } else if (entry == Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSystemHeader"))) {
             item->setImage(systemIcon);
             item->setSubMenu(subMenu(MergeTagText::systemTokenList(), systemIcon));

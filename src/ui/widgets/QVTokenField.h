@@ -112,7 +112,11 @@ public:
     QColor colorAlert() const { return m_colorAlert; }
     QColor colorSelection() const { return m_colorSelection; }
     QColor colorFocus() const { return m_colorFocus; }
-    void setUnselectedBorder() { m_colorFocus = m_colorSelection; updateTokenFieldBorder(); }
+    void setUnselectedBorder()
+    {
+        m_colorFocus = m_colorSelection;
+        updateTokenFieldBorder();
+    }
 
 public slots:
     void menuTagChosen(QObject* sender);

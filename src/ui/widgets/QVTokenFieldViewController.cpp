@@ -79,7 +79,8 @@ void QVTokenFieldViewController::adjustMessageTextFieldFrame()
     const int base = height() / 2 - kFieldHeight / 2 - 1 + 6;
     const bool bar = !m_progressBarView->isHidden();
     m_messageTextField->move(m_messageTextField->x(), base + (bar ? 4 : 0));
-    m_progressBarView->move(m_messageTextField->x() + m_messageTextField->width() - m_progressBarView->width(), base - 2);
+    m_progressBarView->move(m_messageTextField->x() + m_messageTextField->width() - m_progressBarView->width(),
+                            base - 2);
 }
 
 void QVTokenFieldViewController::startWithCampaign(const QStringList& recipientFieldCaptions)

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-
-
 class QVTokenFieldView;
 
 class QVTokenFieldViewControllerDelegate

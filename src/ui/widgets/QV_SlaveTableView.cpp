@@ -170,8 +170,8 @@ void QV_MasterTableView::customizeHeaders()
         const int column = columnWithIdentifier(identifier);
         return column < 0 ? 0 : columnWidth(column);
     };
-    const int nameWidth = width() - widthOf(QStringLiteral("StockageColumn")) - widthOf(QStringLiteral("EmailsColumn"))
-        - widthOf(QStringLiteral("LastModificationColumn"));
+    const int nameWidth = width() - widthOf(QStringLiteral("StockageColumn")) -
+                          widthOf(QStringLiteral("EmailsColumn")) - widthOf(QStringLiteral("LastModificationColumn"));
     ZKTableHeaderView* header = tableHeader();
     header->resetHeaderCells(QStringLiteral("   %1"));
     for (int column = 0; column < columns.size(); ++column) {

@@ -99,7 +99,8 @@ void ScrollMenuButton::mouseExited()
         highlight(m_previousState);
         menuCell()->setIsMouseHovered(false);
         applyTitleColor(m_isSelected ? m_menuStyle.fontSelectionColor : m_menuStyle.fontColor);
-        menuCell()->setBackgroundColor(m_isSelected ? m_menuStyle.backgroundSelectionColor : m_menuStyle.backgroundColor);
+        menuCell()->setBackgroundColor(m_isSelected ? m_menuStyle.backgroundSelectionColor
+                                                    : m_menuStyle.backgroundColor);
     }
     m_inside = false;
 }

@@ -56,8 +56,8 @@ AttributedString ScrollMenuButtonCell::displayedRightTitle() const
 {
     if (m_rightTitle.isNull())
         return m_rightTitle;
-    const bool onSelection = drawsSelectionLook()
-                             || (m_backgroundSelectionColor.isValid() && backgroundColor() == m_backgroundSelectionColor);
+    const bool onSelection = drawsSelectionLook() ||
+                             (m_backgroundSelectionColor.isValid() && backgroundColor() == m_backgroundSelectionColor);
     if (!onSelection)
         return m_rightTitle;
     // Made once, then kept.

@@ -6,8 +6,8 @@
 #include "ui/kit/TooltipButton.h"
 #include "ui/widgets/ScrollButton.h"
 
-#include <QPainter>
 #include <QEvent>
+#include <QPainter>
 #include <QPainterPath>
 
 // Check box

@@ -37,9 +37,17 @@ void TarvonelTableHeaderCell::toggleSortingArrow(bool reset)
     }
     switch (m_currentArrowType) {
     case 0:
-    case 1: m_currentArrowType = 2; m_arrowVisible = true; break;
-    case 2: m_currentArrowType = 1; m_arrowVisible = true; break;
-    default: m_arrowVisible = false; break;
+    case 1:
+        m_currentArrowType = 2;
+        m_arrowVisible = true;
+        break;
+    case 2:
+        m_currentArrowType = 1;
+        m_arrowVisible = true;
+        break;
+    default:
+        m_arrowVisible = false;
+        break;
     }
 }
 
@@ -186,7 +194,7 @@ void TarvonelTableHeaderView::paintSection(QPainter* painter, const QRect& rect,
     if (cell->arrowVisible()) {
         const QImage arrow = ImageColor::colorizedWithColor(
             TextKitImages::imageNamed(cell->currentArrowType() == 1 ? QStringLiteral("iconArrowTop10")
-                                                                   : QStringLiteral("iconArrowDown10")),
+                                                                    : QStringLiteral("iconArrowDown10")),
             ColorSystem::lightGreyColor235());
         painter->drawImage(QRectF(frame.x() + 3, 10, 10, 10), arrow);
     }

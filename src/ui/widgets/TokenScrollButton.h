@@ -10,10 +10,8 @@
 #include <QVariant>
 #include <QWidget>
 
-
 class QScrollArea;
 class TokenScrollButton;
-
 
 // A token of a token list: its key (compared by value) and the title on its chip.
 struct Token

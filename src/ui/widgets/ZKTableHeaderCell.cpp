@@ -31,12 +31,13 @@ void ZKTableHeaderCell::drawWithFrame(QPainter& painter, const QRectF& frame) co
     if (m_rightBorder) {
         painter.save();
         painter.setPen(QPen(QColor(0, 0, 0, 56), 1));
-        painter.drawLine(QPointF(frame.x() + frame.width() - 0.5, 0), QPointF(frame.x() + frame.width() - 0.5, kHeight));
+        painter.drawLine(QPointF(frame.x() + frame.width() - 0.5, 0),
+                         QPointF(frame.x() + frame.width() - 0.5, kHeight));
         painter.restore();
     }
     if (showsArrow()) {
-        const QImage arrow = KitImages::imageNamed(m_ascending ? QStringLiteral("iconArrowTop12")
-                                                               : QStringLiteral("iconArrowDown12"));
+        const QImage arrow =
+            KitImages::imageNamed(m_ascending ? QStringLiteral("iconArrowTop12") : QStringLiteral("iconArrowDown12"));
         painter.drawImage(arrowRect(frame), ImageColor::colorizedWithColor(arrow, QColor(208, 206, 207)));
     }
     if (m_title.isEmpty())

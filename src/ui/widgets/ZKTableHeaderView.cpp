@@ -11,8 +11,7 @@
 namespace {
 
 // Tells a header delegate which way a column now orders the table.
-template <class Delegate>
-void tellOrder(Delegate* delegate, int column, bool ascending)
+template <class Delegate> void tellOrder(Delegate* delegate, int column, bool ascending)
 {
     if (!delegate)
         return;

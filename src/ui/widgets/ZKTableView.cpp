@@ -25,13 +25,19 @@ constexpr char16_t kDelete = 0x007F;
 char16_t keyCode(const QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: return kLeftArrow;
-    case Qt::Key_Right: return kRightArrow;
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Return: return kReturn;
+    case Qt::Key_Left:
+        return kLeftArrow;
+    case Qt::Key_Right:
+        return kRightArrow;
+    case Qt::Key_Enter:
+        return kEnter;
+    case Qt::Key_Return:
+        return kReturn;
     case Qt::Key_Backspace:
-    case Qt::Key_Delete: return kDelete;
-    default: return event->text().isEmpty() ? char16_t(0) : char16_t(event->text().front().unicode());
+    case Qt::Key_Delete:
+        return kDelete;
+    default:
+        return event->text().isEmpty() ? char16_t(0) : char16_t(event->text().front().unicode());
     }
 }
 

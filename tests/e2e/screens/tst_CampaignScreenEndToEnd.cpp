@@ -13,6 +13,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
@@ -24,7 +25,6 @@
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/shell/window/TarvonelWindow.h"
-#include "session/AccountContext.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QSignalSpy>
@@ -73,10 +73,12 @@ private slots:
         if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
             choice->newCamp();
         std::shared_ptr<CampaignsViewController> screen;
-        QVERIFY(waitUntil([&] {
-            screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
-            return screen && screen->currentController();
-        }, ServiceProcess::WaitMs));
+        QVERIFY(waitUntil(
+            [&] {
+                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
+                return screen && screen->currentController();
+            },
+            ServiceProcess::WaitMs));
         QCOMPARE(index->count(), before + 1);
         // The overlay is gone once the screen is up.
         for (LockScreenView* overlay : controller.window()->findChildren<LockScreenView*>())
@@ -117,7 +119,8 @@ private slots:
             QVERIFY(waitUntil([&] { return layouts.count() >= 2; }));
         }
         QCOMPARE(walked, QList<WizardPage>({WizardPage::Settings, WizardPage::Recipients, WizardPage::MessageA}));
-        QCOMPARE(qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get())->page(), WizardPage::HeaderA);
+        QCOMPARE(qobject_cast<CampaignPlaceholderPage*>(screen->currentController().get())->page(),
+                 WizardPage::HeaderA);
         QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_header")).isEmpty());
         const qint64 shownPages = screen->campaignManager()->metadata()->ShownPages();
         QCOMPARE(shownPages, 0x1 | 0x4 | 0x10);
@@ -127,8 +130,9 @@ private slots:
 
         // Leaving for the home screen saves and releases the campaign.
         controller.backToMainMenu();
-        QVERIFY(waitUntil([&] { return !entry->isRetainedBy(CampaignsViewController::retainer()) && !entry->manager(); },
-            ServiceProcess::WaitMs));
+        QVERIFY(
+            waitUntil([&] { return !entry->isRetainedBy(CampaignsViewController::retainer()) && !entry->manager(); },
+                      ServiceProcess::WaitMs));
         const auto stored = CampaignManager::metadataWithCampaignID(entry->uid(), entry->accountID());
         QVERIFY(stored);
         QCOMPARE(stored->ShownPages(), 0x1 | 0x4 | 0x10);

@@ -14,6 +14,7 @@
 #include "api/APISession.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "statistics/StatExportEmailPdfManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -22,7 +23,6 @@
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/shell/window/TarvonelWindow.h"
-#include "session/AccountContext.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QImage>
@@ -38,10 +38,19 @@
 
 namespace {
 
-const QStringList PopinKeys = {
-    "email_object", "email_recipient_emailadr", "email_sender_email", "email_sender_name", "kind",
-    "report_campaign_object", "report_campaign_sentDate", "report_logo", "report_logo_data", "report_logo_width",
-    "report_logo_height", "report_stats_editDate", "report_title"};
+const QStringList PopinKeys = {"email_object",
+                               "email_recipient_emailadr",
+                               "email_sender_email",
+                               "email_sender_name",
+                               "kind",
+                               "report_campaign_object",
+                               "report_campaign_sentDate",
+                               "report_logo",
+                               "report_logo_data",
+                               "report_logo_width",
+                               "report_logo_height",
+                               "report_stats_editDate",
+                               "report_title"};
 
 // The report dictionary the campaign report's home tab builds.
 QJsonObject figures()
@@ -51,7 +60,8 @@ QJsonObject figures()
         {"routing_id", "r-20261201-0042"},
         {"general_stats", QJsonObject{{"recipients", 1250}, {"delivered", 1231}, {"bounces", 19}}},
         {"general_behavior", QJsonObject{{"opens", 612}, {"clicks", 148}, {"unsubscribes", 4}}},
-        {"virality", QJsonObject{{"forwards", 12}, {"shares", QJsonArray{QJsonObject{{"network", "mail"}, {"count", 7}}}}}},
+        {"virality",
+         QJsonObject{{"forwards", 12}, {"shares", QJsonArray{QJsonObject{{"network", "mail"}, {"count", 7}}}}}},
         {"technology", QJsonObject{{"desktop", 58.5}, {"mobile", 41.5}}},
     };
 }
@@ -64,8 +74,8 @@ QString serviceQuery(const QString& databasePath, const QString& sql)
     if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
             value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
         sqlite3_finalize(statement);
     }
@@ -160,7 +170,7 @@ private slots:
             ++m_saveDialogs;
             // The dialog suggests the report's file name.
             return suggested == Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")) ? m_savePath
-                                                                                                       : QString();
+                                                                                                        : QString();
         });
         StatExportEmailPdfPopinController::setFileOpener([this](const QString& path) { m_opened << path; });
     }
@@ -179,24 +189,31 @@ private slots:
     void theLogoUploadHasTheServicesMultipartShape()
     {
         const QByteArray jpeg("\xFF\xD8\xFF\xE0 jpeg bytes", 15);
-        const auto upload = StatExportEmailPdfManager::logoUpload(jpeg, QDateTime(QDate(2026, 12, 14), QTime(18, 5, 9), Qt::UTC));
+        const auto upload =
+            StatExportEmailPdfManager::logoUpload(jpeg, QDateTime(QDate(2026, 12, 14), QTime(18, 5, 9), Qt::UTC));
         QVERIFY(upload.boundary.startsWith("----=_Part_0_"));
         QCOMPARE(upload.boundary.size(), 13 + 22);
-        QVERIFY(QRegularExpression(QStringLiteral("^logo_20261214_180509_[A-Za-z0-9_-]{22}\\.jpeg$")).match(upload.fileName).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^logo_20261214_180509_[A-Za-z0-9_-]{22}\\.jpeg$"))
+                    .match(upload.fileName)
+                    .hasMatch());
         QCOMPARE(upload.partId.size(), 22);
         QJsonObject entry;
         entry.insert(QStringLiteral("category"), QStringLiteral("images"));
         entry.insert(QStringLiteral("id"), upload.fileName);
         entry.insert(QStringLiteral("partId"), upload.partId);
         const QByteArray files = QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact);
-        const QByteArray expected = "\r\n--" + upload.boundary + "\r\n"
-            "Content-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n" + files
-            + "\r\n--" + upload.boundary + "\r\n"
-            "Content-Disposition: form-data; name=\"" + upload.partId.toUtf8() + "\"; filename=\"ExportLogo.jpeg\"\r\n\r\n"
-            + jpeg + "\r\n--" + upload.boundary + "--\r\n";
+        const QByteArray expected = "\r\n--" + upload.boundary +
+                                    "\r\n"
+                                    "Content-Disposition: form-data; name=\"files\"; filename=\"files\"\r\n\r\n" +
+                                    files + "\r\n--" + upload.boundary +
+                                    "\r\n"
+                                    "Content-Disposition: form-data; name=\"" +
+                                    upload.partId.toUtf8() + "\"; filename=\"ExportLogo.jpeg\"\r\n\r\n" + jpeg +
+                                    "\r\n--" + upload.boundary + "--\r\n";
         QCOMPARE(upload.body, expected);
-        QCOMPARE(upload.address, QStringLiteral("http://%1/%2/images/%3")
-                                     .arg(Session::currentDefaultImageDomain(), Session::currentAccountID(), upload.fileName));
+        QCOMPARE(upload.address,
+                 QStringLiteral("http://%1/%2/images/%3")
+                     .arg(Session::currentDefaultImageDomain(), Session::currentAccountID(), upload.fileName));
     }
 
     void aPdfWithACustomLogoIsSavedWhereTheDialogPoints()
@@ -250,8 +267,8 @@ private slots:
         QCOMPARE(render.exitCode(), 0);
         const QImage page(pagePrefix + QStringLiteral("-1.png"));
         QVERIFY(!page.isNull());
-        QVERIFY(page.save(qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"))
-                          + QStringLiteral("/report_export_pdf_page1.png")));
+        QVERIFY(page.save(qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens")) +
+                          QStringLiteral("/report_export_pdf_page1.png")));
 
         // The service got the figures and the popin's thirteen keys.
         QCOMPARE(reportCount(), reports + 1);
@@ -266,12 +283,15 @@ private slots:
         QCOMPARE(report.value("report_campaign_object").toString(), QStringLiteral("Winter sale"));
         QCOMPARE(report.value("report_logo").toString(), QStringLiteral("True"));
         QVERIFY(report.value("report_logo_width").toString().toDouble() > 0);
-        QCOMPARE(report.value("report_logo_width").toString().toDouble() / report.value("report_logo_height").toString().toDouble(), 4.0);
+        QCOMPARE(report.value("report_logo_width").toString().toDouble() /
+                     report.value("report_logo_height").toString().toDouble(),
+                 4.0);
 
         // The logo was uploaded first: the service found it when it drew the report, and
         // serves it at the address the report refers to.
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM report_images")).toInt(), images + 1);
-        QCOMPARE(query(QStringLiteral("SELECT logo_found FROM report_requests ORDER BY id DESC LIMIT 1")), QStringLiteral("1"));
+        QCOMPARE(query(QStringLiteral("SELECT logo_found FROM report_requests ORDER BY id DESC LIMIT 1")),
+                 QStringLiteral("1"));
         const QString address = report.value("report_logo_data").toString();
         QVERIFY(address.startsWith(QStringLiteral("http://%1/%2/images/logo_")
                                        .arg(Session::currentDefaultImageDomain(), Session::currentAccountID())));

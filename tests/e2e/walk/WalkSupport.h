@@ -30,7 +30,10 @@ const QString DemoPassword = QStringLiteral("tarvonel-demo");
 class RunningApplication
 {
 public:
-    explicit RunningApplication(const QString& home) : m_socketName(home + QStringLiteral("/ui-driver.socket")) {}
+    explicit RunningApplication(const QString& home)
+        : m_socketName(home + QStringLiteral("/ui-driver.socket"))
+    {
+    }
     ~RunningApplication()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -95,17 +98,25 @@ public:
         }
         return false;
     }
-    bool isShown(const QString& name) { return call({{QStringLiteral("find"), name}}).value(QStringLiteral("ok")).toBool(); }
+    bool isShown(const QString& name)
+    {
+        return call({{QStringLiteral("find"), name}}).value(QStringLiteral("ok")).toBool();
+    }
     bool click(const QString& name)
     {
-        return !waitShown(name).isEmpty() && call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
+        return !waitShown(name).isEmpty() &&
+               call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
     }
     bool type(const QString& name, const QString& text)
     {
-        return !waitShown(name).isEmpty()
-            && call({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}}).value(QStringLiteral("ok")).toBool();
+        return !waitShown(name).isEmpty() && call({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}})
+                                                 .value(QStringLiteral("ok"))
+                                                 .toBool();
     }
-    bool key(const QString& sequence) { return call({{QStringLiteral("key"), sequence}}).value(QStringLiteral("ok")).toBool(); }
+    bool key(const QString& sequence)
+    {
+        return call({{QStringLiteral("key"), sequence}}).value(QStringLiteral("ok")).toBool();
+    }
     bool trigger(const QString& item)
     {
         return call({{QStringLiteral("trigger"), item}}).value(QStringLiteral("ok")).toBool();
@@ -219,7 +230,6 @@ protected:
         QCOMPARE(app.exitCode(), 0);
     }
 
-
     // Each test's init and cleanup.
     void setUp()
     {
@@ -234,5 +244,4 @@ protected:
         m_serviceData.reset();
         m_home.reset();
     }
-
 };

@@ -64,7 +64,6 @@ private slots:
         app->grab(QStringLiteral("walk_07_name_after_restart"));
         endWithSigterm(*app);
     }
-
 };
 
 QTEST_MAIN(ApplicationWalkTest)

@@ -25,10 +25,11 @@ int main(int argc, char** argv)
 
     auto global = std::make_shared<EventsGlobal>(account, std::make_shared<ActivityGlobalRepository>(account));
     const QString serverID = QStringLiteral("srv-") + itemID;
-    const QVariantMap stored =
-        global->itemsByServerIDForEvents({{serverID + QStringLiteral("/diffs"), QVariantMap{{QStringLiteral("version"), 1}}}})
-            .value(serverID)
-            .toMap();
+    const QVariantMap stored = global
+                                   ->itemsByServerIDForEvents({{serverID + QStringLiteral("/diffs"),
+                                                                QVariantMap{{QStringLiteral("version"), 1}}}})
+                                   .value(serverID)
+                                   .toMap();
     const QVariant local = stored.value(QStringLiteral("LocalVersion"));
     QStringList newer;
     for (const QString& file : files) {
@@ -39,9 +40,12 @@ int main(int argc, char** argv)
         return 0;
     EventsCampaignContainer run(campaign, global, {false, 0, QStringLiteral("Spring"), {}}, {});
     run.addEventsItem(std::make_shared<EventsItem>(
-        QVariantMap{{QStringLiteral("ItemID"), itemID}, {QStringLiteral("ParentID"), campaign},
-                    {QStringLiteral("ServerID"), serverID}, {QStringLiteral("Type"), 1},
-                    {QStringLiteral("LocalVersion"), local}, {QStringLiteral("ServerVersion"), ChangeFile::versionFromFiles(newer)}},
+        QVariantMap{{QStringLiteral("ItemID"), itemID},
+                    {QStringLiteral("ParentID"), campaign},
+                    {QStringLiteral("ServerID"), serverID},
+                    {QStringLiteral("Type"), 1},
+                    {QStringLiteral("LocalVersion"), local},
+                    {QStringLiteral("ServerVersion"), ChangeFile::versionFromFiles(newer)}},
         newer));
     run.consolidate();
     return 0;

@@ -23,8 +23,8 @@
 #include "ui/campaign/CampaignLeftMenuItem.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignPlaceholderPage.h"
-#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 #include "ui/shell/window/TarvonelWindowController.h"
@@ -112,8 +112,8 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")),
-            CampaignManager::itemClass());
+        m_index = std::make_shared<CampaignIndexer>(
+            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
         CampaignSession session;
         session.campaignIndexer = [index = m_index] { return index; };
         CampaignSession::registerSession(session);
@@ -218,9 +218,9 @@ private slots:
     void aPageThatWillNotLetGoKeepsTheUser()
     {
         CampaignPageRegistry::registerPage(WizardPage::Settings,
-            [](const auto& store, const auto& campaign, Screen* container) {
-                return std::make_shared<StickyPage>(store, campaign, container);
-            });
+                                           [](const auto& store, const auto& campaign, Screen* container) {
+                                               return std::make_shared<StickyPage>(store, campaign, container);
+                                           });
         const auto screen = open();
         CampaignPageRegistry::registerPage(WizardPage::Settings, {});
         QVERIFY(waitUntil([&] { return dynamic_cast<StickyPage*>(screen->currentController().get()); }));
@@ -386,7 +386,7 @@ private slots:
             campaign->sendAhtmlContent()->setEditorUsed(1);
             QVERIFY(campaign->repository()->updateContent(*campaign->sendAhtmlContent()));
             QVERIFY(campaign->saveContent(QStringLiteral("<html><body><p>Hello</p></body></html>"),
-                campaign->sendA()->ID().toString(), 1, 1));
+                                          campaign->sendA()->ID().toString(), 1, 1));
             // Message B has an editor but no HTML yet: left alone.
             campaign->sendBhtmlContent()->setEditorUsed(1);
             QVERIFY(campaign->repository()->updateContent(*campaign->sendBhtmlContent()));
@@ -398,7 +398,7 @@ private slots:
         // (written back whole), message B got no file.
         QCOMPARE(opened->sendAhtmlContent()->EditorUsed(), std::optional<qint64>(2));
         QCOMPARE(opened->correctHTMLFileForSend(*opened->sendA(), 2).value_or(QString()),
-            QStringLiteral("<html><head></head><body><p>Hello</p></body></html>"));
+                 QStringLiteral("<html><head></head><body><p>Hello</p></body></html>"));
         QVERIFY(!opened->correctHTMLFileForSend(*opened->sendB(), 2));
         entry->releasedBy(CampaignsViewController::retainer());
     }

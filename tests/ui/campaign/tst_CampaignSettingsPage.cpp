@@ -1,12 +1,12 @@
 // The campaign settings page on fixture campaigns, without the campaign screen: what
 // leaving the page stores, the tracking boxes, the analytics defaults, the sending
 // domain row and the read-only lock of a campaign that is no longer a draft.
-#include "FakeNavigator.h"
-#include "ui/campaign/DomainChoiceRequest.h"
 #include "CampaignFixture.h"
 #include "EventLoopWait.h"
+#include "FakeNavigator.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
+#include "ui/campaign/DomainChoiceRequest.h"
 
 #include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
@@ -102,8 +102,8 @@ private:
     std::shared_ptr<CampaignManager> reopen(const QString& campaignID)
     {
         const auto entry = m_index->objectForKey(campaignID);
-        auto campaign = entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test")))
-                              : nullptr;
+        auto campaign =
+            entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test"))) : nullptr;
         // Send settings in memory when the fixture has none: the page writes both.
         if (campaign && !campaign->sendConfigurationA())
             campaign->setSendConfigurationA(std::make_shared<CampaignSendSettingEntity>());
@@ -184,7 +184,8 @@ private slots:
     {
         m_user->setPreviewActivated(true);
         m_user->setGoogleAnalyticsActivated(true);
-        const auto campaign = openCampaign(QStringLiteral("Autumn"), [](CampaignMetadata& m) { m.setMonitorEvents(3); });
+        const auto campaign =
+            openCampaign(QStringLiteral("Autumn"), [](CampaignMetadata& m) { m.setMonitorEvents(3); });
         const auto settings = page(campaign);
 
         settings->titleField()->setText(QStringLiteral("Autumn letter"));
@@ -255,12 +256,26 @@ private slots:
         settings->advancedSettingsDetailsButton()->click();
         for (const QChar step : steps) {
             switch (step.toLatin1()) {
-            case 't': settings->textOnlyRadio()->click(); break;
-            case 'h': settings->htmlAndTextRadio()->click(); break;
-            case 'x': settings->behavioralTrackingButton()->click(); break;
-            case 'c': settings->behavioralTrackingLinkButton()->click(); break;
-            case 'y': QVERIFY(settings->trackingPopin()); settings->trackingPopin()->ok(); break;
-            case 'n': QVERIFY(settings->trackingPopin()); settings->trackingPopin()->cancel(); break;
+            case 't':
+                settings->textOnlyRadio()->click();
+                break;
+            case 'h':
+                settings->htmlAndTextRadio()->click();
+                break;
+            case 'x':
+                settings->behavioralTrackingButton()->click();
+                break;
+            case 'c':
+                settings->behavioralTrackingLinkButton()->click();
+                break;
+            case 'y':
+                QVERIFY(settings->trackingPopin());
+                settings->trackingPopin()->ok();
+                break;
+            case 'n':
+                QVERIFY(settings->trackingPopin());
+                settings->trackingPopin()->cancel();
+                break;
             }
         }
         QTEST(settings->behavioralTrackingButton()->state(), "trackingShown");
@@ -290,9 +305,8 @@ private slots:
         m_user->setGoogleAnalyticsActivated(true);
         m_defaults->setGoogleAnalyticsActivated(true);
         m_defaults->setGoogleAnalyticsSource(QStringLiteral("account-source"));
-        auto campaign = openCampaign(QStringLiteral("Analytics"), [](CampaignMetadata& m) {
-            m.setGoogleAnalyticsActivated(true);
-        });
+        auto campaign =
+            openCampaign(QStringLiteral("Analytics"), [](CampaignMetadata& m) { m.setGoogleAnalyticsActivated(true); });
         {
             const auto settings = page(campaign);
             QVERIFY(settings->googleAnalyticsButton()->state());
@@ -371,9 +385,8 @@ private slots:
         settings->splitButton()->click();
         QCOMPARE(campaign->metadata()->SplitMessageKind(), 1);
 
-        const auto split = openCampaign(QStringLiteral("Message split"), [](CampaignMetadata& m) {
-            m.setSplitMessageKind(3);
-        });
+        const auto split =
+            openCampaign(QStringLiteral("Message split"), [](CampaignMetadata& m) { m.setSplitMessageKind(3); });
         const auto other = page(split);
         other->forceSplitOption(false);
         QCOMPARE(split->metadata()->SplitMessageKind(), 0);
@@ -465,7 +478,8 @@ private slots:
     {
         m_main->setSendingDomain_ID(QStringLiteral("send.example.com"));
         m_main->setTrackingDomain_ID(QStringLiteral("track.example.com"));
-        const auto campaign = openCampaign(QStringLiteral("Panel"), [](CampaignMetadata& m) { m.setAuthenticated(false); });
+        const auto campaign =
+            openCampaign(QStringLiteral("Panel"), [](CampaignMetadata& m) { m.setAuthenticated(false); });
         const auto settings = page(campaign);
         settings->refreshFromSettingsPanel();
         const auto& m = *campaign->metadata();

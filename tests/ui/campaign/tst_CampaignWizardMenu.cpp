@@ -20,8 +20,12 @@ CampaignWizardInputs splitCampaignHalfWay()
     in.splitPercent = 20;
     in.count = 10;
     in.recipientEntryCount = 5;
-    in.headerA = {true, QStringLiteral("Spring"), QStringLiteral("news@example.com"),
-        QStringLiteral("reply@example.com"), QString(), 0};
+    in.headerA = {true,
+                  QStringLiteral("Spring"),
+                  QStringLiteral("news@example.com"),
+                  QStringLiteral("reply@example.com"),
+                  QString(),
+                  0};
     in.headerB.present = true;
     in.hasSendA = in.hasSendB = true;
     in.editorUsedA = in.htmlValidA = true;

@@ -124,38 +124,28 @@ void tst_CampaignWizardRules::fixtureCampaignStates_data()
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("validated");
 
-    struct Row { const char* campaign; P page; bool enabled, visible, validated; };
+    struct Row
+    {
+        const char* campaign;
+        P page;
+        bool enabled, visible, validated;
+    };
     const Row rows[] = {
-        {"draft", P::Settings, true, true, false},
-        {"draft", P::Recipients, false, true, false},
-        {"draft", P::SplitTest, false, false, true},
-        {"draft", P::MessageA, false, true, false},
-        {"draft", P::HeaderA, true, false, false},
-        {"draft", P::MessageB, false, false, false},
-        {"draft", P::Preview, false, false, true},
-        {"draft", P::TestAndSend, false, true, true},
-        {"split", P::SplitTest, true, true, true},
-        {"split", P::MessageA, true, true, true},
-        {"split", P::LinksA, true, true, true},
-        {"split", P::MessageB, true, true, false},
-        {"split", P::HeaderB, true, true, false},
-        {"split", P::CreationModeB, false, true, false},
-        {"split", P::TestAndSend, false, true, true},
-        {"sending", P::MessageA, true, true, true},
-        {"sending", P::Preview, true, true, true},
-        {"sending", P::TestAndSend, true, true, true},
-        {"sent", P::Settings, true, true, true},
-        {"sent", P::Recipients, true, true, true},
-        {"sent", P::SplitTest, true, false, true},
-        {"sent", P::MessageA, true, true, true},
-        {"sent", P::HeaderA, true, true, true},
-        {"sent", P::CreationModeA, true, true, true},
-        {"sent", P::HtmlA, true, true, true},
-        {"sent", P::TextA, true, true, true},
-        {"sent", P::LinksA, true, true, true},
-        {"sent", P::MessageB, false, false, false},
-        {"sent", P::Preview, true, false, true},
-        {"sent", P::TestAndSend, true, true, true},
+        {"draft", P::Settings, true, true, false},    {"draft", P::Recipients, false, true, false},
+        {"draft", P::SplitTest, false, false, true},  {"draft", P::MessageA, false, true, false},
+        {"draft", P::HeaderA, true, false, false},    {"draft", P::MessageB, false, false, false},
+        {"draft", P::Preview, false, false, true},    {"draft", P::TestAndSend, false, true, true},
+        {"split", P::SplitTest, true, true, true},    {"split", P::MessageA, true, true, true},
+        {"split", P::LinksA, true, true, true},       {"split", P::MessageB, true, true, false},
+        {"split", P::HeaderB, true, true, false},     {"split", P::CreationModeB, false, true, false},
+        {"split", P::TestAndSend, false, true, true}, {"sending", P::MessageA, true, true, true},
+        {"sending", P::Preview, true, true, true},    {"sending", P::TestAndSend, true, true, true},
+        {"sent", P::Settings, true, true, true},      {"sent", P::Recipients, true, true, true},
+        {"sent", P::SplitTest, true, false, true},    {"sent", P::MessageA, true, true, true},
+        {"sent", P::HeaderA, true, true, true},       {"sent", P::CreationModeA, true, true, true},
+        {"sent", P::HtmlA, true, true, true},         {"sent", P::TextA, true, true, true},
+        {"sent", P::LinksA, true, true, true},        {"sent", P::MessageB, false, false, false},
+        {"sent", P::Preview, true, false, true},      {"sent", P::TestAndSend, true, true, true},
     };
     for (const Row& r : rows)
         QTest::addRow("%s/%d", r.campaign, static_cast<int>(r.page))
@@ -196,11 +186,16 @@ void tst_CampaignWizardRules::settingsCheckOnCustomDomain_data()
     QTest::addColumn<QString>("accountDomain");
     QTest::addColumn<qint64>("validity");
     QTest::addColumn<bool>("validated");
-    QTest::newRow("domain being set up") << "mail.example.com" << "mail.example.com" << qint64(2) << false;
-    QTest::newRow("valid domain") << "mail.example.com" << "mail.example.com" << qint64(1) << true;
-    QTest::newRow("valid domain, other case") << "Mail.Example.COM" << "mail.example.com" << qint64(1) << true;
-    QTest::newRow("unknown domain") << "other.example.com" << "mail.example.com" << qint64(1) << false;
-    QTest::newRow("no domain chosen") << "" << "mail.example.com" << qint64(1) << false;
+    QTest::newRow("domain being set up") << "mail.example.com"
+                                         << "mail.example.com" << qint64(2) << false;
+    QTest::newRow("valid domain") << "mail.example.com"
+                                  << "mail.example.com" << qint64(1) << true;
+    QTest::newRow("valid domain, other case") << "Mail.Example.COM"
+                                              << "mail.example.com" << qint64(1) << true;
+    QTest::newRow("unknown domain") << "other.example.com"
+                                    << "mail.example.com" << qint64(1) << false;
+    QTest::newRow("no domain chosen") << ""
+                                      << "mail.example.com" << qint64(1) << false;
 }
 
 void tst_CampaignWizardRules::settingsCheckOnCustomDomain()
@@ -252,15 +247,24 @@ void tst_CampaignWizardRules::headerCheck_data()
     QTest::addColumn<QString>("cc");
     QTest::addColumn<QString>("subjectB");
     QTest::addColumn<bool>("validated");
-    QTest::newRow("complete") << qint64(0) << "news@example.com" << qint64(0) << "" << "" << true;
-    QTest::newRow("sender is a merge tag") << qint64(0) << "{Email}" << qint64(0) << "" << "" << true;
-    QTest::newRow("sender without domain") << qint64(0) << "news" << qint64(0) << "" << "" << false;
-    QTest::newRow("no sender") << qint64(0) << "" << qint64(0) << "" << "" << false;
-    QTest::newRow("copy on, empty") << qint64(0) << "news@example.com" << qint64(2) << "" << "" << false;
-    QTest::newRow("copy on, filled") << qint64(0) << "news@example.com" << qint64(2) << "cc@example.com" << "" << true;
-    QTest::newRow("copy off, empty") << qint64(0) << "news@example.com" << qint64(1) << "" << "" << true;
-    QTest::newRow("subject test, no subject B") << qint64(2) << "news@example.com" << qint64(0) << "" << "" << false;
-    QTest::newRow("subject test, subject B") << qint64(2) << "news@example.com" << qint64(0) << "" << "B" << true;
+    QTest::newRow("complete") << qint64(0) << "news@example.com" << qint64(0) << ""
+                              << "" << true;
+    QTest::newRow("sender is a merge tag") << qint64(0) << "{Email}" << qint64(0) << ""
+                                           << "" << true;
+    QTest::newRow("sender without domain") << qint64(0) << "news" << qint64(0) << ""
+                                           << "" << false;
+    QTest::newRow("no sender") << qint64(0) << "" << qint64(0) << ""
+                               << "" << false;
+    QTest::newRow("copy on, empty") << qint64(0) << "news@example.com" << qint64(2) << ""
+                                    << "" << false;
+    QTest::newRow("copy on, filled") << qint64(0) << "news@example.com" << qint64(2) << "cc@example.com"
+                                     << "" << true;
+    QTest::newRow("copy off, empty") << qint64(0) << "news@example.com" << qint64(1) << ""
+                                     << "" << true;
+    QTest::newRow("subject test, no subject B") << qint64(2) << "news@example.com" << qint64(0) << ""
+                                                << "" << false;
+    QTest::newRow("subject test, subject B") << qint64(2) << "news@example.com" << qint64(0) << ""
+                                             << "B" << true;
 }
 
 void tst_CampaignWizardRules::headerCheck()

@@ -1,13 +1,14 @@
 // The message header page on a new campaign of a temporary account, without the
 // campaign screen: what typing stores, what a campaign that is no draft keeps, and how
 // the page lays its panels out for a normal message and a subject split.
-#include "account/StoreManager.h"
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
+#include "account/StoreManager.h"
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -16,17 +17,16 @@
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
-#include "ui/campaign/header/MessageHeaderAdvancedFieldsViewController.h"
-#include "campaigns/BaseRecipientObject.h"
 #include "ui/campaign/CampaignLeftMenu.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/header/MessageHeaderAdvancedFieldsViewController.h"
 #include "ui/campaign/header/MessageHeaderObjectViewController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
 #include "ui/campaign/header/MessageHeaderPreviewViewController.h"
 #include "ui/campaign/header/MessageHeaderRecipientsFieldsViewController.h"
-#include "ui/campaign/header/MessageHeaderSymbols.h"
 #include "ui/campaign/header/MessageHeaderReplyFieldsViewController.h"
+#include "ui/campaign/header/MessageHeaderSymbols.h"
 #include "ui/campaign/header/MessageHeaderViewController.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/QVTokenFieldView.h"
@@ -172,15 +172,15 @@ private slots:
         QVERIFY(!page->objectFieldsViewController()->tokenFieldViewA()->controller()->tokenField()->isEnabled());
         QVERIFY(!page->advancedFieldsButtonScroll()->isEnabled());
         // Inserting into every field and choosing in every menu changes nothing stored.
-        for (QVTokenFieldView* field : {page->objectFieldsViewController()->tokenFieldViewA(),
-                                        page->recipientFieldsViewController()->addressSenderA(),
-                                        page->recipientFieldsViewController()->nameSenderA(),
-                                        page->recipientFieldsViewController()->nameRecipient(),
-                                        page->replyFieldsViewContoller()->replyAddressField(),
-                                        page->replyFieldsViewContoller()->replyNameField(),
-                                        page->advancedFieldsViewController()->adressCCTokenFieldView(),
-                                        page->advancedFieldsViewController()->nameCCTokenFieldView(),
-                                        page->advancedFieldsViewController()->companyTokenFieldView()})
+        for (QVTokenFieldView* field :
+             {page->objectFieldsViewController()->tokenFieldViewA(),
+              page->recipientFieldsViewController()->addressSenderA(),
+              page->recipientFieldsViewController()->nameSenderA(),
+              page->recipientFieldsViewController()->nameRecipient(),
+              page->replyFieldsViewContoller()->replyAddressField(), page->replyFieldsViewContoller()->replyNameField(),
+              page->advancedFieldsViewController()->adressCCTokenFieldView(),
+              page->advancedFieldsViewController()->nameCCTokenFieldView(),
+              page->advancedFieldsViewController()->companyTokenFieldView()})
             field->addStringValue(QStringLiteral("x"));
         page->advancedFieldsButtonScroll()->selectItemWithKeys({});
         page->selectedItem(page->advancedFieldsButtonScroll());
@@ -302,13 +302,14 @@ private slots:
         first->setIndex(1);
         m_campaign->recipientFields() = {field, first};
         auto page = showPage();
-        QCOMPARE(page->tokenList(),
-                 (QStringList{QStringLiteral("((Email))"), QStringLiteral("((First name))"), QStringLiteral("((Town))")}));
+        QCOMPARE(page->tokenList(), (QStringList{QStringLiteral("((Email))"), QStringLiteral("((First name))"),
+                                                 QStringLiteral("((Town))")}));
         page->objectViewHasFocus(true);
         QCOMPARE(page->personalizationButtonScroll()->keys().size(), 5);
         page->nameFieldWithSymbolsHasFocused(true);
-        QCOMPARE(page->personalizationButtonScroll()->keys(),
-                 (QVariantList{QStringLiteral("((Email))"), QStringLiteral("((First name))"), QStringLiteral("((Town))")}));
+        QCOMPARE(
+            page->personalizationButtonScroll()->keys(),
+            (QVariantList{QStringLiteral("((Email))"), QStringLiteral("((First name))"), QStringLiteral("((Town))")}));
     }
 
     void theLayoutFollowsTheWidthTheSplitAndTheAdvancedSections_data()
@@ -322,8 +323,8 @@ private slots:
         QTest::addColumn<int>("priorityBottom");
         // Bottoms are measured from the advanced panel's top; -1 when hidden.
         QTest::newRow("wide, none") << 1400 << qint64(0) << qint64(0) << 110 << 0 << -1 << -1;
-        QTest::newRow("narrow, CC and priority") << 800 << qint64(0) << (AdvancedBits::CC | AdvancedBits::Priority)
-                                                 << 110 << 206 << -1 << 193;
+        QTest::newRow("narrow, CC and priority")
+            << 800 << qint64(0) << (AdvancedBits::CC | AdvancedBits::Priority) << 110 << 206 << -1 << 193;
         QTest::newRow("subject split, all") << 1100 << qint64(2) << AdvancedBits::All << 200 << 269 << 193 << 251;
         QTest::newRow("company alone") << 1020 << qint64(3) << AdvancedBits::Company << 110 << 143 << 125 << -1;
     }
@@ -373,7 +374,11 @@ private slots:
         QCOMPARE(preview->y(), reply->view()->y() + reply->view()->height() + advancedHeight);
         QCOMPARE(page->contentScrollView()->height(), preview->y() + preview->height());
 
-        QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("_")).replace(QLatin1Char(' '), QLatin1Char('-')))).isEmpty());
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("MessageHeaderPage_%1")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                       .replace(QLatin1String(", "), QLatin1String("_"))
+                                                       .replace(QLatin1Char(' '), QLatin1Char('-'))))
+                     .isEmpty());
     }
 
     void theReplyToStopsFollowingTheSenderOnceTyped()
@@ -434,12 +439,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("local part") << QStringLiteral("ex.com") << QStringLiteral("news") << QStringLiteral("news@ex.com") << true;
-        QTest::newRow("e-mail tag") << QStringLiteral("ex.com") << QStringLiteral("((Email))") << QStringLiteral("((Email))") << true;
-        QTest::newRow("field tag") << QStringLiteral("ex.com") << QStringLiteral("((Town))") << QStringLiteral("((Town))") << false;
-        QTest::newRow("no domain") << QString() << QStringLiteral("news@ex.com") << QStringLiteral("news@ex.com") << true;
-        QTest::newRow("no domain, tag") << QString() << QStringLiteral("((Email))") << QStringLiteral("((Email))") << true;
-        QTest::newRow("no domain, local part") << QString() << QStringLiteral("news") << QStringLiteral("news") << false;
+        QTest::newRow("local part") << QStringLiteral("ex.com") << QStringLiteral("news")
+                                    << QStringLiteral("news@ex.com") << true;
+        QTest::newRow("e-mail tag") << QStringLiteral("ex.com") << QStringLiteral("((Email))")
+                                    << QStringLiteral("((Email))") << true;
+        QTest::newRow("field tag") << QStringLiteral("ex.com") << QStringLiteral("((Town))")
+                                   << QStringLiteral("((Town))") << false;
+        QTest::newRow("no domain") << QString() << QStringLiteral("news@ex.com") << QStringLiteral("news@ex.com")
+                                   << true;
+        QTest::newRow("no domain, tag") << QString() << QStringLiteral("((Email))") << QStringLiteral("((Email))")
+                                        << true;
+        QTest::newRow("no domain, local part")
+            << QString() << QStringLiteral("news") << QStringLiteral("news") << false;
     }
     void theSenderAddressFollowsTheSendingDomain()
     {
@@ -498,8 +509,8 @@ private slots:
         type(sender->addressSenderB(), QStringLiteral("b@ex.com"));
         QVERIFY(sender->isValidViewController());
         QCOMPARE(m_campaign->sendConfigurationB()->EmailFrom(), QStringLiteral("b@ex.com"));
-        QCOMPARE(sender->view()->height(), sender->senderAView()->height() + sender->senderBView()->height()
-                                               + sender->recipientDisplayButtonView()->height() + 1);
+        QCOMPARE(sender->view()->height(), sender->senderAView()->height() + sender->senderBView()->height() +
+                                               sender->recipientDisplayButtonView()->height() + 1);
         // Showing the recipient part adds it to the panel.
         QTest::mouseClick(sender->recipientFieldsDisplayButton(), Qt::LeftButton);
         QVERIFY(sender->recipientFieldsView()->isVisibleTo(sender->view()));
@@ -514,7 +525,8 @@ private slots:
         QTest::addColumn<int>("recipient");
         QTest::addColumn<QString>("shown");
         QTest::newRow("field") << QStringLiteral("Hello ((First name))") << 0 << QStringLiteral("Hello Ann");
-        QTest::newRow("second recipient") << QStringLiteral("Hello ((First name))") << 1 << QStringLiteral("Hello <b>Bob</b>");
+        QTest::newRow("second recipient")
+            << QStringLiteral("Hello ((First name))") << 1 << QStringLiteral("Hello <b>Bob</b>");
         QTest::newRow("no recipient") << QStringLiteral("Hello ((First name))") << -1 << QStringLiteral("Hello ");
         QTest::newRow("twice") << QStringLiteral("((First name)) & ((First name))") << 0 << QStringLiteral("Ann & Ann");
         QTest::newRow("address") << QStringLiteral("((Email))") << 0 << QStringLiteral("Ann@Ex.com");
@@ -552,7 +564,8 @@ private slots:
         MessageHeaderPreviewViewController* preview = page->previewFieldsViewController();
         // Without a sender name the address stands for it.
         QCOMPARE(preview->fromHeader()->attributedStringValue().string(), QStringLiteral("news@ex.com"));
-        QCOMPARE(preview->fromComputer()->attributedStringValue().string(), QStringLiteral("news@ex.com [news@ex.com]"));
+        QCOMPARE(preview->fromComputer()->attributedStringValue().string(),
+                 QStringLiteral("news@ex.com [news@ex.com]"));
         QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), QStringLiteral("Subject A"));
         preview->selectVersion(true);
         QCOMPARE(preview->subjectHeader()->attributedStringValue().string(), QStringLiteral("Subject B"));

@@ -1,6 +1,6 @@
+#include "EventLoopWait.h"
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
-#include "EventLoopWait.h"
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
@@ -51,8 +51,8 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")),
-                                                    CampaignManager::itemClass());
+        m_index = std::make_shared<CampaignIndexer>(
+            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
         m_opened.clear();
         m_navigator = std::make_unique<FakeNavigator>();
         m_navigator->setOpener(Navigator::Destination::OpenCampaign, [this](const std::any& entry) {

@@ -16,11 +16,17 @@ using namespace KitPixels;
 
 namespace CellSamples {
 
-enum class State { Normal, Hover, Pressed, Focused, Disabled };
+enum class State
+{
+    Normal,
+    Hover,
+    Pressed,
+    Focused,
+    Disabled
+};
 
 // A 160 × 50 button in a window, drawn by a new cell of the given class.
-template <class Cell>
-struct Sample
+template <class Cell> struct Sample
 {
     explicit Sample(State state, const QString& title = QString())
     {
@@ -61,7 +67,10 @@ struct Sample
     Cell* cell = nullptr;
 };
 
-inline QColor grey(qreal level) { return QColor::fromRgbF(float(level), float(level), float(level)); }
+inline QColor grey(qreal level)
+{
+    return QColor::fromRgbF(float(level), float(level), float(level));
+}
 
 struct Look
 {
@@ -77,7 +86,8 @@ struct Look
 inline void checkLook(const QImage& image, const Look& look)
 {
     const int y = image.height() / 2;
-    const QColor body = blend(Qt::white, gradientAt(look.start, look.end, 0.5, image.height() - 0.5, y), look.bodyAlpha);
+    const QColor body =
+        blend(Qt::white, gradientAt(look.start, look.end, 0.5, image.height() - 0.5, y), look.bodyAlpha);
     const QColor actualBody = image.pixelColor(image.width() / 2, y);
     QVERIFY2(near(actualBody, body), qPrintable(describe(actualBody) + " != " + describe(body)));
     // Row 0 holds half of the body's top row under the border.

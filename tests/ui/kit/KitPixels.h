@@ -23,8 +23,9 @@ inline QImage renderOnWhite(QWidget& widget)
 
 inline bool near(const QColor& actual, const QColor& expected, int tolerance = 2)
 {
-    return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
-        && std::abs(actual.blue() - expected.blue()) <= tolerance;
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 // `over` at the alpha laid on `under`.

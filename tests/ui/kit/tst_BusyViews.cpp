@@ -38,7 +38,10 @@ protected:
     void wheelEvent(QWheelEvent*) override { ++events; }
 };
 
-bool isGreyTrack(const QColor& c) { return c == QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); }
+bool isGreyTrack(const QColor& c)
+{
+    return c == QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
+}
 
 } // namespace
 

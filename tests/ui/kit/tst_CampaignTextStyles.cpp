@@ -43,9 +43,11 @@ void TestCampaignTextStyles::rows()
     QFETCH(bool, bold);
     QFETCH(QColor, color);
     QFETCH(int, alignment);
-    const TextAttributes attributes = FontManagerCreateCampaign::styledText(QStringLiteral("Objet"), style).attributesAt(0);
+    const TextAttributes attributes =
+        FontManagerCreateCampaign::styledText(QStringLiteral("Objet"), style).attributesAt(0);
     QVERIFY(attributes.font);
-    const qreal fontSize = attributes.font->pixelSize() > 0 ? attributes.font->pixelSize() : attributes.font->pointSizeF();
+    const qreal fontSize =
+        attributes.font->pixelSize() > 0 ? attributes.font->pixelSize() : attributes.font->pointSizeF();
     QCOMPARE(fontSize, size);
     QCOMPARE(attributes.font->bold(), bold);
     QCOMPARE(attributes.foregroundColor, std::optional<QColor>(color));
@@ -79,14 +81,14 @@ void TestCampaignTextStyles::unknownCodesAddNothing()
 
 void TestCampaignTextStyles::sizedWhiteStyles()
 {
-    const TextAttributes big =
-        FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 34, 20).attributesAt(0);
+    const TextAttributes big = FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 34, 20).attributesAt(0);
     QVERIFY(big.font && big.font->bold());
     QCOMPARE(big.font->pixelSize() > 0 ? big.font->pixelSize() : big.font->pointSizeF(), 20.0);
     QCOMPARE(big.foregroundColor, std::optional<QColor>(QColor(255, 255, 255)));
     QCOMPARE(big.paragraphStyle->alignment, TextAlignment::Center);
     QVERIFY(!FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 35, 20).attributesAt(0).font->bold());
-    QCOMPARE(FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 10, 20).attributesAt(0), TextAttributes());
+    QCOMPARE(FontManagerCreateCampaign::styledText(QStringLiteral("Envoyer"), 10, 20).attributesAt(0),
+             TextAttributes());
 }
 
 void TestCampaignTextStyles::argumentIsNeverChanged()

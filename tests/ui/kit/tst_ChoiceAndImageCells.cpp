@@ -14,9 +14,7 @@ using namespace KitPixels;
 
 namespace {
 
-
-template <class Cell>
-struct Sample
+template <class Cell> struct Sample
 {
     explicit Sample(QSize size = QSize(120, 30))
     {
@@ -254,7 +252,8 @@ void TestChoiceAndImageCells::runtimeKeysOfTheCells()
     QCOMPARE(box.button.title(), QStringLiteral("no.such.key"));
 
     Sample<RadioButtonCell> radio;
-    radio.cell->setValuesForKeys({{QStringLiteral("fontStyle"), 52}, {QStringLiteral("fontColor"), QStringLiteral("nope")}});
+    radio.cell->setValuesForKeys(
+        {{QStringLiteral("fontStyle"), 52}, {QStringLiteral("fontColor"), QStringLiteral("nope")}});
     QCOMPARE(radio.cell->fontStyle(), 52);
 }
 

@@ -9,8 +9,6 @@
 
 using namespace KitPixels;
 
-
-
 class TestColouredButtonCells : public QObject
 {
     Q_OBJECT
@@ -134,7 +132,9 @@ void TestColouredButtonCells::fontsOfTheCells()
     Sample<WhiteButtonCell> white{State::Normal, QStringLiteral("A")};
     white.cell->setFont(std::nullopt);
     QVERIFY(fontOf(white.button).bold());
-    QCOMPARE(fontOf(white.button).pixelSize() > 0 ? fontOf(white.button).pixelSize() : int(fontOf(white.button).pointSizeF()), 13);
+    QCOMPARE(fontOf(white.button).pixelSize() > 0 ? fontOf(white.button).pixelSize()
+                                                  : int(fontOf(white.button).pointSizeF()),
+             13);
     QFont courier(QStringLiteral("Courier"));
     courier.setPixelSize(9);
     white.cell->setFont(courier);

@@ -23,7 +23,6 @@ using namespace KitPixels;
 
 namespace {
 
-
 template <class Cell>
 PointingHandCursorButton* button(QWidget* parent, const QString& title, int titleStyle, Cell** cellOut = nullptr)
 {

@@ -27,8 +27,14 @@ struct CellButton
     CustomButtonCell* cell = nullptr;
 };
 
-int greyAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
-int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+int greyAt(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
 
 QRect paintedBounds(const QImage& image, QRgb color)
 {
@@ -249,7 +255,7 @@ void TestCustomButtonCell::pressedTopBandFadesIntoBackgroundOrLightGrey()
     b.cell->setHighlightInnerShadow(true);
     b.button.setDown(true);
     const QImage clear = b.render();
-    QVERIFY(greyAt(clear, 50, 1) < 235);                // the dark top band
+    QVERIFY(greyAt(clear, 50, 1) < 235); // the dark top band
     QVERIFY(qAbs(greyAt(clear, 50, 15) - 251) <= 1); // faded into transparency: the pressed grey shows
 
     b.cell->setCustomBackgroundColor(QColor()); // none

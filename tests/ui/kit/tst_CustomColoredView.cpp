@@ -14,8 +14,14 @@ QImage render(QWidget& view)
     return image;
 }
 
-QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y); }
-int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+QRgb at(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y);
+}
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
 const QRgb kWhite = qRgb(255, 255, 255);
 
 class BandedView : public CustomColoredView
@@ -96,7 +102,8 @@ void TestCustomColoredView::onlyFlaggedCornersAreRounded()
             QCOMPARE(alphaAt(image, corners[i].x(), corners[i].y()), 0);
         else // square, and the border runs unbroken through it
             QVERIFY2(at(image, corners[i].x(), corners[i].y()) == ColorSystem::borderGreyColor().rgb(),
-                     qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(at(image, corners[i].x(), corners[i].y()), 8, 16)));
+                     qPrintable(
+                         QStringLiteral("corner %1: %2").arg(i).arg(at(image, corners[i].x(), corners[i].y()), 8, 16)));
     }
 }
 
@@ -124,8 +131,8 @@ void TestCustomColoredView::gradientRunsFromBottomToTop()
 
     view.setBackgroundColorEnd(Qt::blue);
     const QImage gradient = render(view);
-    QVERIFY(qRed(at(gradient, 50, 38)) > 240);  // start at the bottom
-    QVERIFY(qBlue(at(gradient, 50, 1)) > 240);  // end at the top
+    QVERIFY(qRed(at(gradient, 50, 38)) > 240); // start at the bottom
+    QVERIFY(qBlue(at(gradient, 50, 1)) > 240); // end at the top
 }
 
 void TestCustomColoredView::topBandCoversAGradientWithTheBackgroundColour()

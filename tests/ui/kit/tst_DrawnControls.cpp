@@ -36,8 +36,8 @@ int greyAt(const QImage& image, int x, int y)
 
 bool near(const QColor& a, const QColor& b, int tolerance = 2)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 template <typename Cell>
@@ -76,8 +76,7 @@ struct ManualClock
     }
     void runAll()
     {
-        while (tick()) {
-        }
+        while (tick()) {}
     }
 };
 
@@ -264,7 +263,7 @@ void TestDrawnControls::decorativeViews()
     blend.setStartingColor(Qt::white);
     blend.setEndingColor(Qt::black);
     const QImage blended = render(&blend);
-    QVERIFY(qGray(blended.pixel(100, 10)) < 40);  // the ending colour in the middle
+    QVERIFY(qGray(blended.pixel(100, 10)) < 40); // the ending colour in the middle
     QVERIFY(qGray(blended.pixel(199, 10)) > 200); // the starting colour at the edges
     QVERIFY(qGray(blended.pixel(0, 10)) > 200);
 
@@ -274,12 +273,12 @@ void TestDrawnControls::decorativeViews()
     arrow.setPalette(QPalette(Qt::white));
     arrow.setPercentPosition(20);
     const QImage notch = render(&arrow);
-    QVERIFY(qGray(notch.pixel(5, 11)) < 200);   // the baseline
+    QVERIFY(qGray(notch.pixel(5, 11)) < 200); // the baseline
     int apex = 255;
     for (int y = 0; y < 4; ++y)
         apex = std::min(apex, qGray(notch.pixel(30, y)));
     QVERIFY(apex < 200); // the apex, P = 10.5 to the right of the foot, near the top
-    QVERIFY(qGray(notch.pixel(30, 11)) > 200);  // the notch leaves the baseline
+    QVERIFY(qGray(notch.pixel(30, 11)) > 200); // the notch leaves the baseline
 
     // A click on the overlay selects nothing beneath it.
     QWidget window;
@@ -568,7 +567,8 @@ void TestDrawnControls::gallery()
     cellButtons->setGeometry(210, 250, 200, 40);
     cellButtons->setAutoFillBackground(true);
     cellButtons->setPalette(QPalette(Qt::white));
-    for (const QColor& colour : {ColorSystem::orangeCorpColor(), ColorSystem::blueStatColor(), ColorSystem::greyColor()}) {
+    for (const QColor& colour :
+         {ColorSystem::orangeCorpColor(), ColorSystem::blueStatColor(), ColorSystem::greyColor()}) {
         auto* square = new QWidget(cellButtons);
         square->setAutoFillBackground(true);
         square->setPalette(QPalette(colour));

@@ -457,8 +457,8 @@ void TestFontManager::stylingKeepsOtherAttributesAndReplacesWhatTheRowGives()
         QCOMPARE(attributes.link, sample.attributesAt(i).link); // the link stays where it was
         QCOMPARE(attributes.foregroundColor,
                  colourReplaced ? expected.foregroundColor : std::optional<QColor>(QColor(Qt::red)));
-        QVERIFY(attributes.paragraphStyle
-                == (paragraphReplaced ? expected.paragraphStyle : sample.attributesAt(i).paragraphStyle));
+        QVERIFY(attributes.paragraphStyle ==
+                (paragraphReplaced ? expected.paragraphStyle : sample.attributesAt(i).paragraphStyle));
     }
     if (code == 2303) {
         QCOMPARE(expected.foregroundColor, std::optional<QColor>(ColorSystem::greenStatColor()));
@@ -492,10 +492,18 @@ void TestFontManager::freeFormOperationsRefuseANullText()
     LogCapture log;
     AttributedString result;
     switch (operation) {
-    case 1: result = FontManager::styledText(QString(), 12, false, Qt::black, true, true); break;
-    case 2: result = FontManager::styledText(QString(), 12, false, Qt::black, true); break;
-    case 3: result = FontManager::styledText(QString(), 12, false, Qt::black); break;
-    case 4: result = FontManager::stringWithString(AttributedString(), 12, false, Qt::black); break;
+    case 1:
+        result = FontManager::styledText(QString(), 12, false, Qt::black, true, true);
+        break;
+    case 2:
+        result = FontManager::styledText(QString(), 12, false, Qt::black, true);
+        break;
+    case 3:
+        result = FontManager::styledText(QString(), 12, false, Qt::black);
+        break;
+    case 4:
+        result = FontManager::stringWithString(AttributedString(), 12, false, Qt::black);
+        break;
     }
     QVERIFY(!result.isNull());
     QCOMPARE(result.length(), 0);

@@ -105,11 +105,13 @@ void TestGradientButtonCells::groupHalvesRoundTheirOuterSide()
     const QPainterPath rightPath = right.cell->sidePath(QRectF(0, 0, 160, 50));
     QVERIFY(rightPath.contains(QPointF(0.6, 0.6)));
     QVERIFY(!rightPath.contains(QPointF(159.4, 0.6)));
-    QVERIFY(near(left.render().pixelColor(80, 25), gradientAt(QColor(252, 252, 252), QColor(229, 229, 229), 0.5, 49.5, 25)));
+    QVERIFY(near(left.render().pixelColor(80, 25),
+                 gradientAt(QColor(252, 252, 252), QColor(229, 229, 229), 0.5, 49.5, 25)));
     left.button->setState(true);
     QVERIFY(near(left.render().pixelColor(80, 25), QColor(224, 224, 224), 3));
     Sample<GroupButtonCell> focused{State::Focused};
-    QVERIFY(near(focused.render().pixelColor(80, 25), gradientAt(QColor(253, 253, 253), QColor(242, 242, 242), 0.5, 49.5, 25)));
+    QVERIFY(near(focused.render().pixelColor(80, 25),
+                 gradientAt(QColor(253, 253, 253), QColor(242, 242, 242), 0.5, 49.5, 25)));
 }
 
 QTEST_MAIN(TestGradientButtonCells)

@@ -75,11 +75,14 @@ void TestInterfaceAttributes::buttonWidthFitting_data()
     QTest::addColumn<qreal>("imageWidth");
     QTest::addColumn<QRect>("expected");
     // A button at (50, 10), 100 by 24.
-    QTest::newRow("keepRight keeps the right edge") << QStringLiteral("keepRight") << 40.0 << 16.0 << QRect(72, 10, 78, 24);
-    QTest::newRow("keepLeft keeps the left edge") << QStringLiteral("keepLeft") << 40.0 << 16.0 << QRect(50, 10, 78, 24);
+    QTest::newRow("keepRight keeps the right edge")
+        << QStringLiteral("keepRight") << 40.0 << 16.0 << QRect(72, 10, 78, 24);
+    QTest::newRow("keepLeft keeps the left edge")
+        << QStringLiteral("keepLeft") << 40.0 << 16.0 << QRect(50, 10, 78, 24);
     QTest::newRow("center: one point left of the old centre")
         << QStringLiteral("center") << 40.0 << 16.0 << QRect(60, 10, 78, 24);
-    QTest::newRow("other text keeps the left edge") << QStringLiteral("middle") << 40.0 << 16.0 << QRect(50, 10, 78, 24);
+    QTest::newRow("other text keeps the left edge")
+        << QStringLiteral("middle") << 40.0 << 16.0 << QRect(50, 10, 78, 24);
     QTest::newRow("no image") << QStringLiteral("keepLeft") << 40.0 << 0.0 << QRect(50, 10, 62, 24);
     QTest::newRow("fractions truncated") << QStringLiteral("keepLeft") << 40.6 << 16.9 << QRect(50, 10, 78, 24);
     QTest::newRow("growing to the left") << QStringLiteral("keepRight") << 100.0 << 0.0 << QRect(28, 10, 122, 24);
@@ -120,8 +123,8 @@ void TestInterfaceAttributes::autoresizingButtonFitsItsOwnTitleAndImage()
     button.setTitle(QStringLiteral("Save the campaign"));
     button.setImage(filled(16, 16, Qt::black));
     button.setFrame(QRectF(50, 10, 100, 24));
-    const QRect expected =
-        Autoresizing::buttonFrame(QRectF(50, 10, 100, 24), button.attributedTitle().size().width(), 16, QStringLiteral("keepRight"));
+    const QRect expected = Autoresizing::buttonFrame(QRectF(50, 10, 100, 24), button.attributedTitle().size().width(),
+                                                     16, QStringLiteral("keepRight"));
     button.setValueForUndefinedKey(QStringLiteral("keepRight"), QStringLiteral("autoresizing"));
     QCOMPARE(button.geometry(), expected);
     QVERIFY(button.width() > 16 + 22 + 60); // the title has a real width
@@ -339,12 +342,17 @@ void TestInterfaceAttributes::shortcutsTheFieldCannotPerformGoToTheWindow()
 void TestInterfaceAttributes::menuItemsAndImageViews()
 {
     QAction item(QStringLiteral("placeholder"));
-    MenuItemLayout::setValueForUndefinedKey(&item, QStringLiteral("RelativeDateTime_LastMonth"), QStringLiteral("localized"));
+    MenuItemLayout::setValueForUndefinedKey(&item, QStringLiteral("RelativeDateTime_LastMonth"),
+                                            QStringLiteral("localized"));
     QCOMPARE(item.text(), QStringLiteral("Last month"));
     MenuItemLayout::setValueForUndefinedKey(&item, QStringLiteral("x"), QStringLiteral("fontColor"));
     QCOMPARE(item.text(), QStringLiteral("Last month"));
 
-    const struct { const char* name; QColor color; } names[] = {
+    const struct
+    {
+        const char* name;
+        QColor color;
+    } names[] = {
         {"blueStat", ColorSystem::blueStatColor()},
         {"lightBlueStat", ColorSystem::lightBlueStatColor()},
         {"highlightGreyColor", ColorSystem::highlightGreyColor()},

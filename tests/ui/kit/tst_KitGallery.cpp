@@ -61,7 +61,6 @@ private:
     QList<int> m_codes;
 };
 
-
 QImage icon()
 {
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -240,9 +239,8 @@ void TestKitGallery::grabSamplePanel()
     field->setPlaceholderText(QStringLiteral("Nom de l'expéditeur"));
     field->setGeometry(274, 300, 200, 26);
 
-    auto* styles = new StyleSamples({0, 1, 5, 6, 26, 30, 51, 69, 90, 120, 125, 222, 257, 300, 303, 312, 321, 500, 504,
-                                     2311, 2406, 2513},
-                                    &panel);
+    auto* styles = new StyleSamples(
+        {0, 1, 5, 6, 26, 30, 51, 69, 90, 120, 125, 222, 257, 300, 303, 312, 321, 500, 504, 2311, 2406, 2513}, &panel);
     styles->setGeometry(10, 356, 800, 380);
     panel.resize(820, 746);
 

@@ -154,7 +154,8 @@ void TestPartialFormatter::refusedPasteIsRefusedAsAWhole()
 
 void TestPartialFormatter::objectValues()
 {
-    QCOMPARE(PartialFormatter::stringForObjectValue(QStringLiteral("12")), std::optional<QString>(QStringLiteral("12")));
+    QCOMPARE(PartialFormatter::stringForObjectValue(QStringLiteral("12")),
+             std::optional<QString>(QStringLiteral("12")));
     QCOMPARE(PartialFormatter::stringForObjectValue(12), std::nullopt);
     QCOMPARE(PartialFormatter::stringForObjectValue(QVariant()), std::nullopt);
 

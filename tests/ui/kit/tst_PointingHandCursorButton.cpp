@@ -69,7 +69,10 @@ class ClickTarget : public QObject
 {
     Q_OBJECT
 public:
-    explicit ClickTarget(LogCapture* log) : m_log(log) {}
+    explicit ClickTarget(LogCapture* log)
+        : m_log(log)
+    {
+    }
     int saves = 0;
     int opens = 0;
     bool loggedBeforeAction = false;
@@ -80,8 +83,9 @@ public slots:
     {
         ++saves;
         sender = button;
-        loggedBeforeAction = m_log->messages(QVLog::Info).contains(
-            kClickLine.arg(QStringLiteral("save"), QStringLiteral("ClickTarget"), QStringLiteral("PointingHandCursorButton")));
+        loggedBeforeAction = m_log->messages(QVLog::Info)
+                                 .contains(kClickLine.arg(QStringLiteral("save"), QStringLiteral("ClickTarget"),
+                                                          QStringLiteral("PointingHandCursorButton")));
     }
     void open() { ++opens; }
 
@@ -254,13 +258,14 @@ void TestPointingHandCursorButton::pressesWhoseActionNobodyTakesAreRefused_data(
     QTest::addColumn<QString>("expectedLine");
     QTest::newRow("target without that method")
         << true << QByteArray("archive")
-        << kRefusalLine.arg(QStringLiteral("archive"), QStringLiteral("ClickTarget"), QStringLiteral("PointingHandCursorButton"));
-    QTest::newRow("action without target")
-        << false << QByteArray("save")
-        << kRefusalLine.arg(QStringLiteral("save"), QStringLiteral("(null)"), QStringLiteral("PointingHandCursorButton"));
-    QTest::newRow("target without action")
-        << true << QByteArray()
-        << kRefusalLine.arg(QStringLiteral("(null)"), QStringLiteral("ClickTarget"), QStringLiteral("PointingHandCursorButton"));
+        << kRefusalLine.arg(QStringLiteral("archive"), QStringLiteral("ClickTarget"),
+                            QStringLiteral("PointingHandCursorButton"));
+    QTest::newRow("action without target") << false << QByteArray("save")
+                                           << kRefusalLine.arg(QStringLiteral("save"), QStringLiteral("(null)"),
+                                                               QStringLiteral("PointingHandCursorButton"));
+    QTest::newRow("target without action") << true << QByteArray()
+                                           << kRefusalLine.arg(QStringLiteral("(null)"), QStringLiteral("ClickTarget"),
+                                                               QStringLiteral("PointingHandCursorButton"));
 }
 
 void TestPointingHandCursorButton::pressesWhoseActionNobodyTakesAreRefused()
@@ -300,9 +305,8 @@ void TestPointingHandCursorButton::buttonWithNeitherTargetNorActionIsTracked()
 
     QCOMPARE(clicked.count(), 1);
     QVERIFY(button->state()); // a check box read later
-    QCOMPARE(log.messages(QVLog::Info),
-             QStringList{kClickLine.arg(QStringLiteral("(null)"), QStringLiteral("(null)"),
-                                        QStringLiteral("PointingHandCursorButton"))});
+    QCOMPARE(log.messages(QVLog::Info), QStringList{kClickLine.arg(QStringLiteral("(null)"), QStringLiteral("(null)"),
+                                                                   QStringLiteral("PointingHandCursorButton"))});
     QVERIFY(log.messages(QVLog::Error).isEmpty());
 }
 

@@ -26,8 +26,14 @@ QColor leftBorder(QWidget& field)
     return render(field).pixelColor(0, field.height() / 2);
 }
 
-bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; }
-bool isOrange(const QColor& c) { return c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60; }
+bool isRed(const QColor& c)
+{
+    return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+}
+bool isOrange(const QColor& c)
+{
+    return c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60;
+}
 
 // Pixels of a colour inside the right half of the field (where messages stand).
 int countInRightHalf(QWidget& field, bool (*test)(const QColor&))
@@ -47,8 +53,7 @@ QImage square(int side, const QColor& color)
     return image;
 }
 
-template <typename Field>
-class PaintCounting : public Field
+template <typename Field> class PaintCounting : public Field
 {
 public:
     int paints = 0;
@@ -61,8 +66,7 @@ protected:
     }
 };
 
-struct Recorder : TextFieldFirstResponderDelegate, TextFieldKeyEventDelegate,
-                  SecureFieldFocusDelegate
+struct Recorder : TextFieldFirstResponderDelegate, TextFieldKeyEventDelegate, SecureFieldFocusDelegate
 {
     int becomes = 0;
     int enters = 0;
@@ -219,7 +223,8 @@ void TestTarvonelTextfield::plainSecureFieldHasNoErrorState()
     QCOMPARE(leftBorder(field), QColor(164, 163, 163));
     QCOMPARE(secureCell->message().text, QString());
     // No offsets for a field that is not a TarvonelSecureTextfield.
-    QCOMPARE(secureCell->titleRectForBounds(QRectF(field.rect())), secureCell->drawingRectForBounds(QRectF(field.rect())));
+    QCOMPARE(secureCell->titleRectForBounds(QRectF(field.rect())),
+             secureCell->drawingRectForBounds(QRectF(field.rect())));
 }
 
 void TestTarvonelTextfield::disabledBorder()

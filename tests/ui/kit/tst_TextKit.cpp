@@ -31,7 +31,10 @@ QImage render(QWidget& widget)
     return image;
 }
 
-bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; }
+bool isRed(const QColor& c)
+{
+    return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+}
 
 int redInRightHalf(QWidget& field)
 {
@@ -149,7 +152,8 @@ void TestTextKit::textRectangleTakesTheWidthOffset()
     plain.resize(200, 30);
     auto* plainCell = static_cast<WhiteTextFieldCell*>(plain.cell());
     plainCell->setTextWidthOffset(-20);
-    QCOMPARE(plainCell->titleRectForBounds(QRectF(plain.rect())), plainCell->drawingRectForBounds(QRectF(plain.rect())));
+    QCOMPARE(plainCell->titleRectForBounds(QRectF(plain.rect())),
+             plainCell->drawingRectForBounds(QRectF(plain.rect())));
 }
 
 void TestTextKit::gaugeBands_data()

@@ -16,10 +16,10 @@ using namespace KitPixels;
 
 namespace {
 
-
 void enter(QWidget* widget)
 {
-    QEnterEvent event(QPointF(2, 2), widget->mapTo(widget->window(), QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
+    QEnterEvent event(QPointF(2, 2), widget->mapTo(widget->window(), QPointF(2, 2)),
+                      widget->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(widget, &event);
 }
 

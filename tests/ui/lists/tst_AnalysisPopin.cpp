@@ -62,10 +62,7 @@ public:
         grid.contactsToExclude.clear();
     }
     void showExclude() override { events.push("showExclude"); }
-    void doNotAskedAnalyseRecipients(bool doNotAsk) override
-    {
-        events.push(doNotAsk ? "doNotAsk=yes" : "doNotAsk=no");
-    }
+    void doNotAskedAnalyseRecipients(bool doNotAsk) override { events.push(doNotAsk ? "doNotAsk=yes" : "doNotAsk=no"); }
 
     struct Events
     {
@@ -184,7 +181,8 @@ void tst_AnalysisPopin::domainsOnlyWithNothingRejectedEndsGreen()
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->finished.load(), 10000);
     QTRY_VERIFY(popin->progressBar()->isHidden());
     // The choice was stored before the analysis started.
-    QCOMPARE(m_screen->events.all().mid(0, 2), (QStringList{QStringLiteral("doNotAsk=yes"), QStringLiteral("analyse")}));
+    QCOMPARE(m_screen->events.all().mid(0, 2),
+             (QStringList{QStringLiteral("doNotAsk=yes"), QStringLiteral("analyse")}));
     QCOMPARE(popin->imageCheckDisable(Popin::Domains), QStringLiteral("checkedroundgreen"));
     QVERIFY(popin->checkBox(Popin::Domains)->text().endsWith(QStringLiteral("Every domain receives mail")));
     QVERIFY(popin->checkBox(Popin::Duplicates)->text().endsWith(QStringLiteral("Find duplicates")));

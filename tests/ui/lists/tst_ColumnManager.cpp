@@ -93,7 +93,8 @@ void tst_ColumnManager::cleanup()
 
 void tst_ColumnManager::addedRowsAreNumberedAndOkHandsBackTheFieldRows()
 {
-    const auto list = fields({{QStringLiteral("City"), 0}, {QStringLiteral("Age"), 1}, {QStringLiteral("New field 1"), 0}});
+    const auto list =
+        fields({{QStringLiteral("City"), 0}, {QStringLiteral("Age"), 1}, {QStringLiteral("New field 1"), 0}});
     auto popin = show(list);
     ColumnManagerListTableView* table = popin->tableView();
     QCOMPARE(names(table), (QStringList{QStringLiteral("E-mail"), QStringLiteral("City"), QStringLiteral("Age"),

@@ -29,7 +29,6 @@ void typeName(EditNamePopinController& popin, const QString& name)
     popin.controlTextDidChange();
 }
 
-
 const QString kAccount = QStringLiteral("acc1");
 
 // The contacts screen as the panel sees it: the list, its fields, and the recounts.
@@ -53,7 +52,10 @@ public:
     {
         calendarRow = row;
     }
-    QStringList boolValuesForContactFieldID(const QString&) override { return {QStringLiteral("yes"), QStringLiteral("no")}; }
+    QStringList boolValuesForContactFieldID(const QString&) override
+    {
+        return {QStringLiteral("yes"), QStringLiteral("no")};
+    }
 
     QString list;
     QList<std::shared_ptr<ListContactFieldEntity>> fields;

@@ -69,11 +69,16 @@ void tst_ColumnManagerGridCampaign::renamingToANameInUseCountsUp_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("taken") << 5 << "City" << "City_1";
-    QTest::newRow("numbered, next taken") << 5 << "Code_7" << "Code_9";
-    QTest::newRow("suffix not a number") << 5 << "Ref_x" << "Ref_x_1";
-    QTest::newRow("own name kept") << 1 << "City" << "City";
-    QTest::newRow("free") << 5 << "Country" << "Country";
+    QTest::newRow("taken") << 5 << "City"
+                           << "City_1";
+    QTest::newRow("numbered, next taken") << 5 << "Code_7"
+                                          << "Code_9";
+    QTest::newRow("suffix not a number") << 5 << "Ref_x"
+                                         << "Ref_x_1";
+    QTest::newRow("own name kept") << 1 << "City"
+                                   << "City";
+    QTest::newRow("free") << 5 << "Country"
+                          << "Country";
 }
 
 void tst_ColumnManagerGridCampaign::renamingToANameInUseCountsUp()

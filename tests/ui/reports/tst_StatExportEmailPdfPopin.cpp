@@ -89,15 +89,16 @@ private slots:
         retype(popin->reportObject(), QString());
         QVERIFY(!popin->okButton()->isEnabled());
         retype(popin->recipientEmail(), QString());
-        QCOMPARE(popin->recipientEmail()->errorMessage(), Strings::text(QStringLiteral("UcStatExportEmailPdf_Mandatory")));
+        QCOMPARE(popin->recipientEmail()->errorMessage(),
+                 Strings::text(QStringLiteral("UcStatExportEmailPdf_Mandatory")));
         popin->close();
     }
 
     void sectionsStackUpFromTheButtonBar()
     {
         const auto popin = showPopin();
-        const int base = popin->selectReportTypeView()->height() + popin->personnalizationReportView()->height()
-            + popin->titleView()->height() + popin->sendButtonView()->height();
+        const int base = popin->selectReportTypeView()->height() + popin->personnalizationReportView()->height() +
+                         popin->titleView()->height() + popin->sendButtonView()->height();
         QCOMPARE(popin->contentView()->height(), base + popin->logoView()->height());
         QCOMPARE(popin->logoView()->y() + popin->logoView()->height(), popin->titleView()->y());
         click(popin->reportEmailButton());
@@ -109,7 +110,8 @@ private slots:
                  popin->titleView()->y());
         QCOMPARE(popin->personnalizationMessageView()->y() + popin->personnalizationMessageView()->height(),
                  popin->personnalizationReportView()->y());
-        QCOMPARE(popin->okButton()->attributedTitle().string(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportEmail")));
+        QCOMPARE(popin->okButton()->attributedTitle().string(),
+                 Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportEmail")));
         QCOMPARE(popin->sendButtonView()->width() - popin->okButton()->geometry().right() - 1, 20);
         popin->close();
     }

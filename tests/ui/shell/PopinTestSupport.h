@@ -48,7 +48,8 @@ public:
         heading->setFont(KitFonts::arial(20, KitFonts::Trait::Bold));
         heading->setGeometry(30, 24, 300, 30);
         for (int row = 0; row < 8; ++row) {
-            auto* line = new QLabel(QStringLiteral("Newsletter %1 — sent to %2 contacts").arg(row + 1).arg(1200 + 37 * row), content);
+            auto* line = new QLabel(
+                QStringLiteral("Newsletter %1 — sent to %2 contacts").arg(row + 1).arg(1200 + 37 * row), content);
             line->setGeometry(30, 70 + row * 40, 600, 30);
         }
         screenButton = new QPushButton(QStringLiteral("New campaign"), content);

@@ -14,9 +14,18 @@
 class RecordingScreen : public Screen
 {
 public:
-    enum class Leave { Allow, Refuse, Defer };
+    enum class Leave
+    {
+        Allow,
+        Refuse,
+        Defer
+    };
 
-    RecordingScreen(QString name, QStringList* journal) : m_name(std::move(name)), m_journal(journal) {}
+    RecordingScreen(QString name, QStringList* journal)
+        : m_name(std::move(name))
+        , m_journal(journal)
+    {
+    }
 
     QString title() const override { return m_name; }
     bool displayBreabcrumItem() const override { return m_inBreadcrumb; }
@@ -47,7 +56,8 @@ public:
     {
         note(QStringLiteral("asked"));
         switch (leave) {
-        case Leave::Allow: return Screen::viewCouldDisappear(success, fail);
+        case Leave::Allow:
+            return Screen::viewCouldDisappear(success, fail);
         case Leave::Refuse:
             if (fail)
                 fail();
@@ -114,9 +124,8 @@ struct MainWindowFixture
         controller = std::make_unique<TarvonelWindowController>();
         TarvonelWindowController* window = controller.get();
         // The window shows each account that opens, as the application has it.
-        AccountSessionBuilder::install([window](const std::shared_ptr<const AccountContext>& context) {
-            window->setAccountContext(context);
-        });
+        AccountSessionBuilder::install(
+            [window](const std::shared_ptr<const AccountContext>& context) { window->setAccountContext(context); });
         useRealHomeScreen(*controller);
     }
     void tearDown()

@@ -53,8 +53,10 @@ private slots:
         view->show();
         QVERIFY(about->copyright()->text().contains(QStringLiteral("-%1").arg(QDate::currentDate().year())));
         QVERIFY(about->copyright()->text().contains(QString::number(AboutPopinController::FirstYear)));
-        const QString plain = AboutPopinController::versionText(QStringLiteral("https://x/feed"), QStringLiteral("3.2"));
-        QCOMPARE(plain, Strings::text(QStringLiteral("UcAbout_Version")).replace(QStringLiteral("%@"), QStringLiteral("3.2")));
+        const QString plain =
+            AboutPopinController::versionText(QStringLiteral("https://x/feed"), QStringLiteral("3.2"));
+        QCOMPARE(plain,
+                 Strings::text(QStringLiteral("UcAbout_Version")).replace(QStringLiteral("%@"), QStringLiteral("3.2")));
         QCOMPARE(AboutPopinController::versionText(QStringLiteral("https://x/MacBeta"), QStringLiteral("3.2")),
                  plain + QStringLiteral(" (Beta)"));
         grabScreen(view, QStringLiteral("popin_about"));
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(rebuilt, QStringList({CampaignId, CampaignId}));
 
         auto empty = PopinContentController::create<SupportPopinController>(QString(), QString(),
-                                                                           SupportPopinController::Account{});
+                                                                            SupportPopinController::Account{});
         empty->view();
         QCOMPARE(empty->campaignNameTextField()->text(), QString());
         empty->ActionCopy();

@@ -1,8 +1,8 @@
 // The API access popin: the layout of its rows and messages, the details link, what can
 // be selected, and that the addresses never reach the log.
+#include "LogCapture.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
-#include "LogCapture.h"
 
 #include "core/Strings.h"
 #include "ui/screen/popins/ApiAccessPopinController.h"
@@ -153,8 +153,7 @@ void TestApiAccessPopin::rowsAndMessagesAreStacked()
         QCOMPARE(row.address->y(), bottomOf(row.title) + 10);
         QCOMPARE(row.address->x(), 40);
         QCOMPARE(row.address->width(), width - 70);
-        QCOMPARE(row.addressBar->geometry(),
-                 QRect(27, row.address->y() - 5, width - 50, row.address->height() + 10));
+        QCOMPARE(row.addressBar->geometry(), QRect(27, row.address->y() - 5, width - 50, row.address->height() + 10));
         QCOMPARE(row.accentBar->geometry(), QRect(22, row.address->y() - 5, 5, row.address->height() + 10));
         QCOMPARE(row.caption->y(), bottomOf(row.addressBar) + 5);
         const int rowHeight = row.title->height() + row.address->height() + row.caption->height() + 40;
@@ -175,7 +174,8 @@ void TestApiAccessPopin::warningLinkOpensTheDetails_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("none given") << QString() << Strings::text(QStringLiteral("UcListContactsUrlRegistration_WarningDetailsLink"));
+    QTest::newRow("none given") << QString()
+                                << Strings::text(QStringLiteral("UcListContactsUrlRegistration_WarningDetailsLink"));
     QTest::newRow("the screen's own") << QStringLiteral("https://help.tarvonel.example/blacklists")
                                       << QStringLiteral("https://help.tarvonel.example/blacklists");
 }
@@ -236,8 +236,8 @@ void TestApiAccessPopin::addressesNeverReachTheLog()
 
 void TestApiAccessPopin::grabApiAccessPopin()
 {
-    auto popin = ApiAccessPopinController::displayWithTitle(QStringLiteral("API access to the list"), listRows(),
-                                                           QString());
+    auto popin =
+        ApiAccessPopinController::displayWithTitle(QStringLiteral("API access to the list"), listRows(), QString());
     QVERIFY(!grabScreen(m_window.get(), QStringLiteral("shell_api_access_popin")).isEmpty());
     popin->close();
 }

@@ -3,21 +3,21 @@
 // relog and every way of quitting.
 #include "ShellTestSupport.h"
 
-#include "api/APIClient.h"
 #include "account/Account.h"
 #include "account/PublicRSA.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "api/APIClient.h"
+#include "app/WireApplication.h"
 #include "core/SettingsManager.h"
+#include "core/Strings.h"
 #include "core/UserDefaults.h"
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
-#include "core/Strings.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/shell/breadcrumb/BreadcrumbUserMenu.h"
-#include "app/WireApplication.h"
 #include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/breadcrumb/BreadcrumbUserMenu.h"
 #include "ui/shell/login/SignInWindowLayout.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
@@ -111,8 +111,8 @@ private:
     {
         signIn();
         // The demo user has two accounts: the first by name is offered first.
-        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged()
-                                     || splash()->currentMainView() == LoginSplashScreenController::MainView::MultiAccount,
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->isLogged() ||
+                                     splash()->currentMainView() == LoginSplashScreenController::MainView::MultiAccount,
                                  WaitMs);
         if (!m_delegate->isLogged())
             QTest::mouseClick(splash()->signInLayout().choseLicense, Qt::LeftButton);
@@ -213,10 +213,10 @@ private slots:
 
         window()->popLastViewWithBreadcrumb(true);
         window()->popLastViewWithBreadcrumb(true);
-        QCOMPARE(journal, (QStringList{"Lists willAppear", "Lists didAppear", "Contacts willAppear",
-                                       "Contacts didAppear", "Lists willDisappear", "Contacts asked",
-                                       "Lists willAppear", "Lists didAppear", "Contacts willDisappear",
-                                       "Lists asked", "Lists willDisappear"}));
+        QCOMPARE(journal,
+                 (QStringList{"Lists willAppear", "Lists didAppear", "Contacts willAppear", "Contacts didAppear",
+                              "Lists willDisappear", "Contacts asked", "Lists willAppear", "Lists didAppear",
+                              "Contacts willDisappear", "Lists asked", "Lists willDisappear"}));
         QCOMPARE(window()->stack().size(), 1);
 
         QCOMPARE(runUntilQuit([this] { m_delegate->quit(); }), 0);
@@ -232,7 +232,8 @@ private slots:
         BreadcrumbUserMenuController* menu = window()->breadcrumb()->userMenuController();
         QVERIFY(menu);
         QCOMPARE(menu->username()->text(), QStringLiteral("Atelier Lumière"));
-        QVERIFY(menu->lastConnection()->text().startsWith(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection"))));
+        QVERIFY(
+            menu->lastConnection()->text().startsWith(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection"))));
         window()->breadcrumb()->accountButton()->click();
         QTest::qWait(0);
         QVERIFY(!grabScreen(window()->window(), QStringLiteral("shell_user_menu")).isEmpty());
@@ -265,11 +266,12 @@ private slots:
         int asked = 0;
         QVAppDelegate::Block confirm;
         QVAppDelegate::Block cancel;
-        m_delegate->setQuitConfirmation([&](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block fail) {
-            ++asked;
-            confirm = [success] { success({}); };
-            cancel = std::move(fail);
-        });
+        m_delegate->setQuitConfirmation(
+            [&](std::function<void(QVAppDelegate::Block)> success, QVAppDelegate::Block fail) {
+                ++asked;
+                confirm = [success] { success({}); };
+                cancel = std::move(fail);
+            });
         m_delegate->quit();
         QCOMPARE(asked, 1);
         cancel();
@@ -321,7 +323,8 @@ private slots:
         const auto lists = std::make_shared<RecordingScreen>(QStringLiteral("Lists"), nullptr);
         window()->stackViewController(lists, true);
         int closed = 0;
-        m_delegate->setSignOutConfirmation([&](std::function<void(QVAppDelegate::Block)> yes) { yes([&] { ++closed; }); });
+        m_delegate->setSignOutConfirmation(
+            [&](std::function<void(QVAppDelegate::Block)> yes) { yes([&] { ++closed; }); });
         m_delegate->signOut();
         // The screens finish first (on the next turns of the event loop).
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->isLogged(), WaitMs);
@@ -363,11 +366,21 @@ private slots:
         QTest::addColumn<QString>("remembered");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("the remembered record") << QStringList{"lic-1", "lic-2"} << "lic-2" << "" << "lic-2";
-        QTest::newRow("the given record") << QStringList{"lic-1", "lic-2"} << "lic-2" << "lic-1" << "lic-1";
-        QTest::newRow("remembered record gone") << QStringList{"lic-1"} << "lic-2" << "" << "";
-        QTest::newRow("nothing remembered") << QStringList{"lic-1"} << "" << "" << "";
-        QTest::newRow("no records at all") << QStringList{} << "lic-1" << "" << "";
+        QTest::newRow("the remembered record") << QStringList{"lic-1", "lic-2"} << "lic-2"
+                                               << ""
+                                               << "lic-2";
+        QTest::newRow("the given record") << QStringList{"lic-1", "lic-2"} << "lic-2"
+                                          << "lic-1"
+                                          << "lic-1";
+        QTest::newRow("remembered record gone") << QStringList{"lic-1"} << "lic-2"
+                                                << ""
+                                                << "";
+        QTest::newRow("nothing remembered") << QStringList{"lic-1"} << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("no records at all") << QStringList{} << "lic-1"
+                                           << ""
+                                           << "";
     }
     void anAccountIsOpenedOnlyFromARecordOfTheLogin()
     {

@@ -2,9 +2,9 @@
 #include "ScreenGrab.h"
 
 #include "ui/home/HomeViewController.h"
+#include "ui/screen/Screen.h"
 #include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/window/TarvonelWindowController.h"
-#include "ui/screen/Screen.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -115,8 +115,8 @@ private slots:
         menu.trigger(ApplicationMenu::NewCampaign);
         QCOMPARE(newCampaigns, 1);
         // Lists, blacklists, templates and settings have no screen here: left out.
-        for (const auto command : {ApplicationMenu::NewList, ApplicationMenu::NewBlacklist, ApplicationMenu::NewTemplate,
-                                   ApplicationMenu::OpenSettings})
+        for (const auto command : {ApplicationMenu::NewList, ApplicationMenu::NewBlacklist,
+                                   ApplicationMenu::NewTemplate, ApplicationMenu::OpenSettings})
             QVERIFY(!menu.action(command)->isVisible());
         QVERIFY(menu.action(ApplicationMenu::NewCampaign)->isVisible());
         QVERIFY(menu.action(ApplicationMenu::OpenAbout)->isVisible());

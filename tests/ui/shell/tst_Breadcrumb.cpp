@@ -6,9 +6,9 @@
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/FontManager.h"
-#include "ui/shell/Breadcrumb.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
+#include "ui/shell/Breadcrumb.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
@@ -27,7 +27,11 @@ namespace {
 class SectionScreen : public RecordingScreen
 {
 public:
-    SectionScreen(QString name, int key, QStringList* journal) : RecordingScreen(std::move(name), journal), m_key(key) {}
+    SectionScreen(QString name, int key, QStringList* journal)
+        : RecordingScreen(std::move(name), journal)
+        , m_key(key)
+    {
+    }
     int breadcrumbSectionKey() const override { return m_key; }
 
 private:
@@ -78,10 +82,7 @@ private slots:
         m_journal.clear();
         Notification::setEndDelayMilliseconds(50);
     }
-    void cleanup()
-    {
-        m_window.tearDown();
-    }
+    void cleanup() { m_window.tearDown(); }
 
     void crumbsFollowTheStackWithTheirKinds()
     {

@@ -72,7 +72,9 @@ private slots:
         LogCapture log;
         QCOMPARE(CheckList::installMissing(source(), destination()), (QStringList{"tlds", "genders"}));
         QCOMPARE(log.messages(QVLog::Error).size(), 1);
-        QVERIFY(log.messages(QVLog::Error).first().startsWith(QStringLiteral("ERREUR LORS DE LA CREATION DE LA CHECKLIST : ")));
+        QVERIFY(log.messages(QVLog::Error)
+                    .first()
+                    .startsWith(QStringLiteral("ERREUR LORS DE LA CREATION DE LA CHECKLIST : ")));
         QVERIFY(log.has(QVLog::Warn, QStringLiteral("No check list domains.qv")));
     }
 

@@ -1,8 +1,8 @@
 // The choice popins: their sizes, the order of their answers, locking, and the list
 // popin.
-#include "ui/widgets/ScrollButton.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
+#include "ui/widgets/ScrollButton.h"
 
 #include "ui/kit/FontManager.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -55,7 +55,11 @@ public:
         events << what + (popin->isDisplayed() ? QStringLiteral(":open") : QStringLiteral(":closed"));
     }
 
-    void choseYes(ChoicePopinController* popin) override { note(QStringLiteral("choseYes"), popin); tags << popin->tag(); }
+    void choseYes(ChoicePopinController* popin) override
+    {
+        note(QStringLiteral("choseYes"), popin);
+        tags << popin->tag();
+    }
     void choseNo(ChoicePopinController* popin) override { note(QStringLiteral("choseNo"), popin); }
     void choseClose(ChoicePopinController* popin) override { note(QStringLiteral("choseClose"), popin); }
     void choseYes(ThreeChoicesPopinController* popin) override { note(QStringLiteral("choseYes"), popin); }
@@ -72,8 +76,7 @@ public:
     void choiceCancel(ScrollButtonChoicePopinController* popin) override { events << "cancel:" + popin->selectedKey(); }
 };
 
-template <typename Popin>
-std::function<void(Popin*)> blockNoting(Recorder& recorder, const QString& name)
+template <typename Popin> std::function<void(Popin*)> blockNoting(Recorder& recorder, const QString& name)
 {
     return [&recorder, name](Popin* popin) { recorder.note(name, popin); };
 }
@@ -250,8 +253,8 @@ void TestChoicePopins::threeChoicesLayout_data()
     QTest::newRow("narrow labels") << kLongCaption << QStringLiteral("Save") << QStringLiteral("Don't save")
                                    << QStringLiteral("Stay") << false;
     QTest::newRow("wide labels") << QStringLiteral("Save?") << QStringLiteral("Save every change now")
-                                 << QStringLiteral("Leave without saving anything") << QStringLiteral("Stay on this page")
-                                 << true;
+                                 << QStringLiteral("Leave without saving anything")
+                                 << QStringLiteral("Stay on this page") << true;
     QTest::newRow("no 'no' label") << kShortCaption << QStringLiteral("Save") << QString() << QStringLiteral("Stay")
                                    << false;
     QTest::newRow("cancel only") << kShortCaption << QString() << QString() << QStringLiteral("Stay") << false;
@@ -270,7 +273,8 @@ void TestChoicePopins::threeChoicesLayout()
     const auto width = [](const QString& label, int style) {
         return label.isNull() ? std::optional<double>() : std::optional<double>(titleWidth(label, style));
     };
-    const int rowWidth = ChoicePopinGeometry::threeChoicesRowWidth(width(yes, 2408), width(no, 2408), width(cancel, 2404));
+    const int rowWidth =
+        ChoicePopinGeometry::threeChoicesRowWidth(width(yes, 2408), width(no, 2408), width(cancel, 2404));
     const int captionPopinWidth = ChoicePopinGeometry::popinWidth(captionColumnWidth(captionWidthOf(caption)));
     QCOMPARE(view->width(), widthFromButtons ? rowWidth : captionPopinWidth);
     QVERIFY(widthFromButtons ? rowWidth > captionPopinWidth : rowWidth <= captionPopinWidth);
@@ -304,14 +308,11 @@ void TestChoicePopins::choiceAnswers_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("progress");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("yes") << "yes" << false
-                         << QStringList{"choseYes:open", "yesBlock:closed", "end:closed"};
-    QTest::newRow("yes with progress") << "yes" << true
-                                       << QStringList{"choseYes:open", "yesBlock:open", "end:open"};
+    QTest::newRow("yes") << "yes" << false << QStringList{"choseYes:open", "yesBlock:closed", "end:closed"};
+    QTest::newRow("yes with progress") << "yes" << true << QStringList{"choseYes:open", "yesBlock:open", "end:open"};
     QTest::newRow("no") << "no" << false << QStringList{"choseNo:open", "noBlock:open", "end:closed"};
     QTest::newRow("no with progress") << "no" << true << QStringList{"choseNo:open", "noBlock:open", "end:closed"};
-    QTest::newRow("head close") << "close" << false
-                                << QStringList{"choseClose:open", "cancelBlock:open", "end:closed"};
+    QTest::newRow("head close") << "close" << false << QStringList{"choseClose:open", "cancelBlock:open", "end:closed"};
 }
 
 void TestChoicePopins::choiceAnswers()
@@ -390,8 +391,7 @@ void TestChoicePopins::blockFormsReportTagMinusOne()
     QList<int> tags;
     QList<QVariant> objects;
     auto popin = ChoicePopinController::displayWithTitle(
-        QStringLiteral("Sign out"), kShortCaption, QStringLiteral("Sign out"), QStringLiteral("Cancel"),
-        QVariant(42),
+        QStringLiteral("Sign out"), kShortCaption, QStringLiteral("Sign out"), QStringLiteral("Cancel"), QVariant(42),
         [&](ChoicePopinController* answered) {
             tags << answered->tag();
             objects << answered->object();
@@ -470,9 +470,9 @@ void TestChoicePopins::lockAfterSelectionWithProgressFreezesThePopin()
 
 void TestChoicePopins::closeableTogglesTheButtons()
 {
-    auto popin = ChoicePopinController::displayWithTitle(QStringLiteral("Delete"), kShortCaption,
-                                                         QStringLiteral("Delete"), QStringLiteral("Cancel"), 1,
-                                                         ChoicePopinController::Delegate());
+    auto popin =
+        ChoicePopinController::displayWithTitle(QStringLiteral("Delete"), kShortCaption, QStringLiteral("Delete"),
+                                                QStringLiteral("Cancel"), 1, ChoicePopinController::Delegate());
     popin->setCloseable(false);
     QVERIFY(!popin->okButt()->isEnabled());
     QVERIFY(!popin->cancelButt()->isEnabled());
@@ -483,10 +483,9 @@ void TestChoicePopins::closeableTogglesTheButtons()
     QVERIFY(popin->frame()->closeButton()->isVisible());
     popin->close();
 
-    auto three = ThreeChoicesPopinController::displayWithTitle(QStringLiteral("Leave"), kShortCaption,
-                                                               QStringLiteral("Save"), QStringLiteral("Don't save"),
-                                                               QStringLiteral("Stay"), 1,
-                                                               ThreeChoicesPopinController::Delegate());
+    auto three = ThreeChoicesPopinController::displayWithTitle(
+        QStringLiteral("Leave"), kShortCaption, QStringLiteral("Save"), QStringLiteral("Don't save"),
+        QStringLiteral("Stay"), 1, ThreeChoicesPopinController::Delegate());
     three->setCloseable(false);
     QVERIFY(!three->okButt()->isEnabled());
     QVERIFY(!three->noButt()->isEnabled());
@@ -530,8 +529,8 @@ void TestChoicePopins::listPopinAnswersWithTheSelectedKey()
     QVERIFY(!popin->isDisplayed());
 
     // Cancel reports, the head's close button does not.
-    auto second = PopinContentController::create<ScrollButtonChoicePopinController>(
-        QString(), QString(), QString(), QString(), titles, keys);
+    auto second = PopinContentController::create<ScrollButtonChoicePopinController>(QString(), QString(), QString(),
+                                                                                    QString(), titles, keys);
     second->setDelegate(recorder);
     PopinManager::instance().display(second);
     QCOMPARE(second->title(), QStringLiteral(""));

@@ -68,7 +68,8 @@ private slots:
 
         BottomBar bottom;
         bottom.resize(400, 30);
-        QCOMPARE(bottom.message()->text(), Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QStringLiteral("8486"));
+        QCOMPARE(bottom.message()->text(),
+                 Strings::text(QStringLiteral("UcFooter_BalanceCredit")) + QStringLiteral("8486"));
 
         PanelWhiteHeader white;
         white.resize(300, 200);

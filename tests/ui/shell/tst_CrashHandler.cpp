@@ -17,9 +17,12 @@ private slots:
         // Signal handlers write to the standard error themselves; an uncaught exception
         // goes through the loggers, of which the probe has only the file.
         QTest::addColumn<bool>("onConsole");
-        QTest::newRow("segmentation fault") << "segv" << "CRASH: SIGSEGV (11)" << true;
-        QTest::newRow("abort") << "abort" << "CRASH: SIGABRT (6)" << true;
-        QTest::newRow("uncaught exception") << "throw" << "CRASH: std::runtime_error: disk on fire" << false;
+        QTest::newRow("segmentation fault") << "segv"
+                                            << "CRASH: SIGSEGV (11)" << true;
+        QTest::newRow("abort") << "abort"
+                               << "CRASH: SIGABRT (6)" << true;
+        QTest::newRow("uncaught exception") << "throw"
+                                            << "CRASH: std::runtime_error: disk on fire" << false;
     }
     void aCrashIsLoggedBeforeTheProcessEnds()
     {
@@ -51,9 +54,9 @@ private slots:
             QVERIFY2(text.mid(trace).count(QStringLiteral("shell_crash_probe")) >= 1, qPrintable(text.mid(trace)));
         }
         // In the file, both lines have the head of every other line of the log.
-        static const QRegularExpression head(QStringLiteral(
-            R"(^\[\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\.\d{3}\]\[ERROR\][^\n]*CRASH: )"),
-                                             QRegularExpression::MultilineOption);
+        static const QRegularExpression head(
+            QStringLiteral(R"(^\[\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\.\d{3}\]\[ERROR\][^\n]*CRASH: )"),
+            QRegularExpression::MultilineOption);
         QVERIFY2(head.match(logged).hasMatch(), qPrintable(logged));
     }
 };

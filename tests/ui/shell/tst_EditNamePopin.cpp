@@ -128,7 +128,8 @@ void TestEditNamePopin::mandatoryTextNarrowsTheInputAndComesBack()
     popin->setEnableMandatoryText(true);
     const int fullWidth = popin->editionTextField()->width();
     typeOver(popin->subEditionTextField(), QString());
-    QCOMPARE(popin->editionTextField()->errorMessage(), Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory")));
+    QCOMPARE(popin->editionTextField()->errorMessage(),
+             Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory")));
     QVERIFY(popin->subEditionTextField()->width() < fullWidth);
     QVERIFY(!grabScreen(m_window.get(), QStringLiteral("shell_edit_name_popin_mandatory")).isEmpty());
     QTest::keyClicks(popin->subEditionTextField(), QStringLiteral("Partners"));

@@ -14,9 +14,12 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
-        QTest::newRow("explicit port") << "http://127.0.0.1:8420/" << "127.0.0.1" << 8420;
-        QTest::newRow("https default") << "https://api.tarvonel.example/v1/" << "api.tarvonel.example" << 443;
-        QTest::newRow("http default") << "http://localhost/" << "localhost" << 80;
+        QTest::newRow("explicit port") << "http://127.0.0.1:8420/"
+                                       << "127.0.0.1" << 8420;
+        QTest::newRow("https default") << "https://api.tarvonel.example/v1/"
+                                       << "api.tarvonel.example" << 443;
+        QTest::newRow("http default") << "http://localhost/"
+                                      << "localhost" << 80;
     }
     void addressesGiveHostAndPort()
     {

@@ -2,9 +2,9 @@
 #include "ui/shell/LogMail.h"
 
 #include <QFile>
-#include <QTimeZone>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 class tst_LogMail : public QObject
@@ -22,10 +22,14 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("hidden");
-        QTest::newRow("password=") << "login password=hunter2 ok" << "hunter2";
-        QTest::newRow("json token") << R"({"token":"abc.def"})" << "abc.def";
-        QTest::newRow("bearer") << "Authorization: Bearer eyJhbGciOi" << "eyJhbGciOi";
-        QTest::newRow("api key") << "api_key: K-123" << "K-123";
+        QTest::newRow("password=") << "login password=hunter2 ok"
+                                   << "hunter2";
+        QTest::newRow("json token") << R"({"token":"abc.def"})"
+                                    << "abc.def";
+        QTest::newRow("bearer") << "Authorization: Bearer eyJhbGciOi"
+                                << "eyJhbGciOi";
+        QTest::newRow("api key") << "api_key: K-123"
+                                 << "K-123";
     }
     void secretsAreBlanked()
     {
@@ -52,7 +56,9 @@ private slots:
         QVERIFY(!body.contains(QStringLiteral("=pw")));
         const QUrl url = LogMail::mailto(LogMail::subject(QDateTime::currentDateTimeUtc()), body);
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
-        QVERIFY(QUrlQuery(url).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).contains(QStringLiteral("line 04999")));
+        QVERIFY(QUrlQuery(url)
+                    .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
+                    .contains(QStringLiteral("line 04999")));
         QCOMPARE(LogMail::body(folder.filePath(QStringLiteral("missing.log"))), QString());
     }
 };

@@ -5,8 +5,8 @@
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
-#include "ui/shell/Breadcrumb.h"
 #include "ui/screen/NavigationBarController.h"
+#include "ui/shell/Breadcrumb.h"
 #include "ui/shell/window/TarvonelWindow.h"
 
 #include "TemporaryHome.h"
@@ -33,10 +33,7 @@ private slots:
         m_controller->window()->show();
         m_journal.clear();
     }
-    void cleanup()
-    {
-        m_window.tearDown();
-    }
+    void cleanup() { m_window.tearDown(); }
 
     void pushAndPopKeepTheAppearanceOrderAndTheCrumbs()
     {

@@ -1,8 +1,8 @@
 // The popin machinery: frames over a host, the stack of a host, closing, locking,
 // following the host, and showing from another thread.
+#include "LogCapture.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
-#include "LogCapture.h"
 
 #include "ui/kit/MaskingView.h"
 #include "ui/screen/popins/PanelQuitButton.h"
@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -63,7 +63,8 @@ private:
     QSize m_size;
 };
 
-std::shared_ptr<SizedPopin> makePopin(const QSize& size = QSize(400, 200), const QString& title = QStringLiteral("Popin"))
+std::shared_ptr<SizedPopin> makePopin(const QSize& size = QSize(400, 200),
+                                      const QString& title = QStringLiteral("Popin"))
 {
     return PopinContentController::create<SizedPopin>(title, size);
 }
@@ -504,14 +505,22 @@ void TestPopinMachinery::closeButtonImages_data()
     QTest::addColumn<bool>("darkColor");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("image");
-    QTest::newRow("rest") << true << false << "none" << "resting";
-    QTest::newRow("hover") << true << false << "enter" << "hover";
-    QTest::newRow("hover then leave") << true << false << "enter,leave" << "resting";
-    QTest::newRow("hover then press") << true << false << "enter,press" << "resting";
-    QTest::newRow("disabled hover") << false << false << "enter" << "resting";
-    QTest::newRow("disabled press") << false << false << "enter,press" << "resting";
-    QTest::newRow("dark at rest") << true << true << "none" << "untinted";
-    QTest::newRow("dark, hover then leave") << true << true << "enter,leave" << "untinted";
+    QTest::newRow("rest") << true << false << "none"
+                          << "resting";
+    QTest::newRow("hover") << true << false << "enter"
+                           << "hover";
+    QTest::newRow("hover then leave") << true << false << "enter,leave"
+                                      << "resting";
+    QTest::newRow("hover then press") << true << false << "enter,press"
+                                      << "resting";
+    QTest::newRow("disabled hover") << false << false << "enter"
+                                    << "resting";
+    QTest::newRow("disabled press") << false << false << "enter,press"
+                                    << "resting";
+    QTest::newRow("dark at rest") << true << true << "none"
+                                  << "untinted";
+    QTest::newRow("dark, hover then leave") << true << true << "enter,leave"
+                                            << "untinted";
 }
 
 void TestPopinMachinery::closeButtonImages()

@@ -67,8 +67,7 @@ private slots:
         QVERIFY(quick->nextButton()->isVisibleTo(quick->mainView()));
         QVERIFY(quick->slideCaption()->wordWrap());
         // The caption wraps rather than running off a narrow slide.
-        QVERIFY(quick->slideCaption()->heightForWidth(300)
-                > quick->slideCaption()->fontMetrics().height());
+        QVERIFY(quick->slideCaption()->heightForWidth(300) > quick->slideCaption()->fontMetrics().height());
         QCOMPARE(quick->progress()->sizeHint(), QSize(390, 30));
         grabScreen(m_controller->window(), QStringLiteral("quick_start_first"));
 

@@ -69,8 +69,8 @@ private slots:
         QFETCH(QString, badEntry);
         const QString archive = m_dir.filePath(QStringLiteral("bad.zip"));
         QString reason;
-        write(archive, ZipWriter::archive({{QStringLiteral("ckeditor/ckeditor.js"), "editor"}, {badEntry, "evil"}},
-                                          &reason));
+        write(archive,
+              ZipWriter::archive({{QStringLiteral("ckeditor/ckeditor.js"), "editor"}, {badEntry, "evil"}}, &reason));
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
 
         Error error;

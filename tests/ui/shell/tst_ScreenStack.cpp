@@ -8,15 +8,15 @@
 #include "session/AccountSessionBuilder.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
-#include "ui/shell/Breadcrumb.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
+#include "ui/shell/Breadcrumb.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include <QMenuBar>
 
+#include "LogCapture.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
-#include "LogCapture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -175,8 +175,7 @@ private slots:
         QVERIFY(top > 0);
         QCOMPARE(m_controller->menuBar()->geometry(), QRect(0, 0, size.width(), top));
         QCOMPARE(m_controller->breadcrumb()->geometry(), QRect(0, top, size.width(), 38));
-        QCOMPARE(m_controller->centralView()->geometry(),
-                 QRect(0, top + 38, size.width(), size.height() - top - 38));
+        QCOMPARE(m_controller->centralView()->geometry(), QRect(0, top + 38, size.width(), size.height() - top - 38));
         // The task area stays centred in the bar; the support link at the screen's bottom right.
         QCOMPARE(m_controller->tasksView()->x(), size.width() / 2 - 210);
         const Button* support = m_controller->issueReportButton();
@@ -219,8 +218,8 @@ private slots:
         m_journal.clear();
         m_controller->popLastViewWithBreadcrumb(true);
         QCOMPARE(titlesOf(m_controller->stack()), (QStringList{"Home", "Lists"}));
-        QCOMPARE(m_journal, (QStringList{"Contacts asked", "Lists willAppear", "Lists didAppear",
-                                         "Contacts willDisappear"}));
+        QCOMPARE(m_journal,
+                 (QStringList{"Contacts asked", "Lists willAppear", "Lists didAppear", "Contacts willDisappear"}));
         QCOMPARE(crumbTitles(m_controller->breadcrumb()), (QStringList{"Home", "Lists"}));
         QVERIFY(m_controller->breadcrumb()->buttons().last()->isEnabled());
 
@@ -317,8 +316,8 @@ private slots:
         QCOMPARE(titlesOf(m_controller->stack()), (QStringList{"Home", "Lists", "Editor"}));
         QCOMPARE(m_controller->currentViewController(), pushed.last());
         QCOMPARE(m_journal, QStringList(4, QStringLiteral("Editor asked")));
-        QCOMPARE(log.messages(QVLog::Info).count(QStringLiteral("Could not close currentViewController %1")
-                                                     .arg(pushed.last()->className())),
+        QCOMPARE(log.messages(QVLog::Info)
+                     .count(QStringLiteral("Could not close currentViewController %1").arg(pushed.last()->className())),
                  4);
     }
 
@@ -349,20 +348,23 @@ private slots:
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<int>("level");
-        QTest::newRow("pop with home alone") << "pop" << "TarvonelWindow ERROR Stack is too short to pop"
-                                             << int(QVLog::Debug);
+        QTest::newRow("pop with home alone") << "pop"
+                                             << "TarvonelWindow ERROR Stack is too short to pop" << int(QVLog::Debug);
         QTest::newRow("back to a screen not stacked")
-            << "goBackElsewhere" << "ERROR : went back to viewController that doesn't exist - IGNORED"
-            << int(QVLog::Debug);
+            << "goBackElsewhere"
+            << "ERROR : went back to viewController that doesn't exist - IGNORED" << int(QVLog::Debug);
         QTest::newRow("display nothing") << "displayNull"
                                          << "ERROR : attempt to display a screen that is null - IGNORED"
                                          << int(QVLog::Debug);
         QTest::newRow("stack nothing") << "stackNull"
                                        << "ERROR : attempt to display a screen that is null - IGNORED"
                                        << int(QVLog::Debug);
-        QTest::newRow("back to the top") << "goBackTop" << "" << 0;
-        QTest::newRow("home over home") << "homeOverHome" << "" << 0;
-        QTest::newRow("home class over home") << "homeClass" << "" << 0;
+        QTest::newRow("back to the top") << "goBackTop"
+                                         << "" << 0;
+        QTest::newRow("home over home") << "homeOverHome"
+                                        << "" << 0;
+        QTest::newRow("home class over home") << "homeClass"
+                                              << "" << 0;
     }
     void requestsThatChangeNothing()
     {

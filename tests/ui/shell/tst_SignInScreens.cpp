@@ -6,15 +6,15 @@
 #include "account/ServiceReachability.h"
 #include "account/Session.h"
 #include "account/StoreManager.h"
+#include "app/WireApplication.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
 #include "session/AccountSessionBuilder.h"
+#include "ui/home/HomeViewController.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/home/HomeViewController.h"
-#include "app/WireApplication.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/login/AccountCreationWindowLayout.h"
 #include "ui/shell/login/SignInWindowLayout.h"
@@ -175,9 +175,9 @@ private slots:
         QCOMPARE(splash()->shakeCount(), 1);
         // The window moves sideways and comes back where it was.
         bool moved = false;
-        QTRY_VERIFY_WITH_TIMEOUT((moved = moved || splash()->window()->pos() != origin,
-                                  moved && splash()->window()->pos() == origin),
-                                 WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (moved = moved || splash()->window()->pos() != origin, moved && splash()->window()->pos() == origin),
+            WaitMs);
         QCOMPARE(splash()->currentMainView(), MainView::SignIn);
         QVERIFY(!grabScreen(splash()->window(), QStringLiteral("signin_refused")).isEmpty());
         QVERIFY(!m_delegate->isLogged());
@@ -369,8 +369,10 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("valid") << DemoUser << "123456" << true;
         QTest::newRow("five characters") << DemoUser << "12345" << false;
-        QTest::newRow("no domain dot") << "demo@localhost" << "123456" << false;
-        QTest::newRow("blank around, capitals") << " Demo@Tarvonel.Example " << "123456" << true;
+        QTest::newRow("no domain dot") << "demo@localhost"
+                                       << "123456" << false;
+        QTest::newRow("blank around, capitals") << " Demo@Tarvonel.Example "
+                                                << "123456" << true;
     }
     void theSignInButtonNeedsAnAddressAndSixCharacters()
     {

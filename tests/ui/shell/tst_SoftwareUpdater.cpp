@@ -14,8 +14,9 @@ namespace {
 
 QByteArray feed(const QList<std::pair<QString, QString>>& items, const char* versionForm = "element")
 {
-    QByteArray xml = R"(<?xml version="1.0"?><rss version="2.0" xmlns:t="urn:tarvonel"><channel><title>Tarvonel</title>)"
-                     R"(<link>https://www.tarvonel.example/</link>)";
+    QByteArray xml =
+        R"(<?xml version="1.0"?><rss version="2.0" xmlns:t="urn:tarvonel"><channel><title>Tarvonel</title>)"
+        R"(<link>https://www.tarvonel.example/</link>)";
     for (const auto& [version, link] : items) {
         xml += "<item><title>Tarvonel " + version.toUtf8() + "</title><link>" + link.toUtf8() + "</link>";
         if (qstrcmp(versionForm, "element") == 0)
@@ -39,12 +40,18 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("equal") << "1.2.3" << "1.2.3" << 0;
-        QTest::newRow("missing numbers are 0") << "1.2" << "1.2.0" << 0;
-        QTest::newRow("numeric, not text") << "1.10" << "1.9" << 1;
-        QTest::newRow("major wins") << "2.0" << "1.99.99" << 1;
-        QTest::newRow("older") << "0.1.0" << "0.2" << -1;
-        QTest::newRow("suffix ignored") << "2.1rc1" << "2.1" << 0;
+        QTest::newRow("equal") << "1.2.3"
+                               << "1.2.3" << 0;
+        QTest::newRow("missing numbers are 0") << "1.2"
+                                               << "1.2.0" << 0;
+        QTest::newRow("numeric, not text") << "1.10"
+                                           << "1.9" << 1;
+        QTest::newRow("major wins") << "2.0"
+                                    << "1.99.99" << 1;
+        QTest::newRow("older") << "0.1.0"
+                               << "0.2" << -1;
+        QTest::newRow("suffix ignored") << "2.1rc1"
+                                        << "2.1" << 0;
     }
     void versionsCompareNumberByNumber()
     {
@@ -65,27 +72,35 @@ private slots:
         QTest::newRow("newest of several, any order")
             << feed({{"0.3.0", page + "0.3.0"}, {"0.10.1", page + "0.10.1"}, {"0.9", page + "0.9"}}) << "0.10.1"
             << page + "0.10.1";
-        QTest::newRow("version as enclosure attribute") << feed({{"1.0", page + "1.0"}}, "enclosure") << "1.0"
-                                                        << page + "1.0";
-        QTest::newRow("same version") << feed({{"0.1.0", page}}) << "" << "";
-        QTest::newRow("older only") << feed({{"0.0.9", page}}) << "" << "";
-        QTest::newRow("page not https") << feed({{"9.0", "http://www.tarvonel.example/9.0"}}) << "" << "";
-        QTest::newRow("page that runs script") << feed({{"9.0", "javascript:alert(1)"}}) << "" << "";
+        QTest::newRow("version as enclosure attribute")
+            << feed({{"1.0", page + "1.0"}}, "enclosure") << "1.0" << page + "1.0";
+        QTest::newRow("same version") << feed({{"0.1.0", page}}) << ""
+                                      << "";
+        QTest::newRow("older only") << feed({{"0.0.9", page}}) << ""
+                                    << "";
+        QTest::newRow("page not https") << feed({{"9.0", "http://www.tarvonel.example/9.0"}}) << ""
+                                        << "";
+        QTest::newRow("page that runs script") << feed({{"9.0", "javascript:alert(1)"}}) << ""
+                                               << "";
         QTest::newRow("unsafe page skipped, safe one kept")
             << feed({{"9.0", "file:///etc/passwd"}, {"8.0", page + "8.0"}}) << "8.0" << page + "8.0";
-        QTest::newRow("item without version") << QByteArray("<rss><channel><item><link>" + page.toUtf8()
-                                                            + "</link></item></channel></rss>")
-                                              << "" << "";
-        QTest::newRow("not XML") << QByteArray("{\"version\": \"9.0\"}") << "" << "";
-        QTest::newRow("broken XML") << feed({{"9.0", page}}).chopped(20) << "" << "";
-        QTest::newRow("empty") << QByteArray() << "" << "";
+        QTest::newRow("item without version")
+            << QByteArray("<rss><channel><item><link>" + page.toUtf8() + "</link></item></channel></rss>") << ""
+            << "";
+        QTest::newRow("not XML") << QByteArray("{\"version\": \"9.0\"}") << ""
+                                 << "";
+        QTest::newRow("broken XML") << feed({{"9.0", page}}).chopped(20) << ""
+                                    << "";
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "";
     }
     void theNewestHigherVersionIsOffered()
     {
         QFETCH(QByteArray, xml);
         QFETCH(QString, version);
         QFETCH(QString, page);
-        const std::optional<SoftwareUpdater::Update> update = SoftwareUpdater::newestUpdate(xml, QStringLiteral("0.1.0"));
+        const std::optional<SoftwareUpdater::Update> update =
+            SoftwareUpdater::newestUpdate(xml, QStringLiteral("0.1.0"));
         QCOMPARE(update.has_value(), !version.isEmpty());
         if (update) {
             QCOMPARE(update->version, version);

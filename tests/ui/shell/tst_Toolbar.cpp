@@ -15,7 +15,10 @@ namespace {
 class FixedControl : public QWidget, public Toolbarable
 {
 public:
-    FixedControl(QWidget* parent, float width, QString name) : QWidget(parent), m_width(width), m_name(std::move(name))
+    FixedControl(QWidget* parent, float width, QString name)
+        : QWidget(parent)
+        , m_width(width)
+        , m_name(std::move(name))
     {
         setGeometry(0, 5, 10, 20);
     }
@@ -67,8 +70,8 @@ private slots:
         QTest::newRow("exact fit overflows") << 190 << three << QList<bool>{true, true, false} << 2 << true;
         QTest::newRow("one point short") << 189 << three << QList<bool>{true, true, false} << 2 << true;
         // Room 100 - 30 = 70: the 60 does not fit, and the narrow 5 after it hides too.
-        QTest::newRow("a miss hides the rest") << 100 << QList<float>{30, 60, 5} << QList<bool>{true, false, false} << 1
-                                               << true;
+        QTest::newRow("a miss hides the rest")
+            << 100 << QList<float>{30, 60, 5} << QList<bool>{true, false, false} << 1 << true;
         QTest::newRow("all folded") << 40 << three << QList<bool>{false, false, false} << 0 << true;
     }
     void layoutAndOverflow()

@@ -97,7 +97,8 @@ void tst_Drawing::roundedCornersKeepTheirOnScreenMeaning_data()
     QTest::addColumn<QList<bool>>("cut"); // top left, top right, bottom left, bottom right on screen
     QTest::newRow("top left, widget") << unsigned(TopLeft) << true << QList<bool>{true, false, false, false};
     QTest::newRow("both top, widget") << unsigned(TopLeft | TopRight) << true << QList<bool>{true, true, false, false};
-    QTest::newRow("both right, widget") << unsigned(BottomRight | TopRight) << true << QList<bool>{false, true, false, true};
+    QTest::newRow("both right, widget") << unsigned(BottomRight | TopRight) << true
+                                        << QList<bool>{false, true, false, true};
     QTest::newRow("bottom left, widget") << unsigned(BottomLeft) << true << QList<bool>{false, false, true, false};
     // Unflipped (y up) drawn into an image: the image shows it upside down.
     QTest::newRow("top left, y up") << unsigned(TopLeft) << false << QList<bool>{false, false, true, false};
@@ -140,9 +141,9 @@ void tst_Drawing::innerShadowStaysInside()
     }
     QCOMPARE(image.pixelColor(10, 10), QColor(Qt::white)); // outside: untouched
     QCOMPARE(image.pixelColor(40, 70), QColor(Qt::white));
-    QVERIFY(image.pixelColor(40, 21).red() < 128);         // the top edge casts downwards
-    QVERIFY(image.pixelColor(40, 58).red() > 240);         // the bottom edge barely
-    QVERIFY(image.pixelColor(40, 40).red() > 240);         // the middle stays clear
+    QVERIFY(image.pixelColor(40, 21).red() < 128); // the top edge casts downwards
+    QVERIFY(image.pixelColor(40, 58).red() > 240); // the bottom edge barely
+    QVERIFY(image.pixelColor(40, 40).red() > 240); // the middle stays clear
 }
 
 void tst_Drawing::textOutlines()
@@ -227,7 +228,8 @@ void tst_Drawing::textMeasures()
 
     QLineEdit field(QStringLiteral("alpha"));
     field.resize(300, 20);
-    QCOMPARE(TextFieldSize::widthAttributedString(&field), float(TextFieldSize::sizeAttributedString(&field).width() + 4));
+    QCOMPARE(TextFieldSize::widthAttributedString(&field),
+             float(TextFieldSize::sizeAttributedString(&field).width() + 4));
 }
 
 void tst_Drawing::smoothTextAndWindowCapture()

@@ -54,7 +54,7 @@ void tst_ViewTree::disablingReachesNestedControlsOnly()
 
     disableSubviews(&root, true);
     QVERIFY(!button->isEnabled());
-    QVERIFY(box->isEnabled());   // untouched, so its other content stays usable
+    QVERIFY(box->isEnabled()); // untouched, so its other content stays usable
     QVERIFY(plain->isEnabled());
 
     disableSubviews(&root, false);
@@ -92,12 +92,24 @@ void tst_ViewTree::filtersByTagAndClass()
     controls.append(field);
 
     switch (filter) {
-    case 0: disableSubviews(&root, true, 3, 5); break;
-    case 1: disableSubviews(&root, true, TagRange{2, 2}); break;
-    case 2: disableSubviews(&root, true, QList<int>{1, 6}); break;
-    case 3: disableSubviews(&root, true, QPushButton::staticMetaObject); break;
-    case 4: disableSubviews(&root, true, QAbstractButton::staticMetaObject, TagRange{3, 3}); break;
-    case 5: disableSubviews(&root, true, QLineEdit::staticMetaObject, QList<int>{4, 9}); break;
+    case 0:
+        disableSubviews(&root, true, 3, 5);
+        break;
+    case 1:
+        disableSubviews(&root, true, TagRange{2, 2});
+        break;
+    case 2:
+        disableSubviews(&root, true, QList<int>{1, 6});
+        break;
+    case 3:
+        disableSubviews(&root, true, QPushButton::staticMetaObject);
+        break;
+    case 4:
+        disableSubviews(&root, true, QAbstractButton::staticMetaObject, TagRange{3, 3});
+        break;
+    case 5:
+        disableSubviews(&root, true, QLineEdit::staticMetaObject, QList<int>{4, 9});
+        break;
     }
     QList<int> disabled;
     for (QWidget* control : controls) {

@@ -33,18 +33,18 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QString moduleHtml()
 {
-    const QString tag = LinkMergeTag::withID(kLinkId, true, QStringLiteral("https://example.org/"), 3)
-                            .htmlTagString()
-                            .toHtmlEscaped();
-    return QStringLiteral("<html><body>"
-                          "<div id=\"mod1\" class=\"module\" wizardid=\"Image and text\">"
-                          "<table id=\"t1\" class=\"table_x2\"><tr>"
-                          "<td id=\"c1\" class=\"colone editImage\"><img id=\"i1\" src=\"%1?rand=x\"><img id=\"i2\" src=\"\"></td>"
-                          "<td id=\"c2\" class=\"colone contenu\"><a href=\"https://example.org/\" qvtag=\"%2\">go</a>"
-                          "<a href=\"#\">plain</a></td>"
-                          "</tr></table></div>"
-                          "<div id=\"other\" class=\"module\" wizardid=\"Text\"><p>other</p></div>"
-                          "</body></html>")
+    const QString tag =
+        LinkMergeTag::withID(kLinkId, true, QStringLiteral("https://example.org/"), 3).htmlTagString().toHtmlEscaped();
+    return QStringLiteral(
+               "<html><body>"
+               "<div id=\"mod1\" class=\"module\" wizardid=\"Image and text\">"
+               "<table id=\"t1\" class=\"table_x2\"><tr>"
+               "<td id=\"c1\" class=\"colone editImage\"><img id=\"i1\" src=\"%1?rand=x\"><img id=\"i2\" src=\"\"></td>"
+               "<td id=\"c2\" class=\"colone contenu\"><a href=\"https://example.org/\" qvtag=\"%2\">go</a>"
+               "<a href=\"#\">plain</a></td>"
+               "</tr></table></div>"
+               "<div id=\"other\" class=\"module\" wizardid=\"Text\"><p>other</p></div>"
+               "</body></html>")
         .arg(kImage, tag);
 }
 

@@ -57,12 +57,12 @@ private slots:
         BridgePage page;
         page.setAllowedFolder(home.path() + QStringLiteral("/Campaign"));
         for (const QString& target : {QStringLiteral("../secret.txt"), QStringLiteral("inside.txt")}) {
-            const QString html = QStringLiteral(
-                                     "<html><head><title>start</title></head><body><script>"
-                                     "fetch('%1').then(r => r.text()).then(t => { document.title = 'read ' + t; },"
-                                     " () => { document.title = 'refused'; });"
-                                     "</script></body></html>")
-                                     .arg(target);
+            const QString html =
+                QStringLiteral("<html><head><title>start</title></head><body><script>"
+                               "fetch('%1').then(r => r.text()).then(t => { document.title = 'read ' + t; },"
+                               " () => { document.title = 'refused'; });"
+                               "</script></body></html>")
+                    .arg(target);
             QCOMPARE(titleAfterLoad(page, html, QUrl::fromLocalFile(home.path() + QStringLiteral("/Campaign/"))),
                      QStringLiteral("refused"));
         }

@@ -1,6 +1,6 @@
-#include "graphics/ColorSystem.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
+#include "graphics/ColorSystem.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/CalendarDatePicker.h"
 #include "ui/widgets/CalendarMenuView.h"
@@ -447,7 +447,8 @@ void TestDateRangePicker::calendarPlacementAndPaging()
         QCOMPARE(calendar.geometry(), QRect(QPoint(550 - (size.width() - 40), 350 - size.height()), size));
     }
     Recorder recorder;
-    CalendarDatePickerViewController calendar(QDateTime(QDate(2024, 1, 31), QTime(0, 0), Qt::UTC), QRect(10, 10, 80, 23), &host);
+    CalendarDatePickerViewController calendar(QDateTime(QDate(2024, 1, 31), QTime(0, 0), Qt::UTC),
+                                              QRect(10, 10, 80, 23), &host);
     calendar.setDelegate(&recorder);
     calendar.ActionNextMonth();
     QCOMPARE(calendar.currentSelectedDate().toUTC().date(), QDate(2024, 2, 29));

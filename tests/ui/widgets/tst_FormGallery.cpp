@@ -198,7 +198,8 @@ void TestFormGallery::formWithFieldsAndAnOpenList()
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QCoreApplication::sendEvent(list->buttons()[3], &enter);
 
-    QVERIFY(!save(windowWithPopup(form, list->popinWindow()), QStringLiteral("widgets_form_fields_and_open_list")).isEmpty());
+    QVERIFY(!save(windowWithPopup(form, list->popinWindow()), QStringLiteral("widgets_form_fields_and_open_list"))
+                 .isEmpty());
     button->close();
 }
 

@@ -40,9 +40,11 @@ public:
 QStandardItemModel* campaignModel(QObject* parent)
 {
     auto* model = new QStandardItemModel(3, 3, parent);
-    model->setHorizontalHeaderLabels({QStringLiteral("Campaign"), Strings::text(QStringLiteral("UcCampManage_StateHeader")),
+    model->setHorizontalHeaderLabels({QStringLiteral("Campaign"),
+                                      Strings::text(QStringLiteral("UcCampManage_StateHeader")),
                                       QStringLiteral("Sent")});
-    const QStringList names = {QStringLiteral("Summer sale"), QStringLiteral("Newsletter 12"), QStringLiteral("Welcome")};
+    const QStringList names = {QStringLiteral("Summer sale"), QStringLiteral("Newsletter 12"),
+                               QStringLiteral("Welcome")};
     for (int row = 0; row < 3; ++row) {
         model->setItem(row, 0, new QStandardItem(names[row]));
         model->setItem(row, 1, new QStandardItem(row == 0 ? QStringLiteral("Sending") : QStringLiteral("Sent")));
@@ -53,7 +55,9 @@ QStandardItemModel* campaignModel(QObject* parent)
 
 QList<Token> blacklists()
 {
-    return {{1, QStringLiteral("Unsubscribed")}, {2, QStringLiteral("Complaints")}, {3, QStringLiteral("Bounces")},
+    return {{1, QStringLiteral("Unsubscribed")},
+            {2, QStringLiteral("Complaints")},
+            {3, QStringLiteral("Bounces")},
             {4, QStringLiteral("Partners")}};
 }
 
@@ -166,7 +170,8 @@ void TestInfoTablesAndTokens::reactiveTableTellsFocusAndUnselectsFromAnyThread()
 
 void TestInfoTablesAndTokens::chipsWrapIntoRows()
 {
-    const QList<Token> tokens = {{1, QStringLiteral("Bounces")}, {2, QStringLiteral("Bounces")}, {3, QStringLiteral("Bounces")}};
+    const QList<Token> tokens = {
+        {1, QStringLiteral("Bounces")}, {2, QStringLiteral("Bounces")}, {3, QStringLiteral("Bounces")}};
     const int w = chipWidth(QStringLiteral("Bounces"));
     TokenScrollButton list;
     // Room for two chips in a row, not three.
@@ -235,7 +240,8 @@ void TestInfoTablesAndTokens::heightForRows()
     TokenScrollButton list;
     QCOMPARE(list.heightForMaxRows(0), 30.0f);
     list.resize(w + 2, 200);
-    const QList<Token> tokens = {{1, QStringLiteral("Bounces")}, {2, QStringLiteral("Bounces")}, {3, QStringLiteral("Bounces")}};
+    const QList<Token> tokens = {
+        {1, QStringLiteral("Bounces")}, {2, QStringLiteral("Bounces")}, {3, QStringLiteral("Bounces")}};
     list.setTokens(tokens, tokens);
     QCOMPARE(list.rows().size(), 3);
     QCOMPARE(list.heightForMaxRows(0), 30.0f);

@@ -418,8 +418,8 @@ void TestMenuScrollView::placementKeepsInsideTheScreen()
     host.button->setMenuTitles(numberedTitles(12));
     QVERIFY(host.show());
     host.button->actionOpenMenu();
-    QCOMPARE(host.list()->frameInWindow(), QRect(20, 48, 120 > host.list()->maxWidth() ? 120 : host.list()->maxWidth(),
-                                                 250 - 48));
+    QCOMPARE(host.list()->frameInWindow(),
+             QRect(20, 48, 120 > host.list()->maxWidth() ? 120 : host.list()->maxWidth(), 250 - 48));
     QVERIFY(screen.contains(host.list()->popinWindow()->geometry()));
 
     // And off the left edge: the list is moved back onto the screen.

@@ -58,7 +58,8 @@ struct PopUpListener : PopUpButtonDelegate
 QVMenu* threeItemMenu(Receiver* receiver)
 {
     auto* menu = new QVMenu(QStringLiteral("Actions"));
-    for (const QString& title : {QStringLiteral("Dupliquer"), QStringLiteral("Renommer"), QStringLiteral("Supprimer")}) {
+    for (const QString& title :
+         {QStringLiteral("Dupliquer"), QStringLiteral("Renommer"), QStringLiteral("Supprimer")}) {
         auto item = std::make_unique<QVMenuItem>(text(title));
         item->setTarget(receiver, "choose");
         item->setRepresentedObject(title);
@@ -291,14 +292,14 @@ void TestMenus::popUpPlacement_data()
     QTest::addColumn<QSize>("content");
     QTest::addColumn<QRect>("expected");
     // The button's bottom 150 points above the window's bottom (600).
-    QTest::newRow("room above: over the button") << QRect(50, 300, 100, 150) << QSize(200, 200)
-                                                 << QRect(50, 100, 200, 200);
-    QTest::newRow("little room above: under, shortened") << QRect(50, 120, 100, 330) << QSize(200, 200)
-                                                         << QRect(50, 450, 200, 150);
+    QTest::newRow("room above: over the button")
+        << QRect(50, 300, 100, 150) << QSize(200, 200) << QRect(50, 100, 200, 200);
+    QTest::newRow("little room above: under, shortened")
+        << QRect(50, 120, 100, 330) << QSize(200, 200) << QRect(50, 450, 200, 150);
     QTest::newRow("equal room: under") << QRect(50, 150, 100, 300) << QSize(200, 200) << QRect(50, 450, 200, 150);
     QTest::newRow("enough room below") << QRect(50, 20, 100, 30) << QSize(200, 200) << QRect(50, 50, 200, 200);
-    QTest::newRow("near the right edge: right-aligned") << QRect(250, 20, 100, 30) << QSize(300, 100)
-                                                        << QRect(50, 50, 300, 100);
+    QTest::newRow("near the right edge: right-aligned")
+        << QRect(250, 20, 100, 30) << QSize(300, 100) << QRect(50, 50, 300, 100);
 }
 
 void TestMenus::popUpPlacement()
@@ -350,7 +351,8 @@ void TestMenus::popUpOpensClosesAndClosesWhenMoved()
     sized.resize(10, 24);
     sized.setAutoresizing(true);
     sized.setAttributedTitle(text(QStringLiteral("Mon compte")));
-    const qreal titleWidth = QFontMetricsF(*sized.attributedTitle().attributesAt(0).font).horizontalAdvance(sized.title());
+    const qreal titleWidth =
+        QFontMetricsF(*sized.attributedTitle().attributesAt(0).font).horizontalAdvance(sized.title());
     QCOMPARE(sized.width(), int(std::ceil(titleWidth + 10 + 18)));
     sized.setImage(icon(Qt::red));
     QCOMPARE(sized.width(), int(std::ceil(titleWidth + 26 + 18)));
@@ -394,8 +396,7 @@ void TestMenus::toolbarWidthsAndItems()
     PopUpWindow popUp(QRect(40, 40, 120, 30), 220, 160);
     auto popUpItem = ButtonToolbar::menuItemForToolbar(*popUp.button);
     QCOMPARE(popUpItem->button()->subView(), popUp.button->menuView());
-    QCOMPARE(ButtonToolbar::widthInToolbar(*popUp.button),
-             float(popUp.button->attributedTitle().size().width()) + 28);
+    QCOMPARE(ButtonToolbar::widthInToolbar(*popUp.button), float(popUp.button->attributedTitle().size().width()) + 28);
 }
 
 void TestMenus::grabMenuAndPopUp()

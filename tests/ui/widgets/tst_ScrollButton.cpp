@@ -234,11 +234,14 @@ void TestScrollButton::pickOrder_data()
     QTest::addColumn<bool>("closeAfterSelection");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("openAfter");
-    QTest::newRow("close after selection")
-        << true << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose"), QStringLiteral("selectedItem")}
-        << false;
-    QTest::newRow("stays open")
-        << false << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("selectedItem")} << true;
+    QTest::newRow("close after selection") << true
+                                           << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"),
+                                                          QStringLiteral("didClose"), QStringLiteral("selectedItem")}
+                                           << false;
+    QTest::newRow("stays open") << false
+                                << QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"),
+                                               QStringLiteral("selectedItem")}
+                                << true;
 }
 
 void TestScrollButton::pickOrder()
@@ -328,8 +331,9 @@ void TestScrollButton::clicksOpenAndClose()
     QVERIFY(button->isOpen());
     button->close();
     QVERIFY(!button->isOpen());
-    QCOMPARE(recorder.calls, (QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose"),
-                                          QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose")}));
+    QCOMPARE(recorder.calls,
+             (QStringList{QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose"),
+                          QStringLiteral("willOpen"), QStringLiteral("didOpen"), QStringLiteral("didClose")}));
     // Closing a closed list still reports it.
     button->close();
     QCOMPARE(recorder.calls.size(), 7);

@@ -189,11 +189,11 @@ void TestTables::selectionOperations()
 void TestTables::masterHeaderClicksOrderAndNameColumnTakesTheRoom()
 {
     QV_MasterTableView table;
-    table.setColumns({{QStringLiteral("NameColumn"), QStringLiteral("Nom"), 100, 120, 2000, true},
-                      {QStringLiteral("EmailsColumn"), QStringLiteral("Adresses"), 110, 0, QWIDGETSIZE_MAX, true},
-                      {QStringLiteral("StockageColumn"), QStringLiteral("Taille"), 90, 0, QWIDGETSIZE_MAX, false},
-                      {QStringLiteral("LastModificationColumn"), QStringLiteral("Modifiée"), 150, 0, QWIDGETSIZE_MAX,
-                       true}});
+    table.setColumns(
+        {{QStringLiteral("NameColumn"), QStringLiteral("Nom"), 100, 120, 2000, true},
+         {QStringLiteral("EmailsColumn"), QStringLiteral("Adresses"), 110, 0, QWIDGETSIZE_MAX, true},
+         {QStringLiteral("StockageColumn"), QStringLiteral("Taille"), 90, 0, QWIDGETSIZE_MAX, false},
+         {QStringLiteral("LastModificationColumn"), QStringLiteral("Modifiée"), 150, 0, QWIDGETSIZE_MAX, true}});
     table.setTableContent(contacts(5));
     table.resize(800, 300);
     table.customizeHeaders();
@@ -241,8 +241,7 @@ void TestTables::detailHeaderOrdersInnerSortableColumnsOnly()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionCentre(header, 0));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionCentre(header, 4));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionCentre(header, 2));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + 1, 14));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 1, 14));
     QCOMPARE(orders.count(), 3);
     QCOMPARE(orders.at(0), (QVariantList{1, false}));
     QCOMPARE(orders.at(1), (QVariantList{1, true}));

@@ -57,8 +57,9 @@ struct HeaderField
         if (emailFormat)
             controller->setMessage(1, QStringLiteral("Invalid address"));
         controller->setProgressBar(!emailFormat);
-        view->setListItemRightClickMenu({Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")),
-                                         Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSystemHeader"))});
+        view->setListItemRightClickMenu(
+            {Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")),
+             Strings::text(QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSystemHeader"))});
         view->startWithCampaign({QStringLiteral("Prénom"), QStringLiteral("Ville")});
         view->setDelegate(&changes);
     }
@@ -89,7 +90,8 @@ private slots:
 void TestTokenField::storedTagsShowInTheirShortForm()
 {
     HeaderField header;
-    header.view->setStringValue(QStringLiteral("Bonjour ") + storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40));
+    header.view->setStringValue(QStringLiteral("Bonjour ") +
+                                storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40));
     QCOMPARE(header.view->stringValue(), QStringLiteral("Bonjour ((Prénom))"));
     QVERIFY(header.changes.changes >= 1);
     // A value without stored tags reads back unchanged.
@@ -100,10 +102,10 @@ void TestTokenField::storedTagsShowInTheirShortForm()
 void TestTokenField::storedValueSurvivesLoadAndSave()
 {
     HeaderField header;
-    const QString stored = QStringLiteral("Bonjour ") + storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40)
-                           + QStringLiteral(" de ") + storedField(QStringLiteral("Ville"), QStringLiteral("12"), 60)
-                           + QStringLiteral(", découvrez ")
-                           + TagBuilder::buildFromSimpleString(SystemMergeTag::campaignNameTag())->tagString();
+    const QString stored = QStringLiteral("Bonjour ") + storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40) +
+                           QStringLiteral(" de ") + storedField(QStringLiteral("Ville"), QStringLiteral("12"), 60) +
+                           QStringLiteral(", découvrez ") +
+                           TagBuilder::buildFromSimpleString(SystemMergeTag::campaignNameTag())->tagString();
     header.view->setStringValue(stored);
     QCOMPARE(header.view->stringValue(),
              QStringLiteral("Bonjour ((Prénom)) de ((Ville)), découvrez ") + SystemMergeTag::campaignNameTag());
@@ -137,7 +139,8 @@ void TestTokenField::insertionReplacesTheSelectionAndNamesSystemTags()
     HeaderField header;
     header.view->setStringValue(QStringLiteral("Offre XXX du jour"));
     header.field()->setSelection(6, 3);
-    header.view->addStringValue(QStringLiteral("((Ville)) ((") + SystemMergeTag::mailingDateCaption() + QStringLiteral("))"));
+    header.view->addStringValue(QStringLiteral("((Ville)) ((") + SystemMergeTag::mailingDateCaption() +
+                                QStringLiteral("))"));
     QCOMPARE(header.view->stringValue(),
              QStringLiteral("Offre ((Ville)) ") + SystemMergeTag::mailingDateTag() + QStringLiteral(" du jour"));
     // Something that is not a tag inserts nothing.
@@ -299,8 +302,9 @@ void TestTokenField::grabTokenFields()
     subject->controller()->setMessage(3, QStringLiteral("A little long"));
     subject->controller()->setMessage(4, QStringLiteral("Too long"));
     subject->startWithCampaign({QStringLiteral("Prénom"), QStringLiteral("Ville")});
-    subject->setStringValue(QStringLiteral("Bonjour ") + storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40)
-                            + QStringLiteral(", les soldes d'été arrivent à ((Ville)) !"));
+    subject->setStringValue(QStringLiteral("Bonjour ") +
+                            storedField(QStringLiteral("Prénom"), QStringLiteral("7"), 40) +
+                            QStringLiteral(", les soldes d'été arrivent à ((Ville)) !"));
 
     auto* sender = new QVTokenFieldView(&window);
     sender->setGeometry(10, 60, 540, 34);

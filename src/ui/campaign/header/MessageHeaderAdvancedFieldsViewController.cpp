@@ -3,11 +3,10 @@
 #include "MessageHeaderFields.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
-#include "core/Strings.h"
 #include "core/StringEmailAddress.h"
+#include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/Separators.h"
-#include "ui/kit/StyledLabel.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/MergeTagText.h"
 #include "ui/widgets/ScrollButton.h"
@@ -55,10 +54,11 @@ void MessageHeaderAdvancedFieldsViewController::configCarbonCopy(QWidget* parent
 
     m_adressCCTitle = label(parent, QStringLiteral("UcCampHeader_CC"), 253);
     m_adressCCTitle->setGeometry(20, 6, 400, 18);
-    m_adressCCTokenFieldView = tokenField(parent, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
-                                          mailTags, captions);
+    m_adressCCTokenFieldView =
+        tokenField(parent, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, mailTags, captions);
     m_adressCCTokenFieldView->controller()->setMessage(1, Strings::text(QStringLiteral("Campaign_EmailCC_Mandatory")));
-    m_adressCCTokenFieldView->controller()->setMessage(2, Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
+    m_adressCCTokenFieldView->controller()->setMessage(2,
+                                                       Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
     m_adressCCTokenFieldView->controller()->tokenField()->setEmailFormat(true);
     m_adressCCTokenFieldView->startWithCampaign(captions);
     m_adressCCTokenFieldView->setGeometry(20, 24, 475, 32);
@@ -69,9 +69,9 @@ void MessageHeaderAdvancedFieldsViewController::configCarbonCopy(QWidget* parent
     m_nameCCTitle = label(parent, QStringLiteral("UcCampHeader_CCName"), 253);
     m_nameCCTitle->setGeometry(511, 6, 400, 18);
     m_nameCCTokenFieldView = tokenField(parent,
-        {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
-         QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
-        tokenList(), captions);
+                                        {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
+                                         QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
+                                        tokenList(), captions);
     m_nameCCTokenFieldView->setGeometry(513, 24, 475, 32);
     if (settings && !settings->AliasCC().isEmpty())
         m_nameCCTokenFieldView->setStringValue(settings->AliasCC());
@@ -85,8 +85,8 @@ void MessageHeaderAdvancedFieldsViewController::configCompany(QWidget* parent)
     Filling filling(*this);
     m_companyTitle = label(parent, QStringLiteral("UcCampHeader_CompanyField"), 253);
     m_companyTitle->setGeometry(20, 6, 400, 18);
-    m_companyTokenFieldView = tokenField(parent, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
-                                         tokenList(), captions);
+    m_companyTokenFieldView =
+        tokenField(parent, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, tokenList(), captions);
     m_companyTokenFieldView->setGeometry(20, 24, 968, 32);
     if (settings && !settings->Company().isEmpty())
         m_companyTokenFieldView->setStringValue(settings->Company());

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-
 // The advanced fields panel of the message header page: carbon copy (address and
 // name), company and priority of the page's message, each in a section that the page's
 // advanced-fields menu shows or hides. The CC address is stored as the user types; the

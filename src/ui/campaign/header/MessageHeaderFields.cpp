@@ -5,9 +5,9 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
-#include "core/Strings.h"
 #include "core/EmailAddress.h"
 #include "core/StringEmailAddress.h"
+#include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/FontManagerCreateCampaign.h"
 #include "ui/kit/StyledLabel.h"
@@ -45,9 +45,8 @@ QStringList recipientFieldCaptions(CampaignManager* campaign)
     QList<std::shared_ptr<CampaignRecipientFieldEntity>> fields = campaign->recipientFields();
     if (fields.isEmpty() && campaign->repository())
         fields = campaign->repository()->recipientFields();
-    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
-        return a->Index().value_or(0) < b->Index().value_or(0);
-    });
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const auto& a, const auto& b) { return a->Index().value_or(0) < b->Index().value_or(0); });
     QStringList captions;
     for (const auto& field : std::as_const(fields))
         captions << field->Caption();

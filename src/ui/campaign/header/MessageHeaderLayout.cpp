@@ -111,7 +111,8 @@ float MessageHeaderViewController::layoutAdvancedView(int width)
     setWidth(panel->companyTokenFieldView(), a);
     setWidth(panel->priorityScrollButton(), a);
 
-    const int shown = int(!panel->ccViewHidden()) + int(!panel->companyViewHidden()) + int(!panel->priorityViewHidden());
+    const int shown =
+        int(!panel->ccViewHidden()) + int(!panel->companyViewHidden()) + int(!panel->priorityViewHidden());
     const int height = 80 + MessageHeaderAdvancedFieldsViewController::SectionHeight * shown;
     view->resize(view->width(), height);
     for (QWidget* section : {panel->ccView(), panel->companyView(), panel->priorityView()})
@@ -146,8 +147,9 @@ float MessageHeaderViewController::layoutReplyView(int width)
     QVTokenFieldView* name = panel->replyNameField();
     name->setGeometry(nameTitle->x() + 2, name->y(), half, name->height());
     MessageHeaderFields::setLabelText(panel->replyAddressFieldTitle(),
-        fittedText(Strings::text(QStringLiteral("UcCampHeader_ReplyToEmail")), 253, panel->replyAddressFieldTitle()->width()),
-        253);
+                                      fittedText(Strings::text(QStringLiteral("UcCampHeader_ReplyToEmail")), 253,
+                                                 panel->replyAddressFieldTitle()->width()),
+                                      253);
     return float(view->height());
 }
 

@@ -16,7 +16,8 @@
 using namespace MessageHeaderFields;
 
 MessageHeaderObjectViewController::MessageHeaderObjectViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
+                                                                     const std::shared_ptr<CampaignManager>& campaign,
+                                                                     Screen* campaignsViewController, bool isSendA)
     : CampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     setSendSettingObject(sendSettings(campaign.get(), isSendA));
@@ -48,10 +49,10 @@ QVTokenFieldView* MessageHeaderObjectViewController::configObject(QWidget* paren
     QStringList tags = MergeTagText::systemTokenList();
     tags << emailTag();
     QVTokenFieldView* field = tokenField(parent,
-        {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
-         QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader"),
-         QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSystemHeader")},
-        tags, captions);
+                                         {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
+                                          QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader"),
+                                          QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSystemHeader")},
+                                         tags, captions);
     QVTokenFieldViewController* controller = field->controller();
     controller->setMessage(1, Strings::text(QStringLiteral("Campaign_Subject_Mandatory")));
     controller->setMessage(2, Strings::text(QStringLiteral("UcCampHeader_SubjectLength_OK")));
@@ -165,7 +166,8 @@ void MessageHeaderObjectViewController::setFocusAtEndOfTextField()
 
 bool MessageHeaderObjectViewController::isEmpty() const
 {
-    return m_tokenFieldViewA && m_tokenFieldViewA->stringValue().isEmpty() && m_tokenFieldViewB->stringValue().isEmpty();
+    return m_tokenFieldViewA && m_tokenFieldViewA->stringValue().isEmpty() &&
+           m_tokenFieldViewB->stringValue().isEmpty();
 }
 
 void MessageHeaderObjectViewController::viewWillDisappear()

@@ -21,8 +21,8 @@ class MessageHeaderObjectViewController : public CampaignRightViewController,
 
 public:
     MessageHeaderObjectViewController(const std::shared_ptr<StoreManager>& store,
-                                      const std::shared_ptr<CampaignManager>& campaign,
-                                      Screen* campaignsViewController, bool isSendA);
+                                      const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                                      bool isSendA);
 
     void setApercuViewController(MessageHeaderPreviewViewController* preview) { m_apercuViewController = preview; }
     void setTokenList(const QStringList& tokens) override;

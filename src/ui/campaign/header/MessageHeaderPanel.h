@@ -71,7 +71,9 @@ protected:
     class Filling
     {
     public:
-        explicit Filling(MessageHeaderFieldPanel& panel) : m_panel(panel), m_was(panel.m_filling)
+        explicit Filling(MessageHeaderFieldPanel& panel)
+            : m_panel(panel)
+            , m_was(panel.m_filling)
         {
             m_panel.m_filling = true;
         }

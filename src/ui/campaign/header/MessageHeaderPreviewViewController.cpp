@@ -10,9 +10,9 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/DateFormatter.h"
+#include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
-#include "core/EmailAddress.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomColoredView.h"
@@ -65,7 +65,8 @@ QTimeZone interfaceTimeZone(const std::shared_ptr<StoreManager>& store)
 } // namespace
 
 MessageHeaderPreviewViewController::MessageHeaderPreviewViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
+                                                                       const std::shared_ptr<CampaignManager>& campaign,
+                                                                       Screen* campaignsViewController, bool isSendA)
     : CampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     m_sendSettingObject = sendSettings(campaign.get(), isSendA);
@@ -85,8 +86,7 @@ QWidget* MessageHeaderPreviewViewController::loadView()
     m_groupA = radio(m_matrixGroup, QStringLiteral("UcCampHeader_PreviewGroupA"));
     m_groupB = radio(m_matrixGroup, QStringLiteral("UcCampHeader_PreviewGroupB"));
     m_groupB->move(m_groupA->width() + 10, 0);
-    m_matrixGroup->setGeometry(m_titleView->x() + m_titleView->width() + 30, 10,
-                               m_groupB->x() + m_groupB->width(), 20);
+    m_matrixGroup->setGeometry(m_titleView->x() + m_titleView->width() + 30, 10, m_groupB->x() + m_groupB->width(), 20);
     m_groupA->setTarget(this, "actionChangeGroup");
     m_groupB->setTarget(this, "actionChangeGroup");
     connect(m_groupA, &QAbstractButton::clicked, this, [this] { selectVersion(false); });
@@ -94,7 +94,8 @@ QWidget* MessageHeaderPreviewViewController::loadView()
     m_groupA->setState(true);
 
     m_findRecipientTitle = label(view, QStringLiteral("UcCampHeader_PreviewChangeRecipient"), 230);
-    m_findRecipientTitle->setGeometry(20, 42, int(m_findRecipientTitle->attributedStringValue().size().width()) + 15, 22);
+    m_findRecipientTitle->setGeometry(20, 42, int(m_findRecipientTitle->attributedStringValue().size().width()) + 15,
+                                      22);
     m_previousRecipientButton = new Button(view);
     m_previousRecipientButton->setAttributedTitle(FontManager::styledText(QStringLiteral("\u2039"), 230));
     m_previousRecipientButton->setGeometry(m_findRecipientTitle->x() + m_findRecipientTitle->width(), 42, 24, 22);
@@ -125,7 +126,8 @@ QWidget* MessageHeaderPreviewViewController::loadView()
     m_subjectComputer = campaignLabel(view, QRect(28, 140, 940, 26));
     m_fromComputer = campaignLabel(view, QRect(28, 168, 940, 20));
     m_recipientComputerText = label(view, QStringLiteral("UcCampHeader_DesktopPreview_to"), 55, true);
-    m_recipientComputerText->setGeometry(28, 190, int(m_recipientComputerText->attributedStringValue().size().width()) + 10, 20);
+    m_recipientComputerText->setGeometry(28, 190,
+                                         int(m_recipientComputerText->attributedStringValue().size().width()) + 10, 20);
     m_destinataireComputer = campaignLabel(view, QRect(0, 190, 700, 20));
 
     // One entry of a mobile client's list.
@@ -290,8 +292,8 @@ QString MessageHeaderPreviewViewController::personalizeString(const QString& tex
             result += sendingDate();
         } else if (std::dynamic_pointer_cast<SystemMergeTag>(tag)) {
             // Other campaign properties have no value in the preview.
-        } else if (tag->pTagString() == emailTag()
-                   || tag->ID().value_or(QString()) == Strings::text(QStringLiteral("UcCampImportMapping_Email"))) {
+        } else if (tag->pTagString() == emailTag() ||
+                   tag->ID().value_or(QString()) == Strings::text(QStringLiteral("UcCampImportMapping_Email"))) {
             // The recipient's own address, as stored.
             result += recipient ? recipientAddressOf(*recipient) : QString();
         } else {
@@ -325,7 +327,8 @@ void MessageHeaderPreviewViewController::actionChangeRecipient()
     const QString address = recipientAddressOf(*recipient);
     m_nomDest = address;
     m_mailDest = address;
-    setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_PreviewRecipient")).arg(address), 253);
+    setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_PreviewRecipient")).arg(address),
+                 253);
     updateFields();
 }
 

@@ -27,7 +27,7 @@ MessageHeaderRecipientsFieldsViewController::MessageHeaderRecipientsFieldsViewCo
 }
 
 QVTokenFieldView* MessageHeaderRecipientsFieldsViewController::addField(QWidget* parent, bool isAddress,
-                                                                         const QRect& frame)
+                                                                        const QRect& frame)
 {
     const QStringList captions = recipientFieldCaptions(campaign().get());
     QStringList tags = MergeTagText::systemTokenList();
@@ -71,13 +71,15 @@ QWidget* MessageHeaderRecipientsFieldsViewController::loadView()
     m_senderAView->setGeometry(0, 0, 1020, 100);
     m_titleSenderRecipient = label(m_senderAView, QStringLiteral("UcCampHeader_FromRecipientHeaders"), 40, true);
     m_titleSenderRecipient->setGeometry(20, 8, 600, 24);
-    addSenderLine(m_senderAView, 40, QStringLiteral("UcCampHeader_FromAddressGroupA"),
-                  {m_subtitleAddressSenderA, m_addressSenderA, m_domainAddressSenderA, m_subtitleNameSenderA, m_nameSenderA});
+    addSenderLine(
+        m_senderAView, 40, QStringLiteral("UcCampHeader_FromAddressGroupA"),
+        {m_subtitleAddressSenderA, m_addressSenderA, m_domainAddressSenderA, m_subtitleNameSenderA, m_nameSenderA});
 
     m_senderBView = new QWidget(view);
     m_senderBView->setGeometry(0, 100, 1020, 64);
-    addSenderLine(m_senderBView, 6, QStringLiteral("UcCampHeader_FromAddressGroupB"),
-                  {m_subtitleAddressSenderB, m_addressSenderB, m_domainAddressSenderB, m_subtitleNameSenderB, m_nameSenderB});
+    addSenderLine(
+        m_senderBView, 6, QStringLiteral("UcCampHeader_FromAddressGroupB"),
+        {m_subtitleAddressSenderB, m_addressSenderB, m_domainAddressSenderB, m_subtitleNameSenderB, m_nameSenderB});
 
     m_recipientDisplayButtonView = new QWidget(view);
     m_recipientDisplayButtonView->setGeometry(0, 164, 1020, 34);
@@ -147,8 +149,9 @@ void MessageHeaderRecipientsFieldsViewController::viewDidAppear()
 
     const bool senderB = hasSenderB();
     setLabelText(m_subtitleAddressSenderA,
-        Strings::text(senderB ? QStringLiteral("UcCampHeader_FromAddressGroupA") : QStringLiteral("UcCampHeader_FromAddress")),
-        253);
+                 Strings::text(senderB ? QStringLiteral("UcCampHeader_FromAddressGroupA")
+                                       : QStringLiteral("UcCampHeader_FromAddress")),
+                 253);
     m_senderBView->setVisible(senderB);
     m_recipientFieldsDisplayButton->setState(false);
     m_recipientPartShown = false;
@@ -166,8 +169,9 @@ void MessageHeaderRecipientsFieldsViewController::applySendingDomainMode()
 {
     const QString domain = sendingDomain(campaign().get());
     m_isSelectedDomain = !domain.isEmpty();
-    const QString message = Strings::text(m_isSelectedDomain ? QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")
-                                                              : QStringLiteral("Campaign_EmailReplyTo_Mandatory"));
+    const QString message =
+        Strings::text(m_isSelectedDomain ? QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")
+                                         : QStringLiteral("Campaign_EmailReplyTo_Mandatory"));
     const QString placeholder = Strings::text(m_isSelectedDomain ? QStringLiteral("UcCampHeader_FromLocalpartWaterMark")
                                                                  : QStringLiteral("UcCampHeader_FromAddressWaterMark"));
     for (StyledLabel* suffix : {m_domainAddressSenderA.data(), m_domainAddressSenderB.data()}) {
@@ -183,8 +187,9 @@ void MessageHeaderRecipientsFieldsViewController::applySendingDomainMode()
         field->setEmailFormat(!m_isSelectedDomain);
         field->setEmailLocalPartFormat(m_isSelectedDomain);
         address->controller()->setMessage(1, message);
-        address->controller()->setMessage(2, Strings::text(m_isSelectedDomain ? QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")
-                                                                             : QStringLiteral("Campaign_EmailAddress_Invalid")));
+        address->controller()->setMessage(
+            2, Strings::text(m_isSelectedDomain ? QStringLiteral("UcSettingsCampaign_SettingsReplyAddressInvalid")
+                                                : QStringLiteral("Campaign_EmailAddress_Invalid")));
         field->setPlaceholderText(placeholder);
         address->startWithCampaign(recipientFieldCaptions(campaign().get()));
     }

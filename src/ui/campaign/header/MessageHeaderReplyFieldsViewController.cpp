@@ -33,10 +33,11 @@ QWidget* MessageHeaderReplyFieldsViewController::loadView()
     m_replyAddressTitle = label(view, QStringLiteral("UcCampHeader_ReplyToHeaders"), 40, true);
     m_replyAddressTitle->setGeometry(20, 8, 600, 24);
     m_replyAddressFieldTitle = label(view, QStringLiteral("UcCampHeader_ReplyToEmail"), 253);
-    m_replyAddressFieldTitle->setGeometry(20, 40, int(m_replyAddressFieldTitle->attributedStringValue().size().width()) + 10, 18);
+    m_replyAddressFieldTitle->setGeometry(
+        20, 40, int(m_replyAddressFieldTitle->attributedStringValue().size().width()) + 10, 18);
 
-    m_replyAddressField = tokenField(view, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, tags,
-                                     captions);
+    m_replyAddressField =
+        tokenField(view, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, tags, captions);
     m_replyAddressField->controller()->setMessage(1, Strings::text(QStringLiteral("Campaign_EmailReplyTo_Mandatory")));
     m_replyAddressField->controller()->setMessage(2, Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
     m_replyAddressField->controller()->tokenField()->setPlaceholderText(
@@ -49,9 +50,9 @@ QWidget* MessageHeaderReplyFieldsViewController::loadView()
     m_replyNameFieldTitle = label(view, QStringLiteral("UcCampHeader_ReplyToAlias"), 253);
     m_replyNameFieldTitle->setGeometry(513, 40, 300, 18);
     m_replyNameField = tokenField(view,
-        {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
-         QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
-        tags, captions);
+                                  {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertSymbolHeader"),
+                                   QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")},
+                                  tags, captions);
     m_replyNameField->controller()->setNoRequiredAlertBorder(true);
     m_replyNameField->controller()->tokenField()->setPlaceholderText(
         Strings::text(QStringLiteral("UcCampHeader_ReplyToAliasWaterMark")));
@@ -103,12 +104,12 @@ void MessageHeaderReplyFieldsViewController::updateTextField()
     const auto settings = sendSettingObject();
     const auto manager = store();
     const auto defaults = manager ? manager->mainCampSettingsEntity() : nullptr;
-    const ShownReply address = shownReply(settings ? settings->EmailReplyTo() : QString(),
-                                          settings ? settings->EmailFrom() : QString(),
-                                          defaults ? defaults->EmailReplyTo() : QString());
-    const ShownReply name = shownReply(settings ? settings->AliasReplyTo() : QString(),
-                                       settings ? settings->AliasFrom() : QString(),
-                                       defaults ? defaults->AliasReplyTo() : QString());
+    const ShownReply address =
+        shownReply(settings ? settings->EmailReplyTo() : QString(), settings ? settings->EmailFrom() : QString(),
+                   defaults ? defaults->EmailReplyTo() : QString());
+    const ShownReply name =
+        shownReply(settings ? settings->AliasReplyTo() : QString(), settings ? settings->AliasFrom() : QString(),
+                   defaults ? defaults->AliasReplyTo() : QString());
     {
         // Shown values, the account's default among them, are not the user's: nothing
         // is written for them.

@@ -7,7 +7,6 @@
 
 #include <QPointer>
 
-
 // The reply-to panel of the message header page: the reply-to address and name of the
 // page's message. A message without a reply-to of its own shows the account's default;
 // while the reply-to is empty or equal to the sender it follows the sender as the user

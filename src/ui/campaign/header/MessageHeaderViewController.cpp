@@ -1,6 +1,6 @@
+#include "MessageHeaderViewController.h"
 #include "ui/campaign/DomainChoiceRequest.h"
 #include "ui/screen/Navigator.h"
-#include "MessageHeaderViewController.h"
 
 #include "MessageHeaderAdvancedFieldsViewController.h"
 #include "MessageHeaderFields.h"
@@ -11,12 +11,12 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
+#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
+#include "graphics/ImageColor.h"
 #include "html/TagBuilder.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FontManager.h"
-#include "graphics/ImageColor.h"
-#include "core/StringEmailAddress.h"
 #include "ui/kit/KitImages.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/shell/toolbar/Toolbar.h"
@@ -43,7 +43,8 @@ QString seconds(const QElapsedTimer& timer)
 } // namespace
 
 MessageHeaderViewController::MessageHeaderViewController(const std::shared_ptr<StoreManager>& store,
-    const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController, bool isSendA)
+                                                         const std::shared_ptr<CampaignManager>& campaign,
+                                                         Screen* campaignsViewController, bool isSendA)
     : SplittedCampaignRightViewController(store, campaign, campaignsViewController, isSendA)
 {
     initView();
@@ -97,8 +98,8 @@ void MessageHeaderViewController::initView()
 
 QList<MessageHeaderFieldPanel*> MessageHeaderViewController::fieldPanels() const
 {
-    return {m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(),
-            m_replyFieldsViewContoller.get(), m_advancedFieldsViewController.get()};
+    return {m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(), m_replyFieldsViewContoller.get(),
+            m_advancedFieldsViewController.get()};
 }
 
 QWidget* MessageHeaderViewController::loadView()
@@ -120,11 +121,11 @@ QWidget* MessageHeaderViewController::loadView()
     m_advancedFieldsButtonScroll = new ScrollButton(m_toolbar);
     m_domainsButton = new Button(m_toolbar);
     m_showPreviewButton = new Button(m_toolbar);
-    for (QWidget* control : {static_cast<QWidget*>(m_personalizationButtonScroll.data()),
-                             static_cast<QWidget*>(m_symbolsButtonScrollView.data()),
-                             static_cast<QWidget*>(m_advancedFieldsButtonScroll.data()),
-                             static_cast<QWidget*>(m_domainsButton.data()),
-                             static_cast<QWidget*>(m_showPreviewButton.data())}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_personalizationButtonScroll.data()),
+          static_cast<QWidget*>(m_symbolsButtonScrollView.data()),
+          static_cast<QWidget*>(m_advancedFieldsButtonScroll.data()), static_cast<QWidget*>(m_domainsButton.data()),
+          static_cast<QWidget*>(m_showPreviewButton.data())}) {
         // The field being edited keeps the keyboard focus while a control is used.
         control->setFocusPolicy(Qt::NoFocus);
         control->resize(control->width(), 28);
@@ -161,12 +162,11 @@ void MessageHeaderViewController::setUpAfterLoad()
     for (MessageHeaderFieldPanel* panel : fieldPanels())
         panel->setDelegate2(this);
     m_previewFieldsViewController->setDelegate2(this);
-    for (Screen* panel :
-         {static_cast<Screen*>(m_objectFieldsViewController.get()),
-          static_cast<Screen*>(m_recipientFieldsViewController.get()),
-          static_cast<Screen*>(m_replyFieldsViewContoller.get()),
-          static_cast<Screen*>(m_advancedFieldsViewController.get()),
-          static_cast<Screen*>(m_previewFieldsViewController.get())}) {
+    for (Screen* panel : {static_cast<Screen*>(m_objectFieldsViewController.get()),
+                          static_cast<Screen*>(m_recipientFieldsViewController.get()),
+                          static_cast<Screen*>(m_replyFieldsViewContoller.get()),
+                          static_cast<Screen*>(m_advancedFieldsViewController.get()),
+                          static_cast<Screen*>(m_previewFieldsViewController.get())}) {
         QWidget* panelView = panel->view();
         panelView->setParent(m_contentScrollView);
         panelView->show();
@@ -463,9 +463,8 @@ void MessageHeaderViewController::selectedItem(ScrollButton* button)
 
 void MessageHeaderViewController::updateTokenViewFocus()
 {
-    m_tokenViewSymbolFocus =
-        focusedField({m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(),
-                      m_advancedFieldsViewController.get(), m_replyFieldsViewContoller.get()});
+    m_tokenViewSymbolFocus = focusedField({m_objectFieldsViewController.get(), m_recipientFieldsViewController.get(),
+                                           m_advancedFieldsViewController.get(), m_replyFieldsViewContoller.get()});
     if (!m_tokenViewSymbolFocus)
         m_tokenViewSymbolFocus = m_lastFocusedField;
     if (m_tokenViewSymbolFocus && m_tokenViewSymbolFocus->isEditable())
@@ -493,9 +492,10 @@ void MessageHeaderViewController::recipientsAliasDidChanged(const QString& text,
 void MessageHeaderViewController::actionShowPreview()
 {
     m_previewShown = !m_previewShown;
-    m_showPreviewButton->setAttributedTitle(FontManager::styledText(
-        Strings::text(m_previewShown ? QStringLiteral("UcCampHeader_HidePreview") : QStringLiteral("UcCampHeader_ShowPreview")),
-        2301));
+    m_showPreviewButton->setAttributedTitle(
+        FontManager::styledText(Strings::text(m_previewShown ? QStringLiteral("UcCampHeader_HidePreview")
+                                                             : QStringLiteral("UcCampHeader_ShowPreview")),
+                                2301));
     m_previewFieldsViewController->actionShow();
 }
 
@@ -505,10 +505,11 @@ void MessageHeaderViewController::settingsButtonClicked()
     if (!navigator || !navigator->canOpen(Navigator::Destination::DomainChoice))
         return;
     QPointer<MessageHeaderViewController> self(this);
-    navigator->open(Navigator::Destination::DomainChoice, DomainChoiceRequest{campaign(), [self] {
-                                                              if (!self)
-                                                                  return;
-                                                              self->m_recipientFieldsViewController->updateDomains();
-                                                              self->layoutPage();
-                                                          }});
+    navigator->open(Navigator::Destination::DomainChoice,
+                    DomainChoiceRequest{campaign(), [self] {
+                                            if (!self)
+                                                return;
+                                            self->m_recipientFieldsViewController->updateDomains();
+                                            self->layoutPage();
+                                        }});
 }

@@ -37,10 +37,9 @@ class MessageHeaderViewController : public SplittedCampaignRightViewController,
     Q_OBJECT
 
 public:
-
     MessageHeaderViewController(const std::shared_ptr<StoreManager>& store,
-                                const std::shared_ptr<CampaignManager>& campaign,
-                                Screen* campaignsViewController, bool isSendA);
+                                const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                                bool isSendA);
     ~MessageHeaderViewController() override;
 
     void viewWillAppear() override;
@@ -84,7 +83,10 @@ public:
     {
         return m_recipientFieldsViewController.get();
     }
-    MessageHeaderReplyFieldsViewController* replyFieldsViewContoller() const { return m_replyFieldsViewContoller.get(); }
+    MessageHeaderReplyFieldsViewController* replyFieldsViewContoller() const
+    {
+        return m_replyFieldsViewContoller.get();
+    }
     MessageHeaderAdvancedFieldsViewController* advancedFieldsViewController() const
     {
         return m_advancedFieldsViewController.get();

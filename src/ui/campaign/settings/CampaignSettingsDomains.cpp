@@ -1,7 +1,7 @@
 // The blacklists section and the sending-domain row of the settings page.
+#include "CampaignSettingsViewController.h"
 #include "ui/campaign/DomainChoiceRequest.h"
 #include "ui/screen/Navigator.h"
-#include "CampaignSettingsViewController.h"
 
 #include "CampaignSettingsRules.h"
 #include "SettingsPageControls.h"
@@ -80,8 +80,7 @@ void CampaignSettingsViewController::configBlacklistScrollButton()
             name = text("Blacklist_Default_Name");
         tokens.append({blacklist->getID(), name});
     }
-    std::stable_sort(tokens.begin(), tokens.end(),
-                     [](const Token& a, const Token& b) { return a.title < b.title; });
+    std::stable_sort(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) { return a.title < b.title; });
 
     QList<Token> selected;
     for (const QVariant& identifier : data->Blacklists()) {
@@ -183,17 +182,17 @@ void CampaignSettingsViewController::actionAddDomainName()
     switch (m_addDomainButton->tag()) {
     case 1:
         QV_LOG_INFO("Open Tracking Domain popin");
-        navigator->open(Navigator::Destination::DomainChoice,
-                        DomainChoiceRequest{campaign(), [self] {
-                                                if (self)
-                                                    self->refreshDomainNameView();
-                                            }});
+        navigator->open(Navigator::Destination::DomainChoice, DomainChoiceRequest{campaign(), [self] {
+                                                                                      if (self)
+                                                                                          self->refreshDomainNameView();
+                                                                                  }});
         break;
     case 0:
         QV_LOG_INFO("Open Domains settings");
         navigator->open(Navigator::Destination::DomainSettings);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

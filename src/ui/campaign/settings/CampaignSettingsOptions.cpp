@@ -92,9 +92,9 @@ void CampaignSettingsViewController::configOptions()
     const auto data = metadata();
     const auto manager = store();
     const auto user = manager ? manager->mainUserSettingEntity() : nullptr;
-    const auto blocks = CampaignSettingsRules::optionBlocksFor(
-        *data, user ? user->PreviewActivated() : std::nullopt, user ? user->SplitActivated() : std::nullopt,
-        user ? user->GoogleAnalyticsActivated() : std::nullopt);
+    const auto blocks = CampaignSettingsRules::optionBlocksFor(*data, user ? user->PreviewActivated() : std::nullopt,
+                                                               user ? user->SplitActivated() : std::nullopt,
+                                                               user ? user->GoogleAnalyticsActivated() : std::nullopt);
 
     m_inboxTestButton->setState(data->UseRavensight().value_or(false));
     m_splitButton->setState(data->SplitMessageKind() != 0);

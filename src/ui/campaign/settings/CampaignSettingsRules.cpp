@@ -25,8 +25,8 @@ bool isValidAccountDomain(const QList<std::shared_ptr<Domain>>& domains, const Q
     if (domain.isEmpty())
         return false;
     for (const auto& candidate : domains)
-        if (candidate && candidate->validity() == Domain::Valid
-            && candidate->uid().compare(domain, Qt::CaseInsensitive) == 0)
+        if (candidate && candidate->validity() == Domain::Valid &&
+            candidate->uid().compare(domain, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -88,7 +88,8 @@ OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<boo
 {
     OptionBlocks blocks;
     blocks.inboxTest = metadata.UseRavensight().value_or(false) || previewActivated.value_or(false);
-    const bool splitUsed = !metadata.value(QStringLiteral("SplitMessageKind")).isNull() && metadata.SplitMessageKind() != 0;
+    const bool splitUsed =
+        !metadata.value(QStringLiteral("SplitMessageKind")).isNull() && metadata.SplitMessageKind() != 0;
     blocks.splitTest = splitActivated.value_or(false) || splitUsed;
     const bool analyticsUsed =
         !metadata.value(QStringLiteral("GoogleAnalyticsActivated")).isNull() && metadata.GoogleAnalyticsActivated();
@@ -115,8 +116,8 @@ bool applyAnalyticsDefaults(CampaignMetadata& metadata, const MainCampSettingsEn
 
 QString optionTitle(const QString& label, bool on)
 {
-    return QStringLiteral("%1 %2").arg(label, Strings::text(on ? QStringLiteral("Check_Enable")
-                                                               : QStringLiteral("Check_Disable")));
+    return QStringLiteral("%1 %2").arg(
+        label, Strings::text(on ? QStringLiteral("Check_Enable") : QStringLiteral("Check_Disable")));
 }
 
 } // namespace CampaignSettingsRules

@@ -176,8 +176,9 @@ void CampaignSettingsViewController::actionDuplicateRecipients()
     };
     m_duplicatesPopin = ChoicePopinController::displayWithTitle(
         text("UcCampSettings_RemoveDuplicateDesactivateTitle"), text("UcCampSettings_RemoveDuplicateDesactivateInfo"),
-        text("UcCampSettings_RemoveDuplicateDesactivateBtnOk"), text("UcCampSettings_RemoveDuplicateDesactivateBtnCancel"),
-        QVariant(), [](ChoicePopinController*) {}, keepOn, keepOn);
+        text("UcCampSettings_RemoveDuplicateDesactivateBtnOk"),
+        text("UcCampSettings_RemoveDuplicateDesactivateBtnCancel"), QVariant(), [](ChoicePopinController*) {}, keepOn,
+        keepOn);
 }
 
 void CampaignSettingsViewController::actionMessageFormat(Button* sender)

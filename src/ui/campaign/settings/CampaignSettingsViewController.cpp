@@ -173,10 +173,10 @@ void CampaignSettingsViewController::viewDidAppear()
     const auto tracking = CampaignSettingsRules::trackingOf(data->MonitorEvents(), m_currentMessageType == 0);
     m_trackingButton->setState(tracking.tracking);
     m_trackingLinkButton->setState(tracking.clicks);
-    SettingsPageControls::configCheckBox(m_trackingButton,
-                                         text(m_currentMessageType == 0 ? "UcCampSettings_EnableBehavior"
-                                                                        : "UcCampSettings_EnableTextBehavior"),
-                                         m_infoTracking);
+    SettingsPageControls::configCheckBox(
+        m_trackingButton,
+        text(m_currentMessageType == 0 ? "UcCampSettings_EnableBehavior" : "UcCampSettings_EnableTextBehavior"),
+        m_infoTracking);
 
     m_titleField->setFocus();
     if (!m_selectTitle) {
@@ -217,7 +217,7 @@ void CampaignSettingsViewController::saveOnLeaving(CampaignMetadata& data)
 {
     const auto manager = campaign();
     const QList<std::shared_ptr<CampaignSendSettingEntity>> sends = {manager->sendConfigurationA(),
-                                                                      manager->sendConfigurationB()};
+                                                                     manager->sendConfigurationB()};
     const auto eachSend = [&sends](const std::function<void(CampaignSendSettingEntity&)>& write) {
         for (const auto& send : sends)
             if (send)
@@ -291,7 +291,7 @@ void CampaignSettingsViewController::controlTextDidChange()
 {
     const QString name = m_titleField->text();
     const bool empty = name.trimmed().isEmpty();
-    m_titleField->setWarningMessage(empty ? text("UcCampSettings_EmptyCampaignName")
+    m_titleField->setWarningMessage(empty                             ? text("UcCampSettings_EmptyCampaignName")
                                     : isCampaignWithDisplayname(name) ? text("UcCampSettings_DuplicateCampaignName")
                                                                       : QString());
     if (!writable())
@@ -327,8 +327,8 @@ void CampaignSettingsViewController::actionHelpFormat(HelpButtonView* sender)
         keys = {"UcCampSettings_InfoTextBehaviorTitle", "UcCampSettings_InfoTextBehavior",
                 "UcCampSettings_InfoTextBehavior_More", "UcCampSettings_InfoTextBehaviorMoreLink"};
     else if (sender == m_infoGoogleAnalytics)
-        keys = {"UcCampSettings_InfoGoogleAnalyticsTitle", "UcCampSettings_InfoGoogle", "UcCampSettings_InfoGoogle_More",
-                "UcCampSettings_InfoGoogleAnalyticsMoreLink"};
+        keys = {"UcCampSettings_InfoGoogleAnalyticsTitle", "UcCampSettings_InfoGoogle",
+                "UcCampSettings_InfoGoogle_More", "UcCampSettings_InfoGoogleAnalyticsMoreLink"};
     else if (sender == m_infoInboxTest)
         keys = {"UcCampSettings_InfoRavensightTitle", "UcCampSettings_InfoRavensight", nullptr, nullptr};
     const auto textOf = [](const char* key) { return key ? text(key) : QString(); };
@@ -337,8 +337,8 @@ void CampaignSettingsViewController::actionHelpFormat(HelpButtonView* sender)
     QWidget* host = view()->window();
     // The icon's lower left corner, where the bubble's arrow points from above.
     const QPointF point = sender ? QPointF(sender->mapTo(host, QPoint(0, sender->height()))) : QPointF();
-    m_helpView->buildHelpView(textOf(keys.content), textOf(keys.title), textOf(keys.linkText), textOf(keys.link),
-                              false, point, false, host);
+    m_helpView->buildHelpView(textOf(keys.content), textOf(keys.title), textOf(keys.linkText), textOf(keys.link), false,
+                              point, false, host);
 }
 
 // --- Layout -------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/screen/Navigator.h"
 #include "CampaignSettingsRules.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
@@ -8,6 +7,7 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/QVTokenFieldView.h"
 #include "ui/widgets/TokenScrollButton.h"
@@ -43,8 +43,7 @@ public:
     // Shows the campaign's choice of sending domain (a popin of the domains screens,
     // which writes the campaign's domain keys and answers choseOK).
     CampaignSettingsViewController(const std::shared_ptr<StoreManager>& store,
-                                   const std::shared_ptr<CampaignManager>& campaign,
-                                   Screen* campaignsViewController);
+                                   const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController);
     ~CampaignSettingsViewController() override;
 
     // The navigator's destination of the domain button for its tag.

@@ -17,8 +17,7 @@ constexpr int kCheckImageWidth = 20;
 
 AttributedString styled(const QString& text, int style, bool campaignStyle)
 {
-    return campaignStyle ? FontManagerCreateCampaign::styledText(text, style)
-                         : FontManager::styledText(text, style);
+    return campaignStyle ? FontManagerCreateCampaign::styledText(text, style) : FontManager::styledText(text, style);
 }
 
 } // namespace

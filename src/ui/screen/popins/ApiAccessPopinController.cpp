@@ -158,8 +158,8 @@ void ApiAccessPopinController::setUpAfterLoad()
     m_warningMessage->setAttributedString(warning);
     const int warningHeight = heightAt(warning, textWidth);
 
-    const AttributedString explanation = justified(FontManager::styledText(
-        Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_ExplanationMessage")), 127));
+    const AttributedString explanation = justified(
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistsUrlRegistration_ExplanationMessage")), 127));
     m_explanationMessage->setAttributedString(explanation);
     const int explanationHeight = heightAt(explanation, textWidth);
     total += explanationHeight + warningHeight + 60;

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-
 // One address of the API access popin: what it does, the address, an explanation.
 struct ApiAccess
 {

@@ -13,9 +13,8 @@
 #include <QWidget>
 
 ChoicePopinController::ChoicePopinController(const QString& title, const QString& caption, const QString& yesLabel,
-                                             const QString& noLabel, int tag, Delegate delegate,
-                                             const QVariant& object, bool progress, Block yesBlock, Block noBlock,
-                                             Block cancelBlock)
+                                             const QString& noLabel, int tag, Delegate delegate, const QVariant& object,
+                                             bool progress, Block yesBlock, Block noBlock, Block cancelBlock)
     : PopinContentController(title)
     , m_caption(caption)
     , m_yes(yesLabel)
@@ -32,26 +31,19 @@ ChoicePopinController::ChoicePopinController(const QString& title, const QString
 
 ChoicePopinController::~ChoicePopinController() = default;
 
-std::shared_ptr<ChoicePopinController> ChoicePopinController::displayWithTitle(const QString& title,
-                                                                               const QString& caption,
-                                                                               const QString& yesLabel,
-                                                                               const QString& noLabel, int tag,
-                                                                               Delegate delegate,
-                                                                               const QVariant& object, bool progress,
-                                                                               QWidget* onView)
+std::shared_ptr<ChoicePopinController> ChoicePopinController::displayWithTitle(
+    const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel, int tag,
+    Delegate delegate, const QVariant& object, bool progress, QWidget* onView)
 {
-    auto popin = create<ChoicePopinController>(title, caption, yesLabel, noLabel, tag, std::move(delegate), object,
-                                               progress);
+    auto popin =
+        create<ChoicePopinController>(title, caption, yesLabel, noLabel, tag, std::move(delegate), object, progress);
     PopinManager::instance().display(popin, onView);
     return popin;
 }
 
-std::shared_ptr<ChoicePopinController> ChoicePopinController::displayWithTitle(const QString& title,
-                                                                               const QString& caption,
-                                                                               const QString& yesLabel,
-                                                                               const QString& noLabel,
-                                                                               const QVariant& object, Block yes,
-                                                                               Block no, Block cancel)
+std::shared_ptr<ChoicePopinController> ChoicePopinController::displayWithTitle(
+    const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+    const QVariant& object, Block yes, Block no, Block cancel)
 {
     return displayWithTitle(title, caption, yesLabel, noLabel, object, false, nullptr, std::move(yes), std::move(no),
                             std::move(cancel));

@@ -41,9 +41,9 @@ public:
     using Block = std::function<void(ChoicePopinController*)>;
     using Delegate = WeakDelegate<ChoicePopinDelegate>;
 
-    ChoicePopinController(const QString& title, const QString& caption, const QString& yesLabel,
-                          const QString& noLabel, int tag, Delegate delegate, const QVariant& object, bool progress,
-                          Block yesBlock = {}, Block noBlock = {}, Block cancelBlock = {});
+    ChoicePopinController(const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+                          int tag, Delegate delegate, const QVariant& object, bool progress, Block yesBlock = {},
+                          Block noBlock = {}, Block cancelBlock = {});
     ~ChoicePopinController() override;
 
     // The delegate forms, over the given view (none: the main window's content view).

@@ -42,7 +42,7 @@ CloseAppPopinController::~CloseAppPopinController()
 }
 
 std::shared_ptr<CloseAppPopinController> CloseAppPopinController::displayWithSuccessBlock(Block succesBlock,
-                                                                                           Block failBlock)
+                                                                                          Block failBlock)
 {
     auto popin = create<CloseAppPopinController>(std::move(succesBlock), std::move(failBlock));
     PopinManager& manager = PopinManager::instance();
@@ -50,8 +50,7 @@ std::shared_ptr<CloseAppPopinController> CloseAppPopinController::displayWithSuc
     return popin;
 }
 
-std::shared_ptr<CloseAppPopinController>
-CloseAppPopinController::displayWaitClosureWithSuccessBlock(Block succesBlock)
+std::shared_ptr<CloseAppPopinController> CloseAppPopinController::displayWaitClosureWithSuccessBlock(Block succesBlock)
 {
     auto popin = create<CloseAppPopinController>(std::move(succesBlock), Block());
     popin->setIsWaitClosure(true);

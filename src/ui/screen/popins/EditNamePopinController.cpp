@@ -174,8 +174,8 @@ void EditNamePopinController::controlTextDidChange()
 void EditNamePopinController::enterErrorState()
 {
     const QString message = m_enableMandatoryText
-                                 ? Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory"))
-                                 : QString();
+                                ? Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory"))
+                                : QString();
     const QRect frame = m_editionTextField->geometry();
     if (!m_editionTextField->isError()) {
         // Room for the message at the right end of the field.

@@ -47,9 +47,9 @@ public:
                             const QString& value, int tag, Delegate delegate, bool error);
 
     static std::shared_ptr<EditNamePopinController> displayWithTitle(const QString& title, const QString& caption,
-                                                                      const QString& yes, const QString& no,
-                                                                      const QString& value, int tag, Delegate delegate,
-                                                                      bool error, QWidget* onView = nullptr);
+                                                                     const QString& yes, const QString& no,
+                                                                     const QString& value, int tag, Delegate delegate,
+                                                                     bool error, QWidget* onView = nullptr);
 
     void setForbiddenNames(const QStringList& names);
     QStringList forbiddenNames() const { return m_forbiddenNames; }

@@ -32,12 +32,10 @@ public:
     PopinContentController& operator=(const PopinContentController&) = delete;
 
     // A new popin of class T, made on the main thread and deleted there.
-    template <typename T, typename... Args>
-    static std::shared_ptr<T> create(Args&&... args);
+    template <typename T, typename... Args> static std::shared_ptr<T> create(Args&&... args);
 
     // A new popin of class T with the title, shown over the main window's content view.
-    template <typename T>
-    static std::shared_ptr<T> displayWithTitle(const QString& title);
+    template <typename T> static std::shared_ptr<T> displayWithTitle(const QString& title);
 
     QString title() const { return m_title; }
 
@@ -98,17 +96,16 @@ void makeOnMainThread(const std::function<void()>& maker);
 void display(const std::shared_ptr<PopinContentController>& content);
 } // namespace PopinContentSupport
 
-template <typename T, typename... Args>
-std::shared_ptr<T> PopinContentController::create(Args&&... args)
+template <typename T, typename... Args> std::shared_ptr<T> PopinContentController::create(Args&&... args)
 {
     std::shared_ptr<T> made;
-    PopinContentSupport::makeOnMainThread(
-        [&] { made = std::shared_ptr<T>(new T(std::forward<Args>(args)...), &PopinContentController::deleteOnMainThread); });
+    PopinContentSupport::makeOnMainThread([&] {
+        made = std::shared_ptr<T>(new T(std::forward<Args>(args)...), &PopinContentController::deleteOnMainThread);
+    });
     return made;
 }
 
-template <typename T>
-std::shared_ptr<T> PopinContentController::displayWithTitle(const QString& title)
+template <typename T> std::shared_ptr<T> PopinContentController::displayWithTitle(const QString& title)
 {
     std::shared_ptr<T> content = create<T>(title);
     PopinContentSupport::display(content);

@@ -33,8 +33,8 @@ PopinMainViewContoller::PopinMainViewContoller(std::shared_ptr<PopinContentContr
 PopinMainViewContoller::~PopinMainViewContoller()
 {
     // The content may outlive its frame (a caller keeps it): take its view back first.
-    if (m_content && m_content->isViewLoaded() && m_containerView
-        && m_content->view()->parentWidget() == m_containerView) {
+    if (m_content && m_content->isViewLoaded() && m_containerView &&
+        m_content->view()->parentWidget() == m_containerView) {
         m_content->view()->hide();
         m_content->view()->setParent(nullptr);
     }

@@ -40,7 +40,7 @@ QWidget* PopinWindowController::hostView() const
 }
 
 void PopinWindowController::displayContentPopin(const std::shared_ptr<PopinContentController>& content, QWidget* host,
-                                                 bool superpose)
+                                                bool superpose)
 {
     if (!content || !host || !m_window)
         return;

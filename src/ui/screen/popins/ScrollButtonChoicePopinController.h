@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-
 class ScrollButtonChoicePopinController;
 
 // Answers of the list popin; the delegate reads selectedKey.

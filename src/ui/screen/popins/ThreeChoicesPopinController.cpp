@@ -48,11 +48,9 @@ ThreeChoicesPopinController::ThreeChoicesPopinController(const QString& title, c
 
 ThreeChoicesPopinController::~ThreeChoicesPopinController() = default;
 
-std::shared_ptr<ThreeChoicesPopinController>
-ThreeChoicesPopinController::displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel,
-                                              const QString& noLabel, const QString& cancelLabel, int tag,
-                                              Delegate delegate, const QVariant& object, bool progress,
-                                              QWidget* onView)
+std::shared_ptr<ThreeChoicesPopinController> ThreeChoicesPopinController::displayWithTitle(
+    const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+    const QString& cancelLabel, int tag, Delegate delegate, const QVariant& object, bool progress, QWidget* onView)
 {
     auto popin = create<ThreeChoicesPopinController>(title, caption, yesLabel, noLabel, cancelLabel, tag,
                                                      std::move(delegate), object, progress);
@@ -60,32 +58,29 @@ ThreeChoicesPopinController::displayWithTitle(const QString& title, const QStrin
     return popin;
 }
 
-std::shared_ptr<ThreeChoicesPopinController>
-ThreeChoicesPopinController::displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel,
-                                              const QString& noLabel, const QString& cancelLabel,
-                                              const QVariant& object, Block yes, Block no, Block cancel)
+std::shared_ptr<ThreeChoicesPopinController> ThreeChoicesPopinController::displayWithTitle(
+    const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+    const QString& cancelLabel, const QVariant& object, Block yes, Block no, Block cancel)
 {
     return displayWithTitle(title, caption, yesLabel, noLabel, cancelLabel, object, false, nullptr, std::move(yes),
                             std::move(no), std::move(cancel));
 }
 
-std::shared_ptr<ThreeChoicesPopinController>
-ThreeChoicesPopinController::displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel,
-                                              const QString& noLabel, const QString& cancelLabel,
-                                              const QVariant& object, bool progress, QWidget* onView, Block yes,
-                                              Block no, Block cancel)
+std::shared_ptr<ThreeChoicesPopinController> ThreeChoicesPopinController::displayWithTitle(
+    const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+    const QString& cancelLabel, const QVariant& object, bool progress, QWidget* onView, Block yes, Block no,
+    Block cancel)
 {
-    auto popin = create<ThreeChoicesPopinController>(title, caption, yesLabel, noLabel, cancelLabel, -1, Delegate(),
-                                                     object, progress, std::move(yes), std::move(no),
-                                                     std::move(cancel));
+    auto popin =
+        create<ThreeChoicesPopinController>(title, caption, yesLabel, noLabel, cancelLabel, -1, Delegate(), object,
+                                            progress, std::move(yes), std::move(no), std::move(cancel));
     PopinManager::instance().display(popin, onView);
     return popin;
 }
 
 QWidget* ThreeChoicesPopinController::loadView()
 {
-    const ChoicePopinLayout::Views views =
-        ChoicePopinLayout::makeViews(QStringLiteral("ThreeChoicesPopinController"));
+    const ChoicePopinLayout::Views views = ChoicePopinLayout::makeViews(QStringLiteral("ThreeChoicesPopinController"));
     m_bottomView = views.strip;
     m_captionTextView = views.caption;
     m_cancelButt = PopinButtons::makeDismissButton(m_bottomView);

@@ -47,18 +47,18 @@ public:
     ~ThreeChoicesPopinController() override;
 
     // The delegate forms, over the given view (none: the main window's content view).
-    static std::shared_ptr<ThreeChoicesPopinController>
-    displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
-                     const QString& cancelLabel, int tag, Delegate delegate, const QVariant& object = {},
-                     bool progress = false, QWidget* onView = nullptr);
+    static std::shared_ptr<ThreeChoicesPopinController> displayWithTitle(
+        const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+        const QString& cancelLabel, int tag, Delegate delegate, const QVariant& object = {}, bool progress = false,
+        QWidget* onView = nullptr);
     // The block forms: tag -1, no delegate.
-    static std::shared_ptr<ThreeChoicesPopinController>
-    displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
-                     const QString& cancelLabel, const QVariant& object, Block yes, Block no, Block cancel);
-    static std::shared_ptr<ThreeChoicesPopinController>
-    displayWithTitle(const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
-                     const QString& cancelLabel, const QVariant& object, bool progress, QWidget* onView, Block yes,
-                     Block no, Block cancel);
+    static std::shared_ptr<ThreeChoicesPopinController> displayWithTitle(
+        const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+        const QString& cancelLabel, const QVariant& object, Block yes, Block no, Block cancel);
+    static std::shared_ptr<ThreeChoicesPopinController> displayWithTitle(
+        const QString& title, const QString& caption, const QString& yesLabel, const QString& noLabel,
+        const QString& cancelLabel, const QVariant& object, bool progress, QWidget* onView, Block yes, Block no,
+        Block cancel);
 
     QString caption() const { return m_caption; }
     QString yes() const { return m_yes; }

@@ -10,23 +10,22 @@
 // as a std::shared_ptr to an implementation of the interface (held as a weak_ptr), or
 // as a QObject that implements it (held through a QPointer). A popin whose delegate was
 // released before the user answered then tells nobody.
-template <typename Delegate>
-class WeakDelegate
+template <typename Delegate> class WeakDelegate
 {
 public:
     WeakDelegate() = default;
 
     template <typename T>
-        requires std::derived_from<T, Delegate>
-    WeakDelegate(const std::shared_ptr<T>& delegate) // NOLINT(google-explicit-constructor)
+    requires std::derived_from<T, Delegate> WeakDelegate(
+        const std::shared_ptr<T>& delegate) // NOLINT(google-explicit-constructor)
         : m_shared(delegate)
         , m_isSet(delegate != nullptr)
     {
     }
 
     template <typename T>
-        requires(std::derived_from<T, Delegate> && std::derived_from<T, QObject>)
-    WeakDelegate(T* delegate) // NOLINT(google-explicit-constructor)
+    requires(std::derived_from<T, Delegate>&& std::derived_from<T, QObject>)
+        WeakDelegate(T* delegate) // NOLINT(google-explicit-constructor)
         : m_object(delegate)
         , m_objectDelegate(delegate)
         , m_isSet(delegate != nullptr)
@@ -42,7 +41,8 @@ public:
     std::shared_ptr<Delegate> lock() const
     {
         if (m_objectDelegate)
-            return m_object.isNull() ? nullptr : std::shared_ptr<Delegate>(std::shared_ptr<Delegate>(), m_objectDelegate);
+            return m_object.isNull() ? nullptr
+                                     : std::shared_ptr<Delegate>(std::shared_ptr<Delegate>(), m_objectDelegate);
         return m_shared.lock();
     }
 

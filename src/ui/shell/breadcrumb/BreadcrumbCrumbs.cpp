@@ -52,7 +52,8 @@ QPainterPath chevron(const QRectF& frame)
 class BreadcrumbButtonCell : public ButtonCell
 {
 public:
-    explicit BreadcrumbButtonCell(bool arrow) : m_arrow(arrow)
+    explicit BreadcrumbButtonCell(bool arrow)
+        : m_arrow(arrow)
     {
         setHighlightsBy(NoCellMask);
         setBackgroundStyle(BackgroundStyle::Raised);
@@ -129,7 +130,8 @@ AttributedString breadcrumbDisplayTitle(const Screen& screen)
 
 // ---- BreadcrumbButton
 
-BreadcrumbButton::BreadcrumbButton(QWidget* parent) : PointingHandCursorButton(parent)
+BreadcrumbButton::BreadcrumbButton(QWidget* parent)
+    : PointingHandCursorButton(parent)
 {
     setCell(std::make_unique<BreadcrumbButtonCell>(false));
     setBordered(false);
@@ -211,7 +213,8 @@ void BreadcrumbButton::goTo()
 
 // ---- BreadcrumbHomeButton
 
-BreadcrumbHomeButton::BreadcrumbHomeButton(QWidget* parent) : BreadcrumbButton(parent)
+BreadcrumbHomeButton::BreadcrumbHomeButton(QWidget* parent)
+    : BreadcrumbButton(parent)
 {
     setCell(std::make_unique<BreadcrumbButtonCell>(true));
     setBordered(false);
@@ -240,16 +243,16 @@ int BreadcrumbHomeButton::getMaxWidth() const
 
 namespace {
 
-const char* const SectionImages[] = {"bc_destinataires", "bc_modeles", "bc_campagnes", "bc_stats", "bc_npai",
-                                     "bc_extensions"};
+const char* const SectionImages[] = {"bc_destinataires", "bc_modeles", "bc_campagnes",
+                                     "bc_stats",         "bc_npai",    "bc_extensions"};
 constexpr int SectionCount = 6;
 
 } // namespace
 
 QString BreadcrumbMenuButton::titleKey(int section)
 {
-    static const char* const keys[] = {"UcListMain_Breadcrumb", "UcBreadCrumb_Template", "UcBreadCrumb_Campaign",
-                                       "UcBreadCrumb_Stat", "UcBreadCrumb_BlackList", "UcBreadCrumb_Extensions"};
+    static const char* const keys[] = {"UcListMain_Breadcrumb", "UcBreadCrumb_Template",  "UcBreadCrumb_Campaign",
+                                       "UcBreadCrumb_Stat",     "UcBreadCrumb_BlackList", "UcBreadCrumb_Extensions"};
     return section >= 0 && section < SectionCount ? QString::fromLatin1(keys[section]) : QString();
 }
 
@@ -309,9 +312,8 @@ void BreadcrumbMenuButton::setShortMode(bool shortMode)
 {
     setIsShortMode(shortMode);
     if (shortMode) {
-        setImage(BreadcrumbIcons::tinted(selectedImage().isNull() ? BreadcrumbIcons::imageNamed(QStringLiteral("bc"))
-                                                                  : selectedImage(),
-                                         IconGrey));
+        setImage(BreadcrumbIcons::tinted(
+            selectedImage().isNull() ? BreadcrumbIcons::imageNamed(QStringLiteral("bc")) : selectedImage(), IconGrey));
         ScrollButton::setAttributedTitle(AttributedString(QString()));
         setFrameSize(QSizeF(60, height()));
         return;
@@ -355,7 +357,8 @@ void BreadcrumbMenuButton::paintEvent(QPaintEvent* event)
 
 // ---- BreadcrumbSaveCampaignButton
 
-BreadcrumbSaveCampaignButton::BreadcrumbSaveCampaignButton(QWidget* parent) : PointingHandCursorButton(parent)
+BreadcrumbSaveCampaignButton::BreadcrumbSaveCampaignButton(QWidget* parent)
+    : PointingHandCursorButton(parent)
 {
     setBordered(false);
     setImage(BreadcrumbIcons::tinted(BreadcrumbIcons::imageNamed(QStringLiteral("iconSave15")), IconGrey));

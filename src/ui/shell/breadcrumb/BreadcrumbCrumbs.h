@@ -64,7 +64,15 @@ class BreadcrumbMenuButton : public ScrollButton, public BreadcrumbItemable
     Q_OBJECT
 
 public:
-    enum Section { Lists = 0, Templates = 1, Campaigns = 2, Reports = 3, Blacklists = 4, Extensions = 5 };
+    enum Section
+    {
+        Lists = 0,
+        Templates = 1,
+        Campaigns = 2,
+        Reports = 3,
+        Blacklists = 4,
+        Extensions = 5
+    };
 
     explicit BreadcrumbMenuButton(ScrollButtonDelegate* delegate, QWidget* parent = nullptr);
     // A menu of the given sections only (those that have screens).

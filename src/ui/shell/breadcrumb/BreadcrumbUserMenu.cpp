@@ -2,16 +2,16 @@
 
 #include "BreadcrumbIcons.h"
 
-#include "ui/shell/QVAppDelegate.h"
-#include "ui/shell/popins/AboutPopinController.h"
 #include "account/StoreManager.h"
-#include "session/AccountContext.h"
 #include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/FontManager.h"
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/popins/AboutPopinController.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -33,7 +33,8 @@ const QColor IconGrey = QColor::fromRgbF(0.726f, 0.726f, 0.726f);
 
 // ---- BreadcrumbUserMenuButton
 
-BreadcrumbUserMenuButton::BreadcrumbUserMenuButton(QWidget* parent) : PopUpButton(parent)
+BreadcrumbUserMenuButton::BreadcrumbUserMenuButton(QWidget* parent)
+    : PopUpButton(parent)
 {
     setBordered(false);
     setAutoresizing(false);
@@ -115,10 +116,12 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const
     m_lastConnection->setTextFormat(Qt::PlainText);
     layout->addWidget(m_username);
     layout->addWidget(m_lastConnection);
-    const std::pair<const char*, const char*> entries[] = {
-        {"UcBreadCrumb_BuyCredits", "buyCredits"}, {"UcBreadCrumb_Settings", "settings"},
-        {"UcBreadCrumb_Help", "help"},             {"UcBreadCrumb_About", "about"},
-        {"UcBreadCrumb_Quit", "quit"},             {"UcBreadCrumb_SignOut", "signOut"}};
+    const std::pair<const char*, const char*> entries[] = {{"UcBreadCrumb_BuyCredits", "buyCredits"},
+                                                           {"UcBreadCrumb_Settings", "settings"},
+                                                           {"UcBreadCrumb_Help", "help"},
+                                                           {"UcBreadCrumb_About", "about"},
+                                                           {"UcBreadCrumb_Quit", "quit"},
+                                                           {"UcBreadCrumb_SignOut", "signOut"}};
     for (const auto& [key, action] : entries) {
         auto* entry = new PointingHandCursorButton;
         entry->setBordered(false);
@@ -141,10 +144,9 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const
         date = Functions::fancyDateWithDateWithTimeZone(m_storeManager->initializationDate(),
                                                         zone.isValid() ? zone : QTimeZone::systemTimeZone());
     }
-    m_lastConnection->setText(QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection")),
-                                                          date));
-    m_lastConnection->setFont(
-        FontManager::styledText(QStringLiteral("x"), 227).attributesAt(0).font.value_or(QFont()));
+    m_lastConnection->setText(
+        QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection")), date));
+    m_lastConnection->setFont(FontManager::styledText(QStringLiteral("x"), 227).attributesAt(0).font.value_or(QFont()));
     setView(view);
 }
 
@@ -153,7 +155,7 @@ BreadcrumbUserMenuController::~BreadcrumbUserMenuController()
     const QCoreApplication* application = QCoreApplication::instance();
     QV_LOG_VERBOSE("[%1|DEALLOC] Main Thread : %2 - id : %3", QStringLiteral("BreadcrumbUserMenuController"),
                    application && QThread::currentThread() == application->thread() ? QStringLiteral("YES")
-                                                                                     : QStringLiteral("NO"),
+                                                                                    : QStringLiteral("NO"),
                    m_storeManager ? m_storeManager->accountId() : QString());
 }
 

@@ -75,7 +75,8 @@ void drawCentreImage(QPainter& painter, const QRect& rect, const QString& name, 
 
 // ---- TarvonelTitlebarView
 
-TarvonelTitlebarView::TarvonelTitlebarView(QWidget* parent) : QWidget(parent)
+TarvonelTitlebarView::TarvonelTitlebarView(QWidget* parent)
+    : QWidget(parent)
 {
     m_logoView = new QLabel(this);
     m_logoView->setPixmap(logoHeader());
@@ -100,7 +101,9 @@ void TarvonelTitlebarView::paintEvent(QPaintEvent* event)
 
 // ---- TarvonelThemeFrame
 
-TarvonelThemeFrame::TarvonelThemeFrame(QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
+TarvonelThemeFrame::TarvonelThemeFrame(QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_titlebar = new TarvonelTitlebarView(this);
@@ -147,7 +150,8 @@ void bigBottomBarPanel::paintEvent(QPaintEvent*)
     drawCentreImage(painter, rect(), QStringLiteral("bigBottomBar.png"), QColor(226, 226, 226));
 }
 
-BottomBar::BottomBar(QWidget* parent) : QWidget(parent)
+BottomBar::BottomBar(QWidget* parent)
+    : QWidget(parent)
 {
     m_message = new QLabel(this);
     m_message->setTextFormat(Qt::PlainText);

@@ -158,7 +158,8 @@ void PanelBlackHeader::paintEvent(QPaintEvent*)
     painter.strokePath(body, QPen(Outline, 1));
 }
 
-PanelContent::PanelContent(QWidget* parent) : QWidget(parent)
+PanelContent::PanelContent(QWidget* parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();

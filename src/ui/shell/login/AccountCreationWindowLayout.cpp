@@ -150,7 +150,8 @@ void buildForm(AccountCreationWindowLayout& ui, QWidget* form)
     grid->addLayout(captioned(text("UcSignInCreation_Firstname"), ui.creaUser_firstnameField, form), 0, 0);
     grid->addLayout(captioned(text("UcSignInCreation_Lastname"), ui.creaUser_lastnameField, form), 0, 1);
     grid->addLayout(captioned(text("UcSignInCreation_Email"), ui.creaUser_mailField, form), 1, 0, 1, 2);
-    grid->addLayout(captioned(text("UcSignInCreation_Country"), framed(ui.creaUser_countryScrollButton, form), form), 2, 0);
+    grid->addLayout(captioned(text("UcSignInCreation_Country"), framed(ui.creaUser_countryScrollButton, form), form), 2,
+                    0);
     grid->addLayout(captioned(text("UcSignInCreation_Phone"), ui.creaUser_phoneNumber, form), 2, 1);
     grid->addLayout(captioned(text("UcSignInCreation_Password"), ui.creaUser_passwordField, form), 3, 0);
     grid->addLayout(captioned(text("UcSignInCreation_PasswordConfirm"), ui.creaUser_passwordConfirmField, form), 3, 1);
@@ -173,8 +174,8 @@ void buildForm(AccountCreationWindowLayout& ui, QWidget* form)
     ui.creaErrorField->hide();
     error->addWidget(ui.creaErrorField, 1);
     ui.creaErrorButton = linkButton(text("UcSignInCreation_ContactSupport"), form, QColor(190, 30, 30));
-    ui.creaErrorButton->setStyleSheet(ui.creaErrorButton->styleSheet()
-                                      + QStringLiteral("QPushButton { text-decoration: underline; }"));
+    ui.creaErrorButton->setStyleSheet(ui.creaErrorButton->styleSheet() +
+                                      QStringLiteral("QPushButton { text-decoration: underline; }"));
     ui.creaErrorButton->hide();
     error->addWidget(ui.creaErrorButton);
     layout->addLayout(error);

@@ -7,10 +7,10 @@
 
 #include "account/StoreManager.h"
 #include "core/Log.h"
+#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "graphics/ColorSystem.h"
-#include "core/StringEmailAddress.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"
@@ -39,9 +39,9 @@ QString text(const char* key)
 void LoginSplashScreenController::connectCreationWindow()
 {
     AccountCreationWindowLayout& ui = *m_crea;
-    const QList<QLineEdit*> fields{ui.creaUser_firstnameField, ui.creaUser_lastnameField, ui.creaUser_mailField,
-                                   ui.creaUser_phoneNumber, ui.creaUser_passwordField,
-                                   ui.creaUser_passwordConfirmField};
+    const QList<QLineEdit*> fields{ui.creaUser_firstnameField, ui.creaUser_lastnameField,
+                                   ui.creaUser_mailField,      ui.creaUser_phoneNumber,
+                                   ui.creaUser_passwordField,  ui.creaUser_passwordConfirmField};
     for (QLineEdit* field : fields) {
         connect(field, &QLineEdit::textChanged, this, [this, field] { controlTextDidChange(field); });
         connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
@@ -65,8 +65,7 @@ void LoginSplashScreenController::configCGU()
 {
     const QColor grey = ColorSystem::greyColor113();
     AttributedString sentence = FontManager::styledText(text("UcSignInCreation_Policies1"), 12, false, grey);
-    AttributedString terms
-        = FontManager::styledText(text("UcSignInCreation_Policies2"), 12, false, grey, false, true);
+    AttributedString terms = FontManager::styledText(text("UcSignInCreation_Policies2"), 12, false, grey, false, true);
     terms.setLink(text("UcSignInCreation_PoliciesLink"));
     sentence.append(terms);
     m_crea->creaUser_CGUfield->setAttributedString(sentence);
@@ -94,8 +93,8 @@ void LoginSplashScreenController::configureCountryBox()
     KeyedValues<AttributedString> titles;
     QVariantList keys;
     for (const Country& country : std::as_const(m_countries)) {
-        titles.insert(country.countryKey(), FontManager::styledText(country.countryDisplayName(), 14, false,
-                                                                            ColorSystem::greyColor()));
+        titles.insert(country.countryKey(),
+                      FontManager::styledText(country.countryDisplayName(), 14, false, ColorSystem::greyColor()));
         keys.append(country.countryKey());
         if (country.countryKey() == localeCode)
             m_currentCountry = country;
@@ -107,8 +106,8 @@ void LoginSplashScreenController::configureCountryBox()
 
 void LoginSplashScreenController::configPhoneNumber()
 {
-    const QString prefix
-        = m_currentCountry ? CountriesStates::allPhonePrefix().value(m_currentCountry->countryKey()) : QString();
+    const QString prefix =
+        m_currentCountry ? CountriesStates::allPhonePrefix().value(m_currentCountry->countryKey()) : QString();
     m_crea->creaUser_phoneNumber->setText(prefix.isEmpty() ? QString() : prefix + u' ');
 }
 
@@ -138,10 +137,10 @@ void LoginSplashScreenController::checkCreaForm()
     const AccountCreationWindowLayout& ui = *m_crea;
     const QString password = ui.creaUser_passwordField->text();
     ui.creaUser_Validate->setEnabled(
-        !ui.creaUser_firstnameField->text().isEmpty() && !ui.creaUser_lastnameField->text().isEmpty()
-        && StringEmailAddress::isValidEmailAddress(ui.creaUser_mailField->text())
-        && password.size() >= MinimumPasswordLength && ui.creaUser_passwordConfirmField->text() == password
-        && ui.creaUser_CGU->isChecked());
+        !ui.creaUser_firstnameField->text().isEmpty() && !ui.creaUser_lastnameField->text().isEmpty() &&
+        StringEmailAddress::isValidEmailAddress(ui.creaUser_mailField->text()) &&
+        password.size() >= MinimumPasswordLength && ui.creaUser_passwordConfirmField->text() == password &&
+        ui.creaUser_CGU->isChecked());
 }
 
 void LoginSplashScreenController::showSignInWindow(bool withForm)
@@ -178,12 +177,11 @@ void LoginSplashScreenController::goToAccountCreation()
 void LoginSplashScreenController::setCreationFieldsEnabled(bool enabled)
 {
     const AccountCreationWindowLayout& ui = *m_crea;
-    for (QLineEdit* field : {static_cast<QLineEdit*>(ui.creaUser_firstnameField),
-                             static_cast<QLineEdit*>(ui.creaUser_lastnameField),
-                             static_cast<QLineEdit*>(ui.creaUser_mailField),
-                             static_cast<QLineEdit*>(ui.creaUser_phoneNumber),
-                             static_cast<QLineEdit*>(ui.creaUser_passwordField),
-                             static_cast<QLineEdit*>(ui.creaUser_passwordConfirmField)})
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(ui.creaUser_firstnameField), static_cast<QLineEdit*>(ui.creaUser_lastnameField),
+          static_cast<QLineEdit*>(ui.creaUser_mailField), static_cast<QLineEdit*>(ui.creaUser_phoneNumber),
+          static_cast<QLineEdit*>(ui.creaUser_passwordField),
+          static_cast<QLineEdit*>(ui.creaUser_passwordConfirmField)})
         field->setEnabled(enabled);
 }
 
@@ -227,8 +225,8 @@ void LoginSplashScreenController::ActionCreaUser_validate()
                 ui.creaWinSignIn->setFocus();
                 return;
             }
-            ui.creaErrorField->setText(text(code == 5 ? "UcSignInCreation_SignUpError_Exists"
-                                                      : "UcSignInCreation_SignUpError_Unknown"));
+            ui.creaErrorField->setText(
+                text(code == 5 ? "UcSignInCreation_SignUpError_Exists" : "UcSignInCreation_SignUpError_Unknown"));
             ui.creaErrorField->show();
             ui.creaErrorButton->setVisible(code != 5);
         },
@@ -272,11 +270,10 @@ void LoginSplashScreenController::clearAccountCreation()
     AccountCreationWindowLayout& ui = *m_crea;
     ui.creaErrorField->hide();
     ui.creaErrorButton->hide();
-    for (QLineEdit* field : {static_cast<QLineEdit*>(ui.creaUser_firstnameField),
-                             static_cast<QLineEdit*>(ui.creaUser_lastnameField),
-                             static_cast<QLineEdit*>(ui.creaUser_mailField),
-                             static_cast<QLineEdit*>(ui.creaUser_passwordField),
-                             static_cast<QLineEdit*>(ui.creaUser_passwordConfirmField)}) {
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(ui.creaUser_firstnameField), static_cast<QLineEdit*>(ui.creaUser_lastnameField),
+          static_cast<QLineEdit*>(ui.creaUser_mailField), static_cast<QLineEdit*>(ui.creaUser_passwordField),
+          static_cast<QLineEdit*>(ui.creaUser_passwordConfirmField)}) {
         const QSignalBlocker quiet(field);
         field->clear();
     }

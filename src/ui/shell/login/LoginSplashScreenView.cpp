@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-LoginSplashScreenView::LoginSplashScreenView(QWidget* parent) : QWidget(parent)
+LoginSplashScreenView::LoginSplashScreenView(QWidget* parent)
+    : QWidget(parent)
 {
 }
 
@@ -32,7 +33,8 @@ void LoginSplashScreenView::mouseMoveEvent(QMouseEvent* event)
 }
 
 LoginSplashScreen::LoginSplashScreen(const QSize& size)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_content(new LoginSplashScreenView(this))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , m_content(new LoginSplashScreenView(this))
 {
     setWindowTitle(QStringLiteral("Tarvonel"));
     setFixedSize(size);

@@ -83,8 +83,8 @@ QWidget* signIn(SignInWindowLayout& ui)
 {
     auto* view = new QWidget;
     QVBoxLayout* layout = titledView(view, text("LoginWindow_Title"), text("LoginWindow_Subtitle"));
-    ui.login = SplashFields::textField(text("LoginWindow_LblUserLogin"), view,
-                                       SplashArtwork::userIcon(QColor(160, 160, 166)));
+    ui.login =
+        SplashFields::textField(text("LoginWindow_LblUserLogin"), view, SplashArtwork::userIcon(QColor(160, 160, 166)));
     ui.pwd = SplashFields::secureField(text("LoginWindow_LblUserPassword"), view,
                                        SplashArtwork::lockIcon(QColor(160, 160, 166)));
     ui.login->setObjectName(QStringLiteral("signInEmail"));
@@ -126,8 +126,8 @@ QWidget* signIn(SignInWindowLayout& ui)
 QWidget* multiAccount(SignInWindowLayout& ui)
 {
     auto* view = new QWidget;
-    QVBoxLayout* layout
-        = titledView(view, text("LoginWindow_MultiAccountTitle"), text("LoginWindow_MultiAccountCaption"));
+    QVBoxLayout* layout =
+        titledView(view, text("LoginWindow_MultiAccountTitle"), text("LoginWindow_MultiAccountCaption"));
     ui.choiceScrollButton = new ScrollButton(view);
     ui.choiceScrollButton->setAutoresizing(false);
     ui.choiceScrollButton->setDynamicTitle(true);
@@ -148,8 +148,8 @@ QWidget* multiAccount(SignInWindowLayout& ui)
 QWidget* passwordReinit(SignInWindowLayout& ui)
 {
     auto* view = new QWidget;
-    QVBoxLayout* layout
-        = titledView(view, text("LoginWindow_PasswordReinitTitle"), text("LoginWindow_PasswordReinitCaption"));
+    QVBoxLayout* layout =
+        titledView(view, text("LoginWindow_PasswordReinitTitle"), text("LoginWindow_PasswordReinitCaption"));
     ui.passwordReinitField = SplashFields::textField(text("LoginWindow_LblUserLogin"), view,
                                                      SplashArtwork::envelopeIcon(QColor(160, 160, 166)));
     layout->addWidget(ui.passwordReinitField);

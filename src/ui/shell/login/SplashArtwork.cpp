@@ -112,7 +112,8 @@ QImage successBadge(int side)
     painter.setBrush(QColor(83, 178, 56));
     painter.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.72, s * 0.72));
     painter.setPen(QPen(Qt::white, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygonF({QPointF(s * 0.34, s * 0.5), QPointF(s * 0.45, s * 0.61), QPointF(s * 0.67, s * 0.39)}));
+    painter.drawPolyline(
+        QPolygonF({QPointF(s * 0.34, s * 0.5), QPointF(s * 0.45, s * 0.61), QPointF(s * 0.67, s * 0.39)}));
     return image;
 }
 
@@ -154,9 +155,11 @@ QImage laptop(int width)
     painter.drawPath(hills);
     painter.setBrush(QColor(220, 220, 224));
     for (int line = 0; line < 4; ++line)
-        painter.drawRoundedRect(QRectF(sx + sw * 0.52, sy + sh * (0.22 + line * 0.1), sw * (line == 3 ? 0.24 : 0.4), sh * 0.045), 2, 2);
+        painter.drawRoundedRect(
+            QRectF(sx + sw * 0.52, sy + sh * (0.22 + line * 0.1), sw * (line == 3 ? 0.24 : 0.4), sh * 0.045), 2, 2);
     for (int line = 0; line < 2; ++line)
-        painter.drawRoundedRect(QRectF(sx + sw * 0.08, sy + sh * (0.7 + line * 0.09), sw * (line ? 0.6 : 0.84), sh * 0.045), 2, 2);
+        painter.drawRoundedRect(
+            QRectF(sx + sw * 0.08, sy + sh * (0.7 + line * 0.09), sw * (line ? 0.6 : 0.84), sh * 0.045), 2, 2);
     painter.setBrush(QColor(237, 72, 0));
     painter.drawRoundedRect(QRectF(sx + sw * 0.52, sy + sh * 0.62, sw * 0.26, sh * 0.09), 3, 3);
 

@@ -15,8 +15,7 @@ constexpr qreal MessageGap = 10;
 constexpr qreal IconGap = 12;
 
 // A cell whose title rectangle ends before the message, which is drawn in the full one.
-template <typename Base>
-class NarrowingCell : public Base
+template <typename Base> class NarrowingCell : public Base
 {
 public:
     NarrowingCell()
@@ -55,8 +54,7 @@ public:
     }
 };
 
-template <typename Field>
-void prepare(Field* field, const QString& placeholder, const QImage& icon)
+template <typename Field> void prepare(Field* field, const QString& placeholder, const QImage& icon)
 {
     QFont font = KitFonts::arial(14);
     font.setPixelSize(14);

@@ -10,10 +10,22 @@
 
 namespace SplashStyle {
 
-QColor orange() { return QColor(237, 72, 0); }
-QColor ink() { return QColor(38, 38, 42); }
-QColor muted() { return QColor(120, 120, 126); }
-QColor hairline() { return QColor(226, 226, 230); }
+QColor orange()
+{
+    return QColor(237, 72, 0);
+}
+QColor ink()
+{
+    return QColor(38, 38, 42);
+}
+QColor muted()
+{
+    return QColor(120, 120, 126);
+}
+QColor hairline()
+{
+    return QColor(226, 226, 230);
+}
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent, bool bold, bool wrap)
 {
@@ -33,12 +45,12 @@ QPushButton* primaryButton(const QString& text, QWidget* parent)
     auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #ED4800; color: white; border: none; border-radius: 6px;"
-        " font-family: Arial; font-size: 14px; font-weight: bold; padding: 0 18px; }"
-        "QPushButton:hover { background: #F25A16; }"
-        "QPushButton:pressed { background: #D54000; }"
-        "QPushButton:disabled { background: #F6B597; color: #FFF6F1; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: #ED4800; color: white; border: none; border-radius: 6px;"
+                       " font-family: Arial; font-size: 14px; font-weight: bold; padding: 0 18px; }"
+                       "QPushButton:hover { background: #F25A16; }"
+                       "QPushButton:pressed { background: #D54000; }"
+                       "QPushButton:disabled { background: #F6B597; color: #FFF6F1; }"));
     return button;
 }
 
@@ -47,12 +59,12 @@ QPushButton* secondaryButton(const QString& text, QWidget* parent)
     auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #26262A; border: 1px solid #D5D5DA; border-radius: 6px;"
-        " font-family: Arial; font-size: 14px; padding: 0 18px; }"
-        "QPushButton:hover { border-color: #ED4800; color: #ED4800; }"
-        "QPushButton:pressed { background: #FFF3EE; }"
-        "QPushButton:disabled { color: #B0B0B5; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: #26262A; border: 1px solid #D5D5DA; border-radius: 6px;"
+                       " font-family: Arial; font-size: 14px; padding: 0 18px; }"
+                       "QPushButton:hover { border-color: #ED4800; color: #ED4800; }"
+                       "QPushButton:pressed { background: #FFF3EE; }"
+                       "QPushButton:disabled { color: #B0B0B5; }"));
     return button;
 }
 
@@ -74,9 +86,10 @@ QPushButton* closeButton(QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("\u00D7"), parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(28, 28);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #9A9AA0;"
-                                         " font-family: Arial; font-size: 22px; }"
-                                         "QPushButton:hover { color: #26262A; background: #F1F1F3; border-radius: 14px; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #9A9AA0;"
+                       " font-family: Arial; font-size: 22px; }"
+                       "QPushButton:hover { color: #26262A; background: #F1F1F3; border-radius: 14px; }"));
     return button;
 }
 
@@ -111,7 +124,8 @@ QLabel* errorNotice(QWidget* parent)
     QLabel* notice = label(QString(), 13, QColor(180, 28, 28), parent, false, true);
     notice->setAlignment(Qt::AlignCenter);
     notice->setContentsMargins(10, 8, 10, 8);
-    notice->setStyleSheet(QStringLiteral("QLabel { background: #FDECEC; border: 1px solid #F5C2C2; border-radius: 6px; }"));
+    notice->setStyleSheet(
+        QStringLiteral("QLabel { background: #FDECEC; border: 1px solid #F5C2C2; border-radius: 6px; }"));
     return notice;
 }
 

@@ -12,8 +12,8 @@ class QWidget;
 namespace SplashStyle {
 
 QColor orange();
-QColor ink();      // titles
-QColor muted();    // captions and secondary texts
+QColor ink(); // titles
+QColor muted(); // captions and secondary texts
 QColor hairline(); // separators and frames
 
 // A label in Arial of the pixel size, wrapped when asked.

@@ -37,7 +37,8 @@ void openOrLog(const QString& key)
 
 } // namespace
 
-AboutPopinController::AboutPopinController() : PopinContentController(Strings::text(QStringLiteral("UcAbout_Title")))
+AboutPopinController::AboutPopinController()
+    : PopinContentController(Strings::text(QStringLiteral("UcAbout_Title")))
 {
 }
 
@@ -83,8 +84,8 @@ void AboutPopinController::setUpAfterLoad()
     const QString years = QStringLiteral("%1-%2").arg(FirstYear).arg(QDate::currentDate().year());
     m_copyright->setText(Strings::text(QStringLiteral("UcAbout_Copyright")).replace(QStringLiteral("%@"), years));
     const QString feed = UserDefaults::value(QStringLiteral("QVFeedURL")).toString();
-    m_version->setText(versionText(feed.isEmpty() ? QVAppDelegate::BundleFeedURL : feed,
-                                   QCoreApplication::applicationVersion()));
+    m_version->setText(
+        versionText(feed.isEmpty() ? QVAppDelegate::BundleFeedURL : feed, QCoreApplication::applicationVersion()));
     const AttributedString terms =
         FontManager::styledText(Strings::text(QStringLiteral("UcAbout_CopyrightPolicy1")), 2293);
     const AttributedString policies =

@@ -47,8 +47,7 @@ PointingHandCursorButton* actionButton(QWidget* parent, const QString& key, QObj
 
 } // namespace
 
-SupportPopinController::SupportPopinController(const QString& campaignName, const QString& campaignId,
-                                               Account account)
+SupportPopinController::SupportPopinController(const QString& campaignName, const QString& campaignId, Account account)
     : PopinContentController(Strings::text(QStringLiteral("UcModalSupport_Title")))
     , m_campaignName(campaignName.isNull() ? QStringLiteral("") : campaignName)
     , m_campaignId(campaignId.isNull() ? QStringLiteral("") : campaignId)
@@ -57,8 +56,8 @@ SupportPopinController::SupportPopinController(const QString& campaignName, cons
 }
 
 std::shared_ptr<SupportPopinController> SupportPopinController::displayWithCampaignName(const QString& campaignName,
-                                                                                       const QString& campaignId,
-                                                                                       Account account)
+                                                                                        const QString& campaignId,
+                                                                                        Account account)
 {
     auto popin = create<SupportPopinController>(campaignName, campaignId, std::move(account));
     PopinContentSupport::display(popin);
@@ -156,6 +155,7 @@ QString SupportPopinController::zipCampaignWithID(const QString& campaignsFolder
     const QString target = campaigns.filePath(campaignId + QStringLiteral(".zip"));
     Error written;
     if (!ZipArchive::writeFolder(source, target, &written))
-        return fail(QStringLiteral("Cannot write the archive of the campaign %1: %2").arg(campaignId, written.description()));
+        return fail(
+            QStringLiteral("Cannot write the archive of the campaign %1: %2").arg(campaignId, written.description()));
     return target;
 }

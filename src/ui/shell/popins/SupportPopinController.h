@@ -28,8 +28,7 @@ public:
 
     SupportPopinController(const QString& campaignName, const QString& campaignId, Account account);
     static std::shared_ptr<SupportPopinController> displayWithCampaignName(const QString& campaignName,
-                                                                           const QString& campaignId,
-                                                                           Account account);
+                                                                           const QString& campaignId, Account account);
 
     // Archives `<campaigns>/<id>` into `<campaigns>/<id>.zip`; answers the archive's
     // path, or an empty text with `error` set.

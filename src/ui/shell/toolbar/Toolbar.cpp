@@ -19,7 +19,11 @@ namespace {
 class ToolbarSeparator : public QWidget
 {
 public:
-    explicit ToolbarSeparator(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit ToolbarSeparator(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -38,7 +42,8 @@ QString describe(const QRect& rect)
 
 // ---- ToolbarItemView
 
-ToolbarItemView::ToolbarItemView(QWidget* parent) : QWidget(parent)
+ToolbarItemView::ToolbarItemView(QWidget* parent)
+    : QWidget(parent)
 {
 }
 
@@ -90,7 +95,8 @@ void ToolbarItemView::resizeEvent(QResizeEvent* event)
 
 // ---- Toolbar
 
-Toolbar::Toolbar(QWidget* parent) : QWidget(parent)
+Toolbar::Toolbar(QWidget* parent)
+    : QWidget(parent)
 {
     m_menuButton = new PointingHandCursorButton(this);
     m_menuButton->setBordered(false);

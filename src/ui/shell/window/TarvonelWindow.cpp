@@ -2,7 +2,8 @@
 
 #include <QCloseEvent>
 
-TarvonelWindow::TarvonelWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+TarvonelWindow::TarvonelWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
 {
 }
 

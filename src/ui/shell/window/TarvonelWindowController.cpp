@@ -1,23 +1,23 @@
 #include "TarvonelWindowController.h"
 
-#include "ui/screen/NavigationBarController.h"
 #include "TarvonelWindow.h"
+#include "ui/screen/NavigationBarController.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/NotificationViews.h"
 #include "ui/shell/ApplicationMenu.h"
 #include "ui/shell/Breadcrumb.h"
-#include "ui/screen/Notification.h"
 #include "ui/shell/QuickStartWindowController.h"
-#include "ui/screen/NotificationViews.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 
 #include "account/Account.h"
 #include "account/StoreManager.h"
-#include "session/AccountContext.h"
-#include "ui/screen/popins/PopinManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
+#include "ui/screen/popins/PopinManager.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -66,7 +66,10 @@ namespace {
 class SectionMenuDelegate : public ScrollButtonDelegate
 {
 public:
-    explicit SectionMenuDelegate(TarvonelWindowController* controller) : m_controller(controller) {}
+    explicit SectionMenuDelegate(TarvonelWindowController* controller)
+        : m_controller(controller)
+    {
+    }
     void selectedItem(ScrollButton* button) override
     {
         if (auto* crumb = qobject_cast<BreadcrumbMenuButton*>(button))
@@ -288,8 +291,7 @@ void TarvonelWindowController::finishScreens(std::function<void()> done, std::fu
 }
 
 void TarvonelWindowController::finishNext(std::shared_ptr<Screens> remaining, std::function<void()> done,
-                                          std::function<void(const QString&)> failed,
-                                          std::chrono::milliseconds limit)
+                                          std::function<void(const QString&)> failed, std::chrono::milliseconds limit)
 {
     if (remaining->isEmpty()) {
         if (done)
@@ -381,7 +383,8 @@ void TarvonelWindowController::displayViewController(const ScreenPtr& screen, bo
     const ScreenPtr previous = m_currentViewController;
     // A home screen over the home screen changes nothing.
     const ScreenPtr home = homeScreen();
-    const bool homeOverHome = previous && home && typeid(*previous) == typeid(*home) && typeid(*screen) == typeid(*home);
+    const bool homeOverHome =
+        previous && home && typeid(*previous) == typeid(*home) && typeid(*screen) == typeid(*home);
     if (homeOverHome) {
         m_navigationActive = true;
         return;
