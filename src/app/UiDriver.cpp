@@ -1,10 +1,20 @@
 #include "UiDriver.h"
 
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/LinkOpening.h"
+#include "ui/shell/QVAppDelegate.h"
+#include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +108,52 @@ QAction* menuAction(const QString& objectName)
     return nullptr;
 }
 
+// The clickable controls a person sees in the application's windows (tool tips aside),
+// each named by its object name, else by its class and text (or tool tip), numbered
+// when several share a name.
+QList<QPair<QString, QAbstractButton*>> visibleControls()
+{
+    QList<QPair<QString, QAbstractButton*>> controls;
+    QHash<QString, int> seen;
+    for (QWidget* window : windowsFrontFirst()) {
+        if (window->windowType() == Qt::ToolTip)
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || !button->isEnabled() || button->visibleRegion().isEmpty())
+                continue;
+            QString name = button->objectName();
+            if (name.isEmpty()) {
+                const QString label = button->text().isEmpty() ? button->toolTip() : button->text();
+                name = QStringLiteral("%1 \u201c%2\u201d")
+                           .arg(QString::fromLatin1(button->metaObject()->className()), label);
+            }
+            const int earlier = seen[name]++;
+            controls.append({earlier ? QStringLiteral("%1 #%2").arg(name).arg(earlier + 1) : name, button});
+        }
+    }
+    return controls;
+}
+
+// What a person sees: the pictures of the shown windows, the open menu, the web pages
+// opened.
+QJsonObject visibleState(int openedLinks)
+{
+    QCryptographicHash pictures(QCryptographicHash::Md5);
+    QJsonArray windows;
+    for (QWidget* window : windowsFrontFirst()) {
+        const QImage picture = window->grab().toImage();
+        pictures.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+        windows.append(window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                      : window->objectName());
+    }
+    const QWidget* popup = QApplication::activePopupWidget();
+    return QJsonObject{
+        {QStringLiteral("pictures"), QString::fromLatin1(pictures.result().toHex())},
+        {QStringLiteral("windows"), windows},
+        {QStringLiteral("menu"), popup ? QString::fromLatin1(popup->metaObject()->className()) : QString()},
+        {QStringLiteral("pagesOpened"), openedLinks}};
+}
+
 QJsonObject failure(const QString& error)
 {
     return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
@@ -122,6 +178,14 @@ bool UiDriver::listen(const QString& socketName)
             });
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }
+    });
+    // A steady caret: two pictures of an unchanged window are then the same.
+    QApplication::setCursorFlashTime(0);
+    // A driven run opens no browser: the pages it would open are counted instead.
+    LinkOpening::setOpener([this](const QUrl& url) {
+        QV_LOG_INFO("The interface driver takes the page %1", url.toString(QUrl::RemoveQuery));
+        ++m_openedLinks;
+        return true;
     });
     QV_LOG_INFO("The interface driver listens on %1", socketName);
     return true;
@@ -223,6 +287,55 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         }
         if (!widget || !widget->grab().save(name("grab"), "PNG"))
             reply = failure(QStringLiteral("nothing grabbed"));
+    } else if (command.contains(QStringLiteral("controls"))) {
+        QJsonArray names;
+        for (const auto& [controlName, button] : visibleControls()) {
+            // A choice already made: clicking it again may rightly change nothing.
+            const auto* kitButton = qobject_cast<const Button*>(button);
+            const bool chosen = (button->isCheckable() && button->isChecked()) || (kitButton && kitButton->state());
+            names.append(QJsonObject{{QStringLiteral("name"), controlName}, {QStringLiteral("chosen"), chosen}});
+        }
+        reply.insert(QStringLiteral("controls"), names);
+    } else if (command.contains(QStringLiteral("clickControl"))) {
+        QAbstractButton* target = nullptr;
+        for (const auto& [controlName, button] : visibleControls()) {
+            if (controlName == name("clickControl"))
+                target = button;
+        }
+        if (!target)
+            reply = failure(QStringLiteral("not shown"));
+        else
+            sendClick(target);
+    } else if (command.contains(QStringLiteral("state"))) {
+        reply.insert(QStringLiteral("state"), visibleState(m_openedLinks));
+    } else if (command.contains(QStringLiteral("closeMenus"))) {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        // A file or colour chooser a click opened.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    } else if (command.contains(QStringLiteral("home"))) {
+        QVAppDelegate* application = QVAppDelegate::instance();
+        if (TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr)
+            window->backToHome();
+        else
+            reply = failure(QStringLiteral("no main window"));
+    } else if (command.contains(QStringLiteral("recipientsPicked"))) {
+        // What the recipients page does once the user picked recipients: the count of
+        // the open campaign, then its menu's rules run again.
+        QVAppDelegate* application = QVAppDelegate::instance();
+        TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
+        const auto screen =
+            window ? std::dynamic_pointer_cast<CampaignsViewController>(window->currentScreen()) : nullptr;
+        if (!screen || !screen->campaignManager()) {
+            reply = failure(QStringLiteral("no campaign open"));
+        } else {
+            screen->campaignManager()->metadata()->setCount(command.value(QStringLiteral("recipientsPicked")).toInt());
+            screen->reloadLeftInfoPanel();
+            screen->refreshMenu();
+        }
     } else {
         reply = failure(QStringLiteral("unknown command"));
     }

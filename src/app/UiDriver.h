@@ -17,6 +17,17 @@ class QWidget;
 //   {"key": "Ctrl+Q"}              → the key pressed in the active window
 //   {"trigger": name}              → a menu bar item, when shown and enabled
 //   {"grab": path}                 → the active window (or {"widget": name}) to PNG
+//   {"controls": true}             → the front window's shown, enabled buttons, each
+//                                    {"name", "chosen" (checked: a choice made)}
+//   {"clickControl": name}         → a click on one of them
+//   {"state": true}                → what a person sees: a digest of the windows'
+//                                    pictures, the windows, the open menu,
+//                                    the web pages opened (a driven run opens no
+//                                    browser: it counts them)
+//   {"closeMenus": true}           → closes the open menus and dialogs
+//   {"home": true}                 → the main window back to the account's home
+//   {"recipientsPicked": n}        → the open campaign counts n recipients, as once its
+//                                    recipients page has them (until that page exists)
 // Every answer is one JSON line with "ok" and, on failure, "error".
 class UiDriver : public QObject
 {
@@ -33,4 +44,5 @@ public:
 private:
     void answer(QLocalSocket* client, const QByteArray& line);
     QLocalServer* m_server = nullptr;
+    int m_openedLinks = 0;
 };

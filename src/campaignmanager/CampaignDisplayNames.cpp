@@ -5,6 +5,7 @@
 
 #include "CampaignSession.h"
 #include "core/DateFormatter.h"
+#include "core/DateManager.h"
 #include "core/StringAdditions.h"
 #include "core/Strings.h"
 #include "storage/CampaignIndex.h"
@@ -84,9 +85,10 @@ QString CampaignManager::newDisplayName()
     const std::shared_ptr<MainUserSettingEntity> settings = CampaignSession::mainUserSettings();
     const QTimeZone zone = settings && !settings->UITimeZone().isEmpty() ? QTimeZone(settings->UITimeZone().toUtf8())
                                                                          : QTimeZone::systemTimeZone();
-    const auto formatter = DateFormatter::withStyles(DateFormatter::Style::Short, DateFormatter::Style::None,
-                                                     zone.isValid() ? zone : QTimeZone::systemTimeZone(),
-                                                     Strings::text(QStringLiteral("DateFormatMac_LocalIdentifier")));
+    // The interface's short date, as every screen shows a day.
+    const auto formatter = std::make_shared<DateFormatter>(DateManager::shortDatePattern(),
+                                                           zone.isValid() ? zone : QTimeZone::systemTimeZone(),
+                                                           DateManager::applicationLocaleIdentifier());
     const QString base = Strings::text(QStringLiteral("UcCampSettings_Campaign_Default_Name"))
                              .arg(formatter->stringFromDate(QDateTime::currentDateTimeUtc()));
     return numbered(base, highestNumberInIndex(numberingPattern(StringAdditions::escapeBackslashes(base))));

@@ -9,6 +9,7 @@
 
 #include <unicode/dtptngen.h>
 
+#include <QLocale>
 #include <QMutex>
 
 #include <array>
@@ -108,7 +109,35 @@ DateManager::~DateManager() = default;
 
 QString DateManager::applicationLocaleIdentifier()
 {
-    return key("DateFormatMac_LocalIdentifier");
+    const QString interfaceLocale = key("DateFormatMac_LocalIdentifier");
+    const QLocale user;
+    if (user.language() != QLocale::C && user.language() == QLocale(interfaceLocale).language())
+        return user.name();
+    return interfaceLocale;
+}
+
+QString DateManager::localisedPattern(const QString& dateTemplate)
+{
+    const QString localeId = applicationLocaleIdentifier();
+    // Pattern generators are costly to build: one per locale and thread.
+    thread_local std::map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
+    auto& generator = generators[localeId.toStdString()];
+    if (!generator) {
+        UErrorCode status = U_ZERO_ERROR;
+        generator.reset(icu::DateTimePatternGenerator::createInstance(IcuSupport::locale(localeId), status));
+        if (U_FAILURE(status))
+            generator.reset();
+    }
+    if (!generator)
+        return dateTemplate;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString best = generator->getBestPattern(IcuSupport::toIcu(dateTemplate), status);
+    return U_SUCCESS(status) ? IcuSupport::fromIcu(best) : dateTemplate;
+}
+
+QString DateManager::shortDatePattern()
+{
+    return localisedPattern(key("DateFormatMac_dd_MM_yyyy"));
 }
 
 void DateManager::build()
@@ -120,7 +149,7 @@ void DateManager::build()
     const QTimeZone byDefault;
     const QTimeZone user = m_userTimeZone; // invalid: follows the default time zone
 
-    const QString ddMMyyyy = key("DateFormatMac_dd_MM_yyyy");
+    const QString ddMMyyyy = shortDatePattern();
     const QString hhmm = key("DateFormatMac_HH_mm");
     auto make = [](const QString& pattern, const QTimeZone& zone, const QString& locale) {
         return std::make_shared<DateFormatter>(pattern, zone, locale);
@@ -215,24 +244,8 @@ QString DateManager::dateWithFormat(const QString& dateTemplate, const QDateTime
 QString DateManager::dateWithFormatWithTimeZone(const QString& dateTemplate, const QTimeZone& zone,
                                                 const QDateTime& date)
 {
-    const QString localeId = applicationLocaleIdentifier();
-    // Pattern generators are costly to build: one per locale and thread.
-    thread_local std::map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
-    auto& generator = generators[localeId.toStdString()];
-    if (!generator) {
-        UErrorCode status = U_ZERO_ERROR;
-        generator.reset(icu::DateTimePatternGenerator::createInstance(IcuSupport::locale(localeId), status));
-        if (U_FAILURE(status))
-            generator.reset();
-    }
-    QString pattern = dateTemplate;
-    if (generator) {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::UnicodeString best = generator->getBestPattern(IcuSupport::toIcu(dateTemplate), status);
-        if (U_SUCCESS(status))
-            pattern = IcuSupport::fromIcu(best);
-    }
-    DateFormatter formatter(pattern, zone.isValid() ? zone : TimeZones::defaultTimeZone(), localeId);
+    DateFormatter formatter(localisedPattern(dateTemplate), zone.isValid() ? zone : TimeZones::defaultTimeZone(),
+                            applicationLocaleIdentifier());
     return formatter.stringFromDate(date);
 }
 

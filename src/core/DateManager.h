@@ -122,8 +122,16 @@ public:
     void setFormatterImportAddressBook(Formatter f) { setFormatter(ImportAddressBook, std::move(f)); }
     void setFormatterButtonThemeDefaultName(Formatter f) { setFormatter(ButtonThemeDefaultName, std::move(f)); }
 
-    // The locale of the interface language ("DateFormatMac_LocalIdentifier").
+    // The locale of the interface language: the user's own locale when it speaks that
+    // language (day-first dates for a British user of the English interface), else the
+    // strings table's ("DateFormatMac_LocalIdentifier").
     static QString applicationLocaleIdentifier();
+    // The pattern that renders a template's fields in the application locale:
+    // "dd/MM/yyyy" gives "MM/dd/yyyy" in American English.
+    static QString localisedPattern(const QString& dateTemplate);
+    // The interface's one short-date pattern: "DateFormatMac_dd_MM_yyyy" localised. Every
+    // screen that shows a day as digits uses it, so one language never shows two orders.
+    static QString shortDatePattern();
 
     // --- Formatting and reading ---------------------------------------------------
     // A formatter given a zone keeps it: later users of that formatter see it.

@@ -92,6 +92,40 @@ TEST(DateManagerFormatters, ZonesAndLocalesOfTheTable)
               QStringLiteral("07/03/2015 09:05"));
 }
 
+// One language never shows a day in two orders: the shared formatters, the localised
+// templates and the short-date pattern agree, and follow the user's locale when it speaks
+// the interface's language.
+TEST(DateManagerFormatters, OneShortDateOrderPerLanguageAndUserLocale)
+{
+    struct Case
+    {
+        const char* language;
+        const char* userLocale;
+        const char* day; // 7 March 2015
+    };
+    const Case cases[] = {
+        {"en", "C", "03/07/2015"},     {"en", "en_US", "03/07/2015"}, {"en", "en_GB", "07/03/2015"},
+        {"en", "fr_FR", "03/07/2015"}, {"fr", "C", "07/03/2015"},     {"fr", "fr_CA", "2015-03-07"},
+        {"fr", "en_GB", "07/03/2015"},
+    };
+    const QDateTime date = utcDate(2015, 3, 7, 9, 5);
+    const QLocale previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " / " + c.userLocale);
+        InterfaceLanguage language(QString::fromLatin1(c.language));
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.userLocale)));
+        const DateManager manager(kUtc);
+        const QString day = QString::fromLatin1(c.day);
+        EXPECT_EQ(DateFormatter(DateManager::shortDatePattern(), kUtc).stringFromDate(date), day);
+        EXPECT_EQ(DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
+                                                          kUtc, date),
+                  day);
+        EXPECT_EQ(manager.formatterBlacklistShort()->stringFromDate(date), day);
+        EXPECT_TRUE(manager.formatterExportStat()->stringFromDate(date).startsWith(day));
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST(DateManagerFormatters, FormattersCanBeReplaced)
 {
     DateManager manager(kUtc);

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <iterator>
+
 namespace {
 
 const QColor SelectedBezel(255, 85, 0);
@@ -33,6 +35,22 @@ int itemStyle(bool on, bool enabled)
 
 } // namespace
 
+namespace {
+
+// "campaignPage.<page>": how a button is found by the interface driver and in tests.
+QString pageObjectName(const CampaignWizardMenuItem* item)
+{
+    static constexpr const char* names[] = {"settings",      "recipients",    "splitTest", "messageA", "headerA",
+                                            "creationModeA", "htmlA",         "textA",     "linksA",   "messageB",
+                                            "headerB",       "creationModeB", "htmlB",     "textB",    "linksB",
+                                            "preview",       "testAndSend"};
+    static_assert(std::size(names) == WizardPageCount);
+    const std::optional<WizardPage> page = item->page();
+    return page ? QStringLiteral("campaignPage.") + QLatin1String(names[static_cast<std::size_t>(*page)]) : QString();
+}
+
+} // namespace
+
 // ---- CampaignLeftMenuItem
 
 CampaignLeftMenuItem::CampaignLeftMenuItem(CampaignWizardMenuItem* item, QWidget* parent)
@@ -40,6 +58,7 @@ CampaignLeftMenuItem::CampaignLeftMenuItem(CampaignWizardMenuItem* item, QWidget
     , m_item(item)
 {
     setBordered(false);
+    setObjectName(pageObjectName(item));
     for (const auto& child : item->children())
         m_children.append(new CampaignLeftMenuSubItem(child.get(), this));
 }
@@ -143,6 +162,7 @@ CampaignLeftMenuSubItem::CampaignLeftMenuSubItem(CampaignWizardMenuItem* item, C
     , m_parentItem(parentItem)
 {
     setBordered(false);
+    setObjectName(pageObjectName(item));
     setAttributedTitle(FontManager::styledText(Strings::text(item->title()), 20));
 }
 

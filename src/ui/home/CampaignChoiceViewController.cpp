@@ -7,14 +7,17 @@
 #include "session/AccountContext.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/StyledLabel.h"
 #include "ui/screen/Navigator.h"
+#include "ui/screen/popins/PopinButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,15 +43,35 @@ QString nameOf(const std::shared_ptr<IndexObject>& entry)
     return campaign ? campaign->displayName().value_or(QString()) : QString();
 }
 
-// Stands for a campaign whose message has no thumbnail yet.
+// Stands for a campaign whose message has no thumbnail yet: a page with the outline
+// of a message (a banner, a title, lines of text and a button).
 QPixmap blankPage()
 {
     QPixmap page(155, 230);
     page.fill(Qt::white);
     QPainter painter(&page);
-    painter.setPen(QColor(200, 200, 200));
-    painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(214, 214, 214));
+    painter.drawRect(QRectF(page.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(236, 236, 236));
+    painter.drawRect(QRectF(14, 16, 127, 46));
+    painter.setBrush(QColor(200, 200, 200));
+    painter.drawRoundedRect(QRectF(14, 76, 90, 8), 3, 3);
+    painter.setBrush(QColor(226, 226, 226));
+    for (int line = 0; line < 6; ++line)
+        painter.drawRoundedRect(QRectF(14, 96 + line * 14, line % 3 == 2 ? 80 : 127, 5), 2, 2);
+    painter.setBrush(QColor(255, 204, 160));
+    painter.drawRoundedRect(QRectF(47, 190, 61, 18), 4, 4);
     return page;
+}
+
+// A kit button's title in a text style, the button as wide as its title needs.
+void titleButton(PointingHandCursorButton* button, const QString& title, int style)
+{
+    const AttributedString text = FontManager::styledText(title, style);
+    button->setAttributedTitle(text);
+    button->setFixedSize(qMax(110, int(text.size().width()) + 36), 30);
 }
 
 } // namespace
@@ -132,18 +155,31 @@ QWidget* CampaignChoiceViewController::loadView()
 {
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
+    // The window's support link sits in the bottom right corner, under the copy buttons.
+    layout->setContentsMargins(24, 20, 24, 30);
+    layout->setSpacing(12);
 
     auto* newRow = new QHBoxLayout;
-    auto* newLabel = new QLabel(Strings::text(QStringLiteral("UcNewCamp_EmptyCampaign")), view);
-    auto* newButton = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_Create")), view);
+    auto* newLabel = new StyledLabel(view);
+    newLabel->setAttributedStringValue(
+        FontManager::styledText(Strings::text(QStringLiteral("UcNewCamp_EmptyCampaign")), 2308));
+    newLabel->setMinimumSize(newLabel->attributedStringValue().size().toSize() + QSize(4, 4));
+    PointingHandCursorButton* newButton = PopinButtons::makeConfirmButton(view);
     newButton->setObjectName(QStringLiteral("newCampButt"));
-    connect(newButton, &QPushButton::clicked, this, [this] { newCamp(); });
+    titleButton(newButton, Strings::text(QStringLiteral("UcNewCamp_Create")), 2408);
+    connect(newButton, &QAbstractButton::clicked, this, [this] { newCamp(); });
     newRow->addWidget(newLabel);
-    newRow->addStretch(1);
+    newRow->addSpacing(16);
     newRow->addWidget(newButton);
+    newRow->addStretch(1);
     layout->addLayout(newRow);
+    layout->addSpacing(8);
 
-    layout->addWidget(new QLabel(Strings::text(QStringLiteral("UcNewCamp_FromCampaign")), view));
+    auto* fromLabel = new StyledLabel(view);
+    fromLabel->setAttributedStringValue(
+        FontManager::styledText(Strings::text(QStringLiteral("UcNewCamp_FromCampaign")), 502));
+    fromLabel->setMinimumHeight(fromLabel->attributedStringValue().size().toSize().height() + 6);
+    layout->addWidget(fromLabel);
     m_grid = new QListWidget(view);
     m_grid->setObjectName(QStringLiteral("collectionView"));
     m_grid->setViewMode(QListView::IconMode);
@@ -152,17 +188,25 @@ QWidget* CampaignChoiceViewController::loadView()
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setMovement(QListView::Static);
     m_grid->setWordWrap(true);
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
+                                         "QListWidget::item { color: #626262; padding-top: 6px; }"
+                                         "QListWidget::item:selected { background: #fde3cc; color: #3c3c3c; }"));
     fillGrid();
     connect(m_grid, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     layout->addWidget(m_grid, 1);
 
     auto* copyRow = new QHBoxLayout;
-    m_copyAll = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_CopyAll")), view);
-    m_copyAll->setObjectName(QStringLiteral("copyAll"));
-    m_copyContent = new QPushButton(Strings::text(QStringLiteral("UcNewCamp_CopyContent")), view);
-    m_copyContent->setObjectName(QStringLiteral("copyContent"));
-    connect(m_copyAll, &QPushButton::clicked, this, [this] { copySelected(true); });
-    connect(m_copyContent, &QPushButton::clicked, this, [this] { copySelected(false); });
+    PointingHandCursorButton* copyAll = PopinButtons::makeDismissButton(view);
+    copyAll->setObjectName(QStringLiteral("copyAll"));
+    titleButton(copyAll, Strings::text(QStringLiteral("UcNewCamp_CopyAll")), 2404);
+    PointingHandCursorButton* copyContent = PopinButtons::makeDismissButton(view);
+    copyContent->setObjectName(QStringLiteral("copyContent"));
+    titleButton(copyContent, Strings::text(QStringLiteral("UcNewCamp_CopyContent")), 2404);
+    m_copyAll = copyAll;
+    m_copyContent = copyContent;
+    connect(m_copyAll, &QAbstractButton::clicked, this, [this] { copySelected(true); });
+    connect(m_copyContent, &QAbstractButton::clicked, this, [this] { copySelected(false); });
     copyRow->addStretch(1);
     copyRow->addWidget(m_copyAll);
     copyRow->addWidget(m_copyContent);
@@ -178,7 +222,11 @@ void CampaignChoiceViewController::fillGrid()
     for (const auto& entry : m_campaigns) {
         auto* item = new QListWidgetItem(nameOf(entry), m_grid);
         const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
-        item->setIcon(QIcon(thumbnail.isNull() ? blankPage() : thumbnail));
+        const QPixmap shown = thumbnail.isNull() ? blankPage() : thumbnail;
+        // The selection shows around the page, never tinting the message itself.
+        QIcon icon(shown);
+        icon.addPixmap(shown, QIcon::Selected);
+        item->setIcon(icon);
     }
     if (m_copyAll)
         selectionChanged();

@@ -12,7 +12,7 @@ struct AccountContext;
 class Indexer;
 class IndexObject;
 class QListWidget;
-class QPushButton;
+class QAbstractButton;
 
 // How a new campaign starts when the account already has campaigns: empty, or as a
 // copy of one of them, with all its parameters (recipients kept) or its content only.
@@ -62,6 +62,6 @@ private:
     std::shared_ptr<Indexer> m_index;
     QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first
     QPointer<QListWidget> m_grid;
-    QPointer<QPushButton> m_copyAll;
-    QPointer<QPushButton> m_copyContent;
+    QPointer<QAbstractButton> m_copyAll;
+    QPointer<QAbstractButton> m_copyContent;
 };

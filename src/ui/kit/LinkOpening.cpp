@@ -25,13 +25,13 @@ bool isOpenable(const QUrl& url)
 bool open(const QUrl& url)
 {
     if (!isOpenable(url)) {
-        QV_LOG_WARN("Refused to open url: %1", url.toString());
+        QV_LOG_WARN("Refused to open url: %1", url.toString(QUrl::RemoveQuery));
         return false;
     }
     const Opener& opener = currentOpener();
     const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        QV_LOG_DEBUG("Failed to open url: %1", url.toString());
+        QV_LOG_DEBUG("Failed to open url: %1", url.toString(QUrl::RemoveQuery));
     return opened;
 }
 

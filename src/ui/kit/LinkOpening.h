@@ -13,9 +13,11 @@ namespace LinkOpening {
 using Opener = std::function<bool(const QUrl&)>;
 
 bool isOpenable(const QUrl& url);
-// Answers whether the address was handed to the opener and the opener took it.
+// Answers whether the address was handed to the opener and the opener took it; a
+// refusal or a failure is logged (without the query, which may hold a whole mail).
 bool open(const QUrl& url);
-// Replaces the browser (tests); an empty opener brings the browser back.
+// Replaces the browser (tests, the interface driver); an empty opener brings the browser
+// back.
 void setOpener(Opener opener);
 
 } // namespace LinkOpening

@@ -265,8 +265,8 @@ void StatExportEmailPdfPopinController::setUpAfterLoad()
         m_fromName->setText(
             QStringLiteral("%1 %2").arg(login.firstname.value_or(QString()), login.lastname.value_or(QString())));
     }
-    const QString sent =
-        formatted(clock(), m_sentDate, &DateManager::formatterExportStat, QStringLiteral("dd/MM/yyyy - HH:mm"));
+    const QString sent = formatted(clock(), m_sentDate, &DateManager::formatterExportStat,
+                                   DateManager::shortDatePattern() + QStringLiteral(" - HH:mm"));
     m_reportObject->setText(
         Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportObjectDefault")).replace(QStringLiteral("%@"), sent));
     m_reportTitle->setText(Strings::text(QStringLiteral("UcStatExportEmailPdf_ReportTitleDefault"))

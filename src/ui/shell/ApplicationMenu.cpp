@@ -2,6 +2,7 @@
 
 #include "QVAppDelegate.h"
 #include "popins/AboutPopinController.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/screen/Screen.h"
 #include "window/TarvonelWindowController.h"
 
@@ -9,7 +10,6 @@
 #include "core/Strings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -189,8 +189,7 @@ void ApplicationMenu::trigger(Command command)
     case GoToGuide:
     case GoToSupport: {
         const QString address = helpAddress(command);
-        if (!QDesktopServices::openUrl(QUrl(address)))
-            QV_LOG_DEBUG("Failed to open url: %1", address);
+        LinkOpening::open(QUrl(address));
         break;
     }
     case SendLogViaMail:

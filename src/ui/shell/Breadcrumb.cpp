@@ -157,7 +157,10 @@ void Breadcrumb::didResize()
             campaign = section->isCampaign();
         } else if (auto* item = dynamic_cast<BreadcrumbItemable*>(button)) {
             int w = std::min(room - pos, item->getMaxWidth());
-            if (campaign && m_saveCampaignButton) {
+            // The save button follows the crumb of the screen that saves, whether a
+            // campaign section or another crumb (the new-campaign choice) comes before.
+            const std::shared_ptr<Screen> screen = item->viewController();
+            if ((campaign || (screen && screen->offersSave())) && m_saveCampaignButton) {
                 m_saveCampaignButton->setFrame(QRectF(pos + w - (m_isShortMode ? 20 : 10), 0, 20, button->height()));
                 if (m_isShortMode)
                     w -= 30;

@@ -5,6 +5,7 @@
 #include "login/SignInWindowLayout.h"
 #include "login/SplashArtwork.h"
 #include "login/SplashFields.h"
+#include "ui/kit/LinkOpening.h"
 
 #include "account/Account.h"
 #include "account/StoreManager.h"
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -57,8 +57,7 @@ QString accountName(const License& license)
 
 void openInBrowser(const QString& address)
 {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        QV_LOG_DEBUG("Failed to open url: %1", address);
+    LinkOpening::open(QUrl(address));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "MainWindowSessionShell.h"
 
+#include "ui/kit/LinkOpening.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
 
@@ -7,8 +8,6 @@
 #include "core/Log.h"
 #include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
-
-#include <QDesktopServices>
 
 namespace {
 
@@ -78,7 +77,7 @@ bool MainWindowSessionShell::areAllTasksDone() const
 
 bool MainWindowSessionShell::openURL(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    return LinkOpening::open(url);
 }
 
 std::shared_ptr<TaskNotification> MainWindowSessionShell::makeTaskNotification()

@@ -1,7 +1,7 @@
 #include "QVAppDelegate.h"
 #include "LogMail.h"
 #include "core/FileSystem.h"
-#include <QDesktopServices>
+#include "ui/kit/LinkOpening.h"
 #include <QDir>
 #include <QUrl>
 
@@ -320,8 +320,7 @@ void QVAppDelegate::sendLogViaMail()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString logs = QDir(FileSystem::homeDirectory()).filePath(QStringLiteral("Logs"));
     const QUrl mail = LogMail::mailto(LogMail::subject(now), LogMail::body(LogMail::todaysLogFile(logs, now)));
-    if (!QDesktopServices::openUrl(mail))
-        QV_LOG_DEBUG("Failed to open url: %1", mail.toString(QUrl::RemoveQuery));
+    LinkOpening::open(mail);
 }
 
 void QVAppDelegate::hideMainWindow()

@@ -12,8 +12,8 @@
 #include "storage/CampaignIndexer.h"
 #include "ui/home/CampaignChoiceViewController.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 
 class tst_CampaignChoice : public QObject
@@ -94,14 +94,15 @@ private slots:
         auto* grid = view->findChild<QListWidget*>(QStringLiteral("collectionView"));
         QCOMPARE(grid->count(), 3);
         QCOMPARE(grid->item(0)->text(), QStringLiteral("Summer news"));
-        auto* copyAll = view->findChild<QPushButton*>(QStringLiteral("copyAll"));
+        auto* copyAll = view->findChild<QAbstractButton*>(QStringLiteral("copyAll"));
+        QVERIFY(copyAll);
         QVERIFY(!copyAll->isEnabled());
         grid->setCurrentRow(2);
         QVERIFY(copyAll->isEnabled());
         QVERIFY(!grabScreen(view, QStringLiteral("CampaignChoice")).isEmpty());
 
         // The empty choice still makes a new campaign.
-        view->findChild<QPushButton*>(QStringLiteral("newCampButt"))->click();
+        view->findChild<QAbstractButton*>(QStringLiteral("newCampButt"))->click();
         QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
         QCOMPARE(m_index->count(), 4u);
         QCOMPARE(m_opened.size(), 1);
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(screen);
         QWidget* view = screen->view();
         view->findChild<QListWidget*>(QStringLiteral("collectionView"))->setCurrentRow(0);
-        view->findChild<QPushButton*>(button)->click();
+        view->findChild<QAbstractButton*>(button)->click();
         QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
 
         QCOMPARE(m_opened.size(), 1);

@@ -222,6 +222,26 @@ private slots:
         QCOMPARE(m_controller->stack().at(2), ScreenPtr(global));
     }
 
+    // Reached through the new-campaign choice (a plain crumb, not a section), a long
+    // campaign name in short form still gets the save button right after its crumb,
+    // inside the room left of the task area.
+    void theSaveButtonFollowsTheCampaignCrumbAfterAPlainCrumb()
+    {
+        open(1024);
+        auto choice = std::make_shared<RecordingScreen>(QStringLiteral("New campaign"), &m_journal);
+        m_controller->stackViewController(choice, true);
+        auto campaign = std::make_shared<CampaignScreen>(
+            QStringLiteral("A campaign with a very long name that cannot fit in the room"), &m_journal);
+        m_controller->stackViewController(campaign, true);
+        QVERIFY(bar()->isShortMode());
+        const Button* crumb = bar()->buttons().last();
+        const QWidget* save = bar()->saveCampaignButton();
+        QVERIFY(save->isVisible());
+        QVERIFY(save->x() >= crumb->x() + crumb->width());
+        QVERIFY(save->x() + save->width() <= bar()->availableRoom());
+        grabScreen(m_controller->window(), QStringLiteral("breadcrumb_short_form_after_choice"));
+    }
+
     void theSaveButtonComesBackWhateverTheSaveDid()
     {
         open(1200);

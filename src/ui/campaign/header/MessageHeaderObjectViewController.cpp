@@ -35,6 +35,7 @@ QWidget* MessageHeaderObjectViewController::loadView()
     m_titleB = label(view, QStringLiteral("UcCampHeader_SubjectGroupB"), 253);
     m_titleB->setGeometry(20, 112, 300, 20);
     m_tokenFieldViewA = configObject(view, true);
+    m_tokenFieldViewA->setObjectName(QStringLiteral("messageSubject"));
     m_tokenFieldViewA->setGeometry(20, 48, 967, 32);
     m_tokenFieldViewB = configObject(view, false);
     m_tokenFieldViewB->setGeometry(20, 136, 967, 32);

@@ -10,6 +10,7 @@
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/DateFormatter.h"
+#include "core/DateManager.h"
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
@@ -180,7 +181,9 @@ void MessageHeaderPreviewViewController::viewDidAppear()
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QTimeZone zone = interfaceTimeZone(store());
-    const QString day = DateFormatter(QStringLiteral("E dd/MM/yyyy"), zone).stringFromDate(now);
+    // The interface's own short date, with the day's name, as a mail reader shows it.
+    const QString day =
+        DateManager::dateWithFormatWithTimeZone(QStringLiteral("E ") + DateManager::shortDatePattern(), zone, now);
     const QString hour = DateFormatter(QStringLiteral("HH:mm"), zone).stringFromDate(now);
     show(m_dateHeader, day + QLatin1Char(' ') + hour, 50);
     show(m_dateMobile, day, 50);
@@ -261,7 +264,8 @@ QString MessageHeaderPreviewViewController::personalizeString(const QString& tex
         QDateTime date = campaign ? campaign->metadata()->SentDate() : QDateTime();
         if (!date.isValid())
             date = QDateTime::currentDateTimeUtc();
-        return DateFormatter(QStringLiteral("dd/MM/yyyy HH:mm:ss"), interfaceTimeZone(store())).stringFromDate(date);
+        return DateFormatter(DateManager::shortDatePattern() + QStringLiteral(" HH:mm:ss"), interfaceTimeZone(store()))
+            .stringFromDate(date);
     };
     const auto fieldValue = [&](const QString& caption) {
         if (!recipient || !campaign)

@@ -1,6 +1,7 @@
 #include "BreadcrumbUserMenu.h"
 
 #include "BreadcrumbIcons.h"
+#include "ui/kit/LinkOpening.h"
 
 #include "account/StoreManager.h"
 #include "core/Functions.h"
@@ -14,7 +15,6 @@
 #include "ui/shell/popins/AboutPopinController.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -200,8 +200,7 @@ void BreadcrumbUserMenuController::help()
 {
     close();
     const QString address = Strings::text(QStringLiteral("UcHeader_HelpURI"));
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        QV_LOG_DEBUG("Failed to open url: %1", address);
+    LinkOpening::open(QUrl(address));
 }
 
 void BreadcrumbUserMenuController::about()

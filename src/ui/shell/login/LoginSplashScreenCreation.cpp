@@ -18,7 +18,6 @@
 #include "ui/kit/TarvonelTextfield.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>

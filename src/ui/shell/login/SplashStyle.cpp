@@ -96,7 +96,8 @@ QPushButton* closeButton(QWidget* parent)
 void styleCheckBox(QCheckBox* box, int pixelSize)
 {
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: #5A5A60; font-family: Arial; font-size: %1px; spacing: 8px; }"
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: #5A5A60; font-family: Arial; font-size: %1px; spacing: 8px;"
+                                      " min-height: 20px; }"
                                       "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px;"
                                       " border: 1px solid #BDBDC3; background: white; }"
                                       "QCheckBox::indicator:hover { border-color: #ED4800; }"

@@ -1,5 +1,6 @@
 #include "AboutPopinController.h"
 
+#include "ui/kit/LinkOpening.h"
 #include "ui/shell/QVAppDelegate.h"
 
 #include "core/Log.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
 
@@ -31,8 +31,7 @@ QLabel* styledLabel(QWidget* parent, int style)
 void openOrLog(const QString& key)
 {
     const QString address = Strings::text(key);
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        QV_LOG_DEBUG("Failed to open url: %1", address);
+    LinkOpening::open(QUrl(address));
 }
 
 } // namespace

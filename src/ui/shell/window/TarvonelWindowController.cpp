@@ -1,6 +1,7 @@
 #include "TarvonelWindowController.h"
 
 #include "TarvonelWindow.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/screen/NavigationBarController.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/NotificationViews.h"
@@ -20,7 +21,6 @@
 #include "ui/screen/popins/PopinManager.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -54,8 +54,7 @@ QString classOf(const Screen* screen)
 
 void openLink(const QString& address)
 {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        QV_LOG_DEBUG("Failed to open url: %1", address);
+    LinkOpening::open(QUrl(address));
 }
 
 } // namespace
@@ -601,6 +600,8 @@ Button* TarvonelWindowController::makeCrumb(const ScreenPtr& screen)
         return crumb;
     }
     auto* crumb = new BreadcrumbButton;
+    // Named after its screen's kind: its title (a campaign's name) changes.
+    crumb->setObjectName(QStringLiteral("crumb.") + QLatin1String(screen->metaObject()->className()));
     crumb->setViewController(screen);
     crumb->setAttributedTitle(breadcrumbDisplayTitle(*screen));
     return crumb;
