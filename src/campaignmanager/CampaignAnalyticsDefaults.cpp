@@ -16,3 +16,10 @@ bool copyAnalyticsDefaults(CampaignMetadata& metadata, const MainCampSettingsEnt
         metadata.setGoogleAnalyticsSource(defaults.GoogleAnalyticsSource());
     return true;
 }
+
+bool applyAnalyticsDefaultsIfUnset(CampaignMetadata& metadata, const MainCampSettingsEntity& defaults)
+{
+    if (!metadata.value(QStringLiteral("GoogleAnalyticsActivated")).isNull())
+        return false;
+    return copyAnalyticsDefaults(metadata, defaults);
+}

@@ -3,13 +3,13 @@
 #include "CampaignLeftInfoPanelViewController.h"
 #include "CampaignLeftMenuItem.h"
 #include "CampaignWizardMenu.h"
+#include "campaignmanager/CampaignEntries.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
-#include "storage/IndexObject.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/Navigator.h"
 
@@ -36,7 +36,7 @@ std::shared_ptr<CampaignManager> CampaignsViewController::loadForEdition(const s
 {
     if (!entry)
         return nullptr;
-    auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(retainer()));
+    auto campaign = CampaignEntries::loadBy(entry, retainer());
     if (campaign)
         campaign->migrateHtmlContents();
     return campaign;
@@ -61,7 +61,7 @@ void CampaignsViewController::openCampaign(Navigator& navigator, const std::shar
         runOnMainThreadAsync([entry, campaign, overlay, target, context] {
             delete overlay.data();
             if (!campaign) {
-                QV_LOG_ERROR("The campaign %1 could not be opened", entry->uid());
+                QV_LOG_ERROR("The campaign %1 could not be opened", CampaignEntries::uidOf(entry));
                 return;
             }
             target->push(

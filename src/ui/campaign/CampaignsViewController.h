@@ -2,6 +2,7 @@
 
 #include "CampaignLeftMenu.h"
 #include "CampaignRightViewController.h"
+#include "campaignmanager/CampaignEntries.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -12,7 +13,6 @@
 struct AccountContext;
 class CampaignLeftInfoPanelViewController;
 class CampaignManager;
-class IndexObject;
 
 class StoreManager;
 

@@ -5,8 +5,6 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
-#include "storage/CampaignIndex.h"
-#include "storage/CampaignIndexer.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -20,8 +18,6 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 void open(Navigator* navigator, const std::shared_ptr<IndexObject>& entry)
@@ -29,18 +25,6 @@ void open(Navigator* navigator, const std::shared_ptr<IndexObject>& entry)
     if (!entry || !navigator)
         return;
     navigator->open(Navigator::Destination::OpenCampaign, entry);
-}
-
-QDateTime creationOf(const std::shared_ptr<IndexObject>& entry)
-{
-    const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
-    return campaign ? campaign->creationDate() : QDateTime();
-}
-
-QString nameOf(const std::shared_ptr<IndexObject>& entry)
-{
-    const auto campaign = std::dynamic_pointer_cast<CampaignIndexObject>(entry);
-    return campaign ? campaign->displayName().value_or(QString()) : QString();
 }
 
 // Stands for a campaign whose message has no thumbnail yet: a page with the outline
@@ -86,9 +70,7 @@ CampaignChoiceViewController::CampaignChoiceViewController(Navigator& navigator,
 
 void CampaignChoiceViewController::loadCampaigns()
 {
-    m_campaigns = m_index ? m_index->allObjects() : QList<std::shared_ptr<IndexObject>>();
-    std::stable_sort(m_campaigns.begin(), m_campaigns.end(),
-                     [](const auto& a, const auto& b) { return creationOf(a) > creationOf(b); });
+    m_campaigns = CampaignEntries::newestFirst(m_index);
 }
 
 std::shared_ptr<CampaignChoiceViewController> CampaignChoiceViewController::choiceFor(
@@ -106,7 +88,8 @@ std::shared_ptr<CampaignChoiceViewController> CampaignChoiceViewController::choi
 void CampaignChoiceViewController::newCampaign(Navigator& navigator,
                                                const std::shared_ptr<const AccountContext>& context)
 {
-    if (const auto screen = choiceFor(navigator, context ? context->campaignIndexer : nullptr))
+    if (const auto screen =
+            choiceFor(navigator, CampaignEntries::asIndex(context ? context->campaignIndexer : nullptr)))
         navigator.push(screen, true);
 }
 
@@ -127,16 +110,14 @@ QString CampaignChoiceViewController::title() const
 
 void CampaignChoiceViewController::newCamp()
 {
-    makeInBackground([index = m_index] { return index->createItem(); });
+    makeInBackground([index = m_index] { return CampaignEntries::create(index); });
 }
 
 void CampaignChoiceViewController::didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full)
 {
     if (!entry)
         return;
-    makeInBackground([index = m_index, key = entry->uid(), full] {
-        return index->copyItemForIndexKey(key, full ? AllParameters : ContentOnly);
-    });
+    makeInBackground([index = m_index, entry, full] { return CampaignEntries::copy(index, entry, full); });
 }
 
 // Creating or copying a campaign writes its folder and databases: done off the main
@@ -218,10 +199,11 @@ QWidget* CampaignChoiceViewController::loadView()
 void CampaignChoiceViewController::fillGrid()
 {
     m_grid->clear();
-    const QString account = m_index ? m_index->account() : QString();
+    const QString account = CampaignEntries::accountOf(m_index);
     for (const auto& entry : m_campaigns) {
-        auto* item = new QListWidgetItem(nameOf(entry), m_grid);
-        const QPixmap thumbnail(CampaignManager::thumbnailPathForCampaign(entry->uid(), account, true));
+        auto* item = new QListWidgetItem(CampaignEntries::nameOf(entry), m_grid);
+        const QPixmap thumbnail(
+            CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
         const QPixmap shown = thumbnail.isNull() ? blankPage() : thumbnail;
         // The selection shows around the page, never tinting the message itself.
         QIcon icon(shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaignmanager/CampaignEntries.h"
 #include "ui/screen/Screen.h"
 
 #include <QList>
@@ -9,8 +10,6 @@
 #include <memory>
 
 struct AccountContext;
-class Indexer;
-class IndexObject;
 class QListWidget;
 class QAbstractButton;
 
@@ -22,12 +21,6 @@ class CampaignChoiceViewController : public Screen
     Q_OBJECT
 
 public:
-    // The copy options the campaign index understands.
-    enum CopyOptions : std::uint64_t
-    {
-        ContentOnly = 0,
-        AllParameters = 1
-    };
     // The campaigns it makes open through the navigator (Destination::OpenCampaign).
     CampaignChoiceViewController(Navigator& navigator, std::shared_ptr<Indexer> index, QObject* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include "ui/campaign/DomainChoiceRequest.h"
 
 #include "account/StoreManager.h"
+#include "campaignmanager/CampaignAnalyticsDefaults.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignSendEntities.h"
@@ -334,12 +335,12 @@ private slots:
         m_defaults->setGoogleAnalyticsSource(QStringLiteral("account-source"));
         m_defaults->setGoogleAnalyticsName(QString());
         CampaignMetadata metadata(kAccount);
-        QVERIFY(CampaignSettingsRules::applyAnalyticsDefaults(metadata, m_defaults.get()));
+        QVERIFY(applyAnalyticsDefaultsIfUnset(metadata, *m_defaults));
         QCOMPARE(metadata.GoogleAnalyticsActivated(), true);
         QCOMPARE(metadata.GoogleAnalyticsSource(), QStringLiteral("account-source"));
         // Empty defaults are not copied.
         QVERIFY(metadata.value(QStringLiteral("GoogleAnalyticsName")).isNull());
-        QVERIFY(!CampaignSettingsRules::applyAnalyticsDefaults(metadata, m_defaults.get()));
+        QVERIFY(!applyAnalyticsDefaultsIfUnset(metadata, *m_defaults));
     }
 
     void optionBlocks_data()

@@ -14,7 +14,7 @@
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
-#include "storage/MainEntities.h"
+#include "session/AccountSettings.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomColoredView.h"
 #include "ui/kit/FontManager.h"
@@ -50,17 +50,6 @@ Button* radio(QWidget* parent, const QString& key)
     button->resize(int(button->attributedTitle().size().width()) + 30, 20);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-QTimeZone interfaceTimeZone(const std::shared_ptr<StoreManager>& store)
-{
-    if (const auto settings = store ? store->mainUserSettingEntity() : nullptr;
-        settings && !settings->UITimeZone().isEmpty()) {
-        const QTimeZone zone(settings->UITimeZone().toUtf8());
-        if (zone.isValid())
-            return zone;
-    }
-    return QTimeZone::systemTimeZone();
 }
 
 } // namespace
@@ -180,7 +169,7 @@ void MessageHeaderPreviewViewController::viewDidAppear()
         setLabelText(m_showSelectedRecipient, Strings::text(QStringLiteral("UcCampHeader_EmptyPreviewRecipient")), 253);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QTimeZone zone = interfaceTimeZone(store());
+    const QTimeZone zone = AccountSettings::interfaceTimeZone(store());
     // The interface's own short date, with the day's name, as a mail reader shows it.
     const QString day =
         DateManager::dateWithFormatWithTimeZone(QStringLiteral("E ") + DateManager::shortDatePattern(), zone, now);
@@ -264,7 +253,8 @@ QString MessageHeaderPreviewViewController::personalizeString(const QString& tex
         QDateTime date = campaign ? campaign->metadata()->SentDate() : QDateTime();
         if (!date.isValid())
             date = QDateTime::currentDateTimeUtc();
-        return DateFormatter(DateManager::shortDatePattern() + QStringLiteral(" HH:mm:ss"), interfaceTimeZone(store()))
+        return DateFormatter(DateManager::shortDatePattern() + QStringLiteral(" HH:mm:ss"),
+                             AccountSettings::interfaceTimeZone(store()))
             .stringFromDate(date);
     };
     const auto fieldValue = [&](const QString& caption) {

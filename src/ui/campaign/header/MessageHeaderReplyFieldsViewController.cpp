@@ -7,7 +7,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
-#include "storage/MainEntities.h"
+#include "session/AccountSettings.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/MergeTagText.h"
 
@@ -102,14 +102,11 @@ ShownReply shownReply(const QString& own, const QString& sender, const QString& 
 void MessageHeaderReplyFieldsViewController::updateTextField()
 {
     const auto settings = sendSettingObject();
-    const auto manager = store();
-    const auto defaults = manager ? manager->mainCampSettingsEntity() : nullptr;
-    const ShownReply address =
-        shownReply(settings ? settings->EmailReplyTo() : QString(), settings ? settings->EmailFrom() : QString(),
-                   defaults ? defaults->EmailReplyTo() : QString());
-    const ShownReply name =
-        shownReply(settings ? settings->AliasReplyTo() : QString(), settings ? settings->AliasFrom() : QString(),
-                   defaults ? defaults->AliasReplyTo() : QString());
+    const AccountSettings::ReplyTo defaults = AccountSettings::defaultReplyTo(store());
+    const ShownReply address = shownReply(settings ? settings->EmailReplyTo() : QString(),
+                                          settings ? settings->EmailFrom() : QString(), defaults.address);
+    const ShownReply name = shownReply(settings ? settings->AliasReplyTo() : QString(),
+                                       settings ? settings->AliasFrom() : QString(), defaults.name);
     {
         // Shown values, the account's default among them, are not the user's: nothing
         // is written for them.

@@ -1,5 +1,6 @@
 // The blacklists section and the sending-domain row of the settings page.
 #include "CampaignSettingsViewController.h"
+#include "session/AccountSettings.h"
 #include "ui/campaign/DomainChoiceRequest.h"
 #include "ui/screen/Navigator.h"
 
@@ -13,8 +14,6 @@
 #include "core/Strings.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
-#include "storage/MainEntities.h"
-#include "storage/MainMetadata.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -129,9 +128,7 @@ void CampaignSettingsViewController::updateFrameTokenBlacklist()
 void CampaignSettingsViewController::configDomainNameView()
 {
     const auto data = metadata();
-    const auto manager = store();
-    const auto defaults = manager ? manager->mainCampSettingsEntity() : nullptr;
-    const bool alwaysAsk = !defaults || defaults->AlwaysAskDomain().value_or(true);
+    const bool alwaysAsk = AccountSettings::alwaysAskDomain(store());
     const bool domainOK = CampaignSettingsRules::campaignDomainUsable(*data, accountDomains());
     m_isDomainNameViewDisplayed = alwaysAsk || !domainOK;
     m_domainNameView->setVisible(m_isDomainNameViewDisplayed);
@@ -210,12 +207,11 @@ void CampaignSettingsViewController::refreshFromSettingsPanel()
     // The account's domains only reach a campaign that can still be edited.
     if (!data || !writable())
         return;
-    const auto manager = store();
-    const auto main = manager ? manager->mainMetadata() : nullptr;
-    if (main && !main->SendingDomain_ID().isEmpty()) {
-        data->setSendingDomain(main->SendingDomain_ID());
-        data->setTrackingDomain(main->TrackingDomain_ID());
-        data->setObjectDomain(main->ObjectDomain_ID());
+    const AccountSettings::ChosenDomains chosen = AccountSettings::chosenDomains(store());
+    if (!chosen.sending.isEmpty()) {
+        data->setSendingDomain(chosen.sending);
+        data->setTrackingDomain(chosen.tracking);
+        data->setObjectDomain(chosen.object);
         data->setUseCustomDomain(true);
         data->setAuthenticated(true);
     } else {

@@ -1,6 +1,7 @@
 // The options section of the settings page: split test, inbox-preview test and
 // analytics tagging with its three parameters.
 #include "CampaignSettingsViewController.h"
+#include "session/AccountSettings.h"
 
 #include "CampaignSettingsRules.h"
 #include "SettingsPageControls.h"
@@ -12,8 +13,6 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
-#include "storage/MainEntities.h"
-#include "storage/MainRepository.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TextField.h"
 #include "ui/widgets/QVTokenFieldView.h"
@@ -91,17 +90,16 @@ void CampaignSettingsViewController::configOptions()
 {
     const auto data = metadata();
     const auto manager = store();
-    const auto user = manager ? manager->mainUserSettingEntity() : nullptr;
-    const auto blocks = CampaignSettingsRules::optionBlocksFor(*data, user ? user->PreviewActivated() : std::nullopt,
-                                                               user ? user->SplitActivated() : std::nullopt,
-                                                               user ? user->GoogleAnalyticsActivated() : std::nullopt);
+    const AccountSettings::OfferedOptions offered = AccountSettings::offeredOptions(manager);
+    const auto blocks =
+        CampaignSettingsRules::optionBlocksFor(*data, offered.preview, offered.split, offered.analytics);
 
     m_inboxTestButton->setState(data->UseRavensight().value_or(false));
     m_splitButton->setState(data->SplitMessageKind() != 0);
     // The account's analytics defaults reach only a campaign that never held a choice,
     // and only one that can still be edited.
     if (blocks.analytics && writable() && manager)
-        CampaignSettingsRules::applyAnalyticsDefaults(*data, manager->mainCampSettingsEntity().get());
+        AccountSettings::applyAnalyticsDefaults(manager, *data);
     m_googleAnalyticsButton->setState(data->GoogleAnalyticsActivated());
     configGoogleAnalyticsDetailsView();
 
@@ -204,14 +202,7 @@ void CampaignSettingsViewController::actionGoogleAnalytics()
     titleOptionBlocks();
     if (m_googleAnalyticsButton->state()) {
         // Switched on once, the block is offered on every later campaign.
-        const auto manager = store();
-        const auto user = manager ? manager->mainUserSettingEntity() : nullptr;
-        const auto repository = manager ? manager->mainRepository() : nullptr;
-        if (user) {
-            user->setGoogleAnalyticsActivated(true);
-            if (repository && !repository->updateUserSetting(*user))
-                QV_LOG_ERROR("The analytics user setting could not be stored");
-        }
+        AccountSettings::offerAnalyticsFromNowOn(store());
         QV_LOG_INFO("Google Analytics extension ON");
     } else {
         QV_LOG_INFO("Google Analytics extension OFF");

@@ -1,10 +1,8 @@
 #include "CampaignSettingsRules.h"
 
-#include "campaignmanager/CampaignAnalyticsDefaults.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
-#include "storage/MainEntities.h"
 
 namespace CampaignSettingsRules {
 
@@ -105,13 +103,6 @@ OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<boo
         blocks.analyticsOrigin = places[next++];
     blocks.rowsHeight = next == 3 ? 90 : 45;
     return blocks;
-}
-
-bool applyAnalyticsDefaults(CampaignMetadata& metadata, const MainCampSettingsEntity* defaults)
-{
-    if (!defaults || !metadata.value(QStringLiteral("GoogleAnalyticsActivated")).isNull())
-        return false;
-    return copyAnalyticsDefaults(metadata, *defaults);
 }
 
 QString optionTitle(const QString& label, bool on)

@@ -9,7 +9,6 @@
 
 class CampaignMetadata;
 class Domain;
-class MainCampSettingsEntity;
 
 // The decisions of the campaign settings page that do not depend on its widgets: when
 // the campaign may be written, how tracking maps to MonitorEvents, whether the sending
@@ -72,11 +71,6 @@ struct OptionBlocks
 // settings (absent counts as off).
 OptionBlocks optionBlocksFor(const CampaignMetadata& metadata, std::optional<bool> previewActivated,
                              std::optional<bool> splitActivated, std::optional<bool> analyticsActivated);
-
-// Copies the account's analytics defaults into a campaign that has never held an
-// analytics choice of its own (no GoogleAnalyticsActivated value): a campaign whose
-// analytics were switched off keeps them off. Answers whether the campaign changed.
-bool applyAnalyticsDefaults(CampaignMetadata& metadata, const MainCampSettingsEntity* defaults);
 
 // "<label> <Check_Enable|Check_Disable>".
 QString optionTitle(const QString& label, bool on);

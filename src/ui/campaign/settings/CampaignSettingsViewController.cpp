@@ -1,6 +1,7 @@
 // The settings page itself: making it, set-up, each visit, leaving, the name check,
 // the help bubbles and the layout of its sections down the page.
 #include "CampaignSettingsViewController.h"
+#include "campaignmanager/CampaignEntries.h"
 
 #include "CampaignSettingsRules.h"
 #include "SettingsPageControls.h"
@@ -12,8 +13,6 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "storage/CampaignIndex.h"
-#include "storage/CampaignIndexer.h"
 #include "ui/kit/HelpView.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
@@ -273,14 +272,9 @@ void CampaignSettingsViewController::didResize()
 
 bool CampaignSettingsViewController::isCampaignWithDisplayname(const QString& name)
 {
-    m_allCampaignDisplaynames.clear();
     const auto manager = store();
-    const std::shared_ptr<Indexer> index = manager ? manager->campaignIndexer() : nullptr;
-    if (index)
-        for (const auto& object : index->allObjects())
-            if (const auto entry = std::dynamic_pointer_cast<CampaignIndexObject>(object))
-                if (const auto displayName = entry->displayName())
-                    m_allCampaignDisplaynames.append(displayName->toLower());
+    m_allCampaignDisplaynames =
+        CampaignEntries::lowerCaseNames(CampaignEntries::asIndex(manager ? manager->campaignIndexer() : nullptr));
     const QString lower = name.toLower();
     if (lower == m_originDisplayName.toLower())
         return false;

@@ -1,0 +1,89 @@
+#include "CampaignEntries.h"
+
+#include "CampaignManager.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
+
+#include <algorithm>
+
+namespace CampaignEntries {
+namespace {
+
+// How an index copies a campaign.
+constexpr std::uint64_t ContentOnly = 0;
+constexpr std::uint64_t AllParameters = 1;
+
+std::shared_ptr<CampaignIndexObject> campaignOf(const std::shared_ptr<IndexObject>& entry)
+{
+    return std::dynamic_pointer_cast<CampaignIndexObject>(entry);
+}
+
+QDateTime creationOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = campaignOf(entry);
+    return campaign ? campaign->creationDate() : QDateTime();
+}
+
+} // namespace
+
+std::shared_ptr<Indexer> asIndex(const std::shared_ptr<CampaignIndexer>& index)
+{
+    return index;
+}
+
+QList<std::shared_ptr<IndexObject>> newestFirst(const std::shared_ptr<Indexer>& index)
+{
+    QList<std::shared_ptr<IndexObject>> entries = index ? index->allObjects() : QList<std::shared_ptr<IndexObject>>();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return creationOf(a) > creationOf(b); });
+    return entries;
+}
+
+QString uidOf(const std::shared_ptr<IndexObject>& entry)
+{
+    return entry ? entry->uid() : QString();
+}
+
+QString nameOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = campaignOf(entry);
+    return campaign ? campaign->displayName().value_or(QString()) : QString();
+}
+
+QString accountOf(const std::shared_ptr<Indexer>& index)
+{
+    return index ? index->account() : QString();
+}
+
+QStringList lowerCaseNames(const std::shared_ptr<Indexer>& index)
+{
+    QStringList names;
+    if (!index)
+        return names;
+    for (const auto& object : index->allObjects()) {
+        if (const auto campaign = campaignOf(object))
+            if (const auto displayName = campaign->displayName())
+                names.append(displayName->toLower());
+    }
+    return names;
+}
+
+std::shared_ptr<IndexObject> create(const std::shared_ptr<Indexer>& index)
+{
+    return index ? index->createItem() : nullptr;
+}
+
+std::shared_ptr<IndexObject> copy(const std::shared_ptr<Indexer>& index, const std::shared_ptr<IndexObject>& entry,
+                                  bool allParameters)
+{
+    if (!index || !entry)
+        return nullptr;
+    return index->copyItemForIndexKey(entry->uid(), allParameters ? AllParameters : ContentOnly);
+}
+
+std::shared_ptr<CampaignManager> loadBy(const std::shared_ptr<IndexObject>& entry, const QString& retainer)
+{
+    return entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(retainer)) : nullptr;
+}
+
+} // namespace CampaignEntries
