@@ -20,6 +20,7 @@
 #include "routing/SendDocumentCheck.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -255,7 +256,6 @@ void UploadPeakMemory(benchmark::State& state)
     static const QByteArray recipients = storedRecipients(UploadBytes);
     const int uploads = int(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir folder;
         ServiceProcess process(folder.path() + QStringLiteral("/service"));
         if (!process.start()) {
@@ -276,11 +276,11 @@ void UploadPeakMemory(benchmark::State& state)
         std::vector<std::unique_ptr<QTcpSocket>> sockets;
         std::vector<QByteArray> answers(static_cast<size_t>(uploads));
         const qint64 idle = peakResidentKiB(process.processId());
-        state.ResumeTiming();
         for (int i = 0; i < uploads; ++i) {
             const Upload upload = campaignUpload(QStringLiteral("big%1").arg(i), recipients, token->toUtf8(), account);
-            sockets.push_back(connected());
+            sockets.push_back(std::make_unique<QTcpSocket>());
             QTcpSocket* socket = sockets.back().get();
+            socket->connectToHost(QHostAddress::LocalHost, quint16(QUrl(process.baseURL()).port()));
             QObject::connect(socket, &QTcpSocket::readyRead,
                              [socket, &answer = answers[size_t(i)]] { answer += socket->readAll(); });
             socket->write(upload.before);
@@ -293,15 +293,19 @@ void UploadPeakMemory(benchmark::State& state)
             std::any_of(answers.begin(), answers.end(), [](const QByteArray& a) { return !a.contains("\r\n\r\n"); }) &&
             clock.elapsed() < 10 * WaitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        state.PauseTiming();
         const qint64 peak = peakResidentKiB(process.processId());
         for (const QByteArray& answer : answers) {
-            if (!answer.startsWith("HTTP/1.1 200"))
-                state.SkipWithError(("upload refused: " + answer.left(200)).constData());
+            if (!answer.startsWith("HTTP/1.1 200")) {
+                qWarning() << "upload not taken:" << answer.left(300);
+                state.SkipWithError("an upload was not taken");
+                return;
+            }
         }
+        const QByteArray answer = answers.front();
+        const QJsonObject taken = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+        state.counters["recipients"] = taken.value("sends").toArray().at(0).toObject().value("recipients").toDouble();
         state.counters["idle_MiB"] = double(idle) / 1024;
         state.counters["peak_MiB"] = double(peak) / 1024;
-        state.ResumeTiming();
     }
 }
 
