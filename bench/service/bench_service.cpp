@@ -10,6 +10,7 @@
 //   bench_service --benchmark_filter=UploadPeakMemory
 #include "CompressedZeros.h"
 #include "ServiceProcess.h"
+#include "events/ChangeFileFixtures.h"
 
 #include "account/UserCredentials.h"
 #include "api/Gzip.h"
@@ -28,8 +29,6 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -190,17 +189,7 @@ QByteArray storedRecipients(qint64 size)
     for (qint64 i = 0; lines.size() < size; ++i)
         lines +=
             "{\"id\":\"r" + QByteArray::number(i) + "\",\"email\":\"a@b.org\",\"fields\":{\"F\":\"" + filler + "\"}}\n";
-    z_stream z{};
-    deflateInit2(&z, Z_NO_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(lines.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(lines.data());
-    z.avail_in = uInt(lines.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
+    return ChangeFileFixtures::deflated(lines, 16 + MAX_WBITS, Z_NO_COMPRESSION);
 }
 
 // The request of a campaign upload whose recipients file is `recipients`: its head and

@@ -65,6 +65,19 @@ QByteArray basicAuthorization()
     return "Authorization: Basic " + QByteArrayLiteral("quillomer7:quillomer7").toBase64() + "\r\n";
 }
 
+// A sign-in of the demo user with a wrong password: refused (401) after a bcrypt check.
+QByteArray wrongSignIn()
+{
+    const std::optional<QString> credentials =
+        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
+    EXPECT_TRUE(credentials);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", credentials.value_or(QString())}})
+            .toJson(QJsonDocument::Compact);
+    return "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
 class ServiceLimits : public InProcessServiceTest
 {
 protected:
@@ -258,14 +271,7 @@ TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
     // Sixteen sign-ins each cost a bcrypt check; they are sent on connections of their
     // own, then one request that needs no password. It must be answered before the
     // sign-ins are all done: checked on the server thread, they would come first.
-    const std::optional<QString> credentials =
-        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
-    ASSERT_TRUE(credentials);
-    const QByteArray body = QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", *credentials}})
-                                .toJson(QJsonDocument::Compact);
-    const QByteArray signIn = "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
-                              "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\n\r\n" + body;
+    const QByteArray signIn = wrongSignIn();
 
     std::vector<std::unique_ptr<QTcpSocket>> signIns;
     int signInsAnswered = 0;
@@ -476,15 +482,8 @@ TEST_F(ServiceLimits, RequestsSentTogetherAreAnsweredInTurn)
 {
     // Each request is read once the one before is answered: the sign-in, answered from
     // the worker pool, comes before the request that follows it.
-    const std::optional<QString> credentials =
-        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
-    ASSERT_TRUE(credentials);
-    const QByteArray signIn = QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", *credentials}})
-                                  .toJson(QJsonDocument::Compact);
     const QByteArray auth = basicAuthorization();
-    const QByteArray requests = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n" +
-                                "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth +
-                                "Content-Length: " + QByteArray::number(signIn.size()) + "\r\n\r\n" + signIn +
+    const QByteArray requests = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n" + wrongSignIn() +
                                 "GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n";
     QTcpSocket socket;
     QByteArray received;
