@@ -14,6 +14,7 @@
 #include "routing/RoutingRoutes.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpServer.h"
+#include "server/RequestBody.h"
 #include "server/ServiceContext.h"
 #include "support/SupportRoutes.h"
 #include "templates/TemplateRoutes.h"
@@ -44,6 +45,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
         return nullptr;
     }
     databaseFile.close();
+    RequestBody::removeLeftovers(settings.dataFolder);
     std::unique_ptr<Service> service(new Service);
     service->m_settings = settings;
     service->m_database = Database::open(database, error);
@@ -93,17 +95,23 @@ quint16 Service::listen(const QHostAddress& address, quint16 port, QString* erro
     GuardedTcpServer::Limits limits;
     limits.maximumBodyBytes = m_settings.maximumBodyBytes;
     limits.maximumBodyBytesByPath.insert("/re/api/campaigns", m_settings.maximumCampaignUploadBytes);
+    limits.bodyInMemoryBytes = m_settings.bodyInMemoryBytes;
+    limits.bodiesInMemoryBytes = m_settings.bodiesInMemoryBytes;
+    limits.bodyFolder = m_settings.dataFolder;
     limits.requestDeadlineMs = m_settings.requestDeadlineMs;
     limits.firstByteMs = m_settings.firstByteMs;
     limits.idleAfterAnswerMs = m_settings.idleAfterAnswerMs;
     limits.maximumConnections = m_settings.maximumConnections;
-    auto* server = new GuardedTcpServer(limits, m_http.get());
+    HttpServer* http = m_http.get();
+    auto* server = new GuardedTcpServer(
+        limits, [http](const ServiceRequest& request, QTcpSocket* socket) { http->serve(request, socket); },
+        [http](const ServiceRequest& request, QTcpSocket* socket) { return http->takeWebSocket(request, socket); },
+        http);
     if (!server->listen(address, port)) {
         *error =
             QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server->errorString());
         delete server;
         return 0;
     }
-    m_http->bind(server);
     return server->serverPort();
 }

@@ -34,6 +34,11 @@ public:
         qint64 maximumBodyBytes = 32 * 1024 * 1024;
         // The campaign upload carries the recipients files of up to a million recipients.
         qint64 maximumCampaignUploadBytes = 512 * 1024 * 1024;
+        // Bodies up to this size are read into memory, within a budget for all
+        // connections (a request beyond it is answered 503); larger ones are written to
+        // a temporary file of the data folder as they arrive.
+        qint64 bodyInMemoryBytes = 1024 * 1024;
+        qint64 bodiesInMemoryBytes = 64 * 1024 * 1024;
         // A connection whose request has not fully arrived this long after its first
         // byte is closed.
         int requestDeadlineMs = 30'000;

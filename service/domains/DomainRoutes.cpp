@@ -31,7 +31,7 @@ ServiceReply check(const ServiceRequest& request, ServiceContext& context, const
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     const QString domain = request.arguments.value(0);
     const bool accepted = hasDomain(*account, domain);
-    const QUrlQuery query(request.http.url());
+    const QUrlQuery query(request.url);
     Database::Statement statement(context.database,
                                   "INSERT INTO domain_checks (kind, domain, account_id, tracking_domain, image_domain, "
                                   "accepted, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");

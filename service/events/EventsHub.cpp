@@ -24,9 +24,8 @@ EventsHub::EventsHub(HttpServer& server, ServiceContext& context, QObject* paren
     , m_context(context)
     , m_heartbeat(new QTimer(this))
 {
-    m_server.setWebSocketVerifier([this](const QHttpServerRequest& request) {
-        const ServiceRequest upgrade{request, {}};
-        return !authorizedUser(request.url().path(), QString::fromUtf8(upgrade.header("token")),
+    m_server.setWebSocketVerifier([this](const ServiceRequest& upgrade) {
+        return !authorizedUser(upgrade.url.path(), QString::fromUtf8(upgrade.header("token")),
                                QString::fromUtf8(upgrade.header("account-id")))
                     .isEmpty();
     });

@@ -172,12 +172,12 @@ ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
     const std::optional<QByteArray> boundary = MultipartForm::boundaryOf(request.header("Content-Type"));
     if (!boundary)
         return invalid(QStringLiteral("A multipart/form-data body is expected"));
-    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(request.http.body(), *boundary);
+    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(*request.body, *boundary);
     if (!parts || parts->size() != 2)
         return invalid(QStringLiteral("Two parts are expected: \"files\" and the image"));
     const MultipartForm::Part& files = parts->at(0);
     const MultipartForm::Part& picture = parts->at(1);
-    const QJsonArray entries = QJsonDocument::fromJson(files.content).array();
+    const QJsonArray entries = QJsonDocument::fromJson(MultipartForm::content(*request.body, files)).array();
     if (files.name != "files" || files.fileName != "files" || entries.size() != 1)
         return invalid(QStringLiteral("The first part is \"files\", a JSON array of one entry"));
     const QJsonObject entry = entries.at(0).toObject();
@@ -188,7 +188,8 @@ ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
         return invalid(QStringLiteral("The entry needs \"category\" \"images\", a logo \"id\" and a \"partId\""));
     if (picture.name != partId.toUtf8() || picture.fileName != "ExportLogo.jpeg")
         return invalid(QStringLiteral("The image part is named after \"partId\", file name \"ExportLogo.jpeg\""));
-    if (!picture.content.startsWith("\xFF\xD8\xFF"))
+    const QByteArray pictureContent = MultipartForm::content(*request.body, picture);
+    if (!pictureContent.startsWith("\xFF\xD8\xFF"))
         return invalid(QStringLiteral("The image is not a JPEG"));
     if (consumeFailure(context, QStringLiteral("image")))
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The image could not be stored"));
@@ -199,7 +200,7 @@ ServiceReply uploadImage(const ServiceRequest& request, ServiceContext& context)
     insert.bind(1, account->id)
         .bind(2, fileName)
         .bind(3, partId)
-        .bind(4, QString::fromLatin1(picture.content.toBase64()))
+        .bind(4, QString::fromLatin1(pictureContent.toBase64()))
         .bind(5, ServiceValues::now());
     if (!insert.run())
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot store the image"));

@@ -5,22 +5,40 @@
 namespace Gunzip {
 namespace {
 
+Input wholeStream(const QByteArray& stream)
+{
+    return [stream, given = false]() mutable {
+        const bool first = !given;
+        given = true;
+        return first ? stream : QByteArray();
+    };
+}
+
 // Inflates into blocks handed to `onBlock` (false stops with Refused).
-Outcome inflateBlocks(const QByteArray& stream, qint64 maximumBytes,
+Outcome inflateBlocks(const Input& input, qint64 maximumBytes,
                       const std::function<bool(const char*, qsizetype)>& onBlock)
 {
     z_stream z{};
     // 16 + window bits: a gzip header and trailer, checked.
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return Outcome::NotGzip;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
-    z.avail_in = static_cast<uInt>(stream.size());
+    QByteArray compressed;
+    bool inputEnded = false;
+    auto refill = [&] {
+        if (z.avail_in > 0 || inputEnded)
+            return;
+        compressed = input();
+        inputEnded = compressed.isEmpty();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+        z.avail_in = static_cast<uInt>(compressed.size());
+    };
     static constexpr qsizetype BlockBytes = 256 * 1024;
     QByteArray block(BlockBytes, Qt::Uninitialized);
     qint64 total = 0;
     int result = Z_OK;
     Outcome outcome = Outcome::Whole;
-    while (result == Z_OK) {
+    while (result == Z_OK || (result == Z_BUF_ERROR && !inputEnded)) {
+        refill();
         z.next_out = reinterpret_cast<Bytef*>(block.data());
         z.avail_out = static_cast<uInt>(BlockBytes);
         result = ::inflate(&z, Z_NO_FLUSH);
@@ -34,11 +52,12 @@ Outcome inflateBlocks(const QByteArray& stream, qint64 maximumBytes,
             outcome = Outcome::Refused;
             break;
         }
-        if (result == Z_BUF_ERROR && z.avail_in == 0)
-            break; // the stream ends early
     }
     inflateEnd(&z);
-    if (outcome == Outcome::Whole && (result != Z_STREAM_END || z.avail_in != 0))
+    // Whole when the stream ended with the input: not early, nothing after it.
+    if (outcome == Outcome::Whole && result == Z_STREAM_END)
+        refill();
+    if (outcome == Outcome::Whole && (result != Z_STREAM_END || z.avail_in != 0 || !inputEnded))
         outcome = Outcome::NotGzip;
     return outcome;
 }
@@ -48,7 +67,7 @@ Outcome inflateBlocks(const QByteArray& stream, qint64 maximumBytes,
 Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out)
 {
     out->clear();
-    const Outcome outcome = inflateBlocks(stream, maximumBytes, [out](const char* data, qsizetype size) {
+    const Outcome outcome = inflateBlocks(wholeStream(stream), maximumBytes, [out](const char* data, qsizetype size) {
         out->append(data, size);
         return true;
     });
@@ -60,11 +79,17 @@ Outcome inflate(const QByteArray& stream, qint64 maximumBytes, QByteArray* out)
 Outcome forEachLine(const QByteArray& stream, qint64 maximumBytes, qsizetype maximumLineBytes,
                     const std::function<bool(const QByteArray&)>& onLine)
 {
+    return forEachLine(wholeStream(stream), maximumBytes, maximumLineBytes, onLine);
+}
+
+Outcome forEachLine(const Input& input, qint64 maximumBytes, qsizetype maximumLineBytes,
+                    const std::function<bool(const QByteArray&)>& onLine)
+{
     QByteArray pending;
     // Where the search for the pending line's end goes on: the bytes before it hold none.
     qsizetype searched = 0;
     bool lineTooLong = false;
-    Outcome outcome = inflateBlocks(stream, maximumBytes, [&](const char* data, qsizetype size) {
+    Outcome outcome = inflateBlocks(input, maximumBytes, [&](const char* data, qsizetype size) {
         pending.append(data, size);
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n', searched); end >= 0; end = pending.indexOf('\n', start)) {

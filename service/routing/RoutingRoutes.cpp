@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "model/SessionAccount.h"
 #include "server/HttpServer.h"
+#include "server/RequestBody.h"
 #include "server/ServiceCodes.h"
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
@@ -83,7 +84,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     const std::optional<QByteArray> boundary = MultipartForm::boundaryOf(request.header("Content-Type"));
     if (!boundary)
         return refused(QStringLiteral("A multipart/form-data body is expected"));
-    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(request.http.body(), *boundary);
+    const RequestBody& body = *request.body;
+    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(body, *boundary);
     if (!parts)
         return refused(QStringLiteral("The multipart body is not well formed"));
 
@@ -95,7 +97,7 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         // Image parts are named by object: the sends of one routing that share an image
         // (a test of versions A and B) each carry the same file under the same name.
         if (const MultipartForm::Part* earlier = byName.value(name)) {
-            if (earlier->content != part.content)
+            if (!MultipartForm::sameContent(body, *earlier, part))
                 return refused(QStringLiteral("The part \"%1\" comes twice with different contents").arg(name));
             continue;
         }
@@ -105,7 +107,9 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
     if (!campaignPart)
         return refused(QStringLiteral("The \"campaign\" part is missing"));
     QByteArray documentBytes;
-    if (Gunzip::inflate(campaignPart->content, MaximumDocumentBytes, &documentBytes) != Gunzip::Outcome::Whole)
+    if (campaignPart->size > MaximumDocumentBytes ||
+        Gunzip::inflate(MultipartForm::content(body, *campaignPart), MaximumDocumentBytes, &documentBytes) !=
+            Gunzip::Outcome::Whole)
         return refused(QStringLiteral("The \"campaign\" part is not a gzip stream"));
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(documentBytes, &parseError);
@@ -160,14 +164,22 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         }
         qint64 lines = 0;
         qint64 line = 0;
-        const Gunzip::Outcome outcome = Gunzip::forEachLine(recipients->content, MaximumRecipientsBytes,
-                                                            MaximumRecipientLineBytes, [&](const QByteArray& text) {
-                                                                ++line;
-                                                                if (!isRecipientLine(text))
-                                                                    return false;
-                                                                ++lines;
-                                                                return true;
-                                                            });
+        // Read from the body a block at a time: a large body lies in a file.
+        qint64 read = 0;
+        const auto input = [&body, recipients, &read] {
+            static constexpr qint64 BlockBytes = 1024 * 1024;
+            const QByteArray block = body.read(recipients->offset + read, qMin(BlockBytes, recipients->size - read));
+            read += block.size();
+            return block;
+        };
+        const Gunzip::Outcome outcome =
+            Gunzip::forEachLine(input, MaximumRecipientsBytes, MaximumRecipientLineBytes, [&](const QByteArray& text) {
+                ++line;
+                if (!isRecipientLine(text))
+                    return false;
+                ++lines;
+                return true;
+            });
         if (outcome == Gunzip::Outcome::Refused)
             return refused(QStringLiteral("Line %1 of \"%2\" is not a recipient").arg(line).arg(recipientsName));
         if (outcome == Gunzip::Outcome::LineTooLong)
@@ -189,8 +201,7 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context, Fail
         const QString name = QString::fromUtf8(part.name);
         if (!named.contains(name))
             return refused(QStringLiteral("The part \"%1\" belongs to no send").arg(name));
-        stored.parts.append(
-            {name, QString::fromUtf8(part.fileName), QString::fromUtf8(part.contentType), qint64(part.content.size())});
+        stored.parts.append({name, QString::fromUtf8(part.fileName), QString::fromUtf8(part.contentType), part.size});
     }
 
     QString why;

@@ -4,10 +4,11 @@
 #include "ServiceCodes.h"
 
 #include <QDebug>
-#include <QHttpServerResponder>
+#include <QHash>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QUrl>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <openssl/crypto.h>
 
@@ -33,38 +34,35 @@ bool matches(const QStringList& pattern, const QStringList& segments, QStringLis
     return true;
 }
 
-const char* methodName(QHttpServerRequest::Method method)
+QHttpServerRequest::Method methodOf(const QByteArray& name)
 {
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
+    using Method = QHttpServerRequest::Method;
+    static const QHash<QByteArray, Method> methods{
+        {"GET", Method::Get},         {"POST", Method::Post},       {"PUT", Method::Put},
+        {"DELETE", Method::Delete},   {"PATCH", Method::Patch},     {"HEAD", Method::Head},
+        {"OPTIONS", Method::Options}, {"CONNECT", Method::Connect}, {"TRACE", Method::Trace},
+    };
+    return methods.value(name, Method::Unknown);
 }
 
-bool isWebSocketUpgrade(const QHttpServerRequest& request)
+bool isWebSocketUpgrade(const ServiceRequest& request)
 {
-    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) ==
+    return request.header(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) ==
            0;
 }
 
 } // namespace
 
 HttpServer::HttpServer(const QString& apiCredential, QObject* parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_expectedAuthorization(QByteArrayLiteral("Basic ") +
                               QStringLiteral("%1:%1").arg(apiCredential).toUtf8().toBase64())
+    , m_webSockets(new QWebSocketServer(QStringLiteral("tarvonel-service"), QWebSocketServer::NonSecureMode, this))
 {
+    connect(m_webSockets, &QWebSocketServer::newConnection, this, &HttpServer::newWebSocketConnection);
 }
+
+HttpServer::~HttpServer() = default;
 
 void HttpServer::addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
 {
@@ -91,29 +89,33 @@ bool HttpServer::isAuthorized(const ServiceRequest& request) const
                0;
 }
 
-std::optional<ServiceReply> HttpServer::dispatch(const QHttpServerRequest& request, QTcpSocket* socket)
+std::optional<ServiceReply> HttpServer::dispatch(const ServiceRequest& request, QTcpSocket* socket)
 {
-    const QStringList segments = segmentsOf(request.url().path());
+    // Nothing follows a refused handshake on its connection (the reader closes it).
+    if (isWebSocketUpgrade(request))
+        return ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
+    const QStringList segments = segmentsOf(request.url.path());
+    const QHttpServerRequest::Method method = methodOf(request.method);
     bool pathKnown = false;
     for (const Route& route : m_routes) {
         QStringList arguments;
         if (!matches(route.segments, segments, &arguments))
             continue;
         pathKnown = true;
-        if (route.method != request.method())
+        if (route.method != method)
             continue;
-        ServiceRequest serviceRequest{request, arguments};
-        if (!isAuthorized(serviceRequest))
+        ServiceRequest routed = request;
+        routed.arguments = arguments;
+        if (!isAuthorized(routed))
             return ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unauthorized client"));
         if (route.handler)
-            return route.handler(serviceRequest);
-        const QByteArray method = methodName(request.method());
-        const QString path = request.url().path();
-        route.deferred(serviceRequest,
-                       [socket = QPointer<QTcpSocket>(socket), method, path](const ServiceReply& reply) {
-                           qInfo().noquote() << method << path << "->" << reply.status;
-                           HttpReplyWriter::write(socket, reply);
-                       });
+            return route.handler(routed);
+        const QString path = request.url.path();
+        route.deferred(
+            routed, [socket = QPointer<QTcpSocket>(socket), method = request.method, path](const ServiceReply& reply) {
+                qInfo().noquote() << method << path << "->" << reply.status;
+                HttpReplyWriter::write(socket, reply);
+            });
         return std::nullopt;
     }
     if (pathKnown)
@@ -121,34 +123,33 @@ std::optional<ServiceReply> HttpServer::dispatch(const QHttpServerRequest& reque
     return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));
 }
 
-bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+void HttpServer::serve(const ServiceRequest& request, QTcpSocket* socket)
 {
-    // Qt 6.4 hands a websocket upgrade here before giving the socket to its websocket
-    // server (newWebSocketConnection), and only when this answers true: an answer written
-    // here would reach the client ahead of the handshake and break it. A refused upgrade
-    // goes to missingHandler, which answers it.
-    if (isWebSocketUpgrade(request))
-        return m_webSocketVerifier && m_webSocketVerifier(request);
     const std::optional<ServiceReply> reply = dispatch(request, socket);
     if (!reply)
-        return true;
+        return;
     // One line per request; bodies and headers carry secrets and are never written.
-    qInfo().noquote() << methodName(request.method()) << request.url().path() << "->" << reply->status;
+    qInfo().noquote() << request.method << request.url.path() << "->" << reply->status;
     HttpReplyWriter::write(socket, *reply);
+}
+
+bool HttpServer::takeWebSocket(const ServiceRequest& request, QTcpSocket* socket)
+{
+    if (!m_webSocketVerifier || !m_webSocketVerifier(request))
+        return false;
+    // The websocket server reads the handshake from the socket and owns it from now on.
+    socket->disconnect();
+    m_webSockets->handleConnection(socket);
+    emit socket->readyRead();
     return true;
 }
 
-void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+bool HttpServer::hasPendingWebSocketConnections() const
 {
-    if (isWebSocketUpgrade(request)) {
-        qInfo().noquote() << "WEBSOCKET" << request.url().path() << "-> 401";
-        const ServiceReply reply =
-            ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unknown session"));
-        makeResponder(request, socket).write(reply.body, QHttpServerResponder::StatusCode::Unauthorized);
-        // Nothing follows a refused handshake on its connection.
-        socket->disconnectFromHost();
-        return;
-    }
-    const ServiceReply reply = ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("Not found"));
-    makeResponder(request, socket).write(reply.body, static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    return m_webSockets->hasPendingConnections();
+}
+
+std::unique_ptr<QWebSocket> HttpServer::nextPendingWebSocketConnection()
+{
+    return std::unique_ptr<QWebSocket>(m_webSockets->nextPendingConnection());
 }

@@ -2,21 +2,25 @@
 
 #include "ServiceRequest.h"
 
-#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
 
 // The service's HTTP front: a table of routes, each a method, a path (a "*" segment
 // matches any one segment) and a handler. Every request must carry the API
-// credential as HTTP Basic authorization; answers are JSON.
-//
-// Built on QAbstractHttpServer rather than QHttpServer so that the events websocket
-// can be taken over here (newWebSocketConnection) instead of being answered 404.
-class HttpServer : public QAbstractHttpServer
+// credential as HTTP Basic authorization; answers are JSON. The requests come from the
+// connections' reader (GuardedTcpServer); websocket upgrades that the verifier accepts
+// are handed to a websocket server of its own.
+class HttpServer : public QObject
 {
     Q_OBJECT
 
@@ -27,6 +31,7 @@ public:
     using DeferredHandler = std::function<void(const ServiceRequest&, ReplySink)>;
 
     explicit HttpServer(const QString& apiCredential, QObject* parent = nullptr);
+    ~HttpServer() override;
 
     // Adds a route. A route only tests use (its path under "standin/") is left out unless
     // test routes are on: anyone on the machine could call it for any user.
@@ -36,12 +41,20 @@ public:
     void setTestRoutesEnabled(bool enabled) { m_testRoutesEnabled = enabled; }
     // Decides, from the upgrade request, whether a websocket may open. A refused one is
     // answered 401 and closed before the handshake; without a verifier all are refused.
-    using WebSocketVerifier = std::function<bool(const QHttpServerRequest& request)>;
+    using WebSocketVerifier = std::function<bool(const ServiceRequest& request)>;
     void setWebSocketVerifier(WebSocketVerifier verifier) { m_webSocketVerifier = std::move(verifier); }
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    // Answers a request on its socket.
+    void serve(const ServiceRequest& request, QTcpSocket* socket);
+    // Takes the socket of a websocket upgrade that the verifier accepts, its handshake
+    // unread; false (the socket untouched) when refused.
+    bool takeWebSocket(const ServiceRequest& request, QTcpSocket* socket);
+
+    bool hasPendingWebSocketConnections() const;
+    std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
+
+signals:
+    void newWebSocketConnection();
 
 private:
     struct Route
@@ -54,11 +67,12 @@ private:
 
     void addAnyRoute(Route route);
     // Answers now, or none when a deferred handler took the request.
-    std::optional<ServiceReply> dispatch(const QHttpServerRequest& request, QTcpSocket* socket);
+    std::optional<ServiceReply> dispatch(const ServiceRequest& request, QTcpSocket* socket);
     bool isAuthorized(const ServiceRequest& request) const;
 
     QByteArray m_expectedAuthorization;
     QList<Route> m_routes;
     WebSocketVerifier m_webSocketVerifier;
+    QWebSocketServer* m_webSockets;
     bool m_testRoutesEnabled = false;
 };

@@ -1,10 +1,10 @@
 #include "ServiceRequest.h"
 
-#include <QHttpServerRequest>
+#include "RequestBody.h"
 
-QByteArray ServiceRequest::header(const QByteArray& name) const
+QByteArray headerValue(const HeaderList& headers, const QByteArray& name)
 {
-    for (const auto& [key, value] : http.headers()) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
@@ -14,7 +14,7 @@ QByteArray ServiceRequest::header(const QByteArray& name) const
 std::optional<QJsonObject> ServiceRequest::jsonObject() const
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(http.body(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body->all(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

@@ -3,23 +3,36 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QHttpServerRequest;
+class RequestBody;
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+// A header by name, compared without case; empty when absent.
+QByteArray headerValue(const HeaderList& headers, const QByteArray& name);
 
 // A request as a handler sees it.
 struct ServiceRequest
 {
-    const QHttpServerRequest& http;
+    // As the request line gives it ("GET", "POST"…).
+    QByteArray method;
+    // "http://" with the Host header, then the path and query of the request line.
+    QUrl url;
+    HeaderList headers;
+    // Never null; a large body is read from its temporary file.
+    std::shared_ptr<const RequestBody> body;
     // The path segments that the route's "*" segments matched, in order.
     QStringList arguments;
 
-    // A header by name, compared without case; empty when absent.
-    QByteArray header(const QByteArray& name) const;
+    QByteArray header(const QByteArray& name) const { return headerValue(headers, name); }
     // The body as a JSON object; none when it is not one.
     std::optional<QJsonObject> jsonObject() const;
 };

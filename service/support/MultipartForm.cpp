@@ -1,5 +1,7 @@
 #include "MultipartForm.h"
 
+#include "server/RequestBody.h"
+
 namespace MultipartForm {
 
 namespace {
@@ -31,28 +33,34 @@ std::optional<QByteArray> boundaryOf(const QByteArray& contentType)
     return boundary;
 }
 
-std::optional<QList<Part>> parse(const QByteArray& body, const QByteArray& boundary)
+std::optional<QList<Part>> parse(const RequestBody& body, const QByteArray& boundary)
 {
+    // A part's headers are a few short lines.
+    static constexpr qint64 MaximumPartHeadBytes = 16 * 1024;
     const QByteArray delimiter = "--" + boundary;
+    const QByteArray nextDelimiter = "\r\n" + delimiter;
     QList<Part> parts;
-    qsizetype position = body.indexOf(delimiter);
+    qint64 position = body.indexOf(delimiter, 0);
     if (position < 0)
         return std::nullopt;
     while (true) {
         position += delimiter.size();
-        if (body.mid(position, 2) == "--")
+        const QByteArray after = body.read(position, 2);
+        if (after == "--")
             return parts; // the closing boundary
-        if (body.mid(position, 2) != "\r\n")
+        if (after != "\r\n")
             return std::nullopt;
         position += 2;
-        const qsizetype headersEnd = body.indexOf("\r\n\r\n", position);
+        const QByteArray head = body.read(position, MaximumPartHeadBytes);
+        const qsizetype headersEnd = head.indexOf("\r\n\r\n");
         if (headersEnd < 0)
             return std::nullopt;
-        const qsizetype next = body.indexOf("\r\n" + delimiter, headersEnd + 4);
+        const qint64 contentStart = position + headersEnd + 4;
+        const qint64 next = body.indexOf(nextDelimiter, contentStart);
         if (next < 0)
             return std::nullopt;
         Part part;
-        for (const QByteArray& line : body.mid(position, headersEnd - position).split('\n')) {
+        for (const QByteArray& line : head.left(headersEnd).split('\n')) {
             const qsizetype colon = line.indexOf(':');
             if (colon < 0)
                 continue;
@@ -65,10 +73,29 @@ std::optional<QList<Part>> parse(const QByteArray& body, const QByteArray& bound
                 part.contentType = value;
             }
         }
-        part.content = body.mid(headersEnd + 4, next - headersEnd - 4);
+        part.offset = contentStart;
+        part.size = next - contentStart;
         parts.append(part);
         position = next + 2;
     }
+}
+
+QByteArray content(const RequestBody& body, const Part& part)
+{
+    return body.read(part.offset, part.size);
+}
+
+bool sameContent(const RequestBody& body, const Part& a, const Part& b)
+{
+    static constexpr qint64 BlockBytes = 1024 * 1024;
+    if (a.size != b.size)
+        return false;
+    for (qint64 done = 0; done < a.size; done += BlockBytes) {
+        const qint64 length = qMin(BlockBytes, a.size - done);
+        if (body.read(a.offset + done, length) != body.read(b.offset + done, length))
+            return false;
+    }
+    return true;
 }
 
 } // namespace MultipartForm

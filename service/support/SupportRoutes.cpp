@@ -104,7 +104,7 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
     if (!boundary)
         return ServiceReply::error(400, ServiceCode::InvalidRequest,
                                    QStringLiteral("A multipart/form-data body is expected"));
-    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(request.http.body(), *boundary);
+    const std::optional<QList<MultipartForm::Part>> parts = MultipartForm::parse(*request.body, *boundary);
     if (!parts)
         return ServiceReply::error(400, ServiceCode::InvalidRequest,
                                    QStringLiteral("The multipart body is not well formed"));
@@ -115,12 +115,14 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
     }
 
     // Inflated before anything is stored, so that a refused upload leaves nothing.
+    QList<QByteArray> contents;
     QList<std::optional<QByteArray>> inflated;
     for (const MultipartForm::Part& part : *parts) {
+        contents.append(MultipartForm::content(*request.body, part));
         std::optional<QByteArray> content;
         if (part.fileName.endsWith(".zip")) {
             QByteArray bytes;
-            const Inflated outcome = inflate(part.content, &bytes);
+            const Inflated outcome = inflate(contents.constLast(), &bytes);
             if (outcome == Inflated::TooLarge)
                 return ServiceReply::error(413, ServiceCode::InvalidRequest,
                                            QStringLiteral("\"%1\" inflates to more than %2 bytes")
@@ -138,6 +140,7 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
         int position = 0;
         for (const MultipartForm::Part& part : *parts) {
             const std::optional<QByteArray>& content = inflated.at(position);
+            const QByteArray& bytes = contents.at(position);
             const bool archive = part.fileName.endsWith(".zip");
             Database::Statement insert(
                 context.database, "INSERT INTO support_uploads (reference, position, field, file_name, content_type, "
@@ -148,8 +151,8 @@ ServiceReply upload(const ServiceRequest& request, ServiceContext& context)
                 .bind(3, QString::fromUtf8(part.name))
                 .bind(4, QString::fromUtf8(part.fileName))
                 .bind(5, QString::fromUtf8(part.contentType))
-                .bind(6, qint64(part.content.size()))
-                .bind(7, sha256(part.content))
+                .bind(6, qint64(bytes.size()))
+                .bind(7, sha256(bytes))
                 .bind(8, archive ? QVariant(content ? qint64(content->size()) : qint64(-1)) : QVariant())
                 .bind(9, content ? QVariant(sha256(*content)) : QVariant())
                 .bind(10, now);

@@ -22,7 +22,7 @@ bool sameSecret(const QString& given, const QString& expected)
 
 bool isAccountOf(const ServiceRequest& request, const Account& account)
 {
-    const QUrlQuery query(request.http.url());
+    const QUrlQuery query(request.url);
     return sameSecret(query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), account.email) &&
            sameSecret(query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), account.password);
 }
@@ -52,7 +52,7 @@ ServiceReply catalogue(const ServiceRequest& request, const TemplateShelf& shelf
 {
     if (!isAccountOf(request, account))
         return refused();
-    QUrl base = request.http.url();
+    QUrl base = request.url;
     base.setPath(QStringLiteral("/"));
     base.setQuery(QString());
     base.setFragment(QString());

@@ -10,11 +10,12 @@
 // Compressed change files for the tests and the benchmark.
 namespace ChangeFileFixtures {
 
-// windowBits 15: a zlib stream; 15 + 16: a gzip stream.
-inline QByteArray deflated(const QByteArray& data, int windowBits)
+// windowBits 15: a zlib stream; 15 + 16: a gzip stream. Z_NO_COMPRESSION as the level
+// stores the data as it is, in a stream as large.
+inline QByteArray deflated(const QByteArray& data, int windowBits, int level = Z_DEFAULT_COMPRESSION)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());

@@ -6,7 +6,9 @@
 #include "model/UserStore.h"
 
 #include "CompressedZeros.h"
+#include "OpenBodyFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -61,6 +63,19 @@ QByteArray statusLine(const QByteArray& answer)
 QByteArray basicAuthorization()
 {
     return "Authorization: Basic " + QByteArrayLiteral("quillomer7:quillomer7").toBase64() + "\r\n";
+}
+
+// A sign-in of the demo user with a wrong password: refused (401) after a bcrypt check.
+QByteArray wrongSignIn()
+{
+    const std::optional<QString> credentials =
+        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
+    EXPECT_TRUE(credentials);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", credentials.value_or(QString())}})
+            .toJson(QJsonDocument::Compact);
+    return "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 class ServiceLimits : public InProcessServiceTest
@@ -256,14 +271,7 @@ TEST_F(ServiceLimits, SignInsInFlightDoNotHoldUpOtherRequests)
     // Sixteen sign-ins each cost a bcrypt check; they are sent on connections of their
     // own, then one request that needs no password. It must be answered before the
     // sign-ins are all done: checked on the server thread, they would come first.
-    const std::optional<QString> credentials =
-        UserCredentials::createWithUsername(Seed::DemoUsername, QStringLiteral("wrong password"));
-    ASSERT_TRUE(credentials);
-    const QByteArray body = QJsonDocument(QJsonObject{{"Username", Seed::DemoUsername}, {"Token", *credentials}})
-                                .toJson(QJsonDocument::Compact);
-    const QByteArray signIn = "POST /users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
-                              "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\n\r\n" + body;
+    const QByteArray signIn = wrongSignIn();
 
     std::vector<std::unique_ptr<QTcpSocket>> signIns;
     int signInsAnswered = 0;
@@ -408,4 +416,84 @@ TEST_F(ServiceLimits, AConnectionPastTheCapIsRefusedWhenNoneIsIdle)
     refused.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(waitUntil([&] { return closed; }, NetworkWaitMs));
     EXPECT_EQ(statusLine(received), "HTTP/1.1 503 Service Unavailable");
+}
+
+TEST_F(ServiceLimits, BodiesHeldInMemoryShareABudgetAcrossConnections)
+{
+    const quint16 port = startOther([](Service::Settings& settings) {
+        settings.bodyInMemoryBytes = 1'000;
+        settings.bodiesInMemoryBytes = 1'000;
+    });
+    ASSERT_NE(port, 0u);
+    auto request = [](int length) {
+        return "POST /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() +
+               "Content-Length: " + QByteArray::number(length) + "\r\n\r\n" + QByteArray(length, 'x');
+    };
+    // A body under way holds its share until its request is done.
+    QTcpSocket holding;
+    QByteArray held;
+    QObject::connect(&holding, &QTcpSocket::readyRead, [&] { held += holding.readAll(); });
+    holding.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return holding.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+    const QByteArray first = request(600);
+    holding.write(first.left(first.size() - 100));
+    ASSERT_TRUE(holding.waitForBytesWritten(NetworkWaitMs));
+    waitUntil([] { return false; }, 200); // the service reads it
+
+    const RawExchange refused = exchange(port, request(600), NetworkWaitMs, true);
+    EXPECT_EQ(statusLine(refused.received), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(refused.closedByService);
+    EXPECT_EQ(statusLine(exchange(port, request(400)).received), "HTTP/1.1 404 Not Found");
+
+    holding.write(first.right(100));
+    ASSERT_TRUE(waitUntil([&] { return held.contains("\r\n\r\n"); }, NetworkWaitMs));
+    EXPECT_EQ(statusLine(held), "HTTP/1.1 404 Not Found");
+    // Given back: the same request now fits, on the kept connection and a new one.
+    held.clear();
+    holding.write(request(600));
+    ASSERT_TRUE(waitUntil([&] { return held.contains("\r\n\r\n"); }, NetworkWaitMs));
+    EXPECT_EQ(statusLine(held), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(statusLine(exchange(port, request(600)).received), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(ServiceLimits, ALargeBodyGoesToAFileThatGoesWithItsRequest)
+{
+    const quint16 port = startOther([](Service::Settings& settings) { settings.bodyInMemoryBytes = 100; });
+    ASSERT_NE(port, 0u);
+    const QString folder = m_otherData.path();
+    const QByteArray head =
+        "POST /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + basicAuthorization() + "Content-Length: 100000\r\n\r\n";
+    // Answered, then gone.
+    EXPECT_EQ(statusLine(exchange(port, head + QByteArray(100'000, 'x')).received), "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(waitUntil([&] { return openBodyFiles(folder).isEmpty(); }, NetworkWaitMs));
+
+    // A connection that drops in the middle of its body leaves nothing behind.
+    QTcpSocket dropping;
+    dropping.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return dropping.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+    dropping.write(head + QByteArray(50'000, 'x'));
+    ASSERT_TRUE(waitUntil([&] { return openBodyFiles(folder).size() == 1; }, NetworkWaitMs));
+    dropping.abort();
+    EXPECT_TRUE(waitUntil([&] { return openBodyFiles(folder).isEmpty(); }, NetworkWaitMs));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("request-body-*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(ServiceLimits, RequestsSentTogetherAreAnsweredInTurn)
+{
+    // Each request is read once the one before is answered: the sign-in, answered from
+    // the worker pool, comes before the request that follows it.
+    const QByteArray auth = basicAuthorization();
+    const QByteArray requests = "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n" + wrongSignIn() +
+                                "GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\n";
+    QTcpSocket socket;
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, NetworkWaitMs));
+    socket.write(requests);
+    ASSERT_TRUE(waitUntil([&] { return received.count("HTTP/1.1 ") == 3; }, NetworkWaitMs)) << received.constData();
+    QList<QByteArray> statuses;
+    for (qsizetype at = received.indexOf("HTTP/1.1 "); at >= 0; at = received.indexOf("HTTP/1.1 ", at + 1))
+        statuses.append(received.mid(at + 9, 3));
+    EXPECT_EQ(statuses, (QList<QByteArray>{"404", "401", "404"}));
 }

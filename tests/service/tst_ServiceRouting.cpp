@@ -8,10 +8,12 @@
 #include "model/UserStore.h"
 
 #include "CompressedZeros.h"
+#include "OpenBodyFiles.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 using namespace accounttest;
 
@@ -305,4 +307,59 @@ TEST_F(ServiceRouting, ARecipientLineIsRefusedAsSoonAsItPassesTheLineCap)
         }
     }
     EXPECT_EQ(queryText("SELECT recipient_count FROM routing_sends WHERE send_id = ?", "s1"), "2001");
+}
+
+TEST_F(ServiceRouting, AnUploadReadFromATemporaryFileIsTakenAsOneReadInMemory)
+{
+    // Bodies above a MiB are read from a file a block at a time: parts, recipient lines
+    // and image copies that span blocks are read as a whole body in memory would be.
+    QRandomGenerator random(42);
+    QByteArray lines;
+    constexpr int LineCount = 2'500;
+    for (int i = 0; i < LineCount; ++i) {
+        QByteArray filler(500, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32*>(filler.data()), filler.size() / 4);
+        lines += "{\"id\":\"r" + QByteArray::number(i) + "\",\"fields\":{\"F\":\"" + filler.toHex() + "\"}}\n";
+    }
+    const QByteArray recipients = Gzip::compress(lines);
+    ASSERT_GT(recipients.size(), 1024 * 1024);
+    QByteArray image(3 * 1024 * 1024, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(image.data()), image.size() / 4);
+    QByteArray otherImage = image;
+    otherImage[otherImage.size() - 1] = char(~otherImage.back());
+    const auto twoSendsSharing = [](const QByteArray& first, const QByteArray& second) {
+        return [first, second](Upload& u) {
+            QJsonObject b = u.send;
+            b.insert("id", "s2");
+            u.campaign.insert("sends", QJsonArray{u.send, b});
+            u.extraParts = {Part{"image.embedded.o1", first}, Part{"recipients-s2", u.recipients}};
+            u.withImage = false;
+            u.extraParts.prepend(Part{"image.embedded.o1", second});
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Upload&)> change;
+        int status;
+        int recipients;
+    };
+    const QList<Case> cases{
+        {"large recipients cut short", [&](Upload& u) { u.recipients = recipients.chopped(6); }, 400, 0},
+        {"a large image twice, its last byte changed", twoSendsSharing(image, otherImage), 400, 0},
+        {"large recipients", [&](Upload& u) { u.recipients = recipients; }, 200, LineCount},
+        {"a large image twice", twoSendsSharing(image, image), 200, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Upload u;
+        c.change(u);
+        QJsonObject answer;
+        EXPECT_EQ(upload(u.parts(), m_token, &answer), c.status) << answer.value("Message").toString().toStdString();
+        if (c.status == 200)
+            EXPECT_EQ(answer.value("sends").toArray().at(0).toObject().value("recipients").toInt(), c.recipients);
+        else
+            EXPECT_EQ(queryText("SELECT count(*) FROM routing_sends"), "0");
+        EXPECT_TRUE(waitUntil([&] { return openBodyFiles(m_data.path()).isEmpty(); }, NetworkWaitMs));
+    }
 }
