@@ -25,9 +25,11 @@ int main(int argc, char** argv)
         return 1;
     }
     ListRepository repository(list->getID(), QStringLiteral("bench"));
-    GeneratedContacts contacts(std::atoll(argv[2]), addContactFields(repository, 10));
+    const qint64 count = std::atoll(argv[2]);
+    GeneratedContacts contacts(count, addContactFields(repository, 10));
     Error error;
-    if (!repository.insertOrReplaceContactBulk(contacts.source(), nullptr, &error)) {
+    // The count is known, as it is for any list the application writes.
+    if (!repository.insertOrReplaceContactBulk(contacts.source(), nullptr, &error, count)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description()));
         return 1;
     }
