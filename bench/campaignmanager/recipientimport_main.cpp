@@ -4,25 +4,19 @@
 //   tarvonel-recipientimport DATA_ROOT FILE
 // DATA_ROOT becomes HOME, so the campaign lands in a fresh data folder there; the path
 // of its database is printed last.
+#include "DataRoot.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignRecipientImport.h"
 #include "core/FileSystem.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 
-#include <QDir>
-
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_ROOT FILE\n", argv[0]);
+    if (!useDataRoot(argc, argv, 2, "DATA_ROOT FILE"))
         return 2;
-    }
-    qputenv("HOME", argv[1]);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(QString::fromLocal8Bit(argv[1])).mkpath(QStringLiteral("Documents"));
     const QString account = QStringLiteral("bench");
     const auto index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, account),
                                                          CampaignManager::itemClass());

@@ -4,23 +4,17 @@
 //   tarvonel-contactimport DATA_ROOT FILE
 // DATA_ROOT becomes HOME, so the list lands in a fresh data folder there; the path of
 // its database is printed last.
+#include "DataRoot.h"
 #include "GeneratedContacts.h"
 #include "lists/AddressRowsImport.h"
 #include "lists/ListMetadata.h"
-
-#include <QDir>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_ROOT FILE\n", argv[0]);
+    if (!useDataRoot(argc, argv, 2, "DATA_ROOT FILE"))
         return 2;
-    }
-    qputenv("HOME", argv[1]);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(QString::fromLocal8Bit(argv[1])).mkpath(QStringLiteral("Documents"));
     auto list = ListMetadata::createWithAccountID(QStringLiteral("bench"));
     if (!list) {
         std::fprintf(stderr, "no list created\n");
