@@ -38,7 +38,8 @@ struct Campaign
     bool load(qint64 count)
     {
         GeneratedRecipients generated(count, fields);
-        return repository->insertOrReplaceRecipients(generated.source(), nullptr);
+        // The count is given, as every import gives it (or estimates it from its file).
+        return repository->insertOrReplaceRecipients(generated.source(), nullptr, nullptr, count);
     }
     std::shared_ptr<CampaignSendEntity> send()
     {

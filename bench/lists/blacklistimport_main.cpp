@@ -3,22 +3,16 @@
 // table:
 //   tarvonel-blacklistimport DATA_ROOT FILE
 // DATA_ROOT becomes HOME, so the blacklist lands in a fresh data folder there.
+#include "DataRoot.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
-
-#include <QDir>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_ROOT FILE\n", argv[0]);
+    if (!useDataRoot(argc, argv, 2, "DATA_ROOT FILE"))
         return 2;
-    }
-    qputenv("HOME", argv[1]);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(QString::fromLocal8Bit(argv[1])).mkpath(QStringLiteral("Documents"));
     const QString account = QStringLiteral("bench");
     const auto blacklist = BlacklistManager::getAllBlacklistMetadataForAccountID(account).value(0);
     EntryTable::MergeCounts counts;

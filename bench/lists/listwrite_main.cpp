@@ -2,32 +2,28 @@
 // runs against a plain prepared-statement loop on the same schema:
 //   tarvonel-listwrite DATA_ROOT COUNT
 // DATA_ROOT becomes HOME, so the list lands in a fresh data folder there.
+#include "DataRoot.h"
 #include "GeneratedContacts.h"
 #include "lists/ListMetadata.h"
-
-#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_ROOT COUNT\n", argv[0]);
+    if (!useDataRoot(argc, argv, 2, "DATA_ROOT COUNT"))
         return 2;
-    }
-    qputenv("HOME", argv[1]);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(QString::fromLocal8Bit(argv[1])).mkpath(QStringLiteral("Documents"));
     auto list = ListMetadata::createWithAccountID(QStringLiteral("bench"));
     if (!list) {
         std::fprintf(stderr, "no list created\n");
         return 1;
     }
     ListRepository repository(list->getID(), QStringLiteral("bench"));
-    GeneratedContacts contacts(std::atoll(argv[2]), addContactFields(repository, 10));
+    const qint64 count = std::atoll(argv[2]);
+    GeneratedContacts contacts(count, addContactFields(repository, 10));
     Error error;
-    if (!repository.insertOrReplaceContactBulk(contacts.source(), nullptr, &error)) {
+    // The count is known, as it is for any list the application writes.
+    if (!repository.insertOrReplaceContactBulk(contacts.source(), nullptr, &error, count)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description()));
         return 1;
     }

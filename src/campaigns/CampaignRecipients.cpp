@@ -147,6 +147,12 @@ bool CampaignRepository::insertOrReplaceRecipientRows(RecipientTable table, cons
 bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringList& columns,
                                             const BulkRowProducer& producer, qint64 expectedRows, Error* error)
 {
+    return writeRecipientRows(table, columns, pushedRows(producer), expectedRows, error);
+}
+
+bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringList& columns,
+                                            const BulkRowPusher& pusher, qint64 expectedRows, Error* error)
+{
     const bool excluded = table == RecipientTable::ExcludeRecipient;
     // The names come from the file: one the storage layer cannot quote is refused
     // rather than written into the statement (BulkRowWriter refuses it too).
@@ -162,7 +168,12 @@ bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringL
     QElapsedTimer clock;
     clock.start();
     qint64 offered = 0;
-    const auto counted = [&](BulkRow& row) { return producer(row) && ++offered; };
+    const BulkRowPusher counted = [&](BulkRow& row, const BulkRowEmitter& store) {
+        return pusher(row, [&] {
+            ++offered;
+            return store();
+        });
+    };
     Error failure;
     const bool ok = repositorywork::bulkLoad(
         *this, {tableName(excluded), columns, expectedRows}, kID, [] { return UUIDShort::UUIDShortString(); }, counted,

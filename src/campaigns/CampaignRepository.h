@@ -150,6 +150,9 @@ public:
     };
     bool writeRecipientRows(RecipientTable table, const QStringList& columns, const BulkRowProducer& producer,
                             qint64 expectedRows = -1, Error* error = nullptr);
+    // The same from a source that pushes its rows (a file reader).
+    bool writeRecipientRows(RecipientTable table, const QStringList& columns, const BulkRowPusher& pusher,
+                            qint64 expectedRows = -1, Error* error = nullptr);
 
     // Deletes each element by its "ID" in one transaction (elements without one are
     // skipped); on a failure nothing is deleted, `error` is filled and the answer is

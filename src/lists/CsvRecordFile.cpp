@@ -175,6 +175,68 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
     return true;
 }
 
+bool RecordFile::runLines(LineReader& reader, const RefusalConsumer& onRefused, QString* error)
+{
+    // Lines of an open quoted record, kept so that they can be read again as records of
+    // their own when its quote never closes (at most kMaxRecordLines, each bounded).
+    std::deque<Line> held;
+    std::deque<Line> again;
+    qsizetype heldBytes = 0;
+    Line line;
+
+    // The lines of an open record but its first are read again; the first is refused.
+    auto abandonRecord = [&](Refusal reason) {
+        onRefused(held.front().number, reason);
+        held.pop_front();
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            again.push_front(std::move(*it));
+        held.clear();
+        heldBytes = 0;
+        reader.restart();
+    };
+
+    for (;;) {
+        if (!again.empty()) {
+            line = std::move(again.front());
+            again.pop_front();
+        } else if (!readLine(line, error)) {
+            if (m_readFailed)
+                return false;
+            if (held.empty())
+                return true;
+            abandonRecord(Refusal::UnterminatedQuote);
+            continue;
+        }
+        const bool inside = reader.isInsideQuotes();
+        const LineResult result = line.tooLong ? LineResult::Invalid : reader.take(line);
+        if (result == LineResult::Invalid) {
+            const Refusal reason = line.tooLong ? Refusal::LineTooLong : Refusal::InvalidText;
+            if (inside) {
+                // The open record cannot hold this line: it ends unterminated.
+                again.push_front(std::move(line));
+                abandonRecord(Refusal::UnterminatedQuote);
+            } else {
+                onRefused(line.number, reason);
+            }
+            continue;
+        }
+        if (result == LineResult::Blank)
+            continue;
+        const qint64 first = inside ? held.front().number : line.number;
+        if (result == LineResult::Open) {
+            heldBytes += line.bytes.size();
+            held.push_back(std::move(line));
+            if (int(held.size()) > kMaxRecordLines || heldBytes > kMaxLineBytes)
+                abandonRecord(Refusal::UnterminatedQuote);
+            continue;
+        }
+        held.clear();
+        heldBytes = 0;
+        if (!reader.deliver(first))
+            return true;
+    }
+}
+
 bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error)
 {
     if (!open(error))
@@ -198,65 +260,104 @@ bool RecordFile::run(const RecordConsumer& onRecord, const RefusalConsumer& onRe
             error);
     }
 
-    RecordReader reader(m_separator);
-    // Lines of an open quoted record, kept so that they can be read again as records of
-    // their own when its quote never closes (at most kMaxRecordLines, each bounded).
-    std::deque<Line> held;
-    std::deque<Line> again;
-    qsizetype heldBytes = 0;
-    QString text;
-    Line line;
+    struct TextLines : LineReader
+    {
+        RecordFile& file;
+        const RecordConsumer& onRecord;
+        RecordReader reader;
+        QString text;
+        TextLines(RecordFile& f, const RecordConsumer& consumer)
+            : file(f)
+            , onRecord(consumer)
+            , reader(f.m_separator)
+        {
+        }
+        bool isInsideQuotes() const override { return reader.isInsideQuotes(); }
+        void restart() override { reader = RecordReader(file.m_separator); }
+        LineResult take(const Line& line) override
+        {
+            if (!file.decodeLine(line, text))
+                return LineResult::Invalid;
+            if (text.isEmpty() && !reader.isInsideQuotes())
+                return LineResult::Blank;
+            return reader.addLine(text) ? LineResult::Record : LineResult::Open;
+        }
+        bool deliver(qint64 first) override { return onRecord(reader.fields(), first); }
+    } lines(*this, onRecord);
+    return runLines(lines, onRefused, error);
+}
 
-    // The lines of an open record but its first are read again; the first is refused.
-    auto abandonRecord = [&](Refusal reason) {
-        onRefused(held.front().number, reason);
-        held.pop_front();
-        for (auto it = held.rbegin(); it != held.rend(); ++it)
-            again.push_front(std::move(*it));
-        held.clear();
-        heldBytes = 0;
-        reader = RecordReader(m_separator);
-    };
-
-    for (;;) {
-        if (!again.empty()) {
-            line = std::move(again.front());
-            again.pop_front();
-        } else if (!readLine(line, error)) {
-            if (m_readFailed)
-                return false;
-            if (held.empty())
-                return true;
-            abandonRecord(Refusal::UnterminatedQuote);
-            continue;
-        }
-        const bool inside = reader.isInsideQuotes();
-        if (line.tooLong || !decodeLine(line, text)) {
-            const Refusal reason = line.tooLong ? Refusal::LineTooLong : Refusal::InvalidText;
-            if (inside) {
-                // The open record cannot hold this line: it ends unterminated.
-                again.push_front(std::move(line));
-                abandonRecord(Refusal::UnterminatedQuote);
-            } else {
-                onRefused(line.number, reason);
-            }
-            continue;
-        }
-        if (text.isEmpty() && !inside)
-            continue;
-        const qint64 first = inside ? held.front().number : line.number;
-        if (!reader.addLine(text)) {
-            heldBytes += line.bytes.size();
-            held.push_back(std::move(line));
-            if (int(held.size()) > kMaxRecordLines || heldBytes > kMaxLineBytes)
-                abandonRecord(Refusal::UnterminatedQuote);
-            continue;
-        }
-        held.clear();
-        heldBytes = 0;
-        if (!onRecord(reader.fields(), first))
-            return true;
+bool RecordFile::runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error)
+{
+    if (!open(error))
+        return false;
+    if (m_decoder || isWideUnicode(m_chunk) || m_separator.unicode() > 0x7F) {
+        // Another character set: the decoded fields are handed over in UTF-8.
+        m_file.reset();
+        m_chunk.clear();
+        m_position = 0;
+        m_lineNumber = 0;
+        m_atEnd = false;
+        m_decoder.reset();
+        QList<QByteArray> encoded;
+        QList<QByteArrayView> views;
+        return run(
+            [&](const QStringList& fields, qint64 line) {
+                encoded.resize(fields.size());
+                views.resize(fields.size());
+                for (qsizetype i = 0; i < fields.size(); ++i) {
+                    encoded[i] = fields.at(i).toUtf8();
+                    views[i] = encoded.at(i);
+                }
+                return onRecord(views, line);
+            },
+            onRefused, error);
     }
+
+    struct Utf8Lines : LineReader
+    {
+        const Utf8RecordConsumer& onRecord;
+        char separator;
+        Utf8RecordReader reader;
+        Utf8Lines(char s, const Utf8RecordConsumer& consumer)
+            : onRecord(consumer)
+            , separator(s)
+            , reader(s)
+        {
+        }
+        bool isInsideQuotes() const override { return reader.isInsideQuotes(); }
+        void restart() override { reader = Utf8RecordReader(separator); }
+        LineResult take(const Line& line) override
+        {
+            if (line.bytes.isEmpty() && !reader.isInsideQuotes())
+                return LineResult::Blank;
+            if (!QUtf8StringView(line.bytes).isValidUtf8())
+                return LineResult::Invalid;
+            return reader.addLine(line.bytes) ? LineResult::Record : LineResult::Open;
+        }
+        bool deliver(qint64 first) override { return onRecord(reader.fields(), first); }
+    } lines(char(m_separator.unicode()), onRecord);
+    return runLines(lines, onRefused, error);
+}
+
+qint64 RecordFile::estimatedRecords(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 size = file.size();
+    const QByteArray sample = file.read(kChunkBytes);
+    qint64 lines = sample.count('\n');
+    if (!sample.isEmpty() && !sample.endsWith('\n'))
+        ++lines;
+    if (size <= sample.size() || sample.isEmpty())
+        return lines;
+    // The rest of the file is taken to hold lines of the sample's mean length.
+    const qsizetype measured = sample.lastIndexOf('\n') + 1;
+    const qint64 sampleLines = sample.left(measured).count('\n');
+    if (sampleLines == 0)
+        return 1;
+    return qint64(double(size) * double(sampleLines) / double(measured));
 }
 
 QChar RecordFile::guessSeparator(const QString& path)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,7 @@ public:
     static constexpr int kMaxRecordLines = 100;
 
     using RecordConsumer = std::function<bool(const QStringList& fields, qint64 line)>;
+    using Utf8RecordConsumer = std::function<bool(const QList<QByteArrayView>& fields, qint64 line)>;
     using RefusalConsumer = std::function<void(qint64 line, Refusal reason)>;
 
     RecordFile(const QString& path, QChar separator);
@@ -51,6 +54,15 @@ public:
 
     // False (and `error`) when the file cannot be read; `onRecord` answers false to stop.
     bool run(const RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error = nullptr);
+    // The same records and refusals with fields in UTF-8, for writers that bind bytes:
+    // a UTF-8 file is split on its bytes without decoding; a file in another character
+    // set is decoded and its fields encoded again.
+    bool runUtf8(const Utf8RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error = nullptr);
+
+    // About how many lines the file holds, from its size and the mean length of the
+    // lines of its first megabyte (exact for a smaller file); -1 when it cannot be read.
+    // Bulk writers take it as the expected row count.
+    static qint64 estimatedRecords(const QString& path);
 
     // The separator among ",", ";" and tab that splits the first line into the most
     // fields (characters inside quotes do not split); null when none splits it.
@@ -63,6 +75,24 @@ private:
         qint64 number = 0;
         bool tooLong = false;
     };
+    enum class LineResult
+    {
+        Invalid, // bytes that are not text
+        Blank, // an empty line outside a record
+        Open, // the record goes on at the next line
+        Record // the record is complete
+    };
+    // Turns lines into records for runLines.
+    struct LineReader
+    {
+        virtual ~LineReader() = default;
+        virtual bool isInsideQuotes() const = 0;
+        virtual void restart() = 0;
+        virtual LineResult take(const Line& line) = 0;
+        // Hands over the record that the last line completed; false to stop.
+        virtual bool deliver(qint64 firstLine) = 0;
+    };
+    bool runLines(LineReader& reader, const RefusalConsumer& onRefused, QString* error);
     bool open(QString* error);
     bool chooseDecoder(QString* error);
     bool readLine(Line& line, QString* error);

@@ -1,10 +1,19 @@
 #include "CsvText.h"
 
+#include <cstring>
+
 namespace {
 
 bool isFormulaStart(QChar c)
 {
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// The guard of `cell` on a field's text: "'" before a character a spreadsheet would
+// run, or before "'".
+template <typename Text> bool isGuarded(const Text& field)
+{
+    return field.size() >= 2 && field.front() == '\'' && (isFormulaStart(QChar(field.at(1))) || field.at(1) == '\'');
 }
 
 } // namespace
@@ -69,11 +78,89 @@ bool RecordReader::addLine(QStringView line)
 void RecordReader::endField()
 {
     // The guard of `cell`: "'" before a character a spreadsheet would run, or before "'".
-    if (m_field.size() >= 2 && m_field.front() == u'\'' && (isFormulaStart(m_field.at(1)) || m_field.at(1) == u'\''))
+    if (isGuarded(m_field))
         m_field.remove(0, 1);
     m_fields.append(m_field);
     m_field.clear();
     m_fieldWasQuoted = false;
+}
+
+bool Utf8RecordReader::addLine(QByteArrayView line)
+{
+    if (!m_open)
+        return split(line);
+    // The record goes on inside a quoted field: the line end belongs to the field.
+    m_pending.append('\n');
+    m_pending.append(line);
+    return split(m_pending);
+}
+
+bool Utf8RecordReader::split(QByteArrayView record)
+{
+    // The rules of RecordReader::addLine: a quote opens a field only at its start, two
+    // quotes inside stand for one, a separator outside quotes ends the field.
+    m_spans.resize(0);
+    m_unquoted.resize(0);
+    const qsizetype size = record.size();
+    const char* text = record.data();
+    qsizetype i = 0;
+    for (;;) {
+        if (i < size && text[i] == '"') {
+            // Quoted: the text goes to the buffer, unquoted, with what follows the
+            // closing quote up to the separator.
+            const qsizetype start = m_unquoted.size();
+            bool inside = true;
+            ++i;
+            while (i < size) {
+                const char c = text[i];
+                if (inside && c == '"') {
+                    if (i + 1 < size && text[i + 1] == '"') {
+                        m_unquoted.append('"');
+                        i += 2;
+                        continue;
+                    }
+                    inside = false;
+                    ++i;
+                    continue;
+                }
+                if (!inside && c == m_separator)
+                    break;
+                m_unquoted.append(c);
+                ++i;
+            }
+            if (inside) {
+                if (!m_open) {
+                    m_pending = record.toByteArray();
+                    m_open = true;
+                }
+                return false;
+            }
+            m_spans.append({start, m_unquoted.size() - start, true});
+        } else {
+            const char* found =
+                i < size ? static_cast<const char*>(std::memchr(text + i, m_separator, size_t(size - i))) : nullptr;
+            const qsizetype end = found ? found - text : size;
+            m_spans.append({i, end - i, false});
+            i = end;
+        }
+        if (i >= size)
+            break;
+        ++i; // the separator
+        if (i == size) {
+            m_spans.append({i, 0, false});
+            break;
+        }
+    }
+    m_open = false;
+    const QByteArrayView source = record.data() == m_pending.constData() ? QByteArrayView(m_pending) : record;
+    m_fields.resize(0);
+    for (const Span& span : std::as_const(m_spans)) {
+        QByteArrayView field = (span.inBuffer ? QByteArrayView(m_unquoted) : source).sliced(span.start, span.length);
+        if (isGuarded(field))
+            field = field.sliced(1);
+        m_fields.append(field);
+    }
+    return true;
 }
 
 } // namespace csvtext

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -39,6 +42,41 @@ private:
     bool m_insideQuotes = false;
     bool m_fieldWasQuoted = false;
     bool m_recordStarted = false;
+};
+
+// The same records read from UTF-8 lines without decoding them: each field is a view
+// into the line when it needs no unquoting, or into a buffer of the reader otherwise.
+// A record spanning several lines is kept whole until its quote closes.
+class Utf8RecordReader
+{
+public:
+    explicit Utf8RecordReader(char separator)
+        : m_separator(separator)
+    {
+    }
+    // Takes one more line; true when it ends a record, whose fields are then in
+    // `fields()`: views valid until the next call and as long as the line is.
+    bool addLine(QByteArrayView line);
+    const QList<QByteArrayView>& fields() const { return m_fields; }
+    bool isInsideQuotes() const { return m_open; }
+
+private:
+    bool split(QByteArrayView record);
+
+    char m_separator;
+    QList<QByteArrayView> m_fields;
+    // The lines of a record whose quote is still open, joined by line ends.
+    QByteArray m_pending;
+    // Unquoted field texts, one after the other; `m_spans` says where each field lies.
+    QByteArray m_unquoted;
+    struct Span
+    {
+        qsizetype start;
+        qsizetype length;
+        bool inBuffer;
+    };
+    QList<Span> m_spans;
+    bool m_open = false;
 };
 
 } // namespace csvtext

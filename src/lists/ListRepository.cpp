@@ -140,12 +140,18 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
 bool ListRepository::writeContactRows(const QStringList& columns, const BulkRowProducer& producer, qint64 expectedRows,
                                       Error* error)
 {
+    return writeContactRows(columns, pushedRows(producer), expectedRows, error);
+}
+
+bool ListRepository::writeContactRows(const QStringList& columns, const BulkRowPusher& pusher, qint64 expectedRows,
+                                      Error* error)
+{
     QElapsedTimer clock;
     clock.start();
     qint64 written = 0;
     Error failure;
     if (!repositorywork::bulkLoad(*this, {kContact, columns, expectedRows}, ListContactEntity::kID(),
-                                  freshRowIdentifier, producer, &failure, &written)) {
+                                  freshRowIdentifier, pusher, &failure, &written)) {
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)
             *error = failure;

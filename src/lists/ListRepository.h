@@ -75,6 +75,9 @@ public:
     // missing). One transaction: the first failing row rolls everything back.
     bool writeContactRows(const QStringList& columns, const BulkRowProducer& producer, qint64 expectedRows = -1,
                           Error* error = nullptr);
+    // The same from a source that pushes its rows (a file reader).
+    bool writeContactRows(const QStringList& columns, const BulkRowPusher& pusher, qint64 expectedRows = -1,
+                          Error* error = nullptr);
 
     // Deletes every contact with exactly these parts (the addresses are not validated).
     bool deleteContactsWithEmailAddress(const QList<EmailAddress>& addresses, Error* error = nullptr);

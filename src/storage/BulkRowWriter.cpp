@@ -153,7 +153,23 @@ bool BulkRowWriter::setJournalMode(const QString& mode)
     return now.compare(mode, Qt::CaseInsensitive) == 0;
 }
 
+BulkRowPusher pushedRows(const BulkRowProducer& producer)
+{
+    return [&producer](BulkRow& row, const BulkRowEmitter& store) {
+        while (producer(row)) {
+            if (!store())
+                return false;
+        }
+        return true;
+    };
+}
+
 bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, Error* error, qint64* written)
+{
+    return this->load(load, pushedRows(producer), error, written);
+}
+
+bool BulkRowWriter::load(const BulkLoad& load, const BulkRowPusher& pusher, Error* error, qint64* written)
 {
     qint64 rows = 0;
     if (written)
@@ -197,7 +213,7 @@ bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, 
     if (begun) {
         {
             const LargePageCache cache(m_db);
-            ok = writeRows(load, producer, large, rows, failure);
+            ok = writeRows(load, pusher, large, rows, failure);
         }
         if (ok) {
             ok =
@@ -222,7 +238,7 @@ bool BulkRowWriter::load(const BulkLoad& load, const BulkRowProducer& producer, 
     return true;
 }
 
-bool BulkRowWriter::writeRows(const BulkLoad& load, const BulkRowProducer& producer, bool large, qint64& written,
+bool BulkRowWriter::writeRows(const BulkLoad& load, const BulkRowPusher& pusher, bool large, qint64& written,
                               Error& failure)
 {
     std::vector<StoredIndex> indexes;
@@ -250,13 +266,21 @@ bool BulkRowWriter::writeRows(const BulkLoad& load, const BulkRowProducer& produ
         return false;
     }
     BulkRow row(statement, int(load.columns.size()));
-    while (producer(row)) {
+    bool rowFailed = false;
+    const BulkRowEmitter store = [&] {
         row.finishRow();
         if (!statement.execute()) {
             failure = statement.lastError();
+            rowFailed = true;
             return false;
         }
         ++written;
+        return true;
+    };
+    if (!pusher(row, store) || rowFailed) {
+        if (!rowFailed)
+            failure = bulkError(QStringLiteral("the rows for %1 could not be produced").arg(load.table));
+        return false;
     }
 
     // Built again from their stored text, the indexes read back exactly as before.

@@ -60,6 +60,13 @@ struct BulkLoad
 
 // Fills `row` and answers true, or answers false when there are no more rows.
 using BulkRowProducer = std::function<bool(BulkRow& row)>;
+// The same rows pushed by a source that runs its own loop (a file reader): it fills
+// `row`, calls `store` to write it, and goes on while `store` answers true. It answers
+// false when it failed (or `store` did): the load then writes nothing.
+using BulkRowEmitter = std::function<bool()>;
+using BulkRowPusher = std::function<bool(BulkRow& row, const BulkRowEmitter& store)>;
+// A producer as a pusher (which refers to it: it must outlive the pusher).
+BulkRowPusher pushedRows(const BulkRowProducer& producer);
 
 // Streams rows from a producer into one table in one exclusive transaction, with a
 // bounded 64 MiB page cache. Either every row is written or none is: a failed row
@@ -76,12 +83,13 @@ public:
     // Runs on the connection's own thread, outside any transaction (inside one, the
     // load joins it and keeps the journal mode). `written` receives the rows written.
     bool load(const BulkLoad& load, const BulkRowProducer& producer, Error* error = nullptr, qint64* written = nullptr);
+    bool load(const BulkLoad& load, const BulkRowPusher& pusher, Error* error = nullptr, qint64* written = nullptr);
 
 private:
     bool isLargeLoad(const BulkLoad& load);
     QString journalMode();
     bool setJournalMode(const QString& mode);
-    bool writeRows(const BulkLoad& load, const BulkRowProducer& producer, bool large, qint64& written, Error& failure);
+    bool writeRows(const BulkLoad& load, const BulkRowPusher& pusher, bool large, qint64& written, Error& failure);
 
     QVDatabase& m_db;
 };

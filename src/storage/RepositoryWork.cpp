@@ -93,7 +93,7 @@ bool inTransaction(BaseRepository& repository, const std::function<bool(QVDataba
 }
 
 bool bulkLoad(BaseRepository& repository, BulkLoad load, const QString& keyColumn,
-              const std::function<QString()>& freshKey, const BulkRowProducer& producer, Error* error, qint64* written)
+              const std::function<QString()>& freshKey, const BulkRowPusher& pusher, Error* error, qint64* written)
 {
     const auto queue = repository.databaseQueue();
     if (!queue) {
@@ -106,12 +106,12 @@ bool bulkLoad(BaseRepository& repository, BulkLoad load, const QString& keyColum
         keyIndex = int(load.columns.size());
         load.columns.append(keyColumn);
     }
-    const auto withKey = [&](BulkRow& row) {
-        if (!producer(row))
-            return false;
-        if (!row.isSet(keyIndex))
-            row.setText(keyIndex, freshKey());
-        return true;
+    const BulkRowPusher withKey = [&](BulkRow& row, const BulkRowEmitter& store) {
+        return pusher(row, [&] {
+            if (!row.isSet(keyIndex))
+                row.setText(keyIndex, freshKey());
+            return store();
+        });
     };
     bool ok = false;
     Error failure = Error::withDescription(QStringLiteral("QVDatabase"), 21, QStringLiteral("database is not open"));

@@ -35,7 +35,7 @@ bool inTransaction(BaseRepository& repository, const std::function<bool(QVDataba
 // whose `keyColumn` the producer left unset gets `freshKey()`; the column is added to
 // the load when missing. `written` receives the rows written.
 bool bulkLoad(BaseRepository& repository, BulkLoad load, const QString& keyColumn,
-              const std::function<QString()>& freshKey, const BulkRowProducer& producer, Error* error,
+              const std::function<QString()>& freshKey, const BulkRowPusher& pusher, Error* error,
               qint64* written = nullptr);
 
 } // namespace repositorywork

@@ -43,6 +43,26 @@ QStringList readBack(const QString& path, QChar separator)
     return seen;
 }
 
+// The same from the UTF-8 reader, its fields decoded for comparison.
+QStringList readBackUtf8(const QString& path, QChar separator)
+{
+    QStringList seen;
+    csvtext::RecordFile file(path, separator);
+    QString error;
+    EXPECT_TRUE(file.runUtf8(
+        [&](const QList<QByteArrayView>& fields, qint64 line) {
+            QStringList texts;
+            for (const QByteArrayView field : fields)
+                texts.append(QString::fromUtf8(field));
+            seen.append(QStringLiteral("%1:%2").arg(line).arg(texts.join(u'|')));
+            return true;
+        },
+        [&](qint64 line, csvtext::Refusal reason) { seen.append(QStringLiteral("%1!%2").arg(line).arg(int(reason))); },
+        &error))
+        << error.toStdString();
+    return seen;
+}
+
 QByteArray rows(int from, int count)
 {
     QByteArray bytes;
@@ -104,11 +124,20 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
          "\xef\xbb\xbf"
          "a@x.fr,1\r\n\r\nb@x.fr,2",
          {QStringLiteral("1:a@x.fr|1"), QStringLiteral("3:b@x.fr|2")}},
+        {"quoted fields, doubled quotes, guards and empty fields",
+         "\"a,b\",\"say \"\"hi\"\"\",,'=x,\"\"\n\"\"x\",\"q\"tail,end,\n",
+         {QStringLiteral("1:a,b|say \"hi\"||=x|"), QStringLiteral("2:x\"|qtail|end|")}},
+        {"a quote inside an unquoted field is kept", "a\"b,c\"\n", {QStringLiteral("1:a\"b|c\"")}},
+        {"a NUL stays in its field",
+         QByteArray("a\0b,c\n", 6),
+         {QStringLiteral("1:a") + QChar() + QStringLiteral("b|c")}},
     };
     QTemporaryDir dir;
     for (const Case& entry : cases) {
         const QString path = writeFile(dir, entry.content);
         const QStringList seen = readBack(path, u',');
+        // The UTF-8 reader gives the same records and refusals.
+        EXPECT_EQ(readBackUtf8(path, u','), seen) << entry.name;
         if (std::string(entry.name) == "a quote open beyond the line limit") {
             ASSERT_EQ(seen.size(), entry.expected.size()) << entry.name;
             EXPECT_EQ(seen.first(), entry.expected.first()) << entry.name;
@@ -180,6 +209,11 @@ TEST(CsvImport, ExportedCellsReadBackAsStored)
         csvtext::RecordReader reader(u',');
         ASSERT_TRUE(reader.addLine(cell + QStringLiteral(",next"))) << text.toStdString();
         EXPECT_EQ(reader.fields(), (QStringList{text, QStringLiteral("next")})) << cell.toStdString();
+        csvtext::Utf8RecordReader bytes(',');
+        const QByteArray line = (cell + QStringLiteral(",next")).toUtf8();
+        ASSERT_TRUE(bytes.addLine(line)) << text.toStdString();
+        ASSERT_EQ(bytes.fields().size(), 2) << cell.toStdString();
+        EXPECT_EQ(QString::fromUtf8(bytes.fields().at(0)), text) << cell.toStdString();
     }
 }
 
