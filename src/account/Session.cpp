@@ -73,8 +73,8 @@ std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreMa
         APISession::setProvider([] {
             if (!isValid())
                 return APISessionFacts{};
-            return APISessionFacts{currentLoginID(), currentAccountID(), currentToken(), currentLicenseID(),
-                                   currentLicenseKey()};
+            return APISessionFacts{currentLoginID(),   currentAccountID(),  currentToken(),
+                                   currentLicenseID(), currentLicenseKey(), currentDefaultImageDomain()};
         });
     });
     invalidate();

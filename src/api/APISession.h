@@ -15,6 +15,8 @@ struct APISessionFacts
     QString token;
     QString licenseID;
     QString licenseKey;
+    // The account record's default image domain: addresses of the account's images.
+    QString defaultImageDomain;
 };
 
 namespace APISession {

@@ -284,7 +284,7 @@ TEST_F(EventsEndToEnd, TheImportStepIsToldWhatChangedAndItsParentsReachTheObserv
     const auto recorded = std::make_shared<Calls>();
     std::mutex& mutex = recorded->mutex;
     QList<EventsMetadataChanges>& calls = recorded->list;
-    EventsTask::setImportStep([recorded](StoreManager&, const EventsMetadataChanges& changes) {
+    EventsTask::setImportStep([recorded](const EventsAccount&, const EventsMetadataChanges& changes) {
         std::lock_guard lock(recorded->mutex);
         recorded->list.append(changes);
         return recorded->list.size() == 1 ? QSet<QString>{QStringLiteral("imported")} : QSet<QString>{};
