@@ -1,7 +1,6 @@
 #include "MessageHeaderPreviewViewController.h"
 
 #include "MessageHeaderFields.h"
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
@@ -13,6 +12,7 @@
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
+#include "session/StoreManager.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomColoredView.h"

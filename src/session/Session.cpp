@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "Account.h"
 #include "SessionShell.h"
 #include "StoreManager.h"
 
+#include "account/Account.h"
 #include "api/APISession.h"
 #include "core/ChangeSignal.h"
 #include "core/DateManager.h"
