@@ -1,11 +1,11 @@
 #include "DomainCheckTask.h"
 
-#include "DomainManager.h"
-
-#include "account/StoreManager.h"
+DomainCheckTask::DomainCheckTask(DomainManager::Account account)
+    : m_account(std::move(account))
+{
+}
 
 void DomainCheckTask::execute()
 {
-    if (const std::shared_ptr<StoreManager> manager = storeManager())
-        DomainManager::checkDomains(*manager);
+    DomainManager::checkDomains(m_account);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "account/SessionTask.h"
+#include "DomainManager.h"
 
-// The session's sending-domain task: every 60 s, the service checks the sending
-// domains of the session's account (DomainManager::checkDomains).
-class DomainCheckTask : public SessionTask
+#include "core/Task.h"
+
+// The open account's sending-domain task: every 60 s, the service checks the account's
+// sending domains (DomainManager::checkDomains).
+class DomainCheckTask : public Task
 {
 public:
-    using SessionTask::SessionTask;
+    explicit DomainCheckTask(DomainManager::Account account);
 
     QString className() const override { return QStringLiteral("DomainCheckTask"); }
     void execute() override;
     double interval() const override { return 60.0; }
+
+private:
+    DomainManager::Account m_account;
 };

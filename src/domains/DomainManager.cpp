@@ -3,14 +3,9 @@
 #include "Domain.h"
 #include "core/Clock.h"
 
-#include "account/Session.h"
-#include "account/SessionShell.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "core/TaskNotification.h"
-#include "storage/MainMetadata.h"
 
 #include <QUrl>
 
@@ -23,12 +18,6 @@ const QString Accepted = QStringLiteral("ACCEPTED");
 constexpr int SuccessKind = 1;
 constexpr int ErrorKind = 3;
 
-std::shared_ptr<APIClient> sessionClient()
-{
-    const std::shared_ptr<StoreManager> manager = Session::storeManager();
-    return manager ? manager->apiClient() : nullptr;
-}
-
 QString segment(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
@@ -40,10 +29,9 @@ bool isAccepted(const APIOperation& operation)
     return answer && answer->isObject() && answer->toObject().value(QStringLiteral("status")).toString() == Accepted;
 }
 
-void notify(const QString& key, const QString& domain, int kind)
+void notify(const TaskNotificationFactory& notifications, const QString& key, const QString& domain, int kind)
 {
-    const std::shared_ptr<SessionShell> shell = Session::shell();
-    const std::shared_ptr<TaskNotification> notification = shell ? shell->makeTaskNotification() : nullptr;
+    const std::shared_ptr<TaskNotification> notification = notifications ? notifications() : nullptr;
     if (!notification)
         return;
     notification->setName(Strings::text(key).arg(domain));
@@ -52,28 +40,21 @@ void notify(const QString& key, const QString& domain, int kind)
     notification->didEndSuccessfully(true);
 }
 
-bool isChosenSendingDomain(const QString& uid)
+bool isChosenSendingDomain(const DomainManager::Account& account, const QString& uid)
 {
-    if (!Session::isValid())
-        return false;
-    const std::shared_ptr<MainMetadata> metadata = Session::currentMainMetadata();
-    return metadata && metadata->SendingDomain_ID() == uid;
+    return account.chosenSendingDomain && account.chosenSendingDomain() == uid;
+}
+
+std::shared_ptr<APIClient> clientOf(const DomainManager::Account& account)
+{
+    return account.apiClient ? account.apiClient() : nullptr;
 }
 
 } // namespace
 
-void DomainManager::check(const std::shared_ptr<Domain>& domain)
+void DomainManager::check(const std::shared_ptr<Domain>& domain, const Account& account)
 {
-    check(domain, sessionClient());
-}
-
-void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::function<void()> success)
-{
-    checkDelegation(domain, std::move(success), sessionClient());
-}
-
-void DomainManager::check(const std::shared_ptr<Domain>& domain, const std::shared_ptr<APIClient>& client)
-{
+    const std::shared_ptr<APIClient> client = clientOf(account);
     if (!domain || !client)
         return;
     const QString path = ApiPrefix + QStringLiteral("domains/%1/configuration/check").arg(segment(domain->uid()));
@@ -83,7 +64,7 @@ void DomainManager::check(const std::shared_ptr<Domain>& domain, const std::shar
     };
     client->apiHttpClient().getPath(
         path, query,
-        [domain](const APIOperation& operation, const QByteArray&) {
+        [domain, account](const APIOperation& operation, const QByteArray&) {
             const qint64 previous = domain->validity();
             if (isAccepted(operation)) {
                 if (previous == Domain::Valid) {
@@ -93,13 +74,13 @@ void DomainManager::check(const std::shared_ptr<Domain>& domain, const std::shar
                     return;
                 }
                 domain->setValidity(Domain::Valid);
-                notify(QStringLiteral("CheckDomains_Valid"), domain->uid(), SuccessKind);
+                notify(account.taskNotifications, QStringLiteral("CheckDomains_Valid"), domain->uid(), SuccessKind);
                 return;
             }
             if (previous != Domain::DelegationAccepted)
                 domain->setValidity(Domain::Invalid);
-            if (isChosenSendingDomain(domain->uid()))
-                notify(QStringLiteral("CheckDomains_Invalid"), domain->uid(), ErrorKind);
+            if (isChosenSendingDomain(account, domain->uid()))
+                notify(account.taskNotifications, QStringLiteral("CheckDomains_Invalid"), domain->uid(), ErrorKind);
         },
         [domain](const APIOperation&, const Error& error) {
             QV_LOG_ERROR("[CheckDomain] Check %1, ERROR = %2", domain->uid(), error.description());
@@ -107,8 +88,9 @@ void DomainManager::check(const std::shared_ptr<Domain>& domain, const std::shar
 }
 
 void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::function<void()> success,
-                                    const std::shared_ptr<APIClient>& client)
+                                    const Account& account)
 {
+    const std::shared_ptr<APIClient> client = clientOf(account);
     if (!domain || !client)
         return;
     const APIHttpClient& http = client->apiHttpClient();
@@ -131,17 +113,20 @@ void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::
         });
 }
 
-void DomainManager::checkDomains(const StoreManager& storeManager)
+void DomainManager::checkDomains(const Account& account)
 {
     QV_LOG_INFO("============== check domain ==============");
-    const std::shared_ptr<APIClient> client = storeManager.apiClient();
-    if (!client)
+    const std::shared_ptr<APIClient> client = clientOf(account);
+    if (!client || !account.domains)
         return;
-    for (const std::shared_ptr<Domain>& domain : storeManager.domains()) {
+    // The checks of one pass go to the client this pass found.
+    Account pass = account;
+    pass.apiClient = [client] { return client; };
+    for (const std::shared_ptr<Domain>& domain : account.domains()) {
         if (domain->validity() == Domain::DelegationRequested)
             checkDelegation(
-                domain, [domain, client] { check(domain, client); }, client);
+                domain, [domain, pass] { check(domain, pass); }, pass);
         else
-            check(domain, client);
+            check(domain, pass);
     }
 }

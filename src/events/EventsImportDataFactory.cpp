@@ -5,7 +5,6 @@
 #include "EventsItem.h"
 #include "EventsManager.h"
 
-#include "account/StoreManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/DataKind.h"
@@ -21,7 +20,6 @@
 #include "statistics/ActivityGlobalRepository.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
-#include "storage/MainLocal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -183,25 +181,20 @@ bool EventsImportDataFactory::_canImport(std::optional<qint64> state)
     return state && (*state == 1 || *state == 3 || *state == CampaignIndexObject::FinishedSendState);
 }
 
-QSet<QString> EventsImportDataFactory::updateActivityData(StoreManager& storeManager)
+QSet<QString> EventsImportDataFactory::updateActivityData(const EventsAccount& account)
 {
     Sources sources;
-    sources.context = EventsLogContext(storeManager.accountId(), storeManager.loginId());
-    const std::shared_ptr<EventsManager> events = storeManager.eventsManager();
+    sources.context = EventsLogContext(account.accountID, account.loginID);
+    const std::shared_ptr<EventsManager> events = account.eventsManager ? account.eventsManager() : nullptr;
     sources.global = events ? events->eventsGlobal() : nullptr;
-    if (const std::shared_ptr<CampaignIndexer> index = storeManager.campaignIndexer()) {
+    if (const std::shared_ptr<CampaignIndexer> index = account.campaignIndexer ? account.campaignIndexer() : nullptr) {
         sources.indexLoaded = true;
         for (const QString& key : index->allKeys()) {
             if (auto entry = std::dynamic_pointer_cast<CampaignIndexObject>(index->objectForKey(key)))
                 sources.campaigns.insert(key, entry);
         }
     }
-    sources.synchronized = [local = storeManager.mainLocal()] {
-        if (!local)
-            return;
-        local->setLastSynchronizeDate(QDateTime::currentDateTimeUtc());
-        local->saveToLocal();
-    };
+    sources.synchronized = account.synchronized;
     return updateActivityData(sources);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventsAccount.h"
 #include "EventsLogContext.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@ class CampaignIndexObject;
 class CampaignMetadata;
 class CampaignRepository;
 class EventsGlobal;
-class StoreManager;
 
 // Registers what the events stream is to follow and prepares the activity data that
 // its events will be counted into: each send of the campaign index that the service
@@ -45,9 +45,9 @@ public:
         std::function<void()> synchronized;
     };
 
-    // The session's sources: its campaign index, its events manager's global maps and
-    // its main local settings. Campaign identifiers imported or removed.
-    static QSet<QString> updateActivityData(StoreManager& storeManager);
+    // The open account's sources: its campaign index, its events manager's global maps
+    // and its synchronisation date. Campaign identifiers imported or removed.
+    static QSet<QString> updateActivityData(const EventsAccount& account);
     static QSet<QString> updateActivityData(const Sources& sources);
 
     // A send the service has queued, is routing (1, 3) or has finished (-106).

@@ -9,9 +9,6 @@
 #include "EventsQueuer.h"
 #include "EventsStopSignal.h"
 
-#include "account/Session.h"
-#include "account/SessionShell.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "api/APISocketClientEvents.h"
 #include "campaignmanager/CampaignManager.h"
@@ -19,7 +16,6 @@
 #include "core/Dispatch.h"
 #include "core/FilePath.h"
 #include "core/Log.h"
-#include "storage/MainLocal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,12 +32,6 @@ bool onMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
-}
-
-EventsLogContext contextOf(const std::shared_ptr<StoreManager>& storeManager)
-{
-    return storeManager ? EventsLogContext(storeManager->accountId(), storeManager->store().login.uid)
-                        : EventsLogContext();
 }
 
 EventsCampaignFacts campaignFacts(const QString& campaignID, const QString& accountID)
@@ -63,15 +53,13 @@ constexpr qint64 MaximumContainersRunning = 2;
 
 } // namespace
 
-EventsManager::EventsManager(const std::shared_ptr<StoreManager>& storeManager)
-    : m_storeManager(storeManager)
-    , m_accountID(storeManager ? storeManager->accountId() : QString())
-    , m_context(contextOf(storeManager))
+EventsManager::EventsManager(EventsAccount account)
+    : m_account(std::move(account))
+    , m_accountID(m_account.accountID)
+    , m_context(m_accountID, m_account.loginID)
     , m_eventsQueuer(std::make_shared<EventsQueuer>())
     , m_eventsGlobal(std::make_shared<EventsGlobal>(m_accountID))
     , m_stop(std::make_shared<EventsStopSignal>())
-    , m_listsRefresh(postedRefresh(true))
-    , m_blacklistsRefresh(postedRefresh(false))
 {
 }
 
@@ -113,12 +101,10 @@ void EventsManager::start()
     }
     runInBackground([weak = weak_from_this()] {
         const std::shared_ptr<EventsManager> self = weak.lock();
-        const std::shared_ptr<StoreManager> storeManager = self ? self->m_storeManager.lock() : nullptr;
-        if (!storeManager)
+        if (!self || !self->m_account.token)
             return;
-        const Store& store = storeManager->store();
         const std::shared_ptr<APISocketClientEvents> client = APISocketClientEvents::make(
-            store.login.token.value_or(QString()), self->m_accountID, store.login.uid,
+            self->m_account.token(), self->m_accountID, self->m_account.loginID,
             [queuer = self->m_eventsQueuer](const QVariantMap& event) { queuer->push(event); });
         client->setDelegate(self);
         std::shared_ptr<APISocketClientEvents> previous;
@@ -204,21 +190,6 @@ void EventsManager::scheduleReconnection()
     });
 }
 
-std::function<void()> EventsManager::postedRefresh(bool lists) const
-{
-    return [lists] {
-        runOnMainThreadAsync([lists] {
-            const std::shared_ptr<SessionScreens> screens = Session::screens();
-            if (!screens)
-                return;
-            if (lists)
-                screens->setListsNeedRefresh();
-            else
-                screens->setBlacklistsNeedRefresh();
-        });
-    };
-}
-
 void EventsManager::setScreensRefresh(std::function<void()> lists, std::function<void()> blacklists)
 {
     std::lock_guard lock(m_mutex);
@@ -231,12 +202,11 @@ std::shared_ptr<EventsItemFactory> EventsManager::factory()
     std::lock_guard lock(m_mutex);
     if (m_factory)
         return m_factory;
-    const std::shared_ptr<StoreManager> storeManager = m_storeManager.lock();
-    const std::shared_ptr<APIClient> api = storeManager ? storeManager->apiClient() : nullptr;
+    const std::shared_ptr<APIClient> api = m_account.apiClient ? m_account.apiClient() : nullptr;
     if (!api)
         return nullptr;
-    const Store store = storeManager->store();
-    EventsExchange exchange(api->apiHttpClient(), store.login.uid, store.login.token.value_or(QString()), m_accountID);
+    EventsExchange exchange(api->apiHttpClient(), m_account.loginID, m_account.token ? m_account.token() : QString(),
+                            m_accountID);
     m_factory = std::make_shared<EventsItemFactory>(
         m_eventsGlobal, std::move(exchange), m_context, m_stop,
         [weak = weak_from_this()](qint64 type, const QString& parentID) -> std::shared_ptr<EventsContainer> {
@@ -297,11 +267,8 @@ void EventsManager::consolidate(const Containers& containers)
         std::unique_lock lock(m_runningMutex);
         m_runningChanged.wait(lock, [this] { return m_countThreadRunning.load() == 0; });
     }
-    const std::shared_ptr<StoreManager> storeManager = m_storeManager.lock();
-    if (const std::shared_ptr<MainLocal> local = storeManager ? storeManager->mainLocal() : nullptr) {
-        local->setLastSynchronizeDate(QDateTime::currentDateTimeUtc());
-        local->saveToLocal();
-    }
+    if (m_account.synchronized)
+        m_account.synchronized();
 }
 
 void EventsManager::run(const std::shared_ptr<EventsContainer>& container)

@@ -2,6 +2,7 @@
 
 #include "api/APIEventsSocketClientDelegate.h"
 
+#include "EventsAccount.h"
 #include "EventsLogContext.h"
 
 #include <QMap>
@@ -21,9 +22,8 @@ class EventsItemFactory;
 class EventsMetadataWatcher;
 class EventsQueuer;
 class EventsStopSignal;
-class StoreManager;
 
-// The events machinery of a session: the events queue, the account's global activity,
+// The events machinery of an open account: the events queue, the account's global activity,
 // the item factory, the consolidation of containers and the events websocket client.
 // It does not connect at creation: the events task starts it. After a failure or a
 // closing of the websocket it reconnects 30 s later, unless it has been closed; closing
@@ -31,14 +31,14 @@ class StoreManager;
 class EventsManager : public APIEventsSocketClientDelegate, public std::enable_shared_from_this<EventsManager>
 {
 public:
-    // Reads the account identifier of the store manager, which must be open on an account.
-    explicit EventsManager(const std::shared_ptr<StoreManager>& storeManager);
+    // The account's functions must not hold the objects that hold this manager.
+    explicit EventsManager(EventsAccount account);
     ~EventsManager() override;
 
     const std::shared_ptr<EventsQueuer>& eventsQueuer() const { return m_eventsQueuer; }
     const std::shared_ptr<EventsGlobal>& eventsGlobal() const { return m_eventsGlobal; }
     std::shared_ptr<APISocketClientEvents> socketClient() const;
-    // Made on first use from the session's API client and sign-in.
+    // Made on first use from the account's API client and sign-in.
     std::shared_ptr<EventsItemFactory> factory();
     const std::shared_ptr<EventsStopSignal>& stopSignal() const { return m_stop; }
     // What changed among the campaign, list and blacklist folders; made by start.
@@ -57,10 +57,10 @@ public:
     static void removeTempDirectoryAtPath(const QString& path);
 
     // What tells the lists and blacklists screens that their data changed; called on the
-    // GUI thread. By default the session's screens.
+    // GUI thread. None by default: the session layer sets the account's screens.
     void setScreensRefresh(std::function<void()> lists, std::function<void()> blacklists);
 
-    // In the background: a new websocket client with the session's token, account and
+    // In the background: a new websocket client with the account's token, account and
     // user, observed by this manager, then opened (replacing an earlier one). Nothing
     // opens once the manager is closed.
     void start();
@@ -81,9 +81,8 @@ private:
     void scheduleReconnection();
     void run(const std::shared_ptr<EventsContainer>& container);
     std::shared_ptr<EventsContainer> makeContainer(qint64 type, const QString& parentID);
-    std::function<void()> postedRefresh(bool lists) const;
 
-    std::weak_ptr<StoreManager> m_storeManager;
+    EventsAccount m_account;
     QString m_accountID;
     EventsLogContext m_context;
     std::shared_ptr<EventsQueuer> m_eventsQueuer;

@@ -6,7 +6,6 @@
 #include "EventsManager.h"
 #include "EventsQueuer.h"
 
-#include "account/StoreManager.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
@@ -26,13 +25,12 @@ EventsTask::ImportStep currentImportStep()
 
 } // namespace
 
-EventsTask::EventsTask(std::shared_ptr<StoreManager> storeManager)
-    : SessionTask(std::move(storeManager))
+EventsTask::EventsTask(EventsAccount account)
+    : m_account(std::move(account))
     , m_lastUpdateDate(QDateTime::currentDateTimeUtc())
 {
     m_observers.setSilentWhenEmpty(true);
-    const std::shared_ptr<StoreManager> manager = this->storeManager();
-    const std::shared_ptr<EventsManager> events = manager ? manager->eventsManager() : nullptr;
+    const std::shared_ptr<EventsManager> events = eventsManager();
     if (events && events->eventsGlobal() && !events->eventsGlobal()->isCampaigns())
         m_beginFirstConsolidation = true;
 }
@@ -48,26 +46,27 @@ void EventsTask::setVersionsPullInterval(std::chrono::milliseconds interval)
     versionsPullIntervalMs = interval.count();
 }
 
+std::shared_ptr<EventsManager> EventsTask::eventsManager() const
+{
+    return m_account.eventsManager ? m_account.eventsManager() : nullptr;
+}
+
 void EventsTask::start()
 {
-    if (const std::shared_ptr<StoreManager> manager = storeManager()) {
-        if (const std::shared_ptr<EventsManager> events = manager->eventsManager()) {
-            // A task started again after a stop opens the websocket again.
-            if (events->isClosed())
-                events->restart();
-            else
-                events->start();
-        }
+    if (const std::shared_ptr<EventsManager> events = eventsManager()) {
+        // A task started again after a stop opens the websocket again.
+        if (events->isClosed())
+            events->restart();
+        else
+            events->start();
     }
     Task::start();
 }
 
 void EventsTask::stop()
 {
-    if (const std::shared_ptr<StoreManager> manager = storeManager()) {
-        if (const std::shared_ptr<EventsManager> events = manager->eventsManager())
-            events->close();
-    }
+    if (const std::shared_ptr<EventsManager> events = eventsManager())
+        events->close();
     Task::stop();
 }
 
@@ -78,8 +77,7 @@ bool EventsTask::beginFirstConsolidation()
 
 void EventsTask::execute()
 {
-    const std::shared_ptr<StoreManager> manager = storeManager();
-    const std::shared_ptr<EventsManager> events = manager ? manager->eventsManager() : nullptr;
+    const std::shared_ptr<EventsManager> events = eventsManager();
     if (!events || events->isClosed())
         return;
 
@@ -100,7 +98,7 @@ void EventsTask::execute()
             changes = watcher->takeChanges();
         else
             changes.everything = true;
-        parentIDs = step(*manager, changes);
+        parentIDs = step(m_account, changes);
     }
 
     const QVariantMap queue = events->eventsQueuer()->pop();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "EventsAccount.h"
 #include "EventsMetadataWatcher.h"
 #include "EventsTaskObserver.h"
 
-#include "account/SessionTask.h"
 #include "core/MultiDelegate.h"
+#include "core/Task.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -15,14 +16,14 @@
 #include <functional>
 #include <mutex>
 
-// The one-second task of the events road. Starting it starts the session's events
+// The one-second task of the events road. Starting it starts the account's events
 // manager (the events websocket) before its timer; stopping it closes the manager
 // first, which also ends the download tries of a run in progress. Its observers are
 // held weakly and told, on the task's queue, which parents changed.
-class EventsTask : public SessionTask
+class EventsTask : public Task
 {
 public:
-    explicit EventsTask(std::shared_ptr<StoreManager> storeManager);
+    explicit EventsTask(EventsAccount account);
 
     QString className() const override { return QStringLiteral("EventsTask"); }
     void start() override;
@@ -43,13 +44,16 @@ public:
     // answers the parents it imported; run at the start of every run with what changed
     // among the campaign, list and blacklist folders since the previous run (everything
     // on the first). None by default.
-    using ImportStep = std::function<QSet<QString>(StoreManager& storeManager, const EventsMetadataChanges& changes)>;
+    using ImportStep = std::function<QSet<QString>(const EventsAccount& account, const EventsMetadataChanges& changes)>;
     static void setImportStep(ImportStep step);
 
     // The pull of every item's version comes this often (2 minutes); tests shorten it.
     static void setVersionsPullInterval(std::chrono::milliseconds interval);
 
 private:
+    std::shared_ptr<EventsManager> eventsManager() const;
+
+    EventsAccount m_account;
     MultiDelegate<EventsTaskObserver> m_observers;
     std::atomic<bool> m_beginFirstConsolidation{false};
     std::mutex m_mutex;

@@ -2,7 +2,6 @@
 // split winner and state, a refused send rebuilt, the campaign index entry refreshed.
 #include "RoutingProgressManager.h"
 
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -146,9 +145,7 @@ void RoutingProgressManager::finalize(const std::shared_ptr<CampaignIndexObject>
     }
 
     manager->reloadIndexObject();
-    if (const std::shared_ptr<StoreManager> session = storeManager()) {
-        if (const std::shared_ptr<CampaignIndexer> indexer = session->campaignIndexer())
-            indexer->setItem(manager);
-    }
+    if (const std::shared_ptr<CampaignIndexer> indexer = campaignIndexer())
+        indexer->setItem(manager);
     campaign->releasedBy(Retainer);
 }

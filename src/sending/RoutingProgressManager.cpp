@@ -3,7 +3,6 @@
 #include "Routing.h"
 #include "RoutingProgressFile.h"
 
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "core/Clock.h"
 #include "core/DateManager.h"
@@ -33,14 +32,12 @@ struct RoutingProgressManager::Cycle
     qsizetype next = 0;
 };
 
-RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManager>& storeManager)
-    : m_storeManager(storeManager)
+RoutingProgressManager::RoutingProgressManager(Account account)
+    : m_account(std::move(account))
+    , m_accountID(m_account.accountID)
+    , m_loginID(m_account.loginID)
 {
-    if (storeManager) {
-        m_accountID = storeManager->accountId();
-        m_loginID = storeManager->loginId();
-    }
-    const QString folder = storeManager ? storeManager->accountPath() : QString();
+    const QString& folder = m_account.folder;
     m_file = std::make_unique<RoutingProgressFile>(
         folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral(".routing")));
     m_observers.setSilentWhenEmpty(true);
@@ -49,14 +46,23 @@ RoutingProgressManager::RoutingProgressManager(const std::shared_ptr<StoreManage
         Routing::Environment environment;
         environment.accountID = m_accountID;
         environment.loginID = m_loginID;
-        const std::shared_ptr<StoreManager> session = m_storeManager.lock();
-        environment.apiClient = session ? session->apiClient() : nullptr;
+        environment.apiClient = apiClient();
         Routing::winnerSendOf(campaignID, environment, std::move(success), std::move(failure));
     };
     load();
 }
 
 RoutingProgressManager::~RoutingProgressManager() = default;
+
+std::shared_ptr<APIClient> RoutingProgressManager::apiClient() const
+{
+    return m_account.apiClient ? m_account.apiClient() : nullptr;
+}
+
+std::shared_ptr<CampaignIndexer> RoutingProgressManager::campaignIndexer() const
+{
+    return m_account.campaignIndexer ? m_account.campaignIndexer() : nullptr;
+}
 
 const QString& RoutingProgressManager::path() const
 {
@@ -231,8 +237,7 @@ bool RoutingProgressManager::progressNeeded()
 {
     if (m_isFirstTime.exchange(false))
         return true;
-    const std::shared_ptr<StoreManager> manager = storeManager();
-    const std::shared_ptr<CampaignIndexer> indexer = manager ? manager->campaignIndexer() : nullptr;
+    const std::shared_ptr<CampaignIndexer> indexer = campaignIndexer();
     if (!indexer)
         return false;
     const QDateTime now = Clock::now();
@@ -265,8 +270,7 @@ void RoutingProgressManager::progress()
         QV_LOG_INFO("%1 Already waiting progress - exit", logPrefix());
         return;
     }
-    const std::shared_ptr<StoreManager> manager = storeManager();
-    const std::shared_ptr<APIClient> api = manager ? manager->apiClient() : nullptr;
+    const std::shared_ptr<APIClient> api = apiClient();
     if (!api) {
         QV_LOG_ERROR("%1 Unable to receive progress : no session", logPrefix());
         m_isInProgress = false;
@@ -328,8 +332,7 @@ bool RoutingProgressManager::updateSend(const std::shared_ptr<Cycle>& cycle, Rou
     const qint64 kind = send.kind.value_or(-1);
     const QString prefix = logPrefix(send.campaignId, send.uid);
 
-    const std::shared_ptr<StoreManager> manager = storeManager();
-    const std::shared_ptr<CampaignIndexer> indexer = manager ? manager->campaignIndexer() : nullptr;
+    const std::shared_ptr<CampaignIndexer> indexer = campaignIndexer();
     const auto campaign =
         std::dynamic_pointer_cast<CampaignIndexObject>(indexer ? indexer->objectForKey(send.campaignId) : nullptr);
     if (!campaign) {

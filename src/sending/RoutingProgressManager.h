@@ -15,9 +15,10 @@
 #include <mutex>
 #include <optional>
 
+class APIClient;
 class CampaignIndexObject;
+class CampaignIndexer;
 class RoutingProgressFile;
-class StoreManager;
 struct SendIndexObject;
 
 // The account's history of the sends handed to the sending service, with their progress
@@ -36,13 +37,30 @@ class RoutingProgressManager : public std::enable_shared_from_this<RoutingProgre
 public:
     using ObserverRef = MultiDelegate<RoutingProgressObserver>::Ref;
 
+    // What the history and the poll need of the open account, made by the session layer
+    // when the account opens. The functions read the account's objects when they are
+    // needed, and must not hold the objects that hold this manager.
+    struct Account
+    {
+        QString accountID;
+        QString loginID;
+        // <data root>/Data/<account>: the history is kept there.
+        QString folder;
+        // The account's main API client; null before it is made.
+        std::function<std::shared_ptr<APIClient>()> apiClient;
+        // The account's campaign index; null before it is made.
+        std::function<std::shared_ptr<CampaignIndexer>()> campaignIndexer;
+    };
+
     // Made with std::make_shared; loads the history of the account's folder.
-    explicit RoutingProgressManager(const std::shared_ptr<StoreManager>& storeManager);
+    explicit RoutingProgressManager(Account account);
     ~RoutingProgressManager();
     RoutingProgressManager(const RoutingProgressManager&) = delete;
     RoutingProgressManager& operator=(const RoutingProgressManager&) = delete;
 
-    std::shared_ptr<StoreManager> storeManager() const { return m_storeManager.lock(); }
+    // The account's API client and campaign index; null when not there.
+    std::shared_ptr<APIClient> apiClient() const;
+    std::shared_ptr<CampaignIndexer> campaignIndexer() const;
     // <account folder>/.routing
     const QString& path() const;
     // "<account>|<short identifier>", made with a fresh history.
@@ -102,7 +120,7 @@ private:
                   const SendIndexObject& sendIndex, qint64 kind, qint64 state, const QString& winner);
     bool skipsForSplit(const CampaignIndexObject& campaign, const SendIndexObject& send) const;
 
-    std::weak_ptr<StoreManager> m_storeManager;
+    Account m_account;
     QString m_accountID;
     QString m_loginID;
     std::unique_ptr<RoutingProgressFile> m_file;

@@ -2,8 +2,6 @@
 
 #include "RoutingProgressManager.h"
 
-#include "account/StoreManager.h"
-
 #include <atomic>
 
 namespace {
@@ -12,10 +10,14 @@ std::atomic<double> g_interval = 5.0;
 
 } // namespace
 
+RoutingProgressTask::RoutingProgressTask(ProgressManager progressManager)
+    : m_progressManager(std::move(progressManager))
+{
+}
+
 void RoutingProgressTask::execute()
 {
-    const std::shared_ptr<StoreManager> manager = storeManager();
-    if (const std::shared_ptr<RoutingProgressManager> progress = manager ? manager->routingProgressManager() : nullptr)
+    if (const std::shared_ptr<RoutingProgressManager> progress = m_progressManager ? m_progressManager() : nullptr)
         progress->progress();
 }
 

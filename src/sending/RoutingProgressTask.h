@@ -1,13 +1,21 @@
 #pragma once
 
-#include "account/SessionTask.h"
+#include "core/Task.h"
 
-// The session's sending-progress task: one tick of the session's progress manager every
-// 5 s (tests may shorten the period of the tasks made from then on).
-class RoutingProgressTask : public SessionTask
+#include <functional>
+#include <memory>
+
+class RoutingProgressManager;
+
+// The open account's sending-progress task: one tick of the account's progress manager
+// every 5 s (tests may shorten the period of the tasks made from then on).
+class RoutingProgressTask : public Task
 {
 public:
-    using SessionTask::SessionTask;
+    // The account's progress manager; null before it is made.
+    using ProgressManager = std::function<std::shared_ptr<RoutingProgressManager>()>;
+
+    explicit RoutingProgressTask(ProgressManager progressManager);
 
     QString className() const override { return QStringLiteral("RoutingProgressTask"); }
     void execute() override;
@@ -15,4 +23,7 @@ public:
 
     static void setDefaultInterval(double seconds);
     static double defaultInterval();
+
+private:
+    ProgressManager m_progressManager;
 };

@@ -3,29 +3,18 @@
 #include "Routing.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
-#include "campaignmanager/CampaignManager.h"
-#include "storage/CampaignIndexer.h"
-#include "storage/MainEntities.h"
+#include "account/Store.h"
 
-RoutingSendingEngine::RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager,
-                                           std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress)
-    : m_storeManager(storeManager)
-    , m_registerProgress(std::move(registerProgress))
+RoutingSendingEngine::RoutingSendingEngine(EnvironmentSource environment)
+    : m_environment(std::move(environment))
 {
 }
 
-Routing::Environment RoutingSendingEngine::environment() const
+Routing::Environment RoutingSendingEngine::environmentOf(const Store& store)
 {
     Routing::Environment environment;
-    const std::shared_ptr<StoreManager> storeManager = m_storeManager.lock();
-    if (!storeManager)
-        return environment;
-    const Store store = storeManager->store();
     environment.accountID = store.license && store.license->account ? store.license->account->uid : QString();
     environment.loginID = store.login.uid;
-    environment.apiClient = storeManager->apiClient();
     if (store.license) {
         const License& license = *store.license;
         RoutingAccountFacts& facts = environment.accountFacts;
@@ -37,15 +26,12 @@ Routing::Environment RoutingSendingEngine::environment() const
         facts.defaultTestSslDomain = license.defaultTestSslDomain;
         facts.signature = license.account ? license.account->signature.value_or(QString()) : QString();
     }
-    if (const auto userSetting = Session::currentMainUserSettingEntity())
-        environment.accountFacts.timeZoneName = userSetting->UITimeZone();
-    environment.registerProgress = m_registerProgress;
-    environment.indexCampaign = [weakStore = m_storeManager](const std::shared_ptr<CampaignManager>& campaign) {
-        const std::shared_ptr<StoreManager> store = weakStore.lock();
-        if (const auto indexer = store ? store->campaignIndexer() : nullptr)
-            indexer->setItem(campaign);
-    };
     return environment;
+}
+
+Routing::Environment RoutingSendingEngine::environment() const
+{
+    return m_environment ? m_environment() : Routing::Environment();
 }
 
 void RoutingSendingEngine::sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& campaign, quint64 type,

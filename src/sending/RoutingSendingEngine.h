@@ -4,19 +4,24 @@
 
 #include "campaignmanager/SendingEngine.h"
 
+#include <functional>
 #include <memory>
 
-class StoreManager;
+struct Store;
 
-// The sending engine of an open session: each hand-off of the campaign manager starts
-// a Routing with what it needs of the session (account, login, API client, progress
-// manager, campaign index).
+// The sending engine of an open account: each hand-off of the campaign manager starts
+// a Routing with what it needs of the account (account, login, API client, progress
+// manager, campaign index), as the session layer gives it at that moment.
 class RoutingSendingEngine : public SendingEngine
 {
 public:
-    // `registerProgress` hands the routed sends to the session's progress manager.
-    RoutingSendingEngine(const std::shared_ptr<StoreManager>& storeManager,
-                         std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress);
+    using EnvironmentSource = std::function<Routing::Environment()>;
+
+    explicit RoutingSendingEngine(EnvironmentSource environment);
+
+    // The account and login identifiers and the account facts of a sign-in record (its
+    // chosen account record); the rest of the environment is left empty.
+    static Routing::Environment environmentOf(const Store& store);
 
     void sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>& campaign, quint64 type,
                                  const QString& previewRecipient, RoutedSends success, Failure failure) override;
@@ -28,9 +33,7 @@ public:
     void cancelRoutingSend(const QString& sendID, const QString& campaignID, Done success, Failure failure) override;
 
 private:
-    // The session owns the engine's registration: no strong reference back.
-    std::weak_ptr<StoreManager> m_storeManager;
-    std::function<void(const QList<Routing::ProgressEntry>&)> m_registerProgress;
+    EnvironmentSource m_environment;
 
     Routing::Environment environment() const;
 };

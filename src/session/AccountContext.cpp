@@ -1,9 +1,9 @@
 #include "AccountContext.h"
 
-#include "account/Session.h"
-#include "account/SessionShell.h"
-#include "account/StoreManager.h"
 #include "campaignmanager/SendingEngine.h"
+#include "session/Session.h"
+#include "session/SessionShell.h"
+#include "session/StoreManager.h"
 #include "storage/MainEntities.h"
 
 std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(

@@ -5,15 +5,15 @@
 #include "IndexManager.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
-#include "account/TaskManager.h"
 #include "api/APIClient.h"
+#include "campaignmanager/CampaignManager.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
 #include "core/Log.h"
+#include "core/TaskNotification.h"
 #include "domains/Domain.h"
 #include "domains/DomainCheckTask.h"
+#include "domains/DomainManager.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsImportDataFactory.h"
 #include "events/EventsManager.h"
@@ -22,10 +22,15 @@
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
 #include "sending/RoutingSendingEngine.h"
+#include "session/Session.h"
+#include "session/SessionShell.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
 #include "shop/InvoicesManager.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
 #include "statistics/GlobalReportManager.h"
+#include "storage/CampaignIndexer.h"
 #include "storage/MainEntities.h"
 #include "storage/MainLocal.h"
 #include "storage/MainMetadata.h"
@@ -50,6 +55,123 @@ QList<std::shared_ptr<Domain>> domainsOf(const License& license)
     return domains;
 }
 
+// The functions of an area's account value hold the store manager as their holder may:
+// the periodic tasks hold it (the store manager drops its task manager when the tasks
+// stop), the managers it holds only look at it.
+using Held = std::shared_ptr<StoreManager>;
+using Watched = std::weak_ptr<StoreManager>;
+
+std::shared_ptr<StoreManager> reach(const Held& manager)
+{
+    return manager;
+}
+
+std::shared_ptr<StoreManager> reach(const Watched& manager)
+{
+    return manager.lock();
+}
+
+template <typename Hold> EventsAccount eventsAccountOf(const StoreManager& manager, Hold hold)
+{
+    EventsAccount account;
+    account.accountID = manager.accountId();
+    account.loginID = manager.loginId();
+    account.token = [hold] {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        return manager ? manager->store().login.token.value_or(QString()) : QString();
+    };
+    account.apiClient = [hold] {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        return manager ? manager->apiClient() : nullptr;
+    };
+    account.eventsManager = [hold] {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        return manager ? manager->eventsManager() : nullptr;
+    };
+    account.campaignIndexer = [hold] {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        return manager ? manager->campaignIndexer() : nullptr;
+    };
+    account.synchronized = [hold] {
+        const std::shared_ptr<StoreManager> manager = reach(hold);
+        if (const std::shared_ptr<MainLocal> local = manager ? manager->mainLocal() : nullptr) {
+            local->setLastSynchronizeDate(QDateTime::currentDateTimeUtc());
+            local->saveToLocal();
+        }
+    };
+    return account;
+}
+
+DomainManager::Account domainAccountOf(const Held& manager)
+{
+    DomainManager::Account account;
+    account.apiClient = [manager] { return manager->apiClient(); };
+    account.domains = [manager] { return manager->domains(); };
+    // Only while the account is the open one.
+    account.chosenSendingDomain = [manager] {
+        if (Session::storeManager() != manager)
+            return QString();
+        const std::shared_ptr<MainMetadata> metadata = manager->mainMetadata();
+        return metadata ? metadata->SendingDomain_ID() : QString();
+    };
+    account.taskNotifications = []() -> std::shared_ptr<TaskNotification> {
+        const std::shared_ptr<SessionShell> shell = Session::shell();
+        return shell ? shell->makeTaskNotification() : nullptr;
+    };
+    return account;
+}
+
+RoutingProgressManager::Account progressAccountOf(const StoreManager& manager, const Watched& watched)
+{
+    RoutingProgressManager::Account account;
+    account.accountID = manager.accountId();
+    account.loginID = manager.loginId();
+    account.folder = manager.accountPath();
+    account.apiClient = [watched] {
+        const std::shared_ptr<StoreManager> manager = watched.lock();
+        return manager ? manager->apiClient() : nullptr;
+    };
+    account.campaignIndexer = [watched] {
+        const std::shared_ptr<StoreManager> manager = watched.lock();
+        return manager ? manager->campaignIndexer() : nullptr;
+    };
+    return account;
+}
+
+// What a routing needs of the account at the moment it starts; empty once the store
+// manager is gone.
+RoutingSendingEngine::EnvironmentSource routingEnvironmentOf(
+    const Watched& watched, std::function<void(const QList<Routing::ProgressEntry>&)> registerProgress)
+{
+    return [watched, registerProgress = std::move(registerProgress)] {
+        const std::shared_ptr<StoreManager> manager = watched.lock();
+        if (!manager)
+            return Routing::Environment();
+        Routing::Environment environment = RoutingSendingEngine::environmentOf(manager->store());
+        environment.apiClient = manager->apiClient();
+        if (const auto userSetting = Session::currentMainUserSettingEntity())
+            environment.accountFacts.timeZoneName = userSetting->UITimeZone();
+        environment.registerProgress = registerProgress;
+        environment.indexCampaign = [watched](const std::shared_ptr<CampaignManager>& campaign) {
+            const std::shared_ptr<StoreManager> manager = watched.lock();
+            if (const auto indexer = manager ? manager->campaignIndexer() : nullptr)
+                indexer->setItem(campaign);
+        };
+        return environment;
+    };
+}
+
+void refreshScreens(bool lists)
+{
+    const std::shared_ptr<SessionScreens> screens = Session::screens();
+    if (!screens)
+        return;
+    if (lists)
+        screens->setListsNeedRefresh();
+    else
+        screens->setBlacklistsNeedRefresh();
+}
+
 } // namespace
 
 AccountSessionBuilder::AccountSessionBuilder(AccountOpened opened)
@@ -62,16 +184,17 @@ void AccountSessionBuilder::install(AccountOpened opened)
     StoreManager::setSessionBuilder(std::make_shared<AccountSessionBuilder>(std::move(opened)));
     // New sends, lists and blacklists become events items when their metadata changed
     // (every one at the first run of a session).
-    EventsTask::setImportStep([](StoreManager& storeManager, const EventsMetadataChanges& changes) {
-        return changes.isEmpty() ? QSet<QString>() : EventsImportDataFactory::updateActivityData(storeManager);
+    EventsTask::setImportStep([](const EventsAccount& account, const EventsMetadataChanges& changes) {
+        return changes.isEmpty() ? QSet<QString>() : EventsImportDataFactory::updateActivityData(account);
     });
 }
 
 std::shared_ptr<TaskManager> AccountSessionBuilder::makeTaskManager(const std::shared_ptr<StoreManager>& storeManager)
 {
-    const auto events = std::make_shared<EventsTask>(storeManager);
-    const auto domains = std::make_shared<DomainCheckTask>(storeManager);
-    const auto progress = std::make_shared<RoutingProgressTask>(storeManager);
+    const auto events = std::make_shared<EventsTask>(eventsAccountOf(*storeManager, Held(storeManager)));
+    const auto domains = std::make_shared<DomainCheckTask>(domainAccountOf(storeManager));
+    const auto progress =
+        std::make_shared<RoutingProgressTask>([storeManager] { return storeManager->routingProgressManager(); });
     return std::make_shared<TaskManager>(QList<std::shared_ptr<Task>>{domains, events, progress});
 }
 
@@ -82,7 +205,8 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     const QString account = license.account ? license.account->uid : QString();
     const Login login = manager.store().login;
 
-    const auto events = std::make_shared<EventsManager>(storeManager);
+    const auto events = std::make_shared<EventsManager>(eventsAccountOf(manager, Watched(storeManager)));
+    events->setScreensRefresh([] { refreshScreens(true); }, [] { refreshScreens(false); });
     manager.setSessionObject(&Objects::eventsManager, events);
     manager.setSessionObject(&Objects::mainLocal, MainLocal::initCurrentMainWithAccountID(account));
     const auto repository = std::make_shared<MainRepository>(account);
@@ -127,15 +251,15 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     const auto indexes = std::make_shared<IndexManager>(manager);
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
-    const auto progress = std::make_shared<RoutingProgressManager>(storeManager);
+    const auto progress = std::make_shared<RoutingProgressManager>(progressAccountOf(manager, storeManager));
     manager.setSessionObject(&Objects::routingProgressManager, progress);
     // Routed sends go to the progress manager, which follows them on the service.
-    SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(
+    SendingEngine::setCurrent(std::make_shared<RoutingSendingEngine>(routingEnvironmentOf(
         storeManager,
         [weakProgress = std::weak_ptr<RoutingProgressManager>(progress)](const QList<Routing::ProgressEntry>& entries) {
             if (const std::shared_ptr<RoutingProgressManager> follower = weakProgress.lock())
                 follower->registerRoutedSends(entries);
-        }));
+        })));
     registerAreaSessionFacts();
     tasks->start();
     if (m_opened) {

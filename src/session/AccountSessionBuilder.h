@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/SessionBuilder.h"
+#include "session/SessionBuilder.h"
 
 #include <functional>
 

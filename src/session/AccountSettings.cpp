@@ -1,9 +1,9 @@
 #include "AccountSettings.h"
 
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignAnalyticsDefaults.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
+#include "session/StoreManager.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
 #include "storage/MainRepository.h"

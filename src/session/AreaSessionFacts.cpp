@@ -1,8 +1,8 @@
 #include "AreaSessionFacts.h"
 
-#include "account/Session.h"
 #include "campaignmanager/CampaignSession.h"
 #include "lists/ListSessionFacts.h"
+#include "session/Session.h"
 #include "storage/CampaignIndexer.h"
 
 void registerAreaSessionFacts()

@@ -1,7 +1,7 @@
 #include "IndexManager.h"
 
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
+#include "session/StoreManager.h"
 #include "storage/CampaignIndexer.h"
 
 IndexManager::IndexManager(const StoreManager& storeManager)

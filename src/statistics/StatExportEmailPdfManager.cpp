@@ -1,6 +1,5 @@
 #include "StatExportEmailPdfManager.h"
 
-#include "account/Session.h"
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
@@ -136,8 +135,8 @@ StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(cons
         "Content-Disposition: form-data; name=\"" + upload.partId.toUtf8() + "\"; filename=\"ExportLogo.jpeg\"\r\n\r\n";
     upload.body += jpeg;
     upload.body += "\r\n--" + upload.boundary + "--\r\n";
-    upload.address = QStringLiteral("http://%1/%2/images/%3")
-                         .arg(Session::currentDefaultImageDomain(), facts.accountID, upload.fileName);
+    upload.address =
+        QStringLiteral("http://%1/%2/images/%3").arg(facts.defaultImageDomain, facts.accountID, upload.fileName);
     return upload;
 }
 

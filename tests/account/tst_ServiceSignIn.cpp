@@ -32,15 +32,15 @@ struct SignUpOutcome
 SignUpOutcome signUp(const QString& username, const QString& password)
 {
     SignUpOutcome outcome;
-    StoreManager::signUpWithUsername(
+    AccountSignIn::signUpWithUsername(
         username, password, QStringLiteral("Léa"), QStringLiteral("Roux"), QStringLiteral("fr"), QStringLiteral("FR"),
         QStringLiteral("+33 6 12 34 56 78"),
-        [&](const StoreManager::JSON&, int code) {
+        [&](const AccountSignIn::JSON&, int code) {
             ++outcome.calls;
             outcome.succeeded = true;
             outcome.number = code;
         },
-        [&](const StoreManager::JSON&, int status) {
+        [&](const AccountSignIn::JSON&, int status) {
             ++outcome.calls;
             outcome.number = status;
         });
@@ -75,7 +75,7 @@ TEST_F(ServiceSignIn, AWrongPasswordOrUnknownUserIsABadAccount)
 {
     EXPECT_EQ(signIn(Seed::DemoUsername, QStringLiteral("wrong")).failureCode, 1);
     EXPECT_EQ(signIn(QStringLiteral("nobody@tarvonel.example"), Seed::DefaultDemoPassword).failureCode, 1);
-    EXPECT_FALSE(StoreManager::someStoreExists());
+    EXPECT_FALSE(AccountSignIn::someStoreExists());
 }
 
 TEST_F(ServiceSignIn, AnInactiveOrDisabledUserIsToldSoAfterTheRightPasswordOnly)
@@ -119,7 +119,7 @@ TEST_F(ServiceSignIn, ANewUserSignsUpThenSignsIn)
 TEST_F(ServiceSignIn, APasswordResetReachesTheService)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(
+    AccountSignIn::resetPassordForEmail(
         Seed::DemoUsername, [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, NetworkWaitMs));
     EXPECT_EQ(queryText("SELECT username || '|' || soft || '|' || language || '|' || (user_id IS NOT NULL) "

@@ -3,10 +3,10 @@
 #include "LogCapture.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/SessionBuilder.h"
 #include "api/APISession.h"
 #include "core/FileSystem.h"
+#include "session/Session.h"
+#include "session/SessionBuilder.h"
 
 using namespace accounttest;
 
@@ -47,7 +47,7 @@ public:
     {
         builtFor = storeManager;
         licenseID = license.uid;
-        storedChoice = StoreManager::loadWithLoginId(storeManager->loginId())->licenseId.value_or(QString());
+        storedChoice = AccountSignIn::loadWithLoginId(storeManager->loginId())->licenseId.value_or(QString());
     }
 
     std::shared_ptr<StoreManager> builtFor;
@@ -99,6 +99,6 @@ TEST_F(AccountOpening, WithoutABuilderNothingOpensAndItIsLogged)
     EXPECT_FALSE(manager->loginToLicense(manager->store().login.licenses->first()));
     EXPECT_FALSE(log.messages(QVLog::Error).filter(QStringLiteral("No session builder is registered")).isEmpty());
     EXPECT_FALSE(manager->store().licenseId);
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
     EXPECT_FALSE(Session::isValid());
 }

@@ -59,14 +59,14 @@ TEST_F(SignIn, AMissingUserNameOrCredentialsFailsAtOnceWithoutARequest)
         StoreManager::signInWithUsername(c.username, QStringLiteral("hash"), c.credentials, outcome.success(),
                                          outcome.failure());
         EXPECT_EQ(outcome.calls, 1); // before returning
-        EXPECT_EQ(outcome.failureCode, StoreManager::MissingCredentials);
+        EXPECT_EQ(outcome.failureCode, AccountSignIn::MissingCredentials);
     }
     // No certificate: the password cannot be encrypted, so nothing is sent.
     UserDefaults::remove(PublicRSA::CertificateKey);
     SignInOutcome outcome;
     StoreManager::signInWithUsername(QStringLiteral("a@b.example"), QStringLiteral("pw"), outcome.success(),
                                      outcome.failure());
-    EXPECT_EQ(outcome.failureCode, StoreManager::MissingCredentials);
+    EXPECT_EQ(outcome.failureCode, AccountSignIn::MissingCredentials);
     EXPECT_TRUE(m_service.requests().isEmpty());
 }
 
@@ -90,7 +90,7 @@ TEST_F(SignIn, AnOnlineSignInRewritesTheFileAndKeepsTheAccountOpenedLast)
     // The hash never travels.
     EXPECT_FALSE(m_service.requests().first().body.contains(store.uhash->toUtf8()));
 
-    const std::optional<Store> saved = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+    const std::optional<Store> saved = AccountSignIn::loadWithLoginId(QStringLiteral("user-1"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, store);
 }
@@ -104,8 +104,8 @@ TEST_F(SignIn, AFirstSignInWritesARecordThatWaitsForAnAccount)
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.manager);
     EXPECT_FALSE(outcome.manager->store().licenseId);
-    EXPECT_TRUE(StoreManager::someStoreExists());
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_TRUE(AccountSignIn::someStoreExists());
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
 }
 
 TEST_F(SignIn, WhenTheMonitorSaysUnreachableOnlyTheStoredRecordsAnswer)
@@ -130,11 +130,11 @@ TEST_F(SignIn, WhenTheMonitorSaysUnreachableOnlyTheStoredRecordsAnswer)
     StoreManager::signInWithUsername(QStringLiteral("claire@example.com"), QStringLiteral("wrong"),
                                      typedWrong.success(), typedWrong.failure());
     ASSERT_EQ(typedWrong.calls, 1);
-    EXPECT_EQ(typedWrong.failureCode, StoreManager::ServiceUnreachable);
+    EXPECT_EQ(typedWrong.failureCode, AccountSignIn::ServiceUnreachable);
 
     SignInOutcome unknown;
     StoreManager::signInWithLoginId(QStringLiteral("user-2"), unknown.success(), unknown.failure());
-    EXPECT_EQ(unknown.failureCode, StoreManager::NoStoredSignIn);
+    EXPECT_EQ(unknown.failureCode, AccountSignIn::NoStoredSignIn);
     EXPECT_TRUE(m_service.requests().isEmpty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(SignIn, OnlyAnAbsentAnswerLetsTheStoredRecordSignIn)
         EXPECT_EQ(outcome.manager != nullptr, !c.failure.has_value());
     }
     // The refusals wrote nothing: the record of the earlier sign-in is still there.
-    EXPECT_EQ(StoreManager::loadWithLoginId(QStringLiteral("user-1"))->licenseId, "lic-2");
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(QStringLiteral("user-1"))->licenseId, "lic-2");
 }
 
 TEST_F(SignIn, AnUnreadableSignInAnswerOpensNothingAndIsLogged)
@@ -211,7 +211,7 @@ TEST_F(SignIn, NoAnswerAtAllIsANoConnectionFailure)
     StoreManager::signInWithUsername(QStringLiteral("claire@example.com"), QStringLiteral("wrong"), wrong.success(),
                                      wrong.failure());
     ASSERT_TRUE(wrong.wait());
-    EXPECT_EQ(wrong.failureCode, StoreManager::ServiceUnreachable);
+    EXPECT_EQ(wrong.failureCode, AccountSignIn::ServiceUnreachable);
 
     SignInOutcome automatic;
     StoreManager::signInWithUsername(*earlier.username, earlier.uhash, earlier.credentials, automatic.success(),
@@ -223,7 +223,7 @@ TEST_F(SignIn, NoAnswerAtAllIsANoConnectionFailure)
 TEST_F(SignIn, ThePasswordResetRequest)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(
+    AccountSignIn::resetPassordForEmail(
         QStringLiteral("claire@example.com"), [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, NetworkWaitMs));
     const QJsonObject body = objectOf(m_service.requests().first().body);
@@ -234,17 +234,17 @@ TEST_F(SignIn, ThePasswordResetRequest)
     LogCapture log;
     m_service.answer(QStringLiteral("/users/password"), 500, R"({"Code":1})");
     bool failed = false;
-    StoreManager::resetPassordForEmail(QStringLiteral("claire@example.com"), nullptr, [&] { failed = true; });
+    AccountSignIn::resetPassordForEmail(QStringLiteral("claire@example.com"), nullptr, [&] { failed = true; });
     ASSERT_TRUE(waitUntil([&] { return failed; }, NetworkWaitMs));
     EXPECT_TRUE(log.has(QVLog::Debug, QStringLiteral("ERROR code : 500")));
 }
 
 TEST(SignInFailureTexts, KeysOfTheCodes)
 {
-    EXPECT_EQ(StoreManager::failureTextKey(1), "UcSignInConnection_BadAccount");
-    EXPECT_EQ(StoreManager::failureTextKey(6), "UcSignInConnection_Inactive");
-    EXPECT_EQ(StoreManager::failureTextKey(7), "UcSignInConnection_Inactive");
-    EXPECT_EQ(StoreManager::failureTextKey(10), "UcSignInNoConnection");
-    EXPECT_TRUE(StoreManager::failureTextKey(0).isEmpty());
-    EXPECT_TRUE(StoreManager::failureTextKey(2).isEmpty());
+    EXPECT_EQ(AccountSignIn::failureTextKey(1), "UcSignInConnection_BadAccount");
+    EXPECT_EQ(AccountSignIn::failureTextKey(6), "UcSignInConnection_Inactive");
+    EXPECT_EQ(AccountSignIn::failureTextKey(7), "UcSignInConnection_Inactive");
+    EXPECT_EQ(AccountSignIn::failureTextKey(10), "UcSignInNoConnection");
+    EXPECT_TRUE(AccountSignIn::failureTextKey(0).isEmpty());
+    EXPECT_TRUE(AccountSignIn::failureTextKey(2).isEmpty());
 }

@@ -69,7 +69,7 @@ TEST_F(StoredSignIn, TheFileIsBase64OfASealedRecordReadableByItsOwnerOnly)
     EXPECT_FALSE(decoded.decoded.contains("CREDENTIALS-OF-CLAIRE"));
     EXPECT_FALSE(decoded.decoded.contains("claire@example.com"));
 
-    const std::optional<Store> read = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+    const std::optional<Store> read = AccountSignIn::loadWithLoginId(QStringLiteral("user-1"));
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, store);
     EXPECT_FALSE(read->license);
@@ -82,12 +82,12 @@ TEST_F(StoredSignIn, TheFileIsBase64OfASealedRecordReadableByItsOwnerOnly)
 
 TEST_F(StoredSignIn, ARecordWithoutAccountIsInvisibleButCounts)
 {
-    EXPECT_FALSE(StoreManager::someStoreExists()); // no folder yet
+    EXPECT_FALSE(AccountSignIn::someStoreExists()); // no folder yet
     const Store store = storeFor(QStringLiteral("user-1"), std::nullopt);
     ASSERT_TRUE(StoreManager(store).save());
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
-    EXPECT_FALSE(StoreManager::loadWithUsername(*store.username, store.uhash, store.credentials));
-    EXPECT_TRUE(StoreManager::someStoreExists());
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithUsername(*store.username, store.uhash, store.credentials));
+    EXPECT_TRUE(AccountSignIn::someStoreExists());
 }
 
 TEST_F(StoredSignIn, SomeStoreExistsLooksForStoreFilesOnly)
@@ -96,10 +96,10 @@ TEST_F(StoredSignIn, SomeStoreExistsLooksForStoreFilesOnly)
     ASSERT_TRUE(QDir().mkpath(folder));
     writeContent(folder + QStringLiteral("/.inv.user-1"), "x");
     writeContent(folder + QStringLiteral("/notes"), "x");
-    EXPECT_FALSE(StoreManager::someStoreExists());
+    EXPECT_FALSE(AccountSignIn::someStoreExists());
     for (const char* uid : {"a", "b", "c"}) {
         ASSERT_TRUE(StoreManager(storeFor(QString::fromLatin1(uid), QStringLiteral("lic-1"))).save());
-        EXPECT_TRUE(StoreManager::someStoreExists());
+        EXPECT_TRUE(AccountSignIn::someStoreExists());
     }
 }
 
@@ -114,27 +114,27 @@ TEST_F(StoredSignIn, DamagedOrForeignFilesAreAbsent)
     QByteArray changed = sealed;
     changed[changed.size() / 2] = static_cast<char>(changed.at(changed.size() / 2) ^ 0x01);
     writeContent(path, changed.toBase64());
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
 
     writeContent(path, "this is not base64!");
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
 
     writeContent(path, QByteArrayLiteral("{\"login\":").toBase64()); // not a whole record
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
     EXPECT_EQ(log.messages(QVLog::Error).size(), 3);
 
     // A record sealed under another user's key (the key file replaced).
     writeContent(path, sealed.toBase64());
-    ASSERT_TRUE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    ASSERT_TRUE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
     writeContent(StoreFileCipher::keyPath(), QByteArray(32, 'k'));
-    EXPECT_FALSE(StoreManager::loadWithLoginId(QStringLiteral("user-1")));
+    EXPECT_FALSE(AccountSignIn::loadWithLoginId(QStringLiteral("user-1")));
 }
 
 TEST_F(StoredSignIn, ARecordWrittenBeforeSealingIsStillRead)
 {
     const Store store = storeFor(QStringLiteral("user-1"), QStringLiteral("lic-1"));
     writeContent(pathOf(QStringLiteral("user-1")), store.toJson().toBase64());
-    const std::optional<Store> read = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+    const std::optional<Store> read = AccountSignIn::loadWithLoginId(QStringLiteral("user-1"));
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, store);
 }
@@ -144,10 +144,10 @@ TEST_F(StoredSignIn, LoginIdentifiersThatAreNoPlainFileNameAreRefused)
     LogCapture log;
     for (const char* uid : {"../escape", "a/b", "..", ".", ""}) {
         EXPECT_FALSE(StoreManager(storeFor(QString::fromLatin1(uid), QStringLiteral("lic-1"))).save()) << uid;
-        EXPECT_FALSE(StoreManager::loadWithLoginId(QString::fromLatin1(uid))) << uid;
+        EXPECT_FALSE(AccountSignIn::loadWithLoginId(QString::fromLatin1(uid))) << uid;
     }
     EXPECT_FALSE(QFile::exists(SettingsManager::rootFolderPath() + QStringLiteral("/escape")));
-    EXPECT_FALSE(StoreManager::someStoreExists());
+    EXPECT_FALSE(AccountSignIn::someStoreExists());
 }
 
 TEST_F(StoredSignIn, MatchingIgnoresCaseAndDiacriticsOfTheUserNameOnly)
@@ -175,7 +175,7 @@ TEST_F(StoredSignIn, MatchingIgnoresCaseAndDiacriticsOfTheUserNameOnly)
         {QStringLiteral("elodie@example.com"), hash, credentials + u'x', false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StoreManager::loadWithUsername(c.username, c.hash, c.credentials).has_value(), c.matches)
+        EXPECT_EQ(AccountSignIn::loadWithUsername(c.username, c.hash, c.credentials).has_value(), c.matches)
             << c.username.toStdString();
     }
 }

@@ -3,11 +3,11 @@
 
 #include "Service.h"
 #include "account/APIClientSupport.h"
-#include "account/StoreManagerSupport.h"
 #include "account/SupportLogExcerpt.h"
 #include "core/FileSystem.h"
 #include "core/VersionOSX.h"
 #include "db/Database.h"
+#include "session/StoreManagerSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,11 +2,11 @@
 // nothing sets fails here, before a person finds a dead control or a lost save.
 #include "TemporaryHome.h"
 
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "app/WireApplication.h"
 #include "campaignmanager/CampaignSession.h"
 #include "lists/ListSessionFacts.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/kit/HelpView.h"

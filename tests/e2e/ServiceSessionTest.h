@@ -4,12 +4,12 @@
 #include "ServiceProcess.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
 #include "core/SettingsManager.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
 
 #include "EventLoopWait.h"
 #include "TemporaryHome.h"

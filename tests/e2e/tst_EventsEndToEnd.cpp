@@ -1,9 +1,6 @@
 #include "ServiceSessionTest.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
-#include "account/TaskManager.h"
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
 #include "core/FileSystem.h"
@@ -17,6 +14,9 @@
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
 #include "templates/ZipWriter.h"
@@ -284,7 +284,7 @@ TEST_F(EventsEndToEnd, TheImportStepIsToldWhatChangedAndItsParentsReachTheObserv
     const auto recorded = std::make_shared<Calls>();
     std::mutex& mutex = recorded->mutex;
     QList<EventsMetadataChanges>& calls = recorded->list;
-    EventsTask::setImportStep([recorded](StoreManager&, const EventsMetadataChanges& changes) {
+    EventsTask::setImportStep([recorded](const EventsAccount&, const EventsMetadataChanges& changes) {
         std::lock_guard lock(recorded->mutex);
         recorded->list.append(changes);
         return recorded->list.size() == 1 ? QSet<QString>{QStringLiteral("imported")} : QSet<QString>{};

@@ -3,9 +3,6 @@
 #include "CampaignFixture.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
-#include "account/TaskManager.h"
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
@@ -15,6 +12,9 @@
 #include "events/EventsTask.h"
 #include "model/UserStore.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
 #include "storage/CampaignIndexer.h"
 
 #include "EventLoopWait.h"

@@ -1,10 +1,10 @@
 #include "ServiceProcess.h"
 
 #include "account/PublicRSA.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
+#include "session/StoreManager.h"
 
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
@@ -114,7 +114,7 @@ TEST_F(SignInEndToEnd, ASignedInUserStaysSignedInWhenTheServiceIsGone)
     ASSERT_TRUE(decoded);
     EXPECT_FALSE(decoded.decoded.contains(online.manager->store().login.token->toUtf8()));
     EXPECT_FALSE(decoded.decoded.contains(online.manager->store().credentials->toUtf8()));
-    const std::optional<Store> stored = StoreManager::loadWithLoginId(loginId);
+    const std::optional<Store> stored = AccountSignIn::loadWithLoginId(loginId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, online.manager->store());
 
@@ -128,7 +128,7 @@ TEST_F(SignInEndToEnd, ASignedInUserStaysSignedInWhenTheServiceIsGone)
     EXPECT_TRUE(typedRight.manager);
     const Outcome typedWrong = signIn(DemoUser, QStringLiteral("not the password"));
     EXPECT_FALSE(typedWrong.manager);
-    EXPECT_EQ(typedWrong.failureCode, StoreManager::ServiceUnreachable);
+    EXPECT_EQ(typedWrong.failureCode, AccountSignIn::ServiceUnreachable);
 }
 
 TEST_F(SignInEndToEnd, AnInactiveAccountIsRefusedEvenWithAStoredSignIn)
@@ -148,17 +148,17 @@ TEST_F(SignInEndToEnd, AnInactiveAccountIsRefusedEvenWithAStoredSignIn)
     const Outcome typed = signIn(DemoUser, DemoPassword);
     EXPECT_FALSE(typed.manager);
     EXPECT_EQ(typed.failureCode, 6);
-    EXPECT_EQ(StoreManager::failureTextKey(6), "UcSignInConnection_Inactive");
+    EXPECT_EQ(AccountSignIn::failureTextKey(6), "UcSignInConnection_Inactive");
 }
 
 TEST_F(SignInEndToEnd, ANewUserSignsUpAndSignsIn)
 {
     int code = -1;
-    StoreManager::signUpWithUsername(
+    AccountSignIn::signUpWithUsername(
         QStringLiteral("hugo.petit@example.com"), QStringLiteral("Ma1son!"), QStringLiteral("Hugo"),
         QStringLiteral("Petit"), QStringLiteral("fr"), QStringLiteral("FR"), QStringLiteral("+33 6 00 00 00 00"),
-        [&](const StoreManager::JSON&, int c) { code = c; },
-        [&](const StoreManager::JSON&, int status) { code = 1000 + status; });
+        [&](const AccountSignIn::JSON&, int c) { code = c; },
+        [&](const AccountSignIn::JSON&, int status) { code = 1000 + status; });
     ASSERT_TRUE(waitUntil([&] { return code != -1; }, ServiceProcess::WaitMs));
     EXPECT_EQ(code, 0);
 
@@ -170,7 +170,7 @@ TEST_F(SignInEndToEnd, ANewUserSignsUpAndSignsIn)
 TEST_F(SignInEndToEnd, APasswordResetRequestReachesTheService)
 {
     bool succeeded = false;
-    StoreManager::resetPassordForEmail(
+    AccountSignIn::resetPassordForEmail(
         DemoUser, [&] { succeeded = true; }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return succeeded; }, ServiceProcess::WaitMs));
     EXPECT_EQ(queryService("SELECT username || '|' || soft || '|' || (user_id IS NOT NULL) FROM password_resets"),

@@ -2,7 +2,6 @@
 
 #include "SessionTestSupport.h"
 
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
@@ -13,6 +12,7 @@
 #include "sending/Routing.h"
 #include "sending/RoutingProgressManager.h"
 #include "sending/RoutingProgressTask.h"
+#include "session/StoreManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 

@@ -4,13 +4,13 @@
 #include "ServiceProcess.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
 #include "campaignmanager/CampaignManagerError.h"
 #include "campaignmanager/SendingEngine.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
 
 #include "EventLoopWait.h"
 #include "QtPrinters.h"

@@ -3,11 +3,11 @@
 #include "InProcessService.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/SessionShell.h"
-#include "account/TaskManager.h"
 #include "core/TaskNotification.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/SessionShell.h"
+#include "session/TaskManager.h"
 
 #include <QThread>
 

@@ -100,7 +100,7 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(manager->pathForCampaigns(), manager->accountPath() + QStringLiteral("/Campaigns"));
 
     // The stored sign-in remembers the account; the invoices file of the login exists.
-    EXPECT_EQ(StoreManager::loadWithLoginId(manager->store().login.uid)->licenseId, shop->uid);
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(manager->store().login.uid)->licenseId, shop->uid);
     ASSERT_TRUE(Session::invoicesManager());
     EXPECT_EQ(InvoicesManager::loadWithLoginId(manager->store().login.uid)->accountId, account);
     EXPECT_TRUE(Session::dateManager());
@@ -423,6 +423,6 @@ TEST_F(SessionOpening, SwitchingAccountsWhileOtherThreadsReadTheRecord)
         reader.join();
     EXPECT_EQ(unexpected, 0);
     EXPECT_EQ(manager->accountId(), events->account->uid);
-    EXPECT_EQ(StoreManager::loadWithLoginId(manager->loginId())->licenseId, events->uid);
+    EXPECT_EQ(AccountSignIn::loadWithLoginId(manager->loginId())->licenseId, events->uid);
     EXPECT_TRUE(manager->taskManager());
 }

@@ -1,9 +1,9 @@
 #include "LogCapture.h"
 
-#include "account/StoreManager.h"
-#include "account/TaskManager.h"
 #include "core/Task.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
 
 #include "QtPrinters.h"
 

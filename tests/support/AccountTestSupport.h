@@ -4,8 +4,8 @@
 
 #include "account/PublicRSA.h"
 #include "account/ServiceReachability.h"
-#include "account/StoreManager.h"
 #include "crypto/ServiceKeys.h"
+#include "session/StoreManager.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "EventLoopWait.h"
 
 #include "account/Account.h"
-#include "account/StoreManager.h"
+#include "session/StoreManager.h"
 
 #include <memory>
 #include <optional>

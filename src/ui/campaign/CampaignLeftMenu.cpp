@@ -4,11 +4,11 @@
 #include "CampaignPageRegistry.h"
 #include "CampaignWizardInputs.h"
 #include "CampaignWizardMenu.h"
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
 #include "graphics/ImageColor.h"
+#include "session/StoreManager.h"
 #include "ui/kit/KitImages.h"
 #include "ui/kit/Separators.h"
 

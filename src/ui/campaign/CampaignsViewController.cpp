@@ -13,7 +13,7 @@
 #include "ui/kit/LockScreenView.h"
 #include "ui/screen/Navigator.h"
 
-#include "account/StoreManager.h"
+#include "session/StoreManager.h"
 #include "ui/shell/popins/SupportPopinController.h"
 
 #include <QEvent>

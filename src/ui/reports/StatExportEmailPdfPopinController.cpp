@@ -3,7 +3,6 @@
 #include "ReportLogo.h"
 
 #include "account/Store.h"
-#include "account/StoreManager.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
@@ -12,6 +11,7 @@
 #include "core/Strings.h"
 #include "graphics/ImageData.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/ImageView.h"

@@ -8,7 +8,6 @@
 #include "ui/kit/LinkOpening.h"
 
 #include "account/Account.h"
-#include "account/StoreManager.h"
 #include "core/ApplicationRelaunch.h"
 #include "core/ApplicationVersion.h"
 #include "core/Dispatch.h"
@@ -19,6 +18,7 @@
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "graphics/ColorSystem.h"
+#include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"
@@ -321,7 +321,7 @@ void LoginSplashScreenController::autolog()
 {
     window();
     if (!SettingsManager::staySignedIn()) {
-        m_shouldShowQuickstart = !StoreManager::someStoreExists();
+        m_shouldShowQuickstart = !AccountSignIn::someStoreExists();
         setViewAsMain(m_shouldShowQuickstart ? m_ui->choiceView : m_ui->signInView);
         focusLogin();
         // At a relog nothing else brings the hidden window back.
@@ -344,7 +344,7 @@ void LoginSplashScreenController::autolog()
             QV_LOG_ERROR("signIn FAILED : error code = %1", code);
             if (!self)
                 return;
-            const std::optional<Store> stored = StoreManager::loadWithLoginId(loginId);
+            const std::optional<Store> stored = AccountSignIn::loadWithLoginId(loginId);
             self->m_ui->login->setText(stored ? stored->username.value_or(QString()) : QString());
             self->setViewAsMain(self->m_ui->signInView);
             self->focusLogin();
@@ -463,7 +463,7 @@ void LoginSplashScreenController::failedWithLoginResult(int code)
     focusLogin();
     shakeView();
     QV_LOG_ERROR("signIn FAILED : error code = %1", code);
-    const QString key = StoreManager::failureTextKey(code);
+    const QString key = AccountSignIn::failureTextKey(code);
     showSignInError(key.isEmpty() ? QStringLiteral("error") : Strings::text(key));
 }
 
@@ -570,7 +570,7 @@ void LoginSplashScreenController::comeBack()
     // that just signed out is offered.
     if (m_ui->login->text().isEmpty()) {
         if (const std::optional<QString> loginId = SettingsManager::currentLoginId()) {
-            if (const std::optional<Store> stored = StoreManager::loadWithLoginId(*loginId))
+            if (const std::optional<Store> stored = AccountSignIn::loadWithLoginId(*loginId))
                 m_ui->login->setText(stored->username.value_or(QString()));
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/SessionShell.h"
+#include "session/SessionShell.h"
 
 #include <QPointer>
 

@@ -13,7 +13,6 @@
 #include "window/TarvonelWindowController.h"
 
 #include "account/ServiceReachability.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -21,6 +20,7 @@
 #include "core/UserDefaults.h"
 #include "core/VersionOSX.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

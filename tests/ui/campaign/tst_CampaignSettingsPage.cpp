@@ -8,7 +8,6 @@
 #include "TemporaryHome.h"
 #include "ui/campaign/DomainChoiceRequest.h"
 
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignAnalyticsDefaults.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
@@ -19,6 +18,7 @@
 #include "domains/Domain.h"
 #include "html/SystemMergeTag.h"
 #include "lists/BlacklistMetadata.h"
+#include "session/StoreManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/MainEntities.h"

@@ -4,7 +4,7 @@
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
-#include "account/StoreManager.h"
+#include "session/StoreManager.h"
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"

@@ -100,8 +100,8 @@ private:
 };
 
 #include "TemporaryHome.h"
-#include "account/Session.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
 #include "ui/home/HomeViewController.h"
 
 // Gives the window the application's home screen.

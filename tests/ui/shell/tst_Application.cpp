@@ -5,14 +5,14 @@
 
 #include "account/Account.h"
 #include "account/PublicRSA.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "api/APIClient.h"
 #include "app/WireApplication.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "core/UserDefaults.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/shell/Breadcrumb.h"
@@ -411,7 +411,7 @@ private slots:
             QCOMPARE(Session::storeManager(), manager);
             QCOMPARE(manager->store().licenseId.value_or(QString()), opened);
             // The choice is remembered in the stored sign-in file.
-            const std::optional<Store> stored = StoreManager::loadWithLoginId(QStringLiteral("user-1"));
+            const std::optional<Store> stored = AccountSignIn::loadWithLoginId(QStringLiteral("user-1"));
             QVERIFY(stored);
             QCOMPARE(stored->licenseId.value_or(QString()), opened);
         }

@@ -2,8 +2,8 @@
 // the save button, and task notifications in the bar.
 #include "ShellTestSupport.h"
 
-#include "account/Session.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/FontManager.h"
 #include "ui/screen/Notification.h"

@@ -1,8 +1,8 @@
 // The inner stack of a navigation bar controller inside the main window.
 #include "ShellTestSupport.h"
 
-#include "account/Session.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/screen/NavigationBarController.h"

@@ -1,9 +1,9 @@
 // The quick-start slideshow over the main window.
 #include "ShellTestSupport.h"
 
-#include "account/Session.h"
 #include "core/Strings.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/shell/QuickStartSlides.h"

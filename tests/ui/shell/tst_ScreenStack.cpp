@@ -2,10 +2,10 @@
 #include "ShellTestSupport.h"
 
 #include "account/Account.h"
-#include "account/Session.h"
-#include "account/StoreManager.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
+#include "session/Session.h"
+#include "session/StoreManager.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/screen/Notification.h"

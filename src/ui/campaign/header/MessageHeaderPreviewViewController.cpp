@@ -1,7 +1,6 @@
 #include "MessageHeaderPreviewViewController.h"
 
 #include "MessageHeaderFields.h"
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
@@ -15,6 +14,7 @@
 #include "core/Strings.h"
 #include "html/SystemMergeTag.h"
 #include "session/AccountSettings.h"
+#include "session/StoreManager.h"
 #include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomColoredView.h"
 #include "ui/kit/FontManager.h"

@@ -1,13 +1,13 @@
 #include "MessageHeaderReplyFieldsViewController.h"
 
 #include "MessageHeaderFields.h"
-#include "account/StoreManager.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
+#include "session/StoreManager.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/widgets/MergeTagText.h"
 

@@ -3,11 +3,11 @@
 #include "BreadcrumbIcons.h"
 #include "ui/kit/LinkOpening.h"
 
-#include "account/StoreManager.h"
 #include "core/Functions.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "storage/MainEntities.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/FontManager.h"

@@ -5,12 +5,12 @@
 #include "SignInWindowLayout.h"
 #include "SplashFields.h"
 
-#include "account/StoreManager.h"
 #include "core/Log.h"
 #include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "graphics/ColorSystem.h"
+#include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkTextView.h"
 #include "ui/kit/SpinnerView.h"
@@ -208,11 +208,11 @@ void LoginSplashScreenController::ActionCreaUser_validate()
         self->checkCreaForm();
         return true;
     };
-    StoreManager::signUpWithUsername(
+    AccountSignIn::signUpWithUsername(
         address, ui.creaUser_passwordField->text(), ui.creaUser_firstnameField->text().trimmed(),
         ui.creaUser_lastnameField->text().trimmed(), m_currentLangCode,
         m_currentCountry ? m_currentCountry->countryKey() : QString(), ui.creaUser_phoneNumber->text().trimmed(),
-        [self, answered, address](const StoreManager::JSON&, int code) {
+        [self, answered, address](const AccountSignIn::JSON&, int code) {
             QV_LOG_INFO("ActionCreaUser success");
             if (!answered())
                 return;
@@ -229,7 +229,7 @@ void LoginSplashScreenController::ActionCreaUser_validate()
             ui.creaErrorField->show();
             ui.creaErrorButton->setVisible(code != 5);
         },
-        [self, answered](const StoreManager::JSON&, int) {
+        [self, answered](const AccountSignIn::JSON&, int) {
             QV_LOG_INFO("ActionCreaUser failure");
             if (!answered())
                 return;
@@ -321,7 +321,7 @@ void LoginSplashScreenController::ActionPasswordReinit()
         self->updatePasswordReinitButton();
         return true;
     };
-    StoreManager::resetPassordForEmail(
+    AccountSignIn::resetPassordForEmail(
         address,
         [self, answered, address] {
             QV_LOG_INFO("ActionPasswordReinit success");

@@ -11,11 +11,11 @@
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 
 #include "account/Account.h"
-#include "account/StoreManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/screen/popins/PopinManager.h"

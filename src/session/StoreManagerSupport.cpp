@@ -1,8 +1,8 @@
 #include "StoreManagerSupport.h"
 
-#include "APIClientSupport.h"
 #include "StoreManager.h"
 
+#include "account/APIClientSupport.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/ZKLogFileManager.h"

@@ -2,12 +2,12 @@
 // signing out of it.
 #include "StoreManager.h"
 
-#include "Account.h"
 #include "Session.h"
 #include "SessionBuilder.h"
 #include "SessionShell.h"
 #include "TaskManager.h"
 
+#include "account/Account.h"
 #include "api/APIClient.h"
 #include "core/ChangeSignal.h"
 #include "core/Dispatch.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Store.h"
+#include "account/AccountSignIn.h"
 
 #include "core/DataKind.h"
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -34,35 +33,19 @@ class RoutingProgressManager;
 class SessionBuilder;
 class TaskManager;
 
-// The per-login session object, and the operations before any account is open:
-// sign-in (with a password, or with the stored hash and credentials), the offline
-// check against the stored sign-in files, sign-up and password reset.
+// The per-login session object: the signed-in login's record (see AccountSignIn, which
+// answers it and keeps its stored file), and the account session opened on it.
 //
 // Opening one of the login's account records (loginToLicense) makes it the account
 // session: the session builder registered by the session layer makes every
 // per-account manager and hands each to this object, which owns them until
 // the sign-out (logoutWithSuccess) has stopped the periodic tasks, told the service and
 // invalidated the Session. A closed StoreManager is not opened again.
-//
-// The stored sign-in file "store.<login id>" in the data root's "Data" folder holds the
-// Base64 text of the Store record's JSON, sealed with the user's key (see
-// StoreFileCipher) and readable by the owner only.
 class StoreManager : public std::enable_shared_from_this<StoreManager>
 {
 public:
-    // Codes given to the failure callback of a sign-in, besides the service's "Code".
-    enum SignInFailure
-    {
-        MissingCredentials = 1, // nothing was sent
-        NoStoredSignIn = 2,
-        ServiceUnreachable = 10,
-    };
-
     using Success = std::function<void(const std::shared_ptr<StoreManager>& storeManager)>;
-    using Failure = std::function<void(int code)>;
-    using JSON = std::optional<QJsonValue>;
-    using SignUpSuccess = std::function<void(const JSON& answer, int code)>;
-    using SignUpFailure = std::function<void(const JSON& answer, int status)>;
+    using Failure = AccountSignIn::Failure;
 
     // withStore: nothing is written.
     explicit StoreManager(Store store);
@@ -84,7 +67,8 @@ public:
     const QDateTime& initializationDate() const { return m_initializationDate; }
     void setInitializationDate(const QDateTime& date) { m_initializationDate = date; }
 
-    // Writes the record to its file, atomically. False (logged) when it could not.
+    // Writes the record to its file, atomically (AccountSignIn::save). False (logged) when it
+    // could not.
     bool save() const;
     // Opens an account record of the login: the given one, else the stored choice
     // (`licenseId`). Remembers it in the stored file, stops the tasks of a session open
@@ -162,48 +146,19 @@ public:
     // That page's address: "&lid=" and the record's identifier, percent-encoded, added.
     static QString redirectURL(const QString& url, const QString& licenseId);
 
-    // Sign-in with a typed password. Online answers arrive on the main thread; a
-    // failure at once (code 1) or an offline answer comes before this returns.
+    // The sign-ins of AccountSignIn, whose record each success opens in a new store manager
+    // (nothing is written beyond what the sign-in itself saves).
     static void signInWithUsername(const QString& username, const QString& password, Success success, Failure failure);
-    // Sign-in with the stored hash and credentials (stay signed in).
     static void signInWithUsername(const QString& username, const std::optional<QString>& hash,
                                    const std::optional<QString>& credentials, Success success, Failure failure);
-    // Sign-in with the stored file of a login; failure 2 when there is no valid one.
     static void signInWithLoginId(const QString& loginId, Success success, Failure failure);
-    // The offline checks: a stored record that matches the user name, hash and
-    // credentials exactly; or, for a typed password, a stored record of that user name
-    // whose hash the password gives. Failure with the given code otherwise.
     static void offlineSignInWithUsername(const QString& username, const std::optional<QString>& hash,
                                           const std::optional<QString>& credentials, int originalFailureResult,
                                           Success success, Failure failure);
     static void offlineSignInWithUsernameAndPassword(const QString& username, const QString& password,
                                                      int originalFailureResult, Success success, Failure failure);
 
-    static void signUpWithUsername(const QString& username, const QString& password, const QString& firstname,
-                                   const QString& lastname, const QString& lang, const QString& country,
-                                   const QString& phone, SignUpSuccess success, SignUpFailure failure);
-    static void resetPassordForEmail(const QString& email, std::function<void()> success,
-                                     std::function<void()> failure);
-
-    static bool someStoreExists();
-    static std::optional<Store> loadWithLoginId(const QString& loginId);
-    static std::optional<Store> loadWithUsername(const QString& username, const std::optional<QString>& hash,
-                                                 const std::optional<QString>& credentials);
-    static std::optional<Store> loadWithUsernameAndPassword(const QString& username, const QString& password);
-    static std::optional<Store> _loadWithPath(const QString& path);
-
-    // The interface text key the sign-in screen shows for a failure code; empty for
-    // the codes it shows as a plain error.
-    static QString failureTextKey(int code);
-
-    // User names compared without case and without diacritics.
-    static bool sameUsername(const QString& a, const QString& b);
-    // The path of a login's stored file; empty for an identifier that is not a plain
-    // file name (it comes from the service).
-    static QString storeFilePathForLoginId(const QString& loginId);
-
-    // What makes an account session's managers; registered once by the session layer
-    // (see SessionBuilder), whose areas sit above this one.
+    // What makes an account session's managers; registered once (see SessionBuilder).
     static void setSessionBuilder(std::shared_ptr<SessionBuilder> builder);
     static std::shared_ptr<SessionBuilder> sessionBuilder();
 

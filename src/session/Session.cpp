@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "Account.h"
 #include "SessionShell.h"
 #include "StoreManager.h"
 
+#include "account/Account.h"
 #include "api/APISession.h"
 #include "core/ChangeSignal.h"
 #include "core/DateManager.h"
@@ -73,8 +73,8 @@ std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreMa
         APISession::setProvider([] {
             if (!isValid())
                 return APISessionFacts{};
-            return APISessionFacts{currentLoginID(), currentAccountID(), currentToken(), currentLicenseID(),
-                                   currentLicenseKey()};
+            return APISessionFacts{currentLoginID(),   currentAccountID(),  currentToken(),
+                                   currentLicenseID(), currentLicenseKey(), currentDefaultImageDomain()};
         });
     });
     invalidate();

@@ -1,4 +1,4 @@
-#include "StoreManager.h"
+#include "AccountSignIn.h"
 
 #include "BCrypt.h"
 #include "ServiceReachability.h"
@@ -22,7 +22,7 @@ namespace {
 
 const QString StorePrefix = QStringLiteral("store.");
 
-QString jsonText(const StoreManager::JSON& json)
+QString jsonText(const AccountSignIn::JSON& json)
 {
     if (!json)
         return QStringLiteral("(null)");
@@ -47,7 +47,7 @@ template <typename Predicate> std::optional<Store> firstStoredMatching(const QSt
     }
     const QStringList names = dir.entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-        std::optional<Store> store = StoreManager::_loadWithPath(dir.filePath(name));
+        std::optional<Store> store = AccountSignIn::_loadWithPath(dir.filePath(name));
         if (store && accepts(*store))
             return store;
     }
@@ -63,25 +63,25 @@ bool serviceAnswered(int status)
 }
 
 void signIn(const QString& username, const std::optional<QString>& hash, const std::optional<QString>& credentials,
-            const std::optional<QString>& password, StoreManager::Success success, StoreManager::Failure failure)
+            const std::optional<QString>& password, AccountSignIn::Success success, AccountSignIn::Failure failure)
 {
-    auto offline = [username, hash, credentials, password](int code, StoreManager::Success success,
-                                                           StoreManager::Failure failure) {
+    auto offline = [username, hash, credentials, password](int code, AccountSignIn::Success success,
+                                                           AccountSignIn::Failure failure) {
         if (password)
-            StoreManager::offlineSignInWithUsernameAndPassword(username, *password, code, std::move(success),
-                                                               std::move(failure));
+            AccountSignIn::offlineSignInWithUsernameAndPassword(username, *password, code, std::move(success),
+                                                                std::move(failure));
         else
-            StoreManager::offlineSignInWithUsername(username, hash, credentials, code, std::move(success),
-                                                    std::move(failure));
+            AccountSignIn::offlineSignInWithUsername(username, hash, credentials, code, std::move(success),
+                                                     std::move(failure));
     };
 
     if (username.isEmpty() || !credentials || credentials->isEmpty()) {
         if (failure)
-            failure(StoreManager::MissingCredentials);
+            failure(AccountSignIn::MissingCredentials);
         return;
     }
     if (!ServiceReachability::internetConnectionOK())
-        return offline(StoreManager::ServiceUnreachable, std::move(success), std::move(failure));
+        return offline(AccountSignIn::ServiceUnreachable, std::move(success), std::move(failure));
 
     APIClient::authenticateWithUsername(
         username, *credentials,
@@ -99,7 +99,7 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
                 return;
             }
             if (success)
-                success(StoreManager::withLogin(*login, username, hash, credentials));
+                success(AccountSignIn::withLogin(*login, username, hash, credentials));
         },
         [offline, success, failure](const APIClient::JSON& answer, int status) {
             if (!failure)
@@ -107,54 +107,25 @@ void signIn(const QString& username, const std::optional<QString>& hash, const s
             const int code = APIClient::answerCode(answer);
             if (serviceAnswered(status))
                 return failure(code);
-            offline(status == 0 ? StoreManager::ServiceUnreachable : code, success, failure);
+            offline(status == 0 ? AccountSignIn::ServiceUnreachable : code, success, failure);
         });
 }
 
 } // namespace
 
-StoreManager::StoreManager(Store store)
-    : m_store(std::make_shared<const Store>(std::move(store)))
-    , m_initializationDate(QDateTime::currentDateTimeUtc())
-{
-}
-
-std::shared_ptr<const Store> StoreManager::storeSnapshot() const
-{
-    std::lock_guard lock(m_storeMutex);
-    return m_store;
-}
-
-void StoreManager::setStore(Store store)
-{
-    auto replacement = std::make_shared<const Store>(std::move(store));
-    std::lock_guard lock(m_storeMutex);
-    m_store = std::move(replacement);
-}
-
-void StoreManager::updateStore(const std::function<void(Store& store)>& change)
-{
-    std::lock_guard lock(m_storeMutex);
-    Store copy = *m_store;
-    change(copy);
-    m_store = std::make_shared<const Store>(std::move(copy));
-}
-
-std::shared_ptr<StoreManager> StoreManager::withLogin(const Login& login, const QString& username,
-                                                      const std::optional<QString>& hash,
-                                                      const std::optional<QString>& credentials)
+Store AccountSignIn::withLogin(const Login& login, const QString& username, const std::optional<QString>& hash,
+                               const std::optional<QString>& credentials)
 {
     Store store = loadWithLoginId(login.uid).value_or(Store{});
     store.login = login;
     store.username = username;
     store.credentials = credentials;
     store.uhash = hash;
-    auto manager = std::make_shared<StoreManager>(std::move(store));
-    manager->save();
-    return manager;
+    save(store);
+    return store;
 }
 
-QString StoreManager::storeFilePathForLoginId(const QString& loginId)
+QString AccountSignIn::storeFilePathForLoginId(const QString& loginId)
 {
     const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/') &&
                            !loginId.contains(u'\\') && !loginId.contains(QChar(0));
@@ -164,7 +135,7 @@ QString StoreManager::storeFilePathForLoginId(const QString& loginId)
     return pattern.arg(loginId);
 }
 
-bool StoreManager::save() const
+bool AccountSignIn::save(const Store& record)
 {
     const QString folder = SettingsManager::storeFolderPath();
     if (folder.isEmpty() || !FilePath::makePath(folder)) {
@@ -172,15 +143,13 @@ bool StoreManager::save() const
         QV_LOG_ERROR("%1", QStringLiteral("cannot create the folder \"%1\"").arg(folder));
         return false;
     }
-    const std::shared_ptr<const Store> record = storeSnapshot();
-    const QString path = storeFilePathForLoginId(record->login.uid);
+    const QString path = storeFilePathForLoginId(record.login.uid);
     if (path.isEmpty()) {
-        QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(record->login.uid));
+        QV_LOG_ERROR("Unable to save store to : %1", QStringLiteral("store.%1").arg(record.login.uid));
         return false;
     }
-    const Store& copy = *record;
     Error error;
-    const std::optional<QByteArray> sealed = StoreFileCipher::seal(copy.toJson(), &error);
+    const std::optional<QByteArray> sealed = StoreFileCipher::seal(record.toJson(), &error);
     QString reason;
     if (!sealed || !AtomicFile::write(path, sealed->toBase64(), &reason)) {
         QV_LOG_ERROR("Unable to save store to : %1", path);
@@ -191,21 +160,21 @@ bool StoreManager::save() const
     return true;
 }
 
-void StoreManager::signInWithUsername(const QString& username, const QString& password, Success success,
-                                      Failure failure)
+void AccountSignIn::signInWithUsername(const QString& username, const QString& password, Success success,
+                                       Failure failure)
 {
     const std::optional<QString> hash = BCrypt::hashPassword(password);
     const std::optional<QString> credentials = UserCredentials::createWithUsername(username, password);
     signIn(username, hash, credentials, password, std::move(success), std::move(failure));
 }
 
-void StoreManager::signInWithUsername(const QString& username, const std::optional<QString>& hash,
-                                      const std::optional<QString>& credentials, Success success, Failure failure)
+void AccountSignIn::signInWithUsername(const QString& username, const std::optional<QString>& hash,
+                                       const std::optional<QString>& credentials, Success success, Failure failure)
 {
     signIn(username, hash, credentials, std::nullopt, std::move(success), std::move(failure));
 }
 
-void StoreManager::signInWithLoginId(const QString& loginId, Success success, Failure failure)
+void AccountSignIn::signInWithLoginId(const QString& loginId, Success success, Failure failure)
 {
     const std::optional<Store> store = loadWithLoginId(loginId);
     if (!store) {
@@ -217,9 +186,9 @@ void StoreManager::signInWithLoginId(const QString& loginId, Success success, Fa
                        std::move(failure));
 }
 
-void StoreManager::offlineSignInWithUsername(const QString& username, const std::optional<QString>& hash,
-                                             const std::optional<QString>& credentials, int originalFailureResult,
-                                             Success success, Failure failure)
+void AccountSignIn::offlineSignInWithUsername(const QString& username, const std::optional<QString>& hash,
+                                              const std::optional<QString>& credentials, int originalFailureResult,
+                                              Success success, Failure failure)
 {
     QV_LOG_DEBUG("Offline signin tentative");
     std::optional<Store> store = loadWithUsername(username, hash, credentials);
@@ -229,11 +198,11 @@ void StoreManager::offlineSignInWithUsername(const QString& username, const std:
         return;
     }
     if (success)
-        success(std::make_shared<StoreManager>(std::move(*store)));
+        success(std::move(*store));
 }
 
-void StoreManager::offlineSignInWithUsernameAndPassword(const QString& username, const QString& password,
-                                                        int originalFailureResult, Success success, Failure failure)
+void AccountSignIn::offlineSignInWithUsernameAndPassword(const QString& username, const QString& password,
+                                                         int originalFailureResult, Success success, Failure failure)
 {
     QV_LOG_DEBUG("Offline signin tentative");
     std::optional<Store> store = loadWithUsernameAndPassword(username, password);
@@ -243,12 +212,12 @@ void StoreManager::offlineSignInWithUsernameAndPassword(const QString& username,
         return;
     }
     if (success)
-        success(std::make_shared<StoreManager>(std::move(*store)));
+        success(std::move(*store));
 }
 
-void StoreManager::signUpWithUsername(const QString& username, const QString& password, const QString& firstname,
-                                      const QString& lastname, const QString& lang, const QString& country,
-                                      const QString& phone, SignUpSuccess success, SignUpFailure failure)
+void AccountSignIn::signUpWithUsername(const QString& username, const QString& password, const QString& firstname,
+                                       const QString& lastname, const QString& lang, const QString& country,
+                                       const QString& phone, SignUpSuccess success, SignUpFailure failure)
 {
     const std::optional<QString> hash = BCrypt::hashPassword(password);
     const std::optional<QString> credentials = UserCredentials::createWithUsername(username, password);
@@ -268,8 +237,8 @@ void StoreManager::signUpWithUsername(const QString& username, const QString& pa
         });
 }
 
-void StoreManager::resetPassordForEmail(const QString& email, std::function<void()> success,
-                                        std::function<void()> failure)
+void AccountSignIn::resetPassordForEmail(const QString& email, std::function<void()> success,
+                                         std::function<void()> failure)
 {
     const QJsonObject parameters{
         {QStringLiteral("Username"), email},
@@ -285,7 +254,7 @@ void StoreManager::resetPassordForEmail(const QString& email, std::function<void
                                         });
 }
 
-bool StoreManager::someStoreExists()
+bool AccountSignIn::someStoreExists()
 {
     const QString folder = SettingsManager::storeFolderPath();
     if (folder.isEmpty())
@@ -293,14 +262,14 @@ bool StoreManager::someStoreExists()
     return !QDir(folder).entryList({StorePrefix + u'*'}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
-std::optional<Store> StoreManager::loadWithLoginId(const QString& loginId)
+std::optional<Store> AccountSignIn::loadWithLoginId(const QString& loginId)
 {
     const QString path = storeFilePathForLoginId(loginId);
     return path.isEmpty() ? std::nullopt : _loadWithPath(path);
 }
 
-std::optional<Store> StoreManager::loadWithUsername(const QString& username, const std::optional<QString>& hash,
-                                                    const std::optional<QString>& credentials)
+std::optional<Store> AccountSignIn::loadWithUsername(const QString& username, const std::optional<QString>& hash,
+                                                     const std::optional<QString>& credentials)
 {
     if (!hash || !credentials)
         return std::nullopt;
@@ -310,7 +279,7 @@ std::optional<Store> StoreManager::loadWithUsername(const QString& username, con
     });
 }
 
-std::optional<Store> StoreManager::loadWithUsernameAndPassword(const QString& username, const QString& password)
+std::optional<Store> AccountSignIn::loadWithUsernameAndPassword(const QString& username, const QString& password)
 {
     return firstStoredMatching(username, [&](const Store& store) {
         return store.username && sameUsername(*store.username, username) && store.uhash &&
@@ -318,7 +287,7 @@ std::optional<Store> StoreManager::loadWithUsernameAndPassword(const QString& us
     });
 }
 
-std::optional<Store> StoreManager::_loadWithPath(const QString& path)
+std::optional<Store> AccountSignIn::_loadWithPath(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -347,7 +316,7 @@ std::optional<Store> StoreManager::_loadWithPath(const QString& path)
     return store;
 }
 
-QString StoreManager::failureTextKey(int code)
+QString AccountSignIn::failureTextKey(int code)
 {
     switch (code) {
     case MissingCredentials:
@@ -362,7 +331,7 @@ QString StoreManager::failureTextKey(int code)
     }
 }
 
-bool StoreManager::sameUsername(const QString& a, const QString& b)
+bool AccountSignIn::sameUsername(const QString& a, const QString& b)
 {
     return StringAdditions::equalIgnoringCaseAndDiacritics(a, b);
 }

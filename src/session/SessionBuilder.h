@@ -6,9 +6,8 @@ class StoreManager;
 struct License;
 
 // What makes the managers of an account session, registered once with
-// StoreManager::setSessionBuilder by the session layer: the managers come from the areas
-// above the account (events, sending, statistics, shop, domains, campaigns), which this
-// layer never includes.
+// StoreManager::setSessionBuilder (AccountSessionBuilder::install; tests may register
+// their own).
 class SessionBuilder
 {
 public:
