@@ -189,6 +189,7 @@ void EventsCampaignContainer::load()
         return;
     }
     m_activity = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
+    m_reader = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
     // Changes the campaign's rows already hold are not read again (see consolidateItem).
     m_activity->readConsolidatedItems(
         [&](ActivityConsolidatedItemRow&& row) { m_consolidated.insert(row.itemID, row); });
@@ -316,7 +317,7 @@ void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const
         }
     }
     if (!recipientIDs.isEmpty()) {
-        m_activity->readRecipientsWhereRecipientIDIn(recipientIDs, [&](QByteArrayView recipientID, qint64 emailID) {
+        m_reader->readRecipientsWhereRecipientIDIn(recipientIDs, [&](QByteArrayView recipientID, qint64 emailID) {
             m_emailIDsByRecipientID.insert(recipientID.toByteArray(), emailID);
             newEmailID(emailID);
         });
@@ -327,7 +328,7 @@ void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const
         }
     }
     if (!linkIDs.isEmpty()) {
-        m_activity->readLinksWhereLinkIDIn(linkIDs, [&](QByteArrayView linkID, qint64 urlID) {
+        m_reader->readLinksWhereLinkIDIn(linkIDs, [&](QByteArrayView linkID, qint64 urlID) {
             m_urlIDsByLinkID.insert(linkID.toByteArray(), urlID);
         });
         for (const QByteArray& linkID : std::as_const(linkIDs)) {
@@ -339,7 +340,7 @@ void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const
     // into is never read again.
     if (!emailIDs.isEmpty()) {
         m_emails.reserve(m_emails.size() + emailIDs.size());
-        m_activity->readEmailsWhereEmailIDIn(emailIDs, [&](ActivityEmailRow&& row) {
+        m_reader->readEmailsWhereEmailIDIn(emailIDs, [&](ActivityEmailRow&& row) {
             const qint64 key = emailKey(row.emailID, row.test);
             if (!m_emails.contains(key))
                 m_emails.insert(key, {std::move(row), false});

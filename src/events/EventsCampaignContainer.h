@@ -94,6 +94,9 @@ private:
     EventsCampaignFacts m_facts;
     QString m_migrationsBundle;
     std::unique_ptr<ActivityCampaignRepository> m_activity;
+    // A connection of its own for the reads made while counting: the writer holds
+    // m_activity's in its transaction from the first batch of events on.
+    std::unique_ptr<ActivityCampaignRepository> m_reader;
     // Writes the events as they are counted, then the rows touched (after m_activity:
     // it goes first).
     std::unique_ptr<ActivityConsolidationWriter> m_writer;

@@ -4,6 +4,7 @@
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
+#include "events/EventsParser.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -315,6 +316,30 @@ TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
         // And forget the changes counted: each case counts them as new.
         ASSERT_TRUE(executeOnActivity("DELETE FROM ConsolidatedItems"));
     }
+}
+
+// A change file large enough to be counted in several slices, with event rows handed to
+// the writer before its last slice names recipients met for the first time: they are
+// read while the writer holds the activity's transaction, and every event counts once.
+TEST_F(CampaignConsolidation, RecipientsMetInALateSliceAreReadWhileTheEventsAreWritten)
+{
+    constexpr int kOpens = 110'000;
+    QByteArray changes;
+    changes.reserve(kOpens * 56);
+    for (int i = 0; i < kOpens; ++i)
+        changes += "id=o" + QByteArray::number(i) + ";kind=1;date=20240301T100000Z;recipient=r1\n";
+    changes += "id=late2;kind=1;date=20240301T110000Z;recipient=r2\n"
+               "id=late3;kind=0;date=20240301T110000Z;recipient=r3;trackingid=t2\n";
+    ASSERT_GT(changes.size(), 2 * EventsParser::StreamSliceBytes);
+    auto run = container();
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", changes)}));
+    run.consolidate();
+    EXPECT_EQ(m_total->openCount, kOpens + 2);
+    EXPECT_EQ(m_total->openDistinctCount, 3);
+    EXPECT_EQ(m_total->clickCount, 1);
+    EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")),
+              kOpens + 2);
+    EXPECT_EQ(localVersion("send1"), 42);
 }
 
 // A run whose activity cannot be written keeps nothing: the totals stay as they were,
