@@ -21,6 +21,8 @@
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 
+#include "../ProcStatus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,19 +64,6 @@ struct BenchCampaign
     }
     QString databasePath() const { return campaign->repository()->databasePath(); }
 };
-
-// The process's resident and peak resident memory in MiB, from /proc.
-double procStatusMiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 std::string text(const char* prefix, qint64 i)
 {

@@ -1,7 +1,9 @@
 // Consolidating 1,000,000 tracking events (opens, clicks, unsubscriptions, bounces,
 // open durations) of a campaign sent to 200,000 recipients: loading the records the
 // events name, counting, and writing every touched row. Each iteration starts from a
-// fresh copy of the campaign's activity database.
+// fresh copy of the campaign's activity database. Gives the events counted per second
+// and the peak resident memory of the consolidation (peak_MiB, from the resident memory
+// it starts with, the set-up aside) and what it added to it (added_MiB).
 //
 //   bench_events --benchmark_filter=CampaignConsolidation
 #include "events/EventsCampaignContainer.h"
@@ -9,6 +11,8 @@
 #include "events/EventsGlobalRows.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
+
+#include "../ProcStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +105,14 @@ void BM_CampaignConsolidation(benchmark::State& state)
                                                                    {"LocalVersion", QVariant()},
                                                                    {"ServerVersion", 1}},
                                                        QStringList{changes}));
+        resetPeakMemory();
+        const double before = procStatusMiB("VmRSS:");
         state.ResumeTiming();
         run.consolidate();
+        state.PauseTiming();
+        state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
+        state.counters["added_MiB"] = procStatusMiB("VmHWM:") - before;
+        state.ResumeTiming();
     }
     state.counters["events/s"] = benchmark::Counter(double(kEvents), benchmark::Counter::kIsIterationInvariantRate);
 }

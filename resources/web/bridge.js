@@ -6,13 +6,17 @@
     "use strict";
     if (window.tarvonelPage)
         return;
+    // Every call to the application carries the bridge's secret, which the
+    // application writes here when it injects this script; it stays inside this
+    // function and is never put in the document.
+    var secret = "@BRIDGE_SECRET@";
     var functions = {};
     var host = null;
     var pending = [];
 
     function send(method, argument) {
         if (host)
-            host[method](argument);
+            host[method](secret, argument);
         else
             pending.push([method, argument]);
     }
@@ -41,8 +45,8 @@
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
         host = channel.objects.tarvonel;
-        pending.forEach(function (call) { host[call[0]](call[1]); });
+        pending.forEach(function (call) { host[call[0]](secret, call[1]); });
         pending = [];
-        host.ready("");
+        host.ready(secret, "");
     });
 })();

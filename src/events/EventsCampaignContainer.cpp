@@ -189,58 +189,27 @@ void EventsCampaignContainer::load()
         return;
     }
     m_activity = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
+    m_reader = std::make_unique<ActivityCampaignRepository>(ID(), m_global->accountID(), m_migrationsBundle);
     // Changes the campaign's rows already hold are not read again (see consolidateItem).
     m_activity->readConsolidatedItems(
         [&](ActivityConsolidatedItemRow&& row) { m_consolidated.insert(row.itemID, row); });
+    // Addresses a stopped run counted but did not hand to the lists: fed with this run's.
+    m_activity->readPendingListFeeds([&](const ActivityListFeedRow& row) {
+        if (row.kind == ActivityListFeedRow::Unsubscriber)
+            m_unsubscribers.insert(row.emailID);
+        else if (row.kind == ActivityListFeedRow::Complaint)
+            m_complaints.insert(row.emailID);
+        else if (row.kind == ActivityListFeedRow::Bounce)
+            m_bounces.insert(row.emailID, row.info);
+    });
+    if (!m_unsubscribers.isEmpty() || !m_complaints.isEmpty() || !m_bounces.isEmpty())
+        QV_LOG_INFO("%1 %2 address(es) counted by a stopped run are fed to the lists", prefix(),
+                    m_unsubscribers.size() + m_complaints.size() + m_bounces.size());
     for (const auto& item : eventsItems()) {
         if (const ActivityConsolidatedItemRow* journal = alreadyCounted(*item))
             item->dropFilesUpTo(journal->version);
     }
 
-    // The identifiers the events name, read as bytes: the events keep their files'
-    // text alive while they are loaded.
-    QSet<QString> emails;
-    QSet<QByteArray> recipientIDs, linkIDs;
-    for (const auto& item : eventsItems()) {
-        if (item->type() == EventsItem::List || item->type() == EventsItem::Blacklist)
-            continue;
-        for (const EventsObject& event : item->events()) {
-            if (item->type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail))
-                emails.insert(event.RecipientEmail().toLower());
-            else if (event.has(EventsObject::Field::Recipient))
-                recipientIDs.insert(rawKey(event.utf8(EventsObject::Field::Recipient)));
-            if (event.has(EventsObject::Field::TrackingID))
-                linkIDs.insert(rawKey(event.utf8(EventsObject::Field::TrackingID)));
-        }
-    }
-    if (!emails.isEmpty())
-        m_global->enumerateEmailIDWhereEmailIn(emails.values(), [&](const QVariantMap& row) {
-            m_emailIDsByEmail.insert(row.value(QStringLiteral("Email")).toString().toLower(),
-                                     row.value(QStringLiteral("EmailID")).toLongLong());
-        });
-    if (!recipientIDs.isEmpty()) {
-        m_emailIDsByRecipientID.reserve(recipientIDs.size());
-        m_activity->readRecipientsWhereRecipientIDIn(recipientIDs, [&](QByteArrayView recipientID, qint64 emailID) {
-            m_emailIDsByRecipientID.insert(recipientID.toByteArray(), emailID);
-        });
-    }
-    if (!linkIDs.isEmpty())
-        m_activity->readLinksWhereLinkIDIn(linkIDs, [&](QByteArrayView linkID, qint64 urlID) {
-            m_urlIDsByLinkID.insert(linkID.toByteArray(), urlID);
-        });
-
-    QSet<qint64> emailIDs;
-    for (qint64 id : std::as_const(m_emailIDsByEmail))
-        emailIDs.insert(id);
-    for (qint64 id : std::as_const(m_emailIDsByRecipientID))
-        emailIDs.insert(id);
-    if (!emailIDs.isEmpty()) {
-        m_emails.reserve(emailIDs.size());
-        m_activity->readEmailsWhereEmailIDIn(emailIDs.values(), [&](ActivityEmailRow&& row) {
-            const qint64 key = emailKey(row.emailID, row.test);
-            m_emails.insert(key, {std::move(row), false});
-        });
-    }
     m_activity->readClicks([&](ActivityClickRow&& row) {
         const ClickKey key{row.urlID * 2 + (row.test ? 1 : 0), row.emailID};
         m_clicks.insert(key, {row, false});
@@ -284,13 +253,15 @@ bool EventsCampaignContainer::consolidateItem(EventsItem& item)
                     itemPrefix, journal->version);
         decodeGlobalRecords(journal->globalRecords, counting.total.get(), counting.split.get());
     }
-    const EventsList& events = item.events();
-    for (const EventsObject& event : events) {
-        countEvent(event, item, counting);
-        if (m_eventsToInsert.size() >= EventBatchSize)
-            writeEvents();
-    }
-    item.releaseEvents();
+    // The events are read and counted slice by slice: only the counters stay.
+    item.forEachEventSlice([&](EventsList&& events) {
+        readRecordsNamedBy(events, item);
+        for (const EventsObject& event : std::as_const(events)) {
+            countEvent(event, item, counting);
+            if (m_eventsToInsert.size() >= EventBatchSize)
+                writeEvents();
+        }
+    });
     m_countedItems.insert(item.ID());
     return true;
 }
@@ -302,6 +273,79 @@ const ActivityConsolidatedItemRow* EventsCampaignContainer::alreadyCounted(const
         journal->version <= item.localVersion().value_or(std::numeric_limits<qint64>::min()))
         return nullptr;
     return &*journal;
+}
+
+void EventsCampaignContainer::readRecordsNamedBy(const EventsList& events, const EventsItem& item)
+{
+    // The identifiers not met yet, read as bytes: the events keep their file's text
+    // alive meanwhile.
+    QSet<QString> emails;
+    QSet<QByteArray> recipientIDs, linkIDs;
+    for (const EventsObject& event : events) {
+        if (item.type() == EventsItem::Routing && event.has(EventsObject::Field::RecipientEmail)) {
+            QString email = event.RecipientEmail().toLower();
+            if (!m_emailIDsByEmail.contains(email) && !m_unknownEmails.contains(email))
+                emails.insert(std::move(email));
+        } else if (event.has(EventsObject::Field::Recipient)) {
+            const QByteArray recipientID = rawKey(event.utf8(EventsObject::Field::Recipient));
+            if (!m_emailIDsByRecipientID.contains(recipientID) && !m_unknownRecipientIDs.contains(recipientID))
+                recipientIDs.insert(recipientID);
+        }
+        if (event.has(EventsObject::Field::TrackingID)) {
+            const QByteArray linkID = rawKey(event.utf8(EventsObject::Field::TrackingID));
+            if (!m_urlIDsByLinkID.contains(linkID) && !m_unknownLinkIDs.contains(linkID))
+                linkIDs.insert(linkID);
+        }
+    }
+    QList<qint64> emailIDs;
+    const auto newEmailID = [&](qint64 emailID) {
+        if (!m_emailIDsRead.contains(emailID)) {
+            m_emailIDsRead.insert(emailID);
+            emailIDs.append(emailID);
+        }
+    };
+    if (!emails.isEmpty()) {
+        m_global->enumerateEmailIDWhereEmailIn(emails.values(), [&](const QVariantMap& row) {
+            const QString email = row.value(QStringLiteral("Email")).toString().toLower();
+            const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
+            m_emailIDsByEmail.insert(email, emailID);
+            newEmailID(emailID);
+        });
+        for (const QString& email : std::as_const(emails)) {
+            if (!m_emailIDsByEmail.contains(email))
+                m_unknownEmails.insert(email);
+        }
+    }
+    if (!recipientIDs.isEmpty()) {
+        m_reader->readRecipientsWhereRecipientIDIn(recipientIDs, [&](QByteArrayView recipientID, qint64 emailID) {
+            m_emailIDsByRecipientID.insert(recipientID.toByteArray(), emailID);
+            newEmailID(emailID);
+        });
+        // Copies: the events' text goes with the slice.
+        for (const QByteArray& recipientID : std::as_const(recipientIDs)) {
+            if (!m_emailIDsByRecipientID.contains(recipientID))
+                m_unknownRecipientIDs.insert(QByteArray(recipientID.constData(), recipientID.size()));
+        }
+    }
+    if (!linkIDs.isEmpty()) {
+        m_reader->readLinksWhereLinkIDIn(linkIDs, [&](QByteArrayView linkID, qint64 urlID) {
+            m_urlIDsByLinkID.insert(linkID.toByteArray(), urlID);
+        });
+        for (const QByteArray& linkID : std::as_const(linkIDs)) {
+            if (!m_urlIDsByLinkID.contains(linkID))
+                m_unknownLinkIDs.insert(QByteArray(linkID.constData(), linkID.size()));
+        }
+    }
+    // The stored rows of the addresses met for the first time; a row already counted
+    // into is never read again.
+    if (!emailIDs.isEmpty()) {
+        m_emails.reserve(m_emails.size() + emailIDs.size());
+        m_reader->readEmailsWhereEmailIDIn(emailIDs, [&](ActivityEmailRow&& row) {
+            const qint64 key = emailKey(row.emailID, row.test);
+            if (!m_emails.contains(key))
+                m_emails.insert(key, {std::move(row), false});
+        });
+    }
 }
 
 void EventsCampaignContainer::writeEvents()
@@ -561,6 +605,12 @@ void EventsCampaignContainer::save()
         for (const GlobalRecords& records : m_globalRecords)
             rows.items.append(
                 {records.itemID, records.version, encodeGlobalRecords(records.total.get(), records.split.get())});
+        for (qint64 emailID : std::as_const(m_unsubscribers))
+            rows.listFeeds.append({ActivityListFeedRow::Unsubscriber, emailID, 0});
+        for (qint64 emailID : std::as_const(m_complaints))
+            rows.listFeeds.append({ActivityListFeedRow::Complaint, emailID, 0});
+        for (auto it = m_bounces.cbegin(); it != m_bounces.cend(); ++it)
+            rows.listFeeds.append({ActivityListFeedRow::Bounce, it.key(), it.value()});
         QV_LOG_VERBOSE("%1 %2 clicksToInsertOrReplace to save", prefix(), rows.clicks.size());
         QV_LOG_VERBOSE("%1 %2 timeframesToInsertOrReplace to save", prefix(), rows.timeframes.size());
         QV_LOG_VERBOSE("%1 %2 emailsToInsertOrReplace to save", prefix(), rows.emails.size());
@@ -589,7 +639,16 @@ void EventsCampaignContainer::save()
     for (const GlobalRecords& records : std::as_const(m_globalRecords))
         m_global->saveDataCampaignWithStatCampaignsTotal(records.total, records.split);
     m_globalRecords.clear();
-    feedLists();
+    // The addresses stay pending until every list holds them; meanwhile the items keep
+    // their versions, so that the next run comes back to them and feeds them again.
+    if (!feedLists()) {
+        QV_LOG_ERROR("%1 The lists were not fed: the addresses stay pending and the items keep their versions",
+                     prefix());
+        return;
+    }
+    const bool fedAny = !m_unsubscribers.isEmpty() || !m_complaints.isEmpty() || !m_bounces.isEmpty();
+    if (m_activity && fedAny && !m_activity->clearPendingListFeeds())
+        QV_LOG_ERROR("%1 Pending list feeds not cleared: they will be fed again", prefix());
     // Only items whose events were counted advance: the events of the others are
     // fetched again once their campaign or send is known.
     for (const auto& item : eventsItems()) {
@@ -636,8 +695,9 @@ QList<std::shared_ptr<Entry>> entriesFor(const QSet<QString>& addresses, Find&& 
 
 } // namespace
 
-void EventsCampaignContainer::feedLists()
+bool EventsCampaignContainer::feedLists()
 {
+    bool fed = true;
     const QString accountID = m_global->accountID();
     QV_LOG_VERBOSE("%1 %2 bouncesToInsertOrReplace to save", prefix(), m_bounces.size());
     if (!m_bounces.isEmpty()) {
@@ -653,7 +713,7 @@ void EventsCampaignContainer::feedLists()
             entry->setObject(it.value(), QStringLiteral("Kind"));
             rows.append(entry);
         }
-        repository.insertOrReplaceBounces(rows);
+        fed = repository.insertOrReplaceBounces(rows) && fed;
         // The file is read and its counts taken again under the lock, so that two
         // containers saving at once leave the latest counts.
         withMetadataLock(QStringLiteral("BounceList|%1").arg(accountID), [&] {
@@ -664,20 +724,29 @@ void EventsCampaignContainer::feedLists()
     QV_LOG_VERBOSE("%1 %2 unsubscriberToInsertOrReplace %3, complaintToInsertOrReplace to save", prefix(),
                    m_unsubscribers.size(), m_complaints.size());
     if (m_unsubscribers.isEmpty() && m_complaints.isEmpty())
-        return;
+        return fed;
     const QSet<QString> unsubscribers = m_global->emailsForEmailIDs(m_unsubscribers.values());
     const QSet<QString> complaints = m_global->emailsForEmailIDs(m_complaints.values());
     for (const QString& blacklistID : m_facts.blacklistIDs) {
+        // A blacklist deleted meanwhile receives nothing (and holds nothing up).
+        if (!BlacklistManager::getBlacklistMetadataWithID(blacklistID, accountID)) {
+            QV_LOG_ERROR("%1 Blacklist %2 not found: its unsubscribers and complaints are not fed", prefix(),
+                         blacklistID);
+            continue;
+        }
         BlacklistRepository repository(blacklistID, accountID);
-        repository.insertOrReplaceUnsubscribers(entriesFor<BlacklistUnsubscriberEntity>(
-            unsubscribers, [&](const EmailAddress& a) { return repository.unsubscriberWithEmailAddress(a); }, ID(),
-            m_facts.displayName));
-        repository.insertOrReplaceComplaints(entriesFor<BlacklistComplaintEntity>(
-            complaints, [&](const EmailAddress& a) { return repository.complaintWithEmailAddress(a); }, ID(),
-            m_facts.displayName));
+        fed = repository.insertOrReplaceUnsubscribers(entriesFor<BlacklistUnsubscriberEntity>(
+                  unsubscribers, [&](const EmailAddress& a) { return repository.unsubscriberWithEmailAddress(a); },
+                  ID(), m_facts.displayName)) &&
+              fed;
+        fed = repository.insertOrReplaceComplaints(entriesFor<BlacklistComplaintEntity>(
+                  complaints, [&](const EmailAddress& a) { return repository.complaintWithEmailAddress(a); }, ID(),
+                  m_facts.displayName)) &&
+              fed;
         withMetadataLock(QStringLiteral("Blacklist|%1|%2").arg(accountID, blacklistID), [&] {
             if (const auto metadata = BlacklistManager::getBlacklistMetadataWithID(blacklistID, accountID))
                 BlacklistImport::storeCounts(*metadata, repository, accountID);
         });
     }
+    return fed;
 }

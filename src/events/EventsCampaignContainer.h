@@ -35,8 +35,9 @@ struct EventsCampaignFacts
 // Turns the tracking events of one campaign's sends into its activity statistics: the
 // address, click, hourly, open-duration and event rows of its activity database, the
 // campaign totals and split figures of the global maps, the bounce list and the
-// blacklists. Every record touched is kept in memory as a typed row and written once
-// at the end, in one transaction.
+// blacklists. The events are read and counted slice by slice; every record touched is
+// kept in memory as a typed row, and the whole is written in one transaction (the
+// event rows as they are counted, the other rows at the end).
 class EventsCampaignContainer : public EventsContainer
 {
 public:
@@ -75,10 +76,15 @@ private:
                   const QDateTime& date, bool split, int os, int software, Counting& counting);
     void countOpenDuration(ActivityEmailRow& email, const EventsObject& event, bool test);
     qint64 urlIDForKind(qint64 kind);
+    // Reads what the events name that this run has not met yet: the addresses of the
+    // recipients and routing addresses, the links, and the stored rows of those
+    // addresses.
+    void readRecordsNamedBy(const EventsList& events, const EventsItem& item);
     // Hands the events counted so far to the writer.
     void writeEvents();
     static constexpr qsizetype EventBatchSize = 50'000;
-    void feedLists();
+    // False when a list could not be written.
+    bool feedLists();
     // The record of changes of the item the campaign holds beyond the item's version;
     // null when there are none.
     const ActivityConsolidatedItemRow* alreadyCounted(const EventsItem& item) const;
@@ -88,6 +94,9 @@ private:
     EventsCampaignFacts m_facts;
     QString m_migrationsBundle;
     std::unique_ptr<ActivityCampaignRepository> m_activity;
+    // A connection of its own for the reads made while counting: the writer holds
+    // m_activity's in its transaction from the first batch of events on.
+    std::unique_ptr<ActivityCampaignRepository> m_reader;
     // Writes the events as they are counted, then the rows touched (after m_activity:
     // it goes first).
     std::unique_ptr<ActivityConsolidationWriter> m_writer;
@@ -107,6 +116,13 @@ private:
     QHash<QByteArray, qint64> m_emailIDsByRecipientID;
     QHash<QByteArray, qint64> m_urlIDsByLinkID;
     QHash<qint64, qint64> m_urlIDsByKind;
+    // Recipient and link identifiers and routing addresses looked for and not found,
+    // so that they are looked for once.
+    QSet<QByteArray> m_unknownRecipientIDs;
+    QSet<QByteArray> m_unknownLinkIDs;
+    QSet<QString> m_unknownEmails;
+    // The addresses whose stored rows were read.
+    QSet<qint64> m_emailIDsRead;
     // The calendar parts of the hour of the last event counted.
     struct HourParts
     {

@@ -66,7 +66,7 @@ void EventsItem::releaseEvents()
     m_loaded = false;
 }
 
-std::optional<EventsList> EventsItem::eventsFromFile(const QString& path) const
+std::optional<ChangeFile::Text> EventsItem::textOfFile(const QString& path) const
 {
     QElapsedTimer timer;
     timer.start();
@@ -81,7 +81,29 @@ std::optional<EventsList> EventsItem::eventsFromFile(const QString& path) const
         return std::nullopt;
     }
     QV_LOG_INFO("%1 Events file loaded in %2s", logPrefix(), seconds(timer));
-    timer.restart();
+    return text;
+}
+
+void EventsItem::forEachEventSlice(const std::function<void(EventsList&&)>& onSlice) const
+{
+    for (const QString& path : m_files) {
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<ChangeFile::Text> text = textOfFile(path);
+        if (!text)
+            continue;
+        const qsizetype count = EventsParser::parseInSlices(text->bytes, onSlice, std::move(text->owner));
+        QV_LOG_INFO("%1 %2 event(s) read in slices in %3s", logPrefix(), count, seconds(timer));
+    }
+}
+
+std::optional<EventsList> EventsItem::eventsFromFile(const QString& path) const
+{
+    std::optional<ChangeFile::Text> text = textOfFile(path);
+    if (!text)
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
     EventsList events = EventsParser::parse(text->bytes, &m_context, std::move(text->owner));
     QV_LOG_INFO("%1 %2 event(s) parsed in %3s", logPrefix(), events.size(), seconds(timer));
     return events;

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
+
+namespace ChangeFile {
+struct Text;
+}
 
 // One item of a run of the events road (a send's routing, a send, a split-test send,
 // a test send, a list or a blacklist) with its change files, whose events are read on
@@ -51,11 +56,18 @@ public:
     bool hasLoadedEvents() const { return m_loaded; }
     void releaseEvents();
 
+    // The events of every file in file order, in slices of whole lines handed to
+    // `onSlice` as they are read: only the slices being read are held, not kept after.
+    // A file that cannot be read is logged and adds nothing.
+    void forEachEventSlice(const std::function<void(EventsList&&)>& onSlice) const;
+
     // The events of one file; none when it cannot be read or is not change text.
     std::optional<EventsList> eventsFromFile(const QString& path) const;
 
 private:
     QString logPrefix() const;
+    // The file's text; none (logged) when it cannot be read or is not change text.
+    std::optional<ChangeFile::Text> textOfFile(const QString& path) const;
 
     QString m_ID;
     QString m_parentID;

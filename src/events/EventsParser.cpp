@@ -301,6 +301,49 @@ EventsList EventsParser::parseLines(const std::shared_ptr<const EventsText>& sha
     return events;
 }
 
+namespace {
+
+int parserThreads()
+{
+    return std::max(1, std::min(4, QThread::idealThreadCount()));
+}
+
+// The bounds of up to `count` slices of whole lines from `from` (no value holds a line
+// feed, so a slice starts where an event starts): each cut moves to the end of the line
+// it falls in. With `sliceBytes`, slices of about that size, the last bound where they
+// end; without, `count` slices of about equal size up to `end`.
+QList<const char*> lineBounds(const char* from, const char* end, qsizetype count, qsizetype sliceBytes)
+{
+    QList<const char*> bounds{from};
+    const qsizetype size = end - from;
+    for (qsizetype i = 1; i <= count && (i == 1 || bounds.last() < end); ++i) {
+        const qsizetype offset = sliceBytes > 0 ? sliceBytes * i : size * i / count;
+        const char* cut = std::max(from + std::min(offset, size), bounds.last());
+        const char* lineEnd = cut < end ? static_cast<const char*>(std::memchr(cut, '\n', size_t(end - cut))) : nullptr;
+        bounds.append(lineEnd ? lineEnd + 1 : end);
+    }
+    return bounds;
+}
+
+} // namespace
+
+QList<EventsList> EventsParser::parseSlices(const std::shared_ptr<const EventsText>& shared,
+                                            const QList<const char*>& bounds)
+{
+    QList<EventsList> slices(bounds.size() - 1);
+    if (slices.size() == 1) {
+        slices[0] = parseLines(shared, bounds[0], bounds[1]);
+        return slices;
+    }
+    std::vector<std::thread> threads;
+    for (qsizetype i = 1; i < slices.size(); ++i)
+        threads.emplace_back([&, i] { slices[i] = parseLines(shared, bounds[i], bounds[i + 1]); });
+    slices[0] = parseLines(shared, bounds[0], bounds[1]);
+    for (std::thread& thread : threads)
+        thread.join();
+    return slices;
+}
+
 EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* context, std::shared_ptr<void> keepAlive)
 {
     QElapsedTimer timer;
@@ -312,31 +355,13 @@ EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* c
     const char* const base = shared->bytes.constData();
     const char* const end = base + shared->bytes.size();
 
-    // A large file is read in slices of whole lines on several threads (no value holds
-    // a line feed, so a slice starts where an event starts).
-    const qsizetype sliceCount = std::clamp<qsizetype>(shared->bytes.size() / ParallelSliceBytes, 1,
-                                                       std::max(1, std::min(4, QThread::idealThreadCount())));
-    QList<const char*> bounds{base};
-    for (qsizetype i = 1; i < sliceCount; ++i) {
-        const char* cut = base + shared->bytes.size() * i / sliceCount;
-        cut = std::max(cut, bounds.last());
-        const char* lineEnd = static_cast<const char*>(std::memchr(cut, '\n', size_t(end - cut)));
-        if (!lineEnd)
-            break;
-        bounds.append(lineEnd + 1);
-    }
-    bounds.append(end);
+    // A large file is read in slices of whole lines on several threads.
+    const qsizetype sliceCount = std::clamp<qsizetype>(shared->bytes.size() / ParallelSliceBytes, 1, parserThreads());
+    QList<EventsList> slices = parseSlices(shared, lineBounds(base, end, sliceCount, 0));
     EventsList events;
-    if (bounds.size() == 2) {
-        events = parseLines(shared, base, end);
+    if (slices.size() == 1) {
+        events = std::move(slices[0]);
     } else {
-        QList<EventsList> slices(bounds.size() - 1);
-        std::vector<std::thread> threads;
-        for (qsizetype i = 1; i < slices.size(); ++i)
-            threads.emplace_back([&, i] { slices[i] = parseLines(shared, bounds[i], bounds[i + 1]); });
-        slices[0] = parseLines(shared, bounds[0], bounds[1]);
-        for (std::thread& thread : threads)
-            thread.join();
         qsizetype total = 0;
         for (const EventsList& slice : std::as_const(slices))
             total += slice.size();
@@ -353,4 +378,27 @@ EventsList EventsParser::parse(const QByteArray& utf8, const EventsLogContext* c
                        timer.nsecsElapsed() / 1e9);
     }
     return events;
+}
+
+qsizetype EventsParser::parseInSlices(const QByteArray& utf8, const std::function<void(EventsList&&)>& onSlice,
+                                      std::shared_ptr<void> keepAlive, qsizetype sliceBytes)
+{
+    auto shared = std::make_shared<EventsText>();
+    shared->bytes = utf8;
+    shared->keepAlive = std::move(keepAlive);
+    const char* const end = shared->bytes.constData() + shared->bytes.size();
+    const char* from = shared->bytes.constData();
+    qsizetype count = 0;
+    // A few slices are parsed at once, then handed over in order and let go before the
+    // next ones are read.
+    while (from < end) {
+        const QList<const char*> bounds = lineBounds(from, end, parserThreads(), std::max<qsizetype>(sliceBytes, 1));
+        QList<EventsList> slices = parseSlices(shared, bounds);
+        for (EventsList& slice : slices) {
+            count += slice.size();
+            onSlice(std::exchange(slice, EventsList()));
+        }
+        from = bounds.last();
+    }
+    return count;
 }

@@ -56,6 +56,22 @@ std::shared_ptr<BlacklistMetadata> withCountsOfDatabase(std::shared_ptr<Blacklis
     return blacklist;
 }
 
+// The same for the bounce list (the empty identifier in the set of lists being saved).
+void withCountOfDatabase(BounceListMetadata& bounceList, const QString& accountID)
+{
+    if (BlacklistManager::islockBlacklistMetadataID(QStringLiteral("")))
+        return;
+    BounceListRepository repository(accountID);
+    if (repository.openError())
+        return;
+    const qint64 bounces = repository.countBounces();
+    if (bounces < 0 || bounces == bounceList.Count())
+        return;
+    QV_LOG_INFO("Bounce list: count %1 corrected to %2 from its database", bounceList.Count(), bounces);
+    bounceList.setCount(bounces);
+    bounceList.saveToMetadata();
+}
+
 } // namespace
 
 void BlacklistManager::lockBlacklistMetadataID(const QString& blacklistID)
@@ -107,6 +123,13 @@ std::shared_ptr<BlacklistMetadata> BlacklistManager::getBlacklistMetadataWithID(
     return withCountsOfDatabase(
         BlacklistMetadata::withPath(FilePath::join(folder, BaseMetadataObject::metadataFileName()), forAccountID),
         forAccountID);
+}
+
+std::shared_ptr<BounceListMetadata> BlacklistManager::getBounceListMetadata(const QString& accountID)
+{
+    auto bounceList = std::make_shared<BounceListMetadata>(accountID);
+    withCountOfDatabase(*bounceList, accountID);
+    return bounceList;
 }
 
 bool BlacklistManager::deleteBlacklist(BlacklistMetadata& blacklist, const QString& forAccountID)

@@ -26,6 +26,9 @@ public:
     static bool isOneBlacklistForAccountID(const QString& accountID);
     static std::shared_ptr<BlacklistMetadata> getBlacklistMetadataWithID(const QString& blacklistID,
                                                                          const QString& forAccountID);
+    // The account's bounce list (made and written when it has none), its count taken
+    // from its database when the two disagree.
+    static std::shared_ptr<BounceListMetadata> getBounceListMetadata(const QString& accountID);
     // Unlocks it, saves it with IsInRecycleBin set, keeps a copy of its metadata in
     // ".Cloud" and removes its folder; answers whether the folder is gone.
     static bool deleteBlacklist(BlacklistMetadata& blacklist, const QString& forAccountID);

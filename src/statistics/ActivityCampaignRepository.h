@@ -133,6 +133,9 @@ public:
     bool readTimeframes(const std::function<void(ActivityTimeframeRow&&)>& block);
     bool readOpenDurations(const std::function<void(ActivityOpenDurationRow&&)>& block);
     bool readConsolidatedItems(const std::function<void(ActivityConsolidatedItemRow&&)>& block);
+    bool readPendingListFeeds(const std::function<void(const ActivityListFeedRow&)>& block);
+    // Once the lists hold every pending address.
+    bool clearPendingListFeeds();
     // Every row in one transaction, each table through one prepared statement: the
     // clicks, hours, addresses and durations replace their stored rows (as upserts, so
     // that the totals' triggers follow), the events are added. All or nothing.

@@ -97,6 +97,21 @@ struct ActivityConsolidatedItemRow
     QByteArray globalRecords;
 };
 
+// An address a consolidation has yet to hand to the lists (see PendingListFeeds).
+struct ActivityListFeedRow
+{
+    enum Kind : qint64
+    {
+        Unsubscriber = 0,
+        Complaint = 1,
+        Bounce = 2
+    };
+    qint64 kind = Unsubscriber;
+    qint64 emailID = 0;
+    // The bounce's kind.
+    qint64 info = 0;
+};
+
 struct ActivityConsolidationRows
 {
     QList<ActivityClickRow> clicks;
@@ -105,4 +120,5 @@ struct ActivityConsolidationRows
     QList<ActivityEventRow> events;
     QList<ActivityOpenDurationRow> openDurations;
     QList<ActivityConsolidatedItemRow> items;
+    QList<ActivityListFeedRow> listFeeds;
 };

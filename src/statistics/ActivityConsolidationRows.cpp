@@ -207,6 +207,20 @@ bool ActivityCampaignRepository::readConsolidatedItems(const std::function<void(
         });
 }
 
+bool ActivityCampaignRepository::readPendingListFeeds(const std::function<void(const ActivityListFeedRow&)>& block)
+{
+    return runQueryWithArguments(QStringLiteral("SELECT Kind, EmailID, Info FROM PendingListFeeds"), {},
+                                 [&](QVResultSet& row) {
+                                     block({row.longLongIntForColumnIndex(0), row.longLongIntForColumnIndex(1),
+                                            row.longLongIntForColumnIndex(2)});
+                                 });
+}
+
+bool ActivityCampaignRepository::clearPendingListFeeds()
+{
+    return deleteAllBaseObject(QStringLiteral("PendingListFeeds"), QStringLiteral("1"));
+}
+
 bool ActivityCampaignRepository::saveConsolidation(const ActivityConsolidationRows& rows)
 {
     bool given = false;
@@ -242,8 +256,10 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
     queue->inDatabase([](QVDatabase& db) { db.executeStatements(QStringLiteral("PRAGMA cache_size=-65536")); });
     QString failure;
     Error error;
+    bool read = false;
     const bool committed = queue->inTransaction(
         [&](QVDatabase& db, bool& rollback) {
+            read = true;
             const auto fail = [&](const char* table) {
                 failure = QStringLiteral("%1: %2").arg(QLatin1String(table), db.lastErrorMessage());
                 rollback = true;
@@ -327,13 +343,21 @@ bool ActivityCampaignRepository::saveConsolidation(const ConsolidationSource& so
                  write("ConsolidatedItems",
                        QStringLiteral("INSERT OR REPLACE INTO ConsolidatedItems (ItemID, Version, GlobalRecords) "
                                       "VALUES (?1, ?2, ?3)"),
-                       rows.items, [&](QVStatement& s, const ActivityConsolidatedItemRow& r) {
+                       rows.items,
+                       [&](QVStatement& s, const ActivityConsolidatedItemRow& r) {
                            return run(s, r.itemID.toUtf8(), r.version, r.globalRecords);
-                       });
+                       }) &&
+                 write("PendingListFeeds",
+                       QStringLiteral(
+                           "INSERT OR REPLACE INTO PendingListFeeds (Kind, EmailID, Info) VALUES (?1, ?2, ?3)"),
+                       rows.listFeeds,
+                       [&](QVStatement& s, const ActivityListFeedRow& r) { return run(s, r.kind, r.emailID, r.info); });
             if (!ok)
                 rollback = true;
         },
         &error);
+    if (!read) // no transaction could begin
+        drain();
     if (!failure.isEmpty())
         QV_LOG_ERROR("ERROR SAVE CONSOLIDATION %1 : REPOSITORY %2", failure, repositoryClassName());
     else if (!committed)

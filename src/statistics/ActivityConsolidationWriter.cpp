@@ -40,6 +40,8 @@ ActivityConsolidationWriter::ActivityConsolidationWriter(ActivityCampaignReposit
                      return std::nullopt;
                  QList<ActivityEventRow> batch = std::move(channel->batches.front());
                  channel->batches.pop_front();
+                 lock.unlock();
+                 channel->changed.notify_all(); // room for the counting to go on
                  return batch;
              },
              [channel]() -> std::optional<ActivityConsolidationRows> {
@@ -62,7 +64,11 @@ void ActivityConsolidationWriter::addEvents(QList<ActivityEventRow>&& events)
     if (events.isEmpty())
         return;
     {
-        std::lock_guard lock(m_channel->mutex);
+        // The counting waits while the write is behind by a few batches, so that the
+        // events counted are not all held at once.
+        std::unique_lock lock(m_channel->mutex);
+        m_channel->changed.wait(lock,
+                                [&] { return m_channel->batches.size() < MaxQueuedBatches || m_channel->closed; });
         if (m_channel->closed)
             return;
         m_channel->batches.push_back(std::move(events));

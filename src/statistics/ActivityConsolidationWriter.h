@@ -20,11 +20,15 @@ public:
     ActivityConsolidationWriter(const ActivityConsolidationWriter&) = delete;
     ActivityConsolidationWriter& operator=(const ActivityConsolidationWriter&) = delete;
 
+    // Waits while MaxQueuedBatches are not written yet.
     void addEvents(QList<ActivityEventRow>&& events);
     // Hands over the rest without waiting for the write.
     void finish(ActivityConsolidationRows&& rows);
     // Waits for the commit: true when everything was stored.
     bool result();
+
+    // Batches handed over and not written yet, beyond which addEvents waits.
+    static constexpr size_t MaxQueuedBatches = 4;
 
 private:
     struct Channel;

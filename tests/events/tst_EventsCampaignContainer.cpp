@@ -4,6 +4,7 @@
 #include "events/EventsCampaignContainer.h"
 #include "events/EventsGlobal.h"
 #include "events/EventsGlobalRows.h"
+#include "events/EventsParser.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
 #include "lists/BlacklistMetadata.h"
@@ -56,13 +57,25 @@ protected:
             {{"ItemID", "send1"}, {"ParentID", Campaign}, {"ServerID", "srv-send1"}, {"Type", 1}},
             {{"ItemID", "lost"}, {"ParentID", Campaign}, {"ServerID", "srv-lost"}, {"Type", 1}},
         }));
-        const qint64 shortSend = m_global->sendIDForSendID("send1")->shortSendID;
+        addRecipients({{"r1", "a@x.fr"}, {"r2", "b@x.fr"}, {"r3", "c@x.fr"}});
         ActivityCampaignRepository activity(Campaign, Account);
+        for (const char* name : {"First", "Second"}) {
+            const auto blacklist = BlacklistMetadata::createWithAccountID(Account, name);
+            ASSERT_TRUE(blacklist);
+            m_blacklistIDs.append(blacklist->getID());
+        }
+        ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
+    }
+
+    // Recipients of the send (recipient identifier, address), with fresh address rows.
+    void addRecipients(const QList<std::pair<QString, QString>>& who)
+    {
+        const qint64 shortSend = m_global->sendIDForSendID("send1")->shortSendID;
         QList<QVariantMap> recipients, emails;
-        for (const char* who : {"a", "b", "c"}) {
-            const qint64 id = m_global->emailIDForEmail(QStringLiteral("%1@x.fr").arg(who));
+        for (const auto& [recipientID, address] : who) {
+            const qint64 id = m_global->emailIDForEmail(address);
             m_emailIDs.append(id);
-            recipients.append({{"RecipientID", QStringLiteral("r%1").arg(recipients.size() + 1)}, {"EmailID", id}});
+            recipients.append({{"RecipientID", recipientID}, {"EmailID", id}});
             emails.append({{"EmailID", id},
                            {"ShortSendID", shortSend},
                            {"OpenCount", 0},
@@ -81,21 +94,18 @@ protected:
                            {"SoftwareOrBrowser", QVariant()},
                            {"Test", false}});
         }
+        ActivityCampaignRepository activity(Campaign, Account);
         ASSERT_TRUE(activity.insertOrReplaceRecipients(recipients));
         ASSERT_TRUE(activity.insertOrReplaceEmails(emails));
-        for (const char* name : {"First", "Second"}) {
-            const auto blacklist = BlacklistMetadata::createWithAccountID(Account, name);
-            ASSERT_TRUE(blacklist);
-            m_blacklistIDs.append(blacklist->getID());
-        }
-        ASSERT_TRUE(activity.insertLinks({{{"LinkID", "t1"}, {"UrlID", 10}}, {{"LinkID", "t2"}, {"UrlID", 11}}}));
     }
-
     QString write(const QString& name, const QByteArray& text) { return ChangeFileFixtures::write(m_dir, name, text); }
     // Runs a statement on the campaign's activity database, past the code under test.
     static bool executeOnActivity(const char* sql)
     {
-        const QString path = ActivityCampaignRepository(Campaign, Account).databasePath();
+        return execute(ActivityCampaignRepository(Campaign, Account).databasePath(), sql);
+    }
+    static bool execute(const QString& path, const char* sql)
+    {
         sqlite3* db = nullptr;
         const bool done = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
                           sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -308,6 +318,30 @@ TEST_F(CampaignConsolidation, ASplitSendCountsTheEventsBeforeItsLimitDate)
     }
 }
 
+// A change file large enough to be counted in several slices, with event rows handed to
+// the writer before its last slice names recipients met for the first time: they are
+// read while the writer holds the activity's transaction, and every event counts once.
+TEST_F(CampaignConsolidation, RecipientsMetInALateSliceAreReadWhileTheEventsAreWritten)
+{
+    constexpr int kOpens = 110'000;
+    QByteArray changes;
+    changes.reserve(kOpens * 56);
+    for (int i = 0; i < kOpens; ++i)
+        changes += "id=o" + QByteArray::number(i) + ";kind=1;date=20240301T100000Z;recipient=r1\n";
+    changes += "id=late2;kind=1;date=20240301T110000Z;recipient=r2\n"
+               "id=late3;kind=0;date=20240301T110000Z;recipient=r3;trackingid=t2\n";
+    ASSERT_GT(changes.size(), 2 * EventsParser::StreamSliceBytes);
+    auto run = container();
+    run.addEventsItem(item("send1", 1, 42, {write("send1.diff", changes)}));
+    run.consolidate();
+    EXPECT_EQ(m_total->openCount, kOpens + 2);
+    EXPECT_EQ(m_total->openDistinctCount, 3);
+    EXPECT_EQ(m_total->clickCount, 1);
+    EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")),
+              kOpens + 2);
+    EXPECT_EQ(localVersion("send1"), 42);
+}
+
 // A run whose activity cannot be written keeps nothing: the totals stay as they were,
 // in memory and on disk, and the item keeps its version; the next run counts the same
 // events once.
@@ -342,15 +376,24 @@ TEST_F(CampaignConsolidation, AFailedActivityWriteKeepsTheVersionAndCountsOnceLa
 }
 
 // Consolidations killed (-9) at random points, each followed by a run to its end: every
-// event is counted once, in the campaign's rows and in the global totals, and the item
-// reaches the last version.
+// event is counted once, in the campaign's rows, in the global totals and in the lists
+// (unsubscribers and complaints in both blacklists, bounces in the bounce list), and the
+// item reaches the last version.
 TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
 {
-    ASSERT_TRUE(m_global->saveDataCampaignWithStatCampaignsTotal(m_total, nullptr));
     constexpr int kRuns = 4;
     constexpr int kOpensPerVersion = 3000;
+    // Each version unsubscribes, complains about and bounces addresses of its own.
+    constexpr int kListedPerVersion = 40;
+    QList<std::pair<QString, QString>> listed;
+    for (int i = 0; i < kRuns * 3 * kListedPerVersion; ++i)
+        listed.append({QStringLiteral("l%1").arg(i), QStringLiteral("l%1@y.fr").arg(i)});
+    addRecipients(listed);
+    // The addresses and the totals stored, for the runs' processes to read.
+    ASSERT_TRUE(m_global->saveDataCampaignWithStatCampaignsTotal(m_total, nullptr));
     std::mt19937 random(20240301);
     QStringList files;
+    int counts = 0;
     int differences = 0;
     for (int version = 1; version <= kRuns; ++version) {
         QByteArray changes;
@@ -362,8 +405,23 @@ TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
                            .arg(i % 60, 2, 10, QLatin1Char('0'))
                            .arg(1 + i % 3)
                            .toUtf8();
+        // Service kinds: 3 real unsubscription, 22 complaint, 21 bounce.
+        const char* kinds[] = {"kind=3", "kind=22", "kind=21;kindinfo=2"};
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < kListedPerVersion; ++i)
+                changes += QStringLiteral("id=v%1l%2x%3;%4;date=20240301T110000Z;recipient=l%5\n")
+                               .arg(version)
+                               .arg(k)
+                               .arg(i)
+                               .arg(QLatin1String(kinds[k]))
+                               .arg(((version - 1) * 3 + k) * kListedPerVersion + i)
+                               .toUtf8();
+        }
         files.append(write(QStringLiteral("%1.diff").arg(2024000000 + version), changes));
-        const QStringList arguments = QStringList{Account, Campaign, QStringLiteral("send1")} + files;
+        QStringList arguments{Account, Campaign, QStringLiteral("send1")};
+        for (const QString& id : std::as_const(m_blacklistIDs))
+            arguments.prepend(QStringLiteral("--blacklist=") + id);
+        arguments += files;
 
         // The run killed at a random point of its work.
         QProcess killed;
@@ -384,20 +442,85 @@ TEST_F(CampaignConsolidation, KilledRunsCountEveryEventOnce)
         ASSERT_EQ(next.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(next.exitCode(), 0);
 
-        const qint64 expected = qint64(version) * kOpensPerVersion;
-        const qint64 rows =
-            ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events"));
+        const qint64 listedSoFar = qint64(version) * kListedPerVersion;
+        const qint64 expectedRows = qint64(version) * (kOpensPerVersion + 3 * kListedPerVersion);
+        const qint64 expectedOpens = qint64(version) * kOpensPerVersion;
         EventsGlobal reread(Account, std::make_shared<ActivityGlobalRepository>(Account));
         const auto total = reread.statCampaignsTotalWithShortCampaignID(
             reread.campaignIDForCampaignID(Campaign)->shortCampaignID, false);
         ASSERT_TRUE(total);
-        EXPECT_EQ(rows, expected) << "version " << version;
-        EXPECT_EQ(total->openCount, expected) << "version " << version;
-        EXPECT_EQ(localVersion("send1"), ChangeFile::versionFromFiles(files)) << "version " << version;
-        differences += int(rows != expected) + int(total->openCount != expected);
+        struct Count
+        {
+            const char* what;
+            qint64 found;
+            qint64 expected;
+        };
+        QList<Count> checked{
+            {"event rows",
+             ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")),
+             expectedRows},
+            {"global opens", total->openCount, expectedOpens},
+            {"global unsubscriptions", total->unsubscribeCount, listedSoFar},
+            {"global complaints", total->abuseCount, listedSoFar},
+            {"global bounces", total->bounceCount, listedSoFar},
+            {"bounce list rows", BounceListRepository(Account).countBounces(), listedSoFar},
+        };
+        for (const QString& id : std::as_const(m_blacklistIDs)) {
+            BlacklistRepository blacklist(id, Account);
+            checked.append({"blacklist unsubscribers", blacklist.countUnsubscribers(), listedSoFar});
+            checked.append({"blacklist complaints", blacklist.countComplaints(), listedSoFar});
+        }
+        checked.append({"item version", localVersion("send1"), ChangeFile::versionFromFiles(files)});
+        for (const Count& count : std::as_const(checked)) {
+            EXPECT_EQ(count.found, count.expected) << count.what << ", version " << version;
+            ++counts;
+            differences += int(count.found != count.expected);
+        }
     }
-    std::cout << "[ kill loop ] runs " << kRuns << ", counts checked " << 2 * kRuns << ", differences " << differences
+    std::cout << "[ kill loop ] runs " << kRuns << ", counts checked " << counts << ", differences " << differences
               << std::endl;
+}
+
+// A run whose lists cannot be written keeps the addresses pending and the item's
+// version; the next run feeds them, and counts nothing twice.
+TEST_F(CampaignConsolidation, AddressesTheListsRefusedAreFedByTheNextRun)
+{
+    const QString blacklistDatabase = BlacklistRepository(m_blacklistIDs[1], Account).databasePath();
+    auto runOnce = [&] {
+        auto run = container();
+        run.addEventsItem(item("send1", 1, 42, {write("send1.diff", Changes)}));
+        run.consolidate();
+    };
+    ASSERT_TRUE(execute(blacklistDatabase,
+                        "CREATE TRIGGER refuse BEFORE INSERT ON Complaint BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    runOnce();
+    EXPECT_EQ(localVersion("send1"), 0);
+    EXPECT_EQ(BlacklistRepository(m_blacklistIDs[1], Account).countComplaints(), 0);
+
+    ASSERT_TRUE(execute(blacklistDatabase, "DROP TRIGGER refuse"));
+    runOnce();
+    EXPECT_EQ(localVersion("send1"), 42);
+    EXPECT_EQ(m_total->unsubscribeCount, 1);
+    EXPECT_EQ(m_total->abuseCount, 1);
+    EXPECT_EQ(ActivityCampaignRepository(Campaign, Account).countBaseObject(QString(), QStringLiteral("Events")), 10);
+    EXPECT_EQ(BounceListRepository(Account).countBounces(), 1);
+    for (const QString& id : m_blacklistIDs) {
+        BlacklistRepository blacklist(id, Account);
+        EXPECT_EQ(blacklist.countUnsubscribers(), 1);
+        EXPECT_EQ(blacklist.countComplaints(), 1);
+        EXPECT_TRUE(blacklist.complaintWithEmailAddress(EmailAddress("b@x.fr")));
+    }
+    // Nothing is left pending.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(ActivityCampaignRepository(Campaign, Account).databasePath()).constData(), &db),
+        SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM PendingListFeeds", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 namespace {

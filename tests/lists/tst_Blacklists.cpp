@@ -356,4 +356,33 @@ TEST_F(BlacklistFixture, MetadataCountsFollowTheDatabaseOnLoad)
     EXPECT_EQ(again->UnsubscribersCount(), 3);
 }
 
+// The same for the bounce list, except while an import holds it (it stores the count
+// itself at its end).
+TEST_F(BlacklistFixture, BounceListCountFollowsTheDatabaseOnLoad)
+{
+    BounceListRepository repository(kAccount);
+    BounceListRepository::Bounces entries;
+    for (int i = 0; i < 3; ++i) {
+        auto entry = std::make_shared<BounceListBounceEntity>();
+        entry->setObject(QStringLiteral("b%1").arg(i), QStringLiteral("LocalPart"));
+        entry->setObject(QStringLiteral("x.fr"), QStringLiteral("Domain"));
+        entry->setObject(2, QStringLiteral("Kind"));
+        entries.append(entry);
+    }
+    ASSERT_TRUE(repository.insertOrReplaceBounces(entries));
+    {
+        BounceListMetadata stale(kAccount);
+        stale.setCount(7);
+        ASSERT_TRUE(stale.saveToMetadata());
+    }
+
+    BlacklistManager::lockBlacklistMetadataID(QStringLiteral(""));
+    EXPECT_EQ(BlacklistManager::getBounceListMetadata(kAccount)->Count(), 7);
+    BlacklistManager::unlockBlacklistMetadataID(QStringLiteral(""));
+
+    EXPECT_EQ(BlacklistManager::getBounceListMetadata(kAccount)->Count(), 3);
+    // Stored too: a plain read of the file agrees.
+    EXPECT_EQ(BounceListMetadata(kAccount).Count(), 3);
+}
+
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(ActivityCampaign, AConsolidationIsWrittenInOneTransactionFromTypedRows)
     ActivityEmailRow stored;
     stored.emailID = 1;
     stored.shortSendID = 1;
-    ASSERT_TRUE(m_activity.saveConsolidation({{}, {}, {stored}, {}, {}, {}}));
+    ASSERT_TRUE(m_activity.saveConsolidation({{}, {}, {stored}, {}, {}, {}, {}}));
 
     ActivityConsolidationRows rows;
     ActivityEmailRow opened = stored;

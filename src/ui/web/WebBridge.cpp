@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -22,12 +23,15 @@ QString resourceText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// qwebchannel.js and our scripts as one script, so that they run in order.
-QWebEngineScript pageScript()
+// qwebchannel.js and our scripts as one script, so that they run in order; the
+// bridge's script gets the secret its calls carry.
+QWebEngineScript pageScript(const QString& secret)
 {
     QString source = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    for (const char* name : {"bridge.js", "modules.js"})
-        source += u'\n' + resourceText(QStringLiteral(":/web/") + QString::fromLatin1(name));
+    for (const char* name : {"bridge.js", "modules.js"}) {
+        QString text = resourceText(QStringLiteral(":/web/") + QString::fromLatin1(name));
+        source += u'\n' + text.replace(QStringLiteral("@BRIDGE_SECRET@"), secret);
+    }
     QWebEngineScript script;
     script.setName(QStringLiteral("tarvonel-bridge"));
     script.setSourceCode(source);
@@ -44,16 +48,71 @@ QString jsString(const QString& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+QString randomSecret()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
 } // namespace
+
+// The channel object "tarvonel": the page's calls, each with the bridge's secret. It
+// shows a page nothing else (no signal, no property of the bridge).
+class WebBridgeCalls : public QObject
+{
+    Q_OBJECT
+
+public:
+    WebBridgeCalls(WebBridge& bridge, QString secret)
+        : QObject(&bridge)
+        , m_bridge(bridge)
+        , m_secret(std::move(secret))
+    {
+    }
+
+    Q_INVOKABLE void ready(const QString& secret, const QString&)
+    {
+        if (checked(secret, "ready"))
+            m_bridge.ready();
+    }
+    Q_INVOKABLE void change(const QString& secret, const QString& json)
+    {
+        if (checked(secret, "change"))
+            m_bridge.change(json);
+    }
+    Q_INVOKABLE void log(const QString& secret, const QString& message)
+    {
+        if (checked(secret, "log"))
+            m_bridge.log(message);
+    }
+
+private:
+    bool checked(const QString& secret, const char* call) const
+    {
+        // Compared in full whatever the first difference, so that the time says nothing.
+        bool same = secret.size() == m_secret.size();
+        for (qsizetype i = 0; i < m_secret.size(); ++i)
+            same = (i < secret.size() && secret.at(i) == m_secret.at(i)) && same;
+        if (!same)
+            QV_LOG_ERROR("WebBridge : %1 refused: the call does not come from the page's own scripts",
+                         QLatin1String(call));
+        return same;
+    }
+
+    WebBridge& m_bridge;
+    const QString m_secret;
+};
 
 WebBridge::WebBridge(QWebEnginePage* page, QObject* parent)
     : QObject(parent)
     , m_page(page)
     , m_channel(new QWebChannel(this))
+    , m_secret(randomSecret())
 {
-    m_channel->registerObject(QStringLiteral("tarvonel"), this);
+    m_channel->registerObject(QStringLiteral("tarvonel"), new WebBridgeCalls(*this, m_secret));
     page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
-    page->scripts().insert(pageScript());
+    page->scripts().insert(pageScript(m_secret));
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_ready = false; });
 }
 
@@ -88,7 +147,7 @@ void WebBridge::call(const QString& function, const QJsonArray& arguments, Resul
     });
 }
 
-void WebBridge::ready(const QString&)
+void WebBridge::ready()
 {
     m_ready = true;
     emit pageReady();
@@ -105,3 +164,5 @@ void WebBridge::log(const QString& message)
     QV_LOG_DEBUG("page : %1", message);
     emit pageLogged(message);
 }
+
+#include "WebBridge.moc"

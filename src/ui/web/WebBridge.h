@@ -12,10 +12,14 @@
 class QWebChannel;
 
 // The one way between the application and a web page: it injects the page scripts
-// (qwebchannel.js, then resources/web) into every document the page loads, calls their
-// functions with JSON arguments and hands the JSON result to a callback on the GUI
-// thread, and receives the page's calls (ready, change, log) through one channel
+// (qwebchannel.js, then resources/web) into every document the main frame loads, calls
+// their functions with JSON arguments and hands the JSON result to a callback on the
+// GUI thread, and receives the page's calls (ready, change, log) through one channel
 // object. Nothing waits: an operation of several steps is a chain of callbacks.
+//
+// Only the scripts it injects can call it: each call carries a secret of this bridge,
+// random, written into those scripts only (never into a document), which a frame of
+// another origin cannot read; a call without it is refused and logged.
 class WebBridge : public QObject
 {
     Q_OBJECT
@@ -37,10 +41,10 @@ public:
     // arguments; `done` runs later, never from inside this call.
     void call(const QString& function, const QJsonArray& arguments, Result done = {});
 
-    // Receivers of the page's calls (the channel object "tarvonel").
-    Q_INVOKABLE void ready(const QString& unused);
-    Q_INVOKABLE void change(const QString& json);
-    Q_INVOKABLE void log(const QString& message);
+    // The page's calls, once their secret is checked.
+    void ready();
+    void change(const QString& json);
+    void log(const QString& message);
 
 signals:
     void pageReady();
@@ -50,5 +54,7 @@ signals:
 private:
     QPointer<QWebEnginePage> m_page;
     QWebChannel* m_channel = nullptr;
+    // Hex text of 128 random bits.
+    QString m_secret;
     bool m_ready = false;
 };

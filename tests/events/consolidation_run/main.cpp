@@ -1,7 +1,9 @@
 // One consolidation of a campaign's send in a process of its own, so that a test can
-// kill it at any point: consolidation_run <account> <campaign> <item> <change files...>.
+// kill it at any point:
+//   consolidation_run [--blacklist=<id>...] <account> <campaign> <item> <change files...>
 // The item's local version is the one stored; only the files beyond it are read, as a
-// run of the events road downloads them.
+// run of the events road downloads them. The campaign's unsubscribers and complaints go
+// to the blacklists named; a real unsubscription is not also counted as a click.
 
 #include "events/ChangeFile.h"
 #include "events/EventsCampaignContainer.h"
@@ -15,7 +17,12 @@
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    QStringList arguments = application.arguments();
+    QStringList blacklists;
+    for (qsizetype i = arguments.size() - 1; i > 0; --i) {
+        if (arguments.at(i).startsWith(QStringLiteral("--blacklist=")))
+            blacklists.prepend(arguments.takeAt(i).mid(12));
+    }
     if (arguments.size() < 5)
         return 2;
     const QString account = arguments.at(1);
@@ -38,7 +45,7 @@ int main(int argc, char** argv)
     }
     if (newer.isEmpty())
         return 0;
-    EventsCampaignContainer run(campaign, global, {false, 0, QStringLiteral("Spring"), {}}, {});
+    EventsCampaignContainer run(campaign, global, {false, 2, QStringLiteral("Spring"), blacklists}, {});
     run.addEventsItem(std::make_shared<EventsItem>(
         QVariantMap{{QStringLiteral("ItemID"), itemID},
                     {QStringLiteral("ParentID"), campaign},

@@ -1,5 +1,6 @@
 #include "TemporaryHome.h"
 #include "ui/web/BridgePage.h"
+#include "ui/web/WebBridge.h"
 #include "ui/web/WebSnapshot.h"
 
 #include <QDir>
@@ -19,18 +20,11 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The page's title once it has loaded and its scripts had time to run, read from a
-// world of the application's own.
-QString titleAfterLoad(BridgePage& page, const QString& html, const QUrl& base)
+// The page's title, read from a world of the application's own.
+QString titleOf(QWebEnginePage& page)
 {
-    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
-    page.setHtml(html, base);
-    if (!loaded.wait(60000))
-        return QStringLiteral("<not loaded>");
     QString title;
     bool done = false;
-    // Long enough for a fetch of a local file to answer or fail.
-    QTest::qWait(500);
     page.runJavaScript(QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
                        [&](const QVariant& value) {
                            title = value.toString();
@@ -39,6 +33,18 @@ QString titleAfterLoad(BridgePage& page, const QString& html, const QUrl& base)
     for (int waited = 0; !done && waited < 300; ++waited)
         QTest::qWait(100);
     return done ? title : QStringLiteral("<no answer>");
+}
+
+// The page's title once it has loaded and its scripts had time to run.
+QString titleAfterLoad(BridgePage& page, const QString& html, const QUrl& base)
+{
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(html, base);
+    if (!loaded.wait(60000))
+        return QStringLiteral("<not loaded>");
+    // Long enough for a fetch of a local file to answer or fail.
+    QTest::qWait(500);
+    return titleOf(page);
 }
 
 } // namespace
@@ -92,6 +98,81 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(WebSnapshot::activeCount(), 0, 60000);
         QVERIFY(!capture.isNull());
         QCOMPARE(capture.pixelColor(300, 500), QColor(Qt::white));
+    }
+
+    // Calls that do not carry the bridge's secret are refused, whatever they send:
+    // those of a frame of another origin (a data: document), when the engine gives it
+    // the channel's transport, and those of a script of the page that makes a channel
+    // of its own. The page's own calls arrive. (A frame of another file does not load
+    // at all: no page reads local files.)
+    void callsWithoutTheSecretAreRefused()
+    {
+        TemporaryHome home;
+        BridgePage page;
+        page.setAllowedFolder(home.path());
+        WebBridge bridge(&page);
+        QSignalSpy ready(&bridge, &WebBridge::pageReady);
+        QSignalSpy logged(&bridge, &WebBridge::pageLogged);
+        QSignalSpy changed(&bridge, &WebBridge::pageChanged);
+        QFile channelFile(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        QVERIFY(channelFile.open(QIODevice::ReadOnly));
+        const QByteArray channelScript = channelFile.readAll();
+        // Tells the top page whether it has the transport, then calls every way it can.
+        const auto intruder = [&](const char* name) {
+            return QByteArray("<script>") + channelScript + "</script><script>" +
+                   "function intrude(name) {"
+                   "  var transport = typeof qt === 'object' && qt.webChannelTransport;"
+                   "  top.postMessage(name + (transport ? ' transport' : ' none'), '*');"
+                   "  if (transport) new QWebChannel(qt.webChannelTransport, function (channel) {"
+                   "    var host = channel.objects.tarvonel;"
+                   "    host.log('intruder');"
+                   "    host.log('', 'intruder');"
+                   "    host.log('00000000000000000000000000000000', 'intruder');"
+                   "    host.change('', '{\"intruder\": 1}');"
+                   "    host.ready('', '');"
+                   "    top.postMessage(name + ' called', '*');"
+                   "  });"
+                   "}"
+                   "intrude('" +
+                   name + "');</script>";
+        };
+        const QByteArray dataFrame = intruder("data");
+        // The page is a file of the folder, like the documents the bridge's pages show.
+        const QByteArray html = "<html><head><title>start</title></head><body>"
+                                "<script>window.addEventListener('message', function (e) {"
+                                " document.title += ' ' + e.data; });</script>"
+                                "<iframe src=\"data:text/html;base64," +
+                                dataFrame.toBase64() + "\"></iframe></body></html>";
+        writeFile(home.path() + QStringLiteral("/page.html"), html);
+        QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+        page.load(QUrl::fromLocalFile(home.path() + QStringLiteral("/page.html")));
+        QVERIFY(loaded.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(ready.size() == 1, 30000);
+        page.runJavaScript(QStringLiteral("log('own')"));
+        QTRY_VERIFY_WITH_TIMEOUT(logged.size() == 1, 30000);
+        // A script of the page itself with a channel of its own, once the bridge is up.
+        const QByteArray ownChannel = intruder("page");
+        page.runJavaScript(QString::fromUtf8(ownChannel.mid(8, ownChannel.indexOf("</script>") - 8)) + u'\n' +
+                           QString::fromUtf8(ownChannel.mid(ownChannel.lastIndexOf("<script>") + 8).chopped(9)));
+        const auto settled = [&] {
+            const QString title = titleOf(page);
+            for (const char* name : {"data", "page"}) {
+                const QString frame = QString::fromLatin1(name);
+                if (!title.contains(frame + QStringLiteral(" none")) &&
+                    !title.contains(frame + QStringLiteral(" called")))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(titleOf(page)), 30000);
+        // What was sent has had time to arrive.
+        QTest::qWait(1000);
+        qInfo("who had the transport and called: %s", qPrintable(titleOf(page)));
+        QVERIFY(titleOf(page).contains(QStringLiteral("page called")));
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged.at(0).at(0).toString(), QStringLiteral("own"));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(ready.size(), 1);
     }
 };
 
