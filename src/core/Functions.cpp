@@ -1,6 +1,7 @@
 #include "Functions.h"
 
 #include "DateFormatter.h"
+#include "DateManager.h"
 #include "Strings.h"
 
 QString Functions::fancyDateWithDate(const QDateTime& date)
@@ -12,8 +13,9 @@ QString Functions::fancyDateWithDateWithTimeZone(const QDateTime& date, const QT
 {
     if (!date.isValid())
         return QStringLiteral("");
-    const QString pattern = Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")) + QStringLiteral(" ") +
-                            Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
+    // The interface's one short date, then the time.
+    const QString pattern =
+        DateManager::shortDatePattern() + QStringLiteral(" ") + Strings::text(QStringLiteral("DateFormatMac_HH_mm"));
     return DateFormatter(pattern, zone).stringFromDate(date);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
+#include "core/Functions.h"
 #include "core/TimeZoneOffset.h"
 
 #include <QRegularExpression>
@@ -122,6 +123,7 @@ TEST(DateManagerFormatters, OneShortDateOrderPerLanguageAndUserLocale)
                   day);
         EXPECT_EQ(manager.formatterBlacklistShort()->stringFromDate(date), day);
         EXPECT_TRUE(manager.formatterExportStat()->stringFromDate(date).startsWith(day));
+        EXPECT_TRUE(Functions::fancyDateWithDateWithTimeZone(date, kUtc).startsWith(day));
     }
     QLocale::setDefault(previous);
 }
