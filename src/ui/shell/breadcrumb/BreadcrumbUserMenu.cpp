@@ -1,6 +1,7 @@
 #include "BreadcrumbUserMenu.h"
 
 #include "BreadcrumbIcons.h"
+#include "session/AccountSettings.h"
 #include "ui/kit/LinkOpening.h"
 
 #include "core/Functions.h"
@@ -8,7 +9,6 @@
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
 #include "ui/kit/ButtonCell.h"
 #include "ui/kit/FontManager.h"
 #include "ui/shell/QVAppDelegate.h"
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
-#include <QTimeZone>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -137,12 +136,8 @@ BreadcrumbUserMenuController::BreadcrumbUserMenuController(std::shared_ptr<const
     fillUsername();
     QString date;
     if (m_storeManager) {
-        const std::shared_ptr<MainUserSettingEntity> settings = m_context ? m_context->userSettings : nullptr;
-        const QTimeZone zone = settings && !settings->UITimeZone().isEmpty()
-                                   ? QTimeZone(settings->UITimeZone().toUtf8())
-                                   : QTimeZone::systemTimeZone();
         date = Functions::fancyDateWithDateWithTimeZone(m_storeManager->initializationDate(),
-                                                        zone.isValid() ? zone : QTimeZone::systemTimeZone());
+                                                        AccountSettings::interfaceTimeZone(m_storeManager));
     }
     m_lastConnection->setText(
         QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcBreadCrumb_LastConnection")), date));
