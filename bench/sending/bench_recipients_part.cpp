@@ -38,7 +38,6 @@ std::shared_ptr<CampaignIndexer> useHome(const QString& home)
 {
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    FileSystem::setSessionAccountProvider([] { return Account; });
     return std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, Account),
                                              CampaignManager::itemClass());
 }

@@ -2,12 +2,9 @@
 
 #include <QString>
 
-#include <functional>
-
-// What the requests of the open account session carry: its identifiers and
-// credentials. The session layer owns the open account and registers the provider; the
-// areas between it and the API (campaign templates, report exports) read the facts here,
-// so that they never include the session layer.
+// What the requests of an open account carry: its identifiers and credentials. The
+// session layer reads them from the account's record and hands them down to the areas
+// between it and the API (report exports), which never include the session layer.
 struct APISessionFacts
 {
     QString loginID;
@@ -18,15 +15,3 @@ struct APISessionFacts
     // The account record's default image domain: addresses of the account's images.
     QString defaultImageDomain;
 };
-
-namespace APISession {
-
-using Provider = std::function<APISessionFacts()>;
-
-// Registered by the session layer when its first session opens; a null provider
-// forgets it. May be called from any thread.
-void setProvider(Provider provider);
-// The facts of the open session; every fact empty without a session or a provider.
-APISessionFacts current();
-
-} // namespace APISession

@@ -9,15 +9,10 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <mutex>
-
 namespace {
 
 const QString kTemp = QStringLiteral("Temp");
 const QString kData = QStringLiteral("Data");
-
-std::mutex g_providerMutex;
-FileSystem::SessionAccountProvider g_sessionAccountProvider;
 
 // The identifier when it can be used as one folder name, otherwise null (logged).
 QString checkedComponent(const QString& identifier, const char* what)
@@ -28,19 +23,14 @@ QString checkedComponent(const QString& identifier, const char* what)
     return {};
 }
 
-QString sessionAccount(const char* operation)
+// The account of an operation on its folders; null (logged) when there is none.
+QString accountFolderName(const QString& accountId, const char* operation)
 {
-    FileSystem::SessionAccountProvider provider;
-    {
-        std::lock_guard lock(g_providerMutex);
-        provider = g_sessionAccountProvider;
-    }
-    const QString account = provider ? provider() : QString();
-    if (account.isEmpty()) {
-        QV_LOG_ERROR("%1: no open session", operation);
+    if (accountId.isEmpty()) {
+        QV_LOG_ERROR("%1: no account", operation);
         return {};
     }
-    return checkedComponent(account, "session account");
+    return checkedComponent(accountId, "account");
 }
 
 // Creates the folder; a failure is logged with `pattern` and the path still returned,
@@ -102,12 +92,6 @@ QString FileSystem::homeDirectory()
     return SettingsManager::rootFolderPath();
 }
 
-void FileSystem::setSessionAccountProvider(SessionAccountProvider provider)
-{
-    std::lock_guard lock(g_providerMutex);
-    g_sessionAccountProvider = std::move(provider);
-}
-
 QString FileSystem::pathForKind(DataKind kind, const QString& accountId)
 {
     const QString account = checkedComponent(accountId, "account");
@@ -127,9 +111,9 @@ QString FileSystem::objectFolder(DataKind kind, const QString& accountId, const 
     return object.isNull() ? QString() : FilePath::join(folder, object);
 }
 
-QString FileSystem::getDotCloudPath()
+QString FileSystem::getDotCloudPath(const QString& accountId)
 {
-    const QString account = sessionAccount("getDotCloudPath");
+    const QString account = accountFolderName(accountId, "getDotCloudPath");
     if (account.isNull())
         return {};
     return FilePath::join(FilePath::join(homeDirectory(), kData, account), QStringLiteral(".Cloud"));
@@ -175,30 +159,30 @@ QString FileSystem::tempDirectory()
     return createdTempFolder(FilePath::join(homeDirectory(), kTemp));
 }
 
-QString FileSystem::tempTemplatesDirectory()
+QString FileSystem::tempTemplatesDirectory(const QString& accountId)
 {
-    const QString account = sessionAccount("tempTemplatesDirectory");
+    const QString account = accountFolderName(accountId, "tempTemplatesDirectory");
     if (account.isNull())
         return {};
     return createdTempFolder(
         FilePath::join(FilePath::join(homeDirectory(), kTemp, QStringLiteral("Templates")), account));
 }
 
-QString FileSystem::tempEventsDirectory()
+QString FileSystem::tempEventsDirectory(const QString& accountId)
 {
-    const QString account = sessionAccount("tempEventsDirectory");
+    const QString account = accountFolderName(accountId, "tempEventsDirectory");
     if (account.isNull())
         return {};
     const QString events = FilePath::join(homeDirectory(), kTemp, QStringLiteral("Events"));
     return createdTempFolder(FilePath::join(events, account, UUIDShort::UUIDShortString()));
 }
 
-QString FileSystem::routingDirectoryWithCampaignID(const QString& campaignId)
+QString FileSystem::routingDirectoryWithCampaignID(const QString& accountId, const QString& campaignId)
 {
     const QString campaign = checkedComponent(campaignId, "campaign identifier");
     if (campaign.isNull())
         return {};
-    const QString account = sessionAccount("routingDirectoryWithCampaignID");
+    const QString account = accountFolderName(accountId, "routingDirectoryWithCampaignID");
     if (account.isNull())
         return {};
     const QString routing = FilePath::join(homeDirectory(), kTemp, QStringLiteral("Routing"));

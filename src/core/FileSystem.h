@@ -6,13 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // Where the data of the application lies on disk. Every path hangs off the data root
 // (SettingsManager::rootFolderPath), read again at each call; when there is no data
 // root every path built from it is null.
 //
-// Stateless apart from the session-account provider, and callable from any thread.
+// Stateless, and callable from any thread. Operations on one account's folders take
+// the account: the caller holds the open account, nothing here remembers one.
 class FileSystem
 {
 public:
@@ -20,11 +19,6 @@ public:
 
     // The data root, or null when the paths settings give none.
     static QString homeDirectory();
-
-    // Supplies the account of the open session (empty when none). Read at each call of
-    // the operations that name the session account; without one they answer null.
-    using SessionAccountProvider = std::function<QString()>;
-    static void setSessionAccountProvider(SessionAccountProvider provider);
 
     // <root>/Data/<account>/<kind folder>; null for a missing root or an account that
     // is not a single folder name.
@@ -34,9 +28,9 @@ public:
     // call, so an object must be given its identifier before it is saved.
     static QString objectFolder(DataKind kind, const QString& accountId, const QString& objectId);
 
-    // <root>/Data/<session account>/.Cloud: copies of the metadata of deleted lists and
-    // blacklists.
-    static QString getDotCloudPath();
+    // <root>/Data/<account>/.Cloud: copies of the metadata of deleted lists and
+    // blacklists. Null for an account that is not a single folder name.
+    static QString getDotCloudPath(const QString& accountId);
 
     // Appends, depth first in listing order, every file under `path` named ".metadata"
     // (possibly with a further extension). Entries the user may not delete are skipped
@@ -52,13 +46,13 @@ public:
 
     // <root>/Temp, created when missing.
     static QString tempDirectory();
-    // <root>/Temp/Templates/<session account>, created when missing.
-    static QString tempTemplatesDirectory();
-    // <root>/Temp/Events/<session account>/<fresh id>: a new folder at each call.
-    static QString tempEventsDirectory();
-    // <root>/Temp/Routing/<session account>/<campaign id>/<fresh id>: a new folder at
-    // each call. Null for a campaign identifier that is not a single folder name.
-    static QString routingDirectoryWithCampaignID(const QString& campaignId);
+    // <root>/Temp/Templates/<account>, created when missing.
+    static QString tempTemplatesDirectory(const QString& accountId);
+    // <root>/Temp/Events/<account>/<fresh id>: a new folder at each call.
+    static QString tempEventsDirectory(const QString& accountId);
+    // <root>/Temp/Routing/<account>/<campaign id>/<fresh id>: a new folder at each
+    // call. Null for an account or campaign identifier that is not a single folder name.
+    static QString routingDirectoryWithCampaignID(const QString& accountId, const QString& campaignId);
     // <root>/Temp/Pvw, created.
     static QString get_temp_PVW_path();
     // <root>/Temp/<id>, created. Null for an identifier that would leave Temp.

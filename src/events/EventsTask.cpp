@@ -103,7 +103,7 @@ void EventsTask::execute()
 
     const QVariantMap queue = events->eventsQueuer()->pop();
     if (!queue.isEmpty()) {
-        const QString tempPath = FileSystem::tempEventsDirectory();
+        const QString tempPath = FileSystem::tempEventsDirectory(m_account.accountID);
         const std::shared_ptr<EventsItemFactory> factory = events->factory();
         const EventsManager::Containers containers =
             factory && !tempPath.isEmpty() ? factory->makeWithEvents(queue, tempPath) : EventsManager::Containers();

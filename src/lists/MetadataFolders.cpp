@@ -42,7 +42,7 @@ bool recycle(const BaseMetadataObject& metadata)
         QV_LOG_ERROR("DELETE DIRECTORY %1 : %2", folder, QStringLiteral("not an object folder of its kind"));
         return false;
     }
-    QString cloud = FileSystem::getDotCloudPath();
+    QString cloud = FileSystem::getDotCloudPath(metadata.accountID());
     if (cloud.isEmpty())
         cloud = FilePath::join(QFileInfo(kindFolder).absolutePath(), QStringLiteral(".Cloud"));
     if (!FilePath::makePath(cloud)) {

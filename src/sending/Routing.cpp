@@ -84,7 +84,8 @@ Routing::Routing(std::shared_ptr<CampaignManager> campaignManager, Environment e
     , m_environment(std::move(environment))
 {
     if (m_campaignManager && m_campaignManager->metadata())
-        m_routingPath = FileSystem::routingDirectoryWithCampaignID(m_campaignManager->metadata()->getID());
+        m_routingPath =
+            FileSystem::routingDirectoryWithCampaignID(m_environment.accountID, m_campaignManager->metadata()->getID());
 }
 
 Routing::~Routing() = default;

@@ -17,6 +17,10 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(
     context->loginID = manager.loginId();
     context->storeManager = storeManager;
     context->apiClient = manager.apiClient();
+    context->apiSession = [weak = std::weak_ptr<StoreManager>(storeManager)] {
+        const std::shared_ptr<StoreManager> manager = weak.lock();
+        return manager ? manager->apiSessionFacts() : APISessionFacts{};
+    };
     context->mainMetadata = manager.mainMetadata();
     context->userSettings = manager.mainUserSettingEntity();
     context->user = manager.mainUserEntity();

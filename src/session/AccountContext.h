@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/APISession.h"
 #include "core/TaskNotification.h"
 
 #include <QString>
@@ -47,6 +48,9 @@ struct AccountContext
     // Sign-out, the account record and the session's other managers.
     std::shared_ptr<StoreManager> storeManager;
     std::shared_ptr<APIClient> apiClient;
+    // Identifiers and credentials of the account's requests, read from its record at
+    // each call (a token renewed since the opening is the one given).
+    std::function<APISessionFacts()> apiSession;
     // The account's settings: main metadata file and the settings rows.
     std::shared_ptr<MainMetadata> mainMetadata;
     std::shared_ptr<MainUserSettingEntity> userSettings;

@@ -4,11 +4,9 @@
 #include "StoreManager.h"
 
 #include "account/Account.h"
-#include "api/APISession.h"
 #include "core/ChangeSignal.h"
 #include "core/DateManager.h"
 #include "core/Dispatch.h"
-#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Registration.h"
 #include "storage/MainEntities.h"
@@ -67,16 +65,6 @@ QString textOf(const QVariant& identifier)
 std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreManager> storeManager,
                                                          std::shared_ptr<InvoicesManager> invoicesManager)
 {
-    static std::once_flag providerInstalled;
-    std::call_once(providerInstalled, [] {
-        FileSystem::setSessionAccountProvider([] { return isValid() ? currentAccountID() : QString(); });
-        APISession::setProvider([] {
-            if (!isValid())
-                return APISessionFacts{};
-            return APISessionFacts{currentLoginID(),   currentAccountID(),  currentToken(),
-                                   currentLicenseID(), currentLicenseKey(), currentDefaultImageDomain()};
-        });
-    });
     invalidate();
     auto session = std::make_shared<Session>(std::move(storeManager), std::move(invoicesManager));
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountSignIn.h"
+#include "api/APISession.h"
 
 #include "core/DataKind.h"
 
@@ -61,6 +62,9 @@ public:
     // events of the session read it on their threads: the record is replaced whole under
     // a lock, never changed in place, and readers keep the copy they took.
     const Store store() const { return *storeSnapshot(); }
+    // What the account's requests carry, read from the current record (its token may
+    // have been renewed since the account opened).
+    APISessionFacts apiSessionFacts() const;
     void setStore(Store store);
     // Changes the record: `change` edits a copy that then replaces it.
     void updateStore(const std::function<void(Store& store)>& change);

@@ -156,6 +156,21 @@ QString StoreManager::accountId() const
     return record->license->account->uid;
 }
 
+APISessionFacts StoreManager::apiSessionFacts() const
+{
+    const std::shared_ptr<const Store> record = storeSnapshot();
+    APISessionFacts facts;
+    facts.loginID = record->login.uid;
+    facts.token = record->login.token.value_or(QString());
+    if (const std::optional<License>& license = record->license) {
+        facts.accountID = license->account ? license->account->uid : QString();
+        facts.licenseID = license->uid;
+        facts.licenseKey = license->key.value_or(QString());
+        facts.defaultImageDomain = license->defaultImageDomain.value_or(QString());
+    }
+    return facts;
+}
+
 QString StoreManager::loginId() const
 {
     return storeSnapshot()->login.uid;

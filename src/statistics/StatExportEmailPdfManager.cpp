@@ -3,7 +3,6 @@
 #include "api/APIClient.h"
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
-#include "api/APISession.h"
 #include "core/AtomicFile.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
@@ -26,9 +25,8 @@ const QString ImagesPath = QStringLiteral("images/images/");
 
 // The session headers of both requests, in the order the service documents them;
 // Qt adds "Accept-Encoding: gzip, deflate" itself and decodes such answers.
-QNetworkRequest sessionRequest(const QUrl& url, const QByteArray& contentType)
+QNetworkRequest sessionRequest(const APISessionFacts& facts, const QUrl& url, const QByteArray& contentType)
 {
-    const APISessionFacts facts = APISession::current();
     QNetworkRequest request(url);
     request.setTransferTimeout(APIHttpClient::DefaultTimeoutMs);
     request.setRawHeader("Content-Type", contentType);
@@ -41,20 +39,29 @@ QNetworkRequest sessionRequest(const QUrl& url, const QByteArray& contentType)
 }
 
 // "[aid:<account>-uid:<login>]": identifies the session in the log (no secret).
-QString logPrefix()
+QString logPrefix(const APISessionFacts& facts)
 {
-    const APISessionFacts facts = APISession::current();
     return QStringLiteral("[aid:%1-uid:%2]").arg(facts.accountID, facts.loginID);
 }
 
-QString logoTime(const QDateTime& now)
+QString logoTime(const DateManager* clock, const QDateTime& now)
 {
-    if (const std::shared_ptr<DateManager> dates = DateManager::current())
-        return DateManager::dateStringFromDate(now, dates->formatterExportStatLogo());
+    if (clock)
+        return DateManager::dateStringFromDate(now, clock->formatterExportStatLogo());
     return now.toUTC().toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
 } // namespace
+
+StatExportEmailPdfManager::StatExportEmailPdfManager(Account account)
+    : m_account(std::move(account))
+{
+}
+
+APISessionFacts StatExportEmailPdfManager::facts() const
+{
+    return m_account.facts ? m_account.facts() : APISessionFacts{};
+}
 
 QString StatExportEmailPdfManager::frontAPIBaseURL()
 {
@@ -74,7 +81,7 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
                                                  Done failure) const
 {
     Q_UNUSED(byEmail)
-    const APISessionFacts facts = APISession::current();
+    const APISessionFacts facts = this->facts();
     const QJsonObject body{{QStringLiteral("accountid"), facts.accountID},
                            {QStringLiteral("userid"), facts.loginID},
                            {QStringLiteral("report"), report}};
@@ -82,7 +89,7 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
     Error error;
     const std::optional<QUrl> url = client.urlForPath(ReportPath, &error);
     const QString path = reportFilePath();
-    const QString prefix = logPrefix();
+    const QString prefix = logPrefix(facts);
     auto fail = [prefix, failure](const QString& why) {
         QV_LOG_ERROR("%1 Error during download report -> %2", prefix, why);
         if (failure)
@@ -92,7 +99,7 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
         fail(error.description());
         return true;
     }
-    APIHttpClient::Request request{"POST", sessionRequest(*url, "application/json"),
+    APIHttpClient::Request request{"POST", sessionRequest(facts, *url, "application/json"),
                                    QJsonDocument(body).toJson(QJsonDocument::Compact)};
     // The answer lands in the report file, whatever its status.
     auto store = [path](const QByteArray& answer, QString* why) { return AtomicFile::write(path, answer, why); };
@@ -116,13 +123,14 @@ bool StatExportEmailPdfManager::exportDictionary(const QJsonObject& report, bool
     return true;
 }
 
-StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(const QByteArray& jpeg,
+StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(const APISessionFacts& facts,
+                                                                            const DateManager* clock,
+                                                                            const QByteArray& jpeg,
                                                                             const QDateTime& now)
 {
-    const APISessionFacts facts = APISession::current();
     LogoUpload upload;
     upload.boundary = "----=_Part_0_" + UUIDShort::UUIDShortString().toLatin1();
-    upload.fileName = QStringLiteral("logo_%1_%2.jpeg").arg(logoTime(now), UUIDShort::UUIDShortString());
+    upload.fileName = QStringLiteral("logo_%1_%2.jpeg").arg(logoTime(clock, now), UUIDShort::UUIDShortString());
     upload.partId = UUIDShort::UUIDShortString();
     const QJsonArray files{QJsonObject{{QStringLiteral("category"), QStringLiteral("images")},
                                        {QStringLiteral("id"), upload.fileName},
@@ -142,7 +150,8 @@ StatExportEmailPdfManager::LogoUpload StatExportEmailPdfManager::logoUpload(cons
 
 QString StatExportEmailPdfManager::postImage(const QByteArray& jpeg, UploadDone finished) const
 {
-    const LogoUpload upload = logoUpload(jpeg, QDateTime::currentDateTimeUtc());
+    const APISessionFacts facts = this->facts();
+    const LogoUpload upload = logoUpload(facts, m_account.clock.get(), jpeg, QDateTime::currentDateTimeUtc());
     const APIHttpClient client(frontAPIBaseURL());
     Error error;
     const std::optional<QUrl> url = client.urlForPath(ImagesPath, &error);
@@ -156,7 +165,7 @@ QString StatExportEmailPdfManager::postImage(const QByteArray& jpeg, UploadDone 
         return upload.address;
     }
     APIHttpClient::Request request{
-        "POST", sessionRequest(*url, "multipart/form-data; boundary=\"" + upload.boundary + "\""), upload.body};
+        "POST", sessionRequest(facts, *url, "multipart/form-data; boundary=\"" + upload.boundary + "\""), upload.body};
     request.request.setTransferTimeout(APIHttpClient::MultipartTimeoutMs);
     client.enqueue(
         request,

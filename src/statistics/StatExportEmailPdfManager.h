@@ -1,11 +1,16 @@
 #pragma once
 
+#include "api/APISession.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class DateManager;
 
 // Hands the report of one campaign to the service's statistics report endpoint, which
 // renders it as a PDF document (kept in the report file of the temporary folder) or
@@ -20,6 +25,16 @@ class StatExportEmailPdfManager
 public:
     using Done = std::function<void()>;
     using UploadDone = std::function<void(bool uploaded)>;
+
+    // The account the reports are made for.
+    struct Account
+    {
+        // Its identifiers and credentials, read at each request.
+        std::function<APISessionFacts()> facts;
+        // Dates in the user's time zone; UTC without one.
+        std::shared_ptr<DateManager> clock;
+    };
+    explicit StatExportEmailPdfManager(Account account = {});
 
     // A logo upload, built before it is sent.
     struct LogoUpload
@@ -52,6 +67,12 @@ public:
     // must not go out with the address of a logo that failed.
     QString postImage(const QByteArray& jpeg, UploadDone finished) const;
 
-    // The upload of a logo at a given time, for the account of the open session.
-    static LogoUpload logoUpload(const QByteArray& jpeg, const QDateTime& now);
+    // The upload of a logo at a given time, for the account.
+    static LogoUpload logoUpload(const APISessionFacts& account, const DateManager* clock, const QByteArray& jpeg,
+                                 const QDateTime& now);
+
+private:
+    APISessionFacts facts() const;
+
+    Account m_account;
 };

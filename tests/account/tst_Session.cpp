@@ -27,16 +27,6 @@ TEST(SessionWithoutAccount, NothingIsAnsweredBeforeAnAccountIsOpened)
     EXPECT_EQ(Session::getDisplaynameForAccountID(QStringLiteral("acc-1")), QStringLiteral(""));
 }
 
-TEST(SessionWithoutAccount, TheApiFactsAreEmptyWithoutASession)
-{
-    Session::invalidate();
-    const APISessionFacts facts = APISession::current();
-    EXPECT_TRUE(facts.accountID.isEmpty());
-    EXPECT_TRUE(facts.loginID.isEmpty());
-    EXPECT_TRUE(facts.token.isEmpty());
-    EXPECT_TRUE(facts.licenseKey.isEmpty());
-}
-
 namespace {
 
 // Records what the store manager hands it, and opens nothing.

@@ -10,19 +10,15 @@
 
 namespace campaigntest {
 
-// A data root with kAccount as the session's account, so that the temporary templates
-// folder exists.
+// A data root for kAccount's templates, with its temporary templates folder.
 class TemplateFixture : public CampaignFixture
 {
 protected:
-    void SetUp() override
-    {
-        FileSystem::setSessionAccountProvider([] { return kAccount; });
-        Template::renewHomeDirectoryPath();
-    }
-    void TearDown() override { FileSystem::setSessionAccountProvider(nullptr); }
+    void SetUp() override { Template::renewHomeDirectoryPath(); }
 
-    static QString tempTemplates() { return FileSystem::tempTemplatesDirectory(); }
+    // Who the templates of the tests are worked on for.
+    static TemplateAccount account() { return {kAccount, QStringLiteral("login-1"), QStringLiteral("key-1")}; }
+    static QString tempTemplates() { return FileSystem::tempTemplatesDirectory(kAccount); }
 
     static QByteArray zip(const QList<ZipWriter::Entry>& entries)
     {

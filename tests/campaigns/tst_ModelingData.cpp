@@ -8,7 +8,7 @@ using namespace campaigntest;
 
 namespace {
 
-const TemplateFileManager::Author kAuthor{kAccount, QStringLiteral("user-1")};
+const TemplateFileManager::Author kAuthor{kAccount, QStringLiteral("user-1"), {}};
 const QString kImageId = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA");
 const QString kImage = QStringLiteral("obj-AAAAAAAAAAAAAAAAAAAAAA-photo.png");
 
@@ -26,7 +26,7 @@ protected:
                   QStringLiteral("<html><body><img src=\"%1?rand=7\"></body></html>").arg(kImage).toUtf8());
         for (const char* folder : {"", "/OriginalImages", "/ModifiedImages"})
             writeFile(working + QString::fromLatin1(folder) + u'/' + kImage, "png");
-        auto entry = Template::create();
+        auto entry = Template::create(account());
         entry->templateId = QStringLiteral("tpl-1");
         entry->name = QStringLiteral("Spring");
         auto settings = std::make_shared<TemplateTemplateContentEntity>();
@@ -77,7 +77,7 @@ TEST_F(WorkingCopy, ApplyingASavedTemplateFillsTheSendAndSavingBackListsIt)
     EXPECT_EQ(design->DeskWidth(), 640);
 
     // The campaign message saved back as a new template.
-    auto fresh = Template::create();
+    auto fresh = Template::create(account());
     fresh->templateId = QStringLiteral("tpl-2");
     fresh->name = QStringLiteral("From the campaign");
     ModelingData saving(fresh, false, false, kAuthor);
@@ -108,7 +108,7 @@ TEST_F(WorkingCopy, EditingASavedTemplateWorksOnACopyWithItsSettings)
 
 TEST_F(WorkingCopy, ImagesAreRecordedDownTheSpacesAndDestroyedInOne)
 {
-    auto entry = Template::create();
+    auto entry = Template::create(account());
     entry->templateId = QStringLiteral("tpl-3");
     ModelingData data(entry, false, false, kAuthor);
 
@@ -131,7 +131,7 @@ TEST_F(WorkingCopy, ImagesAreRecordedDownTheSpacesAndDestroyedInOne)
 
 TEST_F(WorkingCopy, ADownloadedTemplateIsWorkedOnInItsOwnFolder)
 {
-    auto download = Template::create();
+    auto download = Template::create(account());
     const QString folderId = download->temporaryFolderId();
     TemplateRepository::initTemporaryWithID(folderId, download->workFolder(), kAccount)
         ->insertOrReplaceTemplateContents(*std::make_shared<TemplateTemplateContentEntity>());

@@ -32,7 +32,7 @@ QList<ZipWriter::Entry> goodTemplate()
 
 TEST_F(TemplateArchive, ATopFolderBecomesTheWorkFolderAndTheArchiveGoes)
 {
-    auto entry = Template::create();
+    auto entry = Template::create(account());
     Error error;
     ASSERT_TRUE(entry->installArchive(zip(goodTemplate()), &error)) << error.description().toStdString();
     const QString work = entry->workFolder();
@@ -45,7 +45,7 @@ TEST_F(TemplateArchive, ATopFolderBecomesTheWorkFolderAndTheArchiveGoes)
 
 TEST_F(TemplateArchive, FilesAtTheTopOfTheArchiveFillTheWorkFolder)
 {
-    auto entry = Template::create();
+    auto entry = Template::create(account());
     ASSERT_TRUE(entry->installArchive(zip({{QStringLiteral("Content.html"), QByteArrayLiteral("x")},
                                            {QStringLiteral("Template.db"), QByteArrayLiteral("y")}})));
     EXPECT_EQ(tree(entry->workFolder()), QStringList({QStringLiteral("Content.html"), QStringLiteral("Template.db")}));
@@ -66,7 +66,7 @@ TEST_F(TemplateArchive, UnsafeArchivesAreRefusedWithNothingWritten)
         {"link", {{QStringLiteral("spring/link"), "/etc", true}, {QStringLiteral("spring/Content.html"), "x"}}},
     };
     for (const auto& c : cases) {
-        auto entry = Template::create();
+        auto entry = Template::create(account());
         Error error;
         EXPECT_FALSE(entry->installArchive(zip(c.entries), &error)) << c.what;
         EXPECT_EQ(error.domain, ZipArchive::ErrorDomain) << c.what;

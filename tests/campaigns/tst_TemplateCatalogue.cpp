@@ -5,6 +5,8 @@ using namespace campaigntest;
 
 namespace {
 
+const TemplateAccount kCatalogueAccount{kAccount, QStringLiteral("login-1"), QStringLiteral("key-1")};
+
 QByteArray catalogue(const QString& templates)
 {
     return QStringLiteral("<?xml version=\"1.0\"?><catalogue><group>%1</group></catalogue>").arg(templates).toUtf8();
@@ -12,7 +14,7 @@ QByteArray catalogue(const QString& templates)
 
 std::shared_ptr<Template> single(const QString& element, const QString& language = QStringLiteral("en"))
 {
-    const auto templates = TemplateCatalogue::templatesFromXML(catalogue(element), language);
+    const auto templates = TemplateCatalogue::templatesFromXML(catalogue(element), language, kCatalogueAccount);
     EXPECT_EQ(templates.size(), 1);
     return templates.value(0);
 }
@@ -35,7 +37,7 @@ TEST(TemplateCatalogue, ReadsEveryTemplateElementWithItsAttributes)
             "<url name=\"other\" value=\"https://cdn.example/x\"/></template>"
             "<x><template id=\"t2\" update=\"2016-03-05\"><url name=\"snapshot\" value=\"not a "
             "url\"/></template></x>")),
-        QStringLiteral("en"));
+        QStringLiteral("en"), kCatalogueAccount);
     ASSERT_EQ(templates.size(), 2);
     const Template& first = *templates.at(0);
     EXPECT_EQ(first.templateId, QStringLiteral("t1"));
@@ -47,6 +49,9 @@ TEST(TemplateCatalogue, ReadsEveryTemplateElementWithItsAttributes)
     EXPECT_EQ(first.detailsURL, QUrl(QStringLiteral("https://cdn.example/t1")));
     EXPECT_EQ(first.screenshotURL, QUrl(QStringLiteral("https://cdn.example/second.png")));
     EXPECT_EQ(first.templateKind, Template::Saved);
+    // Its downloads carry the account's key, its work goes to the account's folders.
+    EXPECT_EQ(first.account.accountKey, kCatalogueAccount.accountKey);
+    EXPECT_EQ(first.account.accountID, kAccount);
 
     const Template& second = *templates.at(1);
     EXPECT_EQ(second.updatedTimestamp, 0);
@@ -55,7 +60,7 @@ TEST(TemplateCatalogue, ReadsEveryTemplateElementWithItsAttributes)
     EXPECT_TRUE(second.name.isEmpty());
     EXPECT_FALSE(second.name.isNull());
 
-    EXPECT_TRUE(TemplateCatalogue::templatesFromXML("<<< not xml", QStringLiteral("en")).isEmpty());
+    EXPECT_TRUE(TemplateCatalogue::templatesFromXML("<<< not xml", QStringLiteral("en"), kCatalogueAccount).isEmpty());
 }
 
 TEST(TemplateCatalogue, TheNameInTheInterfaceLanguageWins)
@@ -80,10 +85,10 @@ TEST(TemplateCatalogue, TheNameInTheInterfaceLanguageWins)
 TEST_F(CatalogueTemplate, PictureCacheNamesComeFromTheAddressesLastComponent)
 {
     const QString cache = m_home.path() + QStringLiteral("/Documents");
-    auto first = Template::create();
+    auto first = Template::create(account());
     first->thumbnailURL = QUrl(QStringLiteral("https://cdn.example/a/spring.png?v=2"));
     first->updatedTimestamp = 1457188200;
-    auto second = Template::create();
+    auto second = Template::create(account());
     second->thumbnailURL = QUrl(QStringLiteral("https://other.example/b/spring.png"));
     second->updatedTimestamp = 0;
 
@@ -94,7 +99,7 @@ TEST_F(CatalogueTemplate, PictureCacheNamesComeFromTheAddressesLastComponent)
     EXPECT_EQ(second->thumbnailWebCacheFilename(), directory + QStringLiteral("/0.png"));
     EXPECT_TRUE(QFileInfo(directory).isDir());
 
-    auto hostile = Template::create();
+    auto hostile = Template::create(account());
     for (const char* address :
          {"https://cdn.example/%2e%2e", "https://cdn.example/", "https://cdn.example/a/..%2f..%2fx.png"}) {
         hostile->screenshotURL = QUrl(QString::fromLatin1(address));

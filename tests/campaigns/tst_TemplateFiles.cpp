@@ -5,7 +5,7 @@ using namespace campaigntest;
 
 namespace {
 
-const TemplateFileManager::Author kAuthor{kAccount, QStringLiteral("user-1")};
+const TemplateFileManager::Author kAuthor{kAccount, QStringLiteral("user-1"), {}};
 
 class TemplateFiles : public TemplateFixture
 {
@@ -17,7 +17,7 @@ protected:
     }
     std::shared_ptr<Template> newTemplate(const QString& id, const QString& name)
     {
-        auto entry = Template::create();
+        auto entry = Template::create(account());
         entry->templateId = id;
         entry->name = name;
         return entry;
@@ -65,7 +65,7 @@ TEST_F(TemplateFiles, SavingAgainKeepsTheCreationDateAndAuthor)
     ASSERT_TRUE(entry->metadata->saveToMetadata());
 
     entry->name = QStringLiteral("Second");
-    const TemplateFileManager::Author other{kAccount, QStringLiteral("user-2")};
+    const TemplateFileManager::Author other{kAccount, QStringLiteral("user-2"), {}};
     TemplateFileManager::saveTemplate(*entry, working(), properties(), "f", "t", other);
     const auto reread =
         TemplateMetadata::withPath(savedFolder(QStringLiteral("tpl-2")) + QStringLiteral("/.metadata"), kAccount);

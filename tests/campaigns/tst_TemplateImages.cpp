@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         TemplateFixture::SetUp();
-        m_template = Template::create();
+        m_template = Template::create(account());
         m_template->templateId = QStringLiteral("tpl-1");
         m_template->repo = std::shared_ptr<TemplateRepository>(TemplateRepository::initTemporaryWithID(
             m_template->temporaryFolderId(), m_template->workFolder(), kAccount));

@@ -24,12 +24,6 @@ const QString kAccount = QStringLiteral("acc1");
 class FileSystemTest : public ::testing::Test
 {
 protected:
-    FileSystemTest()
-    {
-        FileSystem::setSessionAccountProvider([] { return kAccount; });
-    }
-    ~FileSystemTest() override { FileSystem::setSessionAccountProvider({}); }
-
     QString root() const { return SettingsManager::defaultRootFolderPath(); }
     QString scratch(const QString& relative) const { return m_home.path() + QLatin1Char('/') + relative; }
     static void touch(const QString& path)
@@ -102,15 +96,17 @@ TEST_F(FileSystemTest, IdentifiersThatWouldLeaveTheirFolderAreRefused)
     for (const char* bad : {".", "..", "../other", "a/b", "x/..", "a\\b", "a\nb"}) {
         const QString id = QString::fromLatin1(bad);
         EXPECT_TRUE(FileSystem::get_temp_path_of_id(id).isNull()) << bad;
-        EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(id).isNull()) << bad;
+        EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(kAccount, id).isNull()) << bad;
+        EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(id, QStringLiteral("c")).isNull()) << bad;
+        EXPECT_TRUE(FileSystem::getDotCloudPath(id).isNull()) << bad;
         EXPECT_TRUE(FileSystem::objectFolder(DataKind::Campaigns, kAccount, id).isNull()) << bad;
         EXPECT_TRUE(FileSystem::pathForKind(DataKind::Main, id).isNull()) << bad;
     }
     EXPECT_TRUE(FileSystem::get_temp_path_of_id(QString()).isNull());
-    EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(QString()).isNull());
+    EXPECT_TRUE(FileSystem::routingDirectoryWithCampaignID(kAccount, QString()).isNull());
     EXPECT_TRUE(FileSystem::pathForKind(DataKind::Main, QString()).isNull());
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/other")));
-    EXPECT_EQ(log.messages(QVLog::Error).size(), 7 * 4 + 3);
+    EXPECT_EQ(log.messages(QVLog::Error).size(), 7 * 6 + 3);
 }
 
 TEST_F(FileSystemTest, FoldersThatCannotBeCreatedAreLoggedAndStillNamed)
@@ -141,7 +137,8 @@ TEST_F(FileSystemTest, TemporaryFoldersAreCreatedWhereTheyBelong)
         QString expected;
     } folders[] = {
         {"tempDirectory", &FileSystem::tempDirectory, temp},
-        {"tempTemplatesDirectory", &FileSystem::tempTemplatesDirectory, temp + QStringLiteral("/Templates/acc1")},
+        {"tempTemplatesDirectory", [] { return FileSystem::tempTemplatesDirectory(kAccount); },
+         temp + QStringLiteral("/Templates/acc1")},
         {"get_temp_PVW_path", &FileSystem::get_temp_PVW_path, temp + QStringLiteral("/Pvw")},
         {"get_temp_path_of_id", [] { return FileSystem::get_temp_path_of_id(QStringLiteral("job-7")); },
          temp + QStringLiteral("/job-7")},
@@ -165,8 +162,8 @@ TEST_F(FileSystemTest, EventAndRoutingFoldersAreNewAtEachCall)
         std::function<QString()> make;
         QString parent;
     } kinds[] = {
-        {&FileSystem::tempEventsDirectory, root() + QStringLiteral("/Temp/Events/acc1")},
-        {[] { return FileSystem::routingDirectoryWithCampaignID(QStringLiteral("camp5")); },
+        {[] { return FileSystem::tempEventsDirectory(kAccount); }, root() + QStringLiteral("/Temp/Events/acc1")},
+        {[] { return FileSystem::routingDirectoryWithCampaignID(kAccount, QStringLiteral("camp5")); },
          root() + QStringLiteral("/Temp/Routing/acc1/camp5")},
     };
     for (const auto& k : kinds) {
@@ -181,31 +178,24 @@ TEST_F(FileSystemTest, EventAndRoutingFoldersAreNewAtEachCall)
     }
 }
 
-TEST_F(FileSystemTest, SessionFoldersNeedAnOpenSession)
+TEST_F(FileSystemTest, AccountFoldersNeedAnAccount)
 {
-    const std::function<QString()> sessionFolders[] = {
+    const std::function<QString(const QString&)> accountFolders[] = {
         &FileSystem::tempTemplatesDirectory,
         &FileSystem::tempEventsDirectory,
         &FileSystem::getDotCloudPath,
-        [] { return FileSystem::routingDirectoryWithCampaignID(QStringLiteral("c")); },
+        [](const QString& account) { return FileSystem::routingDirectoryWithCampaignID(account, QStringLiteral("c")); },
     };
-    FileSystem::setSessionAccountProvider({});
     const LogCapture log;
-    for (const auto& make : sessionFolders)
-        EXPECT_TRUE(make().isNull());
+    for (const auto& make : accountFolders)
+        EXPECT_TRUE(make(QString()).isNull());
     EXPECT_EQ(log.messages(QVLog::Error).size(), 4);
-    FileSystem::setSessionAccountProvider([] { return QString(); });
-    for (const auto& make : sessionFolders)
-        EXPECT_TRUE(make().isNull());
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/Temp/Events")));
 
-    // The account is read at each call.
-    QString account = QStringLiteral("first");
-    FileSystem::setSessionAccountProvider([&account] { return account; });
-    EXPECT_EQ(FileSystem::getDotCloudPath(), root() + QStringLiteral("/Data/first/.Cloud"));
-    account = QStringLiteral("second");
-    EXPECT_EQ(FileSystem::getDotCloudPath(), root() + QStringLiteral("/Data/second/.Cloud"));
-    EXPECT_FALSE(QFileInfo::exists(FileSystem::getDotCloudPath())) << "only named, not created";
+    // Each call names the folders of the account it is given.
+    EXPECT_EQ(FileSystem::getDotCloudPath(QStringLiteral("first")), root() + QStringLiteral("/Data/first/.Cloud"));
+    EXPECT_EQ(FileSystem::getDotCloudPath(QStringLiteral("second")), root() + QStringLiteral("/Data/second/.Cloud"));
+    EXPECT_FALSE(QFileInfo::exists(FileSystem::getDotCloudPath(kAccount))) << "only named, not created";
 }
 
 TEST_F(FileSystemTest, WithoutADataRootEveryRootPathIsNull)
@@ -219,12 +209,12 @@ TEST_F(FileSystemTest, WithoutADataRootEveryRootPathIsNull)
     const std::function<QString()> rootPaths[] = {
         &FileSystem::homeDirectory,
         &FileSystem::tempDirectory,
-        &FileSystem::tempTemplatesDirectory,
-        &FileSystem::tempEventsDirectory,
+        [] { return FileSystem::tempTemplatesDirectory(kAccount); },
+        [] { return FileSystem::tempEventsDirectory(kAccount); },
         &FileSystem::get_temp_PVW_path,
         &FileSystem::cacheDirectory,
-        &FileSystem::getDotCloudPath,
-        [] { return FileSystem::routingDirectoryWithCampaignID(QStringLiteral("c")); },
+        [] { return FileSystem::getDotCloudPath(kAccount); },
+        [] { return FileSystem::routingDirectoryWithCampaignID(kAccount, QStringLiteral("c")); },
         [] { return FileSystem::get_temp_path_of_id(QStringLiteral("x")); },
         [] { return FileSystem::pathForKind(DataKind::Lists, kAccount); },
         [] { return FileSystem::objectFolder(DataKind::Lists, kAccount, QStringLiteral("l")); },

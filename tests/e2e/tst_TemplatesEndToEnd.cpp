@@ -51,12 +51,10 @@ protected:
     {
         ASSERT_TRUE(SettingsManager::paths().has_value());
         ASSERT_TRUE(m_service.start());
-        FileSystem::setSessionAccountProvider([] { return kAccount; });
         Template::renewHomeDirectoryPath();
     }
     void TearDown() override
     {
-        FileSystem::setSessionAccountProvider(nullptr);
         for (const QString& key : {TemplateService::CatalogueURLKey, TemplateService::PasswordKey})
             UserDefaults::setValue(key, QVariant());
     }
@@ -65,12 +63,13 @@ protected:
     {
         std::optional<QList<std::shared_ptr<Template>>> templates;
         bool failed = false;
-        TemplateCatalogue::fetch([&](const auto& list) { templates = list; },
-                                 [&](const Error& error) {
-                                     failed = true;
-                                     if (failure)
-                                         *failure = error;
-                                 });
+        TemplateCatalogue::fetch(
+            {kAccount, {}, {}}, [&](const auto& list) { templates = list; },
+            [&](const Error& error) {
+                failed = true;
+                if (failure)
+                    *failure = error;
+            });
         EXPECT_TRUE(waitUntil([&] { return templates.has_value() || failed; }, 20000));
         return templates.value_or(QList<std::shared_ptr<Template>>());
     }
@@ -118,9 +117,9 @@ TEST_F(TemplatesEndToEnd, DownloadFillsTheWorkFolderAndDropsTheArchive)
     EXPECT_TRUE(files.contains(QStringLiteral("Template.db"))) << files.join(u' ').toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("Content.html")));
     EXPECT_TRUE(files.contains(QStringLiteral("OriginalImages/obj-Xc3Jw3yxVtGi0b0sMh1kPA-banner.png")));
-    EXPECT_FALSE(QFileInfo::exists(FileSystem::tempTemplatesDirectory() + QStringLiteral("/downloaded/") +
+    EXPECT_FALSE(QFileInfo::exists(FileSystem::tempTemplatesDirectory(kAccount) + QStringLiteral("/downloaded/") +
                                    entry->temporaryFolderId() + QStringLiteral(".zip")));
-    EXPECT_TRUE(filesUnder(FileSystem::tempTemplatesDirectory() + QStringLiteral("/unzipped")).isEmpty());
+    EXPECT_TRUE(filesUnder(FileSystem::tempTemplatesDirectory(kAccount) + QStringLiteral("/unzipped")).isEmpty());
 
     const auto repository = TemplateRepository::initTemporaryWithID(entry->temporaryFolderId(), work, kAccount);
     const auto content = repository->getFirstTemplateContent(QString());
@@ -140,7 +139,7 @@ TEST_F(TemplatesEndToEnd, DownloadFillsTheWorkFolderAndDropsTheArchive)
 TEST_F(TemplatesEndToEnd, CredentialsGoOnlyToTheCatalogueHost)
 {
     RecordingServer elsewhere;
-    auto entry = Template::create();
+    auto entry = Template::create({kAccount, {}, {}});
     entry->templateKind = Template::Gallery;
     entry->blocksmithURL = QUrl(elsewhere.baseURL() + QStringLiteral("archive.zip"));
     EXPECT_EQ(download(entry), false);
@@ -161,7 +160,7 @@ TEST_F(TemplatesEndToEnd, ArchiveLeavingItsFolderIsRefused)
                      ZipWriter::archive({{QStringLiteral("evil/Content.html"), "x"},
                                          {QStringLiteral("evil/../../../escaped.txt"), "escaped"}}),
                      "application/zip");
-    auto entry = Template::create();
+    auto entry = Template::create({kAccount, {}, {}});
     entry->blocksmithURL = QUrl(catalogue.baseURL() + QStringLiteral("evil.zip"));
     EXPECT_EQ(download(entry), false);
     ASSERT_EQ(catalogue.requests().size(), 1);
@@ -184,13 +183,13 @@ TEST_F(TemplatesEndToEnd, SavedTemplateIsListedRenamedAndDeleted)
     const auto work =
         TemplateRepository::initTemporaryWithID(downloaded->temporaryFolderId(), downloaded->workFolder(), kAccount);
 
-    auto saved = Template::create();
+    auto saved = Template::create({kAccount, {}, {}});
     saved->templateId = QStringLiteral("my-launch");
     saved->name = QStringLiteral("My launch");
     TemplateFileManager::Properties properties{work->getFirstTemplateContent(QString()), {}};
     ASSERT_TRUE(properties.settings);
     ASSERT_TRUE(TemplateFileManager::saveTemplate(*saved, downloaded->workFolder(), properties, "full", "thumb",
-                                                  {kAccount, QStringLiteral("user-e2e")}));
+                                                  {kAccount, QStringLiteral("user-e2e"), {}}));
 
     auto listed = TemplateManager::getAllTemplateMetadataForAccountID(kAccount);
     ASSERT_EQ(listed.size(), 1);

@@ -64,16 +64,10 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// A fresh data root, with kAccount as the session's account.
+// A fresh data root for kAccount's lists.
 class ListFixture : public ::testing::Test
 {
 protected:
-    ListFixture()
-    {
-        FileSystem::setSessionAccountProvider([] { return kAccount; });
-    }
-    ~ListFixture() override { FileSystem::setSessionAccountProvider({}); }
-
     TemporaryHome m_home;
 };
 

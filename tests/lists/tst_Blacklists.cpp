@@ -75,7 +75,7 @@ TEST_F(BlacklistFixture, AFreshAccountHasItsDefaultBlacklistOnDisk)
     EXPECT_TRUE(BlacklistManager::deleteBlacklist(*other, kAccount));
     EXPECT_FALSE(BlacklistManager::islockBlacklistMetadataID(other->getID()));
     EXPECT_FALSE(QFileInfo::exists(other->path()));
-    EXPECT_EQ(QDir(FileSystem::getDotCloudPath()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(FileSystem::getDotCloudPath(kAccount)).entryList(QDir::Files).size(), 1);
 
     BlacklistMetadata counts(kAccount);
     counts.setComplaintsCount(3);

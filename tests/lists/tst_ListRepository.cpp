@@ -113,9 +113,10 @@ TEST_F(ListDatabase, ListLifeFromCreationToRecycleBin)
     EXPECT_TRUE(ListManager::deleteList(*m_list, kAccount));
     EXPECT_FALSE(ListManager::islockListMetadataID(m_list->getID()));
     EXPECT_FALSE(QFileInfo::exists(folder));
-    const QStringList cloud = QDir(FileSystem::getDotCloudPath()).entryList(QDir::Files);
+    const QStringList cloud = QDir(FileSystem::getDotCloudPath(kAccount)).entryList(QDir::Files);
     ASSERT_EQ(cloud.size(), 1);
-    const auto recycled = ListMetadata::withPath(FileSystem::getDotCloudPath() + u'/' + cloud.first(), kAccount);
+    const auto recycled =
+        ListMetadata::withPath(FileSystem::getDotCloudPath(kAccount) + u'/' + cloud.first(), kAccount);
     ASSERT_TRUE(recycled);
     EXPECT_TRUE(recycled->IsInRecycleBin());
     EXPECT_EQ(recycled->DisplayName(), QStringLiteral("Customers"));

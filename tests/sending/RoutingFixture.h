@@ -87,7 +87,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SettingsManager::paths().has_value());
-        FileSystem::setSessionAccountProvider([] { return Account; });
         m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, Account),
                                                     CampaignManager::itemClass());
         CampaignSession session;
@@ -95,11 +94,7 @@ protected:
         session.currentLoginID = [] { return QStringLiteral("login-7"); };
         CampaignSession::registerSession(session);
     }
-    void TearDown() override
-    {
-        CampaignSession::registerSession({});
-        FileSystem::setSessionAccountProvider({});
-    }
+    void TearDown() override { CampaignSession::registerSession({}); }
 
     std::shared_ptr<CampaignManager> createCampaign(int recipients)
     {

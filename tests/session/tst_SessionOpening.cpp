@@ -16,6 +16,7 @@
 #include "events/EventsTask.h"
 #include "lists/ListSessionFacts.h"
 #include "model/UserStore.h"
+#include "session/AccountContext.h"
 #include "shop/InvoicesManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
@@ -81,8 +82,8 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(Session::currentLoginID(), manager->store().login.uid);
     EXPECT_EQ(Session::currentToken(), manager->store().login.token);
     EXPECT_EQ(Session::currentAccountDisplayname(), shopName());
-    // The API layer and the areas above it read the same facts through its provider.
-    const APISessionFacts facts = APISession::current();
+    // The API layer and the areas above it are handed the same facts by the context.
+    const APISessionFacts facts = AccountContext::fromOpenedSession(manager)->apiSession();
     EXPECT_EQ(facts.accountID, account);
     EXPECT_EQ(facts.loginID, manager->store().login.uid);
     EXPECT_EQ(facts.token, manager->store().login.token);

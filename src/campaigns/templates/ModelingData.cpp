@@ -43,6 +43,9 @@ ModelingData::ModelingData(std::shared_ptr<Template> object, bool copying, bool 
 {
     m_accountID = author.accountID;
     Template& entry = *templateObject;
+    // A template made without an account works in the author's folders.
+    if (entry.account.accountID.isEmpty())
+        entry.account = author;
     initMetadata(author);
     entry.metadata->setDisplayName(entry.name);
     if (copying)
@@ -61,7 +64,7 @@ ModelingData::ModelingData(std::shared_ptr<Template> object, bool copying, bool 
 std::unique_ptr<ModelingData> ModelingData::withDownloadedTemplate(const QString& temporaryFolderId,
                                                                    const TemplateFileManager::Author& author)
 {
-    auto entry = Template::create();
+    auto entry = Template::create(author);
     entry->templateId = UUIDShort::UUIDShortString();
     entry->templateKind = Template::Saved;
     entry->setTemporaryFolderId(temporaryFolderId);
@@ -77,7 +80,7 @@ std::unique_ptr<ModelingData> ModelingData::withStructure(const std::optional<Js
                                                           const StructureLoader& loadStructure,
                                                           const TemplateFileManager::Author& author)
 {
-    auto entry = Template::create();
+    auto entry = Template::create(author);
     entry->templateId = UUIDShort::UUIDShortString();
     entry->templateKind = Template::Saved;
     entry->setTemporaryFolderId(UUIDShort::UUIDShortString());

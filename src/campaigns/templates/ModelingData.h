@@ -43,20 +43,19 @@ public:
     // fromModeling (a campaign message becoming a new template): the database of the
     // saved template to be, with the builder's default settings.
     ModelingData(std::shared_ptr<Template> templateObject, bool copying, bool fromModeling,
-                 const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+                 const TemplateFileManager::Author& author);
     // A downloaded catalogue template, whose work folder is the downloaded folder.
-    static std::unique_ptr<ModelingData> withDownloadedTemplate(
-        const QString& temporaryFolderId,
-        const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+    static std::unique_ptr<ModelingData> withDownloadedTemplate(const QString& temporaryFolderId,
+                                                                const TemplateFileManager::Author& author);
 
     // A new template from a builder structure (or from none): `loadStructure` fills the
     // new work folder with the structure's document and images, or with the empty
     // starting document; the settings are the structure's (none: the builder's
     // defaults) over a new settings row.
     using StructureLoader = std::function<void(const QString& workFolder)>;
-    static std::unique_ptr<ModelingData> withStructure(
-        const std::optional<JsonWizardProperties>& structureSettings, const StructureLoader& loadStructure,
-        const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+    static std::unique_ptr<ModelingData> withStructure(const std::optional<JsonWizardProperties>& structureSettings,
+                                                       const StructureLoader& loadStructure,
+                                                       const TemplateFileManager::Author& author);
 
     std::shared_ptr<Template> templateObject;
     TemplateFileManager::Properties wizardProperties;
@@ -74,8 +73,7 @@ public:
     void loadInCampaign(const SendTarget& target, const QString& templateFolder);
 
     // Saves the template from the working directory (the work folder when empty).
-    bool flushFrom(const QString& workingDirectory = {},
-                   const TemplateFileManager::Author& author = TemplateFileManager::Author::current());
+    bool flushFrom(const QString& workingDirectory, const TemplateFileManager::Author& author);
 
     // Writes encoded image data under the name ("obj-<new id>.png" when empty) in the
     // space's folder; a recording in Original is repeated in Modified, one in Modified

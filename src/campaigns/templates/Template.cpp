@@ -45,14 +45,16 @@ QString shortestNumber(double value)
 
 } // namespace
 
-std::shared_ptr<Template> Template::create()
+std::shared_ptr<Template> Template::create(TemplateAccount account)
 {
-    return std::shared_ptr<Template>(new Template);
+    std::shared_ptr<Template> result(new Template);
+    result->account = std::move(account);
+    return result;
 }
 
 std::shared_ptr<Template> Template::withMetadata(std::shared_ptr<TemplateMetadata> metadata)
 {
-    std::shared_ptr<Template> result = create();
+    std::shared_ptr<Template> result = create({metadata ? metadata->accountID() : QString(), {}, {}});
     if (!metadata)
         return result;
     result->templateId = FilePath::lastComponent(metadata->path());
@@ -94,7 +96,7 @@ QString Template::temporaryFolderId()
 
 QString Template::temporaryFolder()
 {
-    const QString root = FileSystem::tempTemplatesDirectory();
+    const QString root = FileSystem::tempTemplatesDirectory(account.accountID);
     const QString folder = TemplatePaths::fileInside(root, temporaryFolderId());
     if (!folder.isEmpty())
         FilePath::makePath(folder);
@@ -103,7 +105,8 @@ QString Template::temporaryFolder()
 
 QString Template::downloadFilePath()
 {
-    const QString downloaded = FilePath::join(FileSystem::tempTemplatesDirectory(), QStringLiteral("downloaded"));
+    const QString downloaded =
+        FilePath::join(FileSystem::tempTemplatesDirectory(account.accountID), QStringLiteral("downloaded"));
     const QString path = TemplatePaths::fileInside(downloaded, temporaryFolderId() + QStringLiteral(".zip"));
     if (!path.isEmpty())
         FilePath::makePath(downloaded);
@@ -112,7 +115,8 @@ QString Template::downloadFilePath()
 
 QString Template::unzipPath()
 {
-    const QString unzipped = FilePath::join(FileSystem::tempTemplatesDirectory(), QStringLiteral("unzipped"));
+    const QString unzipped =
+        FilePath::join(FileSystem::tempTemplatesDirectory(account.accountID), QStringLiteral("unzipped"));
     const QString folder = TemplatePaths::fileInside(unzipped, temporaryFolderId());
     if (!folder.isEmpty())
         FilePath::makePath(folder);

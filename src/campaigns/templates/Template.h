@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemplateAccount.h"
 #include "TemplateMetadata.h"
 #include "TemplateRepository.h"
 #include "core/Error.h"
@@ -52,9 +53,10 @@ public:
         Gallery = 1
     };
 
-    static std::shared_ptr<Template> create();
+    static std::shared_ptr<Template> create(TemplateAccount account);
     // A saved template: identifier and origin folder from the metadata's folder, name
-    // from its DisplayName, and its database opened in that folder.
+    // from its DisplayName, and its database opened in that folder; its account is the
+    // metadata's.
     static std::shared_ptr<Template> withMetadata(std::shared_ptr<TemplateMetadata> metadata);
 
     // Remembers the data root of the picture caches; until then they are not used.
@@ -63,6 +65,8 @@ public:
     // none when it does not parse.
     static std::optional<double> timestampOfUpdateDate(const QString& text);
 
+    // Whose folders hold its work and cache, and whose key its downloads carry.
+    TemplateAccount account;
     qint32 templateKind = Saved;
     qint32 categoryId = 0;
     QString templateId;
@@ -85,7 +89,7 @@ public:
     QString temporaryFolderId();
     void setTemporaryFolderId(const QString& identifier) { m_temporaryFolderId = identifier; }
 
-    // --- Paths (null when there is no data root or no session account) ---------------
+    // --- Paths (null when there is no data root or no account) -----------------------
     // <temporary templates>/<temporary folder id>, created.
     QString temporaryFolder();
     QString workFolder() { return temporaryFolder(); }

@@ -11,9 +11,10 @@ namespace {
 // One `template` element. The name is that of the `coolname` in the interface
 // language (the last one), else the first `coolname`'s; a later `url` of a name
 // replaces an earlier one.
-std::shared_ptr<Template> templateFromElement(const xmlNode* element, const QString& language)
+std::shared_ptr<Template> templateFromElement(const xmlNode* element, const QString& language,
+                                              const TemplateAccount& account)
 {
-    std::shared_ptr<Template> entry = Template::create();
+    std::shared_ptr<Template> entry = Template::create(account);
     entry->templateId = LibxmlTree::attribute(element, "id");
     entry->categoryId = qint32(StringAdditions::leadingInteger(LibxmlTree::attribute(element, "category")));
     entry->priceKind = LibxmlTree::attribute(element, "kind");
@@ -45,7 +46,8 @@ std::shared_ptr<Template> templateFromElement(const xmlNode* element, const QStr
 
 } // namespace
 
-QList<std::shared_ptr<Template>> templatesFromXML(const QByteArray& xml, const QString& language)
+QList<std::shared_ptr<Template>> templatesFromXML(const QByteArray& xml, const QString& language,
+                                                  const TemplateAccount& account)
 {
     QList<std::shared_ptr<Template>> templates;
     const LibxmlTree::DocPtr document = LibxmlTree::parseXml(QString::fromUtf8(xml));
@@ -53,16 +55,16 @@ QList<std::shared_ptr<Template>> templatesFromXML(const QByteArray& xml, const Q
         return templates;
     const QList<xmlNode*> elements = LibxmlTree::select(document.get(), "//template");
     for (const xmlNode* element : elements)
-        templates.append(templateFromElement(element, language));
+        templates.append(templateFromElement(element, language, account));
     return templates;
 }
 
-void fetch(Success success, Failure failure)
+void fetch(const TemplateAccount& account, Success success, Failure failure)
 {
     TemplateService::get(
-        QUrl(TemplateService::catalogueURL()),
-        [success = std::move(success)](const QByteArray& body) {
-            QList<std::shared_ptr<Template>> templates = templatesFromXML(body, APIClient::language());
+        QUrl(TemplateService::catalogueURL()), account.accountKey,
+        [account, success = std::move(success)](const QByteArray& body) {
+            QList<std::shared_ptr<Template>> templates = templatesFromXML(body, APIClient::language(), account);
             for (const auto& entry : templates)
                 entry->templateKind = Template::Gallery;
             if (success)

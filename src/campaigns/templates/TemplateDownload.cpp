@@ -88,7 +88,7 @@ void Template::download()
     temporaryFolderId();
     std::weak_ptr<Template> weak = weak_from_this();
     TemplateService::get(
-        blocksmithURL,
+        blocksmithURL, account.accountKey,
         [weak](const QByteArray& body) {
             std::shared_ptr<Template> self = weak.lock();
             if (!self)
@@ -134,7 +134,7 @@ void Template::loadWebPicture(Picture picture)
         }
     };
     TemplateService::get(
-        picture == Picture::Thumbnail ? thumbnailURL : screenshotURL,
+        picture == Picture::Thumbnail ? thumbnailURL : screenshotURL, account.accountKey,
         [weak, picture, tell](const QByteArray& body) {
             std::shared_ptr<Template> self = weak.lock();
             if (!self)

@@ -1,7 +1,6 @@
 #include "TemplateFileManager.h"
 
 #include "TemplatePaths.h"
-#include "api/APISession.h"
 #include "core/AtomicFile.h"
 #include "core/FileManagerAdditions.h"
 #include "core/FilePath.h"
@@ -58,12 +57,6 @@ QJsonObject tagObject(const QString& tag)
 }
 
 } // namespace
-
-Author Author::current()
-{
-    const APISessionFacts session = APISession::current();
-    return {session.accountID, session.loginID};
-}
 
 bool saveTemplate(Template& templateObject, const QString& workingDirectory, const Properties& properties,
                   const QByteArray& bigPreview, const QByteArray& thumbnail, const Author& author)

@@ -14,13 +14,7 @@
 namespace TemplateFileManager {
 
 // Who saves: the account the template belongs to and the signed-in user.
-struct Author
-{
-    QString accountID;
-    QString loginID;
-    // The open session's account and user.
-    static Author current();
-};
+using Author = TemplateAccount;
 
 // The design settings being saved: the template's content row and, for a campaign
 // message saved as a template, the images it uses.
@@ -37,7 +31,7 @@ struct Properties
 // images the whole working directory is merged in instead (existing files stay). False
 // when an image folder, an image or the HTML could not be copied; the save goes on.
 bool saveTemplate(Template& templateObject, const QString& workingDirectory, const Properties& properties,
-                  const QByteArray& bigPreview, const QByteArray& thumbnail, const Author& author = Author::current());
+                  const QByteArray& bigPreview, const QByteArray& thumbnail, const Author& author);
 
 // Empties the destination and copies the template's folder into it (the work folder
 // of a catalogue template, the saved folder otherwise), then renews the link

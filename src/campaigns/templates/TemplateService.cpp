@@ -1,7 +1,6 @@
 #include "TemplateService.h"
 
 #include "api/APIClient.h"
-#include "api/APISession.h"
 #include "core/UserDefaults.h"
 
 namespace TemplateService {
@@ -30,23 +29,23 @@ QString catalogueURL()
     return setting(CatalogueURLKey, APIClient::serviceBaseURL() + QStringLiteral("templates/catalogue"));
 }
 
-QVariantMap parameters()
+QVariantMap parameters(const QString& accountKey)
 {
     return {
-        {QStringLiteral("account"), APISession::current().licenseKey},
+        {QStringLiteral("account"), accountKey},
         {QStringLiteral("email"), setting(EmailKey, DefaultEmail)},
         {QStringLiteral("lng"), APIClient::language()},
         {QStringLiteral("password"), setting(PasswordKey, DefaultPassword)},
     };
 }
 
-void get(const QUrl& url, Success success, Failure failure)
+void get(const QUrl& url, const QString& accountKey, Success success, Failure failure)
 {
     // The client's base is the catalogue address itself: it refuses an address that is
     // neither https nor loopback http, and any request outside the base's host.
     const APIHttpClient client(catalogueURL());
     client.getPath(
-        url.toString(), parameters(),
+        url.toString(), parameters(accountKey),
         [success = std::move(success)](const APIOperation&, const QByteArray& body) {
             if (success)
                 success(body);

@@ -24,8 +24,8 @@ inline const QString DefaultPassword = QStringLiteral("Gx7pLm2qR");
 
 // The setting, else the service address followed by "templates/catalogue".
 QString catalogueURL();
-// "account" (the session's account key, or empty), "email", "lng", "password".
-QVariantMap parameters();
+// "account" (the account's key, or empty), "email", "lng", "password".
+QVariantMap parameters(const QString& accountKey);
 
 // What the callbacks receive: the answer's bytes, or a failure that names the HTTP
 // status and nothing of the request's address.
@@ -34,6 +34,6 @@ using Failure = std::function<void(const Error& error)>;
 
 // GET of an address of the catalogue's host with the parameters; the callbacks run on
 // the main thread. An address elsewhere, or no usable catalogue address, fails at once.
-void get(const QUrl& url, Success success, Failure failure);
+void get(const QUrl& url, const QString& accountKey, Success success, Failure failure);
 
 } // namespace TemplateService

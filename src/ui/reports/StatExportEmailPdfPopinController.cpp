@@ -181,6 +181,7 @@ StatExportEmailPdfPopinController::StatExportEmailPdfPopinController(std::shared
     : PopinContentController(Strings::text(QStringLiteral("UcStatExportEmailPdf_Title")))
     , m_context(std::move(context))
     , m_navigator(navigator)
+    , m_manager({m_context ? m_context->apiSession : nullptr, m_context ? m_context->clock : nullptr})
 {
 }
 

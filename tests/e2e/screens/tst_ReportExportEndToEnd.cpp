@@ -189,8 +189,8 @@ private slots:
     void theLogoUploadHasTheServicesMultipartShape()
     {
         const QByteArray jpeg("\xFF\xD8\xFF\xE0 jpeg bytes", 15);
-        const auto upload =
-            StatExportEmailPdfManager::logoUpload(jpeg, QDateTime(QDate(2026, 12, 14), QTime(18, 5, 9), Qt::UTC));
+        const auto upload = StatExportEmailPdfManager::logoUpload(
+            m_manager->apiSessionFacts(), nullptr, jpeg, QDateTime(QDate(2026, 12, 14), QTime(18, 5, 9), Qt::UTC));
         QVERIFY(upload.boundary.startsWith("----=_Part_0_"));
         QCOMPARE(upload.boundary.size(), 13 + 22);
         QVERIFY(QRegularExpression(QStringLiteral("^logo_20261214_180509_[A-Za-z0-9_-]{22}\\.jpeg$"))
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(servedImage(address).size(), QSize(300, 75));
 
         // Neither the session's token nor the license key reaches the log.
-        const APISessionFacts facts = APISession::current();
+        const APISessionFacts facts = m_manager->apiSessionFacts();
         for (int flag : {QVLog::Error, QVLog::Warn, QVLog::Info, QVLog::Debug, QVLog::Verbose}) {
             for (const QString& line : log.messages(flag)) {
                 QVERIFY2(!line.contains(facts.token) && !line.contains(facts.licenseKey), qPrintable(line));

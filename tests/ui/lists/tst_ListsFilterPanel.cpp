@@ -136,7 +136,6 @@ private:
 void tst_ListsFilterPanel::init()
 {
     m_home = std::make_unique<TemporaryHome>();
-    FileSystem::setSessionAccountProvider([] { return kAccount; });
     m_host = std::make_unique<Host>();
     auto list = ListMetadata::createWithAccountID(kAccount);
     QVERIFY(list);
@@ -168,7 +167,6 @@ void tst_ListsFilterPanel::cleanup()
     PopinManager::instance().setMainWindowHooks({});
     m_window.reset();
     m_host.reset();
-    FileSystem::setSessionAccountProvider({});
     m_home.reset();
 }
 

@@ -110,7 +110,6 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TemporaryHome>();
-        FileSystem::setSessionAccountProvider([] { return kAccount; });
         m_campaign = std::make_unique<CampaignRepository>(QStringLiteral("camp-1"), kAccount);
         m_sendFolder = FileSystem::pathForKind(DataKind::Campaigns, kAccount) + QStringLiteral("/camp-1/") + kSend;
         for (const QString& folder : kImageFolders)
@@ -138,7 +137,6 @@ private slots:
         m_bridge.reset();
         m_page.reset();
         m_campaign.reset();
-        FileSystem::setSessionAccountProvider(nullptr);
         m_home.reset();
     }
 
@@ -200,9 +198,9 @@ private slots:
 
     void duplicatingWhileModellingMakesImageRowsAndNoLinkRows()
     {
-        auto entry = Template::create();
+        auto entry = Template::create({kAccount, {}, {}});
         entry->templateId = QStringLiteral("tpl-1");
-        ModelingData data(entry, false, false, {kAccount, QStringLiteral("user-1")});
+        ModelingData data(entry, false, false, {kAccount, QStringLiteral("user-1"), {}});
         const QString work = entry->workFolder();
         for (const QString& folder : kImageFolders)
             writeFile(work + folder + u'/' + kImage, "png");
