@@ -3,7 +3,6 @@
 #include "campaignmanager/CampaignSession.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "lists/ListSessionFacts.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
@@ -56,7 +55,6 @@ void wireSession(Window window)
         return shell ? shell->makeTaskNotification() : nullptr;
     };
     BaseRepository::setTaskNotificationFactory(notices);
-    ListSessionFacts::setTaskNotificationFactory(notices);
     CampaignSession campaignSession = CampaignSession::current();
     campaignSession.taskNotification = notices;
     campaignSession.revealFile = [](const QString& file, const QString&) {

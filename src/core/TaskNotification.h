@@ -22,3 +22,7 @@ public:
 
 // Creates a notification already added to the task area.
 using TaskNotificationFactory = std::function<std::shared_ptr<TaskNotification>()>;
+
+// A notice from the factory; one that shows nothing when there is no task area (no
+// factory, or a factory that gives none), so that long work never checks for it.
+std::shared_ptr<TaskNotification> newTaskNotification(const TaskNotificationFactory& factory);

@@ -117,7 +117,7 @@ void BlacklistCSVImport::findEmailColumn()
 
 bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>& onText, QString* error)
 {
-    const auto notice = ListSessionFacts::newTaskNotification();
+    const auto notice = newTaskNotification(m_notices);
     notice->setName(Strings::text(QStringLiteral("UcBlacklistEntries_ImportLoading")));
     notice->didBegin();
     // Progress by the share of the file read: counting the records first would read

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CsvRecordFile.h"
-#include "ListSessionFacts.h"
+#include "core/TaskNotification.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +22,8 @@ class BlacklistCSVImport
 {
 public:
     void setSourceFile(const QString& path) { m_sourceFile = path; }
+    // Where the import shows its progress; without it no notice is shown.
+    void setTaskNotifications(TaskNotificationFactory notices) { m_notices = std::move(notices); }
     const QString& sourceFile() const { return m_sourceFile; }
 
     // The one of ",", ";" and tab that splits the first line into the most fields (the
@@ -56,6 +58,7 @@ private:
     void refuseLine(qint64 line, csvtext::Refusal reason);
 
     QString m_sourceFile;
+    TaskNotificationFactory m_notices;
     QString m_separator;
     int m_indexColumnEmail = -1;
     bool m_isHeader = false;

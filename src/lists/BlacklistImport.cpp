@@ -15,11 +15,13 @@ Error importError(const QString& description)
 
 // The address column of the file, read inside the merge's transaction. The lines the
 // reader refuses are added to `refusedLines`.
-EntryTable::TextProducer fileTexts(const QString& path, Error* readFailure, qint64* refusedLines)
+EntryTable::TextProducer fileTexts(const QString& path, const TaskNotificationFactory& notices, Error* readFailure,
+                                   qint64* refusedLines)
 {
-    return [path, readFailure, refusedLines](const EntryTable::TextConsumer& consume) {
+    return [path, notices, readFailure, refusedLines](const EntryTable::TextConsumer& consume) {
         BlacklistCSVImport reader;
         reader.setSourceFile(path);
+        reader.setTaskNotifications(notices);
         reader.configSeparator();
         reader.findEmailColumn();
         QString why;
@@ -42,7 +44,7 @@ EntryTable::TextProducer fileTexts(const QString& path, Error* readFailure, qint
 namespace BlacklistImport {
 
 bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, const QString& accountID, Target target,
-                             EntryTable::MergeCounts* counts, Error* error)
+                             const TaskNotificationFactory& notices, EntryTable::MergeCounts* counts, Error* error)
 {
     auto metadata = BlacklistManager::getBlacklistMetadataWithID(blacklistID, accountID);
     if (!metadata) {
@@ -54,7 +56,7 @@ bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, co
     BlacklistRepository repository(blacklistID, accountID);
     Error readFailure;
     qint64 refusedLines = 0;
-    const auto texts = fileTexts(path, &readFailure, &refusedLines);
+    const auto texts = fileTexts(path, notices, &readFailure, &refusedLines);
     const bool ok = target == Target::Complaints ? repository.mergeComplaintAddresses(texts, counts, error)
                                                  : repository.mergeUnsubscriberAddresses(texts, counts, error);
     if (!ok && error && readFailure)
@@ -66,15 +68,16 @@ bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, co
     return ok;
 }
 
-bool importFileIntoBounceList(const QString& path, const QString& accountID, EntryTable::MergeCounts* counts,
-                              Error* error)
+bool importFileIntoBounceList(const QString& path, const QString& accountID, const TaskNotificationFactory& notices,
+                              EntryTable::MergeCounts* counts, Error* error)
 {
     BounceListMetadata metadata(accountID);
     BlacklistManager::lockBlacklistMetadataID(QStringLiteral(""));
     BounceListRepository repository(accountID);
     Error readFailure;
     qint64 refusedLines = 0;
-    const bool ok = repository.mergeBounceAddresses(fileTexts(path, &readFailure, &refusedLines), counts, error);
+    const bool ok =
+        repository.mergeBounceAddresses(fileTexts(path, notices, &readFailure, &refusedLines), counts, error);
     if (!ok && error && readFailure)
         *error = readFailure;
     if (counts)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryTable.h"
+#include "core/TaskNotification.h"
 
 #include <QString>
 
@@ -23,10 +24,12 @@ enum class Target
     Complaints
 };
 
+// `notices`: the account's task area, where the reading shows its progress.
 bool importFileIntoBlacklist(const QString& path, const QString& blacklistID, const QString& accountID, Target target,
-                             EntryTable::MergeCounts* counts = nullptr, Error* error = nullptr);
-bool importFileIntoBounceList(const QString& path, const QString& accountID, EntryTable::MergeCounts* counts = nullptr,
-                              Error* error = nullptr);
+                             const TaskNotificationFactory& notices, EntryTable::MergeCounts* counts = nullptr,
+                             Error* error = nullptr);
+bool importFileIntoBounceList(const QString& path, const QString& accountID, const TaskNotificationFactory& notices,
+                              EntryTable::MergeCounts* counts = nullptr, Error* error = nullptr);
 
 // Stores the database's live counts, the account as modifier and now in the metadata,
 // and saves it.

@@ -1,7 +1,6 @@
 #include "CSVExport.h"
 
 #include "CsvText.h"
-#include "ListSessionFacts.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -30,9 +29,10 @@ struct ExportTexts
 // Writes the header and one line per entry, with the notice's progress every 100 lines
 // and at the last.
 bool writeFile(const QString& path, const QString& separator, const QStringList& header, qsizetype count,
-               const std::function<QStringList(qsizetype)>& lineAt, const ExportTexts& texts)
+               const std::function<QStringList(qsizetype)>& lineAt, const ExportTexts& texts,
+               const TaskNotificationFactory& notices)
 {
-    const auto notice = ListSessionFacts::newTaskNotification();
+    const auto notice = newTaskNotification(notices);
     notice->setName(texts.title);
     notice->setKind(1);
     notice->didBegin();
@@ -78,19 +78,21 @@ QString campaignName(const BlacklistEntry& entry)
 
 namespace CSVExport {
 
-QString dateText(const QVariant& creationDate)
+QString dateText(const QVariant& creationDate, const DateManager* clock)
 {
     QDateTime date;
     if (creationDate.metaType().id() == QMetaType::QDateTime)
         date = creationDate.toDateTime();
     else if (creationDate.isValid() && !creationDate.isNull())
         date = DatabaseDates::fromColumnText(creationDate.toString());
-    const auto dates = DateManager::current();
-    return DateManager::stringDateWithDate(date, dates->userTimeZone(), dates->formatterBlacklist());
+    const DateManager utc;
+    const DateManager& dates = clock ? *clock : utc;
+    return DateManager::stringDateWithDate(date, dates.userTimeZone(), dates.formatterBlacklist());
 }
 
 bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, const QString& withSeparator,
-                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint)
+                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint,
+                     const Account& account)
 {
     const QString kind = isComplaint ? QStringLiteral("Complaints") : QStringLiteral("Unsubscribers");
     auto keyed = [&](const char* suffix) {
@@ -109,14 +111,16 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
         toFileName, withSeparator, header, entries.size(),
         [&](qsizetype i) {
             const BlacklistEntry& entry = *entries.at(i);
-            return QStringList{entry.email(), dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
-                               campaignName(entry)};
+            return QStringList{
+                entry.email(),
+                dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
+                campaignName(entry)};
         },
-        texts);
+        texts, account.notices);
 }
 
 bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
-                      const QString& toFileName)
+                      const QString& toFileName, const Account& account)
 {
     const QString title = text("UcBounces_Title");
     ExportTexts texts;
@@ -133,11 +137,12 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
         toFileName, withSeparator, header, entries.size(),
         [&](qsizetype i) {
             const BounceListBounceEntity& entry = *entries.at(i);
-            return QStringList{entry.getKind(), entry.email(),
-                               dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate"))),
-                               campaignName(entry)};
+            return QStringList{
+                entry.getKind(), entry.email(),
+                dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
+                campaignName(entry)};
         },
-        texts);
+        texts, account.notices);
 }
 
 } // namespace CSVExport

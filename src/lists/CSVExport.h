@@ -1,29 +1,41 @@
 #pragma once
 
 #include "BlacklistEntries.h"
+#include "core/TaskNotification.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
 
+class DateManager;
+
 // Writes blacklist entries and bounces to a comma-separated file with a header line, as
 // RFC 4180 writes it (cells quoted when they hold the separator, quotes or line ends;
 // cells a spreadsheet would run as formulas guarded with a leading "'"). Lines end with
 // "\n", the last one without; UTF-8 without byte-order mark. The file replaces any file
 // at the path only once it is whole. A task notice shows the progress. Dates are shown
-// with the blacklist date format in the user's time zone (DateManager::current()).
+// with the blacklist date format in the user's time zone.
 namespace CSVExport {
+
+// What an export needs of the open account: its task area (none: no notice is shown)
+// and its clock (none: dates in UTC).
+struct Account
+{
+    TaskNotificationFactory notices;
+    std::shared_ptr<const DateManager> clock;
+};
 
 // Columns: address or domain, latest insertion date, campaign name.
 bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, const QString& withSeparator,
-                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint);
+                     const QString& toFileName, const QString& withBlacklistName, bool isComplaint,
+                     const Account& account);
 // Columns: kind caption, address, latest insertion date, campaign name.
 bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
-                      const QString& toFileName);
+                      const QString& toFileName, const Account& account);
 
 // The date text of a "CreationDate": a date as it is, a stored text read as UTC (three
-// or six digits of fraction); empty for no date.
-QString dateText(const QVariant& creationDate);
+// or six digits of fraction); empty for no date. In the clock's time zone (UTC without).
+QString dateText(const QVariant& creationDate, const DateManager* clock);
 
 } // namespace CSVExport

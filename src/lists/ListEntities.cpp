@@ -1,6 +1,5 @@
 #include "ListEntities.h"
 
-#include "ListSessionFacts.h"
 #include "core/UUIDShort.h"
 
 namespace {
@@ -22,9 +21,8 @@ template <typename Row> void giveFreshID(Row& row)
     row.setID(UUIDShort::UUIDShortString());
 }
 
-template <typename Row> void giveAuthorship(Row& row)
+template <typename Row> void giveAuthorship(Row& row, const QString& author)
 {
-    const QString author = ListSessionFacts::accountDisplayName();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     row.setCreationAuthor(author);
     row.setModificationAuthor(author);
@@ -59,10 +57,10 @@ const EntitySchema& ListFilterEntity::entitySchema()
     return schema;
 }
 
-ListFilterEntity::ListFilterEntity()
+ListFilterEntity::ListFilterEntity(const QString& author)
 {
     giveFreshID(*this);
-    giveAuthorship(*this);
+    giveAuthorship(*this, author);
 }
 
 const EntitySchema& ListFilterCriterionEntity::entitySchema()
@@ -159,10 +157,10 @@ const EntitySchema& ListFormEntity::entitySchema()
     return schema;
 }
 
-ListFormEntity::ListFormEntity()
+ListFormEntity::ListFormEntity(const QString& author)
 {
     giveFreshID(*this);
-    giveAuthorship(*this);
+    giveAuthorship(*this, author);
 }
 
 const EntitySchema& ListImageEntity::entitySchema()

@@ -26,7 +26,8 @@ class ListFilterEntity : public Entity<ListFilterEntity>
 {
 public:
     static const EntitySchema& entitySchema();
-    ListFilterEntity();
+    // A new filter, made now by `author` (the account's display name).
+    explicit ListFilterEntity(const QString& author = QString());
 
     QV_COLUMN_TEXT(DisplayName)
     QV_COLUMN_TEXT(CreationAuthor)
@@ -132,7 +133,8 @@ class ListFormEntity : public Entity<ListFormEntity>
 {
 public:
     static const EntitySchema& entitySchema();
-    ListFormEntity();
+    // A new form, made now by `author` (the account's display name).
+    explicit ListFormEntity(const QString& author = QString());
 
     QV_COLUMN_INTEGER(Kind)
     QV_COLUMN_TEXT(Name)

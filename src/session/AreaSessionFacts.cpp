@@ -1,14 +1,11 @@
 #include "AreaSessionFacts.h"
 
 #include "campaignmanager/CampaignSession.h"
-#include "lists/ListSessionFacts.h"
 #include "session/Session.h"
 #include "storage/CampaignIndexer.h"
 
 void registerAreaSessionFacts()
 {
-    ListSessionFacts::setAccountDisplayNameProvider([] { return Session::currentAccountDisplayname(); });
-
     // The task area, the background-save notice and the file reveal belong to the
     // screens: they keep what the shell registered before this opening.
     CampaignSession session = CampaignSession::current();

@@ -4,7 +4,6 @@
 
 #include "app/WireApplication.h"
 #include "campaignmanager/CampaignSession.h"
-#include "lists/ListSessionFacts.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
@@ -37,7 +36,6 @@ private slots:
             {"session builder", [] { return StoreManager::sessionBuilder() != nullptr; }},
             {"session shell", [] { return Session::shell() != nullptr; }},
             {"task notices of the repositories", [] { return BaseRepository::hasTaskNotificationFactory(); }},
-            {"task notices of the lists", [] { return ListSessionFacts::hasTaskNotificationFactory(); }},
             {"task notices of the campaigns", [] { return bool(CampaignSession::current().taskNotification); }},
             {"file reveal of the campaigns", [] { return bool(CampaignSession::current().revealFile); }},
             {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},

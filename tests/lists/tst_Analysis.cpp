@@ -191,15 +191,15 @@ TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWi
         file.write(content);
         return path;
     };
-    ASSERT_TRUE(BlacklistImport::importFileIntoBounceList(write(QStringLiteral("b.csv"), "b@x.fr\n"), kAccount));
+    ASSERT_TRUE(BlacklistImport::importFileIntoBounceList(write(QStringLiteral("b.csv"), "b@x.fr\n"), kAccount, {}));
     const auto first = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("One"));
     const auto second = BlacklistMetadata::createWithAccountID(kAccount, QStringLiteral("Two"));
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(write(QStringLiteral("u.csv"), "u@x.fr\nboth@x.fr\n"),
                                                          first->getID(), kAccount,
-                                                         BlacklistImport::Target::Unsubscribers));
+                                                         BlacklistImport::Target::Unsubscribers, {}));
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(write(QStringLiteral("c.csv"), "c@x.fr\nboth@x.fr\n"),
-                                                         second->getID(), kAccount,
-                                                         BlacklistImport::Target::Complaints));
+                                                         second->getID(), kAccount, BlacklistImport::Target::Complaints,
+                                                         {}));
 
     struct Row
     {

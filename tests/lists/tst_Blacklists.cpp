@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "core/DateManager.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 #include "lists/BlacklistCSVImport.h"
@@ -96,7 +97,7 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
     EntryTable::MergeCounts counts;
     Error error;
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(file(QStringLiteral("in.csv")), blacklist->getID(), kAccount,
-                                                         BlacklistImport::Target::Unsubscribers, &counts, &error))
+                                                         BlacklistImport::Target::Unsubscribers, {}, &counts, &error))
         << error.description().toStdString();
     EXPECT_EQ(counts.added, 1000);
     EXPECT_FALSE(BlacklistManager::islockBlacklistMetadataID(blacklist->getID()));
@@ -122,7 +123,7 @@ TEST_F(BlacklistFixture, ImportSoftDeleteAndReviveKeepCountsInStep)
     // A new write of one deleted address revives its row; a repeated live one is left.
     writeFile(file(QStringLiteral("again.csv")), (revivedAddress.toUpper() + u'\n' + rows.at(50)->email()).toUtf8());
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(file(QStringLiteral("again.csv")), blacklist->getID(),
-                                                         kAccount, BlacklistImport::Target::Unsubscribers, &counts,
+                                                         kAccount, BlacklistImport::Target::Unsubscribers, {}, &counts,
                                                          &error));
     EXPECT_EQ(counts.revived, 1);
     EXPECT_EQ(counts.alreadyLive, 1);
@@ -166,8 +167,8 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
 
     const QString out = file(QStringLiteral("out.csv"));
     const auto stored = repository.allUnsubscribers();
-    ASSERT_TRUE(
-        CSVExport::exportBlacklist(entriesAsBase(stored), QStringLiteral(","), out, QStringLiteral("Default"), false));
+    ASSERT_TRUE(CSVExport::exportBlacklist(entriesAsBase(stored), QStringLiteral(","), out, QStringLiteral("Default"),
+                                           false, {}));
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -196,7 +197,7 @@ TEST_F(BlacklistFixture, ExportReadsBackWithARealCsvReaderAndReimportsTheSameAdd
 
     // A file that cannot be written answers false and leaves nothing.
     EXPECT_FALSE(CSVExport::exportBlacklist({}, QStringLiteral(","), m_home.path() + QStringLiteral("/no/dir/x.csv"),
-                                            QStringLiteral("Default"), true));
+                                            QStringLiteral("Default"), true, {}));
 }
 
 TEST_F(BlacklistFixture, BouncesShowTheirKindCaptionsAndStoredDatesReadAsUtc)
@@ -234,15 +235,20 @@ TEST_F(BlacklistFixture, BouncesShowTheirKindCaptionsAndStoredDatesReadAsUtc)
     ASSERT_TRUE(repository.insertOrReplaceBounces({bounce}));
     const auto read = repository.allBounces();
     ASSERT_EQ(read.size(), 1);
-    EXPECT_EQ(CSVExport::dateText(read.first()->objectForKeyedSubscript(QStringLiteral("CreationDate"))),
-              CSVExport::dateText(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123), Qt::UTC)));
-    EXPECT_EQ(CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123Z")),
-              CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123456Z")));
-    EXPECT_FALSE(CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123Z")).isEmpty());
+    EXPECT_EQ(CSVExport::dateText(read.first()->objectForKeyedSubscript(QStringLiteral("CreationDate")), nullptr),
+              CSVExport::dateText(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123), Qt::UTC), nullptr));
+    EXPECT_EQ(CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123Z"), nullptr),
+              CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123456Z"), nullptr));
+    EXPECT_FALSE(CSVExport::dateText(QStringLiteral("2024-01-02 03:04:05.123Z"), nullptr).isEmpty());
+    // Dates are written in the user's time zone: late on the 2nd in UTC is the 3rd in Tokyo.
+    const DateManager tokyo(QStringLiteral("Asia/Tokyo"));
+    const QDateTime late(QDate(2024, 1, 2), QTime(23, 30), Qt::UTC);
+    EXPECT_NE(CSVExport::dateText(late, &tokyo), CSVExport::dateText(late, nullptr));
+    EXPECT_EQ(CSVExport::dateText(late, &tokyo), CSVExport::dateText(late.addSecs(9 * 3600), nullptr));
     EXPECT_TRUE(repository.bounceDeletedForLocalPart(QStringLiteral("jean"), QStringLiteral("x.fr")));
 
     const QString out = file(QStringLiteral("bounces.csv"));
-    ASSERT_TRUE(CSVExport::exportBouncelist(read, QStringLiteral(","), out));
+    ASSERT_TRUE(CSVExport::exportBouncelist(read, QStringLiteral(","), out, {}));
     const QStringList rows = readBySqliteCsv(out);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows.first().startsWith(Strings::text(QStringLiteral("BounceKindEnum_BAD_DOMAIN")) + u'|' +

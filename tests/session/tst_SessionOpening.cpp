@@ -14,7 +14,6 @@
 #include "events/EventsManager.h"
 #include "events/EventsQueuer.h"
 #include "events/EventsTask.h"
-#include "lists/ListSessionFacts.h"
 #include "model/UserStore.h"
 #include "session/AccountContext.h"
 #include "shop/InvoicesManager.h"
@@ -89,8 +88,8 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(facts.token, manager->store().login.token);
     EXPECT_EQ(facts.licenseID, shop->uid);
     EXPECT_EQ(facts.licenseKey, shop->key.value_or(QString()));
-    // So do the lists and the campaign manager, through the answers registered for them.
-    EXPECT_EQ(ListSessionFacts::accountDisplayName(), shopName());
+    EXPECT_EQ(AccountContext::fromOpenedSession(manager)->accountDisplayName, shopName());
+    // So does the campaign manager, through the answers registered for it.
     EXPECT_EQ(CampaignSession::loginID(), manager->store().login.uid);
     EXPECT_EQ(CampaignSession::mainUserSettings(), Session::currentMainUserSettingEntity());
     EXPECT_EQ(CampaignSession::mainCampSettings(), Session::currentMainCampSettingsEntity());

@@ -51,11 +51,6 @@ AttributedString menuTitle(const QString& text)
     return FontManager::styledText(text, 230);
 }
 
-DateManager::Formatter fullDateFormatter()
-{
-    return DateManager::current()->formatterFullLocale();
-}
-
 QPushButton* makeButton(const QString& title, QWidget* parent, bool checkable)
 {
     auto* button = new QPushButton(title, parent);
@@ -71,8 +66,10 @@ int textWidth(const QWidget* widget, const QString& text)
 
 } // namespace
 
-ListsFilterCriterionContactsViewController::ListsFilterCriterionContactsViewController(QWidget* parent)
+ListsFilterCriterionContactsViewController::ListsFilterCriterionContactsViewController(
+    std::shared_ptr<const DateManager> clock, QWidget* parent)
     : QWidget(parent)
+    , m_clock(clock ? std::move(clock) : std::make_shared<const DateManager>())
     , m_criterionEntity(std::make_shared<ListFilterCriterionEntity>())
 {
     setObjectName(QStringLiteral("ListsFilterCriterionContactsViewController"));
@@ -108,6 +105,11 @@ ListsFilterCriterionContactsViewController::ListsFilterCriterionContactsViewCont
 }
 
 ListsFilterCriterionContactsViewController::~ListsFilterCriterionContactsViewController() = default;
+
+std::shared_ptr<DateFormatter> ListsFilterCriterionContactsViewController::fullDateFormatter() const
+{
+    return m_clock->formatterFullLocale();
+}
 
 QString ListsFilterCriterionContactsViewController::emailTarget()
 {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class DateFormatter;
+class DateManager;
 class ListContactFieldEntity;
 class ListFilterCriterionEntity;
 class ListsFilterCriterionContactsViewController;
@@ -44,7 +46,9 @@ public:
     using FieldMap = QHash<QString, std::shared_ptr<ListContactFieldEntity>>;
     static constexpr int kRowHeight = 40;
 
-    explicit ListsFilterCriterionContactsViewController(QWidget* parent = nullptr);
+    // Dates are read and shown in the clock's time zone (UTC without one).
+    explicit ListsFilterCriterionContactsViewController(std::shared_ptr<const DateManager> clock,
+                                                        QWidget* parent = nullptr);
     ~ListsFilterCriterionContactsViewController() override;
 
     // The key of the e-mail address in the field menu.
@@ -103,7 +107,10 @@ private:
     void configPrimaryOperandScrollButton();
     void showDate(QPushButton* button, const std::optional<QDateTime>& date);
     void criterionIsUpdating();
+    // Reads and writes the dates typed in the operands.
+    std::shared_ptr<DateFormatter> fullDateFormatter() const;
 
+    std::shared_ptr<const DateManager> m_clock;
     bool m_loadData = false;
     qint64 m_currentType = 0;
     QPushButton* m_andButton = nullptr;

@@ -30,9 +30,11 @@ struct ListsFilterModel::RecountTarget
     }
 };
 
-ListsFilterModel::ListsFilterModel(const QString& accountID, std::function<QString()> listID, QObject* parent)
+ListsFilterModel::ListsFilterModel(const QString& accountID, const QString& author, std::function<QString()> listID,
+                                   QObject* parent)
     : QObject(parent)
     , m_accountID(accountID)
+    , m_author(author)
     , m_listID(std::move(listID))
     , m_recountTarget(std::make_shared<RecountTarget>())
 {
@@ -83,7 +85,7 @@ ListsFilterModel::Criteria ListsFilterModel::selectFilter(const QString& filterI
 
 void ListsFilterModel::startNewFilter(const QString& name)
 {
-    m_currentFilter = std::make_shared<ListFilterEntity>();
+    m_currentFilter = std::make_shared<ListFilterEntity>(m_author);
     m_currentFilter->setDisplayName(name);
 }
 

@@ -27,7 +27,9 @@ public:
     static constexpr qint64 kRecountDelayMs = 1000;
 
     // The filters are those of the list `listID` names when they are read or written.
-    ListsFilterModel(const QString& accountID, std::function<QString()> listID, QObject* parent = nullptr);
+    // `author`: the name new filters are made by (the account's display name).
+    ListsFilterModel(const QString& accountID, const QString& author, std::function<QString()> listID,
+                     QObject* parent = nullptr);
     ~ListsFilterModel() override;
 
     // What a recount reads, on the main thread (the criteria in screen order), and what it
@@ -67,6 +69,7 @@ private:
     void startRecount();
 
     QString m_accountID;
+    QString m_author;
     std::function<QString()> m_listID;
     std::function<Criteria()> m_criteria;
     std::function<void(const Criteria&)> m_recount;

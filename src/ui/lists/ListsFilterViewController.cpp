@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/ListEntities.h"
+#include "session/AccountContext.h"
 #include "ui/kit/FontManager.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -17,6 +18,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -56,11 +58,13 @@ int titleWidth(const QPushButton* button)
 
 } // namespace
 
-ListsFilterViewController::ListsFilterViewController(const QString& accountID,
+ListsFilterViewController::ListsFilterViewController(std::shared_ptr<const AccountContext> context,
                                                      ListsFilterViewControllerDelegate* delegate, QWidget* parent)
     : QWidget(parent)
+    , m_context(context ? std::move(context) : std::make_shared<const AccountContext>())
     , m_model(new ListsFilterModel(
-          accountID, [delegate] { return delegate ? delegate->listID() : QString(); }, this))
+          m_context->accountID, m_context->accountDisplayName,
+          [delegate] { return delegate ? delegate->listID() : QString(); }, this))
     , m_delegate(delegate)
 {
     setObjectName(QStringLiteral("ListsFilterViewController"));
@@ -243,7 +247,7 @@ ListsFilterCriterionContactsViewController::FieldMap ListsFilterViewController::
 
 Row* ListsFilterViewController::appendRow(std::shared_ptr<ListFilterCriterionEntity> criterion)
 {
-    auto* row = new Row(m_contentScrollView);
+    auto* row = new Row(m_context->clock, m_contentScrollView);
     row->setDelegate(this);
     row->setFilterCriterionEntity(std::move(criterion));
     Row::FieldMap fields = row->contactFields();
@@ -348,7 +352,8 @@ void ListsFilterViewController::askForName()
 {
     const QString proposed = QStringLiteral("%1 %2").arg(
         Strings::text(QStringLiteral("ListFilter_Default_Name")),
-        Functions::fancyDateWithDateWithTimeZone(QDateTime::currentDateTime(), DateManager::current()->userTimeZone()));
+        Functions::fancyDateWithDateWithTimeZone(QDateTime::currentDateTime(),
+                                                 m_context->clock ? m_context->clock->userTimeZone() : QTimeZone()));
     auto popin = PopinContentController::create<EditNamePopinController>(
         Strings::text(QStringLiteral("UcListContactsCreateFilter_Title")), proposed);
     popin->setCaption(Strings::text(QStringLiteral("UcListContactsCreateFilter_LblNameNewFiltering")));

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+struct AccountContext;
 class ListContactFieldEntity;
 class ListFilterCriterionEntity;
 class ListFilterEntity;
@@ -55,8 +56,8 @@ public:
     static constexpr int kCriteriaBarHeight = 30;
 
     // The account whose list the delegate names.
-    ListsFilterViewController(const QString& accountID, ListsFilterViewControllerDelegate* delegate,
-                              QWidget* parent = nullptr);
+    ListsFilterViewController(std::shared_ptr<const AccountContext> context,
+                              ListsFilterViewControllerDelegate* delegate, QWidget* parent = nullptr);
     ~ListsFilterViewController() override;
 
     // Reads the list's saved filters and builds the controls.
@@ -121,6 +122,7 @@ private:
     void saveFilterWithName(const QString& name);
     void askForName();
 
+    std::shared_ptr<const AccountContext> m_context;
     ListsFilterModel* m_model = nullptr;
     QPushButton* m_filterMenuButton = nullptr;
     QWidget* m_controlsView = nullptr;

@@ -44,7 +44,8 @@ private:
     // A model whose criteria are one criterion of the typed text.
     static std::unique_ptr<ListsFilterModel> makeModel(Recounts& recounts, const QString& typed)
     {
-        auto model = std::make_unique<ListsFilterModel>(QStringLiteral("acc1"), [] { return QStringLiteral("list"); });
+        auto model = std::make_unique<ListsFilterModel>(QStringLiteral("acc1"), QStringLiteral("Atelier"),
+                                                        [] { return QStringLiteral("list"); });
         model->setRecount(
             [&typed] {
                 auto criterion = std::make_shared<ListFilterCriterionEntity>();

@@ -2,10 +2,12 @@
 #include "ScreenGrab.h"
 #include "TemporaryHome.h"
 #include "core/Clock.h"
+#include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
+#include "session/AccountContext.h"
 #include "ui/lists/DestiResultFilterControlView.h"
 #include "ui/lists/ListsFilterModel.h"
 #include "ui/lists/ListsFilterViewController.h"
@@ -87,7 +89,11 @@ private slots:
 private:
     std::unique_ptr<ListsFilterViewController> makePanel()
     {
-        auto panel = std::make_unique<ListsFilterViewController>(kAccount, m_host.get(), m_content);
+        auto context = std::make_shared<AccountContext>();
+        context->accountID = kAccount;
+        context->accountDisplayName = QStringLiteral("Atelier");
+        context->clock = std::make_shared<DateManager>(QStringLiteral("Europe/Paris"));
+        auto panel = std::make_unique<ListsFilterViewController>(context, m_host.get(), m_content);
         panel->setGeometry(0, 0, 900, 40);
         panel->setUpAfterLoad();
         panel->show();
@@ -222,6 +228,8 @@ void tst_ListsFilterPanel::savesSavesAsAndReloadsFilters()
         const auto filters = repo.allFilterUsingBlock();
         QCOMPARE(filters.size(), 1);
         QCOMPARE(filters.at(0)->DisplayName(), QStringLiteral("Young or subscribed"));
+        // Made by the account the panel was opened for.
+        QCOMPARE(filters.at(0)->CreationAuthor(), QStringLiteral("Atelier"));
         firstID = filters.at(0)->ID().toString();
         const auto criteria = repo.filterCriteriaWithFilterID(firstID);
         QCOMPARE(criteria.size(), 2);
