@@ -314,18 +314,17 @@ void BuilderWebView::setCSSmobile(bool mobile, std::function<void()> done)
 
 void BuilderWebView::applySetting(const QString& elementId, std::function<void()> done)
 {
-    m_bridge->call(QStringLiteral("builderApplySettings"),
-                   {settingsJson(), elementId.isEmpty() ? QJsonValue() : QJsonValue(elementId)},
-                   [done](const QJsonValue&, const QString&) {
-                       if (done)
-                           done();
-                   });
+    callWithSettings(QStringLiteral("builderApplySettings"), elementId, std::move(done));
 }
 
 void BuilderWebView::applyFontSetting(const QString& elementId, std::function<void()> done)
 {
-    m_bridge->call(QStringLiteral("builderApplyFontSettings"),
-                   {settingsJson(), elementId.isEmpty() ? QJsonValue() : QJsonValue(elementId)},
+    callWithSettings(QStringLiteral("builderApplyFontSettings"), elementId, std::move(done));
+}
+
+void BuilderWebView::callWithSettings(const QString& function, const QString& elementId, std::function<void()> done)
+{
+    m_bridge->call(function, {settingsJson(), elementId.isEmpty() ? QJsonValue() : QJsonValue(elementId)},
                    [done](const QJsonValue&, const QString&) {
                        if (done)
                            done();

@@ -103,6 +103,8 @@ private:
     void showInPage(const QString& html);
     void finishLoad(int generation);
     QJsonObject settingsJson() const;
+    // Calls a page function with the settings and the element (null: the whole document).
+    void callWithSettings(const QString& function, const QString& elementId, std::function<void()> done);
 
     BridgePage* m_page = nullptr;
     WebBridge* m_bridge = nullptr;
