@@ -126,6 +126,21 @@ bool CampaignManager::saveLinksFromHTML(const QString& html, const QString& cont
     return false;
 }
 
+bool CampaignManager::recordHTMLWizardFile(const QString& html, const CampaignSendEntity& send, Error* error) const
+{
+    if (send.ID().toString().isEmpty()) {
+        if (error)
+            *error = Error::withDescription(kDomain, 4, QStringLiteral("the send has no folder"));
+        return false;
+    }
+    return writeUtf8(htmlWizardFilePath(send), html, error);
+}
+
+bool CampaignManager::recordHTMLWizardFile(const QString& html, const QString& fileName, Error* error)
+{
+    return writeUtf8(fileName, html, error);
+}
+
 bool CampaignManager::recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
                                                    const CampaignContentEntity& content, Error* error)
 {

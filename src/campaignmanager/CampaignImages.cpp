@@ -166,6 +166,23 @@ void CampaignManager::removeImage(const QString& source, const QString& objectID
     }
 }
 
+bool CampaignManager::destroyImageinSend(const QString& fileName, const CampaignSendEntity& send, qint64 space) const
+{
+    const QString folder = imageFolderWithSendID(send.ID().toString(), 0, space);
+    const QString path = folder.isEmpty() ? QString() : TemplatePaths::fileInside(folder, fileName);
+    if (path.isEmpty() || TemplatePaths::safeFileName(fileName) != fileName) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Refused to remove the image %2", indexKey(), fileName);
+        return false;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        QV_LOG_ERROR("[cid:%1|CAMPAIGNMANAGER] Unable to remove image at %2 due to : %3", indexKey(), path,
+                     file.errorString());
+        return false;
+    }
+    return true;
+}
+
 QString CampaignManager::saveImagesFromHTML(const QString& html, const CampaignSendEntity& send, qint64 editorUsed,
                                             Error* error)
 {

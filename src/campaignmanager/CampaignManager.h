@@ -178,6 +178,12 @@ public:
     // by location), then the file is written. False when a step failed.
     bool recordHTMLClassicFileForSend(const CampaignSendEntity& send, const QString& html,
                                       const CampaignContentEntity& content, Error* error = nullptr);
+    // Stores the builder's recorded document as the send's "Wizard/Content.html", written
+    // whole through a temporary file: on failure (full disk, read-only folder) the
+    // previous file stays whole and `error` says why.
+    bool recordHTMLWizardFile(const QString& html, const CampaignSendEntity& send, Error* error = nullptr) const;
+    // The same for a template's work folder: the file at `fileName`.
+    static bool recordHTMLWizardFile(const QString& html, const QString& fileName, Error* error = nullptr);
     // Stores the text version: the content's Link rows follow the text's link tags
     // (matched by their identifier), then the file is written.
     bool recordTextFileForSend(const CampaignSendEntity& send, const QString& text,
@@ -261,6 +267,10 @@ public:
     bool existsImage(const QString& source, const QString& objectID, const CampaignSendEntity& send) const;
     void removeImage(const QString& source, const QString& objectID, qint64 editorUsed,
                      const CampaignSendEntity& send) const;
+    // Deletes one image file of the builder's folder of the send, in one space (1 the
+    // "Wizard" folder, 2 its "ModifiedImages", 3 its "OriginalImages"). A name that is not
+    // one plain file name is refused. False on failure (logged).
+    bool destroyImageinSend(const QString& fileName, const CampaignSendEntity& send, qint64 space) const;
     // Writes image data into a space of the send (spaces 2 and 3 cascade down to 1);
     // the previous file, when given, is deleted only once the new one is written.
     // Answers the stored file name, empty on failure.

@@ -8,11 +8,13 @@ namespace {
 
 const QString kErrorDomain = QStringLiteral("JsonWizardPropertiesErrorDomain");
 
-// Reads each named member as a text; the name of the first member of another kind.
+// Reads each named member as a text; the name of the first member of another kind,
+// and of the first required member that is missing.
 struct TextReader
 {
     const QJsonObject& object;
     QString badKey;
+    QString missingKey;
 
     void read(const char* key, QString& target)
     {
@@ -21,6 +23,8 @@ struct TextReader
             target = value.toString();
         else if (!value.isUndefined() && !value.isNull() && badKey.isEmpty())
             badKey = QLatin1String(key);
+        else if ((value.isUndefined() || value.isNull()) && missingKey.isEmpty())
+            missingKey = QLatin1String(key);
     }
     void read(const char* key, std::optional<QString>& target)
     {
@@ -48,10 +52,18 @@ std::optional<JsonWizardProperties> JsonWizardProperties::fromJSON(const QString
             QStringLiteral("Invalid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
     if (!document.isObject())
         return fail(QStringLiteral("The design settings are not a JSON object"));
+    return fromJSONObject(document.object(), error);
+}
 
-    const QJsonObject object = document.object();
+std::optional<JsonWizardProperties> JsonWizardProperties::fromJSONObject(const QJsonObject& object, Error* error)
+{
+    const auto fail = [&](const QString& description) -> std::optional<JsonWizardProperties> {
+        if (error)
+            *error = Error::withDescription(kErrorDomain, 1, description);
+        return std::nullopt;
+    };
     JsonWizardProperties properties;
-    TextReader reader{object, {}};
+    TextReader reader{object, {}, {}};
     reader.read("responsiveActivated", properties.responsiveActivated);
     reader.read("deskWidth", properties.deskWidth);
     reader.read("alignCenter", properties.alignCenter);
@@ -63,18 +75,18 @@ std::optional<JsonWizardProperties> JsonWizardProperties::fromJSON(const QString
     reader.read("selectedItemSizeIndex", properties.selectedItemSizeIndex);
     if (!reader.badKey.isEmpty())
         return fail(QStringLiteral("The member \"%1\" is not a text").arg(reader.badKey));
+    if (!reader.missingKey.isEmpty())
+        return fail(QStringLiteral("The member \"%1\" is missing").arg(reader.missingKey));
 
     const QJsonValue themeValue = object.value(QLatin1String("theme"));
     if (themeValue.isUndefined() || themeValue.isNull())
-        return properties;
+        return fail(QStringLiteral("The member \"theme\" is missing"));
     if (!themeValue.isObject())
         return fail(QStringLiteral("The member \"theme\" is not an object"));
     const QJsonObject themeObject = themeValue.toObject();
-    TextReader themeReader{themeObject, {}};
+    TextReader themeReader{themeObject, {}, {}};
     JsonTheme& theme = properties.theme;
     themeReader.read("uid", theme.uid);
-    themeReader.read("styleTheme1", theme.styleTheme1);
-    themeReader.read("styleTheme2", theme.styleTheme2);
     themeReader.read("styleTheme3", theme.styleTheme3);
     themeReader.read("generalBackground", theme.generalBackground);
     themeReader.read("mainContainerBackground", theme.mainContainerBackground);
@@ -89,5 +101,16 @@ std::optional<JsonWizardProperties> JsonWizardProperties::fromJSON(const QString
     themeReader.read("textButtons", theme.textButtons);
     if (!themeReader.badKey.isEmpty())
         return fail(QStringLiteral("The member \"theme.%1\" is not a text").arg(themeReader.badKey));
+    if (!themeReader.missingKey.isEmpty())
+        return fail(QStringLiteral("The member \"theme.%1\" is missing").arg(themeReader.missingKey));
+    // The three style choices are optional.
+    const auto optionalText = [&](const char* key, QString& target) {
+        const QJsonValue value = themeObject.value(QLatin1String(key));
+        if (value.isString())
+            target = value.toString();
+        return value.isString() || value.isUndefined() || value.isNull();
+    };
+    if (!optionalText("styleTheme1", theme.styleTheme1) || !optionalText("styleTheme2", theme.styleTheme2))
+        return fail(QStringLiteral("The member \"theme.styleTheme\" is not a text"));
     return properties;
 }

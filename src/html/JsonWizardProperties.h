@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QJsonObject;
+
 #include <optional>
 
 // The colour theme of the builder's design settings, as read from JSON.
@@ -41,8 +43,10 @@ struct JsonWizardProperties
     QString selectedItemSizeIndex;
     JsonTheme theme;
 
-    // The settings of a JSON object text. A missing member is empty; a text that is not
-    // a JSON object, or a member of the wrong kind (not a text; "theme" not an object),
-    // gives nothing and the error.
+    // The settings of a JSON object text. Every member is required but the theme's three
+    // style choices; a text that is not a JSON object, a missing member or a member of
+    // the wrong kind (not a text; "theme" not an object) gives nothing and the error:
+    // the object is refused whole.
     static std::optional<JsonWizardProperties> fromJSON(const QString& json, Error* error = nullptr);
+    static std::optional<JsonWizardProperties> fromJSONObject(const QJsonObject& object, Error* error = nullptr);
 };

@@ -1,6 +1,11 @@
 #include "CampaignTestSupport.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/templates/DesignSettings.h"
+#include "campaigns/templates/TemplateEntities.h"
 #include "campaigns/templates/TemplateTemplateContentEntity.h"
+#include "campaigns/templates/WizardSettings.h"
+
+#include <QFile>
 
 #include <QSet>
 
@@ -85,7 +90,9 @@ TEST(DesignSettings, OnlyTheExactTextTrueAndLeadingDigitsCount)
         const char* number;
         bool expectedFlag;
         qint64 expectedNumber;
-    } cases[] = {{"true", "600px", true, 600}, {"True", "px600", false, 0}, {"1", "", false, 0}, {"", "42", false, 42}};
+    } cases[] = {{"true", "600px", true, 600}, {"True", "px600", false, 0},   {"1", "", false, 0},
+                 {"", "42", false, 42},        {"TRUE", " 42 px", false, 42}, {"true ", "-12", false, -12},
+                 {" true", "+7", false, 7}};
     for (const auto& c : cases) {
         JsonWizardProperties p;
         p.alignCenter = QString::fromLatin1(c.flag);
@@ -143,4 +150,113 @@ TEST(DesignSettings, CopiesBetweenCampaignAndTemplateRows)
     EXPECT_EQ(templateRow.URI(), QStringLiteral("template-uri"));
     EXPECT_EQ(templateRow.EditorUsed(), 2);
     EXPECT_TRUE(templateRow.Updated());
+}
+
+TEST(DesignSettings, AFreshSendTakesEveryValueOfTheDefaultFile)
+{
+    QFile file(QStringLiteral(":/html/initialSettings.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto defaults = JsonWizardProperties::fromJSON(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(defaults);
+    const WizardSettings settings = WizardSettings::forBlocksmith();
+    const auto number = [](const QString& text) { return text.toLongLong(); };
+    EXPECT_EQ(settings.getParameterWithName(QStringLiteral("ResponsiveActivated")).toBool(),
+              defaults->responsiveActivated == u"true");
+    EXPECT_EQ(settings.getParameterWithName(QStringLiteral("AlignCenter")).toBool(), defaults->alignCenter == u"true");
+    const std::pair<const char*, QString> numbers[] = {
+        {"DeskWidth", defaults->deskWidth},           {"PaddingModules", defaults->paddingModules},
+        {"BorderTemplate", defaults->borderTemplate}, {"BorderModules", defaults->borderModules},
+        {"LineHeight", defaults->lineHeight},         {"Theme_ID", defaults->theme.uid}};
+    for (const auto& [name, text] : numbers)
+        EXPECT_EQ(settings.getParameterWithName(QLatin1String(name)).toLongLong(), number(text)) << name;
+    const std::pair<const char*, QString> colours[] = {
+        {"GeneralBackground", defaults->theme.generalBackground},
+        {"MainContainerBackground", defaults->theme.mainContainerBackground},
+        {"MainContainerBorder", defaults->theme.mainContainerBorder},
+        {"ModulesBackground", defaults->theme.modulesBackground},
+        {"ModulesBorder", defaults->theme.modulesBorder},
+        {"ButtonsBackground", defaults->theme.buttonsBackground},
+        {"ButtonsBorder", defaults->theme.buttonsBorder},
+        {"Links", defaults->theme.links},
+        {"TextModules", defaults->theme.textModules},
+        {"TextTerms", defaults->theme.textTerms},
+        {"TextButtons", defaults->theme.textButtons}};
+    for (const auto& [name, text] : colours)
+        EXPECT_EQ(settings.getParameterWithName(QLatin1String(name)).toString(), text) << name;
+    // The default design is a usable one: centred, responsive, a real line height.
+    EXPECT_TRUE(settings.getParameterWithName(QStringLiteral("AlignCenter")).toBool());
+    EXPECT_TRUE(settings.getParameterWithName(QStringLiteral("ResponsiveActivated")).toBool());
+    EXPECT_GE(settings.getParameterWithName(QStringLiteral("LineHeight")).toLongLong(), 10);
+    // Fonts and link settings start absent.
+    EXPECT_FALSE(settings.toJson().contains(QStringLiteral("FontFamilyTexts")));
+    EXPECT_EQ(settings.toJson().value(QStringLiteral("DeskWidth")).toInteger(), number(defaults->deskWidth));
+}
+
+TEST(DesignSettings, EverySettingRoundTripsByNameOnBothRows)
+{
+    for (WizardSettings settings : {WizardSettings::forBlocksmith(), WizardSettings::forModeling()}) {
+        int checked = 0;
+        for (const EntityColumn& column : CampaignWizardContentEntity::entitySchema().columns()) {
+            SCOPED_TRACE(column.name.toStdString());
+            const QString name = column.name;
+            const QVariant before = settings.getParameterWithName(name);
+            const bool flag = column.type == ColumnType::Bool || column.type == ColumnType::NullableBool;
+            const bool text = column.type == ColumnType::Text;
+            const QVariant value = flag   ? QVariant(!before.toBool())
+                                   : text ? QVariant(QStringLiteral("value-of-") + name)
+                                          : QVariant(qint64(checked + 100));
+            settings.setParameter(name, value);
+            EXPECT_EQ(settings.getParameterWithName(name), value);
+            ++checked;
+        }
+        EXPECT_EQ(checked, CampaignWizardContentEntity::entitySchema().count());
+        settings.setParameter(QStringLiteral("NoSuchSetting"), 1);
+        EXPECT_FALSE(settings.getParameterWithName(QStringLiteral("NoSuchSetting")).isValid());
+    }
+    WizardSettings none;
+    none.setParameter(QStringLiteral("DeskWidth"), 600);
+    EXPECT_FALSE(none.getParameterWithName(QStringLiteral("DeskWidth")).isValid());
+    EXPECT_TRUE(none.toJson().isEmpty());
+}
+
+TEST(DesignSettings, TemplateImagesAreNamedAfterTheirObjects)
+{
+    WizardSettings settings = WizardSettings::forModeling();
+    const QString templateID = settings.templateRow()->ID().toString();
+    const struct
+    {
+        const char* uri;
+        const char* name;
+    } cases[] = {{"C:\\images\\logo.png", "logo.png"}, {"/Users/me/a/b.png", "b.png"}, {"plain.png", "plain.png"}};
+    QList<std::shared_ptr<CampaignObjectEntity>> objects;
+    for (const auto& c : cases) {
+        auto object = std::make_shared<CampaignObjectEntity>();
+        object->setID(QStringLiteral("Object%1").arg(objects.size()));
+        object->setURI(QLatin1String(c.uri));
+        object->setUpdated(true);
+        object->setUpdatedModified(false);
+        object->setUpdatedOriginal(true);
+        objects.append(object);
+    }
+    settings.addTemplateImagesFromObjects(objects);
+    settings.addTemplateImagesFromObjects(objects); // rebuilt, not added to
+    const auto& images = settings.getTemplateImages();
+    ASSERT_EQ(images.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(images[i]->ID().toString(), QStringLiteral("Object%1").arg(i));
+        EXPECT_EQ(images[i]->Filename(), QStringLiteral("obj-Object%1-%2").arg(i).arg(QLatin1String(cases[i].name)));
+        EXPECT_EQ(images[i]->TemplateContent_ID(), templateID);
+        EXPECT_TRUE(images[i]->Updated() && images[i]->UpdatedOriginal() && !images[i]->UpdatedModified());
+    }
+
+    // Taking over a campaign row needs a template row.
+    CampaignWizardContentEntity campaignRow;
+    campaignRow.setID(QStringLiteral("campaign-content"));
+    campaignRow.setDeskWidth(480);
+    settings.initTemplateSettingsFromCampaignSettings(campaignRow);
+    EXPECT_EQ(settings.getParameterWithName(QStringLiteral("DeskWidth")).toLongLong(), 480);
+    EXPECT_EQ(settings.templateRow()->ID().toString(), QStringLiteral("campaign-content"));
+    WizardSettings campaign = WizardSettings::forBlocksmith();
+    campaign.initTemplateSettingsFromCampaignSettings(campaignRow);
+    EXPECT_EQ(campaign.getParameterWithName(QStringLiteral("DeskWidth")).toLongLong(), 600);
 }

@@ -7,6 +7,8 @@
 
 #include "core/Strings.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -279,42 +281,70 @@ TEST(EditorSettings, DefaultDesignSettings)
     const std::optional<JsonWizardProperties> settings = HTMLManager::getDefaultBlocksmithSettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->deskWidth, QStringLiteral("600"));
-    EXPECT_EQ(settings->responsiveActivated, QStringLiteral("1"));
+    EXPECT_EQ(settings->responsiveActivated, QStringLiteral("true"));
     EXPECT_FALSE(settings->theme.uid.isEmpty());
     EXPECT_EQ(settings->theme.textTerms, QStringLiteral("#797979"));
 }
 
 TEST(EditorSettings, DesignSettingsFromJson)
 {
+    // Every member but the theme's three style choices is required.
+    const QJsonObject full = QJsonDocument::fromJson(R"({"responsiveActivated":"true","deskWidth":"640",
+        "alignCenter":"true","paddingModules":"10","borderTemplate":"0","borderModules":"0","lineHeight":"18",
+        "selectedItemPoliceIndex":"0","selectedItemSizeIndex":"2","theme":{"uid":"3",
+        "generalBackground":"#EDEDED","mainContainerBackground":"#FFFFFF","mainContainerBorder":"#DDDDDD",
+        "modulesBackground":"#FFFFFF","modulesBorder":"#DDDDDD","buttonsBackground":"#2A6EBB",
+        "buttonsBorder":"#2A6EBB","links":"#123456","textModules":"#333333","textTerms":"#797979",
+        "textButtons":"#FFFFFF"}})")
+                                 .object();
+    const auto without = [&](const QString& key) {
+        QJsonObject object = full;
+        QJsonObject theme = object.value(QStringLiteral("theme")).toObject();
+        if (key.startsWith(QStringLiteral("theme."))) {
+            theme.remove(key.mid(6));
+            object.insert(QStringLiteral("theme"), theme);
+        } else {
+            object.remove(key);
+        }
+        return QString::fromUtf8(QJsonDocument(object).toJson());
+    };
+    const auto with = [&](const QString& key, const QJsonValue& value) {
+        QJsonObject object = full;
+        object.insert(key, value);
+        return QString::fromUtf8(QJsonDocument(object).toJson());
+    };
     const struct
     {
-        const char* json;
+        QString json;
         bool read;
     } cases[] = {
-        {"{\"deskWidth\":\"640\",\"theme\":{\"links\":\"#123456\"}}", true},
-        {"{}", true},
-        {"{\"theme\":null}", true},
-        {"{\"deskWidth\":640}", false},
-        {"{\"theme\":\"dark\"}", false},
-        {"{\"theme\":{\"links\":5}}", false},
-        {"[1,2]", false},
-        {"{\"deskWidth\":", false},
-        {"", false},
+        {QString::fromUtf8(QJsonDocument(full).toJson()), true},
+        {without(QStringLiteral("lineHeight")), false},
+        {without(QStringLiteral("selectedItemSizeIndex")), false},
+        {without(QStringLiteral("theme")), false},
+        {without(QStringLiteral("theme.links")), false},
+        {without(QStringLiteral("theme.uid")), false},
+        {with(QStringLiteral("deskWidth"), 640), false},
+        {with(QStringLiteral("theme"), QStringLiteral("dark")), false},
+        {with(QStringLiteral("theme"), QJsonObject{{QStringLiteral("links"), 5}}), false},
+        {QStringLiteral("{}"), false},
+        {QStringLiteral("[1,2]"), false},
+        {QStringLiteral("{\"deskWidth\":"), false},
+        {QString(), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.toStdString());
         Error error;
-        const std::optional<JsonWizardProperties> settings =
-            JsonWizardProperties::fromJSON(QLatin1String(c.json), &error);
+        const std::optional<JsonWizardProperties> settings = JsonWizardProperties::fromJSON(c.json, &error);
         EXPECT_EQ(settings.has_value(), c.read);
         EXPECT_EQ(error.isNull(), c.read) << error.description().toStdString();
     }
-    const auto settings =
-        JsonWizardProperties::fromJSON(QStringLiteral("{\"deskWidth\":\"640\",\"theme\":{\"links\":\"#123456\"}}"));
+    const auto settings = JsonWizardProperties::fromJSON(QString::fromUtf8(QJsonDocument(full).toJson()));
+    ASSERT_TRUE(settings);
     EXPECT_EQ(settings->deskWidth, QStringLiteral("640"));
     EXPECT_EQ(settings->theme.links, QStringLiteral("#123456"));
     EXPECT_EQ(settings->theme.styleTheme3, std::nullopt);
-    EXPECT_EQ(settings->lineHeight, QString());
+    EXPECT_EQ(settings->theme.styleTheme1, QString());
 }
 
 } // namespace

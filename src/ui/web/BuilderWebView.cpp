@@ -1,0 +1,332 @@
+#include "BuilderWebView.h"
+
+#include "BridgePage.h"
+#include "WebBridge.h"
+#include "campaignmanager/BuilderDocumentFile.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/Structures.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "core/FilePath.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "core/UUIDShort.h"
+#include "html/HTMLManagerMobileCss.h"
+#include "html/HTMLManagerSending.h"
+#include "html/HtmlResources.h"
+#include "html/LinkMergeTag.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QString kDomain = QStringLiteral("BuilderWebView");
+// The width the mobile style sheet fits the message into.
+constexpr qint64 kMobileWidth = 300;
+
+QString desktopCss()
+{
+    return HtmlResources::text(QStringLiteral("CssBlocksmithDesktop"), QStringLiteral("html")).value_or(QString());
+}
+
+} // namespace
+
+const QString BuilderWebView::overlayClass = QStringLiteral("tarvonel-overlay");
+
+BuilderWebView::BuilderWebView(QWidget* parent)
+    : QWebEngineView(parent)
+    , m_page(new BridgePage(this))
+    , m_bridge(new WebBridge(m_page, this))
+{
+    setPage(m_page);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_bridge, &WebBridge::pageReady, this, [this] {
+        if (m_waitingForReady)
+            finishLoad(m_generation);
+    });
+}
+
+BuilderWebView::~BuilderWebView() = default;
+
+void BuilderWebView::setCampaign(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send)
+{
+    m_campaign = std::move(campaign);
+    m_send = std::move(send);
+    m_workFolder.clear();
+    m_page->setAllowedFolder(m_campaign && m_send ? m_campaign->sendPath(*m_send) + QStringLiteral("/Wizard")
+                                                  : QString());
+}
+
+void BuilderWebView::setModelingFolder(const QString& workFolder)
+{
+    m_campaign.reset();
+    m_send.reset();
+    m_workFolder = workFolder;
+    m_page->setAllowedFolder(workFolder);
+}
+
+QUrl BuilderWebView::getFolder() const
+{
+    if (m_campaign && m_send)
+        return QUrl::fromLocalFile(m_campaign->sendPath(*m_send) + QStringLiteral("/Wizard/"));
+    return QUrl::fromLocalFile(m_workFolder + u'/');
+}
+
+QString BuilderWebView::documentPath() const
+{
+    if (m_campaign && m_send)
+        return m_campaign->htmlWizardFilePath(*m_send);
+    return m_workFolder.isEmpty() ? QString() : FilePath::join(m_workFolder, QStringLiteral("Content.html"));
+}
+
+BuilderWebView::StoredDocument BuilderWebView::readStoredDocument(QString* text) const
+{
+    QFile file(documentPath());
+    if (documentPath().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return StoredDocument::Missing;
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return StoredDocument::Missing;
+    const std::optional<QString> readable = BuilderDocumentFile::readableDocument(bytes);
+    if (!readable)
+        return StoredDocument::Unreadable;
+    *text = *readable;
+    return StoredDocument::Readable;
+}
+
+void BuilderWebView::setInitialContent()
+{
+    QString text;
+    switch (readStoredDocument(&text)) {
+    case StoredDocument::Readable:
+        loadDocument(text);
+        break;
+    case StoredDocument::Unreadable:
+        emit storedDocumentUnreadable(Strings::text(QStringLiteral("Blocksmith_UnreadableDocument")));
+        break;
+    case StoredDocument::Missing:
+        break;
+    }
+}
+
+void BuilderWebView::refreshContent()
+{
+    QString text;
+    switch (readStoredDocument(&text)) {
+    case StoredDocument::Readable:
+        loadDocument(text);
+        break;
+    case StoredDocument::Unreadable:
+        emit storedDocumentUnreadable(Strings::text(QStringLiteral("Blocksmith_UnreadableDocument")));
+        break;
+    case StoredDocument::Missing:
+        loadStartingDocument();
+        break;
+    }
+    QV_LOG_DEBUG("refreshContent");
+}
+
+void BuilderWebView::loadStartingDocument()
+{
+    const std::optional<QString> initial = StructController::initialDocument();
+    if (!initial) {
+        QV_LOG_DEBUG("TarvonelWebView refreshContent Error initializing webView");
+        emit loadFailed(QStringLiteral("The empty starting document is missing"));
+        return;
+    }
+    loadDocument(*initial);
+}
+
+void BuilderWebView::setEmptyHTML()
+{
+    const std::optional<QString> initial = StructController::initialDocument();
+    if (!initial) {
+        emit loadFailed(QStringLiteral("The empty starting document is missing"));
+        return;
+    }
+    showInPage(StructController::addHeaderFooter(*initial, m_campaign.get(), m_send.get(), QString()));
+    emit enableSaveTemplate(false);
+}
+
+void BuilderWebView::loadDocument(const QString& text)
+{
+    BuilderDocumentFile::LinkScope scope;
+    if (m_campaign && m_send && m_campaign->repository()) {
+        const auto content = m_campaign->htmlContentForSend(*m_send);
+        if (content) {
+            scope.repository = m_campaign->repository().get();
+            scope.contentID = content->ID().toString();
+        }
+    }
+    // The stored text's own marks ("¤", "&#164;") are read before the desktop style
+    // sheet's pass rewrites the markup.
+    const QString loaded = BuilderDocumentFile::loadPass(text, scope);
+    showInPage(HTMLManager::html401StrictDoctype() + HTMLManager::setCSSDesktop(loaded).value_or(loaded));
+}
+
+void BuilderWebView::showInPage(const QString& html)
+{
+    const int generation = ++m_generation;
+    m_loaded = false;
+    m_waitingForReady = true;
+    QPointer<BuilderWebView> self(this);
+    QTimer::singleShot(m_readyTimeout, this, [self, generation] {
+        if (!self || generation != self->m_generation || !self->m_waitingForReady)
+            return;
+        self->m_waitingForReady = false;
+        QV_LOG_ERROR("BuilderWebView : the page did not answer in %1 ms", qint64(self->m_readyTimeout.count()));
+        emit self->loadFailed(QStringLiteral("The builder page did not answer"));
+    });
+    m_page->setHtml(html, getFolder());
+}
+
+QJsonObject BuilderWebView::settingsJson() const
+{
+    return m_settings ? m_settings->toJson() : QJsonObject();
+}
+
+void BuilderWebView::finishLoad(int generation)
+{
+    m_waitingForReady = false;
+    QPointer<BuilderWebView> self(this);
+    m_bridge->call(
+        QStringLiteral("builderDocumentState"), {}, [self, generation](const QJsonValue& state, const QString& error) {
+            if (!self || generation != self->m_generation)
+                return;
+            if (!error.isEmpty())
+                return emit self->loadFailed(error);
+            QJsonArray identifiers;
+            const int missing = state.toObject().value(QStringLiteral("missingIdentifiers")).toInt();
+            for (int i = 0; i < missing; ++i)
+                identifiers.append(UUIDShort::UUIDWithoutNumber());
+            QJsonObject options{{QStringLiteral("placeholder"), StructController::dragMessage()}};
+            QJsonArray arguments{self->settingsJson(), identifiers, options};
+            self->m_bridge->call(QStringLiteral("builderFinishLoad"), arguments,
+                                 [self, generation](const QJsonValue& end, const QString& error) {
+                                     if (!self || generation != self->m_generation)
+                                         return;
+                                     if (!error.isEmpty())
+                                         return emit self->loadFailed(error);
+                                     const int modules = end.toObject().value(QStringLiteral("modules")).toInt();
+                                     self->m_loaded = true;
+                                     emit self->exteriorSpaceRead(
+                                         end.toObject().value(QStringLiteral("exteriorSpace")).toInt());
+                                     if (modules < 1)
+                                         emit self->enableSaveTemplate(false);
+                                     const auto announce = [self, generation, modules] {
+                                         if (self && generation == self->m_generation)
+                                             emit self->documentLoaded(modules);
+                                     };
+                                     // A mobile view survives the load: the new document gets its style sheet.
+                                     if (self->m_mobile)
+                                         self->setCSSmobile(true, announce);
+                                     else
+                                         announce();
+                                 });
+        });
+}
+
+void BuilderWebView::recordCleanHTML(Recorded done)
+{
+    QV_LOG_DEBUG("recordCleanHTML");
+    const auto fail = [done](const QString& description) {
+        if (done)
+            done(QString(), Error::withDescription(kDomain, 1, description));
+    };
+    if (!m_loaded)
+        return fail(QStringLiteral("No builder document is loaded: nothing recorded"));
+    QPointer<BuilderWebView> self(this);
+    const int generation = m_generation;
+    m_bridge->call(QStringLiteral("builderLinkTags"), {},
+                   [self, generation, done, fail](const QJsonValue& tags, const QString& error) {
+                       if (!self || generation != self->m_generation)
+                           return fail(QStringLiteral("The document changed while it was recorded"));
+                       if (!error.isEmpty())
+                           return fail(error);
+                       // Links whose tag has no identifier get one, in their plain tag form.
+                       QJsonObject linkTags;
+                       const QJsonArray list = tags.toArray();
+                       for (qsizetype i = 0; i < list.size(); ++i) {
+                           const QString qvtag = list.at(i).toString();
+                           if (!list.at(i).isString() || LinkMergeTag::hasIDInQvtag(qvtag))
+                               continue;
+                           linkTags.insert(QString::number(i), LinkMergeTag::withQVtagString(qvtag).tagString());
+                       }
+                       self->m_bridge->call(
+                           QStringLiteral("builderRecordingMarkup"), {linkTags, desktopCss()},
+                           [self, generation, done, fail](const QJsonValue& markup, const QString& error) {
+                               if (!self || generation != self->m_generation)
+                                   return fail(QStringLiteral("The document changed while it was recorded"));
+                               if (!error.isEmpty() || !markup.isString())
+                                   return fail(error.isEmpty() ? QStringLiteral("The page gave no markup") : error);
+                               const std::optional<QString> stored = BuilderDocumentFile::storedForm(markup.toString());
+                               if (!stored)
+                                   return fail(QStringLiteral("The page gave no html element"));
+                               Error writeError;
+                               const bool written =
+                                   self->m_campaign && self->m_send
+                                       ? self->m_campaign->recordHTMLWizardFile(*stored, *self->m_send, &writeError)
+                                       : CampaignManager::recordHTMLWizardFile(*stored, self->documentPath(),
+                                                                               &writeError);
+                               if (!written)
+                                   QV_LOG_ERROR("BuilderWebView : the document could not be recorded: %1",
+                                                writeError.description());
+                               if (done)
+                                   done(written ? *stored : QString(), writeError);
+                           });
+                   });
+}
+
+void BuilderWebView::setCSSmobile(bool mobile, std::function<void()> done)
+{
+    // The widening is measured from the width the view had before any: switching again
+    // never widens it further.
+    if (!m_baseWidth)
+        m_baseWidth = width();
+    if (mobile && *m_baseWidth < kNarrowWidth && width() != *m_baseWidth + 15)
+        resize(*m_baseWidth + 15, height());
+    m_mobile = mobile;
+    if (!mobile) {
+        m_bridge->call(QStringLiteral("builderSetStyleSheet"), {desktopCss()},
+                       [done](const QJsonValue&, const QString&) {
+                           if (done)
+                               done();
+                       });
+        return;
+    }
+    QPointer<BuilderWebView> self(this);
+    m_bridge->call(QStringLiteral("builderHtmlMarkup"), {}, [self, done](const QJsonValue& markup, const QString&) {
+        if (!self)
+            return;
+        const QString css =
+            HTMLManager::getCssResponsive(markup.toString(), kMobileWidth, false).value_or(desktopCss());
+        self->m_bridge->call(QStringLiteral("builderSetStyleSheet"), {css}, [done](const QJsonValue&, const QString&) {
+            if (done)
+                done();
+        });
+    });
+}
+
+void BuilderWebView::applySetting(const QString& elementId, std::function<void()> done)
+{
+    callWithSettings(QStringLiteral("builderApplySettings"), elementId, std::move(done));
+}
+
+void BuilderWebView::applyFontSetting(const QString& elementId, std::function<void()> done)
+{
+    callWithSettings(QStringLiteral("builderApplyFontSettings"), elementId, std::move(done));
+}
+
+void BuilderWebView::callWithSettings(const QString& function, const QString& elementId, std::function<void()> done)
+{
+    m_bridge->call(function, {settingsJson(), elementId.isEmpty() ? QJsonValue() : QJsonValue(elementId)},
+                   [done](const QJsonValue&, const QString&) {
+                       if (done)
+                           done();
+                   });
+}

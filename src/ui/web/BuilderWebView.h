@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/Error.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BridgePage;
+class QJsonObject;
+class CampaignManager;
+class CampaignSendEntity;
+class WebBridge;
+class WizardSettings;
+
+// The web view of the builder: shows one builder document (a send's "Wizard/Content.html",
+// or "Content.html" of a template's work folder), keeps it in the page while the user
+// works and records it back. Every change of the document is a function of the page's
+// own script, called through the one bridge; nothing here waits for the page.
+//
+// A load ends once the page has called ready: the end of load gives identifiers, the
+// container's width and, for a document without module, the design settings and the
+// drop placeholder; then documentLoaded. A page that never calls ready within the
+// time limit fails the load (loadFailed): nothing can be recorded until a load ends.
+class BuilderWebView : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    // The class of the elements the editor adds over the document (hover frames,
+    // insertion bar): recording leaves them out.
+    static const QString overlayClass;
+    // Below this width the mobile view widens the view by 15 pixels, once.
+    static constexpr int kNarrowWidth = 320;
+
+    explicit BuilderWebView(QWidget* parent = nullptr);
+    ~BuilderWebView() override;
+
+    // Campaign mode: the document of the send of the open campaign, its Link rows those
+    // of the send's HTML content.
+    void setCampaign(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send);
+    // Modelling mode: the document of a template's work folder; no Link row is touched.
+    void setModelingFolder(const QString& workFolder);
+    // The design settings applied to the document; they must outlive the view's use.
+    void setSettings(std::shared_ptr<WizardSettings> settings) { m_settings = std::move(settings); }
+    void setReadyTimeout(std::chrono::milliseconds limit) { m_readyTimeout = limit; }
+
+    bool isModeling() const { return m_campaign == nullptr; }
+    bool isLoaded() const { return m_loaded; }
+    bool isCurrentlyMobile() const { return m_mobile; }
+    // The folder the document's relative addresses resolve against.
+    QUrl getFolder() const;
+    WebBridge& bridge() { return *m_bridge; }
+    // The stored document's path.
+    QString documentPath() const;
+
+    // Loads the stored document when there is one.
+    void setInitialContent();
+    // Loads the stored document, or the empty starting document when there is none. A
+    // stored document that cannot be read is not replaced: storedDocumentUnreadable
+    // asks the screen to tell the user, who then goes on with loadStartingDocument.
+    void refreshContent();
+    // The empty starting document (the stored file stays until a recording succeeds).
+    void loadStartingDocument();
+    // The empty starting document with its web-copy header and unsubscribe footer (new
+    // Link rows in campaign mode).
+    void setEmptyHTML();
+
+    // Records the document: the stored form is written whole (the previous file stays
+    // when the write fails). `done` gets the recorded text, or the error with nothing
+    // written (no document loaded, page gone, write refused).
+    using Recorded = std::function<void(const QString& html, const Error& error)>;
+    void recordCleanHTML(Recorded done);
+
+    // Shows the mobile or the desktop style sheet.
+    void setCSSmobile(bool mobile, std::function<void()> done = {});
+    // The design settings on one element (its identifier; empty: the whole document).
+    void applySetting(const QString& elementId, std::function<void()> done = {});
+    void applyFontSetting(const QString& elementId, std::function<void()> done = {});
+
+signals:
+    void documentLoaded(int modules);
+    void enableSaveTemplate(bool enabled);
+    void exteriorSpaceRead(int pixels);
+    void loadFailed(const QString& message);
+    void storedDocumentUnreadable(const QString& message);
+
+private:
+    enum class StoredDocument
+    {
+        Missing,
+        Unreadable,
+        Readable
+    };
+    StoredDocument readStoredDocument(QString* text) const;
+    // Desktop style sheet, declaration, load pass, then the page.
+    void loadDocument(const QString& text);
+    void showInPage(const QString& html);
+    void finishLoad(int generation);
+    QJsonObject settingsJson() const;
+    // Calls a page function with the settings and the element (null: the whole document).
+    void callWithSettings(const QString& function, const QString& elementId, std::function<void()> done);
+
+    BridgePage* m_page = nullptr;
+    WebBridge* m_bridge = nullptr;
+    std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<CampaignSendEntity> m_send;
+    std::shared_ptr<WizardSettings> m_settings;
+    QString m_workFolder;
+    std::chrono::milliseconds m_readyTimeout{std::chrono::seconds(30)};
+    int m_generation = 0;
+    bool m_waitingForReady = false;
+    bool m_loaded = false;
+    bool m_mobile = false;
+    std::optional<int> m_baseWidth;
+};

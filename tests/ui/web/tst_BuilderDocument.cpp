@@ -1,0 +1,528 @@
+#include "ScreenGrab.h"
+#include "SmallFileSystem.h"
+#include "TemporaryHome.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
+#include "campaignmanager/Structures.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "core/FileSystem.h"
+#include "core/SettingsManager.h"
+#include "html/LinkMergeTag.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
+#include "ui/web/BuilderWebView.h"
+#include "ui/web/WebBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kKnown = QStringLiteral("KnownLinkIdentifier001");
+const QString kUnknown = QStringLiteral("UnknownLinkIdentifier1");
+const QRegularExpression kElementId(QStringLiteral("^[A-Za-z]{26}$"));
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString storedTag(const QString& id, const QString& url)
+{
+    return LinkMergeTag::withID(id, QJsonValue(true), url, 3).htmlTagString();
+}
+
+// A stored document: one module with text, a button holding a link, a known and an
+// unknown link tag, a typed "¤" (stored as a reference), a bracketed note, an rgb() colour, a quoted font, an
+// image with a reload suffix and an overlay element of the editor.
+QByteArray fixtureDocument()
+{
+    QString html = QString::fromUtf8(readFile(QStringLiteral(":/builder/initial.html")));
+    const QString module =
+        QStringLiteral(
+            "<div class=\"module\" id=\"contenuDiv3\" wizardid=\"Title\">"
+            "<table class=\"table_niveau1\" width=\"100%\"><tr>"
+            "<td class=\"contenuModule\" id=\"ModuleCellDivA\" style=\"background-color: rgb(250, 250, 250);\">"
+            "<div class=\"editContenu\" id=\"KeptIdentifierAbcdefABCDE\">"
+            "<p class=\"contenu\" style=\"font-family:¤Georgia¤\">Price &#164; 5 [[note]]</p>"
+            "<a id=\"known\" href=\"https://old.example/\" qvtag=\"%1\">known</a>"
+            "<a id=\"unknown\" href=\"https://new.example/\" qvtag=\"%2\">unknown</a>"
+            "<a id=\"plain\" href=\"#\">plain</a>"
+            "<img id=\"picture\" class=\"img_table_x1\" src=\"obj-1-a.png?rand=abc\"></div>"
+            "<table><tr><td class=\"editBouton\" id=\"button\"><a id=\"inButton\" href=\"#\">Go</a></td></tr></table>"
+            "<div class=\"tarvonel-overlay\" id=\"hover\">hover</div>"
+            "</td></tr></table></div>")
+            .arg(storedTag(kKnown, QStringLiteral("https://old.example/")),
+                 storedTag(kUnknown, QStringLiteral("https://new.example/?a=1&b=2")));
+    html.replace(QRegularExpression(QStringLiteral("(<td id=\"content_global\"[^>]*>)")),
+                 QStringLiteral("\\1") + module);
+    return html.toUtf8();
+}
+
+} // namespace
+
+class BuilderDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::shared_ptr<CampaignIndexer> m_index;
+    std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<CampaignSendEntity> m_send;
+    std::shared_ptr<WizardSettings> m_settings;
+    std::unique_ptr<BuilderWebView> m_view;
+
+    QString wizardFile() const { return m_campaign->htmlWizardFilePath(*m_send); }
+    CampaignRepository& database() const { return *m_campaign->repository(); }
+    QString contentID() const { return m_campaign->htmlContentForSend(*m_send)->ID().toString(); }
+
+    void newView()
+    {
+        m_view = std::make_unique<BuilderWebView>();
+        m_view->resize(800, 900);
+        m_view->setSettings(m_settings);
+    }
+    // Loads through refreshContent and waits for the end of load.
+    int load()
+    {
+        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
+        m_view->refreshContent();
+        [&] { QVERIFY(loaded.wait(30000)); }();
+        return loaded.isEmpty() ? -1 : loaded.first().first().toInt();
+    }
+    QString record(Error* error = nullptr)
+    {
+        bool done = false;
+        QString html;
+        m_view->recordCleanHTML([&](const QString& text, const Error& failure) {
+            html = text;
+            if (error)
+                *error = failure;
+            done = true;
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
+        return html;
+    }
+    QVariant js(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        m_view->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
+        return result;
+    }
+    QJsonValue call(const QString& function, const QJsonArray& arguments)
+    {
+        QJsonValue result;
+        bool done = false;
+        m_view->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
+            result = value;
+            done = true;
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
+        return result;
+    }
+    void switchMobile(bool mobile)
+    {
+        bool done = false;
+        m_view->setCSSmobile(mobile, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    }
+    void applySettings(const QString& elementId = {})
+    {
+        bool done = false;
+        m_view->applySetting(elementId, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    }
+    // The view's picture once two grabs a moment apart agree.
+    void grabWhenSettled(const QString& name)
+    {
+        m_view->show();
+        QImage previous;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QTest::qWait(100);
+            const QImage shot = m_view->grab().toImage();
+            if (!shot.isNull() && shot == previous && shot.pixelColor(5, 5) != shot.pixelColor(400, 150))
+                break;
+            previous = shot;
+        }
+        QVERIFY(!grabScreen(m_view.get(), name).isEmpty());
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(SettingsManager::paths().has_value());
+        const QString account = QStringLiteral("acc-1");
+        FileSystem::setSessionAccountProvider([account] { return account; });
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, account),
+                                                    CampaignManager::itemClass());
+        CampaignSession session;
+        session.campaignIndexer = [index = m_index] { return index; };
+        session.currentLoginID = [] { return QStringLiteral("login-7"); };
+        CampaignSession::registerSession(session);
+        const std::shared_ptr<IndexObject> entry = m_index->createItem();
+        QVERIFY(entry);
+        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("BuilderDocumentTest")));
+        QVERIFY(m_campaign);
+        m_send = m_campaign->sendA();
+        m_settings = std::make_shared<WizardSettings>(WizardSettings::forBlocksmith());
+        newView();
+        m_view->setCampaign(m_campaign, m_send);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_campaign.reset();
+        m_index.reset();
+        CampaignSession::registerSession({});
+        FileSystem::setSessionAccountProvider(nullptr);
+        m_home.reset();
+    }
+
+    void loadingMatchesLinkTagsAndRecordingWritesTheStoredForm()
+    {
+        CampaignLinkEntity known;
+        known.setID(kKnown);
+        known.setKind(3);
+        known.setURL(QStringLiteral("https://stored.example/"));
+        known.setContent_ID(contentID());
+        known.setDisplayName(QStringLiteral("kept"));
+        QVERIFY(database().insertLink(known));
+        writeFile(wizardFile(), fixtureDocument());
+
+        QCOMPARE(load(), 1);
+        // The known row is kept and its tag keeps its identifier; the unknown tag got a
+        // row of its own under a new identifier.
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        QVERIFY(database().getAllLink(rows));
+        QCOMPARE(rows.size(), 2);
+        QString inserted;
+        for (const auto& row : rows) {
+            if (row->ID().toString() == kKnown) {
+                QCOMPARE(row->URL(), QStringLiteral("https://stored.example/"));
+                QCOMPARE(row->DisplayName(), QStringLiteral("kept"));
+            } else {
+                inserted = row->ID().toString();
+                QCOMPARE(row->URL(), QStringLiteral("https://new.example/?a=1&b=2"));
+                QCOMPARE(row->Content_ID(), contentID());
+            }
+        }
+        QVERIFY(!inserted.isEmpty() && inserted != kUnknown);
+
+        // Identifiers: the "Div" and "contenu" ones replaced, a 26-letter one kept.
+        QVERIFY(kElementId.match(js(QStringLiteral("document.getElementsByClassName('module')[0].id")).toString())
+                    .hasMatch());
+        QVERIFY(
+            kElementId.match(js(QStringLiteral("document.getElementsByClassName('contenuModule')[0].id")).toString())
+                .hasMatch());
+        QCOMPARE(js(QStringLiteral("document.getElementsByClassName('editContenu')[0].id")).toString(),
+                 QStringLiteral("KeptIdentifierAbcdefABCDE"));
+        // A document with modules keeps its own colours at load.
+        QCOMPARE(js(QStringLiteral("document.getElementsByClassName('contenuModule')[0].style.backgroundColor")),
+                 QVariant(QStringLiteral("rgb(250, 250, 250)")));
+
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            Error error;
+            const QString recorded = record(&error);
+            QVERIFY2(!error, qPrintable(error.description()));
+            const QString file = QString::fromUtf8(readFile(wizardFile()));
+            QCOMPARE(file, recorded);
+            QVERIFY(file.startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                                                   "\"http://www.w3.org/TR/html4/strict.dtd\">")));
+            QVERIFY(file.contains(QStringLiteral("font-family:¤Georgia¤")));
+            QVERIFY(!file.contains(QStringLiteral("&quot;")));
+            QVERIFY(file.contains(QStringLiteral("Price &#164; 5 [[note]]")));
+            QVERIFY(file.contains(QStringLiteral("background-color:#FAFAFA"), Qt::CaseInsensitive));
+            QVERIFY(!file.contains(QStringLiteral("rgb(")));
+            QVERIFY(!file.contains(QStringLiteral("?rand=")));
+            QVERIFY(file.contains(QStringLiteral("obj-1-a.png")));
+            QVERIFY(!file.contains(BuilderWebView::overlayClass));
+            QVERIFY(file.contains(QStringLiteral("qvtag=\"[[{¤link¤")));
+            QVERIFY(file.contains(kKnown) && file.contains(inserted));
+            QVERIFY(file.contains(QStringLiteral("?a=1&amp;b=2")) && !file.contains(QStringLiteral("&amp;amp;")));
+            // The live page lost the reload suffix too.
+            QCOMPARE(js(QStringLiteral("document.getElementById('picture').getAttribute('src')")).toString(),
+                     QStringLiteral("obj-1-a.png"));
+            // The next load reads it back as the user left it.
+            QCOMPARE(load(), 1);
+            QCOMPARE(js(QStringLiteral("document.getElementsByClassName('contenu')[0].textContent")).toString(),
+                     QStringLiteral("Price ¤ 5 [[note]]"));
+            QCOMPARE(js(QStringLiteral("document.getElementsByClassName('contenu')[0].style.fontFamily")).toString(),
+                     QStringLiteral("Georgia"));
+        }
+        rows.clear();
+        QVERIFY(database().getAllLink(rows));
+        QCOMPARE(rows.size(), 2);
+    }
+
+    void anEmptyDocumentTakesTheSettingsAndThePlaceholder_data()
+    {
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<QString>("containerStyle");
+        QTest::newRow("centred") << true << QStringLiteral("width:100%");
+        QTest::newRow("left") << false << QStringLiteral("width:600");
+    }
+    void anEmptyDocumentTakesTheSettingsAndThePlaceholder()
+    {
+        QFETCH(bool, centred);
+        QFETCH(QString, containerStyle);
+        m_settings->setParameter(QStringLiteral("AlignCenter"), centred);
+        m_settings->setParameter(QStringLiteral("DeskWidth"), qint64(600));
+        m_settings->setParameter(QStringLiteral("PaddingModules"), qint64(20));
+        QVERIFY(StructController::loadEmptyStruct(*m_campaign, *m_send));
+        QSignalSpy saveTemplate(m_view.get(), &BuilderWebView::enableSaveTemplate);
+        QCOMPARE(load(), 0);
+        QCOMPARE(saveTemplate.size(), 1);
+        QCOMPARE(saveTemplate.first().first().toBool(), false);
+        QCOMPARE(js(QStringLiteral("document.getElementById('conteneur').getAttribute('style')")).toString(),
+                 containerStyle);
+        QCOMPARE(js(QStringLiteral("document.getElementById('table_global').getAttribute('width')")).toString(),
+                 QStringLiteral("600"));
+        QCOMPARE(js(QStringLiteral("(function(s){return [s.paddingTop,s.paddingLeft,s.paddingRight,s.paddingBottom]"
+                                   ".join(',')})(document.getElementById('content_global').style)"))
+                     .toString(),
+                 QStringLiteral("20px,20px,20px,"));
+        QCOMPARE(js(QStringLiteral("document.body.style.backgroundColor")).toString(),
+                 QStringLiteral("rgb(237, 237, 237)"));
+        QVERIFY(js(QStringLiteral("!!document.getElementById('dragndrop_placeholder')")).toBool());
+        // The header and footer links carry fresh 26-letter identifiers.
+        for (const char* link : {"header_link", "footer_link"})
+            QVERIFY(
+                kElementId
+                    .match(js(QStringLiteral("document.getElementsByClassName('%1')[0].id").arg(QLatin1String(link)))
+                               .toString())
+                    .hasMatch());
+    }
+
+    void theColourTableReachesItsElements()
+    {
+        writeFile(wizardFile(), fixtureDocument());
+        QCOMPARE(load(), 1);
+        const struct
+        {
+            const char* setting;
+            const char* colour;
+        } colours[] = {{"GeneralBackground", "#010101"},   {"MainContainerBackground", "#020202"},
+                       {"MainContainerBorder", "#030303"}, {"ModulesBackground", "#040404"},
+                       {"ModulesBorder", "#050505"},       {"ButtonsBackground", "#060606"},
+                       {"ButtonsBorder", "#070707"},       {"Links", "#080808"},
+                       {"TextModules", "#090909"},         {"TextTerms", "#0A0A0A"},
+                       {"TextButtons", "#0B0B0B"}};
+        for (const auto& c : colours)
+            m_settings->setParameter(QLatin1String(c.setting), QLatin1String(c.colour));
+        m_settings->setParameter(QStringLiteral("FontFamilyLinks"), QStringLiteral("Verdana"));
+        m_settings->setParameter(QStringLiteral("FontSizeLinks"), QStringLiteral("15 px"));
+        m_settings->setParameter(QStringLiteral("BorderModules"), qint64(2));
+        m_settings->setParameter(QStringLiteral("LineHeight"), qint64(24));
+        applySettings();
+        const struct
+        {
+            const char* element;
+            const char* property;
+            const char* expected;
+        } checks[] = {
+            {"document.body", "backgroundColor", "rgb(1, 1, 1)"},
+            {"document.getElementById('content_global')", "backgroundColor", "rgb(2, 2, 2)"},
+            {"document.getElementById('content_global')", "borderColor", "rgb(3, 3, 3)"},
+            {"document.getElementsByClassName('contenuModule')[0]", "backgroundColor", "rgb(4, 4, 4)"},
+            {"document.getElementsByClassName('contenuModule')[0]", "borderColor", "rgb(5, 5, 5)"},
+            {"document.getElementsByClassName('contenuModule')[0]", "borderWidth", "2px"},
+            {"document.getElementsByClassName('contenuModule')[0]", "lineHeight", "24px"},
+            {"document.getElementById('button')", "backgroundColor", "rgb(6, 6, 6)"},
+            {"document.getElementById('button')", "borderColor", "rgb(7, 7, 7)"},
+            {"document.getElementById('plain')", "color", "rgb(8, 8, 8)"},
+            {"document.getElementsByClassName('editContenu')[0]", "color", "rgb(9, 9, 9)"},
+            {"document.getElementsByClassName('contenu')[0]", "color", "rgb(10, 10, 10)"},
+            {"document.getElementById('button')", "color", "rgb(11, 11, 11)"},
+            // A link inside a button keeps the button's text colour but takes the links' font.
+            {"document.getElementById('inButton')", "color", ""},
+            {"document.getElementById('inButton')", "fontFamily", "Verdana"},
+            {"document.getElementById('plain')", "fontSize", "15px"},
+        };
+        for (const auto& c : checks)
+            QVERIFY2(
+                js(QStringLiteral("%1.style.%2").arg(QLatin1String(c.element), QLatin1String(c.property))).toString() ==
+                    QLatin1String(c.expected),
+                c.element);
+
+        // An absent colour leaves the links alone; an empty one clears them.
+        m_settings->setParameter(QStringLiteral("Links"), QVariant());
+        m_settings->setParameter(QStringLiteral("ButtonsBackground"), QString(QLatin1String("")));
+        applySettings();
+        QCOMPARE(js(QStringLiteral("document.getElementById('plain').style.color")).toString(),
+                 QStringLiteral("rgb(8, 8, 8)"));
+        QCOMPARE(js(QStringLiteral("document.getElementById('button').style.backgroundColor")).toString(), QString());
+    }
+
+    void theElementHelpersFindWhatThePanelsNeed()
+    {
+        const QString body = QStringLiteral(
+            "<html><body><div class=\"module outer\" id=\"module\"><div id=\"level1\" class=\"table_x2 cell\">"
+            "<div id=\"zone\" class=\"editImage\"><table id=\"table\"><tr><td id=\"cell\">"
+            "<img id=\"image\" class=\"img_table_x1\"></td></tr></table></div>"
+            "<div id=\"twoClasses\" class=\"editImage extra\"><img id=\"inner\"></div>"
+            "<div id=\"parentOnly\" class=\"colone\"><span id=\"child\">x</span></div>"
+            "<img id=\"floating\" class=\"img_float\"><table id=\"wide\" width=\"10\" style=\"width:5px;color:red\">"
+            "<tr><td></td></tr></table></div></div></body></html>");
+        m_view->setModelingFolder(m_home->path());
+        writeFile(m_home->path() + QStringLiteral("/Content.html"), body.toUtf8());
+        QCOMPARE(load(), 1);
+        const QJsonValue none = QJsonValue::Null;
+        const struct
+        {
+            const char* operation;
+            const char* element;
+            QJsonValue first;
+            QJsonValue second;
+            QJsonValue expected;
+        } cases[] = {
+            {"tableNodeImgOfEditImage", "zone", none, none, QStringLiteral("table")},
+            {"tableNodeImgOfEditImage", "cell", none, none, none},
+            {"imgNodeImgOfEditImage", "floating", none, none, QStringLiteral("floating")},
+            {"imgNodeImgOfEditImage", "zone", none, none, QStringLiteral("image")},
+            {"imgNodeImgOfEditImage", "twoClasses", none, none, none},
+            {"firstChildWithTagName", "zone", QStringLiteral("TD"), none, QStringLiteral("cell")},
+            {"firstChildWithTagName", "zone", QStringLiteral(""), none, none},
+            {"nearestParentOfElementWithClass", "image", QStringLiteral("EDITIMAGE"), none, QStringLiteral("zone")},
+            {"nearestParentOfElementWithClass", "image", QStringLiteral(""), none, none},
+            {"nearestParentOfElementWithClassArray", "child", QJsonArray{QStringLiteral("colone")}, none, none},
+            {"nearestParentOfElementWithClassArray", "child",
+             QJsonArray{QStringLiteral("colone"), QStringLiteral("x2")}, QStringLiteral("table"),
+             QStringLiteral("level1")},
+            {"nearestParentOfElementWithClassArray", "child", QJsonArray{QStringLiteral("outer")},
+             QStringLiteral("cell"), none},
+            {"nearestParentOfElementWithType", "image", QStringLiteral("div"), none, QStringLiteral("zone")},
+            {"nearestParentOfElementWithType", "image", QStringLiteral("img"), none, none},
+        };
+        for (const auto& c : cases) {
+            const QJsonValue found = call(QStringLiteral("builderElement"),
+                                          {QLatin1String(c.operation), QLatin1String(c.element), c.first, c.second});
+            QVERIFY2(found == c.expected,
+                     qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(c.operation), QLatin1String(c.element))));
+        }
+        call(QStringLiteral("builderElement"), {QStringLiteral("setRealWidth"), QStringLiteral("wide"), 580});
+        QCOMPARE(js(QStringLiteral("document.getElementById('wide').getAttribute('width')")).toString(),
+                 QStringLiteral("580"));
+        QCOMPARE(js(QStringLiteral("document.getElementById('wide').getAttribute('style')")).toString(),
+                 QStringLiteral("color: red;"));
+    }
+
+    void mobileSwitchesWidenANarrowViewOnce()
+    {
+        QVERIFY(StructController::loadEmptyStruct(*m_campaign, *m_send));
+        QCOMPARE(load(), 0);
+        m_view->resize(300, 600);
+        for (int i = 0; i < 10; ++i) {
+            switchMobile(i % 2 == 0);
+            QCOMPARE(m_view->width(), 315);
+        }
+        newView();
+        m_view->setCampaign(m_campaign, m_send);
+        QCOMPARE(load(), 0);
+        for (int i = 0; i < 10; ++i)
+            switchMobile(i % 2 == 0);
+        QCOMPARE(m_view->width(), 800);
+
+        // Recording while mobile writes the desktop sheet and keeps the mobile one shown.
+        switchMobile(true);
+        const QString mobileCss = js(QStringLiteral("document.getElementsByTagName('style')[0].innerHTML")).toString();
+        QVERIFY(mobileCss.contains(QStringLiteral("300px")));
+        const QString recorded = record();
+        QVERIFY(recorded.contains(QStringLiteral(".hiddenmodule")));
+        QVERIFY(!recorded.contains(QStringLiteral("300px")));
+        QCOMPARE(js(QStringLiteral("document.getElementsByTagName('style')[0].innerHTML")).toString(), mobileCss);
+    }
+
+    void aPageThatNeverAnswersFailsTheLoadAndRecordsNothing()
+    {
+        // The document's own script takes the name of the page script, which then stays
+        // silent: no ready call ever comes.
+        const QByteArray stuck =
+            "<html><head><style></style><script>window.tarvonelPage = {};</script></head><body></body></html>";
+        writeFile(wizardFile(), stuck);
+        m_view->setReadyTimeout(std::chrono::milliseconds(1500));
+        QSignalSpy failed(m_view.get(), &BuilderWebView::loadFailed);
+        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
+        m_view->refreshContent();
+        QVERIFY(failed.wait(30000));
+        QVERIFY(loaded.isEmpty());
+        QVERIFY(!m_view->isLoaded());
+        Error error;
+        QVERIFY(record(&error).isEmpty());
+        QVERIFY(error);
+        QCOMPARE(readFile(wizardFile()), stuck);
+    }
+
+    void anUnreadableDocumentIsToldAndKeptUntilARecordingSucceeds()
+    {
+        const QByteArray broken("\x00\x01garbage<html>\xff", 15);
+        writeFile(wizardFile(), broken);
+        QSignalSpy unreadable(m_view.get(), &BuilderWebView::storedDocumentUnreadable);
+        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
+        m_view->refreshContent();
+        QCOMPARE(unreadable.size(), 1);
+        QVERIFY(!unreadable.first().first().toString().isEmpty());
+        QVERIFY(!m_view->isLoaded());
+        m_view->loadStartingDocument();
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(readFile(wizardFile()), broken);
+        QVERIFY(!record().isEmpty());
+        QVERIFY(readFile(wizardFile()).contains("content_global"));
+    }
+
+    void aRecordingOntoAFullDiskKeepsThePreviousFile()
+    {
+        SmallFileSystem disk(256 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const QString work = disk.path() + QStringLiteral("/work");
+        const QByteArray previous = fixtureDocument();
+        writeFile(work + QStringLiteral("/Content.html"), previous);
+        m_view->setModelingFolder(work);
+        QCOMPARE(load(), 1);
+        QVERIFY(disk.fill());
+        Error error;
+        QVERIFY(record(&error).isEmpty());
+        QVERIFY(error);
+        QCOMPARE(readFile(work + QStringLiteral("/Content.html")), previous);
+        QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void pictures()
+    {
+        const auto structures = StructController::getStructs();
+        QVERIFY(structures && !structures->isEmpty());
+        QVERIFY(StructController::loadStruct(&structures->first(), *m_campaign, *m_send));
+        m_settings->setParameter(QStringLiteral("AlignCenter"), true);
+        QCOMPARE(load(), 2);
+        grabWhenSettled(QStringLiteral("builder_document_loaded"));
+        m_view->resize(420, 900);
+        switchMobile(true);
+        grabWhenSettled(QStringLiteral("builder_document_mobile"));
+    }
+};
+
+QTEST_MAIN(BuilderDocumentTest)
+#include "tst_BuilderDocument.moc"
