@@ -1,0 +1,56 @@
+#pragma once
+
+#include "LinkChoicePopin.h"
+#include "UnsubscribeLinkChoice.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/widgets/ScrollButton.h"
+
+// The popin in which the user chooses how the unsubscribe links of a send's message
+// behave: the service's page (a look, the administrator address it names, with or
+// without a confirmation step) or a page of the user's own site.
+class UnsubscribeLinkPopin : public LinkChoicePopin, public ScrollButtonDelegate
+{
+    Q_OBJECT
+
+public:
+    UnsubscribeLinkPopin(const QString& title, LinkPopinContext context, OkBlock ok);
+
+    // Made and shown over the main window (the builder's panels).
+    static std::shared_ptr<UnsubscribeLinkPopin> displayWithTitle(const QString& title, LinkPopinContext context,
+                                                                  OkBlock ok);
+
+    const UnsubscribeLinkChoice& choice() const { return m_choice; }
+    ScrollButton* templateScrollButton() const { return m_templateScrollButton; }
+    TarvonelTextfield* templateMail() const { return m_templateMail; }
+    Button* templateConfirmButt() const { return m_templateConfirmButt; }
+
+    // ScrollButtonDelegate
+    void selectedItem(ScrollButton* button) override;
+
+public slots:
+    void confirmationChanged();
+
+protected:
+    Texts texts() const override;
+    QWidget* makeServicePanel(QWidget* parent) override;
+    int mode() const override { return m_choice.mode; }
+    void setMode(int mode) override { m_choice.mode = mode; }
+    QString address() const override { return m_choice.address; }
+    void setAddress(const QString& address) override { m_choice.address = address; }
+    bool keepAsDefault() const override { return m_choice.keepAsDefault; }
+    void setKeepAsDefault(bool keep) override { m_choice.keepAsDefault = keep; }
+    bool canValidate(bool addressIsURL) const override;
+    bool save(QString* message) override;
+    QString previewAddress() const override { return m_choice.previewAddress(); }
+    bool previewsServicePage() const override { return true; }
+    void setUpAfterLoad() override;
+
+private:
+    UnsubscribeLinkChoice m_choice;
+    // Whether the popin may be closed without validating: fixed by its first check, so
+    // that incomplete settings are completed.
+    std::optional<bool> m_isCloseable;
+    QPointer<ScrollButton> m_templateScrollButton;
+    QPointer<TarvonelTextfield> m_templateMail;
+    QPointer<Button> m_templateConfirmButt;
+};
