@@ -302,6 +302,7 @@ private slots:
             auto& edited = const_cast<CampaignSendSettingEntity&>(settings);
             edited.setSubject(QStringLiteral("Spring"));
             edited.setEmailFrom(QStringLiteral("me@shop.example"));
+            edited.setEmailReplyTo(QStringLiteral("me@shop.example"));
             c.saveContent(QStringLiteral("See https://shop.example/"), send.ID().toString(), 0, 0);
         };
         // A text-only message whose header and text pages were shown: its links come next.

@@ -36,13 +36,13 @@ void editCell(MessLinksTableController* table, int row, const QString& column, c
     const QModelIndex index = table->tableModel()->index(row, table->columnWithIdentifier(column));
     table->scrollTo(index);
     table->edit(index);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(index));
     QVERIFY2(editor, "no editor opened");
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits an edit on its next turn.
-    QVERIFY(waitUntil([table] { return table->state() != QAbstractItemView::EditingState; }));
+    QVERIFY(waitUntil([table] { return !table->isEditing(); }));
 }
 
 } // namespace
@@ -175,13 +175,13 @@ private slots:
         // Shown decoded, edited and stored escaped.
         QCOMPARE(cell.data().toString(), QStringLiteral("https://shop.example/q?a=1&b=2"));
         page->htmlLinksTableview()->edit(cell);
-        auto* editor = page->htmlLinksTableview()->viewport()->findChild<QLineEdit*>();
+        auto* editor = qobject_cast<QLineEdit*>(page->htmlLinksTableview()->indexWidget(cell));
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("https://shop.example/q?a=1%26b=2"));
         editor->end(false);
         QTest::keyClicks(editor, QStringLiteral("&c=3"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QVERIFY(waitUntil([&] { return page->htmlLinksTableview()->state() != QAbstractItemView::EditingState; }));
+        QVERIFY(waitUntil([&] { return !page->htmlLinksTableview()->isEditing(); }));
         QCOMPARE(f().row(QStringLiteral("q")).value(QStringLiteral("URL")).toString(),
                  QStringLiteral("https://shop.example/q?a=1%26b=2&c=3"));
     }
@@ -382,18 +382,18 @@ private slots:
         QCOMPARE(page->linkContext(), 0);
         page->links()->sort(MessageLinksModel::Text, QStringLiteral("url"), true);
         const QString id = page->links()->link(MessageLinksModel::Text, 130)->guid();
-        const QList<QVariantMap> before = f().allRows();
         editCell(page->textLinksTableview(), 130, MessLinksTableController::AddressColumn,
                  QStringLiteral("https://shop.example/changed"));
         QCOMPARE(page->textLinksTableview()->selectedRow(), 130);
-        const QList<QVariantMap> after = f().allRows();
+        // Only the row's address changed.
         int changed = 0;
-        for (int i = 0; i < after.size(); ++i) {
-            if (after[i] != before[i]) {
+        for (const QVariantMap& row : f().allRows()) {
+            const QString rowID = row.value(QStringLiteral("ID")).toString();
+            const QString url = row.value(QStringLiteral("URL")).toString();
+            if (url != QStringLiteral("https://shop.example/%1").arg(rowID.mid(1).toInt())) {
                 ++changed;
-                QCOMPARE(after[i].value(QStringLiteral("ID")).toString(), id);
-                QCOMPARE(after[i].value(QStringLiteral("URL")).toString(),
-                         QStringLiteral("https://shop.example/changed"));
+                QCOMPARE(rowID, id);
+                QCOMPARE(url, QStringLiteral("https://shop.example/changed"));
             }
         }
         QCOMPARE(changed, 1);

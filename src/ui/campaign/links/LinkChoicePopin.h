@@ -12,7 +12,6 @@
 
 #include <functional>
 
-
 // What the unsubscribe and web-copy popins share: a choice between the service's page
 // and the user's own page (two radios with their explanations, an arrow under the
 // chosen one), the own page's address in a merge-tag field, the keep-as-default box,

@@ -250,7 +250,8 @@ bool MessageLinksModel::unsubscribeSettingsComplete(const CampaignManager& campa
         return false;
     if (*kind == 3)
         return isUsableAddress(metadata.UnsubscriptionLinkURL());
-    return StringEmailAddress::isValidEmailAddress(metadata.UnsubscriptionEmailAdmin()) && metadata.UnsubscriptionTemplate().has_value();
+    return StringEmailAddress::isValidEmailAddress(metadata.UnsubscriptionEmailAdmin()) &&
+           metadata.UnsubscriptionTemplate().has_value();
 }
 
 bool MessageLinksModel::webCopySettingsComplete(const CampaignManager& campaign, const QString& address)
