@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kChoiceTop = 18;
-constexpr int kInfoTop = 46;
-constexpr int kArrowTop = 92;
-constexpr int kPanelTop = 112;
+constexpr int kInfoTop = 48;
+constexpr int kArrowTop = 108;
+constexpr int kPanelTop = 128;
 constexpr int kStripHeight = 60;
 
 QLabel* infoLabel(QWidget* parent, const QRect& frame)
@@ -66,14 +66,15 @@ QWidget* LinkChoicePopin::loadView()
     view->setPalette(palette);
     view->resize(kWidth, height);
 
-    m_matrixTemplate = SettingsPageControls::radio(view, QString());
+    const Texts labels = texts();
+    m_matrixTemplate = SettingsPageControls::radio(view, labels.serviceChoice);
     m_matrixTemplate->setObjectName(QStringLiteral("linkChoiceService"));
     m_matrixTemplate->setTarget(this, "changedPanel");
-    m_matrixWeb = SettingsPageControls::radio(view, QString());
+    m_matrixWeb = SettingsPageControls::radio(view, labels.websiteChoice);
     m_matrixWeb->setObjectName(QStringLiteral("linkChoiceWebsite"));
     m_matrixWeb->setTarget(this, "changedPanel");
-    m_leftText = infoLabel(view, QRect(30, kInfoTop, kWidth / 2 - 50, 44));
-    m_rightText = infoLabel(view, QRect(kWidth / 2 + 20, kInfoTop, kWidth / 2 - 50, 44));
+    m_leftText = infoLabel(view, QRect(30, kInfoTop, kWidth / 2 - 50, 56));
+    m_rightText = infoLabel(view, QRect(kWidth / 2 + 20, kInfoTop, kWidth / 2 - 50, 56));
     m_arrow = new ArrowUp(view);
     m_arrow->setGeometry(0, kArrowTop, kWidth, 14);
 
@@ -81,11 +82,12 @@ QWidget* LinkChoicePopin::loadView()
     m_modeTemplateView->setGeometry(0, kPanelTop, kWidth, kPanelHeight);
     m_modeWebView = new QWidget(view);
     m_modeWebView->setGeometry(0, kPanelTop, kWidth, kPanelHeight);
-    auto* webTitle = new QLabel(texts().addressTitle, m_modeWebView);
+    auto* webTitle = new QLabel(labels.addressTitle, m_modeWebView);
     webTitle->setGeometry(30, 12, kWidth - 60, 20);
     m_webLink = new QVTokenFieldView(m_modeWebView);
     m_webLink->setObjectName(QStringLiteral("linkChoiceAddress"));
-    m_webLink->setGeometry(30, 36, kWidth - 60, 52);
+    // The field's message stands at its right.
+    m_webLink->setGeometry(30, 36, kWidth - 230, 52);
 
     m_userChoiceButt = SettingsPageControls::checkBox(view);
     m_userChoiceButt->setObjectName(QStringLiteral("linkChoiceKeepDefault"));
@@ -111,8 +113,6 @@ QWidget* LinkChoicePopin::loadView()
 void LinkChoicePopin::setUpAfterLoad()
 {
     const Texts labels = texts();
-    SettingsPageControls::configCheckBox(m_matrixTemplate, labels.serviceChoice, nullptr);
-    SettingsPageControls::configCheckBox(m_matrixWeb, labels.websiteChoice, nullptr);
     m_matrixTemplate->move(26, kChoiceTop);
     m_matrixWeb->move(kWidth / 2 + 16, kChoiceTop);
     m_leftText->setText(labels.serviceInfo);

@@ -105,6 +105,11 @@ QWidget* MessLinksViewController::makeView()
         button->setFocusPolicy(Qt::NoFocus);
         button->setTarget(this, "changeContext");
     }
+    m_switchMarker = new QWidget(m_panelView);
+    m_switchMarker->setAutoFillBackground(true);
+    QPalette orange = m_switchMarker->palette();
+    orange.setColor(QPalette::Window, QColor(242, 113, 28));
+    m_switchMarker->setPalette(orange);
     m_htmlTable = new MessLinksTableController(m_links, MessageLinksModel::Html, m_panelView);
     m_textTable = new MessLinksTableController(m_links, MessageLinksModel::Text, m_panelView);
 
@@ -207,6 +212,8 @@ void MessLinksViewController::layoutPanel()
                              page->height() - kToolbarHeight - kMargin);
     m_htmlButt->move(12, (kHeaderBand - m_htmlButt->height()) / 2);
     m_textButt->move(m_htmlButt->geometry().right() + 16, m_htmlButt->y());
+    const Button* shown = m_linkContext == 1 ? m_htmlButt : m_textButt;
+    m_switchMarker->setGeometry(shown->x() + 6, shown->geometry().bottom() + 1, shown->width() - 12, 2);
     const QRect body(0, kHeaderBand, m_panelView->width(), m_panelView->height() - kHeaderBand);
     m_htmlTable->setGeometry(body);
     m_textTable->setGeometry(body);
@@ -243,6 +250,7 @@ void MessLinksViewController::refreshWithCurrentState()
     m_textTable->setVisible(!html);
     m_htmlButt->setState(html);
     m_textButt->setState(!html);
+    layoutPanel();
     m_htmlTable->reload();
     m_textTable->reload();
     makeCounts();

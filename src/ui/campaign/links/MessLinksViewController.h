@@ -88,6 +88,8 @@ private:
     QPointer<Button> m_textButt;
     QPointer<Button> m_testButt;
     QPointer<Button> m_desaboButt;
+    // The orange line under the switch of the shown table.
+    QPointer<QWidget> m_switchMarker;
     QPointer<QWidget> m_emptyView;
     QPointer<QLabel> m_noLinksMessage;
     QPointer<QLabel> m_messageLabel;
