@@ -2,6 +2,7 @@
 
 #include "LinkAddress.h"
 #include "campaignmanager/CampaignManager.h"
+#include "core/Error.h"
 #include "core/Strings.h"
 #include "ui/campaign/header/MessageHeaderFields.h"
 #include "ui/campaign/settings/SettingsPageControls.h"
@@ -132,22 +133,22 @@ void LinkChoicePopin::setUpAfterLoad()
     field->tokenField()->setEmailLocalPartFormat(false);
     field->tokenField()->setUrlFormat(true);
     m_webLink->startWithCampaign(MessageHeaderFields::recipientFieldCaptions(m_context.campaign.get()));
-    m_webLink->setStringValue(address());
+    m_webLink->setStringValue(state().address);
     m_webLink->setDelegate(this);
 
-    m_userChoiceButt->setState(keepAsDefault());
+    m_userChoiceButt->setState(state().keepAsDefault);
     setCorrectPanel();
 }
 
 void LinkChoicePopin::changedPanel(Button* sender)
 {
-    setMode(sender == m_matrixTemplate ? 0 : 1);
+    state().mode = sender == m_matrixTemplate ? 0 : 1;
     setCorrectPanel();
 }
 
 void LinkChoicePopin::setCorrectPanel()
 {
-    const bool website = mode() == 1;
+    const bool website = state().mode == 1;
     m_modeTemplateView->setVisible(!website);
     m_modeWebView->setVisible(website);
     m_matrixTemplate->setState(!website);
@@ -160,7 +161,7 @@ void LinkChoicePopin::setCorrectPanel()
 
 void LinkChoicePopin::textDidChange(QVTokenFieldView*)
 {
-    setAddress(m_webLink->storedStringValue());
+    state().address = m_webLink->storedStringValue();
     checkValidity();
 }
 
@@ -168,20 +169,20 @@ void LinkChoicePopin::checkValidity()
 {
     const bool valid = canValidate(m_webLink->controller()->tokenField()->isUrlFormat());
     m_getOutButt->setEnabled(valid);
-    const bool website = mode() == 1;
+    const bool website = state().mode == 1;
     m_previewButt->setVisible(website || previewsServicePage());
     m_previewButt->setEnabled(!website || !m_webLink->stringValue().isEmpty());
 }
 
 void LinkChoicePopin::getOut()
 {
-    setAddress(m_webLink->storedStringValue());
-    setKeepAsDefault(m_userChoiceButt->state());
+    state().address = m_webLink->storedStringValue();
+    state().keepAsDefault = m_userChoiceButt->state();
     if (!canValidate(m_webLink->controller()->tokenField()->isUrlFormat()))
         return;
-    QString message;
-    if (!save(&message)) {
-        m_errorLabel->setText(message);
+    Error error;
+    if (!saveChoice(&error)) {
+        m_errorLabel->setText(Strings::text(QStringLiteral("UcCampLink_SaveError")));
         m_errorLabel->show();
         return;
     }
@@ -194,6 +195,6 @@ void LinkChoicePopin::getOut()
 
 void LinkChoicePopin::preview()
 {
-    setAddress(m_webLink->storedStringValue());
+    state().address = m_webLink->storedStringValue();
     LinkAddress::openPreview(previewAddress());
 }

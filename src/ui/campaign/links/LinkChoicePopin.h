@@ -5,12 +5,15 @@
 #include "ui/kit/DecorativeViews.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/screen/popins/PopinContentController.h"
+#include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/QVTokenFieldView.h"
 
 #include <QLabel>
 #include <QPointer>
 
 #include <functional>
+
+struct Error;
 
 // What the unsubscribe and web-copy popins share: a choice between the service's page
 // and the user's own page (two radios with their explanations, an arrow under the
@@ -26,6 +29,15 @@ public:
     using OkBlock = std::function<void()>;
 
     LinkChoicePopin(const QString& title, LinkPopinContext context, OkBlock ok);
+
+    // A popin of class Popin, made and shown over the main window (the builder's panels).
+    template <typename Popin>
+    static std::shared_ptr<Popin> displayWithTitle(const QString& title, LinkPopinContext context, OkBlock ok)
+    {
+        auto popin = create<Popin>(title, std::move(context), std::move(ok));
+        PopinManager::instance().display(popin);
+        return popin;
+    }
 
     // Controls, for tests and pictures.
     Button* matrixTemplate() const { return m_matrixTemplate; }
@@ -60,14 +72,11 @@ protected:
     // The service choice's own controls (none for the web copy); `parent` is the
     // panel under the choice.
     virtual QWidget* makeServicePanel(QWidget* parent) = 0;
-    virtual int mode() const = 0;
-    virtual void setMode(int mode) = 0;
-    virtual QString address() const = 0;
-    virtual void setAddress(const QString& address) = 0;
-    virtual bool keepAsDefault() const = 0;
-    virtual void setKeepAsDefault(bool keep) = 0;
+    // The choice the popin edits.
+    virtual LinkChoiceState& state() = 0;
     virtual bool canValidate(bool addressIsURL) const = 0;
-    virtual bool save(QString* message) = 0;
+    // Writes the choice; false (and `error`) when the send's links could not be written.
+    virtual bool saveChoice(Error* error) = 0;
     virtual QString previewAddress() const = 0;
     // The preview button in the service mode.
     virtual bool previewsServicePage() const = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 
 class CampaignManager;
+class CampaignWizardContentEntity;
 class StoreManager;
 
 // The unsubscribe and web-copy choices of a message's design settings: the builder's
@@ -35,4 +36,18 @@ struct LinkPopinContext
     // The address of the link the popin was opened for; none from the builder.
     std::optional<QString> defaultURL;
     std::shared_ptr<StoreManager> store;
+};
+
+// The builder settings of the popin's send when it was opened from the builder over a
+// campaign; null otherwise.
+std::shared_ptr<CampaignWizardContentEntity> builderSettingsOf(const LinkPopinContext& context);
+
+// What both link popins edit: the service's page (0) or the user's own (1), the own
+// page's address in its stored form, and whether the choice becomes the account's
+// default.
+struct LinkChoiceState
+{
+    int mode = 0;
+    QString address;
+    bool keepAsDefault = true;
 };

@@ -72,10 +72,7 @@ bool UnsubscribeLinkChoice::save(Error* error)
 {
     CampaignManager* campaign = m_context.campaign.get();
     CampaignMetadata* metadata = campaign ? campaign->metadata().get() : nullptr;
-    const auto builder =
-        campaign && m_context.isFromBlocksmith
-            ? (m_context.isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties())
-            : nullptr;
+    const auto builder = builderSettingsOf(m_context);
     LinkDesignSettings* design = m_context.designSettings.get();
     if (mode == OwnWebsite) {
         if (metadata) {

@@ -13,7 +13,7 @@ struct Error;
 // that order; saved into the campaign (and the send's builder settings when opened
 // from the builder) or the design settings, and optionally kept as the account's
 // default. GUI thread only.
-class UnsubscribeLinkChoice
+class UnsubscribeLinkChoice : public LinkChoiceState
 {
 public:
     enum Mode
@@ -25,13 +25,9 @@ public:
 
     explicit UnsubscribeLinkChoice(LinkPopinContext context);
 
-    int mode = OwnWebsite;
     bool confirmation = false;
     qint64 pageLook = kDefaultPageLook;
     QString emailAdmin;
-    // In its stored form (merge tags as stored).
-    QString address;
-    bool keepAsDefault = true;
 
     // Whether the choice may be validated; `addressIsURL` tells whether the address
     // field's pieces (each merge tag counting as text) make an address.

@@ -1,13 +1,11 @@
 #include "UnsubscribeLinkPopin.h"
 
-#include "core/Error.h"
 #include "core/Strings.h"
 #include "session/AccountSettings.h"
 #include "ui/campaign/settings/SettingsPageControls.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/TarvonelTextfield.h"
-#include "ui/screen/popins/PopinManager.h"
 
 #include <QLabel>
 
@@ -15,14 +13,6 @@ UnsubscribeLinkPopin::UnsubscribeLinkPopin(const QString& title, LinkPopinContex
     : LinkChoicePopin(title, context, std::move(ok))
     , m_choice(std::move(context))
 {
-}
-
-std::shared_ptr<UnsubscribeLinkPopin> UnsubscribeLinkPopin::displayWithTitle(const QString& title,
-                                                                             LinkPopinContext context, OkBlock ok)
-{
-    auto popin = create<UnsubscribeLinkPopin>(title, std::move(context), std::move(ok));
-    PopinManager::instance().display(popin);
-    return popin;
 }
 
 LinkChoicePopin::Texts UnsubscribeLinkPopin::texts() const
@@ -95,18 +85,4 @@ void UnsubscribeLinkPopin::selectedItem(ScrollButton* button)
 void UnsubscribeLinkPopin::confirmationChanged()
 {
     m_choice.confirmation = m_templateConfirmButt->state();
-}
-
-bool UnsubscribeLinkPopin::canValidate(bool addressIsURL) const
-{
-    return m_choice.canValidate(addressIsURL);
-}
-
-bool UnsubscribeLinkPopin::save(QString* message)
-{
-    Error error;
-    if (m_choice.save(&error))
-        return true;
-    *message = Strings::text(QStringLiteral("UcCampLink_SaveError"));
-    return false;
 }

@@ -15,10 +15,6 @@ class UnsubscribeLinkPopin : public LinkChoicePopin, public ScrollButtonDelegate
 public:
     UnsubscribeLinkPopin(const QString& title, LinkPopinContext context, OkBlock ok);
 
-    // Made and shown over the main window (the builder's panels).
-    static std::shared_ptr<UnsubscribeLinkPopin> displayWithTitle(const QString& title, LinkPopinContext context,
-                                                                  OkBlock ok);
-
     const UnsubscribeLinkChoice& choice() const { return m_choice; }
     ScrollButton* templateScrollButton() const { return m_templateScrollButton; }
     TarvonelTextfield* templateMail() const { return m_templateMail; }
@@ -33,14 +29,9 @@ public slots:
 protected:
     Texts texts() const override;
     QWidget* makeServicePanel(QWidget* parent) override;
-    int mode() const override { return m_choice.mode; }
-    void setMode(int mode) override { m_choice.mode = mode; }
-    QString address() const override { return m_choice.address; }
-    void setAddress(const QString& address) override { m_choice.address = address; }
-    bool keepAsDefault() const override { return m_choice.keepAsDefault; }
-    void setKeepAsDefault(bool keep) override { m_choice.keepAsDefault = keep; }
-    bool canValidate(bool addressIsURL) const override;
-    bool save(QString* message) override;
+    LinkChoiceState& state() override { return m_choice; }
+    bool canValidate(bool addressIsURL) const override { return m_choice.canValidate(addressIsURL); }
+    bool saveChoice(Error* error) override { return m_choice.save(error); }
     QString previewAddress() const override { return m_choice.previewAddress(); }
     bool previewsServicePage() const override { return true; }
     void setUpAfterLoad() override;

@@ -9,7 +9,7 @@ struct Error;
 // Where the web-copy links of a send's message lead, as the web-copy popin edits it:
 // the copy the service hosts or a page of the user's own site. Read and written like
 // the unsubscribe choice. GUI thread only.
-class WebCopyLinkChoice
+class WebCopyLinkChoice : public LinkChoiceState
 {
 public:
     enum Mode
@@ -19,10 +19,6 @@ public:
     };
 
     explicit WebCopyLinkChoice(LinkPopinContext context);
-
-    int mode = ServiceCopy;
-    QString address;
-    bool keepAsDefault = true;
 
     bool canValidate(bool addressIsURL) const { return mode == ServiceCopy || addressIsURL; }
     // As UnsubscribeLinkChoice::save.

@@ -1,21 +1,11 @@
 #include "WebCopyLinkPopin.h"
 
-#include "core/Error.h"
 #include "core/Strings.h"
-#include "ui/screen/popins/PopinManager.h"
 
 WebCopyLinkPopin::WebCopyLinkPopin(const QString& title, LinkPopinContext context, OkBlock ok)
     : LinkChoicePopin(title, context, std::move(ok))
     , m_choice(std::move(context))
 {
-}
-
-std::shared_ptr<WebCopyLinkPopin> WebCopyLinkPopin::displayWithTitle(const QString& title, LinkPopinContext context,
-                                                                     OkBlock ok)
-{
-    auto popin = create<WebCopyLinkPopin>(title, std::move(context), std::move(ok));
-    PopinManager::instance().display(popin);
-    return popin;
 }
 
 LinkChoicePopin::Texts WebCopyLinkPopin::texts() const
@@ -32,13 +22,4 @@ QWidget* WebCopyLinkPopin::makeServicePanel(QWidget* parent)
 {
     // The hosted copy needs no setting of its own.
     return new QWidget(parent);
-}
-
-bool WebCopyLinkPopin::save(QString* message)
-{
-    Error error;
-    if (m_choice.save(&error))
-        return true;
-    *message = Strings::text(QStringLiteral("UcCampLink_SaveError"));
-    return false;
 }

@@ -12,23 +12,14 @@ class WebCopyLinkPopin : public LinkChoicePopin
 public:
     WebCopyLinkPopin(const QString& title, LinkPopinContext context, OkBlock ok);
 
-    // Made and shown over the main window (the builder's panels).
-    static std::shared_ptr<WebCopyLinkPopin> displayWithTitle(const QString& title, LinkPopinContext context,
-                                                              OkBlock ok);
-
     const WebCopyLinkChoice& choice() const { return m_choice; }
 
 protected:
     Texts texts() const override;
     QWidget* makeServicePanel(QWidget* parent) override;
-    int mode() const override { return m_choice.mode; }
-    void setMode(int mode) override { m_choice.mode = mode; }
-    QString address() const override { return m_choice.address; }
-    void setAddress(const QString& address) override { m_choice.address = address; }
-    bool keepAsDefault() const override { return m_choice.keepAsDefault; }
-    void setKeepAsDefault(bool keep) override { m_choice.keepAsDefault = keep; }
+    LinkChoiceState& state() override { return m_choice; }
     bool canValidate(bool addressIsURL) const override { return m_choice.canValidate(addressIsURL); }
-    bool save(QString* message) override;
+    bool saveChoice(Error* error) override { return m_choice.save(error); }
     QString previewAddress() const override { return m_choice.previewAddress(); }
     bool previewsServicePage() const override { return false; }
 
