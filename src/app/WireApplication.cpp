@@ -12,6 +12,7 @@
 #include "storage/IndexObject.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
+#include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
@@ -108,6 +109,7 @@ void wireScreens(TarvonelWindowController* window)
     });
     registerMessageHeaderPage();
     registerSettingsPage();
+    registerMessageLinksPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)

@@ -4,6 +4,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
 #include "session/StoreManager.h"
+#include "storage/Enums.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
 #include "storage/MainRepository.h"
@@ -66,6 +67,92 @@ ChosenDomains chosenDomains(const std::shared_ptr<StoreManager>& store)
     const auto main = store ? store->mainMetadata() : nullptr;
     return main ? ChosenDomains{main->SendingDomain_ID(), main->TrackingDomain_ID(), main->ObjectDomain_ID()}
                 : ChosenDomains{};
+}
+
+LinkDefaults linkDefaults(const std::shared_ptr<StoreManager>& store)
+{
+    LinkDefaults defaults;
+    if (!store)
+        return defaults;
+    if (const auto main = store->mainMetadata()) {
+        defaults.unsubscribeKind = main->UnsubscribeLinkKind();
+        defaults.unsubscribeTemplate = main->UnsubscribeLinkTemplate();
+        defaults.unsubscribeEmailAdmin = main->UnsubscribeLinkEmailAdmin();
+        defaults.unsubscribeURL = main->UnsubscriptionLinkURL();
+        defaults.webCopyKind = main->WebCopyLinkKind();
+        defaults.webCopyURL = main->WebCopyLinkURL();
+    }
+    if (const auto user = store->mainUserSettingEntity()) {
+        defaults.doNotAskAgainUnsubscribe = user->DoNotAskAgainUnsubscribeLink();
+        defaults.doNotAskAgainWebCopy = user->DoNotAskAgainWebCopyLink();
+    }
+    const Store record = store->store();
+    defaults.userName = record.username.value_or(QString());
+    if (record.license) {
+        const License& license = *record.license;
+        defaults.defaultTrackingDomain = license.defaultTrackingDomain.value_or(QString());
+        defaults.defaultTestTrackingDomain = license.defaultTestTrackingDomain.value_or(QString());
+        defaults.realUnsubscribePreviewURL = license.formsRealUnsubscribePreviewURL.value_or(QString());
+        defaults.showUnsubscribePreviewURL = license.formsShowUnsubscribePreviewURL.value_or(QString());
+    }
+    return defaults;
+}
+
+namespace {
+
+// Sets a do-not-ask-again flag of the user's settings and stores them.
+bool stopAsking(const std::shared_ptr<StoreManager>& store, void (MainUserSettingEntity::*set)(std::optional<bool>))
+{
+    const auto user = store ? store->mainUserSettingEntity() : nullptr;
+    const auto repository = store ? store->mainRepository() : nullptr;
+    if (!user || !repository)
+        return false;
+    (user.get()->*set)(true);
+    if (!repository->updateUserSetting(*user)) {
+        QV_LOG_ERROR("The link choice user setting could not be stored");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                             std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)
+{
+    const bool asked = stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainUnsubscribeLink);
+    const auto main = store ? store->mainMetadata() : nullptr;
+    if (!main)
+        return false;
+    main->setUnsubscribeLinkEmailAdmin(emailAdmin);
+    main->setUnsubscribeLinkTemplate(pageLook);
+    main->setUnsubscribeLinkKind(kind);
+    main->setUnsubscriptionLinkURL(url);
+    if (!main->saveToMetadata()) {
+        QV_LOG_ERROR("The default unsubscribe link could not be stored");
+        return false;
+    }
+    return asked;
+}
+
+bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url)
+{
+    const bool asked = stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainWebCopyLink);
+    const auto main = store ? store->mainMetadata() : nullptr;
+    if (!main)
+        return false;
+    main->setWebCopyLinkKind(kind);
+    main->setWebCopyLinkURL(url);
+    if (!main->saveToMetadata()) {
+        QV_LOG_ERROR("The default web-copy link could not be stored");
+        return false;
+    }
+    return asked;
+}
+
+const QMap<qint64, QString>& unsubscribePageLooks()
+{
+    return Enums::localizedUnsubscriptionTemplateEnum();
 }
 
 } // namespace AccountSettings

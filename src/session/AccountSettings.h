@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QTimeZone>
 
@@ -52,5 +53,38 @@ struct ChosenDomains
     QString object;
 };
 ChosenDomains chosenDomains(const std::shared_ptr<StoreManager>& store);
+
+// How the account's unsubscribe and web-copy links behave by default, and the facts
+// of the account record the link popins need (sign-in address, tracking domains, the
+// preview addresses of the service's unsubscribe pages).
+struct LinkDefaults
+{
+    std::optional<qint64> unsubscribeKind;
+    std::optional<qint64> unsubscribeTemplate;
+    QString unsubscribeEmailAdmin;
+    QString unsubscribeURL;
+    std::optional<qint64> webCopyKind;
+    QString webCopyURL;
+    // Whether the user chose to keep the choice and not be asked again (absent: never
+    // answered).
+    std::optional<bool> doNotAskAgainUnsubscribe;
+    std::optional<bool> doNotAskAgainWebCopy;
+    QString userName;
+    QString defaultTrackingDomain;
+    QString defaultTestTrackingDomain;
+    QString realUnsubscribePreviewURL;
+    QString showUnsubscribePreviewURL;
+};
+LinkDefaults linkDefaults(const std::shared_ptr<StoreManager>& store);
+
+// Keeps an unsubscribe choice as the account's default and stops asking: the user
+// setting first, then the main metadata. False (logged) when either could not be stored.
+bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                             std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url);
+// The same for the web-copy choice.
+bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url);
+
+// The looks of the service's unsubscribe page: number to localized name.
+const QMap<qint64, QString>& unsubscribePageLooks();
 
 } // namespace AccountSettings

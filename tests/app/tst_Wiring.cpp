@@ -47,6 +47,8 @@ private slots:
             {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
             {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
+            {"links page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksA); }},
+            {"links page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksB); }},
             {"quit question", [&delegate] { return delegate.hasQuitConfirmation(); }},
             {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
             {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},

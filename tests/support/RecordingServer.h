@@ -8,6 +8,7 @@
 #include <QHttpServerResponder>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -62,6 +63,9 @@ public:
         m_answers.insert(path, {status, {}, {}, location});
     }
 
+    // Requests to the path are kept and never answered (a site that does not answer).
+    void neverAnswer(const QString& path) { m_silentPaths.insert(path); }
+
     const QList<Request>& requests() const { return m_requests; }
 
 protected:
@@ -74,6 +78,8 @@ protected:
             {QHttpServerRequest::Method::Delete, "DELETE"}};
         m_requests.append({methods.value(request.method(), "OTHER"), request.url().path(), request.query(),
                            request.headers(), request.body()});
+        if (m_silentPaths.contains(request.url().path()))
+            return true;
         const Answer answer = m_answers.value(request.url().path(), Answer{200, "{}", "application/json", {}});
         const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
         if (!answer.location.isEmpty())
@@ -95,4 +101,5 @@ private:
     quint16 m_port = 0;
     QHash<QString, Answer> m_answers;
     QList<Request> m_requests;
+    QSet<QString> m_silentPaths;
 };

@@ -25,6 +25,8 @@
 #include "ui/campaign/CampaignPlaceholderPage.h"
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/links/MessLinksPageRegistration.h"
+#include "ui/campaign/links/MessLinksViewController.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/shell/breadcrumb/BreadcrumbCrumbs.h"
 #include "ui/shell/window/TarvonelWindowController.h"
@@ -290,6 +292,57 @@ private slots:
         QCOMPARE(subTops, QList<int>({18, 53, 88}));
         QCOMPARE(items.at(6)->y(), 3 * 62 + 141); // test and send, under the panel
         QVERIFY(!grabScreen(screen->view(), QStringLiteral("campaign_screen_header")).isEmpty());
+    }
+
+    void aWrittenMessageLeadsToItsLinksPageForMessagesAAndB()
+    {
+        registerMessageLinksPage();
+        const auto write = [](CampaignManager& c, const CampaignSendSettingEntity& settings,
+                              const CampaignSendEntity& send) {
+            auto& edited = const_cast<CampaignSendSettingEntity&>(settings);
+            edited.setSubject(QStringLiteral("Spring"));
+            edited.setEmailFrom(QStringLiteral("me@shop.example"));
+            edited.setEmailReplyTo(QStringLiteral("me@shop.example"));
+            c.saveContent(QStringLiteral("See https://shop.example/"), send.ID().toString(), 0, 0);
+        };
+        // A text-only message whose header and text pages were shown: its links come next.
+        const auto screen = open([&](CampaignManager& c) {
+            c.metadata()->setTextualContentKind(0);
+            c.metadata()->setCount(12);
+            c.metadata()->setShownPages(Settings | Recipients | HeaderA | 0x100);
+            write(c, *c.sendConfigurationA(), *c.sendA());
+        });
+        QVERIFY(waitShown(*screen, WizardPage::Settings));
+        auto* links = screen->view()->findChild<QWidget*>(QStringLiteral("campaignPage.linksA"));
+        QVERIFY(links);
+        screen->leftMenu()->forceButtonFiredWithFlag(0); // the message group
+        QVERIFY(waitUntil([&] { return links->isVisible() && links->isEnabled(); }));
+        QTest::mouseClick(links, Qt::LeftButton);
+        const auto linksPage = [&] {
+            return dynamic_cast<MessLinksViewController*>(screen->currentController().get());
+        };
+        QVERIFY(waitUntil([&] { return linksPage() != nullptr; }));
+        QVERIFY(linksPage()->isSendA());
+        QCOMPARE(linksPage()->sectionTitle(), QStringLiteral("Links"));
+
+        // Message B of a split test reaches its own links page.
+        const auto split = open([&](CampaignManager& c) {
+            c.metadata()->setTextualContentKind(0);
+            c.metadata()->setSplitMessageKind(3);
+            c.metadata()->setCount(12);
+            addEntries(c, 3);
+            c.metadata()->setShownPages(Settings | Recipients | 0x8 | HeaderA | 0x100 | 0x200 | 0x1000 | 0x10000);
+            write(c, *c.sendConfigurationA(), *c.sendA());
+            write(c, *c.sendConfigurationB(), *c.sendB());
+        });
+        QVERIFY(waitShown(*split, WizardPage::Settings));
+        split->goTo(0x20000);
+        QVERIFY(waitUntil([&] {
+            auto* page = dynamic_cast<MessLinksViewController*>(split->currentController().get());
+            return page && !page->isSendA();
+        }));
+        for (const WizardPage page : {WizardPage::LinksA, WizardPage::LinksB})
+            CampaignPageRegistry::registerPage(page, {});
     }
 
     void theInformationPanelShowsTheCampaignFacts()

@@ -1,0 +1,9 @@
+#include "MessLinksPageRegistration.h"
+
+#include "MessLinksViewController.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+
+void registerMessageLinksPage()
+{
+    CampaignPageRegistry::registerPage<MessLinksViewController>({WizardPage::LinksA, WizardPage::LinksB});
+}

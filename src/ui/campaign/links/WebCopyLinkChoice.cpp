@@ -1,0 +1,70 @@
+#include "WebCopyLinkChoice.h"
+
+#include "LinkAddress.h"
+#include "LinkRows.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignWizardContentEntity.h"
+#include "core/Error.h"
+#include "html/Link.h"
+#include "session/AccountSettings.h"
+
+WebCopyLinkChoice::WebCopyLinkChoice(LinkPopinContext context)
+    : m_context(std::move(context))
+{
+    const AccountSettings::LinkDefaults defaults = AccountSettings::linkDefaults(m_context.store);
+    const LinkDesignSettings design = m_context.designSettings ? *m_context.designSettings : LinkDesignSettings();
+    const CampaignMetadata* campaign = m_context.campaign ? m_context.campaign->metadata().get() : nullptr;
+
+    keepAsDefault = defaults.doNotAskAgainWebCopy.value_or(true);
+    std::optional<qint64> kind = design.webCopyKind;
+    if (!kind && campaign)
+        kind = campaign->WebCopyKind();
+    if (!kind)
+        kind = defaults.webCopyKind;
+    mode = kind.value_or(0) == 1 ? OwnWebsite : ServiceCopy;
+    if (mode == OwnWebsite) {
+        if (m_context.defaultURL && !m_context.defaultURL->isEmpty())
+            address = *m_context.defaultURL;
+        else if (design.webCopieUserWebSiteLink)
+            address = *design.webCopieUserWebSiteLink;
+        else if (campaign)
+            address = campaign->WebCopyLinkURL();
+        if (address.isEmpty())
+            address = defaults.webCopyURL;
+    }
+}
+
+bool WebCopyLinkChoice::save(Error* error)
+{
+    CampaignManager* campaign = m_context.campaign.get();
+    CampaignMetadata* metadata = campaign ? campaign->metadata().get() : nullptr;
+    const auto builder = builderSettingsOf(m_context);
+    LinkDesignSettings* design = m_context.designSettings.get();
+    if (metadata) {
+        if (mode == OwnWebsite) {
+            if (!LinkRows::setAddressOfKinds(*campaign, m_context.isSendA, {int(ItemActivityKindEnum::WEBCOPY)},
+                                             address, error))
+                return false;
+            metadata->setWebCopyLinkURL(address);
+        }
+        metadata->setWebCopyKind(mode);
+        if (builder) {
+            builder->setWebCopyKind(mode);
+            if (mode == OwnWebsite)
+                builder->setWebCopieUserWebSiteLink(address);
+        }
+    } else if (design) {
+        design->webCopyKind = mode;
+        if (mode == OwnWebsite)
+            design->webCopieUserWebSiteLink = address;
+    }
+    if (keepAsDefault)
+        AccountSettings::keepWebCopyDefaults(m_context.store, mode, address);
+    return true;
+}
+
+QString WebCopyLinkChoice::previewAddress() const
+{
+    return LinkAddress::withScheme(LinkAddress::withoutMergeTags(address));
+}
