@@ -209,8 +209,14 @@ bool isDeployTarget(const QString& folder, CampaignManager* campaign, const Camp
     }
     if (campaign || send)
         return false;
-    const QString templates = FileSystem::tempTemplatesDirectory();
-    return !templates.isEmpty() && FilePath::isStrictlyInside(target, templates) &&
+    // A template work folder: <root>/Temp/Templates/<account>/<work folder>, of any account.
+    const QString account = QFileInfo(QFileInfo(target).absolutePath()).fileName();
+    const QString home = FileSystem::homeDirectory();
+    if (home.isEmpty() || !FilePath::isSafeComponent(account))
+        return false;
+    const QString templates =
+        FilePath::join(FilePath::join(home, QStringLiteral("Temp"), QStringLiteral("Templates")), account);
+    return FilePath::isStrictlyInside(target, templates) &&
            QDir::cleanPath(QFileInfo(target).absolutePath()) == QDir::cleanPath(QDir(templates).absolutePath()) &&
            FilePath::isSafeComponent(QFileInfo(target).fileName());
 }

@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         CampaignSessionFixture::SetUp();
-        FileSystem::setSessionAccountProvider([] { return Account; });
         m_campaign = createAndOpen();
         ASSERT_TRUE(m_campaign);
         m_send = m_campaign->sendA();
@@ -43,11 +42,7 @@ protected:
         m_campaign->metadata()->setMonitorEvents(1);
     }
 
-    void TearDown() override
-    {
-        FileSystem::setSessionAccountProvider(nullptr);
-        CampaignSessionFixture::TearDown();
-    }
+    void TearDown() override { CampaignSessionFixture::TearDown(); }
 
     QList<std::shared_ptr<CampaignLinkEntity>> links() const
     {
@@ -197,7 +192,7 @@ TEST_F(Structures, ATargetOtherThanTheBuilderFolderIsRefusedAndKept)
     const QString sendFolder = m_campaign->sendPath(*m_send);
     write(sendFolder + QStringLiteral("/Content.txt"), "text");
     write(m_wizard + QStringLiteral("/Content.html"), "<html></html>");
-    const QString templates = FileSystem::tempTemplatesDirectory();
+    const QString templates = FileSystem::tempTemplatesDirectory(Account);
     write(templates + QStringLiteral("/keep.txt"), "keep");
     const struct
     {
@@ -228,7 +223,7 @@ TEST_F(Structures, ATargetOtherThanTheBuilderFolderIsRefusedAndKept)
 
 TEST_F(Structures, ATemplateWorkFolderShowsBothBlocksWithoutRows)
 {
-    const QString work = FileSystem::tempTemplatesDirectory() + QStringLiteral("/workFolder1");
+    const QString work = FileSystem::tempTemplatesDirectory(Account) + QStringLiteral("/workFolder1");
     write(work + QStringLiteral("/old.png"), "png");
     ASSERT_TRUE(StructController::loadStructIntoFolder(nullptr, work, nullptr, nullptr));
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/old.png")));
@@ -245,8 +240,9 @@ TEST_F(Structures, ANewTemplateIsDeployedThroughItsLoader)
     const auto structures = StructController::getStructs();
     ASSERT_TRUE(structures);
     const Struct& structure = structures->at(1);
-    const auto modeling = ModelingData::withStructure(
-        structure.wizardProperties, StructController::structureLoader(structure), {Account, QStringLiteral("login-7")});
+    const auto modeling =
+        ModelingData::withStructure(structure.wizardProperties, StructController::structureLoader(structure),
+                                    {Account, QStringLiteral("login-7"), {}});
     ASSERT_TRUE(modeling);
     const QString work = modeling->templateObject->workFolder();
     QFile file(work + QStringLiteral("/Content.html"));

@@ -175,7 +175,6 @@ private slots:
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
         const QString account = QStringLiteral("acc-1");
-        FileSystem::setSessionAccountProvider([account] { return account; });
         m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, account),
                                                     CampaignManager::itemClass());
         CampaignSession session;
@@ -197,7 +196,6 @@ private slots:
         m_campaign.reset();
         m_index.reset();
         CampaignSession::registerSession({});
-        FileSystem::setSessionAccountProvider(nullptr);
         m_home.reset();
     }
 
