@@ -1,0 +1,119 @@
+// Widgets destroyed with their window while a child is in use (a name being typed, a
+// sub-menu open, a help bubble shown): nothing a child sends while it goes may reach the
+// parts of them already destroyed. The sanitizer builds report any such call.
+#include "ui/kit/FontManager.h"
+#include "ui/kit/HelpView.h"
+#include "ui/kit/TextFieldFirstResponder.h"
+#include "ui/widgets/ColumnManagerEntity.h"
+#include "ui/widgets/ColumnManagerTableView.h"
+#include "ui/widgets/QVMenu.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class NameTable : public ColumnManagerTableView
+{
+public:
+    using ColumnManagerTableView::ColumnManagerTableView;
+
+protected:
+    QStringList headerKeys() const override { return {}; }
+    QString nameAfterEdit(const QString& typed, int) const override { return typed; }
+    bool reloadsRowAfterEdit() const override { return true; }
+};
+
+void enter(QWidget* widget)
+{
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(widget, &event);
+}
+
+QVMenu* menuWithSubMenus(const QStringList& titles)
+{
+    auto* menu = new QVMenu(QStringLiteral("Top"));
+    for (const QString& title : titles) {
+        QVMenuItem* item = menu->addItem(std::make_unique<QVMenuItem>(FontManager::styledText(title, 240)));
+        auto* sub = new QVMenu(title);
+        sub->addItem(std::make_unique<QVMenuItem>(FontManager::styledText(title + QStringLiteral(" 1"), 240)));
+        item->setSubMenu(sub);
+    }
+    return menu;
+}
+
+} // namespace
+
+class TestTeardownInUse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void destroyedWithTheirWindow_data();
+    void destroyedWithTheirWindow();
+};
+
+using InUse = std::function<void(QWidget& window, std::function<void()>& afterwards)>;
+Q_DECLARE_METATYPE(InUse)
+
+void TestTeardownInUse::destroyedWithTheirWindow_data()
+{
+    QTest::addColumn<InUse>("inUse");
+
+    QTest::newRow("field table, a name being typed") << InUse([](QWidget& window, std::function<void()>& afterwards) {
+        auto* table = new NameTable(&window);
+        table->resize(480, 200);
+        auto row = std::make_shared<ColumnManagerEntity>();
+        row->name = QStringLiteral("Ville");
+        table->rows().append(row);
+        table->customizeHeaders();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        TextFieldFirstResponder* field = table->textFieldOfRow(0);
+        QVERIFY(field);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("Pays"));
+        // The edit never ended: the row keeps its name.
+        afterwards = [row] { QCOMPARE(row->name, QStringLiteral("Ville")); };
+    });
+
+    QTest::newRow("menu, a sub-menu open under the pointer") << InUse([](QWidget& window, std::function<void()>&) {
+        window.show();
+        QVMenu* menu = menuWithSubMenus({QStringLiteral("Listes"), QStringLiteral("Campagnes")});
+        menu->openArroundPoint(QPoint(100, 100), &window);
+        enter(menu->items().at(0)->button());
+        QVERIFY(menu->items().at(0)->button()->subMenu()->isVisible());
+    });
+
+    QTest::newRow("help bubble shown over its host") << InUse([](QWidget& window, std::function<void()>&) {
+        auto* host = new QWidget(&window);
+        host->resize(600, 400);
+        for (int i = 0; i < 3; ++i)
+            new QLabel(QStringLiteral("label %1").arg(i), host);
+        window.show();
+        auto* help = new HelpView;
+        help->buildHelpView(QStringLiteral("Text"), QStringLiteral("Title"), QString(), QString(), true,
+                            QPointF(300, 300), false, host);
+        QVERIFY(help->bubble());
+    });
+}
+
+void TestTeardownInUse::destroyedWithTheirWindow()
+{
+    QFETCH(InUse, inUse);
+    auto* window = new QWidget;
+    window->resize(800, 600);
+    std::function<void()> afterwards;
+    inUse(*window, afterwards);
+    delete window;
+    QCoreApplication::processEvents();
+    if (afterwards && !QTest::currentTestFailed())
+        afterwards();
+}
+
+QTEST_MAIN(TestTeardownInUse)
+#include "tst_TeardownInUse.moc"
