@@ -315,6 +315,8 @@ QVMenu::~QVMenu()
     items.clear();
     if (m_closeView && m_closeView != parentWidget())
         delete m_closeView;
+    else if (m_closeView)
+        m_closeView->setDelegate(nullptr); // the catcher outlives its menu
 }
 
 QVMenuItem* QVMenu::addItem(std::unique_ptr<QVMenuItem> item)

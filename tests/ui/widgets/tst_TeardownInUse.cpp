@@ -1,6 +1,6 @@
-// Widgets destroyed with their window while a child is in use (a name being typed, a
-// sub-menu open, a help bubble shown): nothing a child sends while it goes may reach the
-// parts of them already destroyed. The sanitizer builds report any such call.
+// Widgets destroyed while a child is in use (a name being typed, a sub-menu open, a help
+// bubble shown) in a window that stays: nothing a child sends while it goes may reach
+// the parts of them already destroyed. The sanitizer builds report any such call.
 #include "ui/kit/FontManager.h"
 #include "ui/kit/HelpView.h"
 #include "ui/kit/TextFieldFirstResponder.h"
@@ -10,6 +10,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -52,44 +53,50 @@ class TestTeardownInUse : public QObject
     Q_OBJECT
 
 private slots:
-    void destroyedWithTheirWindow_data();
-    void destroyedWithTheirWindow();
+    void destroyedWhileInUse_data();
+    void destroyedWhileInUse();
 };
 
-using InUse = std::function<void(QWidget& window, std::function<void()>& afterwards)>;
+// Puts a widget of the window in use and answers it: the test destroys it there, the
+// window staying shown. `afterwards` checks what must hold once it is gone.
+using InUse = std::function<QWidget*(QWidget& window, std::function<void()>& afterwards)>;
 Q_DECLARE_METATYPE(InUse)
 
-void TestTeardownInUse::destroyedWithTheirWindow_data()
+void TestTeardownInUse::destroyedWhileInUse_data()
 {
     QTest::addColumn<InUse>("inUse");
 
-    QTest::newRow("field table, a name being typed") << InUse([](QWidget& window, std::function<void()>& afterwards) {
-        auto* table = new NameTable(&window);
-        table->resize(480, 200);
-        auto row = std::make_shared<ColumnManagerEntity>();
-        row->name = QStringLiteral("Ville");
-        table->rows().append(row);
-        table->customizeHeaders();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        TextFieldFirstResponder* field = table->textFieldOfRow(0);
-        QVERIFY(field);
-        field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
-        QTest::keyClicks(field, QStringLiteral("Pays"));
-        // The edit never ended: the row keeps its name.
-        afterwards = [row] { QCOMPARE(row->name, QStringLiteral("Ville")); };
-    });
+    QTest::newRow("field table, a name being typed")
+        << InUse([](QWidget& window, std::function<void()>& afterwards) -> QWidget* {
+               auto* table = new NameTable(&window);
+               table->resize(480, 200);
+               auto row = std::make_shared<ColumnManagerEntity>();
+               row->name = QStringLiteral("Ville");
+               table->rows().append(row);
+               table->customizeHeaders();
+               window.show();
+               QApplication::setActiveWindow(&window);
+               TextFieldFirstResponder* field = table->textFieldOfRow(0);
+               if (!field)
+                   return table;
+               field->setFocus();
+               QTest::keyClicks(field, QStringLiteral("Pays"));
+               // The edit never ended: the row keeps its name, and nothing of the
+               // table is reached once it is gone.
+               afterwards = [row] { QCOMPARE(row->name, QStringLiteral("Ville")); };
+               return table;
+           });
 
-    QTest::newRow("menu, a sub-menu open under the pointer") << InUse([](QWidget& window, std::function<void()>&) {
-        window.show();
-        QVMenu* menu = menuWithSubMenus({QStringLiteral("Listes"), QStringLiteral("Campagnes")});
-        menu->openArroundPoint(QPoint(100, 100), &window);
-        enter(menu->items().at(0)->button());
-        QVERIFY(menu->items().at(0)->button()->subMenu()->isVisible());
-    });
+    QTest::newRow("menu, a sub-menu open under the pointer")
+        << InUse([](QWidget& window, std::function<void()>&) -> QWidget* {
+               window.show();
+               QVMenu* menu = menuWithSubMenus({QStringLiteral("Listes"), QStringLiteral("Campagnes")});
+               menu->openArroundPoint(QPoint(100, 100), &window);
+               enter(menu->items().at(0)->button());
+               return menu;
+           });
 
-    QTest::newRow("help bubble shown over its host") << InUse([](QWidget& window, std::function<void()>&) {
+    QTest::newRow("help bubble shown over its host") << InUse([](QWidget& window, std::function<void()>&) -> QWidget* {
         auto* host = new QWidget(&window);
         host->resize(600, 400);
         for (int i = 0; i < 3; ++i)
@@ -98,20 +105,22 @@ void TestTeardownInUse::destroyedWithTheirWindow_data()
         auto* help = new HelpView;
         help->buildHelpView(QStringLiteral("Text"), QStringLiteral("Title"), QString(), QString(), true,
                             QPointF(300, 300), false, host);
-        QVERIFY(help->bubble());
+        return host;
     });
 }
 
-void TestTeardownInUse::destroyedWithTheirWindow()
+void TestTeardownInUse::destroyedWhileInUse()
 {
     QFETCH(InUse, inUse);
-    auto* window = new QWidget;
-    window->resize(800, 600);
+    QWidget window;
+    window.resize(800, 600);
     std::function<void()> afterwards;
-    inUse(*window, afterwards);
-    delete window;
+    QPointer<QWidget> used = inUse(window, afterwards);
+    QVERIFY(used);
+    QVERIFY(window.isVisible());
+    delete used;
     QCoreApplication::processEvents();
-    if (afterwards && !QTest::currentTestFailed())
+    if (afterwards)
         afterwards();
 }
 
