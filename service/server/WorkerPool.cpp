@@ -1,5 +1,7 @@
 #include "WorkerPool.h"
 
+#include "core/HandOver.h"
+
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
@@ -48,8 +50,11 @@ void run(QObject* home, std::function<Continuation()> work)
     // The watcher lives on home's thread and goes with it: a result that arrives after
     // home is gone reaches nobody. Only the promise crosses threads.
     auto promise = std::make_shared<QPromise<Continuation>>();
+    // The result comes back through Qt's future, as unseen by the thread checks as the pool.
+    const void* const resultMark = promise.get();
     auto* watcher = new QFutureWatcher<Continuation>(home);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher] {
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, resultMark] {
+        HandOver::acquire(resultMark);
         const Continuation continuation = watcher->future().resultCount() > 0 ? watcher->result() : Continuation();
         watcher->deleteLater();
         if (continuation)
@@ -57,11 +62,12 @@ void run(QObject* home, std::function<Continuation()> work)
     });
     watcher->setFuture(promise->future());
     promise->start();
-    pool().start([promise, work = std::move(work)] {
+    pool().start(HandOver::toPool([promise, work = std::move(work)] {
         lowerThisThread();
         promise->addResult(work());
+        HandOver::release(promise.get());
         promise->finish();
-    });
+    }));
 }
 
 void waitForDone()

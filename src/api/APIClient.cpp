@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QSysInfo>
 
+#include <limits>
+
 namespace {
 
 constexpr int LogoutTimeoutMs = 5'000;
@@ -239,8 +241,13 @@ int APIClient::answerCode(const JSON& answer)
     QJsonValue code = object.value(QStringLiteral("Code"));
     if (code.isUndefined() || code.isNull())
         code = object.value(QStringLiteral("code"));
-    if (code.isDouble())
-        return static_cast<int>(code.toDouble());
+    if (code.isDouble()) {
+        // A number beyond any int is no code the service gives.
+        const double value = code.toDouble();
+        return value >= double(std::numeric_limits<int>::min()) && value <= double(std::numeric_limits<int>::max())
+                   ? static_cast<int>(value)
+                   : 0;
+    }
     if (code.isString())
         return code.toString().toInt();
     return 0;

@@ -194,9 +194,9 @@ void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject
     removeFolder(uid, accountID, campaignFolder(accountID, uid));
 }
 
-CampaignManager::CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID)
+CampaignManager::CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID)
     : m_accountID(accountID)
-    , m_indexObject(std::move(indexObject))
+    , m_indexObject(indexObject)
 {
 }
 
@@ -219,25 +219,30 @@ std::shared_ptr<CampaignMetadata> CampaignManager::metadataWithCampaignID(const 
 
 QString CampaignManager::indexKey() const
 {
-    return m_metadata ? m_metadata->getID() : (m_indexObject ? m_indexObject->uid() : QString());
+    if (m_metadata)
+        return m_metadata->getID();
+    const std::shared_ptr<CampaignIndexObject> entry = m_indexObject.lock();
+    return entry ? entry->uid() : QString();
 }
 
 std::shared_ptr<IndexObject> CampaignManager::indexObject() const
 {
-    return m_indexObject;
+    return m_indexObject.lock();
 }
 
 void CampaignManager::makeIndexObjectForAccountID(const QString& accountID)
 {
-    m_indexObject = std::make_shared<CampaignIndexObject>(itemClass());
-    m_indexObject->setAccountID(accountID);
+    m_ownIndexObject = std::make_shared<CampaignIndexObject>(itemClass());
+    m_ownIndexObject->setAccountID(accountID);
+    m_indexObject = m_ownIndexObject;
     reloadIndexObject();
 }
 
 void CampaignManager::reloadIndexObject()
 {
-    if (m_indexObject && m_metadata)
-        fillFromMetadata(*m_indexObject, *m_metadata);
+    const std::shared_ptr<CampaignIndexObject> entry = m_indexObject.lock();
+    if (entry && m_metadata)
+        fillFromMetadata(*entry, *m_metadata);
 }
 
 void CampaignManager::remove()

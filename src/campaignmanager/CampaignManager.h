@@ -70,8 +70,9 @@ public:
     // The synchronisation items of a campaign folder, keyed by RoutingID or send ID.
     static QMap<QString, QVariantMap> itemsForPath(const QString& path, const QString& accountID);
 
-    // Bound to the entry: not saving, not outdated; nothing loaded yet.
-    CampaignManager(std::shared_ptr<CampaignIndexObject> indexObject, const QString& accountID);
+    // Bound to the entry (which it does not keep alive): not saving, not outdated;
+    // nothing loaded yet.
+    CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID);
     ~CampaignManager() override;
 
     // --- Display names --------------------------------------------------------------------
@@ -420,5 +421,9 @@ private:
     ExcludeRecipientList m_recipientExcludeObjects;
     ExcludeRecipientList m_recipientExcludeObjectsToRemove;
     std::atomic<quint64> m_progressCount = 0;
-    std::shared_ptr<CampaignIndexObject> m_indexObject;
+    // The entry holds its loaded campaign; the campaign refers back to it weakly, so that
+    // both go once the index and the last user let go. An entry the campaign made for
+    // itself has no other holder: the campaign keeps it.
+    std::weak_ptr<CampaignIndexObject> m_indexObject;
+    std::shared_ptr<CampaignIndexObject> m_ownIndexObject;
 };

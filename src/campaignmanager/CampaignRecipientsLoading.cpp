@@ -77,10 +77,11 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 exclude recipient(s) loaded in %3s", id,
                         campaign->m_recipientExcludeObjects.size(), double(clock.nsecsElapsed()) / 1e9);
         }
+        // Logged before the caller is told: from then on the lists are the caller's.
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load completed with %2 include(s) & %3 exclude(s)",
+                    id, campaign->m_recipientObjects.size(), campaign->m_recipientExcludeObjects.size());
         campaign->m_isRecipientsLoaded = true;
         campaign->m_isRecipientsLoading = false;
         done();
-        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load completed with %2 include(s) & %3 exclude(s)",
-                    id, campaign->m_recipientObjects.size(), campaign->m_recipientExcludeObjects.size());
     });
 }

@@ -128,7 +128,7 @@ void IndexObject::releasedBy(const QString& retainer)
     }
     m_lock.unlock();
     QV_LOG_DEBUG("%1 Lock released", prefix);
-    // `dropped` goes here, outside the lock: the manager may hold this entry.
+    // `dropped` goes here, outside the lock: the manager's destructor may reach this entry.
 }
 
 bool IndexObject::isRetainedBy(const QString& retainer)

@@ -19,7 +19,8 @@ public:
 
     // The object's key in the index (its identifier, the name of its folder).
     virtual QString indexKey() const = 0;
-    // The object's entry.
+    // The object's entry; null once nothing holds the entry any more. The entry holds its
+    // loaded object, so an object refers back to it weakly.
     virtual std::shared_ptr<IndexObject> indexObject() const = 0;
     // Gives the object a new entry for the account.
     virtual void makeIndexObjectForAccountID(const QString& accountID) = 0;

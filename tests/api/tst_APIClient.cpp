@@ -301,3 +301,31 @@ TEST(APIClientResponseJSON, Decoding)
     EXPECT_EQ(APIClient::responseJSON(answered("\"caf\xc3\xa9\"", "text/plain; charset=UTF-8")), QJsonValue("café"));
     EXPECT_EQ(APIClient::responseJSON(answered("\"caf\xc3\xa9\"")), QJsonValue("café"));
 }
+
+TEST(APIClientAnswerCode, ReadsTheCodeOfAnAnswerAndNothingElse)
+{
+    struct Case
+    {
+        const char* body;
+        int code;
+    };
+    const Case cases[] = {
+        {R"({"Code":409})", 409},
+        {R"({"code":"12"})", 12},
+        {R"({"Code":null,"code":7})", 7},
+        {R"({"Code":-3.9})", -3},
+        {R"({"Code":2147483647})", 2147483647},
+        // A number no int holds is no code (converting it would be undefined).
+        {R"({"Code":1e300})", 0},
+        {R"({"Code":-2147483649})", 0},
+        {R"({"code":"99999999999"})", 0},
+        {R"({"Code":true})", 0},
+        {R"([409])", 0},
+        {"409", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(APIClient::answerCode(APIClient::responseJSON(answered(c.body))), c.code);
+    }
+    EXPECT_EQ(APIClient::answerCode(std::nullopt), 0);
+}

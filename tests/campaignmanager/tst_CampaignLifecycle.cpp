@@ -208,6 +208,37 @@ TEST_F(CampaignLifecycle, CloseSavesReleasesAndClearsTheRecipientLists)
     EXPECT_EQ(again.get_future().wait_for(std::chrono::seconds(1)), std::future_status::ready);
 }
 
+TEST_F(CampaignLifecycle, AnOpenedCampaignIsFreedOnceItsIndexOrItsLastRetainerLetsGo)
+{
+    struct Case
+    {
+        const char* how;
+        bool dropIndex; // else released by name while the index lives on
+    };
+    for (const Case& c : {Case{"released by name", false}, Case{"index dropped without a release", true}}) {
+        SCOPED_TRACE(c.how);
+        reopenIndex();
+        std::weak_ptr<CampaignManager> campaign;
+        std::weak_ptr<IndexObject> entry;
+        {
+            const std::shared_ptr<CampaignManager> opened = createAndOpen();
+            ASSERT_TRUE(opened);
+            campaign = opened;
+            entry = opened->indexObject();
+        }
+        // Held by its entry alone, the campaign stays open for the next retainer.
+        ASSERT_FALSE(campaign.expired());
+        if (c.dropIndex) {
+            CampaignSession::registerSession({});
+            m_index.reset();
+        } else {
+            entry.lock()->releasedBy(Screen);
+        }
+        EXPECT_TRUE(campaign.expired());
+        EXPECT_EQ(entry.expired(), c.dropIndex);
+    }
+}
+
 TEST_F(CampaignLifecycle, ACloseDuringAnImportGivesUpAfterItsLimitAndKeepsTheCampaignOpen)
 {
     CampaignManager::setImportWaitLimit(std::chrono::milliseconds(100));

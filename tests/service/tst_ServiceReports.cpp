@@ -75,7 +75,7 @@ protected:
     QString m_accountId;
 };
 
-const QByteArray Jpeg("\xFF\xD8\xFF\xE0 not much of a picture", 28);
+const QByteArray Jpeg = QByteArrayLiteral("\xFF\xD8\xFF\xE0 not much of a picture");
 const QString LogoName = QStringLiteral("logo_20261214_180509_AAAAAAAAAAAAAAAAAAAAAA.jpeg");
 
 } // namespace

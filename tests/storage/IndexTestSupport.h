@@ -68,24 +68,27 @@ class FolderItemClass;
 class FolderItem : public Indexable
 {
 public:
-    FolderItem(std::shared_ptr<CampaignIndexObject> entry, QString folder)
-        : m_entry(std::move(entry))
+    FolderItem(const std::shared_ptr<CampaignIndexObject>& entry, QString folder)
+        : m_entry(entry)
         , m_folder(std::move(folder))
     {
     }
 
     QString indexKey() const override { return QFileInfo(m_folder).fileName(); }
-    std::shared_ptr<IndexObject> indexObject() const override { return m_entry; }
+    std::shared_ptr<IndexObject> indexObject() const override { return m_entry.lock(); }
     void makeIndexObjectForAccountID(const QString& accountID) override
     {
-        m_entry = std::make_shared<CampaignIndexObject>();
-        m_entry->setAccountID(accountID);
+        m_ownEntry = std::make_shared<CampaignIndexObject>();
+        m_ownEntry->setAccountID(accountID);
+        m_entry = m_ownEntry;
         reloadIndexObject();
     }
     void reloadIndexObject() override
     {
-        m_entry->setUid(indexKey());
-        m_entry->setDisplayName(name);
+        if (const std::shared_ptr<CampaignIndexObject> entry = m_entry.lock()) {
+            entry->setUid(indexKey());
+            entry->setDisplayName(name);
+        }
     }
     bool saveWithProgressBlock(const Progress& progress, Error* /*error*/) override
     {
@@ -106,7 +109,9 @@ public:
     Gate saveGate;
 
 private:
-    std::shared_ptr<CampaignIndexObject> m_entry;
+    // Like a campaign, the item refers back to the entry that holds it weakly.
+    std::weak_ptr<CampaignIndexObject> m_entry;
+    std::shared_ptr<CampaignIndexObject> m_ownEntry;
     QString m_folder;
 };
 

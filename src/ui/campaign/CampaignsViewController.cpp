@@ -125,7 +125,7 @@ QWidget* CampaignsViewController::loadView()
 
 bool CampaignsViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_screenView && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_screenView)
         layoutPanels();
     return Screen::eventFilter(watched, event);
 }

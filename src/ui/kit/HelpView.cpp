@@ -321,7 +321,7 @@ bool HelpView::eventFilter(QObject* watched, QEvent* event)
         closeHelpView();
         return false;
     }
-    if (watched == m_closeHelpViewButton && event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel && watched == m_closeHelpViewButton) {
         closeHelpView();
         return true;
     }

@@ -86,7 +86,9 @@ private:
     QPointer<QAbstractButton> m_contentViewButton;
     QPointer<QAbstractButton> m_closeHelpViewButton;
     QPointer<LinkHelpButton> m_linkButton;
-    QPointer<QWidget> m_host;
+    // Only compared with and unhooked, never used as a widget: events keep coming while
+    // it is destroyed.
+    QPointer<QObject> m_host;
     // The parent the help view was made with: it goes back there, hidden, when closed,
     // so that its owner still deletes it.
     QPointer<QWidget> m_homeParent;

@@ -159,7 +159,7 @@ void QuickStartWindowController::displayOnView(QWidget* host)
 
 bool QuickStartWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_host && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_host)
         didResize();
     return QObject::eventFilter(watched, event);
 }

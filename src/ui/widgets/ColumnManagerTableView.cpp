@@ -42,7 +42,18 @@ ColumnManagerTableView::ColumnManagerTableView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-ColumnManagerTableView::~ColumnManagerTableView() = default;
+ColumnManagerTableView::~ColumnManagerTableView()
+{
+    // The base classes delete the cells after this object is gone: a name field losing
+    // the focus then must reach nothing of it.
+    for (const QPointer<TextFieldFirstResponder>& field : std::as_const(m_textFields)) {
+        if (!field)
+            continue;
+        field->disconnect(this);
+        field->setDelegateFirstResponder(nullptr);
+        field->setDelegateKeyEvent(nullptr);
+    }
+}
 
 void ColumnManagerTableView::customizeHeaders()
 {

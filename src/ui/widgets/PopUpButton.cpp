@@ -301,7 +301,7 @@ void PopUpButton::moveEvent(QMoveEvent* event)
 
 bool PopUpButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedWindow && m_isOpen && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_isOpen && watched == m_watchedWindow)
         close();
     return PointingHandCursorButton::eventFilter(watched, event);
 }

@@ -56,6 +56,9 @@ QVMenuItemButton::QVMenuItemButton(QWidget* parent)
 
 QVMenuItemButton::~QVMenuItemButton()
 {
+    // Whatever its item is told while the widget bases finish must not reach this button.
+    if (m_item)
+        m_item->forgetButton();
     // A sub-menu shown in the top menu's catcher is no child of the button any more. A
     // sub-view belongs to whoever made it (a pop-up button's content): it is handed back.
     if (m_subView) {
@@ -192,7 +195,11 @@ QVMenuItem::QVMenuItem(const AttributedString& title, const QImage& image)
 
 QVMenuItem::~QVMenuItem()
 {
-    delete m_button;
+    if (QVMenuItemButton* button = m_button) {
+        button->setItem(nullptr);
+        m_button = nullptr;
+        delete button;
+    }
     delete m_separatorView;
 }
 
@@ -280,12 +287,13 @@ QWidget* QVMenuItem::itemView(qreal width)
 
 void QVMenuItem::closeSubMenu()
 {
-    m_button->closeSubMenu();
+    if (m_button)
+        m_button->closeSubMenu();
 }
 
 void QVMenuItem::close()
 {
-    if (m_button->isSubMenu())
+    if (m_button && m_button->isSubMenu())
         m_button->subMenu()->close();
 }
 
@@ -301,9 +309,14 @@ QVMenu::QVMenu(const QString& name)
 
 QVMenu::~QVMenu()
 {
+    // The items go one by one; their buttons' last events must find the list empty.
+    std::vector<std::unique_ptr<QVMenuItem>> items = std::move(m_items);
     m_items.clear();
+    items.clear();
     if (m_closeView && m_closeView != parentWidget())
         delete m_closeView;
+    else if (m_closeView)
+        m_closeView->setDelegate(nullptr); // the catcher outlives its menu
 }
 
 QVMenuItem* QVMenu::addItem(std::unique_ptr<QVMenuItem> item)
@@ -318,7 +331,9 @@ QVMenuItem* QVMenu::addItem(std::unique_ptr<QVMenuItem> item)
 
 void QVMenu::removeAll()
 {
+    std::vector<std::unique_ptr<QVMenuItem>> items = std::move(m_items);
     m_items.clear();
+    items.clear();
     m_width = 0;
     m_height = 2;
     m_isImage = false;

@@ -116,6 +116,8 @@ public:
     QWidget* itemView(qreal width);
     void closeSubMenu();
     void close();
+    // Told by the button when it goes first: the item has no button from then on.
+    void forgetButton() { m_button = nullptr; }
 
 private:
     QPointer<QVMenuItemButton> m_button;

@@ -194,7 +194,7 @@ void ScrollButton::watchWindow(bool watch)
 bool ScrollButton::eventFilter(QObject* watched, QEvent* event)
 {
     // A resize of the window closes the list, which would no longer fit where it is.
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize && m_isOpen)
+    if (event->type() == QEvent::Resize && watched == m_watchedWindow && m_isOpen)
         QMetaObject::invokeMethod(this, &ScrollButton::close, Qt::QueuedConnection);
     return PointingHandCursorButton::eventFilter(watched, event);
 }

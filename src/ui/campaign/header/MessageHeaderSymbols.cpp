@@ -213,11 +213,11 @@ void MessageHeaderSymbolsButtonViewController::scrollMenuViewWillDraw()
 
 bool MessageHeaderSymbolsButtonViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_closeMenuButt && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_closeMenuButt) {
         closeMenu();
         return true;
     }
-    if (watched == m_window && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && watched == m_window) {
         didResize();
         if (m_isOpen && m_closeMenuButt)
             m_closeMenuButt->setGeometry(m_window->rect());

@@ -374,7 +374,7 @@ void CampaignSettingsViewController::didWindowResize()
 
 bool CampaignSettingsViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pageView && event->type() == QEvent::Resize && m_scrollView) {
+    if (event->type() == QEvent::Resize && watched == m_pageView && m_scrollView) {
         m_scrollView->setGeometry(m_pageView->rect());
         didResize();
     }

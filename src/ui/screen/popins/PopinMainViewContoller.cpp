@@ -132,7 +132,7 @@ void PopinMainViewContoller::layoutHead()
 
 bool PopinMainViewContoller::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_view)
         layoutHead();
     return QObject::eventFilter(watched, event);
 }

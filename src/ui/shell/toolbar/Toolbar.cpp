@@ -125,7 +125,7 @@ void Toolbar::watchMainWindow()
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_watchedWindow)
         relayout();
     return QWidget::eventFilter(watched, event);
 }
