@@ -14,6 +14,18 @@ namespace {
 
 constexpr int DownloadTimeoutMs = 60'000;
 
+// The data kept for a photo: encoded by the type of its name; the downloaded bytes
+// themselves when they already are of that type (no second encoding).
+QByteArray cacheData(const QByteArray& downloaded, const QImage& image, const QString& name)
+{
+    const QString extension = QFileInfo(name).suffix().toLower();
+    const bool jpeg = extension == u"jpg" || extension == u"jpeg";
+    if ((jpeg && downloaded.startsWith("\xFF\xD8\xFF")) ||
+        (extension == u"png" && downloaded.startsWith("\x89PNG\r\n\x1A\n")))
+        return downloaded;
+    return ImageData::correctImageDataFromName(image, name);
+}
+
 } // namespace
 
 PhotoLibraryImages::PhotoLibraryImages(const QString& imageDomain, const QString& cacheRoot, QObject* parent)
@@ -119,7 +131,7 @@ void PhotoLibraryImages::downloaded(QNetworkReply* reply, Download download)
             return deliver(download.done, image);
         // A photo that does not decode is not kept.
         if (!image.isNull() && !download.cachePath.isEmpty()) {
-            const QByteArray data = ImageData::correctImageDataFromName(image, download.element->name);
+            const QByteArray data = cacheData(bytes, image, download.element->name);
             if (!data.isEmpty())
                 m_cache.write(download.cachePath, data);
         }

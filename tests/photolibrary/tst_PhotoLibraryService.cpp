@@ -219,3 +219,26 @@ TEST_F(PhotoLibraryService, APhotoThatCannotBeHadGivesNoImageAndNoFile)
     ASSERT_TRUE(waitUntil([&] { return answered; }, PhotoLibraryStandIn::WaitMs));
     EXPECT_TRUE(photo.isNull());
 }
+
+TEST_F(PhotoLibraryService, TheCacheKeepsThePictureInTheTypeOfTheElementsName)
+{
+    // The same JPEG file under three names: kept as it came, as PNG, and as JPEG.
+    const QString url = QStringLiteral("/img/%1/library/p-land-001.jpg").arg(m_standIn.accountId);
+    QList<PhotoLibraryElement::Ptr> photos;
+    for (const QString& name : {QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("c.JPEG")}) {
+        auto photo = std::make_shared<PhotoLibraryElement>();
+        photo->name = name;
+        photo->kind = QStringLiteral("photo");
+        photo->url = url;
+        photos << photo;
+    }
+    PhotoLibraryImages images(m_standIn.imageDomain, cacheRoot());
+    images.cache().createFolders();
+    thumbnails(images, photos);
+    const auto kept = [&](int i) { return images.cache().read(*images.cache().pathForItem(*photos.at(i))); };
+    ASSERT_TRUE(kept(0) && kept(1) && kept(2));
+    EXPECT_TRUE(kept(0)->startsWith("\xFF\xD8\xFF"));
+    EXPECT_TRUE(kept(1)->startsWith("\x89PNG"));
+    EXPECT_TRUE(kept(2)->startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(QImage::fromData(*kept(1)).size(), QSize(320, 240));
+}
