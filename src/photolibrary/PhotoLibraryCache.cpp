@@ -50,7 +50,8 @@ QString PhotoLibraryCache::safeComponent(const QString& component)
 
 std::optional<QString> PhotoLibraryCache::pathForItem(const PhotoLibraryElement& element) const
 {
-    if (!element.url)
+    // Without a name the file would be its folder.
+    if (!element.url || element.name.isEmpty())
         return std::nullopt;
     QStringList folders = element.url->split(u'/', Qt::SkipEmptyParts);
     if (!folders.isEmpty())

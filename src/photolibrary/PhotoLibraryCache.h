@@ -26,7 +26,7 @@ public:
     // Creates the root and its thumbnails folder; failures are logged.
     void createFolders() const;
 
-    // The element's cache file; none for an element without a url.
+    // The element's cache file; none for an element without a url or a name.
     std::optional<QString> pathForItem(const PhotoLibraryElement& element) const;
 
     // The image data kept for the element; none when there is no file. A file that does
