@@ -89,7 +89,8 @@ bool PhotoLibraryCache::write(const QString& path, const QByteArray& imageData) 
         return false;
     }
     QString error;
-    if (!AtomicFile::write(path, *sealed, &error)) {
+    // A damaged file is dropped and fetched again: no sync is needed.
+    if (!AtomicFile::write(path, *sealed, &error, AtomicFile::Sync::None)) {
         QV_LOG_DEBUG("PhotothequeCache: %1 could not be written: %2", path, error);
         return false;
     }
