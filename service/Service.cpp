@@ -8,6 +8,7 @@
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
+#include "photolibrary/PhotoLibraryRoutes.h"
 #include "reports/ReportRoutes.h"
 #include "routing/RoutingClock.h"
 #include "routing/RoutingProgressRoutes.h"
@@ -67,6 +68,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
+    PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);
     // On the upload's tables: after them.
     RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);

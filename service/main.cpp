@@ -31,6 +31,8 @@ void configureApplication(const QString& baseURL, const QByteArray& certificate)
                            QStringLiteral("/Tarvonel/Tarvonel.ini"),
                        QSettings::IniFormat);
     defaults.setValue(QStringLiteral("QVServiceURL"), baseURL);
+    // The service also answers for the accounts' image domains (the photo library).
+    defaults.setValue(QStringLiteral("QVImageDomainURL"), baseURL);
     defaults.setValue(QStringLiteral("QVCredentialsCertificate"), QString::fromLatin1(certificate.toBase64()));
 }
 
@@ -78,10 +80,10 @@ int main(int argc, char** argv)
         QStringLiteral("Set the state of a user (1 active, 6 not activated, 7 disabled) "
                        "and exit; the state follows the e-mail address."),
         QStringLiteral("email"));
-    const QCommandLineOption configureOption(
-        QStringLiteral("configure-app"),
-        QStringLiteral(
-            "Once listening, set the application's QVServiceURL and QVCredentialsCertificate for this service."));
+    const QCommandLineOption configureOption(QStringLiteral("configure-app"),
+                                             QStringLiteral("Once listening, set the application's QVServiceURL, "
+                                                            "QVImageDomainURL and QVCredentialsCertificate for this "
+                                                            "service."));
     const QCommandLineOption testRoutesOption(
         QStringLiteral("test-routes"),
         QStringLiteral("Also answer the routes only tests use (standin/...), which let anyone on this computer "

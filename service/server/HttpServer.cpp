@@ -74,6 +74,11 @@ void HttpServer::addDeferredRoute(QHttpServerRequest::Method method, const QStri
     addAnyRoute({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), {}, std::move(handler)});
 }
 
+void HttpServer::addPublicRoute(QHttpServerRequest::Method method, const QString& path, Handler handler)
+{
+    addAnyRoute({method, segmentsOf(path.startsWith(u'/') ? path : u'/' + path), std::move(handler), {}, true});
+}
+
 void HttpServer::addAnyRoute(Route route)
 {
     if (!m_testRoutesEnabled && route.segments.value(0) == u"standin")
@@ -106,7 +111,7 @@ std::optional<ServiceReply> HttpServer::dispatch(const ServiceRequest& request, 
             continue;
         ServiceRequest routed = request;
         routed.arguments = arguments;
-        if (!isAuthorized(routed))
+        if (!route.isPublic && !isAuthorized(routed))
             return ServiceReply::error(401, ServiceCode::UnauthorizedClient, QStringLiteral("Unauthorized client"));
         if (route.handler)
             return route.handler(routed);

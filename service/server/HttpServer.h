@@ -37,6 +37,9 @@ public:
     // test routes are on: anyone on the machine could call it for any user.
     void addRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
     void addDeferredRoute(QHttpServerRequest::Method method, const QString& path, DeferredHandler handler);
+    // A route that needs no API credential: the files of the accounts' image domains,
+    // which anyone reading a message loads.
+    void addPublicRoute(QHttpServerRequest::Method method, const QString& path, Handler handler);
     // Off unless the service is started with --test-routes; set before adding routes.
     void setTestRoutesEnabled(bool enabled) { m_testRoutesEnabled = enabled; }
     // Decides, from the upgrade request, whether a websocket may open. A refused one is
@@ -63,6 +66,7 @@ private:
         QStringList segments;
         Handler handler;
         DeferredHandler deferred;
+        bool isPublic = false;
     };
 
     void addAnyRoute(Route route);

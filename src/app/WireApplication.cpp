@@ -11,8 +11,10 @@
 #include "storage/BaseRepository.h"
 #include "storage/IndexObject.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
+#include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
@@ -106,6 +108,17 @@ void wireScreens(TarvonelWindowController* window)
             return;
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
+    });
+    // The builder's image editors open the photo library and the crop popin.
+    window->setOpener(Destination::PhotoLibrary, [window](const std::any& argument) {
+        const auto* choice = std::any_cast<PhotoLibraryChoice>(&argument);
+        const auto& context = window->accountContext();
+        if (choice && context)
+            PhotoLibraryPopinController::open(*window, *context, *choice);
+    });
+    window->setOpener(Destination::CropImage, [window](const std::any& argument) {
+        if (const auto* request = std::any_cast<CropImageRequest>(&argument))
+            CropPopinController::open(*window, request->image, request->didEditImage);
     });
     registerMessageHeaderPage();
     registerSettingsPage();

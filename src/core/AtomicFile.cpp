@@ -41,7 +41,7 @@ int writeAll(int fd, const char* data, qint64 size)
 
 } // namespace
 
-bool write(const QString& path, const QByteArray& bytes, QString* error)
+bool write(const QString& path, const QByteArray& bytes, QString* error, Sync sync)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -62,7 +62,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     int failure = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
     if (failure == 0)
         failure = writeAll(fd, bytes.constData(), bytes.size());
-    if (failure == 0 && ::fsync(fd) != 0)
+    if (failure == 0 && sync == Sync::ToDisk && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
@@ -73,7 +73,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
         return fail(QStringLiteral("%1: %2").arg(path, systemError(failure)));
     }
     // The rename is an entry of the folder: without this it may not survive a power cut.
-    if (!FilePath::syncFolder(folder))
+    if (sync == Sync::ToDisk && !FilePath::syncFolder(folder))
         return fail(QStringLiteral("cannot sync folder %1").arg(folder));
     return true;
 }

@@ -14,6 +14,15 @@ namespace AtomicFile {
 // the close are checked: on any failure (a full disk among them) the old file is
 // untouched, no temporary file is left, `error` (when given) receives the reason and the
 // answer is false.
-bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+//
+// A cache, which can always be made again, may skip the syncs (Sync::None): the rename
+// still shows a reader the old content or the new, but a power cut may leave a damaged
+// file, which its reader must then drop.
+enum class Sync
+{
+    ToDisk,
+    None
+};
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, Sync sync = Sync::ToDisk);
 
 } // namespace AtomicFile

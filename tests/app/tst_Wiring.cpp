@@ -44,6 +44,8 @@ private slots:
             {"new campaign", [window] { return window->canOpen(Destination::NewCampaign); }},
             {"campaign opening", [window] { return window->canOpen(Destination::OpenCampaign); }},
             {"statistics rebuild", [window] { return window->canOpen(Destination::RebuildStatistics); }},
+            {"photo library", [window] { return window->canOpen(Destination::PhotoLibrary); }},
+            {"image crop", [window] { return window->canOpen(Destination::CropImage); }},
             {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
             {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},

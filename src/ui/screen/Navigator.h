@@ -34,6 +34,8 @@ public:
         DomainChoice, // argument: a callback answering the chosen domain
         BuyCredits, // the credits shop
         RebuildStatistics, // argument: the campaign's identifier
+        PhotoLibrary, // argument: what to do with the chosen photo (PhotoLibraryChoice)
+        CropImage, // argument: the image and what to do with the crop (CropImageRequest)
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;
