@@ -82,7 +82,7 @@ void BlacklistImportFile(benchmark::State& state)
         const auto blacklist = BlacklistManager::getAllBlacklistMetadataForAccountID(QStringLiteral("bench")).value(0);
         state.ResumeTiming();
         if (!BlacklistImport::importFileIntoBlacklist(path, blacklist->getID(), QStringLiteral("bench"),
-                                                      BlacklistImport::Target::Unsubscribers))
+                                                      BlacklistImport::Target::Unsubscribers, {}))
             state.SkipWithError("the import failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

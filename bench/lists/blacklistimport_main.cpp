@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     Error error;
     if (!blacklist ||
         !BlacklistImport::importFileIntoBlacklist(QString::fromLocal8Bit(argv[2]), blacklist->getID(), account,
-                                                  BlacklistImport::Target::Unsubscribers, &counts, &error)) {
+                                                  BlacklistImport::Target::Unsubscribers, {}, &counts, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description()));
         return 1;
     }

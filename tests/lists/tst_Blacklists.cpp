@@ -282,7 +282,7 @@ TEST_F(BlacklistFixture, AFailingWriteLeavesTheTableAsItWas)
 
     // An import from an unreadable file writes nothing.
     EXPECT_FALSE(BlacklistImport::importFileIntoBlacklist(file(QStringLiteral("missing.csv")), blacklist->getID(),
-                                                          kAccount, BlacklistImport::Target::Complaints, nullptr,
+                                                          kAccount, BlacklistImport::Target::Complaints, {}, nullptr,
                                                           &error));
     EXPECT_EQ(repository.countComplaints(), 0);
 }

@@ -240,7 +240,7 @@ TEST_F(BlacklistCsv, RefusedLinesAreCountedAndNothingIsAltered)
     EntryTable::MergeCounts counts;
     Error error;
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, content), target->getID(), kAccount,
-                                                         BlacklistImport::Target::Unsubscribers, &counts, &error))
+                                                         BlacklistImport::Target::Unsubscribers, {}, &counts, &error))
         << error.description().toStdString();
     EXPECT_EQ(counts.added, 3);
     EXPECT_EQ(counts.refused, 5);
@@ -260,7 +260,8 @@ TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)
     ASSERT_TRUE(target);
     EntryTable::MergeCounts counts;
     ASSERT_TRUE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, "email\na@x.fr\nb@x.fr\n"), target->getID(),
-                                                         kAccount, BlacklistImport::Target::Unsubscribers, &counts));
+                                                         kAccount, BlacklistImport::Target::Unsubscribers, {},
+                                                         &counts));
     const QString metadataPath = target->path() + u'/' + BaseMetadataObject::metadataFileName();
     QFile before(metadataPath);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -273,7 +274,7 @@ TEST_F(BlacklistCsv, AnImportOnAFullDiskKeepsTheBlacklist)
     ASSERT_TRUE(disk.fill());
     Error error;
     EXPECT_FALSE(BlacklistImport::importFileIntoBlacklist(writeFile(m_dir, many), target->getID(), kAccount,
-                                                          BlacklistImport::Target::Unsubscribers, &counts, &error));
+                                                          BlacklistImport::Target::Unsubscribers, {}, &counts, &error));
     EXPECT_TRUE(error);
 
     QFile after(metadataPath);

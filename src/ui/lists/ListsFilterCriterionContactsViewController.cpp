@@ -150,7 +150,7 @@ void ListsFilterCriterionContactsViewController::setUpAfterLoad()
     }
 
     if (m_loadData) {
-        auto readDate = [](const QString& text) -> std::optional<QDateTime> {
+        auto readDate = [this](const QString& text) -> std::optional<QDateTime> {
             const QDateTime date = fullDateFormatter()->dateFromString(text);
             return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
         };
