@@ -1,6 +1,7 @@
 #include "ButtonTheme.h"
 
 #include "ColorHex.h"
+#include "XmlThemeText.h"
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -10,11 +11,13 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 #include <memory>
 
 namespace {
+
+using XmlThemeText::leadingInteger;
+using XmlThemeText::nodeText;
 
 struct DocDeleter
 {
@@ -56,25 +59,6 @@ Doc parseStrict(const QByteArray& bytes)
     return doc;
 }
 
-QString nodeText(const xmlNode* node)
-{
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = content ? QString::fromUtf8(reinterpret_cast<const char*>(content)) : QString();
-    xmlFree(content);
-    return text;
-}
-
-qint64 leadingInteger(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit())
-        ++end;
-    return trimmed.left(end).toLongLong();
-}
-
 // True when the text starts, after blanks and zeros, with Y, y, T, t or a digit 1 to 9.
 bool booleanText(const QString& text)
 {
@@ -102,7 +86,7 @@ std::optional<ButtonTheme> themeFromElement(const xmlNode* element)
     for (xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(child->name)).toLower();
+        const QString name = XmlThemeText::lowerName(child);
         if (name == QLatin1String("name"))
             theme.themeName = nodeText(child);
         else if (name == QLatin1String("id"))
@@ -161,16 +145,10 @@ QList<ButtonTheme> ButtonTheme::allButtonThemes(const QString& filePath)
                               XML_PARSE_NOWARNING));
     if (!doc)
         return themes;
-    xmlXPathContext* context = xmlXPathNewContext(doc.get());
-    xmlXPathObject* found = xmlXPathEvalExpression(xml("//ThemeButton"), context);
-    if (found && found->nodesetval) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            if (auto theme = themeFromElement(found->nodesetval->nodeTab[i]))
-                themes.append(*theme);
-        }
+    for (xmlNode* element : XmlThemeText::select(doc.get(), "//ThemeButton")) {
+        if (auto theme = themeFromElement(element))
+            themes.append(*theme);
     }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
     return themes;
 }
 

@@ -2,36 +2,20 @@
 
 #include "ColorHTML.h"
 #include "ColorHex.h"
+#include "XmlThemeText.h"
 #include "core/Log.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 namespace {
+
+using XmlThemeText::leadingInteger;
+using XmlThemeText::nodeText;
 
 bool validKind(int kind)
 {
     return kind >= 0 && kind < WizardTheme::KindCount;
-}
-
-QString nodeText(xmlNode* node)
-{
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = content ? QString::fromUtf8(reinterpret_cast<const char*>(content)) : QString();
-    xmlFree(content);
-    return text;
-}
-
-qint64 leadingInteger(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit())
-        ++end;
-    return trimmed.left(end).toLongLong();
 }
 
 std::optional<WizardTheme> themeFromElement(xmlNode* element)
@@ -45,7 +29,7 @@ std::optional<WizardTheme> themeFromElement(xmlNode* element)
     for (xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(child->name)).toLower();
+        const QString name = XmlThemeText::lowerName(child);
         if (name == QLatin1String("name"))
             theme.themeName = nodeText(child);
         else if (name == QLatin1String("id"))
@@ -80,16 +64,10 @@ QList<WizardTheme> WizardTheme::themesFromXml(const QByteArray& xml)
                                     XML_PARSE_NOWARNING);
     if (!doc)
         return themes;
-    xmlXPathContext* context = xmlXPathNewContext(doc);
-    xmlXPathObject* found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//Theme"), context);
-    if (found && found->nodesetval) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            if (auto theme = themeFromElement(found->nodesetval->nodeTab[i]))
-                themes.append(*theme);
-        }
+    for (xmlNode* element : XmlThemeText::select(doc, "//Theme")) {
+        if (auto theme = themeFromElement(element))
+            themes.append(*theme);
     }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
     xmlFreeDoc(doc);
     return themes;
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <libxml/xmlstring.h>
+
 namespace ThemeDocumentColours {
 
 namespace {
@@ -97,9 +99,33 @@ QList<xmlNode*> markedElements(xmlDoc* doc, int kind)
     return colouredElements(doc, kind);
 }
 
-bool markedTrue(const xmlNode* node, const char* marker)
+// Markers are read and written whatever the case of their name: a document parsed again
+// as HTML has them in lower case.
+std::optional<QString> marker(const xmlNode* node, const char* name)
 {
-    return LibxmlTree::attribute(node, marker).toLower() == QLatin1String("true");
+    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        if (xmlStrcasecmp(attribute->name, reinterpret_cast<const xmlChar*>(name)) == 0)
+            return LibxmlTree::attribute(node, reinterpret_cast<const char*>(attribute->name));
+    }
+    return std::nullopt;
+}
+
+void setMarker(xmlNode* node, const char* name, const QString& value)
+{
+    while (const auto present = marker(node, name)) {
+        for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+            if (xmlStrcasecmp(attribute->name, reinterpret_cast<const xmlChar*>(name)) == 0) {
+                xmlRemoveProp(attribute);
+                break;
+            }
+        }
+    }
+    LibxmlTree::setAttribute(node, name, value);
+}
+
+bool markedTrue(const xmlNode* node, const char* name)
+{
+    return marker(node, name).value_or(QString()).toLower() == QLatin1String("true");
 }
 
 void setStyle(xmlNode* node, const char* property, const QString& colour)
@@ -157,8 +183,7 @@ void applyCustom(xmlDoc* doc, bool custom, int kind)
         return;
     const QList<xmlNode*> nodes = kind == 9 ? byId(doc, "consultWebCopie") : colouredElements(doc, kind);
     for (xmlNode* node : nodes)
-        LibxmlTree::setAttribute(node, kTargets[kind].marker,
-                                 custom ? QStringLiteral("true") : QStringLiteral("false"));
+        setMarker(node, kTargets[kind].marker, custom ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 bool indexIsCustom(xmlDoc* doc, int kind)
@@ -176,8 +201,8 @@ bool isDocumentCustomed(xmlDoc* doc)
         return false;
     const auto exactlyTrue = [](const QList<xmlNode*>& nodes, std::initializer_list<const char*> markers) {
         for (const xmlNode* node : nodes) {
-            for (const char* marker : markers) {
-                if (LibxmlTree::attribute(node, marker) == QLatin1String("true"))
+            for (const char* name : markers) {
+                if (marker(node, name) == QStringLiteral("true"))
                     return true;
             }
         }
@@ -191,3 +216,40 @@ bool isDocumentCustomed(xmlDoc* doc)
 }
 
 } // namespace ThemeDocumentColours
+
+struct HtmlThemeColourDocument::Doc
+{
+    LibxmlTree::DocPtr doc;
+};
+
+HtmlThemeColourDocument::HtmlThemeColourDocument(const QString& html)
+    : m_doc(std::make_unique<Doc>(Doc{LibxmlTree::parseHtml(html)}))
+{
+}
+
+HtmlThemeColourDocument::~HtmlThemeColourDocument() = default;
+
+QString HtmlThemeColourDocument::html() const
+{
+    return m_doc->doc ? LibxmlTree::htmlDocumentText(m_doc->doc.get()) : QString();
+}
+
+void HtmlThemeColourDocument::applyColor(const QString& colour, int kind, bool erase)
+{
+    ThemeDocumentColours::applyColor(m_doc->doc.get(), colour, kind, erase);
+}
+
+void HtmlThemeColourDocument::applyCustom(bool custom, int kind)
+{
+    ThemeDocumentColours::applyCustom(m_doc->doc.get(), custom, kind);
+}
+
+bool HtmlThemeColourDocument::indexIsCustom(int kind) const
+{
+    return ThemeDocumentColours::indexIsCustom(m_doc->doc.get(), kind);
+}
+
+bool HtmlThemeColourDocument::isDocumentCustomed() const
+{
+    return ThemeDocumentColours::isDocumentCustomed(m_doc->doc.get());
+}

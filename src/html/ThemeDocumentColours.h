@@ -31,3 +31,36 @@ bool isDocumentCustomed(_xmlDoc* doc);
 QString styleWithProperty(const QString& style, const QString& property, const QString& value);
 
 } // namespace ThemeDocumentColours
+
+#include <memory>
+
+// The colour operations on a builder document.
+class ThemeColourDocument
+{
+public:
+    virtual ~ThemeColourDocument() = default;
+    virtual void applyColor(const QString& colour, int kind, bool erase) = 0;
+    virtual void applyCustom(bool custom, int kind) = 0;
+    virtual bool indexIsCustom(int kind) const = 0;
+    virtual bool isDocumentCustomed() const = 0;
+};
+
+// The colour operations on a document held as a parsed HTML text.
+class HtmlThemeColourDocument : public ThemeColourDocument
+{
+public:
+    explicit HtmlThemeColourDocument(const QString& html);
+    ~HtmlThemeColourDocument() override;
+
+    // The document as it is now.
+    QString html() const;
+
+    void applyColor(const QString& colour, int kind, bool erase) override;
+    void applyCustom(bool custom, int kind) override;
+    bool indexIsCustom(int kind) const override;
+    bool isDocumentCustomed() const override;
+
+private:
+    struct Doc;
+    std::unique_ptr<Doc> m_doc;
+};
