@@ -24,8 +24,12 @@ ThemeListView::ThemeListView(QWidget* parent)
 
 void ThemeListView::reloadData()
 {
-    for (ModuleThemeCell* cell : std::as_const(m_cells))
-        delete cell;
+    // A reload may come from a row's own click: the old rows go once their events are done.
+    for (ModuleThemeCell* cell : std::as_const(m_cells)) {
+        cell->hide();
+        m_layout->removeWidget(cell);
+        cell->deleteLater();
+    }
     m_cells.clear();
     const int width = viewport()->width();
     for (int row = 0; row < m_rows.size(); ++row) {
@@ -42,6 +46,7 @@ void ThemeListView::reloadData()
         connect(cell, &ModuleThemeCell::clicked, this, [this, row] { emit rowClicked(row); });
         connect(cell, &ModuleThemeCell::deleteRequested, this, [this, row] { emit deleteRequested(row); });
         m_layout->insertWidget(row, cell);
+        cell->show();
         m_cells.append(cell);
     }
 }
