@@ -1,0 +1,94 @@
+#pragma once
+
+#include "graphics/WizardTheme.h"
+
+#include <QObject>
+
+#include <array>
+
+class ThemeColourDocument;
+
+// The work of the builder's colour theme panel, without widgets: the theme list, the
+// theme style, the colour kind being edited, and every change written at once into the
+// design settings' colours and the document. Colours chosen by hand are personalised:
+// the settings flag the kind and the document marks its elements, so that a later theme
+// or style change can keep or erase them; when the document holds any, the panel asks
+// (askErase) and waits for the answer.
+class ColourThemePanelModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Why the erase question was asked.
+    enum EraseQuestion
+    {
+        ForStyle = 0,
+        ForTheme = 1
+    };
+    enum EraseAnswer
+    {
+        Cancel,
+        DoNotErase,
+        Erase
+    };
+
+    explicit ColourThemePanelModel(QObject* parent = nullptr);
+
+    // Neither is owned; both must outlive the model's use of them.
+    void setSettings(WizardThemeColours* settings) { m_settings = settings; }
+    void setDocument(ThemeColourDocument* document) { m_document = document; }
+    void setThemes(const QList<WizardTheme>& themes) { m_themes = themes; }
+
+    const QList<WizardTheme>& themes() const { return m_themes; }
+    int selectedThemeIndex() const { return m_selectedThemeIndex; }
+    int currentElementIndex() const { return m_currentElementIndex; }
+    // The state of the three style buttons (pending while a style question is open).
+    const std::array<bool, 3>& styleButtonStates() const { return m_styleButtons; }
+    // The style whose buttons are disabled.
+    int disabledStyle() const { return m_disabledStyle; }
+    // The colour of a kind as the element selector shows it: for a personalised kind,
+    // its six-digit text (none unless it reads), else the stored colour.
+    QColor selectorColour(int kind) const;
+
+    // Reads the style, the selected theme and the colours from the settings.
+    void refreshValues();
+
+    // A click on a theme row: applied at once on a document without personalised
+    // colours, otherwise asked first. Answers whether the row becomes selected now.
+    bool shouldSelectRow(int row);
+    // A style button (1 to 3) pressed.
+    void styleChanged(int style);
+    // The answer to the open question.
+    void answer(EraseQuestion question, EraseAnswer answer);
+
+    // The element selector chose a kind: it becomes personalised with its present colour.
+    void selectedElement(int kind);
+    // The colour picker's choices for the current kind.
+    void colorHasBeenSelected(const QColor& colour);
+    void noColorHasBeenSelected();
+
+    void chooseThemeAtIndex(int row, bool erase, qint64 kind);
+
+signals:
+    void askErase(ColourThemePanelModel::EraseQuestion question);
+    // The colour the picker is to show (the current kind's).
+    void pickerColourChanged(const QColor& colour);
+    // Anything the panel shows changed: rows, style buttons, selector.
+    void changed();
+
+private:
+    void selectTheme(WizardTheme& theme, bool erase);
+    void applyThemeToDocument(bool erase);
+    void paintKind(const QColor& colour, int kind, bool erase);
+    WizardTheme* themeWithId(qint64 id);
+    void applyPendingStyle(bool erase, qint64 kind, bool keepMarkers);
+
+    WizardThemeColours* m_settings = nullptr;
+    ThemeColourDocument* m_document = nullptr;
+    QList<WizardTheme> m_themes;
+    int m_selectedThemeIndex = -1;
+    int m_currentElementIndex = 0;
+    int m_pendingThemeRow = -1;
+    std::array<bool, 3> m_styleButtons{true, false, false};
+    int m_disabledStyle = 1;
+};

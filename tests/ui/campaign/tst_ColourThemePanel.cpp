@@ -1,0 +1,212 @@
+#include "ScreenGrab.h"
+#include "graphics/ModuleColorUtils.h"
+#include "html/ThemeDocumentColours.h"
+#include "ui/campaign/builder/ColourThemePanelModel.h"
+#include "ui/campaign/builder/ModuleColorView.h"
+#include "ui/widgets/colour/ThemeListView.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QByteArray kThemes = R"(<Themes>
+  <Theme ThemeID="1"><name>One</name><color1>#110000</color1><color2>#220000</color2><color3>#330000</color3><color4>#440000</color4></Theme>
+  <Theme ThemeID="2"><name>Two</name><color1>#001100</color1><color2>#002200</color2><color3>#003300</color3><color4>#004400</color4></Theme>
+</Themes>)";
+
+const QString kDocument = QStringLiteral(
+    "<html><body><table><tr><td id=\"tdConteneur\"><div id=\"content_global\">"
+    "<div class=\"contenuModule\" id=\"m1\"><div class=\"editContenu\" id=\"t1\"><p>Text <a id=\"l1\" "
+    "href=\"#\">link</a></p></div>"
+    "<div class=\"editBouton\" id=\"b1\"><a id=\"l2\" href=\"#\">Button</a></div></div>"
+    "<div class=\"contenuModule\" id=\"m2\"></div></div>"
+    "<p id=\"consultWebCopie\">web copy</p><p id=\"unsubscribe\">unsubscribe</p></td></tr></table></body></html>");
+
+// The opening tag of the element with that identifier.
+QString tagOf(const QString& html, const QString& id)
+{
+    const QRegularExpression tag(QStringLiteral("<[^>]*\\bid=\"%1\"[^>]*>").arg(id));
+    return tag.match(html).captured(0);
+}
+
+struct Panel
+{
+    Panel()
+        : document(kDocument)
+    {
+        model.setThemes(WizardTheme::themesFromXml(kThemes));
+        model.setSettings(&settings);
+        model.setDocument(&document);
+        settings.themeID = 1;
+        model.refreshValues();
+    }
+    QString html() const { return document.html(); }
+
+    WizardThemeColours settings;
+    HtmlThemeColourDocument document;
+    ColourThemePanelModel model;
+};
+
+} // namespace
+
+class tst_ColourThemePanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void themeOnAnUnmarkedDocumentPaintsEveryKind();
+    void handPickedKindIsKeptOrErasedByTheAnswer_data();
+    void handPickedKindIsKeptOrErasedByTheAnswer();
+    void termsTextPaintsBothTargetsAndMarksOnlyTheWebCopy();
+    void styleChangeOnAPersonalisedDocumentAsksAndCancelRestoresTheButtons();
+    void choosingAKindPersonalisesIt();
+    void picture();
+};
+
+void tst_ColourThemePanel::themeOnAnUnmarkedDocumentPaintsEveryKind()
+{
+    Panel panel;
+    QSignalSpy asked(&panel.model, &ColourThemePanelModel::askErase);
+    QVERIFY(panel.model.shouldSelectRow(1));
+    QCOMPARE(asked.count(), 0);
+    QCOMPARE(panel.model.selectedThemeIndex(), 1);
+    QCOMPARE(panel.settings.themeID, 2);
+    const QString html = panel.html();
+    // Style 1: background colour 4, module background colour 2, buttons colour 1.
+    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #004400"));
+    QVERIFY(tagOf(html, "content_global").contains("background-color: #002200"));
+    QVERIFY(tagOf(html, "content_global").contains("border-color: #003300"));
+    QVERIFY(tagOf(html, "m2").contains("background-color: #002200"));
+    QVERIFY(tagOf(html, "b1").contains("background-color: #001100"));
+    QVERIFY(tagOf(html, "l1").contains("color: #001100"));
+    QVERIFY2(!tagOf(html, "l2").contains("style"), "a button's link never takes the link colour");
+    QVERIFY(tagOf(html, "t1").contains("color: #004400"));
+    for (const char* id : {"tdConteneur", "content_global", "m1", "b1", "t1", "l1", "l2", "consultWebCopie"})
+        QVERIFY2(!tagOf(html, id).contains("\"true\"") && tagOf(html, id).contains("=\"false\""), id);
+    QVERIFY(!html.contains("=\"true\""));
+}
+
+void tst_ColourThemePanel::handPickedKindIsKeptOrErasedByTheAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("moduleColour");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("keep") << int(ColourThemePanelModel::DoNotErase) << "#ABCDEF"
+                          << "true";
+    QTest::newRow("erase") << int(ColourThemePanelModel::Erase) << "#002200"
+                           << "false";
+}
+
+void tst_ColourThemePanel::handPickedKindIsKeptOrErasedByTheAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, moduleColour);
+    QFETCH(QString, marker);
+    Panel panel;
+    QVERIFY(panel.model.shouldSelectRow(0));
+    panel.model.selectedElement(3);
+    panel.model.colorHasBeenSelected(QColor(0xAB, 0xCD, 0xEF));
+    QVERIFY(panel.settings.customValueAtIndex(3));
+    QSignalSpy asked(&panel.model, &ColourThemePanelModel::askErase);
+    QVERIFY2(!panel.model.shouldSelectRow(1), "a personalised document asks first");
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().value<ColourThemePanelModel::EraseQuestion>(), ColourThemePanelModel::ForTheme);
+    QVERIFY(tagOf(panel.html(), "m1").contains("#ABCDEF")) << "nothing changes before the answer";
+    panel.model.answer(ColourThemePanelModel::ForTheme, ColourThemePanelModel::EraseAnswer(answer));
+    const QString html = panel.html();
+    for (const char* id : {"m1", "m2"}) {
+        QVERIFY2(tagOf(html, id).contains("background-color: " + moduleColour), id);
+        QVERIFY2(tagOf(html, id).contains("custombackgroundcolor=\"" + marker + "\"", Qt::CaseInsensitive), id);
+    }
+    // The other kinds take the new theme either way.
+    QVERIFY(tagOf(html, "tdConteneur").contains("background-color: #004400"));
+    QCOMPARE(panel.model.selectedThemeIndex(), 1);
+}
+
+void tst_ColourThemePanel::termsTextPaintsBothTargetsAndMarksOnlyTheWebCopy()
+{
+    Panel panel;
+    panel.model.selectedElement(9);
+    panel.model.colorHasBeenSelected(QColor(0x12, 0x34, 0x56));
+    const QString html = panel.html();
+    QVERIFY(tagOf(html, "consultWebCopie").contains("color: #123456"));
+    QVERIFY(tagOf(html, "unsubscribe").contains("color: #123456"));
+    QVERIFY(tagOf(html, "consultWebCopie").contains("customColor=\"true\"", Qt::CaseInsensitive));
+    QVERIFY(!tagOf(html, "unsubscribe").contains("customColor", Qt::CaseInsensitive));
+    QVERIFY2(!panel.document.isDocumentCustomed(), "the terms' marker is not consulted");
+    QVERIFY(panel.document.indexIsCustom(9));
+}
+
+void tst_ColourThemePanel::styleChangeOnAPersonalisedDocumentAsksAndCancelRestoresTheButtons()
+{
+    Panel panel;
+    QVERIFY(panel.model.shouldSelectRow(0));
+    panel.model.selectedElement(5);
+    panel.model.colorHasBeenSelected(QColor(Qt::red));
+    const QString before = panel.html();
+    QSignalSpy asked(&panel.model, &ColourThemePanelModel::askErase);
+    panel.model.styleChanged(2);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().value<ColourThemePanelModel::EraseQuestion>(), ColourThemePanelModel::ForStyle);
+    QCOMPARE(panel.model.styleButtonStates(), (std::array<bool, 3>{false, true, false}));
+    panel.model.answer(ColourThemePanelModel::ForStyle, ColourThemePanelModel::Cancel);
+    QCOMPARE(panel.model.styleButtonStates(), (std::array<bool, 3>{true, false, false}));
+    QCOMPARE(panel.model.disabledStyle(), 1);
+    QCOMPARE(panel.settings.style(), 1);
+    QCOMPARE(panel.html(), before);
+
+    // Kept: the hand-picked buttons stay, the other kinds follow style 2.
+    panel.model.styleChanged(2);
+    panel.model.answer(ColourThemePanelModel::ForStyle, ColourThemePanelModel::DoNotErase);
+    QCOMPARE(panel.settings.style(), 2);
+    QCOMPARE(panel.model.disabledStyle(), 2);
+    QVERIFY(tagOf(panel.html(), "b1").contains("background-color: #FF0000"));
+    QVERIFY(tagOf(panel.html(), "content_global").contains("background-color: #440000"));
+    QVERIFY(panel.settings.customValueAtIndex(5));
+    QVERIFY(!panel.settings.customValueAtIndex(1));
+}
+
+void tst_ColourThemePanel::choosingAKindPersonalisesIt()
+{
+    Panel panel;
+    QVERIFY(panel.model.shouldSelectRow(0));
+    QVERIFY(!panel.document.isDocumentCustomed());
+    panel.model.selectedElement(8);
+    QVERIFY(panel.settings.customValueAtIndex(8));
+    QVERIFY(panel.document.isDocumentCustomed());
+    QCOMPARE(panel.settings.valueAtIndex(8), QStringLiteral("#440000"));
+    // No colour removes the property and empties the setting.
+    panel.model.noColorHasBeenSelected();
+    QVERIFY(!tagOf(panel.html(), "t1").contains("color:"));
+    QCOMPARE(panel.settings.valueAtIndex(8), QString());
+}
+
+void tst_ColourThemePanel::picture()
+{
+    WizardThemeColours settings;
+    settings.themeID = 2;
+    HtmlThemeColourDocument document(kDocument);
+    ModuleColorView view;
+    view.model()->setThemes(ModuleColorUtils::colorAllThemes());
+    view.model()->setSettings(&settings);
+    view.model()->setDocument(&document);
+    view.resize(402, 560);
+    view.show();
+    view.model()->refreshValues();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // A row click applies the theme to the unmarked document.
+    ThemeListView* list = view.themeList();
+    QVERIFY(list->rowCount() > 2);
+    emit list->rowClicked(2);
+    QCOMPARE(view.model()->selectedThemeIndex(), 2);
+    QVERIFY(tagOf(document.html(), "tdConteneur").contains("background-color"));
+    QVERIFY(!view.styleButton(1)->isEnabled());
+    QVERIFY(view.styleButton(2)->isEnabled());
+    QVERIFY(!grabScreen(&view, QStringLiteral("builder_colour_theme_panel")).isEmpty());
+}
+
+QTEST_MAIN(tst_ColourThemePanel)
+#include "tst_ColourThemePanel.moc"
