@@ -114,7 +114,7 @@ void tst_ColourThemePanel::handPickedKindIsKeptOrErasedByTheAnswer()
     QVERIFY2(!panel.model.shouldSelectRow(1), "a personalised document asks first");
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().value<ColourThemePanelModel::EraseQuestion>(), ColourThemePanelModel::ForTheme);
-    QVERIFY(tagOf(panel.html(), "m1").contains("#ABCDEF")) << "nothing changes before the answer";
+    QVERIFY2(tagOf(panel.html(), "m1").contains("#ABCDEF"), "nothing changes before the answer");
     panel.model.answer(ColourThemePanelModel::ForTheme, ColourThemePanelModel::EraseAnswer(answer));
     const QString html = panel.html();
     for (const char* id : {"m1", "m2"}) {
