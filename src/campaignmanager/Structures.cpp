@@ -211,11 +211,10 @@ bool isDeployTarget(const QString& folder, CampaignManager* campaign, const Camp
         return false;
     // A template work folder: <root>/Temp/Templates/<account>/<work folder>, of any account.
     const QString account = QFileInfo(QFileInfo(target).absolutePath()).fileName();
-    const QString home = FileSystem::homeDirectory();
-    if (home.isEmpty() || !FilePath::isSafeComponent(account))
+    const QString root = FileSystem::tempTemplatesRoot();
+    if (root.isEmpty() || !FilePath::isSafeComponent(account))
         return false;
-    const QString templates =
-        FilePath::join(FilePath::join(home, QStringLiteral("Temp"), QStringLiteral("Templates")), account);
+    const QString templates = FilePath::join(root, account);
     return FilePath::isStrictlyInside(target, templates) &&
            QDir::cleanPath(QFileInfo(target).absolutePath()) == QDir::cleanPath(QDir(templates).absolutePath()) &&
            FilePath::isSafeComponent(QFileInfo(target).fileName());

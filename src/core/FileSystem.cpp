@@ -159,13 +159,17 @@ QString FileSystem::tempDirectory()
     return createdTempFolder(FilePath::join(homeDirectory(), kTemp));
 }
 
+QString FileSystem::tempTemplatesRoot()
+{
+    return FilePath::join(homeDirectory(), kTemp, QStringLiteral("Templates"));
+}
+
 QString FileSystem::tempTemplatesDirectory(const QString& accountId)
 {
     const QString account = accountFolderName(accountId, "tempTemplatesDirectory");
     if (account.isNull())
         return {};
-    return createdTempFolder(
-        FilePath::join(FilePath::join(homeDirectory(), kTemp, QStringLiteral("Templates")), account));
+    return createdTempFolder(FilePath::join(tempTemplatesRoot(), account));
 }
 
 QString FileSystem::tempEventsDirectory(const QString& accountId)

@@ -46,6 +46,8 @@ public:
 
     // <root>/Temp, created when missing.
     static QString tempDirectory();
+    // <root>/Temp/Templates: the accounts' template work areas, only named (not created).
+    static QString tempTemplatesRoot();
     // <root>/Temp/Templates/<account>, created when missing.
     static QString tempTemplatesDirectory(const QString& accountId);
     // <root>/Temp/Events/<account>/<fresh id>: a new folder at each call.

@@ -7,6 +7,7 @@
 #include "storage/DatabaseDates.h"
 
 #include <QSaveFile>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -85,7 +86,8 @@ QString dateText(const QVariant& creationDate, const DateManager* clock)
         date = creationDate.toDateTime();
     else if (creationDate.isValid() && !creationDate.isNull())
         date = DatabaseDates::fromColumnText(creationDate.toString());
-    const DateManager utc;
+    // Made once: a manager builds all its formatters, and this runs for every line.
+    static const DateManager utc{QTimeZone::utc()};
     const DateManager& dates = clock ? *clock : utc;
     return DateManager::stringDateWithDate(date, dates.userTimeZone(), dates.formatterBlacklist());
 }

@@ -46,7 +46,7 @@ public:
     using FieldMap = QHash<QString, std::shared_ptr<ListContactFieldEntity>>;
     static constexpr int kRowHeight = 40;
 
-    // Dates are read and shown in the clock's time zone (UTC without one).
+    // Dates are read and shown in the clock's time zone (the system's without one).
     explicit ListsFilterCriterionContactsViewController(std::shared_ptr<const DateManager> clock,
                                                         QWidget* parent = nullptr);
     ~ListsFilterCriterionContactsViewController() override;
