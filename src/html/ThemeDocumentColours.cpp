@@ -11,9 +11,9 @@ namespace ThemeDocumentColours {
 
 namespace {
 
-const char* const kBackground = "customBackgroundColor";
-const char* const kBorder = "customBorderColor";
-const char* const kColor = "customColor";
+constexpr const char* kBackground = "customBackgroundColor";
+constexpr const char* kBorder = "customBorderColor";
+constexpr const char* kColor = "customColor";
 
 struct KindTarget
 {
