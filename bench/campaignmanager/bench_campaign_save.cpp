@@ -12,7 +12,6 @@
 // recipient objects, the loop binds the same values from plain strings. The save must
 // not add memory on top of the recipients it is given.
 #include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"

@@ -1,6 +1,5 @@
 #include "WireApplication.h"
 
-#include "campaignmanager/CampaignSession.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
@@ -27,10 +26,7 @@
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 
 #include <any>
 
@@ -58,12 +54,6 @@ void wireSession(Window window)
         return shell ? shell->makeTaskNotification() : nullptr;
     };
     BaseRepository::setTaskNotificationFactory(notices);
-    CampaignSession campaignSession = CampaignSession::current();
-    campaignSession.taskNotification = notices;
-    campaignSession.revealFile = [](const QString& file, const QString&) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
-    };
-    CampaignSession::registerSession(std::move(campaignSession));
 }
 
 void wireWindow(Window window)

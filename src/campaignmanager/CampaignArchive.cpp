@@ -1,7 +1,6 @@
 // Export of a campaign folder as a zip archive beside the campaign folders.
 #include "CampaignManager.h"
 
-#include "CampaignSession.h"
 #include "core/FilePath.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -39,7 +38,5 @@ bool CampaignManager::zipCampaignWithID(const QString& campaignID, const QString
     Error written;
     if (!ZipArchive::writeFolder(folder, archive, &written))
         return fail(written.description());
-    if (const auto reveal = CampaignSession::current().revealFile)
-        reveal(archive, FileSystem::pathForKind(DataKind::Campaigns, accountID));
     return true;
 }

@@ -19,10 +19,10 @@
 namespace {
 
 // Metadata settings of a new campaign taken from the account's settings.
-void applyAccountDefaults(CampaignMetadata& metadata)
+void applyAccountDefaults(CampaignMetadata& metadata, const CampaignSession& session)
 {
-    const std::shared_ptr<MainUserSettingEntity> user = CampaignSession::mainUserSettings();
-    const std::shared_ptr<MainMetadata> main = CampaignSession::mainMetadataObject();
+    const std::shared_ptr<MainUserSettingEntity> user = session.mainUserSettings();
+    const std::shared_ptr<MainMetadata> main = session.mainMetadataObject();
     if (user && user->DoNotAskAgainWebCopyLink().value_or(false) && main)
         metadata.setWebCopyKind(main->WebCopyLinkKind());
     if (user && user->DoNotAskAgainUnsubscribeLink().value_or(false) && main) {
@@ -43,7 +43,7 @@ void applyAccountDefaults(CampaignMetadata& metadata)
     }
     metadata.setAuthenticated(true);
 
-    const std::shared_ptr<MainCampSettingsEntity> defaults = CampaignSession::mainCampSettings();
+    const std::shared_ptr<MainCampSettingsEntity> defaults = session.mainCampSettings();
     if (defaults && defaults->RemoveDuplicate())
         metadata.setRemoveDuplicate(*defaults->RemoveDuplicate());
     if (defaults && defaults->Authenticated())
@@ -110,9 +110,10 @@ std::shared_ptr<CampaignContentEntity> newContent(const CampaignSendEntity& send
 
 } // namespace
 
-std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const QString& accountID)
+std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const QString& accountID,
+                                                                         std::shared_ptr<const CampaignSession> session)
 {
-    auto campaign = std::make_shared<CampaignManager>(nullptr, accountID);
+    auto campaign = std::make_shared<CampaignManager>(nullptr, accountID, std::move(session));
     Error error;
     campaign->m_metadata = CampaignMetadata::createWithAccountID(accountID, &error);
     if (!campaign->m_metadata) {
@@ -125,9 +126,9 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const Q
     metadata.setCreationDate(now);
     metadata.setModificationDate(now);
     metadata.setUseCustomDomain(false);
-    metadata.setDisplayName(newDisplayName());
+    metadata.setDisplayName(newDisplayName(campaign->accountSession()));
     metadata.setUnsubscribeLinkNeeded(true);
-    applyAccountDefaults(metadata);
+    applyAccountDefaults(metadata, campaign->accountSession());
     campaign->m_importRecipients = false;
     QV_LOG_DEBUG("campaign metadata id of campaignFileManager = %1", campaignID);
     campaign->m_repository = std::make_shared<CampaignRepository>(campaignID, accountID);

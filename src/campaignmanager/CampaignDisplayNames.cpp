@@ -19,10 +19,10 @@ namespace {
 
 // The highest number that the index's names of the pattern carry: -1 when no name
 // matches, 0 when only the bare name does.
-qint64 highestNumberInIndex(const QRegularExpression& pattern)
+qint64 highestNumberInIndex(const QRegularExpression& pattern, const CampaignSession& session)
 {
     qint64 highest = -1;
-    const std::shared_ptr<Indexer> index = CampaignSession::indexer();
+    const std::shared_ptr<Indexer> index = session.indexer();
     if (!index || !pattern.isValid())
         return highest;
     for (const std::shared_ptr<IndexObject>& object : index->allObjects()) {
@@ -61,7 +61,7 @@ QString escapedForPattern(const QString& text)
     return StringAdditions::escapeBrackets(StringAdditions::escapeBackslashes(text));
 }
 
-QString copyName(const QString& name, int depth)
+QString copyName(const QString& name, int depth, const CampaignSession& session)
 {
     const QString suffix = duplicationOf(QString());
     const QRegularExpression copyPattern(
@@ -71,18 +71,18 @@ QString copyName(const QString& name, int depth)
     if (!match.hasMatch()) {
         // A format that does not end with its suffix would never match: stop after one
         // round instead of looping.
-        return depth > 0 ? name : copyName(duplicationOf(name), depth + 1);
+        return depth > 0 ? name : copyName(duplicationOf(name), depth + 1, session);
     }
     const QString base = duplicationOf(match.captured(2));
-    const qint64 highest = highestNumberInIndex(numberingPattern(escapedForPattern(base)));
+    const qint64 highest = highestNumberInIndex(numberingPattern(escapedForPattern(base)), session);
     return highest < 0 ? name : numbered(base, highest);
 }
 
 } // namespace
 
-QString CampaignManager::newDisplayName()
+QString CampaignManager::newDisplayName(const CampaignSession& session)
 {
-    const std::shared_ptr<MainUserSettingEntity> settings = CampaignSession::mainUserSettings();
+    const std::shared_ptr<MainUserSettingEntity> settings = session.mainUserSettings();
     const QTimeZone zone = settings && !settings->UITimeZone().isEmpty() ? QTimeZone(settings->UITimeZone().toUtf8())
                                                                          : QTimeZone::systemTimeZone();
     // The interface's short date, as every screen shows a day.
@@ -91,10 +91,10 @@ QString CampaignManager::newDisplayName()
                                                            DateManager::applicationLocaleIdentifier());
     const QString base = Strings::text(QStringLiteral("UcCampSettings_Campaign_Default_Name"))
                              .arg(formatter->stringFromDate(QDateTime::currentDateTimeUtc()));
-    return numbered(base, highestNumberInIndex(numberingPattern(StringAdditions::escapeBackslashes(base))));
+    return numbered(base, highestNumberInIndex(numberingPattern(StringAdditions::escapeBackslashes(base)), session));
 }
 
-QString CampaignManager::copyDisplayName(const QString& name)
+QString CampaignManager::copyDisplayName(const QString& name, const CampaignSession& session)
 {
-    return copyName(name.isNull() ? QString(QLatin1String("")) : name, 0);
+    return copyName(name.isNull() ? QString(QLatin1String("")) : name, 0, session);
 }

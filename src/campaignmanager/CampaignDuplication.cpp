@@ -39,7 +39,8 @@ bool copyCampaignFolder(const QString& from, const QString& to, const QString& a
 } // namespace
 
 std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
-    const std::shared_ptr<IndexObject>& indexObject, const QString& accountID, std::uint64_t options)
+    const std::shared_ptr<IndexObject>& indexObject, const QString& accountID, std::uint64_t options,
+    std::shared_ptr<const CampaignSession> session)
 {
     if (!indexObject)
         return nullptr;
@@ -62,9 +63,9 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
 
     std::shared_ptr<CampaignManager> copy;
     {
-        auto entry = std::make_shared<CampaignIndexObject>(itemClass());
+        auto entry = std::make_shared<CampaignIndexObject>(indexObject->managerClass());
         entry->setUid(temporaryID);
-        copy = loadFromIndexObject(entry, accountID);
+        copy = loadFromIndexObject(entry, accountID, std::move(session));
     }
     if (!copy)
         return failed("[cid:%1|CAMPAIGNMANAGER] Unable to copy send, temp folder removed : %2 - due to : %3",
@@ -72,11 +73,12 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
     CampaignMetadata& metadata = *copy->m_metadata;
     CampaignRepository& db = *copy->m_repository;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    metadata.setDisplayName(copyDisplayName(metadata.DisplayName()));
+    const CampaignSession& account = copy->accountSession();
+    metadata.setDisplayName(copyDisplayName(metadata.DisplayName(), account));
     metadata.setCreationDate(now);
     metadata.setModificationDate(now);
-    metadata.setCreationAuthor_ID(CampaignSession::loginID());
-    metadata.setModificationAuthor_ID(CampaignSession::loginID());
+    metadata.setCreationAuthor_ID(account.loginID());
+    metadata.setModificationAuthor_ID(account.loginID());
     metadata.setState(0);
     metadata.setSentDate(QDateTime());
     metadata.setSplitWinnerSend(QString());

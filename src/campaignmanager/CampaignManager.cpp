@@ -1,5 +1,6 @@
 #include "CampaignManager.h"
 
+#include "CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Clock.h"
@@ -9,6 +10,7 @@
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,16 +105,21 @@ bool removeFolder(const QString& campaignID, const QString& accountID, const QSt
 class CampaignManagerClass : public IndexableClass
 {
 public:
+    explicit CampaignManagerClass(std::shared_ptr<const CampaignSession> session)
+        : m_session(std::move(session))
+    {
+    }
+
     QString className() const override { return QStringLiteral("CampaignManager"); }
 
     std::shared_ptr<IndexObject> createForAccountID(const QString& accountID) const override
     {
-        return CampaignManager::createForAccountID(accountID);
+        return CampaignManager::createForAccountID(accountID, m_session);
     }
     std::shared_ptr<IndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
                                                         const QString& accountID, std::uint64_t options) const override
     {
-        return CampaignManager::copyItemForIndexObject(indexObject, accountID, options);
+        return CampaignManager::copyItemForIndexObject(indexObject, accountID, options, m_session);
     }
 
     void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
@@ -128,16 +135,36 @@ public:
                                                    const QString& accountID) const override
     {
         return CampaignManager::loadFromIndexObject(std::dynamic_pointer_cast<CampaignIndexObject>(indexObject),
-                                                    accountID);
+                                                    accountID, m_session);
     }
+
+private:
+    std::shared_ptr<const CampaignSession> m_session;
 };
 
 } // namespace
 
 std::shared_ptr<const IndexableClass> CampaignManager::itemClass()
 {
-    static const auto instance = std::make_shared<const CampaignManagerClass>();
+    static const auto instance = std::make_shared<const CampaignManagerClass>(nullptr);
     return instance;
+}
+
+std::shared_ptr<const IndexableClass> CampaignManager::itemClass(std::shared_ptr<const CampaignSession> session)
+{
+    return std::make_shared<const CampaignManagerClass>(std::move(session));
+}
+
+std::shared_ptr<CampaignIndexer> CampaignManager::makeIndex(const QString& campaignsFolder, CampaignSession session)
+{
+    // The index holds its item class, which holds the session: the session's answer
+    // reaches the index through a weak link, so neither keeps the other alive.
+    const auto indexLink = std::make_shared<std::weak_ptr<CampaignIndexer>>();
+    session.campaignIndexer = [indexLink]() -> std::shared_ptr<Indexer> { return indexLink->lock(); };
+    auto index = std::make_shared<CampaignIndexer>(
+        campaignsFolder, itemClass(std::make_shared<const CampaignSession>(std::move(session))));
+    *indexLink = index;
+    return index;
 }
 
 std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const QString& path, const QString& accountID)
@@ -153,7 +180,8 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const 
 }
 
 std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
-    const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID)
+    const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID,
+    std::shared_ptr<const CampaignSession> session)
 {
     if (!indexObject)
         return nullptr;
@@ -171,7 +199,7 @@ std::shared_ptr<CampaignManager> CampaignManager::loadFromIndexObject(
         metadata->saveToMetadata();
     }
     metadata->setModificationDate(Clock::now());
-    auto manager = std::make_shared<CampaignManager>(indexObject, accountID);
+    auto manager = std::make_shared<CampaignManager>(indexObject, accountID, std::move(session));
     manager->m_metadata = std::move(metadata);
     manager->m_importRecipients = false;
     manager->m_repository = std::move(repository);
@@ -194,8 +222,10 @@ void CampaignManager::removeItemForIndexObject(const std::shared_ptr<IndexObject
     removeFolder(uid, accountID, campaignFolder(accountID, uid));
 }
 
-CampaignManager::CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID)
+CampaignManager::CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID,
+                                 std::shared_ptr<const CampaignSession> session)
     : m_accountID(accountID)
+    , m_session(session ? std::move(session) : std::make_shared<const CampaignSession>())
     , m_indexObject(indexObject)
 {
 }

@@ -19,6 +19,7 @@
 class CampaignContentEntity;
 class CampaignExcludeRecipientEntity;
 class CampaignIndexObject;
+class CampaignIndexer;
 class CampaignMetadata;
 class CampaignRecipientEntity;
 class CampaignRecipientFieldEntity;
@@ -28,6 +29,7 @@ class CampaignSendSettingEntity;
 class CampaignWizardContentEntity;
 class CampaignAttachmentEntity;
 class CampaignObjectEntity;
+struct CampaignSession;
 
 // One campaign of the account held in memory: its metadata, its database, its sends A
 // and B with their settings, contents and builder rows, and the recipient lists the
@@ -43,27 +45,36 @@ public:
     using RecipientList = QList<std::shared_ptr<CampaignRecipientEntity>>;
     using ExcludeRecipientList = QList<std::shared_ptr<CampaignExcludeRecipientEntity>>;
 
-    // The class-level operations the campaign index calls.
+    // The class-level operations the campaign index calls, for campaigns of no open
+    // account (tools and tests: no settings, no index answer, no task area)...
     static std::shared_ptr<const IndexableClass> itemClass();
+    // ...or for the campaigns of an account, which all read `session`.
+    static std::shared_ptr<const IndexableClass> itemClass(std::shared_ptr<const CampaignSession> session);
+    // The campaign index of an account's campaigns folder: its campaigns read `session`,
+    // whose index answer becomes this index.
+    static std::shared_ptr<CampaignIndexer> makeIndex(const QString& campaignsFolder, CampaignSession session);
 
     // --- Creation, loading and removal -------------------------------------------------
 
     // Creates a campaign on disk (metadata, database with sends A and B and their rows,
     // send folders) and answers its entry; null when the metadata cannot be created.
-    static std::shared_ptr<CampaignIndexObject> createForAccountID(const QString& accountID);
+    static std::shared_ptr<CampaignIndexObject> createForAccountID(const QString& accountID,
+                                                                   std::shared_ptr<const CampaignSession> session);
     // A new entry filled from a campaign folder's ".metadata" and database; null when
     // the metadata file is missing or unreadable.
     static std::shared_ptr<CampaignIndexObject> indexObjectFromPath(const QString& path, const QString& accountID);
     // The campaign of an entry, its modification date stamped now; null when its
     // metadata cannot be read.
     static std::shared_ptr<CampaignManager> loadFromIndexObject(const std::shared_ptr<CampaignIndexObject>& indexObject,
-                                                                const QString& accountID);
+                                                                const QString& accountID,
+                                                                std::shared_ptr<const CampaignSession> session);
     // Deletes the campaign folder of the entry's uid.
     static void removeItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject, const QString& accountID);
     // Copies a campaign into a new folder (options 0: without its recipients); the
     // copy's entry, or null with nothing left on disk.
     static std::shared_ptr<CampaignIndexObject> copyItemForIndexObject(const std::shared_ptr<IndexObject>& indexObject,
-                                                                       const QString& accountID, std::uint64_t options);
+                                                                       const QString& accountID, std::uint64_t options,
+                                                                       std::shared_ptr<const CampaignSession> session);
     // The metadata of a campaign without opening it; null when unreadable.
     static std::shared_ptr<CampaignMetadata> metadataWithCampaignID(const QString& campaignID,
                                                                     const QString& accountID);
@@ -72,15 +83,19 @@ public:
 
     // Bound to the entry (which it does not keep alive): not saving, not outdated;
     // nothing loaded yet.
-    CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID);
+    CampaignManager(const std::shared_ptr<CampaignIndexObject>& indexObject, const QString& accountID,
+                    std::shared_ptr<const CampaignSession> session = nullptr);
     ~CampaignManager() override;
 
     // --- Display names --------------------------------------------------------------------
 
     // The dated default name of a new campaign, numbered when the index has it already.
-    static QString newDisplayName();
+    static QString newDisplayName(const CampaignSession& session);
     // The name of a copy of a campaign named `name`, numbered when taken.
-    static QString copyDisplayName(const QString& name);
+    static QString copyDisplayName(const QString& name, const CampaignSession& session);
+
+    // What the campaign reads of its account (an empty session without one).
+    const CampaignSession& accountSession() const { return *m_session; }
 
     // --- Indexable ------------------------------------------------------------------------
 
@@ -410,6 +425,7 @@ private:
     std::shared_ptr<CampaignRepository> m_repository;
     RecipientList m_recipientObjects;
     QString m_accountID;
+    std::shared_ptr<const CampaignSession> m_session;
     std::shared_ptr<CampaignContentEntity> m_sendAhtmlContent;
     std::shared_ptr<CampaignContentEntity> m_sendAtextContent;
     std::shared_ptr<CampaignContentEntity> m_sendBhtmlContent;

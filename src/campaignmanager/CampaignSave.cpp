@@ -100,12 +100,6 @@ Error importWaitError()
                                   QStringLiteral("A recipient import is still running"));
 }
 
-std::shared_ptr<TaskNotification> makeNotice()
-{
-    const TaskNotificationFactory factory = CampaignSession::current().taskNotification;
-    return factory ? factory() : nullptr;
-}
-
 } // namespace
 
 void CampaignManager::setImportWaitLimit(std::chrono::milliseconds limit)
@@ -303,12 +297,13 @@ QString endText(const QString& name, const Error& failure, bool saved)
                : Strings::text(QStringLiteral("UcCampMain_SavedErrorCampaignNotification")).arg(name).arg(failure.code);
 }
 
-void endNotice(const std::shared_ptr<TaskNotification>& progress, const QString& text, bool saved)
+void endNotice(const CampaignSession& session, const std::shared_ptr<TaskNotification>& progress, const QString& text,
+               bool saved)
 {
     if (progress) {
         progress->didProgress(1.0f);
     }
-    if (const auto notice = makeNotice()) {
+    if (const auto notice = session.newTaskNotification()) {
         notice->setName(text);
         notice->setKind(saved ? 1 : 3);
         notice->isProgressEnabled(false);
@@ -346,13 +341,13 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
                 complete();
             return;
         } else {
-            const auto notice = makeNotice();
+            const auto notice = self->accountSession().newTaskNotification();
             if (notice) {
                 notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
                 notice->setKind(1);
                 notice->didBegin();
             }
-            const std::shared_ptr<Indexer> index = CampaignSession::indexer();
+            const std::shared_ptr<Indexer> index = self->accountSession().indexer();
             saved = index && index->saveItem(
                                  self, kScreenRetainer,
                                  [notice](float value) {
@@ -360,12 +355,12 @@ bool CampaignManager::saveCampaignWithComplete(std::function<void()> complete)
                                          notice->didProgress(value);
                                  },
                                  &failure);
-            endNotice(notice, endText(name, failure, saved), saved);
+            endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         }
         if (!saved && failure.isNull())
             failure = Error::withDescription(CampaignManagerError::Domain, 0, QStringLiteral("no campaign index"));
         if (failure == importWaitError())
-            endNotice(nullptr, endText(name, failure, false), false);
+            endNotice(self->accountSession(), nullptr, endText(name, failure, false), false);
         if (complete)
             complete();
     });
@@ -410,14 +405,14 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
         if (!self->waitForImport(QStringLiteral("CAMPAIGNSMANAGER"))) {
             // The import still writes into the campaign: keep it open rather than
             // release it unsaved.
-            endNotice(nullptr, endText(name, importWaitError(), false), false);
+            endNotice(self->accountSession(), nullptr, endText(name, importWaitError(), false), false);
             return done(false);
         }
         if (entry->isSaving()) {
             QV_LOG_INFO("[cid:%1|CAMPAIGNSMANAGER] Campaign already saving", entry->uid());
             return done(true);
         }
-        const auto notice = makeNotice();
+        const auto notice = self->accountSession().newTaskNotification();
         if (notice) {
             notice->setName(Strings::text(QStringLiteral("UcCampMain_SavingCampaignNotification")).arg(name));
             notice->setKind(1);
@@ -425,7 +420,7 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
             notice->didProgress(0.0f);
         }
         Error failure;
-        const std::shared_ptr<Indexer> index = CampaignSession::indexer();
+        const std::shared_ptr<Indexer> index = self->accountSession().indexer();
         bool saved = false;
         if (index) {
             saved = index->saveAndReleaseItem(
@@ -439,9 +434,7 @@ void CampaignManager::closeCampaignBy(const QString& retainer, std::function<voi
             saved = self->saveWithProgressBlock(nullptr, &failure);
             entry->releasedBy(retainer);
         }
-        endNotice(notice, endText(name, failure, saved), saved);
-        if (const auto didAutoSave = CampaignSession::current().didAutoSave)
-            didAutoSave();
+        endNotice(self->accountSession(), notice, endText(name, failure, saved), saved);
         self->clearRecipientLists();
         done(saved);
     });

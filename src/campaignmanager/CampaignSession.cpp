@@ -1,20 +1,6 @@
 #include "CampaignSession.h"
 
-#include <mutex>
-
 namespace {
-
-std::mutex& sessionMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-CampaignSession& registered()
-{
-    static CampaignSession session;
-    return session;
-}
 
 template <typename Answer> auto ask(const Answer& answer) -> decltype(answer())
 {
@@ -23,39 +9,32 @@ template <typename Answer> auto ask(const Answer& answer) -> decltype(answer())
 
 } // namespace
 
-void CampaignSession::registerSession(CampaignSession session)
+QString CampaignSession::loginID() const
 {
-    std::lock_guard lock(sessionMutex());
-    registered() = std::move(session);
+    return ask(currentLoginID);
 }
 
-CampaignSession CampaignSession::current()
+std::shared_ptr<MainUserSettingEntity> CampaignSession::mainUserSettings() const
 {
-    std::lock_guard lock(sessionMutex());
-    return registered();
+    return ask(userSettings);
 }
 
-QString CampaignSession::loginID()
+std::shared_ptr<MainMetadata> CampaignSession::mainMetadataObject() const
 {
-    return ask(current().currentLoginID);
+    return ask(mainMetadata);
 }
 
-std::shared_ptr<MainUserSettingEntity> CampaignSession::mainUserSettings()
+std::shared_ptr<MainCampSettingsEntity> CampaignSession::mainCampSettings() const
 {
-    return ask(current().userSettings);
+    return ask(campSettings);
 }
 
-std::shared_ptr<MainMetadata> CampaignSession::mainMetadataObject()
+std::shared_ptr<Indexer> CampaignSession::indexer() const
 {
-    return ask(current().mainMetadata);
+    return ask(campaignIndexer);
 }
 
-std::shared_ptr<MainCampSettingsEntity> CampaignSession::mainCampSettings()
+std::shared_ptr<TaskNotification> CampaignSession::newTaskNotification() const
 {
-    return ask(current().campSettings);
-}
-
-std::shared_ptr<Indexer> CampaignSession::indexer()
-{
-    return ask(current().campaignIndexer);
+    return ask(taskNotification);
 }

@@ -12,10 +12,12 @@ class MainCampSettingsEntity;
 class MainMetadata;
 class MainUserSettingEntity;
 
-// What the campaign manager needs of the open session. The session layer sits above
-// the campaign manager, so it registers these answers when it opens an account and
-// clears them when it closes; an answer left empty reads as "nothing" (no settings,
-// no index, no task area).
+// What a campaign needs of the account it belongs to: the signed-in login, the
+// account's settings, its campaign index and the main window's task area. The session
+// layer makes one when it opens the account and gives it to the account's campaign
+// index, whose campaigns all read it (CampaignManager::makeIndex). Answers are asked at
+// each use, so a setting changed since the opening is the one read; an empty answer
+// reads as "nothing" (no settings, no index, no task area).
 struct CampaignSession
 {
     std::function<QString()> currentLoginID;
@@ -25,18 +27,11 @@ struct CampaignSession
     std::function<std::shared_ptr<Indexer>()> campaignIndexer;
     // A new notice in the main window's task area (null: none is shown).
     TaskNotificationFactory taskNotification;
-    // Tells the campaigns screen that a campaign was saved in the background.
-    std::function<void()> didAutoSave;
-    // Shows a written file in the file browser, rooted at a folder.
-    std::function<void(const QString& file, const QString& rootFolder)> revealFile;
 
-    static void registerSession(CampaignSession session);
-    static CampaignSession current();
-
-    // Conveniences over current(), empty when not registered.
-    static QString loginID();
-    static std::shared_ptr<MainUserSettingEntity> mainUserSettings();
-    static std::shared_ptr<MainMetadata> mainMetadataObject();
-    static std::shared_ptr<MainCampSettingsEntity> mainCampSettings();
-    static std::shared_ptr<Indexer> indexer();
+    QString loginID() const;
+    std::shared_ptr<MainUserSettingEntity> mainUserSettings() const;
+    std::shared_ptr<MainMetadata> mainMetadataObject() const;
+    std::shared_ptr<MainCampSettingsEntity> mainCampSettings() const;
+    std::shared_ptr<Indexer> indexer() const;
+    std::shared_ptr<TaskNotification> newTaskNotification() const;
 };

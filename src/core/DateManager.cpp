@@ -15,7 +15,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,9 +25,6 @@ struct DateManager::Formatters
 };
 
 namespace {
-
-std::mutex s_currentMutex;
-std::shared_ptr<DateManager> s_current;
 
 // The system zone's offset from GMT at the instant, in seconds.
 int systemOffset(const QDateTime& date)
@@ -200,20 +196,10 @@ void DateManager::setFormatter(FormatterId id, Formatter formatter)
     m_formatters->items[id] = std::move(formatter);
 }
 
-std::shared_ptr<DateManager> DateManager::current()
+const DateManager& DateManager::defaultInstance()
 {
-    std::lock_guard locker(s_currentMutex);
-    if (!s_current) {
-        static const std::shared_ptr<DateManager> fallback = std::make_shared<DateManager>();
-        return fallback;
-    }
-    return s_current;
-}
-
-void DateManager::setCurrent(std::shared_ptr<DateManager> manager)
-{
-    std::lock_guard locker(s_currentMutex);
-    s_current = std::move(manager);
+    static const DateManager instance;
+    return instance;
 }
 
 // --- Formatting and reading -------------------------------------------------------------
@@ -251,22 +237,22 @@ QString DateManager::dateWithFormatWithTimeZone(const QString& dateTemplate, con
 
 QString DateManager::formatFullDate(const QDateTime& date, const QTimeZone& withTimeZone)
 {
-    return dateStringFromDate(date, current()->formatterFullLocale(), withTimeZone);
+    return dateStringFromDate(date, defaultInstance().formatterFullLocale(), withTimeZone);
 }
 
 QString DateManager::formatFullTimeDate(const QDateTime& date, const QTimeZone& withTimeZone)
 {
-    return dateStringFromDate(date, current()->formatterFullTimeLocale(), withTimeZone);
+    return dateStringFromDate(date, defaultInstance().formatterFullTimeLocale(), withTimeZone);
 }
 
 QString DateManager::UTCtoString(const QDateTime& date)
 {
-    return dateStringFromDate(date, current()->formatterUTC());
+    return dateStringFromDate(date, defaultInstance().formatterUTC());
 }
 
 QDateTime DateManager::stringToUTC(const QString& text)
 {
-    const Formatter f = current()->formatterUTC();
+    const Formatter f = defaultInstance().formatterUTC();
     return f ? f->dateFromString(text) : QDateTime();
 }
 

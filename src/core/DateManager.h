@@ -35,10 +35,10 @@ public:
     // The user time zone; invalid when none was found.
     QTimeZone userTimeZone() const { return m_userTimeZone; }
 
-    // The session's instance, used by the class-level operations that read shared
-    // formatters. Without one they use a process-wide instance in the system zone.
-    static std::shared_ptr<DateManager> current();
-    static void setCurrent(std::shared_ptr<DateManager> manager);
+    // The instance in the default zone that the class-level operations read their
+    // zone-free formatters from (UTC texts, full dates in a given zone), and that a
+    // caller without an account's instance uses.
+    static const DateManager& defaultInstance();
 
     // The shared formatters (see the .cpp for their patterns, zones and locales).
     enum FormatterId

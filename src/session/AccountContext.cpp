@@ -37,12 +37,6 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(
         context->userID = Session::currentMainUserID();
     }
     context->sendingEngine = SendingEngine::current();
-    if (const std::shared_ptr<SessionShell> shell = Session::shell()) {
-        context->taskNotifications = [weakShell =
-                                          std::weak_ptr<SessionShell>(shell)]() -> std::shared_ptr<TaskNotification> {
-            const std::shared_ptr<SessionShell> shell = weakShell.lock();
-            return shell ? shell->makeTaskNotification() : nullptr;
-        };
-    }
+    context->taskNotifications = Session::shellTaskNotifications();
     return context;
 }

@@ -1,7 +1,6 @@
 #include "AccountSessionBuilder.h"
 
 #include "AccountContext.h"
-#include "AreaSessionFacts.h"
 #include "IndexManager.h"
 
 #include "account/Account.h"
@@ -248,7 +247,7 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     manager.setSessionObject(&Objects::apiClient,
                              std::make_shared<APIClient>(login.uid, login.token.value_or(QString()), account,
                                                          license.uid, license.key.value_or(QString())));
-    const auto indexes = std::make_shared<IndexManager>(manager);
+    const auto indexes = std::make_shared<IndexManager>(storeManager, Session::shellTaskNotifications());
     manager.setSessionObject(&Objects::indexManager, indexes);
     manager.setSessionObject(&Objects::campaignIndexer, indexes->campaignIndexer());
     const auto progress = std::make_shared<RoutingProgressManager>(progressAccountOf(manager, storeManager));
@@ -260,7 +259,6 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
             if (const std::shared_ptr<RoutingProgressManager> follower = weakProgress.lock())
                 follower->registerRoutedSends(entries);
         })));
-    registerAreaSessionFacts();
     tasks->start();
     if (m_opened) {
         const std::shared_ptr<const AccountContext> context = AccountContext::fromOpenedSession(storeManager);

@@ -71,7 +71,6 @@ std::shared_ptr<Session> Session::createWithStoreManager(std::shared_ptr<StoreMa
         std::lock_guard lock(sharedMutex);
         sharedSession = session;
     }
-    DateManager::setCurrent(session->heldDateManager());
     return session;
 }
 
@@ -106,7 +105,6 @@ void Session::invalidate()
     if (!previous)
         return;
     previous->invalidateInstance();
-    DateManager::setCurrent(nullptr);
 }
 
 void Session::invalidateInstance()
@@ -302,6 +300,17 @@ void Session::setShell(std::shared_ptr<SessionShell> shell)
 std::shared_ptr<SessionShell> Session::shell()
 {
     return registeredShell.get();
+}
+
+TaskNotificationFactory Session::shellTaskNotifications()
+{
+    const std::shared_ptr<SessionShell> current = shell();
+    if (!current)
+        return {};
+    return [weakShell = std::weak_ptr<SessionShell>(current)]() -> std::shared_ptr<TaskNotification> {
+        const std::shared_ptr<SessionShell> shell = weakShell.lock();
+        return shell ? shell->makeTaskNotification() : nullptr;
+    };
 }
 
 ChangeSignal& Session::savesSignal()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TaskNotification.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -95,6 +97,9 @@ public:
     // The application shell, registered once by it.
     static void setShell(std::shared_ptr<SessionShell> shell);
     static std::shared_ptr<SessionShell> shell();
+    // New notices in the main window's task area, through the shell registered now
+    // (empty without one; null notices once that shell is gone).
+    static TaskNotificationFactory shellTaskNotifications();
     // Told by the shell's screens when their pending saves change.
     static void savesChanged();
 

@@ -3,7 +3,6 @@
 #include "TemporaryHome.h"
 
 #include "app/WireApplication.h"
-#include "campaignmanager/CampaignSession.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
@@ -36,8 +35,6 @@ private slots:
             {"session builder", [] { return StoreManager::sessionBuilder() != nullptr; }},
             {"session shell", [] { return Session::shell() != nullptr; }},
             {"task notices of the repositories", [] { return BaseRepository::hasTaskNotificationFactory(); }},
-            {"task notices of the campaigns", [] { return bool(CampaignSession::current().taskNotification); }},
-            {"file reveal of the campaigns", [] { return bool(CampaignSession::current().revealFile); }},
             {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},
             {"help bubbles over the main window", [] { return HelpView::hasMainContentViewProvider(); }},
             {"home screen", [window] { return window->hasHomeScreenFactory(); }},

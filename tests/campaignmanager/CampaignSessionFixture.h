@@ -13,8 +13,8 @@
 
 #include <memory>
 
-// A temporary data root with an account's campaign index registered as the session's,
-// as the session layer does when it opens an account.
+// A temporary data root with an account's campaign index whose campaigns read the
+// fixture's account answers, as the session layer makes it when it opens an account.
 class CampaignSessionFixture : public ::testing::Test
 {
 protected:
@@ -26,18 +26,18 @@ protected:
         ASSERT_TRUE(SettingsManager::paths().has_value());
         reopenIndex();
     }
-    void TearDown() override { CampaignSession::registerSession({}); }
 
     QString campaignsFolder() const { return FileSystem::pathForKind(DataKind::Campaigns, Account); }
 
-    // A fresh index read from the folder, registered as the session's.
-    void reopenIndex()
+    // A fresh index read from the folder, its campaigns reading `m_session`.
+    void reopenIndex() { m_index = CampaignManager::makeIndex(campaignsFolder(), m_session); }
+
+    // The answers the campaigns read, with this index.
+    CampaignSession accountSession() const
     {
-        m_index = std::make_shared<CampaignIndexer>(campaignsFolder(), CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
+        CampaignSession session = m_session;
+        session.campaignIndexer = [index = m_index]() -> std::shared_ptr<Indexer> { return index; };
+        return session;
     }
 
     std::shared_ptr<CampaignManager> open(const std::shared_ptr<IndexObject>& entry, const QString& retainer = Screen)
@@ -52,5 +52,11 @@ protected:
     }
 
     TemporaryHome m_home;
+    // Changed by a test before reopenIndex().
+    CampaignSession m_session = [] {
+        CampaignSession session;
+        session.currentLoginID = [] { return QStringLiteral("login-7"); };
+        return session;
+    }();
     std::shared_ptr<CampaignIndexer> m_index;
 };

@@ -46,15 +46,10 @@ TEST_F(CampaignArchive, TheArchiveListsEveryFileAndEmptyFolder)
     const QString id = campaign->indexKey();
     const QString sendA = campaign->sendA()->ID().toString();
     ASSERT_TRUE(campaign->saveContent(QStringLiteral("Hello"), sendA, 0, 0));
-    QString revealed;
-    CampaignSession session = CampaignSession::current();
-    session.revealFile = [&](const QString& file, const QString&) { revealed = file; };
-    CampaignSession::registerSession(session);
 
     Error error;
     ASSERT_TRUE(CampaignManager::zipCampaignWithID(id, Account, &error)) << error.description().toStdString();
     const QString archive = CampaignManager::archivePathForCampaign(id, Account);
-    EXPECT_EQ(revealed, archive);
     EXPECT_EQ(QFileInfo(archive).absolutePath(), QDir(campaignsFolder()).absolutePath());
 
     QStringList names;

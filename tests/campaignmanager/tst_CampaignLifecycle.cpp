@@ -229,7 +229,6 @@ TEST_F(CampaignLifecycle, AnOpenedCampaignIsFreedOnceItsIndexOrItsLastRetainerLe
         // Held by its entry alone, the campaign stays open for the next retainer.
         ASSERT_FALSE(campaign.expired());
         if (c.dropIndex) {
-            CampaignSession::registerSession({});
             m_index.reset();
         } else {
             entry.lock()->releasedBy(Screen);

@@ -29,27 +29,27 @@ using CampaignPaths = CampaignSessionFixture;
 
 TEST_F(CampaignNames, NewNamesAreNumberedAfterTheHighestInUse)
 {
-    const QString base = CampaignManager::newDisplayName();
+    const QString base = CampaignManager::newDisplayName(accountSession());
     EXPECT_TRUE(base.startsWith(QStringLiteral("Campaign of ")));
     EXPECT_FALSE(base.endsWith(u')'));
     indexCampaignNamed(QStringLiteral("  %1 ").arg(base.toUpper()));
-    EXPECT_EQ(CampaignManager::newDisplayName(), base + QStringLiteral(" (1)"));
+    EXPECT_EQ(CampaignManager::newDisplayName(accountSession()), base + QStringLiteral(" (1)"));
     indexCampaignNamed(base + QStringLiteral(" (4)"));
-    EXPECT_EQ(CampaignManager::newDisplayName(), base + QStringLiteral(" (5)"));
+    EXPECT_EQ(CampaignManager::newDisplayName(accountSession()), base + QStringLiteral(" (5)"));
 }
 
 TEST_F(CampaignNames, CopiesTakeTheSuffixThenTheNextNumber)
 {
-    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)")),
+    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)"), accountSession()),
               QStringLiteral("Spring (sale) - copy"));
     indexCampaignNamed(QStringLiteral("Spring (sale) - copy"));
-    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)")),
+    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale)"), accountSession()),
               QStringLiteral("Spring (sale) - copy (1)"));
     indexCampaignNamed(QStringLiteral("Spring (sale) - copy (1)"));
     // Copying a numbered copy gives the next number of the same family.
-    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale) - copy (1)")),
+    EXPECT_EQ(CampaignManager::copyDisplayName(QStringLiteral("Spring (sale) - copy (1)"), accountSession()),
               QStringLiteral("Spring (sale) - copy (2)"));
-    EXPECT_EQ(CampaignManager::copyDisplayName(QString()), QStringLiteral(" - copy"));
+    EXPECT_EQ(CampaignManager::copyDisplayName(QString(), accountSession()), QStringLiteral(" - copy"));
 }
 
 TEST(CampaignManagerErrors, CodesMessagesAndCauses)

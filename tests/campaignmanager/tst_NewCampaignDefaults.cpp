@@ -11,9 +11,8 @@ class NewCampaignDefaults : public CampaignSessionFixture
 protected:
     void registerDefaults(std::shared_ptr<MainCampSettingsEntity> defaults)
     {
-        CampaignSession session = CampaignSession::current();
-        session.campSettings = [defaults] { return defaults; };
-        CampaignSession::registerSession(session);
+        m_session.campSettings = [defaults] { return defaults; };
+        reopenIndex();
     }
 };
 

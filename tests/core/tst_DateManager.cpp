@@ -184,24 +184,18 @@ TEST(DateManagerFormatting, TemplatesAreLocalisedForTheInterfaceLanguage)
 TEST(DateManagerFormatting, FullDatesInTheGivenZone)
 {
     InterfaceLanguage language(QStringLiteral("en"));
-    DateManager::setCurrent(std::make_shared<DateManager>(kUtc));
     const QDateTime lateEvening = utcDate(2015, 3, 7, 23, 30);
     EXPECT_EQ(DateManager::formatFullDate(lateEvening, kUtc), QStringLiteral("Saturday, March 7, 2015"));
     EXPECT_EQ(DateManager::formatFullDate(lateEvening, kParis), QStringLiteral("Sunday, March 8, 2015"));
     EXPECT_TRUE(DateManager::formatFullTimeDate(lateEvening, kParis).contains(QStringLiteral("12:30")));
-    DateManager::setCurrent(nullptr);
 }
 
-TEST(DateManagerFormatting, UtcTextsRoundTripWithOrWithoutASession)
+TEST(DateManagerFormatting, UtcTextsRoundTrip)
 {
     const QDateTime date = utcDate(2015, 3, 7, 9, 5, 3);
-    for (bool withSession : {false, true}) {
-        DateManager::setCurrent(withSession ? std::make_shared<DateManager>(kParis) : nullptr);
-        EXPECT_EQ(DateManager::UTCtoString(date), QStringLiteral("20150307T090503Z"));
-        EXPECT_EQ(DateManager::stringToUTC(QStringLiteral("20150307T090503Z")), date);
-        EXPECT_FALSE(DateManager::stringToUTC(QStringLiteral("2015-03-07")).isValid());
-    }
-    DateManager::setCurrent(nullptr);
+    EXPECT_EQ(DateManager::UTCtoString(date), QStringLiteral("20150307T090503Z"));
+    EXPECT_EQ(DateManager::stringToUTC(QStringLiteral("20150307T090503Z")), date);
+    EXPECT_FALSE(DateManager::stringToUTC(QStringLiteral("2015-03-07")).isValid());
     EXPECT_EQ(DateManager::UTCtoStringWithFormat(date, QStringLiteral("yyyy/MM/dd HH'h'mm")),
               QStringLiteral("2015/03/07 09h05"));
 }

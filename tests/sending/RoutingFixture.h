@@ -87,14 +87,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, Account),
-                                                    CampaignManager::itemClass());
         CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
         session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, Account), session);
     }
-    void TearDown() override { CampaignSession::registerSession({}); }
 
     std::shared_ptr<CampaignManager> createCampaign(int recipients)
     {

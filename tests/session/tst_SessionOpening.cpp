@@ -5,6 +5,7 @@
 
 #include "api/APIHeaders.h"
 #include "api/APISession.h"
+#include "campaignmanager/CampaignManager.h"
 #include "campaignmanager/CampaignSession.h"
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
@@ -89,11 +90,17 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(facts.licenseID, shop->uid);
     EXPECT_EQ(facts.licenseKey, shop->key.value_or(QString()));
     EXPECT_EQ(AccountContext::fromOpenedSession(manager)->accountDisplayName, shopName());
-    // So does the campaign manager, through the answers registered for it.
-    EXPECT_EQ(CampaignSession::loginID(), manager->store().login.uid);
-    EXPECT_EQ(CampaignSession::mainUserSettings(), Session::currentMainUserSettingEntity());
-    EXPECT_EQ(CampaignSession::mainCampSettings(), Session::currentMainCampSettingsEntity());
-    EXPECT_EQ(CampaignSession::indexer(), std::static_pointer_cast<Indexer>(Session::campaignIndexer()));
+    // So do the account's campaigns, through the answers of their index.
+    const std::shared_ptr<IndexObject> entry = Session::campaignIndexer()->createItem();
+    ASSERT_TRUE(entry);
+    const auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("SessionTest")));
+    ASSERT_TRUE(campaign);
+    const CampaignSession& campaignAccount = campaign->accountSession();
+    EXPECT_EQ(campaignAccount.loginID(), manager->store().login.uid);
+    EXPECT_EQ(campaignAccount.mainUserSettings(), Session::currentMainUserSettingEntity());
+    EXPECT_EQ(campaignAccount.mainCampSettings(), Session::currentMainCampSettingsEntity());
+    EXPECT_EQ(campaignAccount.indexer(), std::static_pointer_cast<Indexer>(Session::campaignIndexer()));
+    entry->releasedBy(QStringLiteral("SessionTest"));
     // A fresh account's user row is the account itself.
     EXPECT_EQ(Session::currentMainUserID(), account);
     EXPECT_EQ(manager->accountPath(), FileSystem::homeDirectory() + QStringLiteral("/Data/") + account);

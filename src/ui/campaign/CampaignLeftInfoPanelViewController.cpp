@@ -61,9 +61,11 @@ StyledLabel* addLabel(QWidget* parent, const QString& name, const QRect& frame)
 } // namespace
 
 CampaignLeftInfoPanelViewController::CampaignLeftInfoPanelViewController(std::shared_ptr<CampaignManager> campaign,
+                                                                         std::shared_ptr<const DateManager> dates,
                                                                          QObject* parent)
     : QObject(parent)
     , m_campaign(std::move(campaign))
+    , m_dates(std::move(dates))
 {
     auto* view = new CustomColoredView;
     view->setObjectName(QStringLiteral("CampaignLeftInfoPanelViewController"));
@@ -132,7 +134,7 @@ void CampaignLeftInfoPanelViewController::reload()
         return;
     m_creationDate->setAttributedStringValue(FontManager::styledText(
         DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
-                                                PredefinedDateRanges::userTimeZone(), metadata->CreationDate()),
+                                                PredefinedDateRanges::zoneOf(m_dates.get()), metadata->CreationDate()),
         2290));
     m_recipients->setAttributedStringValue(FontManager::styledText(QString::number(metadata->Count()), 2290));
     const bool splitOnMessage = metadata->SplitMessageKind() == 3;

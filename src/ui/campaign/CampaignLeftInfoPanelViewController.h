@@ -7,6 +7,7 @@
 
 class Button;
 class CampaignManager;
+class DateManager;
 class StyledLabel;
 class QWidget;
 
@@ -21,7 +22,9 @@ public:
     static constexpr int Height = 141;
     static constexpr int HeaderHeight = 30;
 
-    explicit CampaignLeftInfoPanelViewController(std::shared_ptr<CampaignManager> campaign, QObject* parent = nullptr);
+    // `dates`: the account's date manager (null: dates in the default zone).
+    CampaignLeftInfoPanelViewController(std::shared_ptr<CampaignManager> campaign,
+                                        std::shared_ptr<const DateManager> dates, QObject* parent = nullptr);
     ~CampaignLeftInfoPanelViewController() override;
 
     QWidget* view() const { return m_view; }
@@ -41,6 +44,7 @@ private:
     void initialize();
 
     std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<const DateManager> m_dates;
     QPointer<QWidget> m_view;
     Button* m_infoHeaderButton = nullptr;
     StyledLabel* m_creationDate = nullptr;

@@ -64,18 +64,17 @@ void CampaignsViewController::openCampaign(Navigator& navigator, const std::shar
                 QV_LOG_ERROR("The campaign %1 could not be opened", CampaignEntries::uidOf(entry));
                 return;
             }
-            target->push(
-                std::make_shared<CampaignsViewController>(*target, campaign, context ? context->storeManager : nullptr),
-                true);
+            target->push(std::make_shared<CampaignsViewController>(*target, context, campaign), true);
         });
     });
 }
 
-CampaignsViewController::CampaignsViewController(Navigator& navigator, std::shared_ptr<CampaignManager> campaign,
-                                                 std::shared_ptr<StoreManager> store, QObject* parent)
+CampaignsViewController::CampaignsViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
+                                                 std::shared_ptr<CampaignManager> campaign, QObject* parent)
     : Screen(navigator, parent)
     , m_campaign(std::move(campaign))
-    , m_store(std::move(store))
+    , m_context(std::move(context))
+    , m_store(m_context ? m_context->storeManager : nullptr)
 {
 }
 
@@ -426,7 +425,7 @@ void CampaignsViewController::viewDidAppear()
     Screen::viewDidAppear();
     if (m_infoPanel || !m_leftInfoPanelView)
         return;
-    m_infoPanel = new CampaignLeftInfoPanelViewController(m_campaign, this);
+    m_infoPanel = new CampaignLeftInfoPanelViewController(m_campaign, m_context ? m_context->clock : nullptr, this);
     m_infoPanel->view()->setParent(m_leftInfoPanelView);
     m_infoPanel->view()->move(0, 0);
     m_infoPanel->view()->show();

@@ -41,9 +41,9 @@ public:
     static void openCampaign(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
                              const std::shared_ptr<IndexObject>& entry);
 
-    // A screen on a campaign loaded for edition (loadForEdition).
-    CampaignsViewController(Navigator& navigator, std::shared_ptr<CampaignManager> campaign,
-                            std::shared_ptr<StoreManager> store, QObject* parent = nullptr);
+    // A screen on a campaign of the account loaded for edition (loadForEdition).
+    CampaignsViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
+                            std::shared_ptr<CampaignManager> campaign, QObject* parent = nullptr);
     // Without a navigator (the screen's own tests).
     explicit CampaignsViewController(std::shared_ptr<CampaignManager> campaign,
                                      std::shared_ptr<StoreManager> store = nullptr, QObject* parent = nullptr);
@@ -108,6 +108,7 @@ private:
     void showSupport();
 
     std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<const AccountContext> m_context;
     std::shared_ptr<StoreManager> m_store;
     QPointer<QWidget> m_screenView;
     QPointer<CampaignLeftMenu> m_leftMenu;

@@ -60,7 +60,7 @@ void CalendarNavigationButtonCell::drawWithFrame(QPainter& painter, const QRectF
 // --- CalendarDatePickerViewController ------------------------------------------------------
 
 CalendarDatePickerViewController::CalendarDatePickerViewController(const QDateTime& date, const QRect& anchor,
-                                                                   QWidget* host)
+                                                                   QWidget* host, const QTimeZone& userZone)
     : QWidget(host)
     , m_currentSelectedDate(date.isValid() ? date : DateManager::getToday())
 {
@@ -74,6 +74,7 @@ CalendarDatePickerViewController::CalendarDatePickerViewController(const QDateTi
     m_weekHeaderView = new WeekHeaderView(this);
     m_weekHeaderView->setGeometry(6, 36, 175, 20);
     m_monthComponentView = new MonthComponentView(this);
+    m_monthComponentView->setUserZone(userZone);
     m_monthComponentView->setGeometry(8, 60, 170, 120);
     m_monthComponentView->setDelegate(this);
 

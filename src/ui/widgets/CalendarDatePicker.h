@@ -39,8 +39,10 @@ class CalendarDatePickerViewController : public QWidget, public MonthComponentVi
 
 public:
     // The anchor is a rectangle of the host's coordinates (the window's content); an
-    // invalid date shows today's month with today selected.
-    CalendarDatePickerViewController(const QDateTime& date, const QRect& anchor, QWidget* host);
+    // invalid date shows today's month with today selected. Today is the day of
+    // `userZone`.
+    CalendarDatePickerViewController(const QDateTime& date, const QRect& anchor, QWidget* host,
+                                     const QTimeZone& userZone);
 
     static QSize viewSize() { return QSize(186, 190); }
     static QList<int> buildMonthDataFromDate(const QDateTime& date);

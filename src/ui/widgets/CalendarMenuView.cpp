@@ -1,5 +1,6 @@
 #include "ui/widgets/CalendarMenuView.h"
 
+#include "core/Clock.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/CustomButtonCell.h"
@@ -44,8 +45,9 @@ protected:
 
 // --- CalendarMenuScrollView --------------------------------------------------------------------
 
-CalendarMenuScrollView::CalendarMenuScrollView(QWidget* parent)
+CalendarMenuScrollView::CalendarMenuScrollView(std::shared_ptr<const DateManager> dates, QWidget* parent)
     : QScrollArea(parent)
+    , DateRangeDates(std::move(dates))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -82,8 +84,8 @@ void CalendarMenuScrollView::setMenuTitles(const QMap<int, AttributedString>& ti
     m_contentView->setGeometry(0, 0, m_maxWidth, m_listHeight);
     for (int n = 0; n < shown.size(); ++n) {
         const int key = shown[n];
-        auto* row =
-            new CalendarScrollMenuButton(QRectF(0, n * m_heightCell + 8, m_maxWidth, m_heightCell), m_contentView);
+        auto* row = new CalendarScrollMenuButton(QRectF(0, n * m_heightCell + 8, m_maxWidth, m_heightCell), m_dates,
+                                                 m_contentView);
         row->setDelegate(this);
         row->setAttributedTitle(m_titles.value(key));
         row->setButtonKey(key);
@@ -190,8 +192,8 @@ void CalendarMenuScrollView::apply()
     if (!row)
         return;
     PredefinedDateRanges::Inputs inputs;
-    inputs.now = PredefinedDateRanges::now();
-    inputs.zone = PredefinedDateRanges::userTimeZone();
+    inputs.now = Clock::now();
+    inputs.zone = userZone();
     inputs.customFirst = row->firstDate().isValid() ? row->firstDate() : m_firstDate;
     inputs.customSecond = row->secondDate().isValid() ? row->secondDate() : m_secondDate;
     inputs.periodStart = m_beginingAllPeriodDate;
@@ -203,10 +205,11 @@ void CalendarMenuScrollView::apply()
 
 // --- CalendarMenuView ------------------------------------------------------------------------------
 
-CalendarMenuView::CalendarMenuView(QWidget* parent)
+CalendarMenuView::CalendarMenuView(std::shared_ptr<const DateManager> dates, QWidget* parent)
     : QWidget(parent)
+    , DateRangeDates(std::move(dates))
 {
-    m_calendarMenuScrollView = new CalendarMenuScrollView(this);
+    m_calendarMenuScrollView = new CalendarMenuScrollView(m_dates, this);
     m_applyButton = new PointingHandCursorButton(this);
     auto cell = std::make_unique<CustomButtonCell>();
     cell->setGradientColorStart(ColorSystem::orangeCorpColor());

@@ -23,7 +23,7 @@ class CalendarMenuScrollView : public QScrollArea, public CalendarScrollMenuButt
     Q_OBJECT
 
 public:
-    explicit CalendarMenuScrollView(QWidget* parent = nullptr);
+    explicit CalendarMenuScrollView(std::shared_ptr<const DateManager> dates, QWidget* parent = nullptr);
 
     // Rebuilds the rows, in the order of the keys (the map's own order without them).
     void setMenuTitles(const QMap<int, AttributedString>& titles, const std::optional<QList<int>>& orderedKeys);
@@ -76,7 +76,7 @@ class CalendarMenuView : public QWidget, public DateRangeDates
     Q_OBJECT
 
 public:
-    explicit CalendarMenuView(QWidget* parent = nullptr);
+    explicit CalendarMenuView(std::shared_ptr<const DateManager> dates, QWidget* parent = nullptr);
     ~CalendarMenuView() override;
 
     void setMenuTitles(const QMap<int, AttributedString>& titles, const std::optional<QList<int>>& orderedKeys);

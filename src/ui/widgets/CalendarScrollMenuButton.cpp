@@ -19,18 +19,19 @@ constexpr int kPickedDateStyle = 2503;
 
 // The custom range keeps calendar days: a day of the user's zone, held at noon so that
 // no offset moves it to a neighbouring day.
-QDateTime localNoonOf(const QDate& day)
+QDateTime localNoonOf(const QDate& day, const DateManager* dates)
 {
-    return QDateTime(day, QTime(12, 0), PredefinedDateRanges::userTimeZone());
+    return QDateTime(day, QTime(12, 0), PredefinedDateRanges::zoneOf(dates));
 }
 
 } // namespace
 
-QString customRangeDateText(const QDateTime& date)
+QString customRangeDateText(const QDateTime& date, const DateManager* dates)
 {
     if (!date.isValid())
         return QString();
-    return DateManager::dateStringFromDate(date, DateManager::current()->formatterCalendarPersonnalised());
+    return DateManager::dateStringFromDate(
+        date, PredefinedDateRanges::datesOrDefault(dates).formatterCalendarPersonnalised());
 }
 
 // --- CalendarScrollMenuButtonCell --------------------------------------------------------------
@@ -59,11 +60,13 @@ void CalendarScrollMenuButtonCell::drawWithFrame(QPainter& painter, const QRectF
 
 // --- CalendarScrollMenuButton ----------------------------------------------------------------
 
-CalendarScrollMenuButton::CalendarScrollMenuButton(const QRectF& frame, QWidget* parent)
+CalendarScrollMenuButton::CalendarScrollMenuButton(const QRectF& frame, std::shared_ptr<const DateManager> dates,
+                                                   QWidget* parent)
     : PointingHandCursorButton(parent)
     , m_mouseHoverColor(225, 225, 225)
     , m_backgroundColor(Qt::white)
     , m_fontMenuColor(ColorSystem::greyColor())
+    , m_dates(std::move(dates))
 {
     setCell(std::make_unique<CalendarScrollMenuButtonCell>());
     setBordered(false);
@@ -91,7 +94,7 @@ Button* CalendarScrollMenuButton::makeDateButton(const QRectF& frame, const QDat
     button->setCell(std::move(cell));
     button->setTarget(this, "ActionSelectDate");
     button->setFrame(frame);
-    button->setAttributedTitle(FontManager::styledText(customRangeDateText(date), kDateStyle));
+    button->setAttributedTitle(FontManager::styledText(customRangeDateText(date, m_dates.get()), kDateStyle));
     button->setCursor(Qt::PointingHandCursor);
     button->hide();
     return button;
@@ -116,8 +119,10 @@ void CalendarScrollMenuButton::updatePersonalizedButtons()
 {
     if (!isCustomRow())
         return;
-    m_firstDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(m_firstDate), kDateStyle));
-    m_secondDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(m_secondDate), kDateStyle));
+    m_firstDateButton->setAttributedTitle(
+        FontManager::styledText(customRangeDateText(m_firstDate, m_dates.get()), kDateStyle));
+    m_secondDateButton->setAttributedTitle(
+        FontManager::styledText(customRangeDateText(m_secondDate, m_dates.get()), kDateStyle));
 }
 
 void CalendarScrollMenuButton::showDateControls(bool shown, int dashStyle)
@@ -148,9 +153,9 @@ void CalendarScrollMenuButton::ActionSelectDate(Button* sender)
     // The calendar reads days in UTC: hand it the user's day as that day at 00:00 UTC.
     QDateTime shown;
     if (date.isValid())
-        shown = QDateTime(date.toTimeZone(PredefinedDateRanges::userTimeZone()).date(), QTime(0, 0), Qt::UTC);
+        shown = QDateTime(date.toTimeZone(PredefinedDateRanges::zoneOf(m_dates.get())).date(), QTime(0, 0), Qt::UTC);
     const QRect anchor(sender->mapTo(host, QPoint(0, 0)), sender->size());
-    m_calendar = new CalendarDatePickerViewController(shown, anchor, host);
+    m_calendar = new CalendarDatePickerViewController(shown, anchor, host, PredefinedDateRanges::zoneOf(m_dates.get()));
     m_calendar->setDelegate(this);
     m_calendar->raise();
     m_calendar->show();
@@ -252,8 +257,9 @@ void CalendarScrollMenuButton::selectedDate(const QDateTime& date)
     if (!m_openDateButton)
         return;
     // The calendar's day (read in UTC) becomes that day of the user's zone.
-    const QDateTime picked = localNoonOf(date.toUTC().date());
-    m_openDateButton->setAttributedTitle(FontManager::styledText(customRangeDateText(picked), kPickedDateStyle));
+    const QDateTime picked = localNoonOf(date.toUTC().date(), m_dates.get());
+    m_openDateButton->setAttributedTitle(
+        FontManager::styledText(customRangeDateText(picked, m_dates.get()), kPickedDateStyle));
     if (m_openDateButton == m_firstDateButton)
         m_firstDate = picked;
     else

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
+class DateManager;
+
 class CalendarScrollMenuButton;
 class StyledLabel;
 #include "ui/widgets/WindowClickCatcher.h"
@@ -51,7 +55,8 @@ class CalendarScrollMenuButton : public PointingHandCursorButton, public Calenda
     Q_OBJECT
 
 public:
-    explicit CalendarScrollMenuButton(const QRectF& frame, QWidget* parent = nullptr);
+    // `dates`: the account's date manager (null: the default zone and formats).
+    CalendarScrollMenuButton(const QRectF& frame, std::shared_ptr<const DateManager> dates, QWidget* parent = nullptr);
     ~CalendarScrollMenuButton() override;
 
     CalendarScrollMenuButtonCell* rowCell() const;
@@ -115,7 +120,8 @@ private:
     QVariant m_buttonKey;
     QDateTime m_firstDate;
     QDateTime m_secondDate;
+    std::shared_ptr<const DateManager> m_dates;
 };
 
-// The session's formatting of a custom-range date ("dd/MM/yyyy").
-QString customRangeDateText(const QDateTime& date);
+// The account's formatting of a custom-range date ("dd/MM/yyyy"); null: the default one.
+QString customRangeDateText(const QDateTime& date, const DateManager* dates);

@@ -1,5 +1,6 @@
 #include "ui/widgets/DatePickerButton.h"
 
+#include "core/Clock.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -17,9 +18,9 @@ constexpr int kDarkTitleStyle = 242;
 constexpr int kRowTitleStyle = 253;
 constexpr int kTitleMargin = 35;
 
-QString pickerText(const QDateTime& date)
+QString pickerText(const QDateTime& date, const DateManager* dates)
 {
-    return DateManager::dateStringFromDate(date, DateManager::current()->formatterDatePicker());
+    return DateManager::dateStringFromDate(date, PredefinedDateRanges::datesOrDefault(dates).formatterDatePicker());
 }
 
 } // namespace
@@ -46,8 +47,9 @@ void DatePickerButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF
 
 // --- DatePickerButton ------------------------------------------------------------------------
 
-DatePickerButton::DatePickerButton(QWidget* parent)
+DatePickerButton::DatePickerButton(std::shared_ptr<const DateManager> dates, QWidget* parent)
     : PointingHandCursorButton(parent)
+    , DateRangeDates(std::move(dates))
 {
     setCell(std::make_unique<DatePickerButtonCell>());
     initScrollMenu();
@@ -73,9 +75,9 @@ void DatePickerButton::initScrollMenu()
     m_autoresizing = 0;
     m_preselection = 0;
     m_beginingAllPeriodDate = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    m_firstDate = PredefinedDateRanges::now();
+    m_firstDate = Clock::now();
     m_secondDate = m_firstDate;
-    m_calendarMenuView = new CalendarMenuView;
+    m_calendarMenuView = new CalendarMenuView(m_dates);
     m_calendarMenuView->setDelegate(this);
     m_originPoint = QPoint(0, 0);
 }
@@ -88,12 +90,13 @@ DatePickerButtonCell* DatePickerButton::pickerCell() const
 AttributedString DatePickerButton::titleForDates() const
 {
     const int style = pickerCell()->blackButton() ? kDarkTitleStyle : kTitleStyle;
-    const QTimeZone zone = PredefinedDateRanges::userTimeZone();
+    const QTimeZone zone = userZone();
     QString text;
     if (m_firstDate.toTimeZone(zone).date() == m_secondDate.toTimeZone(zone).date())
-        text = pickerText(m_firstDate);
+        text = pickerText(m_firstDate, m_dates.get());
     else
-        text = QStringLiteral("%1 - %2").arg(pickerText(m_firstDate), pickerText(m_secondDate));
+        text = QStringLiteral("%1 - %2").arg(pickerText(m_firstDate, m_dates.get()),
+                                             pickerText(m_secondDate, m_dates.get()));
     return FontManager::styledText(text, style);
 }
 

@@ -39,7 +39,8 @@ class DatePickerButton : public PointingHandCursorButton, public CalendarMenuVie
     Q_OBJECT
 
 public:
-    explicit DatePickerButton(QWidget* parent = nullptr);
+    // `dates`: the account's date manager (null: the default zone and formats).
+    explicit DatePickerButton(std::shared_ptr<const DateManager> dates, QWidget* parent = nullptr);
     ~DatePickerButton() override;
 
     DatePickerButtonCell* pickerCell() const;

@@ -1,10 +1,11 @@
 #include "ui/widgets/MonthGrid.h"
 
+#include "core/Clock.h"
 #include "core/DateManager.h"
 #include "core/Strings.h"
+#include "core/TimeZones.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/FontManager.h"
-#include "ui/widgets/PredefinedDateRanges.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,9 +22,9 @@ constexpr int kRowStep = 20;
 constexpr int kCellSize = 20;
 
 // Today's calendar day in the user's zone.
-QDate localToday()
+QDate localToday(const QTimeZone& zone)
 {
-    return PredefinedDateRanges::now().toTimeZone(PredefinedDateRanges::userTimeZone()).date();
+    return Clock::now().toTimeZone(zone.isValid() ? zone : TimeZones::defaultTimeZone()).date();
 }
 
 void drawCentred(QPainter& painter, const AttributedString& text, const QRectF& box)
@@ -188,7 +189,7 @@ void MonthComponentView::configureView()
 {
     if (m_monthHeaderView)
         m_monthHeaderView->configureHeadWithName(DateManager::getMonthNameWithMonthNumber(m_month), m_year);
-    const QDate today = localToday();
+    const QDate today = localToday(m_userZone);
     m_currentMonth = today.year() == m_year && today.month() == m_month;
 
     qDeleteAll(m_days);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QTimeZone>
 #include <QWidget>
 
 class DayComponentView;
@@ -133,11 +134,14 @@ public:
     void setMonthHeaderView(MonthHeaderView* view) { m_monthHeaderView = view; }
     MonthComponentViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(MonthComponentViewDelegate* delegate) { m_delegate = delegate; }
+    // The zone whose day is today's (an invalid zone: the default zone).
+    void setUserZone(const QTimeZone& zone) { m_userZone = zone; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QTimeZone m_userZone;
     bool m_currentMonth = false;
     int m_year = 0;
     int m_month = 0;

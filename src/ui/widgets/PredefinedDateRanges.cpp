@@ -4,8 +4,6 @@
 #include "core/IcuSupport.h"
 #include "core/TimeZones.h"
 
-#include <utility>
-
 namespace PredefinedDateRanges {
 namespace {
 
@@ -33,12 +31,6 @@ constexpr Row kRows[] = {
     {CurrentYear, "DateRangeSelector_CurrentYear"},
     {NoFilter, "DateRangeSelector_NoFilter"},
 };
-
-std::function<QDateTime()>& clock()
-{
-    static std::function<QDateTime()> instance;
-    return instance;
-}
 
 // A Gregorian calendar of the user's zone set to one instant; additions keep the day
 // within a shorter month (31 March - 1 month = 28 or 29 February).
@@ -191,21 +183,16 @@ std::optional<Bounds> bounds(int number, const Inputs& inputs)
     return result;
 }
 
-QTimeZone userTimeZone()
+QTimeZone zoneOf(const DateManager* dates)
 {
-    if (const auto manager = DateManager::current(); manager && manager->userTimeZone().isValid())
-        return manager->userTimeZone();
+    if (dates && dates->userTimeZone().isValid())
+        return dates->userTimeZone();
     return TimeZones::defaultTimeZone();
 }
 
-QDateTime now()
+const DateManager& datesOrDefault(const DateManager* dates)
 {
-    return clock() ? clock()() : QDateTime::currentDateTimeUtc();
-}
-
-void setClock(std::function<QDateTime()> clock_)
-{
-    clock() = std::move(clock_);
+    return dates ? *dates : DateManager::defaultInstance();
 }
 
 } // namespace PredefinedDateRanges

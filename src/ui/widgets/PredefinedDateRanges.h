@@ -5,8 +5,9 @@
 #include <QString>
 #include <QTimeZone>
 
-#include <functional>
 #include <optional>
+
+class DateManager;
 
 // The periods that the date-range picker offers: their numbers (reported under
 // "DateRangePredefinedEnum"), title keys, list order and bounds. Every bound is computed
@@ -57,12 +58,9 @@ struct Inputs
 // None for a number of no row.
 std::optional<Bounds> bounds(int number, const Inputs& inputs);
 
-// The session's user zone, else the default zone.
-QTimeZone userTimeZone();
-
-// The present moment of the date pickers; tests set a clock of their own (an empty one
-// puts the system clock back).
-QDateTime now();
-void setClock(std::function<QDateTime()> clock);
+// The account's user zone, else the default zone (also without an account).
+QTimeZone zoneOf(const DateManager* dates);
+// The account's date manager, else the one of the default zone.
+const DateManager& datesOrDefault(const DateManager* dates);
 
 } // namespace PredefinedDateRanges

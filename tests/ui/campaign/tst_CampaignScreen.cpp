@@ -114,15 +114,10 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(
-            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        CampaignSession::registerSession(session);
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), {});
     }
     void cleanup()
     {
-        CampaignSession::registerSession({});
         m_entry.reset();
         m_index.reset();
         m_home.reset();

@@ -558,11 +558,7 @@ private slots:
     void inTheCampaignScreenLeavingThePageStoresIt()
     {
         registerSettingsPage();
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, kAccount),
-                                                    CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        CampaignSession::registerSession(session);
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, kAccount), {});
         const auto entry = m_index->createItem();
         const auto campaign = CampaignsViewController::loadForEdition(entry);
         QVERIFY(campaign);
@@ -587,7 +583,6 @@ private slots:
         screen->view()->hide();
         screen->willBeLeft();
         CampaignPageRegistry::registerPage(WizardPage::Settings, {});
-        CampaignSession::registerSession({});
     }
 
     void expandedSectionsPicture()

@@ -113,8 +113,7 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, AccountID),
-                                                    CampaignManager::itemClass());
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, AccountID), {});
         m_entry = m_index->createItem();
         QVERIFY(m_entry);
         m_campaign = std::dynamic_pointer_cast<CampaignManager>(m_entry->loadBy(Retainer));
@@ -123,7 +122,6 @@ private slots:
     }
     void cleanup()
     {
-        CampaignSession::registerSession({});
         m_campaign.reset();
         m_entry.reset();
         m_index.reset();
@@ -624,9 +622,6 @@ private slots:
     void theCampaignScreenShowsThePageForTheHeaderItem()
     {
         registerMessageHeaderPage();
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        CampaignSession::registerSession(session);
         const auto campaign = CampaignsViewController::loadForEdition(m_entry);
         QVERIFY(campaign);
         campaign->metadata()->setState(0);

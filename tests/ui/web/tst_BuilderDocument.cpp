@@ -175,12 +175,9 @@ private slots:
         m_home = std::make_unique<TemporaryHome>();
         QVERIFY(SettingsManager::paths().has_value());
         const QString account = QStringLiteral("acc-1");
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, account),
-                                                    CampaignManager::itemClass());
         CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
         session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, account), session);
         const std::shared_ptr<IndexObject> entry = m_index->createItem();
         QVERIFY(entry);
         m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("BuilderDocumentTest")));
@@ -195,7 +192,6 @@ private slots:
         m_view.reset();
         m_campaign.reset();
         m_index.reset();
-        CampaignSession::registerSession({});
         m_home.reset();
     }
 

@@ -1,4 +1,6 @@
 #include "ScreenGrab.h"
+#include "core/Clock.h"
+#include "core/DateManager.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/StyledLabel.h"
@@ -17,10 +19,17 @@ using namespace PredefinedDateRanges;
 
 namespace {
 
-// The user's zone of the run (the TZ of the test).
+// The account's dates: a user zone apart from the zone of the run (the test runs under
+// two TZ values), so that a widget reading the system zone fails.
+const std::shared_ptr<const DateManager>& accountDates()
+{
+    static const auto dates = std::make_shared<const DateManager>(QStringLiteral("Europe/Paris"));
+    return dates;
+}
+
 QTimeZone zone()
 {
-    return userTimeZone();
+    return zoneOf(accountDates().get());
 }
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0)
@@ -56,7 +65,7 @@ struct PickerWindow
     explicit PickerWindow(int preselection)
     {
         window.resize(900, 900);
-        button = new DatePickerButton(&window);
+        button = new DatePickerButton(accountDates(), &window);
         button->setDelegate(&recorder);
         button->setFrame(QRectF(40, 20, 160, 30));
         button->setPreselection(preselection);
@@ -72,8 +81,8 @@ class TestDateRangePicker : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { setClock({}); }
-    void cleanup() { setClock({}); }
+    void init() { Clock::reset(); }
+    void cleanup() { Clock::reset(); }
 
     void rangesInTheUsersZone_data();
     void rangesInTheUsersZone();
@@ -143,8 +152,8 @@ void TestDateRangePicker::rangesInTheUsersZone()
     QFETCH(QDate, second);
 
     // Through the button, as the screens use it: the clock is the only source of "now".
-    setClock([now] { return now; });
-    DatePickerButton button;
+    Clock::set(now);
+    DatePickerButton button(accountDates());
     Recorder recorder;
     button.setDelegate(&recorder);
     button.setBeginingAllPeriodDate(local(2020, 3, 1, 14, 0));
@@ -198,8 +207,8 @@ void TestDateRangePicker::preselectionReportsAtOnce()
     QFETCH(int, reported);
     QFETCH(bool, datesComputed);
     const QDateTime now = local(2024, 5, 12, 9, 15);
-    setClock([now] { return now; });
-    DatePickerButton button;
+    Clock::set(now);
+    DatePickerButton button(accountDates());
     Recorder recorder;
     button.setDelegate(&recorder);
     button.setPreselection(number);
@@ -215,10 +224,10 @@ void TestDateRangePicker::preselectionReportsAtOnce()
 
 void TestDateRangePicker::titleAndAutoresizing()
 {
-    setClock([] { return local(2024, 5, 12, 9); });
+    Clock::set(local(2024, 5, 12, 9));
     QWidget window;
     window.resize(900, 600);
-    DatePickerButton button(&window);
+    DatePickerButton button(accountDates(), &window);
     button.setFrame(QRectF(500, 20, 100, 30));
     button.setAutoresizing(2);
     button.setPreselection(Today);
@@ -244,10 +253,10 @@ void TestDateRangePicker::titleAndAutoresizing()
 
 void TestDateRangePicker::menuNearTheBottomStandsOnItAndScrolls()
 {
-    setClock([] { return local(2024, 5, 12, 9); });
+    Clock::set(local(2024, 5, 12, 9));
     QWidget window;
     window.resize(900, 1000);
-    DatePickerButton button(&window);
+    DatePickerButton button(accountDates(), &window);
     button.setFrame(QRectF(40, 670, 160, 30)); // bottom edge 300 points above the window's
     button.setPreselection(Last7Days);
     button.initPreselection();
@@ -270,7 +279,7 @@ void TestDateRangePicker::menuNearTheRightEdgeEndsAtTheButton()
 {
     QWidget window;
     window.resize(600, 900);
-    DatePickerButton button(&window);
+    DatePickerButton button(accountDates(), &window);
     button.setFrame(QRectF(450, 20, 140, 30));
     window.show();
     clickCentre(&button);
@@ -282,7 +291,7 @@ void TestDateRangePicker::menuNearTheRightEdgeEndsAtTheButton()
 
 void TestDateRangePicker::everyWayOfClosingResetsTheButton()
 {
-    setClock([] { return local(2024, 5, 12, 9); });
+    Clock::set(local(2024, 5, 12, 9));
     PickerWindow picker(Today);
     QWidget& window = picker.window;
     DatePickerButton& button = *picker.button;
@@ -318,7 +327,7 @@ void TestDateRangePicker::everyWayOfClosingResetsTheButton()
 
 void TestDateRangePicker::customRowPicksDatesThroughTheCalendar()
 {
-    setClock([] { return local(2024, 5, 12, 9); });
+    Clock::set(local(2024, 5, 12, 9));
     PickerWindow picker(Last7Days);
     QWidget& window = picker.window;
     DatePickerButton& button = *picker.button;
@@ -328,7 +337,7 @@ void TestDateRangePicker::customRowPicksDatesThroughTheCalendar()
     CalendarMenuScrollView* list = button.calendarMenuView()->calendarMenuScrollView();
     CalendarScrollMenuButton* custom = list->buttonWithKey(Custom);
     QVERIFY(custom->firstDateButton()->isHidden());
-    QCOMPARE(custom->firstDateButton()->title(), customRangeDateText(local(2024, 5, 6)));
+    QCOMPARE(custom->firstDateButton()->title(), customRangeDateText(local(2024, 5, 6), accountDates().get()));
 
     // Pressing the second date of the unselected row selects it and opens the calendar.
     clickCentre(custom->secondDateButton());
@@ -389,10 +398,11 @@ void TestDateRangePicker::monthGridColumns()
 
 void TestDateRangePicker::gridMarksTodayAndOneSelection()
 {
-    setClock([] { return local(2024, 6, 14, 23, 30); });
+    Clock::set(local(2024, 6, 14, 23, 30));
     Recorder recorder;
     MonthHeaderView header;
     MonthComponentView grid;
+    grid.setUserZone(zone());
     grid.resize(170, 120);
     grid.setMonthHeaderView(&header);
     grid.setDelegate(nullptr);
@@ -437,18 +447,18 @@ void TestDateRangePicker::calendarPlacementAndPaging()
     host.resize(600, 400);
     const QSize size = CalendarDatePickerViewController::viewSize();
     {
-        CalendarDatePickerViewController calendar(QDateTime(), QRect(100, 100, 80, 23), &host);
+        CalendarDatePickerViewController calendar(QDateTime(), QRect(100, 100, 80, 23), &host, zone());
         QCOMPARE(calendar.geometry(), QRect(QPoint(100, 123), size));
         // Opened without a date: today's month with today selected.
         QCOMPARE(calendar.monthComponentView()->selectedDay(), QDateTime::currentDateTimeUtc().date().day());
     }
     {
-        CalendarDatePickerViewController calendar(QDateTime(), QRect(550, 350, 40, 23), &host);
+        CalendarDatePickerViewController calendar(QDateTime(), QRect(550, 350, 40, 23), &host, zone());
         QCOMPARE(calendar.geometry(), QRect(QPoint(550 - (size.width() - 40), 350 - size.height()), size));
     }
     Recorder recorder;
     CalendarDatePickerViewController calendar(QDateTime(QDate(2024, 1, 31), QTime(0, 0), Qt::UTC),
-                                              QRect(10, 10, 80, 23), &host);
+                                              QRect(10, 10, 80, 23), &host, zone());
     calendar.setDelegate(&recorder);
     calendar.ActionNextMonth();
     QCOMPARE(calendar.currentSelectedDate().toUTC().date(), QDate(2024, 2, 29));

@@ -2,7 +2,6 @@
 
 #include "MessageHeaderFields.h"
 #include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"

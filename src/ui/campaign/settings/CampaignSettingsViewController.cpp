@@ -7,7 +7,6 @@
 #include "SettingsPageControls.h"
 
 #include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
