@@ -13,7 +13,6 @@
         var box = element.getBoundingClientRect();
         return Math.fround(box.top + window.scrollY + box.height / 2);
     };
-    var distance = function (y, element) { return Math.fround(Math.abs(y - middle(element))); };
 
     // The module element holding the node: the first one up whose class is exactly "module".
     var moduleOfNode = function (node) {
@@ -46,10 +45,17 @@
             bar.className = OVERLAY_CLASS;
             bar.setAttribute("style", "background:#666;border:#FFF 1px dashed;height:10px; margin-bottom:" +
                 drop.barMargin + ";");
+            // Laid over the gap between the modules rather than in their flow: moving
+            // it never lays the document out again.
+            bar.style.position = "absolute";
+            bar.style.marginTop = "-11px";
+            bar.style.zIndex = "10";
         }
         var before = drop.bottom && drop.bottom.parentNode === target ? drop.bottom : null;
         if (bar.parentNode === target && bar.nextSibling === before)
-            return; // already there: the layout stays as it is
+            return; // already there
+        var module = modules()[0];
+        bar.style.width = (module ? module.offsetWidth - 2 : 0) + "px";
         if (bar.parentNode)
             bar.parentNode.removeChild(bar);
         target.insertBefore(bar, before);
@@ -60,18 +66,23 @@
     function dragOverAt(y) {
         y = Math.fround(y);
         var found = false;
-        Array.prototype.forEach.call(modules(), function (module) {
-            var centre = middle(module);
-            if (drop.top && y < middle(drop.top))
+        var list = Array.prototype.slice.call(modules());
+        // Every box is read once a move, in one layout.
+        var centres = list.map(middle);
+        var centreOf = function (module) { return centres[list.indexOf(module)]; };
+        var away = function (module) { return Math.fround(Math.abs(y - centreOf(module))); };
+        list.forEach(function (module, i) {
+            var centre = centres[i];
+            if (drop.top && y < centreOf(drop.top))
                 drop.top = null;
-            if (drop.bottom && y > middle(drop.bottom))
+            if (drop.bottom && y > centreOf(drop.bottom))
                 drop.bottom = null;
             if (y <= centre) {
-                if (!drop.bottom || y > middle(drop.bottom) || distance(y, module) < distance(y, drop.bottom)) {
+                if (!drop.bottom || y > centreOf(drop.bottom) || away(module) < away(drop.bottom)) {
                     drop.bottom = module;
                     found = true;
                 }
-            } else if (!drop.top || y < middle(drop.top) || distance(y, module) < distance(y, drop.top)) {
+            } else if (!drop.top || y < centreOf(drop.top) || away(module) < away(drop.top)) {
                 drop.top = module;
                 found = true;
             }
