@@ -1,15 +1,16 @@
 #include "BuilderModuleObjects.h"
 
 #include "CampaignRepository.h"
+#include "core/Log.h"
 #include "core/StringAdditions.h"
 #include "core/UUIDShort.h"
 #include "html/HTMLutilsDocument.h"
 #include "html/LinkMergeTag.h"
-#include "storage/QV_db.h"
 #include "templates/ModelingData.h"
 #include "templates/TemplatePaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace BuilderModuleObjects {
@@ -18,13 +19,17 @@ namespace {
 
 const QStringList kImageFolders{QStringLiteral("OriginalImages"), QStringLiteral("ModifiedImages"), QString()};
 
-// The plain file name an image source names, without its cache-busting suffix.
+// The plain file name an image source names, without its cache-busting suffix; none
+// for an address of another scheme than a file's (a data or web address).
 QString imageFileName(const QString& source)
 {
     const QString address = HTMLutils::removeRand(source);
     if (address.isEmpty())
         return {};
-    return TemplatePaths::safeFileName(QUrl(address).path());
+    const QUrl url(address);
+    if (!url.scheme().isEmpty() && url.scheme() != u"file")
+        return {};
+    return TemplatePaths::safeFileName(url.path());
 }
 
 QString folderFor(const QString& base, const QString& sub)
@@ -32,10 +37,9 @@ QString folderFor(const QString& base, const QString& sub)
     return sub.isEmpty() ? base : base + u'/' + sub;
 }
 
-QString sendFilter(const QString& column, const QString& owner, const QString& identifier)
-{
-    return QStringLiteral("%1 = %2 AND ID = %3").arg(column, QV_db::db_escape(owner), QV_db::db_escape(identifier));
-}
+// The identifiers come from the document: they are bound, never written into the filter.
+const QString kObjectOfSend = QStringLiteral("Send_id = ? AND ID = ?");
+const QString kLinkOfContent = QStringLiteral("Content_id = ? AND ID = ?");
 
 } // namespace
 
@@ -74,15 +78,34 @@ const QStringList& refreshedClasses()
     return classes;
 }
 
-ImageCopy copyImage(const Context& context, const QString& source)
+std::optional<ImageCopy> copyImageFiles(const Context& context, const QString& source)
 {
     const QString name = imageFileName(source);
     if (name.isEmpty())
-        return {};
+        return ImageCopy();
     ImageCopy copy;
     copy.guid = UUIDShort::UUIDShortString();
     copy.src = QStringLiteral("obj-%1-%2").arg(copy.guid, StringAdditions::getOriginalImageNameFromImageName(name));
+    const QString base = context.imageFolder();
+    for (const QString& sub : kImageFolders) {
+        const QString folder = folderFor(base, sub);
+        const QString from = TemplatePaths::fileInside(folder, name);
+        const QString to = TemplatePaths::fileInside(folder, copy.src);
+        if (from.isEmpty() || to.isEmpty() || !QFileInfo::exists(from))
+            continue; // a space without the image stays without it
+        if (!QFile::copy(from, to)) {
+            QV_LOG_ERROR("BuilderModuleObjects : the image %1 could not be copied in %2", name, folder);
+            removeImageCopyFiles(context, copy);
+            return std::nullopt;
+        }
+    }
+    return copy;
+}
 
+void recordImageCopy(const Context& context, const QString& source, const ImageCopy& copy)
+{
+    if (copy.guid.isEmpty())
+        return;
     if (context.isModeling()) {
         Template& entry = *context.modeling->templateObject;
         const auto& settings = context.modeling->wizardProperties.settings;
@@ -93,7 +116,7 @@ ImageCopy copyImage(const Context& context, const QString& source)
                 {QStringLiteral("TemplateContent_ID"), settings ? QVariant(settings->ID()) : QVariant()}}});
     } else if (context.campaign) {
         const auto original = context.campaign->getFirstObject(
-            sendFilter(QStringLiteral("Send_id"), context.sendID, StringAdditions::getIdFromImageName(name)));
+            kObjectOfSend, {context.sendID, StringAdditions::getIdFromImageName(imageFileName(source))});
         CampaignObjectEntity row;
         row.setID(copy.guid);
         if (original) {
@@ -107,15 +130,18 @@ ImageCopy copyImage(const Context& context, const QString& source)
         row.setSend_ID(context.sendID);
         context.campaign->insertObject(row);
     }
+}
+
+void removeImageCopyFiles(const Context& context, const ImageCopy& copy)
+{
+    if (copy.src.isEmpty())
+        return;
     const QString base = context.imageFolder();
     for (const QString& sub : kImageFolders) {
-        const QString folder = folderFor(base, sub);
-        const QString from = TemplatePaths::fileInside(folder, name);
-        const QString to = TemplatePaths::fileInside(folder, copy.src);
-        if (!from.isEmpty() && !to.isEmpty())
-            QFile::copy(from, to); // a missing file or an existing target is left alone
+        const QString path = TemplatePaths::fileInside(folderFor(base, sub), copy.src);
+        if (!path.isEmpty())
+            QFile::remove(path);
     }
-    return copy;
 }
 
 QString copyLink(const Context& context, const QString& qvtag)
@@ -123,8 +149,8 @@ QString copyLink(const Context& context, const QString& qvtag)
     LinkMergeTag tag = qvtag.isEmpty() ? LinkMergeTag() : LinkMergeTag::withQVtagString(qvtag);
     const QString identifier = UUIDShort::UUIDShortString();
     if (!context.isModeling() && context.campaign) {
-        const auto original = context.campaign->getFirstLink(
-            sendFilter(QStringLiteral("Content_id"), context.contentID, tag.ID().value_or(QString())));
+        const auto original =
+            context.campaign->getFirstLink(kLinkOfContent, {context.contentID, tag.ID().value_or(QString())});
         CampaignLinkEntity row;
         row.setID(identifier);
         if (original) {
@@ -152,12 +178,10 @@ void destroyImage(const Context& context, const QString& source)
     const QString identifier = StringAdditions::getIdFromImageName(name);
     if (context.isModeling()) {
         const auto& repo = context.modeling->templateObject->repo;
-        if (const auto row =
-                repo ? repo->getFirstImage(QStringLiteral("ID = %1").arg(QV_db::db_escape(identifier))) : nullptr)
+        if (const auto row = repo ? repo->getFirstImage(QStringLiteral("ID = ?"), {identifier}) : nullptr)
             repo->deleteImage(*row);
     } else if (context.campaign) {
-        if (const auto row =
-                context.campaign->getFirstObject(sendFilter(QStringLiteral("Send_id"), context.sendID, identifier)))
+        if (const auto row = context.campaign->getFirstObject(kObjectOfSend, {context.sendID, identifier}))
             context.campaign->deleteObject(*row);
     }
 }
@@ -167,8 +191,8 @@ void destroyLink(const Context& context, const QString& qvtag)
     if (!context.campaign)
         return;
     const LinkMergeTag tag = LinkMergeTag::withQVtagString(qvtag);
-    if (const auto row = context.campaign->getFirstLink(
-            sendFilter(QStringLiteral("Content_id"), context.contentID, tag.ID().value_or(QString()))))
+    if (const auto row =
+            context.campaign->getFirstLink(kLinkOfContent, {context.contentID, tag.ID().value_or(QString())}))
         context.campaign->deleteLink(*row);
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CampaignRepository;
 class ModelingData;
 
@@ -41,10 +43,17 @@ struct ImageCopy
 
 // The classes whose elements get fresh element identifiers in a copied module, in order.
 const QStringList& refreshedClasses();
-// Copies the image a source names (its "?rand=" suffix dropped) under a fresh object
-// identifier: a new Object row (from the source's row) or Image row, and the three
-// files. An empty source gives an empty copy and changes nothing.
-ImageCopy copyImage(const Context& context, const QString& source);
+// Copies the files of the image a source names (its "?rand=" suffix dropped) under a
+// fresh object identifier, in each of the three folders that holds it; no row is
+// written. An empty source, or one that names no file of the folder (an address of
+// another scheme), gives an empty copy and changes nothing. Nothing, with the files
+// already copied removed, when a file that exists cannot be copied.
+std::optional<ImageCopy> copyImageFiles(const Context& context, const QString& source);
+// The row of a copy made by copyImageFiles: a new Object row (from the source's row)
+// or, when modelling, a new Image row.
+void recordImageCopy(const Context& context, const QString& source, const ImageCopy& copy);
+// Removes the files of a copy made by copyImageFiles.
+void removeImageCopyFiles(const Context& context, const ImageCopy& copy);
 // A link tag (the `qvtag` value, absent or empty for none) with a fresh identifier, in
 // attribute form; outside modelling, a new Link row with that identifier copied from
 // the source's row.

@@ -47,6 +47,15 @@ xmlNode* newTextNode(xmlDoc* doc, const QString& text)
     return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(utf8.constData()), int(utf8.size()));
 }
 
+HeaderFooterLink newLink(const Block& kind)
+{
+    return {LinkMergeTag::withID(UUIDShort::UUIDShortString(), QJsonValue(true), QString(), kind.linkKind,
+                                 Strings::text(QLatin1String(kind.captionKey))),
+            UUIDShort::UUIDWithoutNumber(), QLatin1String(kind.linkClass),
+            Strings::text(QLatin1String(kind.linkTextKey)),
+            kind.leadingTextKey ? Strings::text(QLatin1String(kind.leadingTextKey)) + u' ' : QString()};
+}
+
 HeaderFooterResult setBlockVisible(const Block& kind, bool visible, const QString& html, const QString& linkColor)
 {
     HeaderFooterResult result;
@@ -60,20 +69,19 @@ HeaderFooterResult setBlockVisible(const Block& kind, bool visible, const QStrin
             removeAttribute(grandparent, "style");
         removeChildren(block);
         if (visible) {
-            const LinkMergeTag tag = LinkMergeTag::withID(UUIDShort::UUIDShortString(), QJsonValue(true), QString(),
-                                                          kind.linkKind, Strings::text(QLatin1String(kind.captionKey)));
+            const HeaderFooterLink made = newLink(kind);
             xmlNode* link = xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"), nullptr);
-            setAttribute(link, "id", UUIDShort::UUIDWithoutNumber());
-            setAttribute(link, "qvtag", tag.htmlTagString());
-            setAttribute(link, "class", QLatin1String(kind.linkClass));
+            setAttribute(link, "id", made.elementId);
+            setAttribute(link, "qvtag", made.tag.htmlTagString());
+            setAttribute(link, "class", made.className);
             setAttribute(link, "onclick", QStringLiteral("return false"));
             setAttribute(link, "href", QString());
             setAttribute(link, "style", QStringLiteral("FontSize:14px; FontFamily:Arial; color:%1").arg(linkColor));
-            xmlAddChild(link, newTextNode(doc.get(), Strings::text(QLatin1String(kind.linkTextKey))));
-            if (kind.leadingTextKey)
-                xmlAddChild(block, newTextNode(doc.get(), Strings::text(QLatin1String(kind.leadingTextKey)) + u' '));
+            xmlAddChild(link, newTextNode(doc.get(), made.text));
+            if (!made.leadingText.isEmpty())
+                xmlAddChild(block, newTextNode(doc.get(), made.leadingText));
             xmlAddChild(block, link);
-            result.link = tag;
+            result.link = made.tag;
         } else if (grandparent) {
             setAttribute(grandparent, "style", QStringLiteral("display:none"));
         }
@@ -101,6 +109,16 @@ QString withoutPercentEscapes(const QString& text)
 }
 
 } // namespace
+
+HeaderFooterLink newHeaderLink()
+{
+    return newLink(kHeader);
+}
+
+HeaderFooterLink newFooterLink()
+{
+    return newLink(kFooter);
+}
 
 HeaderFooterResult setHeaderVisible(bool visible, const QString& html, const QString& linkColor)
 {

@@ -23,6 +23,20 @@ struct HeaderFooterResult
     std::optional<LinkMergeTag> link;
 };
 
+// A new link of the web-copy header or of the unsubscribe footer: its link tag (fresh
+// identifier, followed, no address, kind 20 or 19 with its caption), a fresh element
+// identifier, its class, its text and the text before it (the header's only).
+struct HeaderFooterLink
+{
+    LinkMergeTag tag;
+    QString elementId;
+    QString className;
+    QString text;
+    QString leadingText;
+};
+HeaderFooterLink newHeaderLink();
+HeaderFooterLink newFooterLink();
+
 // The web-copy header block (div#consultWebCopie): shown, it holds the web-copy text,
 // a space and a new web-copy link in the colour; hidden, it is emptied and its
 // grandparent gets "display:none".

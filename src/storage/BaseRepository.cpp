@@ -306,6 +306,20 @@ EntityPtr BaseRepository::firstBaseObject(const QString& filter, const QString& 
     return first;
 }
 
+EntityPtr BaseRepository::firstBaseObject(const QString& filter, const QVariantList& arguments,
+                                          const QString& withTableName, const EntityFactory& withClass)
+{
+    const QString sql = QStringLiteral("SELECT * FROM `%1` WHERE %2 LIMIT 1").arg(withTableName, filter);
+    EntityPtr first;
+    runQueryWithArguments(sql, arguments, [&](QVResultSet& rows) {
+        if (first)
+            return;
+        first = withClass();
+        first->loadFromResultSet(rows);
+    });
+    return first;
+}
+
 EntityPtr BaseRepository::baseObjectByPK(const BaseEntity& object, const QString& withTableName,
                                          const EntityFactory& withClass)
 {

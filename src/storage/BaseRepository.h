@@ -97,6 +97,9 @@ public:
 
     // The first row of the table (matching the filter when one is given), or null.
     EntityPtr firstBaseObject(const QString& filter, const QString& withTableName, const EntityFactory& withClass);
+    // The same with the filter's positional arguments ("?") bound, never written into it.
+    EntityPtr firstBaseObject(const QString& filter, const QVariantList& arguments, const QString& withTableName,
+                              const EntityFactory& withClass);
     // The row whose key columns equal those of `object`; null when a key value is
     // missing or no row matches.
     EntityPtr baseObjectByPK(const BaseEntity& object, const QString& withTableName, const EntityFactory& withClass);
@@ -106,6 +109,12 @@ public:
     template <typename T> std::shared_ptr<T> firstBaseObject(const QString& filter, const QString& withTableName)
     {
         return std::static_pointer_cast<T>(firstBaseObject(filter, withTableName, entityClass<T>()));
+    }
+    template <typename T>
+    std::shared_ptr<T> firstBaseObject(const QString& filter, const QVariantList& arguments,
+                                       const QString& withTableName)
+    {
+        return std::static_pointer_cast<T>(firstBaseObject(filter, arguments, withTableName, entityClass<T>()));
     }
     template <typename T> std::shared_ptr<T> baseObjectByPK(const BaseEntity& object, const QString& withTableName)
     {

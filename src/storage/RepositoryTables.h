@@ -49,6 +49,10 @@
     std::shared_ptr<Row> getFirst##Stem(const QString& filter)                                                         \
     {                                                                                                                  \
         return firstBaseObject<Row>(filter, Row::entitySchema().tableName());                                          \
+    }                                                                                                                  \
+    std::shared_ptr<Row> getFirst##Stem(const QString& filter, const QVariantList& arguments)                          \
+    {                                                                                                                  \
+        return firstBaseObject<Row>(filter, arguments, Row::entitySchema().tableName());                               \
     }
 
 // Writes, count and lookups without the row lists.

@@ -1,6 +1,7 @@
 #include "BuilderModules.h"
 
 #include "WebBridge.h"
+#include "core/Log.h"
 #include "core/UUIDShort.h"
 
 #include <QJsonObject>
@@ -40,12 +41,28 @@ void duplicate(WebBridge& bridge, const QString& moduleId, const BuilderModuleOb
         QJsonArray elementIds;
         for (int i = parts.value(QStringLiteral("slots")).toInt(); i > 0; --i)
             elementIds.append(UUIDShort::UUIDWithoutNumber());
+        // Every file first: a copy that fails leaves nothing of the duplicate behind.
+        const QJsonArray sources = parts.value(QStringLiteral("images")).toArray();
+        QList<BuilderModuleObjects::ImageCopy> copies;
+        for (const QJsonValue& source : sources) {
+            const auto copy = BuilderModuleObjects::copyImageFiles(context, text(source));
+            if (!copy) {
+                for (const auto& made : std::as_const(copies))
+                    BuilderModuleObjects::removeImageCopyFiles(context, made);
+                QV_LOG_ERROR("BuilderModules : the module %1 was not duplicated: an image could not be copied",
+                             moduleId);
+                if (done)
+                    done(QString());
+                return;
+            }
+            copies.append(*copy);
+        }
         QJsonArray images;
-        for (const QJsonValue& source : parts.value(QStringLiteral("images")).toArray()) {
-            const auto copy = BuilderModuleObjects::copyImage(context, text(source));
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            BuilderModuleObjects::recordImageCopy(context, text(sources.at(i)), copies.at(i));
             images.append(QJsonObject{{QStringLiteral("id"), UUIDShort::UUIDWithoutNumber()},
-                                      {QStringLiteral("guid"), copy.guid},
-                                      {QStringLiteral("src"), copy.src}});
+                                      {QStringLiteral("guid"), copies.at(i).guid},
+                                      {QStringLiteral("src"), copies.at(i).src}});
         }
         QJsonArray links;
         for (const QJsonValue& qvtag : parts.value(QStringLiteral("links")).toArray())
@@ -57,9 +74,18 @@ void duplicate(WebBridge& bridge, const QString& moduleId, const BuilderModuleOb
             {QStringLiteral("images"), images},
             {QStringLiteral("links"), links}};
         target->call(QStringLiteral("insertModuleCopy"), {moduleId, plan},
-                     [done](const QJsonValue& value, const QString&) {
+                     [context, images, links, done](const QJsonValue& value, const QString&) {
+                         const QString html = value.toObject().value(QStringLiteral("html")).toString();
+                         if (html.isEmpty()) {
+                             // The module went meanwhile: the copy's files and rows go too.
+                             for (const QJsonValue& image : images)
+                                 BuilderModuleObjects::destroyImage(
+                                     context, image.toObject().value(QStringLiteral("src")).toString());
+                             for (const QJsonValue& qvtag : links)
+                                 BuilderModuleObjects::destroyLink(context, qvtag.toString());
+                         }
                          if (done)
-                             done(value.toObject().value(QStringLiteral("html")).toString());
+                             done(html);
                      });
     });
 }

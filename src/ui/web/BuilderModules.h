@@ -15,7 +15,8 @@ namespace BuilderModules {
 
 // Copies the module (its inner markup with fresh element identifiers, image copies and
 // link tags with fresh identifiers) and inserts the copy just before it. `done` gets the
-// copy's markup, empty when the module is not in the document. The context's
+// copy's markup, empty when the module is not in the document or one of its images
+// could not be copied: then no file, row nor element of the copy stays. The context's
 // repositories and working copy must live until `done` runs.
 void duplicate(WebBridge& bridge, const QString& moduleId, const BuilderModuleObjects::Context& context,
                std::function<void(const QString& copyHtml)> done = {});

@@ -51,6 +51,10 @@ public:
     void setReadyTimeout(std::chrono::milliseconds limit) { m_readyTimeout = limit; }
 
     bool isModeling() const { return m_campaign == nullptr; }
+    // The open campaign and its edited send; none while modelling.
+    const std::shared_ptr<CampaignManager>& campaign() const { return m_campaign; }
+    const std::shared_ptr<CampaignSendEntity>& send() const { return m_send; }
+    const std::shared_ptr<WizardSettings>& settings() const { return m_settings; }
     bool isLoaded() const { return m_loaded; }
     bool isCurrentlyMobile() const { return m_mobile; }
     // The folder the document's relative addresses resolve against.

@@ -1,20 +1,8 @@
-#include "ScreenGrab.h"
+#include "BuilderViewFixture.h"
 #include "SmallFileSystem.h"
-#include "TemporaryHome.h"
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaignmanager/Structures.h"
 #include "campaigns/CampaignContentEntities.h"
-#include "campaigns/CampaignRepository.h"
-#include "campaigns/CampaignSendEntities.h"
-#include "campaigns/templates/WizardSettings.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
 #include "html/LinkMergeTag.h"
-#include "storage/CampaignIndex.h"
-#include "storage/CampaignIndexer.h"
-#include "ui/web/BuilderWebView.h"
-#include "ui/web/WebBridge.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,14 +16,6 @@ namespace {
 const QString kKnown = QStringLiteral("KnownLinkIdentifier001");
 const QString kUnknown = QStringLiteral("UnknownLinkIdentifier1");
 const QRegularExpression kElementId(QStringLiteral("^[A-Za-z]{26}$"));
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -77,41 +57,18 @@ QByteArray fixtureDocument()
 
 } // namespace
 
-class BuilderDocumentTest : public QObject
+class BuilderDocumentTest : public QObject, private BuilderViewFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<CampaignIndexer> m_index;
-    std::shared_ptr<CampaignManager> m_campaign;
-    std::shared_ptr<CampaignSendEntity> m_send;
-    std::shared_ptr<WizardSettings> m_settings;
-    std::unique_ptr<BuilderWebView> m_view;
+    QString contentID() const { return campaign->htmlContentForSend(*send)->ID().toString(); }
 
-    QString wizardFile() const { return m_campaign->htmlWizardFilePath(*m_send); }
-    CampaignRepository& database() const { return *m_campaign->repository(); }
-    QString contentID() const { return m_campaign->htmlContentForSend(*m_send)->ID().toString(); }
-
-    void newView()
-    {
-        m_view = std::make_unique<BuilderWebView>();
-        m_view->resize(800, 900);
-        m_view->setSettings(m_settings);
-    }
-    // Loads through refreshContent and waits for the end of load.
-    int load()
-    {
-        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
-        m_view->refreshContent();
-        [&] { QVERIFY(loaded.wait(30000)); }();
-        return loaded.isEmpty() ? -1 : loaded.first().first().toInt();
-    }
     QString record(Error* error = nullptr)
     {
         bool done = false;
         QString html;
-        m_view->recordCleanHTML([&](const QString& text, const Error& failure) {
+        view->recordCleanHTML([&](const QString& text, const Error& failure) {
             html = text;
             if (error)
                 *error = failure;
@@ -120,80 +77,22 @@ private:
         [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
         return html;
     }
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
-    }
-    QJsonValue call(const QString& function, const QJsonArray& arguments)
-    {
-        QJsonValue result;
-        bool done = false;
-        m_view->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
-    }
     void switchMobile(bool mobile)
     {
         bool done = false;
-        m_view->setCSSmobile(mobile, [&] { done = true; });
+        view->setCSSmobile(mobile, [&] { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     }
     void applySettings(const QString& elementId = {})
     {
         bool done = false;
-        m_view->applySetting(elementId, [&] { done = true; });
+        view->applySetting(elementId, [&] { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    }
-    // The view's picture once two grabs a moment apart agree.
-    void grabWhenSettled(const QString& name)
-    {
-        m_view->show();
-        QImage previous;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            QTest::qWait(100);
-            const QImage shot = m_view->grab().toImage();
-            if (!shot.isNull() && shot == previous && shot.pixelColor(5, 5) != shot.pixelColor(400, 150))
-                break;
-            previous = shot;
-        }
-        QVERIFY(!grabScreen(m_view.get(), name).isEmpty());
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(SettingsManager::paths().has_value());
-        const QString account = QStringLiteral("acc-1");
-        CampaignSession session;
-        session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, account), session);
-        const std::shared_ptr<IndexObject> entry = m_index->createItem();
-        QVERIFY(entry);
-        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("BuilderDocumentTest")));
-        QVERIFY(m_campaign);
-        m_send = m_campaign->sendA();
-        m_settings = std::make_shared<WizardSettings>(WizardSettings::forBlocksmith());
-        newView();
-        m_view->setCampaign(m_campaign, m_send);
-    }
-    void cleanup()
-    {
-        m_view.reset();
-        m_campaign.reset();
-        m_index.reset();
-        m_home.reset();
-    }
+    void init() { open(QStringLiteral("BuilderDocumentTest")); }
+    void cleanup() { close(); }
 
     void loadingMatchesLinkTagsAndRecordingWritesTheStoredForm()
     {
@@ -282,11 +181,11 @@ private slots:
     {
         QFETCH(bool, centred);
         QFETCH(QString, containerStyle);
-        m_settings->setParameter(QStringLiteral("AlignCenter"), centred);
-        m_settings->setParameter(QStringLiteral("DeskWidth"), qint64(600));
-        m_settings->setParameter(QStringLiteral("PaddingModules"), qint64(20));
-        QVERIFY(StructController::loadEmptyStruct(*m_campaign, *m_send));
-        QSignalSpy saveTemplate(m_view.get(), &BuilderWebView::enableSaveTemplate);
+        settings->setParameter(QStringLiteral("AlignCenter"), centred);
+        settings->setParameter(QStringLiteral("DeskWidth"), qint64(600));
+        settings->setParameter(QStringLiteral("PaddingModules"), qint64(20));
+        QVERIFY(StructController::loadEmptyStruct(*campaign, *send));
+        QSignalSpy saveTemplate(view.get(), &BuilderWebView::enableSaveTemplate);
         QCOMPARE(load(), 0);
         QCOMPARE(saveTemplate.size(), 1);
         QCOMPARE(saveTemplate.first().first().toBool(), false);
@@ -325,11 +224,11 @@ private slots:
                        {"TextModules", "#090909"},         {"TextTerms", "#0A0A0A"},
                        {"TextButtons", "#0B0B0B"}};
         for (const auto& c : colours)
-            m_settings->setParameter(QLatin1String(c.setting), QLatin1String(c.colour));
-        m_settings->setParameter(QStringLiteral("FontFamilyLinks"), QStringLiteral("Verdana"));
-        m_settings->setParameter(QStringLiteral("FontSizeLinks"), QStringLiteral("15 px"));
-        m_settings->setParameter(QStringLiteral("BorderModules"), qint64(2));
-        m_settings->setParameter(QStringLiteral("LineHeight"), qint64(24));
+            settings->setParameter(QLatin1String(c.setting), QLatin1String(c.colour));
+        settings->setParameter(QStringLiteral("FontFamilyLinks"), QStringLiteral("Verdana"));
+        settings->setParameter(QStringLiteral("FontSizeLinks"), QStringLiteral("15 px"));
+        settings->setParameter(QStringLiteral("BorderModules"), qint64(2));
+        settings->setParameter(QStringLiteral("LineHeight"), qint64(24));
         applySettings();
         const struct
         {
@@ -362,8 +261,8 @@ private slots:
                 c.element);
 
         // An absent colour leaves the links alone; an empty one clears them.
-        m_settings->setParameter(QStringLiteral("Links"), QVariant());
-        m_settings->setParameter(QStringLiteral("ButtonsBackground"), QString(QLatin1String("")));
+        settings->setParameter(QStringLiteral("Links"), QVariant());
+        settings->setParameter(QStringLiteral("ButtonsBackground"), QString(QLatin1String("")));
         applySettings();
         QCOMPARE(js(QStringLiteral("document.getElementById('plain').style.color")).toString(),
                  QStringLiteral("rgb(8, 8, 8)"));
@@ -380,8 +279,8 @@ private slots:
             "<div id=\"parentOnly\" class=\"colone\"><span id=\"child\">x</span></div>"
             "<img id=\"floating\" class=\"img_float\"><table id=\"wide\" width=\"10\" style=\"width:5px;color:red\">"
             "<tr><td></td></tr></table></div></div></body></html>");
-        m_view->setModelingFolder(m_home->path());
-        writeFile(m_home->path() + QStringLiteral("/Content.html"), body.toUtf8());
+        view->setModelingFolder(home->path());
+        writeFile(home->path() + QStringLiteral("/Content.html"), body.toUtf8());
         QCOMPARE(load(), 1);
         const QJsonValue none = QJsonValue::Null;
         const struct
@@ -425,19 +324,19 @@ private slots:
 
     void mobileSwitchesWidenANarrowViewOnce()
     {
-        QVERIFY(StructController::loadEmptyStruct(*m_campaign, *m_send));
+        QVERIFY(StructController::loadEmptyStruct(*campaign, *send));
         QCOMPARE(load(), 0);
-        m_view->resize(300, 600);
+        view->resize(300, 600);
         for (int i = 0; i < 10; ++i) {
             switchMobile(i % 2 == 0);
-            QCOMPARE(m_view->width(), 315);
+            QCOMPARE(view->width(), 315);
         }
         newView();
-        m_view->setCampaign(m_campaign, m_send);
+        view->setCampaign(campaign, send);
         QCOMPARE(load(), 0);
         for (int i = 0; i < 10; ++i)
             switchMobile(i % 2 == 0);
-        QCOMPARE(m_view->width(), 800);
+        QCOMPARE(view->width(), 800);
 
         // Recording while mobile writes the desktop sheet and keeps the mobile one shown.
         switchMobile(true);
@@ -456,13 +355,13 @@ private slots:
         const QByteArray stuck =
             "<html><head><style></style><script>window.tarvonelPage = {};</script></head><body></body></html>";
         writeFile(wizardFile(), stuck);
-        m_view->setReadyTimeout(std::chrono::milliseconds(1500));
-        QSignalSpy failed(m_view.get(), &BuilderWebView::loadFailed);
-        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
-        m_view->refreshContent();
+        view->setReadyTimeout(std::chrono::milliseconds(1500));
+        QSignalSpy failed(view.get(), &BuilderWebView::loadFailed);
+        QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
+        view->refreshContent();
         QVERIFY(failed.wait(30000));
         QVERIFY(loaded.isEmpty());
-        QVERIFY(!m_view->isLoaded());
+        QVERIFY(!view->isLoaded());
         Error error;
         QVERIFY(record(&error).isEmpty());
         QVERIFY(error);
@@ -473,13 +372,13 @@ private slots:
     {
         const QByteArray broken("\x00\x01garbage<html>\xff", 15);
         writeFile(wizardFile(), broken);
-        QSignalSpy unreadable(m_view.get(), &BuilderWebView::storedDocumentUnreadable);
-        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
-        m_view->refreshContent();
+        QSignalSpy unreadable(view.get(), &BuilderWebView::storedDocumentUnreadable);
+        QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
+        view->refreshContent();
         QCOMPARE(unreadable.size(), 1);
         QVERIFY(!unreadable.first().first().toString().isEmpty());
-        QVERIFY(!m_view->isLoaded());
-        m_view->loadStartingDocument();
+        QVERIFY(!view->isLoaded());
+        view->loadStartingDocument();
         QVERIFY(loaded.wait(30000));
         QCOMPARE(readFile(wizardFile()), broken);
         QVERIFY(!record().isEmpty());
@@ -494,7 +393,7 @@ private slots:
         const QString work = disk.path() + QStringLiteral("/work");
         const QByteArray previous = fixtureDocument();
         writeFile(work + QStringLiteral("/Content.html"), previous);
-        m_view->setModelingFolder(work);
+        view->setModelingFolder(work);
         QCOMPARE(load(), 1);
         QVERIFY(disk.fill());
         Error error;
@@ -508,11 +407,11 @@ private slots:
     {
         const auto structures = StructController::getStructs();
         QVERIFY(structures && !structures->isEmpty());
-        QVERIFY(StructController::loadStruct(&structures->first(), *m_campaign, *m_send));
-        m_settings->setParameter(QStringLiteral("AlignCenter"), true);
+        QVERIFY(StructController::loadStruct(&structures->first(), *campaign, *send));
+        settings->setParameter(QStringLiteral("AlignCenter"), true);
         QCOMPARE(load(), 2);
         grabWhenSettled(QStringLiteral("builder_document_loaded"));
-        m_view->resize(420, 900);
+        view->resize(420, 900);
         switchMobile(true);
         grabWhenSettled(QStringLiteral("builder_document_mobile"));
     }

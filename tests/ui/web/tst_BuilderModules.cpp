@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -74,13 +75,13 @@ private:
     QString wizard() const { return m_sendFolder + QStringLiteral("/Wizard"); }
 
     // Loads the module document from the folder and waits for the page's ready call.
-    void loadPage(const QString& folder)
+    void loadPage(const QString& folder, const QString& html = moduleHtml())
     {
         m_page = std::make_unique<BridgePage>();
         m_bridge = std::make_unique<WebBridge>(m_page.get());
         m_page->setAllowedFolder(folder);
         QSignalSpy ready(m_bridge.get(), &WebBridge::pageReady);
-        m_page->setHtml(moduleHtml(), QUrl::fromLocalFile(folder + u'/'));
+        m_page->setHtml(html, QUrl::fromLocalFile(folder + u'/'));
         QVERIFY(ready.wait(30000));
     }
 
@@ -223,6 +224,48 @@ private slots:
             QVERIFY(QFile::exists(work + folder + u'/' + kImage));
         }
         QVERIFY(!entry->repo->getFirstImage(QStringLiteral("ID = '%1'").arg(guids[0])));
+    }
+
+    void aDuplicateWhoseImageCannotBeCopiedLeavesNothing()
+    {
+        // The module's second image cannot be read in one of its folders.
+        const QString broken = QStringLiteral("obj-BBBBBBBBBBBBBBBBBBBBBB-broken.png");
+        writeFile(wizard() + u'/' + broken, "png");
+        writeFile(wizard() + QStringLiteral("/OriginalImages/") + broken, "png");
+        QVERIFY(QDir().mkpath(wizard() + QStringLiteral("/ModifiedImages/") + broken));
+        const QString tag = LinkMergeTag::withID(kLinkId, true, QStringLiteral("https://example.org/"), 3)
+                                .htmlTagString()
+                                .toHtmlEscaped();
+        loadPage(wizard(), QStringLiteral("<html><body><div id=\"mod1\" class=\"module\"><img src=\"%1\">"
+                                          "<img src=\"%2\"><a qvtag=\"%3\">go</a></div></body></html>")
+                               .arg(kImage, broken, tag));
+        const auto files = [this] {
+            QStringList names;
+            for (const QString& folder : kImageFolders)
+                names += QDir(wizard() + folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+            return names;
+        };
+        const QStringList before = files();
+        const BuilderModuleObjects::Context context{nullptr, m_campaign.get(), kSend, m_sendFolder, m_contentID};
+        QVERIFY(duplicate(QStringLiteral("mod1"), context).isEmpty());
+        QCOMPARE(files(), before);
+        QCOMPARE(m_campaign->countObject(QString()), 1);
+        QCOMPARE(m_campaign->countLink(QString()), 1);
+        bool done = false;
+        QJsonValue ids;
+        m_bridge->call(QStringLiteral("builderModuleIds"), {}, [&](const QJsonValue& value, const QString&) {
+            ids = value;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QCOMPARE(ids.toArray(), QJsonArray{QStringLiteral("mod1")});
+
+        // Identifiers read from a document are bound, never written into the lookup.
+        BuilderModuleObjects::destroyLink(
+            context, LinkMergeTag::withID(QStringLiteral("x' OR '1'='1"), true, QString(), 3).htmlTagString());
+        BuilderModuleObjects::destroyImage(context, QStringLiteral("obj-x' OR ID != 'y-photo.png"));
+        QCOMPARE(m_campaign->countLink(QString()), 1);
+        QCOMPARE(m_campaign->countObject(QString()), 1);
     }
 
     void pageCallErrorsAndNavigationAreContained()
