@@ -13,6 +13,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
+#include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
@@ -123,6 +124,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageHeaderPage();
     registerSettingsPage();
     registerMessageLinksPage();
+    registerMessageHtmlPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)
