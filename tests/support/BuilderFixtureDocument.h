@@ -63,8 +63,8 @@ inline QString module(int i)
         break;
     case 1:
         body = QStringLiteral("<div class=\"editImage\" id=\"%1\"><table width=\"100%\"><tr><td>"
-                              "<img class=\"img_table_x1\" width=\"560\" height=\"140\" style=\"display:block;"
-                              "background:#9BC4E2\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACwAAAAAAQABAAA=\">"
+                              "<img class=\"img_table_x1\" height=\"140\" style=\"display:block;width:100%;"
+                              "max-width:560px;background:#9BC4E2\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACwAAAAAAQABAAA=\">"
                               "</td></tr></table></div>")
                    .arg(imageId(i));
         break;

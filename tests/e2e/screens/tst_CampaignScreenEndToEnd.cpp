@@ -190,10 +190,17 @@ private slots:
         campaign->sendAhtmlContent()->setEditorUsed(0);
         screen->reloadLeftInfoPanel();
         screen->refreshMenu();
+        // The message's item opens its header page and shows its pages' items.
         CampaignLeftMenu* menu = screen->leftMenu();
-        CampaignLeftMenuItem* html = menu->campaignLeftMenuItemForFlag(0x80);
-        QVERIFY(html);
-        QVERIFY(waitUntil([&] { return html->isVisible() && html->isEnabled(); }));
+        auto* message = menu->findChild<QWidget*>(QStringLiteral("campaignPage.messageA"));
+        QVERIFY(message);
+        QVERIFY(waitUntil([&] { return message->isVisible() && message->isEnabled(); }));
+        QTest::mouseClick(message, Qt::LeftButton);
+        QWidget* html = nullptr;
+        QVERIFY(waitUntil([&] {
+            html = menu->findChild<QWidget*>(QStringLiteral("campaignPage.htmlA"));
+            return html && html->isVisible() && html->isEnabled();
+        }));
         QTest::mouseClick(html, Qt::LeftButton);
         std::shared_ptr<HTMLContentViewController> page;
         QVERIFY(waitUntil([&] {
