@@ -62,11 +62,13 @@ inline QString module(int i)
         body = text;
         break;
     case 1:
-        body = QStringLiteral("<div class=\"editImage\" id=\"%1\"><table width=\"100%\"><tr><td>"
-                              "<img class=\"img_table_x1\" height=\"140\" style=\"display:block;width:100%;"
-                              "max-width:560px;background:#9BC4E2\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACwAAAAAAQABAAA=\">"
-                              "</td></tr></table></div>")
-                   .arg(imageId(i));
+        body =
+            QStringLiteral(
+                "<div class=\"editImage\" id=\"%1\"><table width=\"100%\"><tr><td>"
+                "<img class=\"img_table_x1\" height=\"140\" style=\"display:block;width:100%;"
+                "max-width:560px;background:#9BC4E2\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACwAAAAAAQABAAA=\">"
+                "</td></tr></table></div>")
+                .arg(imageId(i));
         break;
     case 2:
         body =
