@@ -16,7 +16,6 @@
 #include "ui/web/WebBridge.h"
 
 #include <QEasingCurve>
-#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
@@ -231,6 +230,7 @@ QWidget* BlocksmithViewController::loadView()
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
     view->setPalette(palette);
+    view->installEventFilter(this);
     setUpAfterLoad(view);
     return view;
 }
@@ -352,23 +352,16 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     QPalette palette = toolbar->palette();
     palette.setColor(QPalette::Window, Qt::white);
     toolbar->setPalette(palette);
-    auto* layout = new QHBoxLayout(toolbar);
-    layout->setContentsMargins(16, 8, 16, 8);
-    layout->setSpacing(10);
     m_titleLabel = new QLabel(Strings::text(QStringLiteral("UcCampMsg_WizardHtml")), toolbar);
     m_titleLabel->setObjectName(QStringLiteral("titleViewLabel"));
     m_titleLabel->setStyleSheet(QStringLiteral("color:#3A3A3A;font-size:15px;font-weight:bold;"));
-    layout->addWidget(m_titleLabel);
-    layout->addStretch(1);
 
     m_desktopButton = toolbarButton(QStringLiteral("desktopButt"), QStringLiteral("UcCampHtml_Desktop"), toolbar);
     m_mobileButton = toolbarButton(QStringLiteral("mobileButt"), QStringLiteral("UcCampHtml_Mobile"), toolbar);
     for (QPushButton* button : {m_desktopButton, m_mobileButton}) {
         button->setCheckable(true);
-        layout->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, button] { setIsMobile(button == m_mobileButton); });
     }
-    layout->addSpacing(20);
     m_fullscreenButton =
         toolbarButton(QStringLiteral("fullscreenButton"), QStringLiteral("UcCampHtml_FullScreen"), toolbar);
     connect(m_fullscreenButton, &QPushButton::clicked, this, [this] {
@@ -382,8 +375,6 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     m_saveAsTemplateButton =
         toolbarButton(QStringLiteral("saveButtonFromCampaign"), QStringLiteral("UcCampHtml_SaveAsTemplate"), toolbar);
     m_saveAsTemplateButton->setEnabled(false);
-    for (QPushButton* button : {m_fullscreenButton, m_resetButton, m_saveAsTemplateButton})
-        layout->addWidget(button);
     return toolbar;
 }
 
@@ -396,14 +387,60 @@ void BlocksmithViewController::layoutView()
     m_column->setGeometry(0, 0, columnWidth, view->height());
     m_generalPanel->setGeometry(m_column->rect());
     m_backButton->setGeometry(BuilderScreenModel::kPanelX, 12, 200, 24);
-    m_toolbar->setGeometry(columnWidth, 0, std::max(0, view->width() - columnWidth), kToolbarHeight);
-    m_webviewContainer->setGeometry(columnWidth, kToolbarHeight, std::max(0, view->width() - columnWidth),
-                                    std::max(0, view->height() - kToolbarHeight));
+    const int toolbarHeight = layoutToolbar(std::max(0, view->width() - columnWidth));
+    m_toolbar->setGeometry(columnWidth, 0, std::max(0, view->width() - columnWidth), toolbarHeight);
+    m_webviewContainer->setGeometry(columnWidth, toolbarHeight, std::max(0, view->width() - columnWidth),
+                                    std::max(0, view->height() - toolbarHeight));
     if (m_mobile) {
         m_mobileContainer->move((m_webviewContainer->width() - m_mobileContainer->width()) / 2, 0);
     } else {
         m_webView->setGeometry(m_webviewContainer->rect());
     }
+}
+
+int BlocksmithViewController::layoutToolbar(int width)
+{
+    constexpr int margin = 16;
+    constexpr int gap = 10;
+    constexpr int rowHeight = kToolbarHeight;
+    const std::array<QPushButton*, 2> views{m_desktopButton, m_mobileButton};
+    const std::array<QPushButton*, 3> actions{m_fullscreenButton, m_resetButton, m_saveAsTemplateButton};
+    const auto rowWidth = [](const auto& buttons) {
+        int total = 0;
+        for (QPushButton* button : buttons)
+            total += button->sizeHint().width() + gap;
+        return total;
+    };
+    // Right to left from `right`, vertically centred in the row at `top`; answers the
+    // left edge reached.
+    const auto place = [](const auto& buttons, int right, int top) {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            const QSize size = (*it)->sizeHint();
+            right -= size.width();
+            (*it)->setGeometry(right, top + (rowHeight - size.height()) / 2, size.width(), size.height());
+            right -= gap;
+        }
+        return right;
+    };
+    const int title = m_titleLabel->sizeHint().width();
+    // One row when everything fits; else the actions go to a second row.
+    const bool oneRow = margin + title + 2 * gap + rowWidth(views) + 2 * gap + rowWidth(actions) + margin <= width;
+    int left = 0;
+    if (oneRow) {
+        left = place(views, place(actions, width - margin, 0) - 2 * gap, 0);
+    } else {
+        left = place(views, width - margin, 0);
+        place(actions, width - margin, rowHeight - gap);
+    }
+    m_titleLabel->setGeometry(margin, 0, std::max(0, left - margin - gap), rowHeight);
+    return oneRow ? rowHeight : 2 * rowHeight - gap;
+}
+
+bool BlocksmithViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_column && watched == m_column->parentWidget())
+        layoutView();
+    return HTMLPartViewController::eventFilter(watched, event);
 }
 
 void BlocksmithViewController::didResize()

@@ -100,11 +100,14 @@ signals:
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpAfterLoad(QWidget* view);
     QWidget* makeToolbar(QWidget* parent);
     void layoutView();
+    // Places the toolbar's controls in its width; answers its height (one or two rows).
+    int layoutToolbar(int width);
     void layoutPanels(bool animated);
     void fillOpenPanel();
     void updatePanels();
