@@ -7,6 +7,7 @@
 // under 16 ms); the counter "messages" is the number of messages the application got
 // per change (goal: 1), "zones" the zones rebuilt.
 #include "BuilderFixtureDocument.h"
+#include "OffscreenWebBench.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
@@ -16,7 +17,6 @@
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -106,12 +106,5 @@ BENCHMARK(RebuildAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenWebBenchmarks(argc, argv);
 }

@@ -50,6 +50,33 @@ private:
     QTemporaryDir m_serviceData;
     ServiceProcess m_service{m_serviceData.path()};
 
+    // The window shown, then a new campaign opened in it (behind the busy overlay):
+    // straight into its screen when the account has none, else through the choice
+    // screen's empty campaign. None when it never shows.
+    static std::shared_ptr<CampaignsViewController> openNewCampaign(TarvonelWindowController& controller,
+                                                                    const std::shared_ptr<StoreManager>& manager,
+                                                                    const std::shared_ptr<CampaignIndexer>& index)
+    {
+        controller.centerOnScreenAndSetVisible();
+        const auto context = AccountContext::fromOpenedSession(manager);
+        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
+            CampaignsViewController::openCampaign(controller, context,
+                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
+        });
+        if (!index)
+            return nullptr;
+        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
+            choice->newCamp();
+        std::shared_ptr<CampaignsViewController> screen;
+        waitUntil(
+            [&] {
+                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
+                return screen && screen->currentController();
+            },
+            ServiceProcess::WaitMs);
+        return screen && screen->currentController() ? screen : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -72,24 +99,8 @@ private slots:
 
         TarvonelWindowController controller;
         controller.window()->resize(1100, 720);
-        controller.centerOnScreenAndSetVisible();
-        const auto context = AccountContext::fromOpenedSession(manager);
-        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
-            CampaignsViewController::openCampaign(controller, context,
-                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
-        });
-
-        // A new campaign: straight into its screen when the account has none, else
-        // through the choice screen's empty campaign.
-        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
-            choice->newCamp();
-        std::shared_ptr<CampaignsViewController> screen;
-        QVERIFY(waitUntil(
-            [&] {
-                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
-                return screen && screen->currentController();
-            },
-            ServiceProcess::WaitMs));
+        const std::shared_ptr<CampaignsViewController> screen = openNewCampaign(controller, manager, index);
+        QVERIFY(screen);
         QCOMPARE(index->count(), before + 1);
         // The overlay is gone once the screen is up.
         for (LockScreenView* overlay : controller.window()->findChildren<LockScreenView*>())
@@ -158,26 +169,11 @@ private slots:
         const std::shared_ptr<StoreManager> manager = serviceaccount::signIn(ServiceProcess::WaitMs);
         QVERIFY(manager);
         QVERIFY(manager->loginToLicense(serviceaccount::shopLicense(*manager)));
-        const std::shared_ptr<CampaignIndexer> index = Session::campaignIndexer();
-        QVERIFY(index);
-
         TarvonelWindowController controller;
         controller.window()->resize(1280, 860);
-        controller.centerOnScreenAndSetVisible();
-        const auto context = AccountContext::fromOpenedSession(manager);
-        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
-            CampaignsViewController::openCampaign(controller, context,
-                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
-        });
-        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
-            choice->newCamp();
-        std::shared_ptr<CampaignsViewController> screen;
-        QVERIFY(waitUntil(
-            [&] {
-                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
-                return screen && screen->currentController();
-            },
-            ServiceProcess::WaitMs));
+        const std::shared_ptr<CampaignsViewController> screen =
+            openNewCampaign(controller, manager, Session::campaignIndexer());
+        QVERIFY(screen);
 
         // What the earlier pages leave once the user went through them: recipients, a
         // header, a message made with the builder.

@@ -4,21 +4,14 @@
 // pending text kept when the user moves on, the mobile view in its phone frame, the
 // reset, and a sent campaign shown read-only.
 #include "BuilderFixtureDocument.h"
-#include "EventLoopWait.h"
+#include "BuilderTestCampaign.h"
 #include "ScreenGrab.h"
-#include "TemporaryHome.h"
 
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
 #include "core/Strings.h"
-#include "storage/CampaignIndexer.h"
-#include "storage/IndexObject.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
@@ -27,8 +20,6 @@
 #include "ui/web/WebBridge.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -78,20 +69,6 @@ void registerPanels(std::initializer_list<Edition> editions)
     }
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_BuilderScreen : public QObject
@@ -99,19 +76,18 @@ class tst_BuilderScreen : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<CampaignIndexer> m_index;
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<BlocksmithViewController> m_screen;
 
-    QString wizardFile() const { return m_campaign->htmlWizardFilePath(*m_campaign->sendA()); }
+    QString wizardFile() const { return m_fixture->wizardFile(); }
 
     // The screen on the stored document, shown at the size, once loaded and its first
     // panel opened.
     void open(int modules = 6, QSize size = QSize(1280, 860))
     {
         if (modules >= 0)
-            writeFile(wizardFile(), builderfixture::document(modules));
+            QVERIFY(m_fixture->writeWizardFile(builderfixture::document(modules)));
         m_screen = std::make_shared<BlocksmithViewController>(nullptr, m_campaign, nullptr, true);
         QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
         m_screen->view()->resize(size);
@@ -123,26 +99,9 @@ private:
     }
     QJsonValue call(const QString& function, const QJsonArray& arguments = {})
     {
-        QJsonValue result;
-        bool done = false;
-        m_screen->webView()->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
-            result = value;
-            done = true;
-        });
-        [&] { QVERIFY(waitUntil([&] { return done; }, 30000)); }();
-        return result;
+        return builderpage::call(m_screen->webView()->bridge(), function, arguments);
     }
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        m_screen->webView()->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { QVERIFY(waitUntil([&] { return done; }, 30000)); }();
-        return result;
-    }
+    QVariant js(const QString& script) { return builderpage::run(m_screen->webView()->page(), script); }
     // The mouse over the middle of the element's zone of that kind; answers the zones shown.
     QJsonArray hover(const QString& elementId, int kind)
     {
@@ -192,17 +151,8 @@ private slots:
     }
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(
-            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
-        const std::shared_ptr<IndexObject> entry = m_index->createItem();
-        QVERIFY(entry);
-        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("BuilderScreenTest")));
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("BuilderScreenTest"));
+        m_campaign = m_fixture->campaign();
         QVERIFY(m_campaign);
         m_campaign->metadata()->setState(0);
         registerPanels({Edition::Module, Edition::Image, Edition::Content, Edition::Button, Edition::Social});
@@ -213,9 +163,7 @@ private slots:
         for (int edition = 1; edition <= 5; ++edition)
             BuilderPanelRegistry::registerEditionPanel(static_cast<Edition>(edition), {});
         m_campaign.reset();
-        m_index.reset();
-        CampaignSession::registerSession({});
-        m_home.reset();
+        m_fixture.reset();
     }
 
     void aDraftOpensOnTheGeneralPanelWithThePalette()
@@ -363,7 +311,7 @@ private slots:
             QStringLiteral("Typed just now"));
         // And it reaches the stored document when the page is left.
         m_screen->viewWillDisappear();
-        QVERIFY(waitUntil([&] { return readFile(wizardFile()).contains("Typed just now"); }, 30000));
+        QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Typed just now"); }, 30000));
     }
 
     void theMobileViewIsInThePhoneFrame()
@@ -433,12 +381,12 @@ private slots:
         QCOMPARE(m_screen->model()->state(), int(State::General));
         grabWhenSettled(QStringLiteral("builder_screen_readonly"));
 
-        const QByteArray before = readFile(wizardFile());
+        const QByteArray before = m_fixture->readWizardFile();
         const QDateTime written = QFileInfo(wizardFile()).lastModified();
         call(QStringLiteral("builderSetInnerHTML"), {builderfixture::textId(0), QStringLiteral("changed")});
         m_screen->viewWillDisappear();
         QTest::qWait(500);
-        QCOMPARE(readFile(wizardFile()), before);
+        QCOMPARE(m_fixture->readWizardFile(), before);
         QCOMPARE(QFileInfo(wizardFile()).lastModified(), written);
     }
 };

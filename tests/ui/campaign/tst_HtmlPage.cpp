@@ -3,27 +3,16 @@
 // gallery's place that starts an empty builder message, and the current editor writing
 // its content before the campaign is saved (with the real builder).
 #include "BuilderFixtureDocument.h"
-#include "EventLoopWait.h"
+#include "BuilderTestCampaign.h"
 #include "ScreenGrab.h"
-#include "TemporaryHome.h"
 
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignContentEntities.h"
-#include "campaigns/CampaignSendEntities.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
 #include "core/Strings.h"
-#include "storage/CampaignIndexer.h"
-#include "storage/IndexObject.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/html/HTMLContentViewController.h"
 #include "ui/campaign/html/HtmlEditorPlaceholder.h"
 #include "ui/web/BuilderWebView.h"
-#include "ui/web/WebBridge.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,14 +62,6 @@ std::optional<Editor> shownEditor(const HTMLContentViewController& page)
     return std::nullopt;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
@@ -91,8 +72,7 @@ class tst_HtmlPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<CampaignIndexer> m_index;
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
     std::shared_ptr<CampaignManager> m_campaign;
 
     std::shared_ptr<HTMLContentViewController> makePage(bool isSendA = true)
@@ -104,7 +84,7 @@ private:
     void setEditorUsed(std::optional<qint64> editorUsed) { m_campaign->sendAhtmlContent()->setEditorUsed(editorUsed); }
     void writeBuilderDocument(int modules = 2)
     {
-        writeFile(m_campaign->htmlWizardFilePath(*m_campaign->sendA()), builderfixture::document(modules));
+        QVERIFY(m_fixture->writeWizardFile(builderfixture::document(modules)));
     }
 
 private slots:
@@ -116,17 +96,8 @@ private slots:
     }
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(
-            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
-        const std::shared_ptr<IndexObject> entry = m_index->createItem();
-        QVERIFY(entry);
-        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("HtmlPageTest")));
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("HtmlPageTest"));
+        m_campaign = m_fixture->campaign();
         QVERIFY(m_campaign);
         QVERIFY(m_campaign->sendAhtmlContent());
         registerFakes({Editor::Builder, Editor::QuickHtml, Editor::CodeEditor});
@@ -136,9 +107,7 @@ private slots:
         for (int i = 0; i < HtmlEditorRegistry::kEditorCount; ++i)
             HtmlEditorRegistry::registerEditor(static_cast<Editor>(i), {});
         m_campaign.reset();
-        m_index.reset();
-        CampaignSession::registerSession({});
-        m_home.reset();
+        m_fixture.reset();
     }
 
     void editorUsedChoosesTheEditor_data()
@@ -266,19 +235,10 @@ private slots:
         page->viewDidAppear();
         QVERIFY(ready.wait(30000) || !ready.isEmpty());
 
-        bool written = false;
-        builder->webView()->bridge().call(QStringLiteral("builderSetInnerHTML"),
-                                          {builderfixture::textId(0), QStringLiteral("Typed before the save")},
-                                          [&](const QJsonValue&, const QString&) { written = true; });
-        QVERIFY(waitUntil([&] { return written; }));
-        const QString file = m_campaign->htmlWizardFilePath(*m_campaign->sendA());
+        builderpage::call(builder->webView()->bridge(), QStringLiteral("builderSetInnerHTML"),
+                          {builderfixture::textId(0), QStringLiteral("Typed before the save")});
         page->forceViewWillDisappear();
-        QVERIFY(waitUntil(
-            [&] {
-                QFile stored(file);
-                return stored.open(QIODevice::ReadOnly) && stored.readAll().contains("Typed before the save");
-            },
-            30000));
+        QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Typed before the save"); }, 30000));
         QCOMPARE(m_campaign->sendAhtmlContent()->EditorUsed(), std::optional<qint64>(0));
     }
 };

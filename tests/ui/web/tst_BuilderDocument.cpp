@@ -1,3 +1,4 @@
+#include "BuilderTestCampaign.h"
 #include "ScreenGrab.h"
 #include "SmallFileSystem.h"
 #include "TemporaryHome.h"
@@ -120,27 +121,10 @@ private:
         [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
         return html;
     }
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
-    }
+    QVariant js(const QString& script) { return builderpage::run(m_view->page(), script); }
     QJsonValue call(const QString& function, const QJsonArray& arguments)
     {
-        QJsonValue result;
-        bool done = false;
-        m_view->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
+        return builderpage::call(m_view->bridge(), function, arguments);
     }
     void switchMobile(bool mobile)
     {

@@ -2,20 +2,10 @@
 // the mouse, what a press on one tells the application, one message per document change
 // with the zones rebuilt, and overlays never recorded.
 #include "BuilderFixtureDocument.h"
-#include "TemporaryHome.h"
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
-#include "campaigns/CampaignSendEntities.h"
+#include "BuilderTestCampaign.h"
 #include "campaigns/templates/WizardSettings.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
-#include "storage/CampaignIndexer.h"
-#include "storage/IndexObject.h"
 #include "ui/web/BuilderWebView.h"
-#include "ui/web/WebBridge.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,34 +15,15 @@ class BuilderOverlaysTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
-    std::shared_ptr<CampaignIndexer> m_index;
-    std::shared_ptr<CampaignManager> m_campaign;
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
     std::unique_ptr<BuilderWebView> m_view;
     std::unique_ptr<QSignalSpy> m_changes;
 
     QJsonValue call(const QString& function, const QJsonArray& arguments = {})
     {
-        QJsonValue result;
-        bool done = false;
-        m_view->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
+        return builderpage::call(m_view->bridge(), function, arguments);
     }
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
-    }
+    QVariant js(const QString& script) { return builderpage::run(m_view->page(), script); }
     // The kinds shown with the mouse over the middle of the element's zone of that kind.
     QList<int> hover(const QString& elementId, int kind)
     {
@@ -83,27 +54,15 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
-        QVERIFY(SettingsManager::paths().has_value());
-        m_index = std::make_shared<CampaignIndexer>(
-            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
-        CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
-        CampaignSession::registerSession(session);
-        const std::shared_ptr<IndexObject> entry = m_index->createItem();
-        m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("OverlaysTest")));
-        QVERIFY(m_campaign);
-        const QString path = m_campaign->htmlWizardFilePath(*m_campaign->sendA());
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(builderfixture::document(6));
-        file.close();
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("OverlaysTest"));
+        const std::shared_ptr<CampaignManager>& campaign = m_fixture->campaign();
+        QVERIFY(campaign);
+        QVERIFY(m_fixture->writeWizardFile(builderfixture::document(6)));
 
         m_view = std::make_unique<BuilderWebView>();
         m_view->resize(900, 900);
         m_view->setSettings(std::make_shared<WizardSettings>(WizardSettings::forBlocksmith()));
-        m_view->setCampaign(m_campaign, m_campaign->sendA());
+        m_view->setCampaign(campaign, campaign->sendA());
         m_changes = std::make_unique<QSignalSpy>(&m_view->bridge(), &WebBridge::pageChanged);
         QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
         m_view->refreshContent();
@@ -115,10 +74,7 @@ private slots:
     {
         m_changes.reset();
         m_view.reset();
-        m_campaign.reset();
-        m_index.reset();
-        CampaignSession::registerSession({});
-        m_home.reset();
+        m_fixture.reset();
     }
 
     void theZonesUnderTheMouseShow_data()

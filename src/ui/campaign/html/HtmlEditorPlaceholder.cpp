@@ -2,11 +2,9 @@
 
 #include "HTMLContentViewController.h"
 #include "core/Strings.h"
-#include "ui/kit/FontManager.h"
-#include "ui/kit/StyledLabel.h"
+#include "ui/campaign/CampaignPlaceholderPage.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,36 +42,18 @@ QString HtmlEditorPlaceholder::sectionTitle() const
 
 QWidget* HtmlEditorPlaceholder::loadView()
 {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("htmlEditorPlaceholder"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(40, 40, 40, 40);
-    auto* title = new StyledLabel(view);
-    title->setObjectName(QStringLiteral("placeholderTitle"));
-    title->setAttributedStringValue(FontManager::styledText(sectionTitle(), 2301));
-    title->setFixedHeight(30);
-    auto* notice = new StyledLabel(view);
-    notice->setObjectName(QStringLiteral("placeholderNotice"));
-    notice->setAttributedStringValue(
-        FontManager::styledText(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
-    notice->setFixedHeight(24);
-    layout->addWidget(title);
-    layout->addWidget(notice);
+    QPushButton* start = nullptr;
     if (m_editor == HtmlEditorRegistry::Editor::Structures) {
         // Until the gallery is available, a builder message starts from an empty document.
-        auto* start = new QPushButton(Strings::text(QStringLiteral("UcCampHtml_StartWithEmptyMessage")), view);
+        start = new QPushButton(Strings::text(QStringLiteral("UcCampHtml_StartWithEmptyMessage")));
         start->setObjectName(QStringLiteral("htmlStartEmptyMessage"));
         start->setCursor(Qt::PointingHandCursor);
         connect(start, &QPushButton::clicked, this, [this] {
             if (HTMLContentViewController* page = htmlContentViewController())
                 page->navigateToBlocksmith(0);
         });
-        layout->addWidget(start, 0, Qt::AlignLeft);
     }
-    layout->addStretch(1);
+    QWidget* view = CampaignPlaceholderPage::placeholderView(sectionTitle(), start);
+    view->setObjectName(QStringLiteral("htmlEditorPlaceholder"));
     return view;
 }
