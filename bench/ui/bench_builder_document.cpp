@@ -7,6 +7,7 @@
 //
 // Every Link row of a load is read in one query and written in one transaction; the load
 // goal is 300 ms for the whole page load.
+#include "OffscreenWebBench.h"
 #include "campaignmanager/BuilderDocumentFile.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
@@ -21,7 +22,6 @@
 #include "storage/CampaignIndexer.h"
 #include "ui/web/BuilderWebView.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
@@ -207,12 +207,5 @@ BENCHMARK(Record)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenWebBenchmarks(argc, argv);
 }

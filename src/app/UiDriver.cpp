@@ -1,7 +1,9 @@
 #include "UiDriver.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/kit/Button.h"
@@ -333,6 +335,26 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply = failure(QStringLiteral("no campaign open"));
         } else {
             screen->campaignManager()->metadata()->setCount(command.value(QStringLiteral("recipientsPicked")).toInt());
+            screen->reloadLeftInfoPanel();
+            screen->refreshMenu();
+        }
+    } else if (command.contains(QStringLiteral("messageStarted"))) {
+        // What the header and creation mode pages leave once the user went through them:
+        // a subject, a sender and a reply address, and a message made with the builder.
+        QVAppDelegate* application = QVAppDelegate::instance();
+        TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
+        const auto screen =
+            window ? std::dynamic_pointer_cast<CampaignsViewController>(window->currentScreen()) : nullptr;
+        const auto campaign = screen ? screen->campaignManager() : nullptr;
+        if (!campaign || !campaign->sendConfigurationA() || !campaign->sendAhtmlContent()) {
+            reply = failure(QStringLiteral("no campaign open"));
+        } else {
+            const QString sender = command.value(QStringLiteral("messageStarted")).toString();
+            campaign->sendConfigurationA()->setSubject(QStringLiteral("Spring arrivals"));
+            campaign->sendConfigurationA()->setEmailFrom(sender);
+            campaign->sendConfigurationA()->setEmailReplyTo(sender);
+            campaign->sendAhtmlContent()->setEditorUsed(0);
+            campaign->metadata()->setShownPages(campaign->metadata()->ShownPages() | 0x10 | 0x20);
             screen->reloadLeftInfoPanel();
             screen->refreshMenu();
         }

@@ -28,6 +28,9 @@ class QWidget;
 //   {"home": true}                 → the main window back to the account's home
 //   {"recipientsPicked": n}        → the open campaign counts n recipients, as once its
 //                                    recipients page has them (until that page exists)
+//   {"messageStarted": sender}     → the open campaign's message A has a subject, the
+//                                    sender and reply address, and its creation mode
+//                                    chose the builder (until that page exists)
 // Every answer is one JSON line with "ok" and, on failure, "error".
 class UiDriver : public QObject
 {

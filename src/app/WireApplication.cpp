@@ -12,6 +12,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
+#include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
@@ -113,6 +114,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageHeaderPage();
     registerSettingsPage();
     registerMessageLinksPage();
+    registerMessageHtmlPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)

@@ -7,6 +7,8 @@
 #include "session/StoreManager.h"
 #include "storage/BaseRepository.h"
 #include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/builder/BuilderPanelRegistry.h"
+#include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/shell/QVAppDelegate.h"
@@ -48,6 +50,14 @@ private slots:
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
             {"links page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksA); }},
             {"links page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksB); }},
+            {"HTML page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlA); }},
+            {"HTML page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlB); }},
+            {"builder",
+             [] { return static_cast<bool>(HtmlEditorRegistry::factory(HtmlEditorRegistry::Editor::Builder)); }},
+            {"builder colours panel",
+             [] {
+                 return static_cast<bool>(BuilderPanelRegistry::generalFactory(BuilderPanelRegistry::Slot::Colours));
+             }},
             {"quit question", [&delegate] { return delegate.hasQuitConfirmation(); }},
             {"quit waiting", [&delegate] { return delegate.hasQuitWaiting(); }},
             {"sign-out question", [&delegate] { return delegate.hasSignOutConfirmation(); }},

@@ -23,6 +23,11 @@ QString CampaignPlaceholderPage::sectionTitle() const
 
 QWidget* CampaignPlaceholderPage::loadView()
 {
+    return placeholderView(sectionTitle());
+}
+
+QWidget* CampaignPlaceholderPage::placeholderView(const QString& title, QWidget* extra)
+{
     auto* view = new QWidget;
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
@@ -30,17 +35,19 @@ QWidget* CampaignPlaceholderPage::loadView()
     view->setPalette(palette);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(40, 40, 40, 40);
-    auto* title = new StyledLabel(view);
-    title->setObjectName(QStringLiteral("placeholderTitle"));
-    title->setAttributedStringValue(FontManager::styledText(sectionTitle(), 2301));
-    title->setFixedHeight(30);
+    auto* titleLabel = new StyledLabel(view);
+    titleLabel->setObjectName(QStringLiteral("placeholderTitle"));
+    titleLabel->setAttributedStringValue(FontManager::styledText(title, 2301));
+    titleLabel->setFixedHeight(30);
     auto* notice = new StyledLabel(view);
     notice->setObjectName(QStringLiteral("placeholderNotice"));
     notice->setAttributedStringValue(
         FontManager::styledText(Strings::text(QStringLiteral("UcCampMain_PageNotAvailable")), 225));
     notice->setFixedHeight(24);
-    layout->addWidget(title);
+    layout->addWidget(titleLabel);
     layout->addWidget(notice);
+    if (extra)
+        layout->addWidget(extra, 0, Qt::AlignLeft);
     layout->addStretch(1);
     return view;
 }

@@ -28,7 +28,8 @@ QString resourceText(const QString& path)
 QWebEngineScript pageScript(const QString& secret)
 {
     QString source = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    for (const char* name : {"bridge.js", "modules.js", "builder/document.js", "builder/operations.js"}) {
+    for (const char* name :
+         {"bridge.js", "modules.js", "builder/document.js", "builder/operations.js", "builder/overlays.js"}) {
         QString text = resourceText(QStringLiteral(":/web/") + QString::fromLatin1(name));
         source += u'\n' + text.replace(QStringLiteral("@BRIDGE_SECRET@"), secret);
     }

@@ -1,6 +1,7 @@
 // The campaign screen against the real service: sign in, create a campaign from the
 // new-campaign choice, open it in the main window (behind the busy overlay), walk the
 // pages its menu lets the user open, and leave it: the campaign is saved and released.
+// The HTML page of message A starts a builder message and shows the builder.
 #include "EventLoopWait.h"
 #include "ScreenGrab.h"
 #include "ServiceAccount.h"
@@ -8,7 +9,9 @@
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
@@ -22,11 +25,18 @@
 #include "ui/campaign/CampaignPlaceholderPage.h"
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/html/HTMLContentViewController.h"
+#include "ui/campaign/html/HtmlEditorPlaceholder.h"
+#include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
+#include "ui/kit/DrawnViews.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
+#include <QFileInfo>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +50,33 @@ private:
     QTemporaryDir m_serviceData;
     ServiceProcess m_service{m_serviceData.path()};
 
+    // The window shown, then a new campaign opened in it (behind the busy overlay):
+    // straight into its screen when the account has none, else through the choice
+    // screen's empty campaign. None when it never shows.
+    static std::shared_ptr<CampaignsViewController> openNewCampaign(TarvonelWindowController& controller,
+                                                                    const std::shared_ptr<StoreManager>& manager,
+                                                                    const std::shared_ptr<CampaignIndexer>& index)
+    {
+        controller.centerOnScreenAndSetVisible();
+        const auto context = AccountContext::fromOpenedSession(manager);
+        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
+            CampaignsViewController::openCampaign(controller, context,
+                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
+        });
+        if (!index)
+            return nullptr;
+        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
+            choice->newCamp();
+        std::shared_ptr<CampaignsViewController> screen;
+        waitUntil(
+            [&] {
+                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
+                return screen && screen->currentController();
+            },
+            ServiceProcess::WaitMs);
+        return screen && screen->currentController() ? screen : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -47,6 +84,7 @@ private slots:
         QVERIFY(SettingsManager::paths().has_value());
         QVERIFY(m_service.start());
         AccountSessionBuilder::install();
+        registerMessageHtmlPage();
     }
 
     void aCampaignIsCreatedOpenedWalkedAndClosed()
@@ -61,24 +99,8 @@ private slots:
 
         TarvonelWindowController controller;
         controller.window()->resize(1100, 720);
-        controller.centerOnScreenAndSetVisible();
-        const auto context = AccountContext::fromOpenedSession(manager);
-        controller.setOpener(Navigator::Destination::OpenCampaign, [&controller, context](const std::any& entry) {
-            CampaignsViewController::openCampaign(controller, context,
-                                                  std::any_cast<std::shared_ptr<IndexObject>>(entry));
-        });
-
-        // A new campaign: straight into its screen when the account has none, else
-        // through the choice screen's empty campaign.
-        if (const auto choice = CampaignChoiceViewController::choiceFor(controller, index))
-            choice->newCamp();
-        std::shared_ptr<CampaignsViewController> screen;
-        QVERIFY(waitUntil(
-            [&] {
-                screen = std::dynamic_pointer_cast<CampaignsViewController>(controller.currentViewController());
-                return screen && screen->currentController();
-            },
-            ServiceProcess::WaitMs));
+        const std::shared_ptr<CampaignsViewController> screen = openNewCampaign(controller, manager, index);
+        QVERIFY(screen);
         QCOMPARE(index->count(), before + 1);
         // The overlay is gone once the screen is up.
         for (LockScreenView* overlay : controller.window()->findChildren<LockScreenView*>())
@@ -136,6 +158,72 @@ private slots:
         const auto stored = CampaignManager::metadataWithCampaignID(entry->uid(), entry->accountID());
         QVERIFY(stored);
         QCOMPARE(stored->ShownPages(), 0x1 | 0x4 | 0x10);
+
+        bool out = false;
+        manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });
+        QVERIFY(waitUntil([&] { return out; }, ServiceProcess::WaitMs));
+    }
+
+    void theHtmlPageOfMessageAShowsTheBuilder()
+    {
+        const std::shared_ptr<StoreManager> manager = serviceaccount::signIn(ServiceProcess::WaitMs);
+        QVERIFY(manager);
+        QVERIFY(manager->loginToLicense(serviceaccount::shopLicense(*manager)));
+        TarvonelWindowController controller;
+        controller.window()->resize(1280, 860);
+        const std::shared_ptr<CampaignsViewController> screen =
+            openNewCampaign(controller, manager, Session::campaignIndexer());
+        QVERIFY(screen);
+
+        // What the earlier pages leave once the user went through them: recipients, a
+        // header, a message made with the builder.
+        const std::shared_ptr<CampaignManager> campaign = screen->campaignManager();
+        campaign->metadata()->setCount(1);
+        campaign->metadata()->setShownPages(0x1 | 0x4 | 0x10 | 0x20);
+        campaign->sendConfigurationA()->setSubject(QStringLiteral("Spring arrivals"));
+        campaign->sendConfigurationA()->setEmailFrom(QStringLiteral("shop@atelier.example"));
+        campaign->sendConfigurationA()->setEmailReplyTo(QStringLiteral("shop@atelier.example"));
+        campaign->sendAhtmlContent()->setEditorUsed(0);
+        screen->reloadLeftInfoPanel();
+        screen->refreshMenu();
+        // The message's item opens its header page and shows its pages' items.
+        CampaignLeftMenu* menu = screen->leftMenu();
+        auto* message = menu->findChild<QWidget*>(QStringLiteral("campaignPage.messageA"));
+        QVERIFY(message);
+        QVERIFY(waitUntil([&] { return message->isVisible() && message->isEnabled(); }));
+        QTest::mouseClick(message, Qt::LeftButton);
+        QWidget* html = nullptr;
+        QVERIFY(waitUntil([&] {
+            html = menu->findChild<QWidget*>(QStringLiteral("campaignPage.htmlA"));
+            return html && html->isVisible() && html->isEnabled();
+        }));
+        QTest::mouseClick(html, Qt::LeftButton);
+        std::shared_ptr<HTMLContentViewController> page;
+        QVERIFY(waitUntil([&] {
+            page = std::dynamic_pointer_cast<HTMLContentViewController>(screen->currentController());
+            return page && page->currentEditor();
+        }));
+        // No builder message yet: the structures gallery's place starts one.
+        QVERIFY(dynamic_cast<HtmlEditorPlaceholder*>(page->currentEditor().get()));
+        auto* start = page->view()->findChild<QPushButton*>(QStringLiteral("htmlStartEmptyMessage"));
+        QVERIFY(start && start->isVisible());
+        QTest::mouseClick(start, Qt::LeftButton);
+        auto* builder = dynamic_cast<BlocksmithViewController*>(page->currentEditor().get());
+        QVERIFY(builder);
+        QVERIFY(builder->view()->isVisible());
+        QSignalSpy ready(builder, &BlocksmithViewController::documentReady);
+        QVERIFY(ready.wait(ServiceProcess::WaitMs) || !ready.isEmpty());
+        QVERIFY(waitUntil([&] { return !builder->isAnimating() && builder->panel(0)->isOpen(); }));
+        QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_builder")).isEmpty());
+
+        // Leaving saves the campaign and the builder's document.
+        const std::shared_ptr<IndexObject> entry = campaign->indexObject();
+        const QString document = campaign->htmlWizardFilePath(*campaign->sendA());
+        controller.backToMainMenu();
+        QVERIFY(
+            waitUntil([&] { return !entry->isRetainedBy(CampaignsViewController::retainer()) && !entry->manager(); },
+                      ServiceProcess::WaitMs));
+        QVERIFY(waitUntil([&] { return QFileInfo::exists(document); }, ServiceProcess::WaitMs));
 
         bool out = false;
         manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });

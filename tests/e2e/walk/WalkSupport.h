@@ -47,6 +47,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        // The builder's web engine, without its sandbox: CI runs as root.
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), m_socketName});
@@ -208,6 +210,37 @@ protected:
             QTest::qWait(200);
         }
         QVERIFY(!app.waitShown(QStringLiteral("campaignName")).isEmpty());
+    }
+
+    // From the open campaign's settings page to its message's HTML page, where the
+    // builder starts from an empty message: the recipients page shown, then the
+    // message's header page, then its Html item.
+    void openBuilder(RunningApplication& app)
+    {
+        // A click while the campaign still opens behind its overlay is not taken.
+        bool recipients = false;
+        for (int attempt = 0; attempt < 6 && !recipients; ++attempt) {
+            app.click(QStringLiteral("campaignPage.recipients"));
+            recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
+        }
+        QVERIFY(recipients);
+        bool header = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!header && timer.elapsed() < walk::WaitMs) {
+            app.call({{QStringLiteral("recipientsPicked"), 1}});
+            app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
+            QTest::qWait(500);
+            app.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}});
+            header = !app.waitShown(QStringLiteral("messageSubject"), 5000).isEmpty();
+        }
+        QVERIFY(header);
+        QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
+        QVERIFY(app.click(QStringLiteral("htmlStartEmptyMessage")));
+        QVERIFY(!app.waitShown(QStringLiteral("builderWebView")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("panel1Butt")).isEmpty());
+        // The page paints once its document is in.
+        QTest::qWait(1500);
     }
 
     // The names of the account's campaigns, as the new-campaign choice lists them.

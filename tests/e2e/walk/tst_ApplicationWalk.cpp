@@ -1,5 +1,6 @@
 // A person's walk through the real executable: sign in, home with its menu bar, a new
-// campaign from the menu bar, a name typed, the campaign's support and About popins,
+// campaign from the menu bar, a name typed, the campaign's support popin, its message's
+// HTML page with the builder, the About popin,
 // sign-out and quit with their questions, and the name still there after each restart.
 // A picture is grabbed at each step.
 #include "WalkSupport.h"
@@ -29,6 +30,8 @@ private slots:
         app->grab(QStringLiteral("walk_02b_campaign_support"));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("SupportPopinController")));
+        openBuilder(*app);
+        app->grab(QStringLiteral("walk_02c_campaign_builder"));
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));
         QVERIFY(!app->waitShown(QStringLiteral("AboutPopinController")).isEmpty());

@@ -1,0 +1,749 @@
+#include "BlocksmithViewController.h"
+
+#include "BuilderEditionPanel.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/kit/DrawnViews.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/web/BuilderWebView.h"
+#include "ui/web/WebBridge.h"
+
+#include <QEasingCurve>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kEditionCount = 5;
+// The phone frame around the mobile view: the view's place in it.
+constexpr int kPhoneSide = 26;
+constexpr int kPhoneTopBottom = 108;
+
+const char* const kPanelTitleKeys[BuilderScreenModel::kPanelCount] = {
+    "UcCampHtml_PanelModules", "UcCampHtml_PanelGlobalSettings", "UcCampHtml_PanelColours"};
+
+// The column of the panels: tells the screen when the mouse enters or leaves it (an
+// edition panel may have moved the document's elements) and when its size changes.
+class BlocksmithGeneralContainer : public QWidget
+{
+public:
+    explicit BlocksmithGeneralContainer(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("fullscreenablePanel"));
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(0x3A, 0x3A, 0x3A));
+        setPalette(palette);
+    }
+    std::function<void()> mouseCrossed;
+    std::function<void()> resized;
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        if (mouseCrossed)
+            mouseCrossed();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (mouseCrossed)
+            mouseCrossed();
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (resized)
+            resized();
+    }
+};
+
+// The phone drawn around the mobile view.
+class PhoneFrame : public QWidget
+{
+public:
+    explicit PhoneFrame(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("mobileBG"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath body;
+        body.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 44, 44);
+        painter.fillPath(body, QColor(0x2B, 0x2B, 0x2B));
+        painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 2));
+        painter.drawPath(body);
+        painter.setBrush(QColor(0x55, 0x55, 0x55));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(width() / 2.0 - 30, kPhoneTopBottom / 2.0 - 3, 60, 6), 3, 3);
+        painter.drawEllipse(QPointF(width() / 2.0, height() - kPhoneTopBottom / 2.0), 22, 22);
+    }
+};
+
+QPushButton* toolbarButton(const QString& name, const QString& key, QWidget* parent)
+{
+    auto* button = new QPushButton(Strings::text(key), parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:#3A3A3A;padding:6px 12px;border:1px solid #C8C8C8;"
+                                         "border-radius:3px;background:#FFFFFF;}"
+                                         "QPushButton:checked{background:#3A3A3A;color:#FFFFFF;}"
+                                         "QPushButton:disabled{color:#B0B0B0;}"));
+    return button;
+}
+
+} // namespace
+
+BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreManager>& store,
+                                                   const std::shared_ptr<CampaignManager>& campaign,
+                                                   Screen* campaignsViewController, bool isSendA)
+    : HTMLPartViewController(store, campaign, campaignsViewController, isSendA)
+    , m_model(new BuilderScreenModel(this))
+{
+    QV_LOG_DEBUG("initWithNibName BlocksmithViewController %1", quintptr(this));
+    m_resetConfirmation = [](std::function<void(bool)> answer) {
+        ChoicePopinController::displayWithTitle(
+            Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
+            Strings::text(QStringLiteral("UcCampHtml_StartingFromZeroMessage")),
+            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
+            [answer](ChoicePopinController* popin) {
+                popin->close();
+                answer(true);
+            },
+            [answer](ChoicePopinController* popin) {
+                popin->close();
+                answer(false);
+            },
+            {});
+    };
+    connect(m_model, &BuilderScreenModel::stateChanged, this, [this] { updatePanels(); });
+    connect(m_model, &BuilderScreenModel::editElement, this, [this](int state, const QString& id, bool theme) {
+        if (BuilderEditionPanel* panel = panelForState(state))
+            panel->editElement(
+                id, state == BuilderScreenModel::ButtonInContent || state == BuilderScreenModel::ImageInContent, theme);
+    });
+    const auto content = [this] { return m_editionPanels[int(BuilderPanelRegistry::Edition::Content) - 1]; };
+    connect(m_model, &BuilderScreenModel::startContentLoop, this, [content] {
+        if (content())
+            content()->startLoop();
+    });
+    connect(m_model, &BuilderScreenModel::stopContentLoop, this, [content] {
+        if (content())
+            content()->stopLoop();
+    });
+    connect(m_model, &BuilderScreenModel::closeContentPanel, this, [content] {
+        if (content())
+            content()->closePanel();
+    });
+    connect(m_model, &BuilderScreenModel::hoversNeedRebuild, this, [this] { refreshHovers(); });
+}
+
+BlocksmithViewController::~BlocksmithViewController()
+{
+    QV_LOG_DEBUG("Dealloc BlocksmithViewController %1", quintptr(this));
+}
+
+QString BlocksmithViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcCampMsg_WizardHtml"));
+}
+
+QAbstractButton* BlocksmithViewController::panelButton(int index) const
+{
+    return m_panelButtons[index];
+}
+QAbstractButton* BlocksmithViewController::backButton() const
+{
+    return m_backButton;
+}
+QAbstractButton* BlocksmithViewController::resetButton() const
+{
+    return m_resetButton;
+}
+QAbstractButton* BlocksmithViewController::desktopButton() const
+{
+    return m_desktopButton;
+}
+QAbstractButton* BlocksmithViewController::mobileButton() const
+{
+    return m_mobileButton;
+}
+QAbstractButton* BlocksmithViewController::saveAsTemplateButton() const
+{
+    return m_saveAsTemplateButton;
+}
+
+bool BlocksmithViewController::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+BuilderEditionPanel* BlocksmithViewController::editionPanel(BuilderPanelRegistry::Edition edition) const
+{
+    return m_editionPanels[int(edition) - 1];
+}
+
+BuilderPanelContext BlocksmithViewController::panelContext() const
+{
+    BuilderPanelContext context;
+    context.webView = m_webView;
+    context.campaign = campaign();
+    if (context.campaign)
+        context.send = isSendA() ? context.campaign->sendA() : context.campaign->sendB();
+    context.navigator = pageNavigator();
+    return context;
+}
+
+std::shared_ptr<WizardSettings> BlocksmithViewController::buildSettings() const
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    const auto& row =
+        campaign ? (isSendA() ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties()) : nullptr;
+    return row ? std::make_shared<WizardSettings>(row)
+               : std::make_shared<WizardSettings>(WizardSettings::forBlocksmith());
+}
+
+QWidget* BlocksmithViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("blocksmithScreen"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
+    view->setPalette(palette);
+    view->installEventFilter(this);
+    setUpAfterLoad(view);
+    return view;
+}
+
+void BlocksmithViewController::setUpAfterLoad(QWidget* view)
+{
+    auto* column = new BlocksmithGeneralContainer(view);
+    m_column = column;
+    column->resized = [this] {
+        if (!isAnimating())
+            layoutPanels(false);
+        if (m_shownPanel && m_shownPanel != m_generalPanel)
+            m_shownPanel->setGeometry(BuilderScreenModel::kPanelX, 46, BuilderScreenModel::kPanelWidth,
+                                      std::max(0, m_column->height() - 66));
+    };
+    column->mouseCrossed = [this] {
+        if (m_webView)
+            m_webView->bridge().call(QStringLiteral("builderNeedRefreshHovers"), {});
+    };
+
+    m_generalPanel = new QWidget(column);
+    m_generalPanel->setObjectName(QStringLiteral("generalPanel"));
+    for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i) {
+        auto* panel = new OpenableView(m_generalPanel);
+        panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        panel->setButtonHeight(kTitleHeight);
+        panel->setIsArrowed(true);
+        panel->setIsOpen(false);
+        auto* button = new QPushButton(panel);
+        button->setObjectName(QStringLiteral("panel%1Butt").arg(i + 1));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:0;background:transparent;text-align:left;"
+                                             "padding-left:14px;color:#3A3A3A;font-weight:bold;}"));
+        button->setText(Strings::text(QString::fromLatin1(kPanelTitleKeys[i])).toUpper());
+        button->setProperty("arrowRotation", -90);
+        connect(button, &QPushButton::clicked, this, [this, i] { openPanel(i); });
+        m_panels[i] = panel;
+        m_panelButtons[i] = button;
+    }
+
+    m_backButton = new QPushButton(Strings::text(QStringLiteral("UcCampHtml_Back")), column);
+    m_backButton->setObjectName(QStringLiteral("panelsBackButt"));
+    m_backButton->setCursor(Qt::PointingHandCursor);
+    m_backButton->setStyleSheet(
+        QStringLiteral("QPushButton{color:#FFFFFF;border:0;background:transparent;text-align:left;}"));
+    m_backButton->hide();
+    connect(m_backButton, &QPushButton::clicked, this, [this] { backToMainMenu(); });
+
+    m_toolbar = makeToolbar(view);
+
+    m_webviewContainer = new QWidget(view);
+    m_webviewContainer->setObjectName(QStringLiteral("webviewContainer"));
+    m_mobileContainer = new QWidget(m_webviewContainer);
+    m_mobileContainer->setObjectName(QStringLiteral("mobileWebviewContainer"));
+    m_mobileContainer->resize(kMobileWidth + 2 * kPhoneSide, kMobileHeight + 2 * kPhoneTopBottom);
+    m_mobileBG = new PhoneFrame(m_mobileContainer);
+    m_mobileBG->setGeometry(m_mobileContainer->rect());
+    m_mobileBG->hide();
+    m_mobileContainer->hide();
+
+    m_webView = new BuilderWebView(m_webviewContainer);
+    m_webView->setObjectName(QStringLiteral("builderWebView"));
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
+    // Opening the builder makes it the send's editor.
+    if (const auto& content =
+            campaign ? (isSendA() ? campaign->sendAhtmlContent() : campaign->sendBhtmlContent()) : nullptr)
+        content->setEditorUsed(0);
+    m_webView->setCampaign(campaign, send);
+    connect(&m_webView->bridge(), &WebBridge::pageChanged, this, &BlocksmithViewController::pageChanged);
+    connect(m_webView, &BuilderWebView::documentLoaded, this, &BlocksmithViewController::didLoadDocument);
+    connect(m_webView, &BuilderWebView::enableSaveTemplate, this, [](bool) {});
+    connect(m_webView, &BuilderWebView::storedDocumentUnreadable, this, [this](const QString& message) {
+        QV_LOG_ERROR("BlocksmithViewController : %1", message);
+        m_webView->loadStartingDocument();
+    });
+    m_settings = buildSettings();
+    m_webView->setSettings(m_settings);
+
+    // The general column's panels, each made by its registered factory.
+    const BuilderPanelContext context = panelContext();
+    for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i) {
+        const auto& factory = BuilderPanelRegistry::generalFactory(static_cast<BuilderPanelRegistry::Slot>(i + 1));
+        QWidget* inner = factory ? factory(context, m_panels[i]) : nullptr;
+        if (!inner) {
+            QV_LOG_INFO("BlocksmithViewController : no view registered for panel %1", i + 1);
+            continue;
+        }
+        inner->setParent(m_panels[i]);
+        inner->hide();
+        m_slotViews[i] = inner;
+    }
+
+    const std::optional<qint64> campaignState =
+        campaign && campaign->metadata() ? std::optional<qint64>(campaign->metadata()->State()) : std::nullopt;
+    const std::optional<int> first = BuilderScreenModel::firstPanel(m_htmlKind, false, campaignState);
+    m_model->setReadOnly(!first);
+    layoutView();
+    updatePanels();
+    setIsMobile(false);
+    m_webView->refreshContent();
+    if (first) {
+        QPointer<BlocksmithViewController> self(this);
+        QTimer::singleShot(0, this, [self, index = *first] {
+            if (self)
+                self->openClosePanel(index, true);
+        });
+    } else {
+        makeReadOnly();
+    }
+}
+
+QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
+{
+    auto* toolbar = new QWidget(parent);
+    toolbar->setObjectName(QStringLiteral("templateToolbar"));
+    toolbar->setAutoFillBackground(true);
+    QPalette palette = toolbar->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    toolbar->setPalette(palette);
+    m_titleLabel = new QLabel(Strings::text(QStringLiteral("UcCampMsg_WizardHtml")), toolbar);
+    m_titleLabel->setObjectName(QStringLiteral("titleViewLabel"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color:#3A3A3A;font-size:15px;font-weight:bold;"));
+
+    m_desktopButton = toolbarButton(QStringLiteral("desktopButt"), QStringLiteral("UcCampHtml_Desktop"), toolbar);
+    m_mobileButton = toolbarButton(QStringLiteral("mobileButt"), QStringLiteral("UcCampHtml_Mobile"), toolbar);
+    for (QPushButton* button : {m_desktopButton, m_mobileButton}) {
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, button] { setIsMobile(button == m_mobileButton); });
+    }
+    m_fullscreenButton =
+        toolbarButton(QStringLiteral("fullscreenButton"), QStringLiteral("UcCampHtml_FullScreen"), toolbar);
+    connect(m_fullscreenButton, &QPushButton::clicked, this, [this] {
+        if (delegate())
+            delegate()->switchMenuDisplay();
+    });
+    m_resetButton =
+        toolbarButton(QStringLiteral("resetButton"), QStringLiteral("UcCampHtml_StartingFromZero"), toolbar);
+    connect(m_resetButton, &QPushButton::clicked, this, [this] { raz(); });
+    // Saving as a template comes with the builder's saving; until then it stays disabled.
+    m_saveAsTemplateButton =
+        toolbarButton(QStringLiteral("saveButtonFromCampaign"), QStringLiteral("UcCampHtml_SaveAsTemplate"), toolbar);
+    m_saveAsTemplateButton->setEnabled(false);
+    return toolbar;
+}
+
+void BlocksmithViewController::layoutView()
+{
+    QWidget* view = m_column ? m_column->parentWidget() : nullptr;
+    if (!view)
+        return;
+    const int columnWidth = BuilderScreenModel::kColumnWidth;
+    m_column->setGeometry(0, 0, columnWidth, view->height());
+    m_generalPanel->setGeometry(m_column->rect());
+    m_backButton->setGeometry(BuilderScreenModel::kPanelX, 12, 200, 24);
+    const int toolbarHeight = layoutToolbar(std::max(0, view->width() - columnWidth));
+    m_toolbar->setGeometry(columnWidth, 0, std::max(0, view->width() - columnWidth), toolbarHeight);
+    m_webviewContainer->setGeometry(columnWidth, toolbarHeight, std::max(0, view->width() - columnWidth),
+                                    std::max(0, view->height() - toolbarHeight));
+    if (m_mobile) {
+        m_mobileContainer->move((m_webviewContainer->width() - m_mobileContainer->width()) / 2, 0);
+    } else {
+        m_webView->setGeometry(m_webviewContainer->rect());
+    }
+}
+
+int BlocksmithViewController::layoutToolbar(int width)
+{
+    constexpr int margin = 16;
+    constexpr int gap = 10;
+    constexpr int rowHeight = kToolbarHeight;
+    const std::array<QPushButton*, 2> views{m_desktopButton, m_mobileButton};
+    const std::array<QPushButton*, 3> actions{m_fullscreenButton, m_resetButton, m_saveAsTemplateButton};
+    const auto rowWidth = [](const auto& buttons) {
+        int total = 0;
+        for (QPushButton* button : buttons)
+            total += button->sizeHint().width() + gap;
+        return total;
+    };
+    // Right to left from `right`, vertically centred in the row at `top`; answers the
+    // left edge reached.
+    const auto place = [](const auto& buttons, int right, int top) {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            const QSize size = (*it)->sizeHint();
+            right -= size.width();
+            (*it)->setGeometry(right, top + (rowHeight - size.height()) / 2, size.width(), size.height());
+            right -= gap;
+        }
+        return right;
+    };
+    const int title = m_titleLabel->sizeHint().width();
+    // One row when everything fits; else the actions go to a second row.
+    const bool oneRow = margin + title + 2 * gap + rowWidth(views) + 2 * gap + rowWidth(actions) + margin <= width;
+    int left = 0;
+    if (oneRow) {
+        left = place(views, place(actions, width - margin, 0) - 2 * gap, 0);
+    } else {
+        left = place(views, width - margin, 0);
+        place(actions, width - margin, rowHeight - gap);
+    }
+    m_titleLabel->setGeometry(margin, 0, std::max(0, left - margin - gap), rowHeight);
+    return oneRow ? rowHeight : 2 * rowHeight - gap;
+}
+
+bool BlocksmithViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_column && watched == m_column->parentWidget())
+        layoutView();
+    return HTMLPartViewController::eventFilter(watched, event);
+}
+
+void BlocksmithViewController::didResize()
+{
+    layoutView();
+}
+
+void BlocksmithViewController::openPanel(int index)
+{
+    openClosePanel(index, !m_panels[index]->isOpen());
+}
+
+void BlocksmithViewController::openClosePanel(int index, bool open)
+{
+    if (index < 0 || index >= BuilderScreenModel::kPanelCount || m_model->isReadOnly())
+        return;
+    m_model->setOpenPanel(open ? index : -1);
+    m_panels[index]->setIsOpen(open);
+    layoutPanels(true);
+}
+
+void BlocksmithViewController::layoutPanels(bool animated)
+{
+    if (!m_generalPanel)
+        return;
+    const BuilderScreenModel::PanelLayout layout =
+        BuilderScreenModel::panelLayout(m_model->openPanel(), m_generalPanel->height(), kTitleHeight);
+    for (QWidget* inner : m_slotViews) {
+        if (inner)
+            inner->hide();
+    }
+    for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i) {
+        m_panelButtons[i]->setProperty("arrowRotation", layout.open[i] ? 0 : -90);
+        m_panelButtons[i]->setGeometry(0, 0, BuilderScreenModel::kPanelWidth, kTitleHeight);
+    }
+    if (m_animation) {
+        m_animation->stop();
+        m_animation->deleteLater();
+        m_animation = nullptr;
+    }
+    if (!animated) {
+        for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i)
+            m_panels[i]->setGeometry(layout.frames[i]);
+        fillOpenPanel();
+        return;
+    }
+    m_animation = new QParallelAnimationGroup(this);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0.74), QPointF(0.58, 1.0), QPointF(1, 1));
+    const int duration = m_webView && m_webView->isVisible() ? kAnimationMs : 10;
+    for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i) {
+        auto* move = new QPropertyAnimation(m_panels[i], "geometry", m_animation);
+        move->setDuration(duration);
+        move->setEasingCurve(curve);
+        move->setEndValue(layout.frames[i]);
+    }
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] {
+        fillOpenPanel();
+        emit panelsSettled();
+    });
+    m_animation->start();
+}
+
+void BlocksmithViewController::fillOpenPanel()
+{
+    for (int i = 0; i < BuilderScreenModel::kPanelCount; ++i) {
+        m_panels[i]->setIsOpen(i == m_model->openPanel());
+        m_panels[i]->update();
+    }
+    const int open = m_model->openPanel();
+    if (open >= 0 && m_slotViews[open]) {
+        QWidget* inner = m_slotViews[open];
+        inner->setGeometry(0, OpenableView::kInnerViewTop, m_panels[open]->width(),
+                           std::max(0, m_panels[open]->height() - OpenableView::kInnerViewTop));
+        inner->show();
+    }
+    if (m_webView)
+        m_webView->show();
+}
+
+BuilderEditionPanel* BlocksmithViewController::makeEditionPanel(BuilderPanelRegistry::Edition edition)
+{
+    QPointer<BuilderEditionPanel>& made = m_editionPanels[int(edition) - 1];
+    if (made)
+        return made;
+    const auto& factory = BuilderPanelRegistry::editionFactory(edition);
+    BuilderEditionPanel* panel = factory && m_column ? factory(panelContext(), m_column) : nullptr;
+    if (!panel)
+        return nullptr;
+    panel->setParent(m_column);
+    panel->hide();
+    panel->setSettings(m_settings);
+    connect(panel, &BuilderEditionPanel::nodeChanged, this, &BlocksmithViewController::saveNode);
+    connect(panel, &BuilderEditionPanel::editionCancelled, m_model, &BuilderScreenModel::cancelEdition);
+    connect(panel, &BuilderEditionPanel::imageEditionAsked, this,
+            [this](const QString& id) { m_model->askForEdition(BuilderScreenModel::ImageInContent, id); });
+    connect(panel, &BuilderEditionPanel::buttonEditionAsked, this, [this](const QString& id, bool theme) {
+        m_model->askForEdition(BuilderScreenModel::ButtonInContent, id, theme);
+    });
+    made = panel;
+    return panel;
+}
+
+BuilderEditionPanel* BlocksmithViewController::panelForState(int state)
+{
+    const std::optional<BuilderPanelRegistry::Edition> edition = BuilderPanelRegistry::editionForState(state);
+    return edition ? makeEditionPanel(*edition) : nullptr;
+}
+
+void BlocksmithViewController::updatePanels()
+{
+    const int state = m_model->state();
+    if (state == BuilderScreenModel::General)
+        return showAndHideOther(m_generalPanel);
+    if (state < BuilderScreenModel::Module || state > BuilderScreenModel::ImageInContent)
+        return;
+    BuilderEditionPanel* panel = panelForState(state);
+    if (!panel) {
+        QV_LOG_INFO("BlocksmithViewController : no edition panel registered for state %1, the general panel shows",
+                    state);
+        return showAndHideOther(m_generalPanel);
+    }
+    showAndHideOther(panel);
+}
+
+void BlocksmithViewController::showAndHideOther(QWidget* shown)
+{
+    if (!shown || !m_column)
+        return;
+    const bool edition = shown != m_generalPanel;
+    if (auto* panel = qobject_cast<BuilderEditionPanel*>(shown))
+        panel->viewWillDisplay();
+    if (edition)
+        shown->setGeometry(BuilderScreenModel::kPanelX, 46, BuilderScreenModel::kPanelWidth,
+                           std::max(0, m_column->height() - 66));
+    shown->show();
+    if (m_generalPanel && m_generalPanel != shown)
+        m_generalPanel->hide();
+    for (BuilderEditionPanel* panel : m_editionPanels) {
+        if (panel && panel != shown)
+            panel->hide();
+    }
+    m_shownPanel = shown;
+    m_backButton->setVisible(edition);
+    m_backButton->raise();
+}
+
+void BlocksmithViewController::backToMainMenu()
+{
+    m_model->backToMainMenu();
+}
+
+void BlocksmithViewController::pageChanged(const QJsonValue& detail)
+{
+    const QJsonObject change = detail.toObject();
+    const QString event = change.value(QStringLiteral("event")).toString();
+    if (event == QLatin1String("edit")) {
+        m_model->zoneEditRequested(change.value(QStringLiteral("kind")).toInt(-1),
+                                   change.value(QStringLiteral("id")).toString());
+    } else if (event == QLatin1String("documentChanged")) {
+        didValidity(change.value(QStringLiteral("modules")).toInt() > 0);
+    } else if (event == QLatin1String("moduleTool") && !m_model->isReadOnly()) {
+        emit moduleToolRequested(change.value(QStringLiteral("operation")).toString(),
+                                 change.value(QStringLiteral("id")).toString());
+    }
+}
+
+void BlocksmithViewController::didLoadDocument(int modules)
+{
+    if (m_htmlKind == 2)
+        m_htmlKind = 1;
+    didValidity(modules > 0);
+    QPointer<BlocksmithViewController> self(this);
+    m_webView->bridge().call(QStringLiteral("builderSetHoversEnabled"), {!m_model->isReadOnly()},
+                             [self, modules](const QJsonValue&, const QString&) {
+                                 if (self)
+                                     emit self->documentReady(modules);
+                             });
+}
+
+void BlocksmithViewController::didValidity(bool valid)
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign || m_model->isReadOnly())
+        return;
+    if (isSendA())
+        campaign->setSendAHtmlContentValid(valid);
+    else
+        campaign->setSendBHtmlContentValid(valid);
+    if (delegate())
+        delegate()->refreshMenu();
+}
+
+void BlocksmithViewController::refreshHovers()
+{
+    if (m_webView && m_webView->isLoaded())
+        m_webView->bridge().call(QStringLiteral("builderRefreshHovers"), {});
+}
+
+void BlocksmithViewController::saveNode(const QString& elementId, const QString& html)
+{
+    if (m_model->isReadOnly() || elementId.isEmpty())
+        return;
+    m_webView->bridge().call(QStringLiteral("builderSetInnerHTML"), {elementId, html});
+}
+
+void BlocksmithViewController::makeReadOnly()
+{
+    m_column->setEnabled(false);
+    m_webviewContainer->setEnabled(false);
+    for (QPushButton* button : {m_resetButton, m_desktopButton, m_mobileButton, m_saveAsTemplateButton})
+        button->setEnabled(false);
+    m_webView->show();
+}
+
+void BlocksmithViewController::setIsMobile(bool mobile)
+{
+    if (!m_webView)
+        return;
+    if (mobile && !m_mobile) {
+        m_mobileContainer->move((m_webviewContainer->width() - m_mobileContainer->width()) / 2, 0);
+        m_mobileContainer->show();
+        m_mobileBG->show();
+        m_webView->setParent(m_mobileContainer);
+        m_webView->setGeometry(kPhoneSide, kPhoneTopBottom, kMobileWidth, kMobileHeight);
+        m_webView->raise();
+        m_webView->show();
+        m_webView->setCSSmobile(true, [this] { refreshHovers(); });
+    } else if (!mobile && m_mobile) {
+        m_webView->setParent(m_webviewContainer);
+        m_webView->setGeometry(m_webviewContainer->rect());
+        m_webView->show();
+        m_mobileBG->hide();
+        m_mobileContainer->hide();
+        m_webView->setCSSmobile(false, [this] { refreshHovers(); });
+    }
+    m_mobile = mobile;
+    m_desktopButton->setChecked(!mobile);
+    m_mobileButton->setChecked(mobile);
+}
+
+void BlocksmithViewController::didAskResponsive(bool responsive)
+{
+    m_desktopButton->setEnabled(responsive);
+    m_mobileButton->setEnabled(responsive);
+    if (!responsive)
+        setIsMobile(false);
+}
+
+void BlocksmithViewController::raz()
+{
+    if (m_model->isReadOnly() || !m_resetConfirmation)
+        return;
+    QPointer<BlocksmithViewController> self(this);
+    m_resetConfirmation([self](bool yes) {
+        if (!self || !yes)
+            return;
+        self->m_model->cancelEdition();
+        if (self->m_settings)
+            self->m_settings->setDefaultValues();
+        for (BuilderEditionPanel* panel : self->m_editionPanels) {
+            if (panel)
+                panel->setSettings(self->m_settings);
+        }
+        self->m_webView->setEmptyHTML();
+    });
+}
+
+void BlocksmithViewController::viewWillAppear()
+{
+    HTMLPartViewController::viewWillAppear();
+    if (isMiniaturize())
+        return;
+    if (!isViewLoaded())
+        view();
+    layoutView();
+    if (m_initiated) {
+        m_webView->refreshContent();
+        if (m_mobile)
+            setIsMobile(false);
+        m_settings = buildSettings();
+        m_webView->setSettings(m_settings);
+        for (BuilderEditionPanel* panel : m_editionPanels) {
+            if (panel)
+                panel->setSettings(m_settings);
+        }
+        if (!m_model->isReadOnly())
+            openClosePanel(m_htmlKind == 2 ? 2 : 0, true);
+    }
+    m_initiated = true;
+}
+
+void BlocksmithViewController::viewWillDisappear()
+{
+    HTMLPartViewController::viewWillDisappear();
+    if (!m_webView)
+        return;
+    // The content panel's pending text goes into the document before it is recorded.
+    m_model->cancelEdition();
+    if (m_model->isReadOnly() || !m_webView->isLoaded())
+        return;
+    m_webView->recordCleanHTML([](const QString&, const Error& error) {
+        if (error)
+            QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+    });
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "BuilderPanelRegistry.h"
+#include "BuilderScreenModel.h"
+#include "ui/campaign/html/HTMLPartViewController.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class BuilderEditionPanel;
+class BuilderWebView;
+class OpenableView;
+class QAbstractButton;
+class QJsonValue;
+class QLabel;
+class QParallelAnimationGroup;
+class QPushButton;
+class WizardSettings;
+
+// The drag-and-drop builder of one send's message: the document in the builder's web
+// view, with its hover zones; beside it the left column, which shows the general panel
+// (palette, global settings and colours, three collapsible panels) or the edition panel
+// of the element being edited; above it the toolbar (full screen, reset, save as
+// template) and the desktop and mobile views. The panels are registered by kind
+// (BuilderPanelRegistry); a campaign that is no longer a draft is shown read-only.
+class BlocksmithViewController : public HTMLPartViewController
+{
+    Q_OBJECT
+public:
+    // Asks the user to confirm the reset and calls back with the answer.
+    using ResetConfirmation = std::function<void(std::function<void(bool yes)> answer)>;
+
+    static constexpr int kTitleHeight = 36;
+    static constexpr int kToolbarHeight = 50;
+    static constexpr int kMobileWidth = 320;
+    static constexpr int kMobileHeight = 553;
+    static constexpr int kAnimationMs = 300;
+
+    BlocksmithViewController(const std::shared_ptr<StoreManager>& store,
+                             const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                             bool isSendA = true);
+    ~BlocksmithViewController() override;
+
+    QString sectionTitle() const override { return QString(); }
+    QString title() const override;
+
+    int htmlKind() const { return m_htmlKind; }
+    void setHtmlKind(int kind) override { m_htmlKind = kind; }
+
+    void viewWillAppear() override;
+    // Writes the document (not for a read-only message) after the edition is left.
+    void viewWillDisappear() override;
+    void didResize() override;
+
+    BuilderScreenModel* model() const { return m_model; }
+    BuilderWebView* webView() const { return m_webView; }
+    bool isReadOnly() const { return m_model->isReadOnly(); }
+    bool isMobile() const { return m_mobile; }
+    // The collapsible panel (0 to 2) and its title button.
+    OpenableView* panel(int index) const { return m_panels[index]; }
+    QAbstractButton* panelButton(int index) const;
+    // The panel made for a kind, once made.
+    BuilderEditionPanel* editionPanel(BuilderPanelRegistry::Edition edition) const;
+    QWidget* generalPanel() const { return m_generalPanel; }
+    QWidget* shownPanel() const { return m_shownPanel; }
+    QWidget* mobileFrame() const { return m_mobileBG; }
+    QWidget* mobileContainer() const { return m_mobileContainer; }
+    QWidget* webviewContainer() const { return m_webviewContainer; }
+    QAbstractButton* backButton() const;
+    QAbstractButton* resetButton() const;
+    QAbstractButton* desktopButton() const;
+    QAbstractButton* mobileButton() const;
+    QAbstractButton* saveAsTemplateButton() const;
+    // Whether the panels' animation is running.
+    bool isAnimating() const;
+
+    // Toggles the panel (0 to 2) of a title button, animated.
+    void openPanel(int index);
+    void openClosePanel(int index, bool open);
+    // Switches between the desktop and the mobile view.
+    void setIsMobile(bool mobile);
+    // From the global settings: the view buttons follow the responsive setting.
+    void didAskResponsive(bool responsive);
+    // Asks, then starts again from the empty document with the default design.
+    void raz();
+    void setResetConfirmation(ResetConfirmation confirmation) { m_resetConfirmation = std::move(confirmation); }
+    // The back button of the edition panels.
+    void backToMainMenu();
+
+signals:
+    // A document load ended, its zones built.
+    void documentReady(int modules);
+    // The module tool bar's delete, up, down and duplicate buttons.
+    void moduleToolRequested(const QString& operation, const QString& moduleId);
+    // The panels' animation is over.
+    void panelsSettled();
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpAfterLoad(QWidget* view);
+    QWidget* makeToolbar(QWidget* parent);
+    void layoutView();
+    // Places the toolbar's controls in its width; answers its height (one or two rows).
+    int layoutToolbar(int width);
+    void layoutPanels(bool animated);
+    void fillOpenPanel();
+    void updatePanels();
+    void showAndHideOther(QWidget* shown);
+    BuilderEditionPanel* makeEditionPanel(BuilderPanelRegistry::Edition edition);
+    BuilderEditionPanel* panelForState(int state);
+    BuilderPanelContext panelContext() const;
+    void pageChanged(const QJsonValue& detail);
+    void didLoadDocument(int modules);
+    void didValidity(bool valid);
+    void refreshHovers();
+    void saveNode(const QString& elementId, const QString& html);
+    void makeReadOnly();
+    std::shared_ptr<WizardSettings> buildSettings() const;
+
+    BuilderScreenModel* m_model;
+    int m_htmlKind = 1;
+    bool m_initiated = false;
+    bool m_mobile = false;
+    std::shared_ptr<WizardSettings> m_settings;
+    QPointer<QWidget> m_column;
+    QPointer<QWidget> m_generalPanel;
+    QPointer<QWidget> m_shownPanel;
+    std::array<OpenableView*, BuilderScreenModel::kPanelCount> m_panels{};
+    std::array<QPushButton*, BuilderScreenModel::kPanelCount> m_panelButtons{};
+    std::array<QPointer<QWidget>, BuilderScreenModel::kPanelCount> m_slotViews;
+    std::array<QPointer<BuilderEditionPanel>, 5> m_editionPanels;
+    QPushButton* m_backButton = nullptr;
+    QWidget* m_toolbar = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QPushButton* m_fullscreenButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    QPushButton* m_saveAsTemplateButton = nullptr;
+    QPushButton* m_desktopButton = nullptr;
+    QPushButton* m_mobileButton = nullptr;
+    QWidget* m_webviewContainer = nullptr;
+    QWidget* m_mobileBG = nullptr;
+    QWidget* m_mobileContainer = nullptr;
+    BuilderWebView* m_webView = nullptr;
+    QParallelAnimationGroup* m_animation = nullptr;
+    ResetConfirmation m_resetConfirmation;
+};

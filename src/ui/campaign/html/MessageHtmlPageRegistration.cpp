@@ -1,0 +1,20 @@
+#include "MessageHtmlPageRegistration.h"
+
+#include "HTMLContentViewController.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/ModuleColorView.h"
+
+void registerMessageHtmlPage()
+{
+    CampaignPageRegistry::registerPage<HTMLContentViewController>({WizardPage::HtmlA, WizardPage::HtmlB});
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::Builder,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<BlocksmithViewController>(store, campaign, container, isSendA);
+        });
+    BuilderPanelRegistry::registerGeneralPanel(
+        BuilderPanelRegistry::Slot::Colours,
+        [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModuleColorView(parent); });
+}

@@ -1,0 +1,395 @@
+// The builder screen over a real campaign and a real builder page: the general panel and
+// its collapsible panels' geometry, the hover zones' edit buttons moving the panel state
+// (with panels registered as the panel areas register theirs), the content panel's
+// pending text kept when the user moves on, the mobile view in its phone frame, the
+// reset, and a sent campaign shown read-only.
+#include "BuilderFixtureDocument.h"
+#include "BuilderTestCampaign.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "core/Strings.h"
+#include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/BuilderEditionPanel.h"
+#include "ui/campaign/html/MessageHtmlPageRegistration.h"
+#include "ui/kit/DrawnViews.h"
+#include "ui/web/BuilderWebView.h"
+#include "ui/web/WebBridge.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Edition = BuilderPanelRegistry::Edition;
+using State = BuilderScreenModel::State;
+
+// An edition panel that records what it is asked; the content panel keeps typed text
+// pending until its loop sends it.
+class FakePanel : public BuilderEditionPanel
+{
+public:
+    explicit FakePanel(QWidget* parent)
+        : BuilderEditionPanel(parent)
+    {
+    }
+    void editElement(const QString& elementId, bool, bool) override { edited = elementId; }
+    void startLoop() override { looping = true; }
+    void stopLoop() override
+    {
+        if (looping && !pending.isEmpty())
+            emit nodeChanged(edited, pending);
+        pending.clear();
+        looping = false;
+    }
+    void closePanel() override
+    {
+        stopLoop();
+        BuilderEditionPanel::closePanel();
+    }
+    // What the rich-text editor holds, not yet sent.
+    void type(const QString& html) { pending = html; }
+
+    QString edited;
+    QString pending;
+    bool looping = false;
+};
+
+void registerPanels(std::initializer_list<Edition> editions)
+{
+    for (const Edition edition : editions) {
+        BuilderPanelRegistry::registerEditionPanel(
+            edition, [](const BuilderPanelContext&, QWidget* parent) { return new FakePanel(parent); });
+    }
+}
+
+} // namespace
+
+class tst_BuilderScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
+    std::shared_ptr<CampaignManager> m_campaign;
+    std::shared_ptr<BlocksmithViewController> m_screen;
+
+    QString wizardFile() const { return m_fixture->wizardFile(); }
+
+    // The screen on the stored document, shown at the size, once loaded and its first
+    // panel opened.
+    void open(int modules = 6, QSize size = QSize(1280, 860))
+    {
+        if (modules >= 0)
+            QVERIFY(m_fixture->writeWizardFile(builderfixture::document(modules)));
+        m_screen = std::make_shared<BlocksmithViewController>(nullptr, m_campaign, nullptr, true);
+        QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
+        m_screen->view()->resize(size);
+        m_screen->viewWillAppear();
+        m_screen->view()->show();
+        m_screen->viewDidAppear();
+        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QVERIFY(waitUntil([&] { return !m_screen->isAnimating(); }));
+    }
+    QJsonValue call(const QString& function, const QJsonArray& arguments = {})
+    {
+        return builderpage::call(m_screen->webView()->bridge(), function, arguments);
+    }
+    QVariant js(const QString& script) { return builderpage::run(m_screen->webView()->page(), script); }
+    // The mouse over the middle of the element's zone of that kind; answers the zones shown.
+    QJsonArray hover(const QString& elementId, int kind)
+    {
+        const QJsonObject rect = call(QStringLiteral("builderZoneRect"), {elementId, kind}).toObject();
+        [&] { QVERIFY2(!rect.isEmpty(), qPrintable(elementId)); }();
+        return call(QStringLiteral("builderHoverAt"),
+                    {rect.value(QStringLiteral("x")).toDouble() + rect.value(QStringLiteral("w")).toDouble() / 2,
+                     rect.value(QStringLiteral("y")).toDouble() + rect.value(QStringLiteral("h")).toDouble() / 2})
+            .toArray();
+    }
+    // A press on the shown overlay of the element's zone of that kind, as the mouse does.
+    void press(const QString& elementId, int kind)
+    {
+        hover(elementId, kind);
+        QVERIFY(js(QStringLiteral("(function(){var o=document.querySelector('.tarvonel-zone[data-node=\"%1\"]"
+                                  "[data-kind=\"%2\"]');if(!o)return false;o.dispatchEvent(new MouseEvent("
+                                  "'mousedown',{bubbles:true,button:0}));return true;})()")
+                       .arg(elementId)
+                       .arg(kind))
+                    .toBool());
+    }
+    bool waitState(int state)
+    {
+        return waitUntil([&] { return m_screen->model()->state() == state; }, 30000);
+    }
+    FakePanel* panel(Edition edition) const { return static_cast<FakePanel*>(m_screen->editionPanel(edition)); }
+    // The view's picture once two grabs a moment apart agree.
+    void grabWhenSettled(const QString& name)
+    {
+        QImage previous;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            QTest::qWait(100);
+            const QImage shot = m_screen->view()->grab().toImage();
+            if (!shot.isNull() && shot == previous)
+                break;
+            previous = shot;
+        }
+        QVERIFY(!grabScreen(m_screen->view(), name).isEmpty());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        // The general panels as the application registers them.
+        registerMessageHtmlPage();
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("BuilderScreenTest"));
+        m_campaign = m_fixture->campaign();
+        QVERIFY(m_campaign);
+        m_campaign->metadata()->setState(0);
+        registerPanels({Edition::Module, Edition::Image, Edition::Content, Edition::Button, Edition::Social});
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        for (int edition = 1; edition <= 5; ++edition)
+            BuilderPanelRegistry::registerEditionPanel(static_cast<Edition>(edition), {});
+        m_campaign.reset();
+        m_fixture.reset();
+    }
+
+    void aDraftOpensOnTheGeneralPanelWithThePalette()
+    {
+        open(6);
+        QCOMPARE(m_screen->model()->state(), int(State::General));
+        QVERIFY(m_screen->generalPanel()->isVisible());
+        QVERIFY(!m_screen->backButton()->isVisible());
+        QCOMPARE(m_screen->model()->openPanel(), 0);
+        QVERIFY(m_screen->panel(0)->isOpen());
+        QCOMPARE(m_campaign->sendAhtmlContent()->EditorUsed(), std::optional<qint64>(0));
+        QVERIFY(m_campaign->sendAHtmlContentValid());
+        grabWhenSettled(QStringLiteral("builder_screen_desktop"));
+    }
+
+    void togglingEachPanelGivesItsGeometry_data()
+    {
+        QTest::addColumn<QList<int>>("presses");
+        QTest::addColumn<int>("open");
+        QTest::newRow("the palette") << QList<int>{} << 0;
+        QTest::newRow("global settings") << QList<int>{1} << 1;
+        QTest::newRow("colours") << QList<int>{2} << 2;
+        QTest::newRow("the open one closes") << QList<int>{0} << -1;
+        QTest::newRow("closed, then global settings") << QList<int>{0, 1} << 1;
+    }
+    void togglingEachPanelGivesItsGeometry()
+    {
+        QFETCH(QList<int>, presses);
+        QFETCH(int, open);
+        this->open(1);
+        for (const int index : presses) {
+            QTest::mouseClick(m_screen->panelButton(index), Qt::LeftButton);
+            QVERIFY(waitUntil([&] { return !m_screen->isAnimating(); }));
+        }
+        const int h = m_screen->generalPanel()->height();
+        const int bh = BlocksmithViewController::kTitleHeight;
+        for (int i = 0; i < 3; ++i) {
+            // Measured upwards from the column's bottom, then turned downwards.
+            int yUp = 0;
+            int height = bh;
+            if (open >= 0 && i == open) {
+                yUp = (bh + 10) * (3 - i - 1) + 10;
+                height = h - ((bh + 10) * 2 + 20);
+            } else if (open >= 0 && i > open) {
+                yUp = (bh + 10) * (3 - i - 1) + 10;
+            } else {
+                yUp = h - (bh + 10) * (i + 1);
+            }
+            QCOMPARE(m_screen->panel(i)->geometry(), QRect(20, h - yUp - height, 402, height));
+            QCOMPARE(m_screen->panel(i)->isOpen(), i == open);
+            QCOMPARE(m_screen->panelButton(i)->property("arrowRotation").toInt(), i == open ? 0 : -90);
+        }
+        // The colours panel holds the colour theme panel once open.
+        if (open == 2) {
+            QWidget* colours = m_screen->panel(2)->findChild<QWidget*>(QStringLiteral("ModuleColorView"));
+            QVERIFY(colours && colours->isVisible());
+        }
+    }
+
+    void hoveringAndPressingMoveTheState()
+    {
+        open(6);
+        // A text block shows its overlay, its module's and the module's tool bar.
+        const QJsonArray shown = hover(builderfixture::textId(0), 4);
+        QStringList kinds;
+        for (const QJsonValue& zone : shown)
+            kinds << QString::number(zone.toObject().value(QStringLiteral("kind")).toInt());
+        QVERIFY2(kinds.contains(QStringLiteral("2")) && kinds.contains(QStringLiteral("4")),
+                 qPrintable(kinds.join(u',')));
+        QVERIFY(js(QStringLiteral("!!document.querySelector('.tarvonel-tool')")).toBool());
+        grabWhenSettled(QStringLiteral("builder_screen_overlay"));
+
+        press(builderfixture::textId(0), 4);
+        QVERIFY(waitState(State::Content));
+        QCOMPARE(panel(Edition::Content)->edited, builderfixture::textId(0));
+        QVERIFY(panel(Edition::Content)->isVisible());
+        QVERIFY(m_screen->backButton()->isVisible());
+        QVERIFY(panel(Edition::Content)->looping);
+
+        // An image of the content block: the image panel, then back to the block.
+        emit panel(Edition::Content)->imageEditionAsked(builderfixture::imageId(1));
+        QCOMPARE(m_screen->model()->state(), int(State::ImageInContent));
+        QVERIFY(panel(Edition::Image)->isVisible());
+        QTest::mouseClick(m_screen->backButton(), Qt::LeftButton);
+        QCOMPARE(m_screen->model()->state(), int(State::Content));
+        QCOMPARE(panel(Edition::Content)->edited, builderfixture::textId(0));
+        QVERIFY(panel(Edition::Content)->looping);
+        QTest::mouseClick(m_screen->backButton(), Qt::LeftButton);
+        QCOMPARE(m_screen->model()->state(), int(State::General));
+        QVERIFY(m_screen->generalPanel()->isVisible());
+        QVERIFY(!m_screen->backButton()->isVisible());
+
+        // Module, image and button zones, then the page returns to the general panel.
+        press(builderfixture::moduleId(3), 2);
+        QVERIFY(waitState(State::Module));
+        QCOMPARE(panel(Edition::Module)->edited, builderfixture::moduleId(3));
+        press(builderfixture::imageId(1), 5);
+        QVERIFY(waitState(State::Image));
+        press(builderfixture::buttonId(2), 6);
+        QVERIFY(waitState(State::Button));
+        QVERIFY(js(QStringLiteral("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
+                                  "true"))
+                    .toBool());
+        QVERIFY(waitState(State::General));
+    }
+
+    void anUnregisteredPanelShowsTheGeneralPanel()
+    {
+        BuilderPanelRegistry::registerEditionPanel(Edition::Button, {});
+        open(6);
+        press(builderfixture::buttonId(2), 6);
+        QVERIFY(waitState(State::Button));
+        QVERIFY(m_screen->generalPanel()->isVisible());
+        QVERIFY(!m_screen->editionPanel(Edition::Button));
+    }
+
+    void aRemovedElementsOverlayIsIgnored()
+    {
+        open(6);
+        hover(builderfixture::moduleId(3), 2);
+        // The document changes under the mouse: the module goes, its overlay stays shown
+        // until the zones are rebuilt.
+        QVERIFY(js(QStringLiteral("var m=document.getElementById('%1');var o=document.querySelector("
+                                  "'.tarvonel-zone[data-node=\"%1\"][data-kind=\"2\"]');m.parentNode.removeChild(m);"
+                                  "o.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));true")
+                       .arg(builderfixture::moduleId(3)))
+                    .toBool());
+        QTest::qWait(300);
+        QCOMPARE(m_screen->model()->state(), int(State::General));
+    }
+
+    // Text typed in the content panel and not yet sent is written before another
+    // module's edit button opens its edition.
+    void theContentPanelsPendingTextIsKept()
+    {
+        open(6);
+        press(builderfixture::textId(0), 4);
+        QVERIFY(waitState(State::Content));
+        panel(Edition::Content)->type(QStringLiteral("Typed just now"));
+        press(builderfixture::moduleId(2), 2);
+        QVERIFY(waitState(State::Module));
+        QVERIFY(!panel(Edition::Content)->looping);
+        QCOMPARE(
+            js(QStringLiteral("document.getElementById('%1').innerHTML").arg(builderfixture::textId(0))).toString(),
+            QStringLiteral("Typed just now"));
+        // And it reaches the stored document when the page is left.
+        m_screen->viewWillDisappear();
+        QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Typed just now"); }, 30000));
+    }
+
+    void theMobileViewIsInThePhoneFrame()
+    {
+        open(6, QSize(1280, 900));
+        for (int twice = 0; twice < 2; ++twice)
+            QTest::mouseClick(m_screen->mobileButton(), Qt::LeftButton);
+        QVERIFY(m_screen->isMobile());
+        QCOMPARE(m_screen->webView()->parentWidget(), m_screen->mobileContainer());
+        QCOMPARE(m_screen->webView()->size(), QSize(320, 553));
+        QVERIFY(m_screen->mobileFrame()->isVisible());
+        QVERIFY(m_screen->mobileButton()->isChecked());
+        QVERIFY(!m_screen->desktopButton()->isChecked());
+        QVERIFY(waitUntil([&] { return m_screen->webView()->isCurrentlyMobile(); }));
+        grabWhenSettled(QStringLiteral("builder_screen_mobile"));
+
+        // Responsiveness off returns to the desktop view and disables both buttons.
+        m_screen->didAskResponsive(false);
+        QVERIFY(!m_screen->isMobile());
+        QCOMPARE(m_screen->webView()->parentWidget(), m_screen->webviewContainer());
+        QVERIFY(!m_screen->mobileFrame()->isVisible());
+        QVERIFY(!m_screen->mobileButton()->isEnabled() && !m_screen->desktopButton()->isEnabled());
+    }
+
+    void theResetAfterConfirmationLeavesThePlaceholderAndTheDefaults()
+    {
+        open(6);
+        const QVariant defaultWidth = WizardSettings::forBlocksmith().getParameterWithName(QStringLiteral("DeskWidth"));
+        const auto settings = m_campaign->sendAWizardProperties();
+        QVERIFY(settings);
+        WizardSettings(settings).setParameter(QStringLiteral("DeskWidth"), 480);
+        bool answer = false;
+        m_screen->setResetConfirmation([&](std::function<void(bool)> reply) { reply(answer); });
+
+        QTest::mouseClick(m_screen->resetButton(), Qt::LeftButton);
+        QTest::qWait(200);
+        QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 6);
+        QCOMPARE(WizardSettings(settings).getParameterWithName(QStringLiteral("DeskWidth")).toInt(), 480);
+
+        answer = true;
+        QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
+        QTest::mouseClick(m_screen->resetButton(), Qt::LeftButton);
+        QVERIFY(ready.wait(30000) || !ready.isEmpty());
+        QCOMPARE(ready.last().first().toInt(), 0);
+        QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 0);
+        QVERIFY(js(QStringLiteral("!!document.getElementById('dragndrop_placeholder')")).toBool());
+        QCOMPARE(WizardSettings(settings).getParameterWithName(QStringLiteral("DeskWidth")), defaultWidth);
+        QVERIFY(!m_campaign->sendAHtmlContentValid());
+    }
+
+    void aSentCampaignIsReadOnlyAndWritesNothing()
+    {
+        m_campaign->metadata()->setState(1);
+        open(6);
+        QVERIFY(m_screen->isReadOnly());
+        QCOMPARE(m_screen->model()->openPanel(), -1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!m_screen->panel(i)->isOpen());
+        QVERIFY(!m_screen->generalPanel()->isEnabled());
+        QVERIFY(!m_screen->webviewContainer()->isEnabled());
+        QVERIFY(!m_screen->resetButton()->isEnabled());
+        // No zone shows and no edition opens.
+        QVERIFY(call(QStringLiteral("builderHoverAt"), {300, 120}).toArray().isEmpty());
+        emit m_screen->webView()->bridge().pageChanged(QJsonObject{{QStringLiteral("event"), QStringLiteral("edit")},
+                                                                   {QStringLiteral("kind"), 4},
+                                                                   {QStringLiteral("id"), builderfixture::textId(0)}});
+        QCOMPARE(m_screen->model()->state(), int(State::General));
+        grabWhenSettled(QStringLiteral("builder_screen_readonly"));
+
+        const QByteArray before = m_fixture->readWizardFile();
+        const QDateTime written = QFileInfo(wizardFile()).lastModified();
+        call(QStringLiteral("builderSetInnerHTML"), {builderfixture::textId(0), QStringLiteral("changed")});
+        m_screen->viewWillDisappear();
+        QTest::qWait(500);
+        QCOMPARE(m_fixture->readWizardFile(), before);
+        QCOMPARE(QFileInfo(wizardFile()).lastModified(), written);
+    }
+};
+
+QTEST_MAIN(tst_BuilderScreen)
+#include "tst_BuilderScreen.moc"

@@ -1,0 +1,152 @@
+// The hover zones of the builder's page, in a real web engine: which overlays show under
+// the mouse, what a press on one tells the application, one message per document change
+// with the zones rebuilt, and overlays never recorded.
+#include "BuilderFixtureDocument.h"
+#include "BuilderTestCampaign.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "ui/web/BuilderWebView.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+class BuilderOverlaysTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
+    std::unique_ptr<BuilderWebView> m_view;
+    std::unique_ptr<QSignalSpy> m_changes;
+
+    QJsonValue call(const QString& function, const QJsonArray& arguments = {})
+    {
+        return builderpage::call(m_view->bridge(), function, arguments);
+    }
+    QVariant js(const QString& script) { return builderpage::run(m_view->page(), script); }
+    // The kinds shown with the mouse over the middle of the element's zone of that kind.
+    QList<int> hover(const QString& elementId, int kind)
+    {
+        const QJsonObject rect = call(QStringLiteral("builderZoneRect"), {elementId, kind}).toObject();
+        const QJsonArray shown =
+            call(QStringLiteral("builderHoverAt"),
+                 {rect.value(QStringLiteral("x")).toDouble() + rect.value(QStringLiteral("w")).toDouble() / 2,
+                  rect.value(QStringLiteral("y")).toDouble() + rect.value(QStringLiteral("h")).toDouble() / 2})
+                .toArray();
+        QList<int> kinds;
+        for (const QJsonValue& zone : shown)
+            kinds << zone.toObject().value(QStringLiteral("kind")).toInt();
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+    // The page's messages of one event since the last clear.
+    QList<QJsonObject> messages(const QString& event) const
+    {
+        QList<QJsonObject> found;
+        for (const QList<QVariant>& change : *m_changes) {
+            const QJsonObject detail = change.first().value<QJsonValue>().toObject();
+            if (detail.value(QStringLiteral("event")).toString() == event)
+                found << detail;
+        }
+        return found;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("OverlaysTest"));
+        const std::shared_ptr<CampaignManager>& campaign = m_fixture->campaign();
+        QVERIFY(campaign);
+        QVERIFY(m_fixture->writeWizardFile(builderfixture::document(6)));
+
+        m_view = std::make_unique<BuilderWebView>();
+        m_view->resize(900, 900);
+        m_view->setSettings(std::make_shared<WizardSettings>(WizardSettings::forBlocksmith()));
+        m_view->setCampaign(campaign, campaign->sendA());
+        m_changes = std::make_unique<QSignalSpy>(&m_view->bridge(), &WebBridge::pageChanged);
+        QSignalSpy loaded(m_view.get(), &BuilderWebView::documentLoaded);
+        m_view->refreshContent();
+        QVERIFY(loaded.wait(30000));
+        call(QStringLiteral("builderRefreshHovers"));
+        m_changes->clear();
+    }
+    void cleanup()
+    {
+        m_changes.reset();
+        m_view.reset();
+        m_fixture.reset();
+    }
+
+    void theZonesUnderTheMouseShow_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("a text, in its block and module") << builderfixture::textId(0) << 4 << QList<int>{2, 3, 4};
+        QTest::newRow("an image") << builderfixture::imageId(1) << 5 << QList<int>{2, 5};
+        // A button lies over its content block's zone, whose overlay then hides.
+        QTest::newRow("a button") << builderfixture::buttonId(2) << 6 << QList<int>{2, 6};
+    }
+    void theZonesUnderTheMouseShow()
+    {
+        QFETCH(QString, element);
+        QFETCH(int, kind);
+        QFETCH(QList<int>, shown);
+        QCOMPARE(hover(element, kind), shown);
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('#tarvonel_overlays .tarvonel-zone').length")).toInt(),
+                 shown.size());
+        QVERIFY(js(QStringLiteral("!!document.querySelector('#tarvonel_overlays .tarvonel-tool')")).toBool());
+        // Overlays and tool bar are not changes of the document.
+        QTest::qWait(100);
+        QVERIFY(messages(QStringLiteral("documentChanged")).isEmpty());
+    }
+
+    void aPressTellsTheZoneOnce()
+    {
+        hover(builderfixture::imageId(1), 5);
+        js(QStringLiteral("document.querySelector('.tarvonel-zone[data-kind=\"5\"]').dispatchEvent("
+                          "new MouseEvent('mousedown',{bubbles:true,button:0}));"));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("edit")).size(), 1, 30000);
+        QCOMPARE(messages(QStringLiteral("edit")).first().value(QStringLiteral("kind")).toInt(), 5);
+        QCOMPARE(messages(QStringLiteral("edit")).first().value(QStringLiteral("id")).toString(),
+                 builderfixture::imageId(1));
+        // Outside every overlay: the page zone.
+        js(QStringLiteral("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("edit")).size(), 2, 30000);
+        QCOMPARE(messages(QStringLiteral("edit")).last().value(QStringLiteral("kind")).toInt(), 1);
+    }
+
+    void aChangeRebuildsTheZonesAndTellsOnce()
+    {
+        const int zones =
+            call(QStringLiteral("builderRefreshHovers")).toObject().value(QStringLiteral("zones")).toInt();
+        js(QStringLiteral("var m=document.getElementById('%1');m.parentNode.appendChild(m.cloneNode(true));"
+                          "document.getElementById('%2').textContent='Changed';")
+               .arg(builderfixture::moduleId(0), builderfixture::textId(1 + 3)));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(QStringLiteral("documentChanged")).size(), 1, 30000);
+        QTest::qWait(200);
+        QCOMPARE(messages(QStringLiteral("documentChanged")).size(), 1);
+        QCOMPARE(messages(QStringLiteral("documentChanged")).first().value(QStringLiteral("modules")).toInt(), 7);
+        // The copy's module, block and two text zones are there.
+        QCOMPARE(call(QStringLiteral("builderRefreshHovers")).toObject().value(QStringLiteral("zones")).toInt(),
+                 zones + 4);
+    }
+
+    void overlaysAreNotRecorded()
+    {
+        hover(builderfixture::textId(0), 4);
+        QVERIFY(js(QStringLiteral("document.querySelectorAll('.tarvonel-overlay').length > 0")).toBool());
+        QString recorded;
+        bool done = false;
+        m_view->recordCleanHTML([&](const QString& html, const Error&) {
+            recorded = html;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QVERIFY(recorded.contains(builderfixture::textId(0)));
+        QVERIFY(!recorded.contains(QStringLiteral("tarvonel")));
+    }
+};
+
+QTEST_MAIN(BuilderOverlaysTest)
+#include "tst_BuilderOverlays.moc"
