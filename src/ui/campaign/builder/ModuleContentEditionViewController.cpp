@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStackedLayout>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -28,11 +29,17 @@
 namespace {
 
 // The editor page: the document folder's files only, and a click on a link of the
-// text goes nowhere (not even to the browser).
+// text goes nowhere (not even to the browser). Unlike the builder's pages it loads
+// scripts and styles from another folder than its document's (the editor in the
+// support folder), which the web engine allows only with local file access.
 class EditorPage : public BridgePage
 {
 public:
-    using BridgePage::BridgePage;
+    explicit EditorPage(QObject* parent)
+        : BridgePage(parent)
+    {
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
