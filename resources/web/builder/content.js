@@ -38,12 +38,32 @@
         };
     });
 
-    // Replaces the element's inner HTML; false for an unknown element.
+    // Gives the element the inner HTML; false for an unknown element. Only the run of
+    // child nodes that differs is replaced, so that a keystroke in a long text lays out
+    // one block of the document again, not the whole text.
     tarvonelPage.define("builderSetContentHtml", function (elementId, html) {
         var element = document.getElementById(elementId);
         if (!element)
             return false;
-        element.innerHTML = String(html);
+        var parsed = document.createElement("template");
+        parsed.innerHTML = String(html);
+        var fresh = parsed.content.childNodes;
+        var old = element.childNodes;
+        var first = 0;
+        while (first < fresh.length && first < old.length && old[first].isEqualNode(fresh[first]))
+            ++first;
+        var endOld = old.length;
+        var endFresh = fresh.length;
+        while (endOld > first && endFresh > first && old[endOld - 1].isEqualNode(fresh[endFresh - 1])) {
+            --endOld;
+            --endFresh;
+        }
+        var anchor = endOld < old.length ? old[endOld] : null;
+        for (var gone = endOld - 1; gone >= first; --gone)
+            element.removeChild(old[gone]);
+        var inserted = document.createDocumentFragment();
+        Array.prototype.slice.call(fresh, first, endFresh).forEach(function (node) { inserted.appendChild(node); });
+        element.insertBefore(inserted, anchor);
         return true;
     });
 })();

@@ -107,8 +107,41 @@
         Cocoa.dispatch("btn", id);
     }
 
+    // The editor's HTML, top-level node by node: a node whose markup did not change since
+    // the last read keeps its processed text, so that a keystroke processes one block
+    // rather than the whole text. Outside the editing view, the editor's own reading.
+    var processed = new Map();
+    function currentData() {
+        var editable = editor.editable();
+        if (editor.mode !== "wysiwyg" || !editable)
+            return editor.getData();
+        var next = new Map();
+        var parts = [];
+        var nodes = editable.$.childNodes;
+        for (var i = 0; i < nodes.length; ++i) {
+            var node = nodes[i];
+            var raw = node.nodeType === 1 ? node.outerHTML
+                : node.nodeType === 3 ? CKEDITOR.tools.htmlEncode(node.data)
+                : node.nodeType === 8 ? "<!--" + node.data + "-->" : "";
+            var text = next.has(raw) ? next.get(raw) : processed.has(raw) ? processed.get(raw)
+                : editor.dataProcessor.toDataFormat(raw);
+            next.set(raw, text);
+            parts.push(text);
+        }
+        processed = next;
+        return parts.join("");
+    }
+
     var functions = {
-        getTheData: function () { return ready ? editor.getData() : (queuedData || ""); },
+        getTheData: function () {
+            if (!ready)
+                return queuedData ? queuedData.content : "";
+            try {
+                return currentData();
+            } catch (e) {
+                return editor.getData();
+            }
+        },
         // The content, then whether the undo history starts again with it and whether
         // the application is told of it as of a change.
         setTheData: function (content, freshHistory, notify) {
