@@ -29,12 +29,10 @@ public:
     {
         if (!SettingsManager::paths())
             return;
-        m_index = std::make_shared<CampaignIndexer>(
-            FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), CampaignManager::itemClass());
         CampaignSession session;
-        session.campaignIndexer = [index = m_index] { return index; };
         session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        CampaignSession::registerSession(session);
+        m_index =
+            CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), session);
         if (const std::shared_ptr<IndexObject> entry = m_index->createItem())
             m_campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(owner));
     }
@@ -42,7 +40,6 @@ public:
     {
         m_campaign.reset();
         m_index.reset();
-        CampaignSession::registerSession({});
     }
 
     // None when the campaign could not be made.

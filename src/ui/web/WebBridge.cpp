@@ -25,12 +25,11 @@ QString resourceText(const QString& path)
 
 // qwebchannel.js and our scripts as one script, so that they run in order; the
 // bridge's script gets the secret its calls carry.
-QWebEngineScript pageScript(const QString& secret)
+QWebEngineScript pageScript(const QString& secret, const QStringList& scripts)
 {
     QString source = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    for (const char* name :
-         {"bridge.js", "modules.js", "builder/document.js", "builder/operations.js", "builder/overlays.js"}) {
-        QString text = resourceText(QStringLiteral(":/web/") + QString::fromLatin1(name));
+    for (const QString& name : scripts) {
+        QString text = resourceText(QStringLiteral(":/web/") + name);
         source += u'\n' + text.replace(QStringLiteral("@BRIDGE_SECRET@"), secret);
     }
     QWebEngineScript script;
@@ -105,7 +104,20 @@ private:
     const QString m_secret;
 };
 
+const QStringList& WebBridge::builderScripts()
+{
+    static const QStringList scripts{QStringLiteral("bridge.js"),           QStringLiteral("modules.js"),
+                                     QStringLiteral("builder/document.js"), QStringLiteral("builder/operations.js"),
+                                     QStringLiteral("builder/overlays.js"), QStringLiteral("builder/content.js")};
+    return scripts;
+}
+
 WebBridge::WebBridge(QWebEnginePage* page, QObject* parent)
+    : WebBridge(page, builderScripts(), parent)
+{
+}
+
+WebBridge::WebBridge(QWebEnginePage* page, const QStringList& scripts, QObject* parent)
     : QObject(parent)
     , m_page(page)
     , m_channel(new QWebChannel(this))
@@ -113,7 +125,7 @@ WebBridge::WebBridge(QWebEnginePage* page, QObject* parent)
 {
     m_channel->registerObject(QStringLiteral("tarvonel"), new WebBridgeCalls(*this, m_secret));
     page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
-    page->scripts().insert(pageScript(m_secret));
+    page->scripts().insert(pageScript(m_secret, scripts));
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_ready = false; });
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -29,8 +30,13 @@ public:
     // exception, page gone) with an undefined value.
     using Result = std::function<void(const QJsonValue& value, const QString& error)>;
 
+    // The scripts of the builder's pages, in the order they run.
+    static const QStringList& builderScripts();
+
     // Installs the scripts and the channel on the page, which stays the caller's.
     explicit WebBridge(QWebEnginePage* page, QObject* parent = nullptr);
+    // The same with other scripts of resources/web ("bridge.js" first).
+    WebBridge(QWebEnginePage* page, const QStringList& scripts, QObject* parent = nullptr);
     ~WebBridge() override;
 
     QWebEnginePage* page() const { return m_page; }

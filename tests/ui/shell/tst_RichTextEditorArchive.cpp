@@ -53,7 +53,12 @@ private slots:
         Error error;
         QVERIFY2(RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), support(), &error),
                  qPrintable(error.description()));
-        QCOMPARE(filesUnder(support()), QStringList({QStringLiteral("ckeditor/VERSION"), QStringLiteral("other.txt")}));
+        // The editor Debian installs, with jQuery, packed at build time.
+        const QStringList files = filesUnder(support());
+        for (const char* expected :
+             {"ckeditor/ckeditor.js", "ckeditor/lang/fr.js", "ckeditor/jquery/jquery.min.js", "other.txt"})
+            QVERIFY2(files.contains(QLatin1String(expected)), expected);
+        QVERIFY(!files.contains(QStringLiteral("ckeditor/stale.js")));
     }
 
     void anArchiveReachingOutsideIsRefusedWhole_data()

@@ -1,0 +1,276 @@
+// The content panel's editor page (after bridge.js): the rich-text editor over the text
+// of one module, the functions the application calls, and the page's commands to it
+// (window.Cocoa.dispatch). The editor tells the application that its text changed; the
+// application then reads it with getTheData, one read at a time.
+(function () {
+    "use strict";
+    if (!window.tarvonelPage || window.Cocoa)
+        return;
+    var config = window.edition || {};
+    var texts = config.texts || {};
+
+    // The page's commands: the application ignores the names it does not know.
+    window.Cocoa = {
+        dispatch: function (command, data) {
+            delegate.change({ dispatch: [String(command), data === undefined || data === null ? "" : String(data)] });
+        }
+    };
+    if (!window.CKEDITOR) {
+        Cocoa.dispatch("log", "editor library not loaded");
+        return;
+    }
+
+    var editor = null;
+    var ready = false;
+    // What the application asked before the editor was ready.
+    var queuedData = null;
+    var surface = null;
+    var noticeQueued = false;
+    var counter = 0;
+
+    // One notice per burst of changes, sent once the current event is handled.
+    function changed() {
+        if (!ready || noticeQueued)
+            return;
+        noticeQueued = true;
+        setTimeout(function () {
+            noticeQueued = false;
+            delegate.change({ edited: true });
+        }, 0);
+    }
+
+    function newId(prefix) {
+        counter += 1;
+        return prefix + Date.now().toString(36) + counter.toString(36) + Math.floor(Math.random() * 1e6).toString(36);
+    }
+
+    function selectedText() {
+        var selection = editor && editor.getSelection();
+        return selection ? selection.getSelectedText() : "";
+    }
+
+    function hasSelection() {
+        var selection = editor && editor.getSelection();
+        if (!selection)
+            return false;
+        var ranges = selection.getRanges();
+        for (var i = 0; i < ranges.length; ++i) {
+            if (!ranges[i].collapsed)
+                return true;
+        }
+        return false;
+    }
+
+    function commandEnabled(name) {
+        var command = editor && editor.getCommand(name);
+        return !!command && command.state !== CKEDITOR.TRISTATE_DISABLED;
+    }
+
+    // The editing surface's colours, line height and link colour; set on every new
+    // editing document (setData rebuilds it). Values go through the style objects, never
+    // into style text.
+    function applySurface() {
+        if (!ready || !surface || !editor.document)
+            return;
+        var body = editor.document.getBody().$;
+        var set = function (style, name, value) {
+            if (value === null || value === undefined || value === "")
+                style.removeProperty(name);
+            else
+                style.setProperty(name, String(value));
+        };
+        set(body.style, "background-color", surface.background);
+        set(body.style, "color", surface.text);
+        set(body.style, "line-height", surface.lineHeight);
+        var document_ = editor.document.$;
+        var sheet = document_.getElementById("tarvonel-links");
+        if (!sheet) {
+            sheet = document_.createElement("style");
+            sheet.id = "tarvonel-links";
+            document_.head.appendChild(sheet);
+        }
+        while (sheet.sheet.cssRules.length)
+            sheet.sheet.deleteRule(0);
+        sheet.sheet.insertRule("a {}", 0);
+        set(sheet.sheet.cssRules[0].style, "color", surface.link);
+    }
+
+    function insertButton(kind, text) {
+        var id = newId("btn");
+        var span = editor.document.createElement("span");
+        span.setAttribute("id", id);
+        span.setAttribute("buttontype", kind);
+        span.setAttribute("style", "display:inline-block;padding:6px 14px;border-radius:3px;" +
+            "background-color:#2E7BCF;color:#FFFFFF;text-decoration:none;");
+        span.setText(text || texts.button || "");
+        editor.insertElement(span);
+        Cocoa.dispatch("btn", id);
+    }
+
+    // The editor's HTML, top-level node by node: a node whose markup did not change since
+    // the last read keeps its processed text, so that a keystroke processes one block
+    // rather than the whole text. Outside the editing view, the editor's own reading.
+    var processed = new Map();
+    function currentData() {
+        var editable = editor.editable();
+        if (editor.mode !== "wysiwyg" || !editable)
+            return editor.getData();
+        var next = new Map();
+        var parts = [];
+        var nodes = editable.$.childNodes;
+        for (var i = 0; i < nodes.length; ++i) {
+            var node = nodes[i];
+            var raw = node.nodeType === 1 ? node.outerHTML
+                : node.nodeType === 3 ? CKEDITOR.tools.htmlEncode(node.data)
+                : node.nodeType === 8 ? "<!--" + node.data + "-->" : "";
+            var text = next.has(raw) ? next.get(raw) : processed.has(raw) ? processed.get(raw)
+                : editor.dataProcessor.toDataFormat(raw);
+            next.set(raw, text);
+            parts.push(text);
+        }
+        processed = next;
+        return parts.join("");
+    }
+
+    var functions = {
+        getTheData: function () {
+            if (!ready)
+                return queuedData ? queuedData.content : "";
+            try {
+                return currentData();
+            } catch (e) {
+                return editor.getData();
+            }
+        },
+        // The content, then whether the undo history starts again with it and whether
+        // the application is told of it as of a change.
+        setTheData: function (content, freshHistory, notify) {
+            var text = content === null || content === undefined ? "" : String(content);
+            if (!ready) {
+                queuedData = { content: text, freshHistory: freshHistory, notify: notify };
+                return true;
+            }
+            editor.setData(text, {
+                callback: function () {
+                    applySurface();
+                    if (String(freshHistory) === "true")
+                        editor.resetUndo();
+                    if (String(notify) === "true")
+                        changed();
+                }
+            });
+            return true;
+        },
+        setEditorConfiguration: function (background, text, link, lineHeight) {
+            surface = { background: background, text: text, link: link, lineHeight: lineHeight };
+            applySurface();
+            return true;
+        },
+        insertLink: function (html) { editor.insertHtml(String(html)); return true; },
+        insertImageData: function (html) { editor.insertHtml(String(html)); return true; },
+        // Undo, redo, cut, copy and delete: whether each is possible now.
+        hasCapabilities: function () {
+            if (!ready)
+                return "false,false,false,false,false";
+            var selection = hasSelection();
+            return [commandEnabled("undo"), commandEnabled("redo"), selection, selection, selection].join(",");
+        },
+        insertHorizontalLine: function () { editor.execCommand("horizontalrule"); return true; },
+        insertImage: function () {
+            var id = newId("img");
+            var image = editor.document.createElement("img");
+            image.setAttribute("id", id);
+            image.setAttribute("src", config.images ? config.images.placeholder : "");
+            editor.insertElement(image);
+            Cocoa.dispatch("imgadd", id);
+            return true;
+        },
+        insertClickLink: function () { Cocoa.dispatch("link", selectedText()); return true; },
+        insertUnsubscribeLink: function () { Cocoa.dispatch("linkunsubscribe", selectedText()); return true; },
+        insertWebCopyLink: function () { Cocoa.dispatch("linkwebcopy", selectedText()); return true; },
+        insertFacebookButton: function () { insertButton("facebook", texts.facebookButton); return true; },
+        insertTwitterButton: function () { insertButton("twitter", texts.twitterButton); return true; },
+        insertGeneralButton: function () { insertButton("general", texts.button); return true; },
+        undo: function () { editor.execCommand("undo"); return true; },
+        redo: function () { editor.execCommand("redo"); return true; },
+        selectAll: function () { editor.focus(); editor.execCommand("selectAll"); return true; },
+        deleteSelection: function () {
+            editor.fire("saveSnapshot");
+            editor.document.$.execCommand("delete");
+            editor.fire("saveSnapshot");
+            changed();
+            return true;
+        },
+        insertPersonalizedField: function (caption) {
+            editor.insertText("{" + String(caption) + "}");
+            return true;
+        },
+        // The lower-cased "buttontype" of the text's span with that identifier; null
+        // when there is no such span.
+        buttonTypeOf: function (id) {
+            var element = ready ? editor.document.getById(String(id)) : null;
+            if (!element || element.getName() !== "span")
+                return null;
+            return (element.getAttribute("buttontype") || "").toLowerCase();
+        },
+        focusEditor: function () { editor.focus(); return true; }
+    };
+    Object.keys(functions).forEach(function (name) { tarvonelPage.define(name, functions[name]); });
+
+    CKEDITOR.disableAutoInline = true;
+    editor = CKEDITOR.replace("editor", {
+        customConfig: "",
+        stylesSet: [],
+        language: config.language || "en",
+        font_names: config.fonts || "",
+        fontSize_sizes: config.sizes || "",
+        allowedContent: true,
+        // The application's own context menu replaces the editor's.
+        removePlugins: "contextmenu,liststyle,tabletools,tableselection,elementspath,resize,magicline,maximize",
+        resize_enabled: false,
+        height: Math.max(100, window.innerHeight - 80),
+        toolbar: [
+            ["Bold", "Italic", "Underline", "Strike"],
+            ["Font", "FontSize"],
+            ["TextColor", "BGColor"],
+            ["JustifyLeft", "JustifyCenter", "JustifyRight", "JustifyBlock"],
+            ["NumberedList", "BulletedList"],
+            ["RemoveFormat"],
+            ["Undo", "Redo"]
+        ]
+    });
+    editor.on("change", changed);
+    editor.on("contentDom", function () {
+        var editable = editor.editable();
+        editable.attachListener(editable, "input", changed);
+        applySurface();
+    });
+    // A double click on a link, a button or an image of the text opens its editor in
+    // the application (never the editor's own dialogs).
+    editor.on("doubleclick", function (event) {
+        var element = event.data.element;
+        event.data.dialog = null;
+        var link = element.getAscendant("a", true);
+        var button = element.getAscendant(function (node) {
+            return node.type === CKEDITOR.NODE_ELEMENT && node.getName() === "span" && node.hasAttribute("buttontype");
+        }, true);
+        var target = button || (element.getName() === "img" ? element : link);
+        if (!target)
+            return;
+        if (!target.getAttribute("id"))
+            target.setAttribute("id", newId(target.getName()));
+        var command = target === button ? "btnedit" : target.getName() === "img" ? "imgedit" : "linkedit";
+        Cocoa.dispatch(command, target.getAttribute("id"));
+    }, null, null, 100);
+    editor.on("instanceReady", function () {
+        ready = true;
+        var resize = function () { editor.resize("100%", Math.max(100, window.innerHeight)); };
+        window.addEventListener("resize", resize);
+        resize();
+        var queued = queuedData;
+        queuedData = null;
+        if (queued)
+            functions.setTheData(queued.content, queued.freshHistory, queued.notify);
+        delegate.change({ editorReady: true });
+    });
+})();

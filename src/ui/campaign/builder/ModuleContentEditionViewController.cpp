@@ -1,0 +1,367 @@
+#include "ModuleContentEditionViewController.h"
+
+#include "CKEditorWebViewContainer.h"
+#include "EditionPage.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/web/BridgePage.h"
+#include "ui/web/BuilderWebView.h"
+#include "ui/web/WebBridge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+// The editor page: the document folder's files only, and a click on a link of the
+// text goes nowhere (not even to the browser). Unlike the builder's pages it loads
+// scripts and styles from another folder than its document's (the editor in the
+// support folder), which the web engine allows only with local file access.
+class EditorPage : public BridgePage
+{
+public:
+    explicit EditorPage(QObject* parent)
+        : BridgePage(parent)
+    {
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeLinkClicked)
+            return false;
+        return BridgePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
+const QStringList kCommands{
+    QStringLiteral("btn"),         QStringLiteral("btnedit"),  QStringLiteral("imgadd"),
+    QStringLiteral("imgedit"),     QStringLiteral("link"),     QStringLiteral("linkunsubscribe"),
+    QStringLiteral("linkwebcopy"), QStringLiteral("linkedit"), QStringLiteral("log")};
+// The commands whose data is an element identifier of the text.
+const QStringList kIdCommands{QStringLiteral("btn"), QStringLiteral("btnedit"), QStringLiteral("imgadd"),
+                              QStringLiteral("imgedit"), QStringLiteral("linkedit")};
+
+bool isElementId(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return pattern.match(text).hasMatch();
+}
+
+QJsonValue textOrNull(const QString& text)
+{
+    return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QString imagesFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources/images"));
+}
+
+} // namespace
+
+ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* parent)
+    : QWidget(parent)
+    , m_supportFolder(FileSystem::supportDirectory())
+{
+    setObjectName(QStringLiteral("ModuleContentEditionViewController"));
+    m_stack = new QStackedLayout(this);
+    m_container = new CKEditorWebViewContainer(this);
+    m_editorView = new QWebEngineView(m_container);
+    m_editorView->setObjectName(QStringLiteral("editorWebview"));
+    auto* page = new EditorPage(m_editorView);
+    m_editorView->setPage(page);
+    m_editorBridge =
+        new WebBridge(page, {QStringLiteral("bridge.js"), QStringLiteral("edition/edition.js")}, m_editorView);
+    m_container->setEditorWebView(m_editorView, m_editorBridge);
+    m_error = new QLabel(Strings::text(QStringLiteral("VmTemplatesBlocksmithContent_EditorMissing")), this);
+    m_error->setObjectName(QStringLiteral("editorMissing"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_stack->addWidget(m_container);
+    m_stack->addWidget(m_error);
+
+    connect(m_editorBridge, &WebBridge::pageChanged, this, &ModuleContentEditionViewController::pageChanged);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_editorReady = false; });
+    m_loop = true;
+}
+
+ModuleContentEditionViewController::~ModuleContentEditionViewController() = default;
+
+void ModuleContentEditionViewController::setGlobalWebView(BuilderWebView* document)
+{
+    m_document = document;
+}
+
+QList<std::pair<QString, QString>> ModuleContentEditionViewController::recipientFieldsOf(CampaignManager& campaign)
+{
+    QList<std::shared_ptr<CampaignRecipientFieldEntity>> rows =
+        campaign.repository() ? campaign.repository()->recipientFields() : campaign.recipientFields();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a->Index().value_or(0) < b->Index().value_or(0); });
+    QList<std::pair<QString, QString>> fields;
+    for (const auto& row : std::as_const(rows))
+        fields.append({row->ID().toString(), row->Caption()});
+    return fields;
+}
+
+void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
+{
+    m_isModeling = modeling;
+    m_editorReady = false;
+    EditionPage::Inputs inputs;
+    inputs.supportFolder = m_supportFolder;
+    inputs.imagesFolder = imagesFolder();
+    inputs.modeling = modeling;
+    inputs.fields = EditionPage::fieldsFor(modeling, m_recipientFields);
+    m_container->setFields(inputs.fields);
+
+    m_editorAvailable = QFileInfo::exists(m_supportFolder + QStringLiteral("ckeditor/ckeditor.js"));
+    m_stack->setCurrentWidget(m_editorAvailable ? static_cast<QWidget*>(m_container) : m_error);
+    if (!m_editorAvailable) {
+        QV_LOG_ERROR("[CKEDITOR] the editor is missing from %1", m_supportFolder);
+        return;
+    }
+    const QUrl folder = m_document ? m_document->getFolder() : QUrl::fromLocalFile(m_supportFolder);
+    static_cast<BridgePage*>(m_editorView->page())->setAllowedFolder(folder.toLocalFile());
+    m_editorView->page()->setHtml(EditionPage::fill(EditionPage::pageTemplate(), inputs), folder);
+}
+
+void ModuleContentEditionViewController::setWithNode(const QString& nodeId)
+{
+    if (!m_editorAvailable)
+        return;
+    m_nodeId = nodeId;
+    if (!m_editorReady) {
+        m_pendingNode = nodeId;
+        return;
+    }
+    openNode(nodeId);
+}
+
+QString ModuleContentEditionViewController::setting(const char* name) const
+{
+    const QVariant value = m_settings ? m_settings->getParameterWithName(QString::fromLatin1(name)) : QVariant();
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+void ModuleContentEditionViewController::openNode(const QString& nodeId)
+{
+    if (!m_document)
+        return;
+    QPointer<ModuleContentEditionViewController> self(this);
+    m_document->bridge().call(
+        QStringLiteral("builderContentForEdition"), {nodeId}, [self, nodeId](const QJsonValue& value, const QString&) {
+            if (!self || !value.isObject() || self->m_nodeId != nodeId)
+                return;
+            const QJsonObject element = value.toObject();
+            const auto given = [&](const char* key, const QString& fallback) {
+                const QJsonValue found = element.value(QLatin1String(key));
+                return found.isString() ? found : textOrNull(fallback);
+            };
+            const bool inContenu = element.value(QStringLiteral("inContenu")).toBool();
+            const QJsonValue background = inContenu ? given("background", self->setting("ModulesBackground"))
+                                                    : textOrNull(self->setting("GeneralBackground"));
+            const QJsonValue text = given("color", self->setting(inContenu ? "TextModules" : "TextTerms"));
+            const QJsonValue lineHeight = given("lineHeight", QStringLiteral("16px"));
+            WebBridge& editor = *self->m_editorBridge;
+            editor.call(QStringLiteral("setTheData"), {element.value(QStringLiteral("html")).toString(),
+                                                       QStringLiteral("true"), QStringLiteral("true")});
+            editor.call(QStringLiteral("setEditorConfiguration"),
+                        {background, text, textOrNull(self->setting("Links")), lineHeight});
+        });
+}
+
+void ModuleContentEditionViewController::startLoop()
+{
+    m_loop = true;
+    updateContent();
+}
+
+void ModuleContentEditionViewController::stopLoop()
+{
+    m_loop = false;
+}
+
+void ModuleContentEditionViewController::closePanel()
+{
+    // The link, share-button and image sub-editors open over this panel; none is open
+    // while they are not part of the builder.
+    if (m_delegate)
+        m_delegate->cancelEdition();
+    m_loop = false;
+}
+
+void ModuleContentEditionViewController::viewWillDisplay()
+{
+}
+
+bool ModuleContentEditionViewController::canWrite() const
+{
+    return parentWidget() && !isHidden() && m_delegate && m_nodeId && m_document && m_editorReady;
+}
+
+void ModuleContentEditionViewController::updateContent(std::function<void()> done)
+{
+    if (done)
+        m_afterUpdate.append(std::move(done));
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    if (!canWrite())
+        return finishUpdate();
+    readEditor();
+}
+
+void ModuleContentEditionViewController::readEditor()
+{
+    m_reading = true;
+    QPointer<ModuleContentEditionViewController> self(this);
+    m_editorBridge->call(QStringLiteral("getTheData"), {}, [self](const QJsonValue& value, const QString& error) {
+        if (!self)
+            return;
+        self->m_reading = false;
+        // No text (the page gone or reloading): nothing to write.
+        if (error.isEmpty() && value.isString() && self->canWrite()) {
+            const QString data = value.toString();
+            if (self->m_oldData != data) {
+                const QString nodeId = *self->m_nodeId;
+                ++self->m_writing;
+                self->m_document->bridge().call(QStringLiteral("builderSetContentHtml"), {nodeId, data},
+                                                [self, nodeId, data](const QJsonValue& written, const QString&) {
+                                                    if (!self)
+                                                        return;
+                                                    --self->m_writing;
+                                                    if (written.toBool()) {
+                                                        if (self->m_delegate)
+                                                            self->m_delegate->saveNode(nodeId, data, true);
+                                                        emit self->contentWritten(nodeId);
+                                                    } else {
+                                                        QV_LOG_ERROR("[CKEDITOR] no element %1 in the document",
+                                                                     nodeId);
+                                                    }
+                                                    self->finishUpdate();
+                                                });
+            }
+            self->m_oldData = data;
+        }
+        if (self->m_readAgain) {
+            self->m_readAgain = false;
+            if (self->canWrite())
+                return self->readEditor();
+        }
+        self->finishUpdate();
+    });
+}
+
+void ModuleContentEditionViewController::finishUpdate()
+{
+    if (m_reading || m_writing > 0)
+        return;
+    const QList<std::function<void()>> waiting = std::exchange(m_afterUpdate, {});
+    for (const auto& done : waiting)
+        done();
+}
+
+void ModuleContentEditionViewController::pageChanged(const QJsonValue& detail)
+{
+    const QJsonObject object = detail.toObject();
+    if (object.value(QStringLiteral("editorReady")).toBool()) {
+        m_editorReady = true;
+        if (m_delegate)
+            m_delegate->editorWebViewDidFinishLoad(this);
+        emit editorReady();
+        if (const std::optional<QString> pending = std::exchange(m_pendingNode, std::nullopt))
+            openNode(*pending);
+        return;
+    }
+    if (object.value(QStringLiteral("edited")).toBool()) {
+        if (m_loop)
+            updateContent();
+        return;
+    }
+    const QJsonArray dispatch = object.value(QStringLiteral("dispatch")).toArray();
+    if (dispatch.size() == 2)
+        callFromJavascriptWithCommand(dispatch.at(0).toString(), dispatch.at(1).toString());
+}
+
+void ModuleContentEditionViewController::callFromJavascriptWithCommand(const QString& command, const QString& data)
+{
+    if (!kCommands.contains(command)) {
+        QV_LOG_WARN("[CKEDITOR] unknown page command ignored: %1", command.left(64));
+        return;
+    }
+    if (command == u"log") {
+        QV_LOG_VERBOSE("%1[%2]%3", QStringLiteral("[CKEDITOR] "), command, data);
+        return;
+    }
+    if (kIdCommands.contains(command) && !isElementId(data)) {
+        QV_LOG_WARN("[CKEDITOR] page command %1 ignored: not an element identifier", command);
+        return;
+    }
+    QPointer<ModuleContentEditionViewController> self(this);
+    if (command == u"btn" || command == u"btnedit") {
+        const bool inserted = command == u"btn";
+        m_editorBridge->call(QStringLiteral("buttonTypeOf"), {data},
+                             [self, data, inserted](const QJsonValue& type, const QString&) {
+                                 if (!self)
+                                     return;
+                                 if (type.toString() == u"facebook" || type.toString() == u"twitter") {
+                                     QV_LOG_INFO("[CKEDITOR] share button %1: its editor is not available", data);
+                                     return;
+                                 }
+                                 // The text reaches the document before the host looks the button up.
+                                 self->stopLoop();
+                                 self->updateContent([self, data, inserted] {
+                                     if (self && self->m_delegate)
+                                         self->m_delegate->askForButtonEditionFromContent(data, inserted);
+                                 });
+                             });
+        return;
+    }
+    if (command == u"imgedit") {
+        stopLoop();
+        updateContent([self, data] {
+            if (self)
+                self->goToImageEditionWithId(data);
+        });
+        return;
+    }
+    // imgadd, link, linkunsubscribe, linkwebcopy, linkedit: the sub-editors of links
+    // and images in the text.
+    QV_LOG_INFO("[CKEDITOR] page command %1 (%2): its editor is not available", command, data.left(64));
+}
+
+void ModuleContentEditionViewController::goToImageEditionWithId(const QString& imageId)
+{
+    if (m_delegate)
+        m_delegate->WYSIWYGaskedForImageEditionWithId(imageId);
+}
+
+ModuleContentEditionViewController* makeModuleContentPanel(BuilderWebView* document,
+                                                           std::shared_ptr<WizardSettings> settings,
+                                                           ModContentEditViewDelegate* host, QWidget* parent)
+{
+    auto* panel = new ModuleContentEditionViewController(parent);
+    panel->setGlobalWebView(document);
+    panel->setSettings(std::move(settings));
+    panel->setDelegate(host);
+    return panel;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class BuilderWebView;
+class CKEditorWebViewContainer;
+class CampaignManager;
+class QJsonValue;
+class QLabel;
+class QStackedLayout;
+class QWebEngineView;
+class WebBridge;
+class WizardSettings;
+class ModuleContentEditionViewController;
+
+// What the content panel asks of the builder screen. Empty bodies: a host answers what
+// it handles.
+class ModContentEditViewDelegate
+{
+public:
+    virtual ~ModContentEditViewDelegate() = default;
+    // The editor page finished loading and can edit.
+    virtual void editorWebViewDidFinishLoad(ModuleContentEditionViewController*) {}
+    // The editor's text was written into the document element (inner HTML); its hover
+    // zones may need refreshing.
+    virtual void saveNode(const QString& /*nodeId*/, const QString& /*content*/, bool /*refreshHovers*/) {}
+    // An image of the text is to be edited in the image panel (the text is in the
+    // document already).
+    virtual void WYSIWYGaskedForImageEditionWithId(const QString& /*imageId*/) {}
+    // A button of the text is to be edited in the button panel (the text is in the
+    // document already); withTheme for a button just inserted.
+    virtual void askForButtonEditionFromContent(const QString& /*spanId*/, bool /*withTheme*/) {}
+    // The edition ends (the panel's cancel with no sub-editor open).
+    virtual void cancelEdition() {}
+};
+
+// The builder's content panel: the text of one module (an element of class
+// "editContenu") in a rich-text editor page, a second web view running the editor
+// unpacked into the support folder. Typed text reaches the document element: the page
+// tells the panel that its text changed, the panel reads it (one read at a time) and
+// writes it into the document when it differs from the last read. The page's commands
+// (buttons, images and links of the text, log lines) arrive through window.Cocoa.
+//
+// Without the editor in the support folder the panel shows an error text instead of
+// the editor and never touches the document.
+class ModuleContentEditionViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ModuleContentEditionViewController(QWidget* parent = nullptr);
+    ~ModuleContentEditionViewController() override;
+
+    void setDelegate(ModContentEditViewDelegate* delegate) { m_delegate = delegate; }
+    // The builder's document, which the panel reads and writes.
+    void setGlobalWebView(BuilderWebView* document);
+    // The design settings (background, text and link colours).
+    void setSettings(std::shared_ptr<WizardSettings> settings) { m_settings = std::move(settings); }
+    // The recipient fields (ID and caption) offered after the e-mail field, in order.
+    void setRecipientFields(const QList<std::pair<QString, QString>>& fields) { m_recipientFields = fields; }
+    // The campaign's recipient fields, in their stored order.
+    static QList<std::pair<QString, QString>> recipientFieldsOf(CampaignManager& campaign);
+    // The folder the editor archive is unpacked into (ending with "/"); by default the
+    // application's support folder.
+    void setSupportFolder(const QString& folder) { m_supportFolder = folder; }
+
+    // Builds the editor page and loads it (empty until the next setWithNode).
+    void loadCKwithModeling(bool modeling);
+    // Opens the document element with that identifier in the editor.
+    void setWithNode(const QString& nodeId);
+    // Acts on the editor's changes again, and writes the text now.
+    void startLoop();
+    // Stops acting on the editor's changes.
+    void stopLoop();
+    // The host's cancel while the panel shows: ends the edition.
+    void closePanel();
+    // The host is about to show the panel.
+    void viewWillDisplay();
+    // One command of the page (window.Cocoa.dispatch).
+    void callFromJavascriptWithCommand(const QString& command, const QString& data);
+    void goToImageEditionWithId(const QString& imageId);
+
+    // Writes the editor's text into the document when it changed since the last read,
+    // then runs `done` (also when there is nothing to write).
+    void updateContent(std::function<void()> done = {});
+
+    bool isModeling() const { return m_isModeling; }
+    bool isLooping() const { return m_loop; }
+    QString nodeId() const { return m_nodeId.value_or(QString()); }
+    // Whether the editor is in the support folder (otherwise the error text shows).
+    bool isEditorAvailable() const { return m_editorAvailable; }
+    bool isEditorReady() const { return m_editorReady; }
+    CKEditorWebViewContainer* editorContainer() const { return m_container; }
+    QWebEngineView* editorWebView() const { return m_editorView; }
+    WebBridge& editorBridge() const { return *m_editorBridge; }
+
+signals:
+    // The editor page can edit.
+    void editorReady();
+    // A text was written into the document element.
+    void contentWritten(const QString& nodeId);
+
+private:
+    void pageChanged(const QJsonValue& detail);
+    void openNode(const QString& nodeId);
+    bool canWrite() const;
+    void readEditor();
+    void finishUpdate();
+    QString setting(const char* name) const;
+
+    ModContentEditViewDelegate* m_delegate = nullptr;
+    QPointer<BuilderWebView> m_document;
+    std::shared_ptr<WizardSettings> m_settings;
+    QList<std::pair<QString, QString>> m_recipientFields;
+    QString m_supportFolder;
+
+    QStackedLayout* m_stack = nullptr;
+    QLabel* m_error = nullptr;
+    CKEditorWebViewContainer* m_container = nullptr;
+    QWebEngineView* m_editorView = nullptr;
+    WebBridge* m_editorBridge = nullptr;
+
+    std::optional<QString> m_nodeId;
+    std::optional<QString> m_oldData;
+    std::optional<QString> m_pendingNode;
+    bool m_loop = false;
+    bool m_isModeling = false;
+    bool m_editorAvailable = false;
+    bool m_editorReady = false;
+    // One read of the editor at a time; a change told meanwhile asks for one more.
+    bool m_reading = false;
+    bool m_readAgain = false;
+    int m_writing = 0;
+    QList<std::function<void()>> m_afterUpdate;
+};
+
+// The builder screen's panel for the text of a module: a content panel on the
+// document, with the design settings and the host as its delegate.
+ModuleContentEditionViewController* makeModuleContentPanel(BuilderWebView* document,
+                                                           std::shared_ptr<WizardSettings> settings,
+                                                           ModContentEditViewDelegate* host, QWidget* parent);
