@@ -1,5 +1,7 @@
 #include "CsvText.h"
 
+#include "core/StringEmailAddress.h"
+
 #include <cstring>
 
 namespace {
@@ -33,6 +35,59 @@ QString cell(const QString& text, const QString& separator)
         return value;
     value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + value + u'"';
+}
+
+QChar separatorOfLine(QStringView line)
+{
+    // Separators between quotes are part of a field: each quote opens or closes.
+    qsizetype counts[3] = {};
+    const QChar candidates[3] = {u',', u';', u'\t'};
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted)
+            for (int i = 0; i < 3; ++i)
+                counts[i] += c == candidates[i] ? 1 : 0;
+    }
+    QChar best;
+    qsizetype bestCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (counts[i] > bestCount) {
+            bestCount = counts[i];
+            best = candidates[i];
+        }
+    }
+    return best;
+}
+
+QString headerWord(QString field)
+{
+    field.remove(u'\n').remove(u'\r').remove(u' ');
+    return field.toLower();
+}
+
+void AddressColumnVote::add(const QStringList& fields)
+{
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        if (m_scores.size() <= k)
+            m_scores.append(0);
+        if (StringEmailAddress::isValidEmailAddress(fields.at(k)))
+            ++m_scores[k];
+    }
+}
+
+int AddressColumnVote::best(const std::function<bool(int column)>& allowed) const
+{
+    int bestColumn = -1;
+    int bestScore = 0;
+    for (qsizetype k = 0; k < m_scores.size(); ++k) {
+        if ((!allowed || allowed(int(k))) && m_scores.at(k) > bestScore) {
+            bestScore = m_scores.at(k);
+            bestColumn = int(k);
+        }
+    }
+    return bestColumn;
 }
 
 bool RecordReader::addLine(QStringView line)
