@@ -3,6 +3,7 @@
 #include "ImportNotice.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "lists/CsvAddressColumn.h"
 #include "lists/CsvRecordFile.h"
 #include "lists/CsvText.h"
 

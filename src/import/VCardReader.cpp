@@ -2,7 +2,10 @@
 
 #include "core/File.h"
 
+#include <QScopeGuard>
+
 #include <QStringList>
+#include <array>
 
 namespace {
 
@@ -25,20 +28,23 @@ QString unescaped(QStringView value)
     return text;
 }
 
-// The components of a structured value, split at each unescaped ";".
-QStringList components(QStringView value)
+// The first components of a structured value, split at each unescaped ";" (escapes
+// kept): views into the value, empty past its last component.
+template <std::size_t N> std::array<QStringView, N> components(QStringView value)
 {
-    QStringList parts;
+    std::array<QStringView, N> parts;
+    std::size_t part = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.at(i) == u'\\') {
+    for (qsizetype i = 0; i < value.size() && part < N; ++i) {
+        if (value[i] == u'\\') {
             ++i;
-        } else if (value.at(i) == u';') {
-            parts.append(unescaped(value.sliced(start, i - start)));
+        } else if (value[i] == u';') {
+            parts[part++] = value.sliced(start, i - start);
             start = i + 1;
         }
     }
-    parts.append(unescaped(value.sliced(start)));
+    if (part < N)
+        parts[part] = value.sliced(start);
     return parts;
 }
 
@@ -65,6 +71,40 @@ template <typename Value> struct Primary
     }
 };
 
+enum class Property
+{
+    Email,
+    Phone,
+    Name,
+    Birthday,
+    Title,
+    Organization,
+    Address,
+    Other
+};
+
+Property propertyNamed(QStringView name)
+{
+    const auto is = [&](QLatin1StringView known) { return name.compare(known, Qt::CaseInsensitive) == 0; };
+    switch (name.size()) {
+    case 1:
+        return is(QLatin1StringView("N")) ? Property::Name : Property::Other;
+    case 3:
+        return is(QLatin1StringView("TEL"))   ? Property::Phone
+               : is(QLatin1StringView("ADR")) ? Property::Address
+               : is(QLatin1StringView("ORG")) ? Property::Organization
+                                              : Property::Other;
+    case 4:
+        return is(QLatin1StringView("BDAY")) ? Property::Birthday : Property::Other;
+    case 5:
+        return is(QLatin1StringView("EMAIL"))   ? Property::Email
+               : is(QLatin1StringView("TITLE")) ? Property::Title
+                                                : Property::Other;
+    default:
+        return Property::Other;
+    }
+}
+
 struct Card
 {
     VCardPerson person;
@@ -76,56 +116,66 @@ struct Card
     // False when the line is not a property.
     bool take(QStringView line)
     {
-        // The name and parameters end at the first ":" outside a quoted parameter value.
-        qsizetype colon = -1;
-        bool quoted = false;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line.at(i) == u'"')
-                quoted = !quoted;
-            else if (line.at(i) == u':' && !quoted) {
-                colon = i;
-                break;
-            }
-        }
-        if (colon <= 0)
+        // The name ends at the first ";" or ":"; the parameters at the first ":" outside
+        // a quoted parameter value.
+        qsizetype nameEnd = 0;
+        while (nameEnd < line.size() && line[nameEnd] != u';' && line[nameEnd] != u':')
+            ++nameEnd;
+        if (nameEnd == 0 || nameEnd == line.size())
             return false;
-        const QList<QStringView> head = line.first(colon).split(u';');
-        QStringView name = head.first();
+        qsizetype colon = nameEnd;
+        if (line[nameEnd] == u';') {
+            bool quoted = false;
+            for (; colon < line.size(); ++colon) {
+                if (line[colon] == u'"')
+                    quoted = !quoted;
+                else if (line[colon] == u':' && !quoted)
+                    break;
+            }
+            if (colon == line.size())
+                return false;
+        }
+        QStringView name = line.first(nameEnd);
         if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
             name = name.sliced(dot + 1); // "item1.EMAIL"
-        bool preferred = false;
-        for (qsizetype i = 1; i < head.size(); ++i) {
-            const QString parameter = head.at(i).toString().toLower().remove(u'"');
-            if (parameter == u"pref" || parameter.startsWith(u"pref=")) {
-                preferred = true;
-            } else if (parameter.startsWith(u"type=")) {
-                const QStringList types = parameter.mid(5).split(u',');
-                preferred = preferred || types.contains(QStringLiteral("pref"));
-            }
-        }
+        const Property property = propertyNamed(name);
+        if (property == Property::Other)
+            return true;
+        // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values.
+        const bool preferred = line.sliced(nameEnd, colon - nameEnd).contains(u"pref", Qt::CaseInsensitive);
         const QStringView value = line.sliced(colon + 1);
-        const auto is = [&](const char* property) {
-            return name.compare(QLatin1String(property), Qt::CaseInsensitive) == 0;
-        };
-        if (is("EMAIL")) {
+        switch (property) {
+        case Property::Email:
             email.offer(unescaped(value).trimmed(), preferred);
-        } else if (is("TEL")) {
+            break;
+        case Property::Phone:
             phone.offer(unescaped(value).trimmed(), preferred);
-        } else if (is("N")) {
-            const QStringList parts = components(value);
-            person.lastName = parts.value(0);
-            person.firstName = parts.value(1);
-        } else if (is("BDAY")) {
+            break;
+        case Property::Name: {
+            const auto parts = components<2>(value);
+            person.lastName = unescaped(parts[0]);
+            person.firstName = unescaped(parts[1]);
+            break;
+        }
+        case Property::Birthday:
             person.birthdayText = unescaped(value).trimmed();
             person.birthday = dateOf(person.birthdayText);
-        } else if (is("TITLE")) {
+            break;
+        case Property::Title:
             person.jobTitle = unescaped(value);
-        } else if (is("ORG")) {
-            person.organization = components(value).value(0);
-        } else if (is("ADR")) {
+            break;
+        case Property::Organization:
+            person.organization = unescaped(components<1>(value)[0]);
+            break;
+        case Property::Address: {
             // Post office box, extended address, street, city, region, ZIP, country.
-            const QStringList parts = components(value);
-            address.offer({parts.value(2), parts.value(3), parts.value(6), parts.value(5)}, preferred);
+            const auto parts = components<7>(value);
+            address.offer({unescaped(parts[2]), unescaped(parts[3]), unescaped(parts[6]), unescaped(parts[5])},
+                          preferred);
+            break;
+        }
+        case Property::Other:
+            break;
         }
         return true;
     }
@@ -152,8 +202,9 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
     const auto takeLogical = [&]() {
         if (logical.isEmpty())
             return true;
-        const QString line = std::exchange(logical, QString());
-        const QStringView trimmed = QStringView(line).trimmed();
+        const auto done = qScopeGuard([&] { logical.resize(0); });
+        const QStringView line = logical;
+        const QStringView trimmed = line.trimmed();
         if (trimmed.compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
             if (card)
                 ++m_malformed; // a card that never ended
@@ -163,13 +214,11 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
         if (!card)
             return true; // text between cards
         if (trimmed.compare(u"END:VCARD", Qt::CaseInsensitive) == 0) {
-            Card done = std::move(*card);
+            const bool malformed = card->malformed;
+            const bool goOn = malformed || onPerson(card->finish());
+            m_malformed += malformed ? 1 : 0;
             card.reset();
-            if (done.malformed) {
-                ++m_malformed;
-                return true;
-            }
-            return onPerson(done.finish());
+            return goOn;
         }
         if (!trimmed.isEmpty() && !card->take(line))
             card->malformed = true;
@@ -191,7 +240,9 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
                 stopped = true;
                 return false;
             }
-            logical = line.toString();
+            // The buffer keeps its room from line to line.
+            logical.resize(0);
+            logical.append(line);
             return true;
         },
         error);

@@ -1,5 +1,6 @@
 #include "BlacklistCSVImport.h"
 
+#include "CsvAddressColumn.h"
 #include "CsvText.h"
 #include "core/File.h"
 #include "core/Log.h"

@@ -1,7 +1,5 @@
 #include "CsvText.h"
 
-#include "core/StringEmailAddress.h"
-
 #include <cstring>
 
 namespace {
@@ -65,29 +63,6 @@ QString headerWord(QString field)
 {
     field.remove(u'\n').remove(u'\r').remove(u' ');
     return field.toLower();
-}
-
-void AddressColumnVote::add(const QStringList& fields)
-{
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        if (m_scores.size() <= k)
-            m_scores.append(0);
-        if (StringEmailAddress::isValidEmailAddress(fields.at(k)))
-            ++m_scores[k];
-    }
-}
-
-int AddressColumnVote::best(const std::function<bool(int column)>& allowed) const
-{
-    int bestColumn = -1;
-    int bestScore = 0;
-    for (qsizetype k = 0; k < m_scores.size(); ++k) {
-        if ((!allowed || allowed(int(k))) && m_scores.at(k) > bestScore) {
-            bestScore = m_scores.at(k);
-            bestColumn = int(k);
-        }
-    }
-    return bestColumn;
 }
 
 bool RecordReader::addLine(QStringView line)

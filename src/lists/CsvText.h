@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
-
 // Comma-separated text as RFC 4180 writes it, for the blacklist and bounce files.
 namespace csvtext {
 
@@ -24,26 +22,6 @@ QChar separatorOfLine(QStringView line);
 // A header field as the header word lists compare it: line ends and spaces removed,
 // lower-cased.
 QString headerWord(QString field);
-
-// The column that holds the most valid addresses among sampled records: each record's
-// n-th field counts for column n.
-class AddressColumnVote
-{
-public:
-    // How many records the readers sample.
-    static constexpr int kSampleRecords = 51;
-
-    void add(const QStringList& fields);
-    // The column with the most valid addresses (strictly more than an earlier one, so
-    // the leftmost of equals) among those `allowed` accepts (all without it); -1 when
-    // no sampled value is a valid address.
-    int best(const std::function<bool(int column)>& allowed = {}) const;
-    // How many columns the widest sampled record had.
-    int columns() const { return int(m_scores.size()); }
-
-private:
-    QList<int> m_scores;
-};
 
 // Reads records from lines: a quoted field may hold separators, doubled quotes and
 // line ends, so a record may span several lines. Cells written by `cell` come back as
