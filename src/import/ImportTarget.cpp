@@ -77,72 +77,82 @@ addressrows::RowWriter rowWriterOf(ImportTarget& target)
 
 } // namespace importsupport
 
-bool ListContactsTarget::createField(const QVariantMap& description, Error* error)
+namespace {
+
+template <typename Field, typename Repository>
+bool storeField(Repository& repository, const QVariantMap& description, Error* error)
 {
-    ListContactFieldEntity field;
+    Field field;
     describe(field, description);
-    if (m_repository.insertContactField(field))
-        return true;
-    if (error)
+    bool stored = false;
+    if constexpr (std::is_same_v<Repository, ListRepository>)
+        stored = repository.insertContactField(field);
+    else
+        stored = repository.insertRecipientField(field);
+    if (!stored && error)
         *error = fieldError(description);
-    return false;
+    return stored;
 }
 
-QString ListContactsTarget::fieldWithCaption(const QString& caption)
+template <typename Fields> QString idOfCaption(const Fields& fields, const QString& caption)
 {
-    for (const auto& field : m_repository.allContactFields()) {
+    for (const auto& field : fields) {
         if (field->Caption() == caption)
             return field->ID().toString();
     }
     return {};
 }
 
-qint64 ListContactsTarget::storedRows(Error* error)
+qint64 counted(BaseRepository& repository, qint64 stored, const char* what, Error* error)
 {
-    const qint64 stored = m_repository.countContacts();
     if (stored < 0 && error)
-        *error = m_repository.openError()
-                     ? m_repository.openError()
-                     : importsupport::importError(3, QStringLiteral("the contacts could not be counted"));
+        *error =
+            repository.openError()
+                ? repository.openError()
+                : importsupport::importError(3, QStringLiteral("the %1 could not be counted").arg(QLatin1String(what)));
     return stored;
 }
 
+} // namespace
+
+template <> bool ListContactsTarget::createField(const QVariantMap& description, Error* error)
+{
+    return storeField<ListContactFieldEntity>(m_repository, description, error);
+}
+
+template <> QString ListContactsTarget::fieldWithCaption(const QString& caption)
+{
+    return idOfCaption(m_repository.allContactFields(), caption);
+}
+
+template <> qint64 ListContactsTarget::storedRows(Error* error)
+{
+    return counted(m_repository, m_repository.countContacts(), "contacts", error);
+}
+
+template <>
 bool ListContactsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
                                    Error* error)
 {
     return m_repository.writeContactRows(columns, rows, expectedRows, error);
 }
 
-bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error)
+template <> bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error)
 {
-    CampaignRecipientFieldEntity field;
-    describe(field, description);
-    if (m_repository.insertRecipientField(field))
-        return true;
-    if (error)
-        *error = fieldError(description);
-    return false;
+    return storeField<CampaignRecipientFieldEntity>(m_repository, description, error);
 }
 
-QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption)
+template <> QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption)
 {
-    for (const auto& field : m_repository.recipientFields()) {
-        if (field->Caption() == caption)
-            return field->ID().toString();
-    }
-    return {};
+    return idOfCaption(m_repository.recipientFields(), caption);
 }
 
-qint64 CampaignRecipientsTarget::storedRows(Error* error)
+template <> qint64 CampaignRecipientsTarget::storedRows(Error* error)
 {
-    const qint64 stored = m_repository.countRecipient(QString());
-    if (stored < 0 && error)
-        *error = m_repository.openError()
-                     ? m_repository.openError()
-                     : importsupport::importError(3, QStringLiteral("the recipients could not be counted"));
-    return stored;
+    return counted(m_repository, m_repository.countRecipient(QString()), "recipients", error);
 }
 
+template <>
 bool CampaignRecipientsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
                                          Error* error)
 {

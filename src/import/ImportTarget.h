@@ -32,11 +32,12 @@ public:
                            Error* error) = 0;
 };
 
-// The contacts of a list.
-class ListContactsTarget : public ImportTarget
+// A target over one repository: a list's contacts (ListRepository) or a campaign's
+// included recipients (CampaignRepository).
+template <typename Repository> class RepositoryTarget : public ImportTarget
 {
 public:
-    explicit ListContactsTarget(ListRepository& repository)
+    explicit RepositoryTarget(Repository& repository)
         : m_repository(repository)
     {
     }
@@ -46,25 +47,23 @@ public:
     bool writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows, Error* error) override;
 
 private:
-    ListRepository& m_repository;
+    Repository& m_repository;
 };
-
-// The included recipients of a campaign.
-class CampaignRecipientsTarget : public ImportTarget
-{
-public:
-    explicit CampaignRecipientsTarget(CampaignRepository& repository)
-        : m_repository(repository)
-    {
-    }
-    bool createField(const QVariantMap& description, Error* error) override;
-    QString fieldWithCaption(const QString& caption) override;
-    qint64 storedRows(Error* error) override;
-    bool writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows, Error* error) override;
-
-private:
-    CampaignRepository& m_repository;
-};
+using ListContactsTarget = RepositoryTarget<ListRepository>;
+using CampaignRecipientsTarget = RepositoryTarget<CampaignRepository>;
+// Defined for these two repositories only (ImportTarget.cpp).
+template <> bool ListContactsTarget::createField(const QVariantMap& description, Error* error);
+template <> QString ListContactsTarget::fieldWithCaption(const QString& caption);
+template <> qint64 ListContactsTarget::storedRows(Error* error);
+template <>
+bool ListContactsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
+                                   Error* error);
+template <> bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error);
+template <> QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption);
+template <> qint64 CampaignRecipientsTarget::storedRows(Error* error);
+template <>
+bool CampaignRecipientsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
+                                         Error* error);
 
 // What the user chose for one imported column in the mapping: nothing, the address,
 // or a field (by its identifier).
