@@ -18,6 +18,8 @@
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/HomeViewController.h"
+#include "ui/import/CopyPasteContactsPopinController.h"
+#include "ui/import/MappingColumnFieldsPopinController.h"
 #include "ui/kit/HelpView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
@@ -110,6 +112,15 @@ void wireScreens(TarvonelWindowController* window)
     window->setOpener(Destination::CropImage, [window](const std::any& argument) {
         if (const auto* request = std::any_cast<CropImageRequest>(&argument))
             CropPopinController::open(*window, request->image, request->didEditImage);
+    });
+    // The import popins of the lists, recipients and blacklists screens.
+    window->setOpener(Destination::ImportMapping, [window](const std::any& argument) {
+        if (const auto* request = std::any_cast<ImportMappingRequest>(&argument))
+            MappingColumnFieldsPopinController::open(*window, *request);
+    });
+    window->setOpener(Destination::PasteContacts, [window](const std::any& argument) {
+        if (const auto* request = std::any_cast<PasteContactsRequest>(&argument))
+            CopyPasteContactsPopinController::open(*window, *request);
     });
     registerMessageHeaderPage();
     registerSettingsPage();

@@ -24,10 +24,86 @@ enum FixedColumn
     FixedColumns
 };
 
-} // namespace
+// Binds the fields of one record to a row as the layout says.
+class RowBinder
+{
+public:
+    RowBinder(const FileLayout& layout, qint64 firstIndex)
+        : m_layout(layout)
+        , m_index(firstIndex)
+    {
+    }
 
-bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
-                Counts* counts, Error* error)
+    // False when the record gives no row (no valid address where one is required).
+    bool bind(BulkRow& row, const QList<QByteArrayView>& fields)
+    {
+        const int addressField = m_layout.addressField;
+        if (m_layout.addresses == FileLayout::Addresses::ValidOnly) {
+            if (addressField >= fields.size() ||
+                !StringEmailAddress::splitValidEmailAddress(fields.at(addressField), m_address))
+                return false;
+        } else {
+            splitAsRead(addressField >= 0 && addressField < fields.size() ? fields.at(addressField) : QByteArrayView());
+        }
+        row.setInteger(IndexColumn, m_index++);
+        row.setInteger(StateColumn, 0);
+        row.setUtf8(LocalPartColumn, notNull(m_address.localPart));
+        row.setUtf8(DomainColumn, notNull(m_address.domain));
+        for (qsizetype c = 0; c < m_layout.fieldOfColumn.size(); ++c) {
+            const int field = m_layout.fieldOfColumn.at(c);
+            if (field < 0 || field >= fields.size()) {
+                if (m_layout.emptyForMissing)
+                    row.setUtf8(FixedColumns + int(c), QByteArrayView("", 0));
+                continue;
+            }
+            row.setUtf8(FixedColumns + int(c), notNull(fields.at(field)));
+        }
+        return true;
+    }
+
+private:
+    // A null view would be written NULL: an empty field is an empty text.
+    static QByteArrayView notNull(QByteArrayView value) { return value.isNull() ? QByteArrayView("", 0) : value; }
+
+    void splitAsRead(QByteArrayView value)
+    {
+        // Lower-cased: ASCII in place in the buffer, other text through Unicode rules.
+        bool ascii = true;
+        bool upper = false;
+        for (const char c : value) {
+            ascii = ascii && !(c & 0x80);
+            upper = upper || (c >= 'A' && c <= 'Z');
+        }
+        QByteArrayView address = value;
+        if (!ascii) {
+            m_address.buffer = QString::fromUtf8(value).toLower().toUtf8();
+            address = m_address.buffer;
+        } else if (upper) {
+            m_address.buffer = value.toByteArray().toLower();
+            address = m_address.buffer;
+        }
+        if (!m_layout.corrections.isEmpty()) {
+            const auto found = m_layout.corrections.constFind(QByteArray::fromRawData(address.data(), address.size()));
+            if (found != m_layout.corrections.constEnd())
+                address = *found;
+        }
+        const qsizetype at = address.indexOf('@');
+        m_address.localPart = at < 0 ? address : address.first(at);
+        m_address.domain = at < 0 ? QByteArrayView() : address.sliced(at + 1);
+    }
+
+    const FileLayout& m_layout;
+    qint64 m_index;
+    StringEmailAddress::Utf8AddressParts m_address;
+};
+
+// The records a file reader hands over, with their line numbers and the lines it refused.
+using NumberedSource = std::function<bool(const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
+                                          const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError)>;
+
+bool importNumbered(const QString& name, const NumberedSource& source, qint64 expected, const FileLayout& layout,
+                    qint64 firstIndex, const RowWriter& write, Counts* counts, Error* error,
+                    const RecordProgress& progress)
 {
     Counts done;
     const auto finish = [&](bool ok) {
@@ -35,7 +111,8 @@ bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex
             *counts = done;
         return ok;
     };
-    if (layout.addressField < 0 || layout.fieldOfColumn.size() != layout.columns.size()) {
+    const bool asRead = layout.addresses == FileLayout::Addresses::AsRead;
+    if ((!asRead && layout.addressField < 0) || layout.fieldOfColumn.size() != layout.columns.size()) {
         if (error)
             *error = importError(QStringLiteral("no address field, or a column without its field"));
         return finish(false);
@@ -48,63 +125,101 @@ bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex
         // The first lines refused are named in the log; the count says how many in all.
         constexpr qint64 kNamedLines = 100;
         if (++done.refused <= kNamedLines)
-            QV_LOG_WARN("[AddressRowsImport] %1 line %2 refused: %3", path, line, why);
+            QV_LOG_WARN("[AddressRowsImport] %1 line %2 refused: %3", name, line, why);
     };
 
-    // The file is read inside the write's transaction: each record becomes a row that
+    // The source is read inside the write's transaction: each record becomes a row that
     // the writer stores before the next record is read.
     QString readError;
     bool readFailed = false;
+    bool stopped = false;
     const BulkRowPusher rows = [&](BulkRow& row, const BulkRowEmitter& store) {
-        csvtext::RecordFile file(path, layout.separator);
+        RowBinder binder(layout, firstIndex);
         bool first = true;
         bool stored = true;
-        qint64 index = firstIndex;
-        StringEmailAddress::Utf8AddressParts address;
-        const bool read = file.runUtf8(
+        qint64 records = 0;
+        const bool read = source(
             [&](const QList<QByteArrayView>& fields, qint64 line) {
+                ++records;
                 if (first && layout.header) {
                     first = false;
-                    return true;
+                } else {
+                    first = false;
+                    if (!binder.bind(row, fields)) {
+                        refuse(line, QStringLiteral("no valid address"));
+                    } else {
+                        stored = store();
+                        if (!stored)
+                            return false;
+                        ++done.written;
+                    }
                 }
-                first = false;
-                if (layout.addressField >= fields.size() ||
-                    !StringEmailAddress::splitValidEmailAddress(fields.at(layout.addressField), address)) {
-                    refuse(line, QStringLiteral("no valid address"));
-                    return true;
+                if (progress && !progress(records)) {
+                    stopped = true;
+                    return false;
                 }
-                row.setInteger(IndexColumn, index++);
-                row.setInteger(StateColumn, 0);
-                row.setUtf8(LocalPartColumn, address.localPart);
-                row.setUtf8(DomainColumn, address.domain);
-                for (qsizetype c = 0; c < layout.fieldOfColumn.size(); ++c) {
-                    const int field = layout.fieldOfColumn.at(c);
-                    if (field < 0 || field >= fields.size())
-                        continue;
-                    // A null view would be written NULL: an empty field is an empty text.
-                    const QByteArrayView value = fields.at(field);
-                    row.setUtf8(FixedColumns + int(c), value.isNull() ? QByteArrayView("", 0) : value);
-                }
-                stored = store();
-                if (stored)
-                    ++done.written;
-                return stored;
+                return true;
             },
             [&](qint64 line, csvtext::Refusal reason) { refuse(line, csvtext::refusalText(reason)); }, &readError);
         readFailed = !read;
-        return read && stored;
+        return read && stored && !stopped;
     };
-    const qint64 expected = csvtext::RecordFile::estimatedRecords(path);
     Error failure;
     const bool ok = write(columns, rows, expected, &failure);
     if (!ok) {
         done.written = 0;
-        if (error)
-            *error = readFailed ? importError(readError) : failure;
+        if (error) {
+            if (readFailed)
+                *error = importError(readError);
+            else if (stopped)
+                *error = importError(QStringLiteral("the import was stopped"));
+            else
+                *error = failure;
+        }
     }
     if (done.refused > 0)
-        QV_LOG_WARN("[AddressRowsImport] %1: %2 lines refused", path, done.refused);
+        QV_LOG_WARN("[AddressRowsImport] %1: %2 lines refused", name, done.refused);
     return finish(ok);
+}
+
+} // namespace
+
+bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
+                Counts* counts, Error* error, const RecordProgress& progress)
+{
+    return importNumbered(
+        path,
+        [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
+            const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError) {
+            csvtext::RecordFile file(path, layout.separator);
+            return file.runUtf8(onRecord, onRefused, readError);
+        },
+        csvtext::RecordFile::estimatedRecords(path), layout, firstIndex, write, counts, error, progress);
+}
+
+bool importText(const QString& text, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
+                Counts* counts, Error* error, const RecordProgress& progress)
+{
+    return importNumbered(
+        QStringLiteral("pasted text"),
+        [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord,
+            const csvtext::RecordFile::RefusalConsumer& onRefused, QString* readError) {
+            return csvtext::RecordFile::fromText(text, layout.separator)->runUtf8(onRecord, onRefused, readError);
+        },
+        csvtext::RecordFile::nonBlankLines(text), layout, firstIndex, write, counts, error, progress);
+}
+
+bool importRecords(const RecordSource& source, qint64 expectedRecords, const FileLayout& layout, qint64 firstIndex,
+                   const RowWriter& write, Counts* counts, Error* error, const RecordProgress& progress)
+{
+    return importNumbered(
+        QStringLiteral("records"),
+        [&](const csvtext::RecordFile::Utf8RecordConsumer& onRecord, const csvtext::RecordFile::RefusalConsumer&,
+            QString* readError) {
+            qint64 number = 0;
+            return source([&](const QList<QByteArrayView>& fields) { return onRecord(fields, ++number); }, readError);
+        },
+        expectedRecords, layout, firstIndex, write, counts, error, progress);
 }
 
 bool importContactFile(ListRepository& repository, const QString& path, const FileLayout& layout, Counts* counts,

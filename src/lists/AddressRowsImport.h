@@ -3,7 +3,9 @@
 #include "core/Error.h"
 #include "storage/BulkRowWriter.h"
 
+#include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,24 @@ struct FileLayout
     // (`fieldOfColumn`, same length; -1 or a field the record lacks leaves it NULL).
     QStringList columns;
     QList<int> fieldOfColumn;
+
+    // How the address field makes "LocalPart" and "Domain".
+    enum class Addresses
+    {
+        // A record without a valid address is refused; a valid one is stored trimmed
+        // and lower-cased.
+        ValidOnly,
+        // Every record gives a row: the address field is lower-cased, replaced by its
+        // entry in `corrections` (exact key), and split at its first "@", without any
+        // check (a record without the field, or with no address field at all, leaves
+        // both parts empty). The later analysis judges the addresses.
+        AsRead
+    };
+    Addresses addresses = Addresses::ValidOnly;
+    // Lower-cased address to its correction, in UTF-8 (AsRead only).
+    QHash<QByteArray, QByteArray> corrections;
+    // A column whose field the record lacks gets the empty text instead of NULL.
+    bool emptyForMissing = false;
 };
 
 struct Counts
@@ -41,6 +61,10 @@ struct Counts
     // Lines the reader refused, and records without a valid address.
     qint64 refused = 0;
 };
+
+// Told after each record read (header included) with the count so far; answers
+// false to stop the import, which then writes nothing.
+using RecordProgress = std::function<bool(qint64 records)>;
 
 // A table's compact writer (ListRepository::writeContactRows,
 // CampaignRepository::writeRecipientRows).
@@ -53,7 +77,20 @@ using RowWriter =
 // field an empty text). A file that cannot be read, or a failed write, writes nothing
 // and answers false with `error`.
 bool importFile(const QString& path, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
-                Counts* counts = nullptr, Error* error = nullptr);
+                Counts* counts = nullptr, Error* error = nullptr, const RecordProgress& progress = {});
+// The same from pasted text (csvtext::RecordFile::fromText).
+bool importText(const QString& text, const FileLayout& layout, qint64 firstIndex, const RowWriter& write,
+                Counts* counts = nullptr, Error* error = nullptr, const RecordProgress& progress = {});
+
+// Records that come from another reader (an address book): `source` runs its own loop
+// and hands each record's fields (UTF-8) to `onRecord`, which answers false to stop;
+// `source` answers false (with `readError`) when the reading failed. The rows are those
+// of importFile; the layout's separator is not used.
+using RecordConsumer = std::function<bool(const QList<QByteArrayView>& fields)>;
+using RecordSource = std::function<bool(const RecordConsumer& onRecord, QString* readError)>;
+bool importRecords(const RecordSource& source, qint64 expectedRecords, const FileLayout& layout, qint64 firstIndex,
+                   const RowWriter& write, Counts* counts = nullptr, Error* error = nullptr,
+                   const RecordProgress& progress = {});
 
 // Into the contacts of a list, numbered after those it holds.
 bool importContactFile(ListRepository& repository, const QString& path, const FileLayout& layout,

@@ -1,8 +1,9 @@
 #include "BlacklistCSVImport.h"
 
+#include "CsvAddressColumn.h"
+#include "CsvText.h"
 #include "core/File.h"
 #include "core/Log.h"
-#include "core/StringEmailAddress.h"
 #include "core/Strings.h"
 
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kSampleRecords = 51;
 // The longest address a message can be sent to.
 constexpr qsizetype kMaxAddressLength = 254;
 
@@ -75,10 +75,7 @@ void BlacklistCSVImport::findEmailColumn()
     const QStringList header = getHeader();
     QList<int> candidates;
     for (qsizetype i = 0; i < header.size(); ++i) {
-        QString word = header.at(i);
-        word.remove(u'\n').remove(u'\r').remove(u' ');
-        word = word.toLower();
-        if (names.contains(word)) {
+        if (names.contains(csvtext::headerWord(header.at(i)))) {
             m_isHeader = true;
             const int first = int(header.indexOf(header.at(i)));
             if (!candidates.contains(first))
@@ -90,29 +87,16 @@ void BlacklistCSVImport::findEmailColumn()
         return;
     }
 
-    QList<int> scores;
+    csvtext::AddressColumnVote vote;
     int record = 0;
     forEachRecord([&](const QStringList& fields) {
         const bool skip = record == 0 && m_isHeader;
         ++record;
-        if (!skip) {
-            for (qsizetype k = 0; k < fields.size(); ++k) {
-                if (scores.size() <= k)
-                    scores.append(0);
-                if (StringEmailAddress::isValidEmailAddress(fields.at(k)))
-                    ++scores[k];
-            }
-        }
-        return record < kSampleRecords;
+        if (!skip)
+            vote.add(fields);
+        return record < csvtext::AddressColumnVote::kSampleRecords;
     });
-    int bestScore = 0;
-    for (qsizetype k = 0; k < scores.size(); ++k) {
-        const bool candidate = !m_isHeader || candidates.contains(int(k));
-        if (candidate && scores.at(k) > bestScore) {
-            bestScore = scores.at(k);
-            m_indexColumnEmail = int(k);
-        }
-    }
+    m_indexColumnEmail = vote.best([&](int column) { return !m_isHeader || candidates.contains(column); });
 }
 
 bool BlacklistCSVImport::importEmails(const std::function<bool(const QString&)>& onText, QString* error)

@@ -5,6 +5,7 @@
 #include "core/File.h"
 #include "core/TextDecoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QUtf8StringView>
 
@@ -58,6 +59,32 @@ RecordFile::RecordFile(const QString& path, QChar separator)
 }
 
 RecordFile::~RecordFile() = default;
+
+std::unique_ptr<RecordFile> RecordFile::fromText(const QString& text, QChar separator, const QString& name)
+{
+    auto file = std::make_unique<RecordFile>(name, separator);
+    // One line end for all: CR LF, then a bare CR, become LF.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').remove(QChar(u'\0'));
+    file->m_text = lines.toUtf8();
+    file->m_inMemory = true;
+    return file;
+}
+
+qint64 RecordFile::nonBlankLines(const QString& text)
+{
+    qint64 count = 0;
+    bool blank = true;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r') {
+            count += blank ? 0 : 1;
+            blank = true;
+        } else if (c != u'\0') {
+            blank = false;
+        }
+    }
+    return count + (blank ? 0 : 1);
+}
 
 bool RecordFile::readLine(Line& line, QString* error)
 {
@@ -149,7 +176,13 @@ bool RecordFile::chooseDecoder(QString* error)
 
 bool RecordFile::open(QString* error)
 {
-    m_file = std::make_unique<QFile>(m_path);
+    if (m_inMemory) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(m_text);
+        m_file = std::move(buffer);
+    } else {
+        m_file = std::make_unique<QFile>(m_path);
+    }
     if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
@@ -362,41 +395,24 @@ qint64 RecordFile::estimatedRecords(const QString& path)
 
 QChar RecordFile::guessSeparator(const QString& path)
 {
-    RecordFile file(path, {});
-    if (!file.open(nullptr))
+    return RecordFile(path, {}).firstLineSeparator();
+}
+
+QChar RecordFile::firstLineSeparator()
+{
+    if (!open(nullptr))
         return {};
     std::optional<QString> first;
-    if (isWideUnicode(file.m_chunk)) {
-        file.m_file.reset();
-        first = File::getFirstLineOfFile(path);
+    if (isWideUnicode(m_chunk)) {
+        m_file.reset();
+        first = File::getFirstLineOfFile(m_path);
     } else {
         Line line;
         QString text;
-        if (file.readLine(line, nullptr) && !line.tooLong && file.decodeLine(line, text))
+        if (readLine(line, nullptr) && !line.tooLong && decodeLine(line, text))
             first = text;
     }
-    if (!first)
-        return {};
-    // Separators between quotes are part of a field: each quote opens or closes.
-    qsizetype counts[3] = {};
-    const QChar candidates[3] = {u',', u';', u'\t'};
-    bool quoted = false;
-    for (const QChar c : std::as_const(*first)) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted)
-            for (int i = 0; i < 3; ++i)
-                counts[i] += c == candidates[i] ? 1 : 0;
-    }
-    QChar best;
-    qsizetype bestCount = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (counts[i] > bestCount) {
-            bestCount = counts[i];
-            best = candidates[i];
-        }
-    }
-    return best;
+    return first ? separatorOfLine(*first) : QChar();
 }
 
 } // namespace csvtext

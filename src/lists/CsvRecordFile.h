@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QFile;
+class QIODevice;
 class TextDecoder;
 
 namespace csvtext {
@@ -52,6 +52,14 @@ public:
     RecordFile(const QString& path, QChar separator);
     ~RecordFile();
 
+    // Records of text held in memory (pasted text) under the same rules: every line
+    // end (LF, CR LF or a bare CR) ends a line and U+0000 characters are dropped.
+    // `name` stands for the text in errors and logs.
+    static std::unique_ptr<RecordFile> fromText(const QString& text, QChar separator,
+                                                const QString& name = QStringLiteral("pasted text"));
+    // The number of lines of such text that are not blank.
+    static qint64 nonBlankLines(const QString& text);
+
     // False (and `error`) when the file cannot be read; `onRecord` answers false to stop.
     bool run(const RecordConsumer& onRecord, const RefusalConsumer& onRefused, QString* error = nullptr);
     // The same records and refusals with fields in UTF-8, for writers that bind bytes:
@@ -67,6 +75,8 @@ public:
     // The separator among ",", ";" and tab that splits the first line into the most
     // fields (characters inside quotes do not split); null when none splits it.
     static QChar guessSeparator(const QString& path);
+    // The same on the first line of this file or text.
+    QChar firstLineSeparator();
 
 private:
     struct Line
@@ -100,7 +110,10 @@ private:
 
     QString m_path;
     QChar m_separator;
-    std::unique_ptr<QFile> m_file;
+    // The text of fromText, in UTF-8; null for a file.
+    QByteArray m_text;
+    bool m_inMemory = false;
+    std::unique_ptr<QIODevice> m_file;
     QByteArray m_chunk;
     qsizetype m_position = 0;
     qint64 m_lineNumber = 0;

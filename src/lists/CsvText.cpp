@@ -35,6 +35,36 @@ QString cell(const QString& text, const QString& separator)
     return u'"' + value + u'"';
 }
 
+QChar separatorOfLine(QStringView line)
+{
+    // Separators between quotes are part of a field: each quote opens or closes.
+    qsizetype counts[3] = {};
+    const QChar candidates[3] = {u',', u';', u'\t'};
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted)
+            for (int i = 0; i < 3; ++i)
+                counts[i] += c == candidates[i] ? 1 : 0;
+    }
+    QChar best;
+    qsizetype bestCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (counts[i] > bestCount) {
+            bestCount = counts[i];
+            best = candidates[i];
+        }
+    }
+    return best;
+}
+
+QString headerWord(QString field)
+{
+    field.remove(u'\n').remove(u'\r').remove(u' ');
+    return field.toLower();
+}
+
 bool RecordReader::addLine(QStringView line)
 {
     if (!m_recordStarted) {

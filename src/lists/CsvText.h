@@ -15,6 +15,14 @@ namespace csvtext {
 // a double quote or a line end is put in double quotes with inner quotes doubled.
 QString cell(const QString& text, const QString& separator);
 
+// The one of ",", ";" and tab that splits the line into the most fields, the first of
+// equals (characters inside quotes do not split); null when none splits it.
+QChar separatorOfLine(QStringView line);
+
+// A header field as the header word lists compare it: line ends and spaces removed,
+// lower-cased.
+QString headerWord(QString field);
+
 // Reads records from lines: a quoted field may hold separators, doubled quotes and
 // line ends, so a record may span several lines. Cells written by `cell` come back as
 // they were given (the formula guard removed).

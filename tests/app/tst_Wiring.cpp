@@ -45,6 +45,8 @@ private slots:
             {"statistics rebuild", [window] { return window->canOpen(Destination::RebuildStatistics); }},
             {"photo library", [window] { return window->canOpen(Destination::PhotoLibrary); }},
             {"image crop", [window] { return window->canOpen(Destination::CropImage); }},
+            {"import mapping", [window] { return window->canOpen(Destination::ImportMapping); }},
+            {"contacts paste", [window] { return window->canOpen(Destination::PasteContacts); }},
             {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
             {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},

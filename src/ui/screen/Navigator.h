@@ -36,6 +36,8 @@ public:
         RebuildStatistics, // argument: the campaign's identifier
         PhotoLibrary, // argument: what to do with the chosen photo (PhotoLibraryChoice)
         CropImage, // argument: the image and what to do with the crop (CropImageRequest)
+        ImportMapping, // argument: the imported columns, the fields and the answers (ImportMappingRequest)
+        PasteContacts, // argument: the answers of the paste popin (PasteContactsRequest)
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;

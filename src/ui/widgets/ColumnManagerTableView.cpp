@@ -103,7 +103,6 @@ void ColumnManagerTableView::buildCells(int row)
 {
     const Row& entity = m_rows.at(row);
     const bool pair = row % 2 == 1;
-    const QString typeKey = ColumnManagerEntity::typeCaptionKeys().value(int(entity->type));
 
     auto* nameCell = new QVTableCellView;
     nameCell->setObjectName(QStringLiteral("NameCell"));
@@ -129,18 +128,11 @@ void ColumnManagerTableView::buildCells(int row)
     typeCell->setRightBorder(true);
     ScrollButton* menu = typeCell->scrollButton();
     menu->setDelegate(this);
-    KeyedValues<AttributedString> titles;
-    const QStringList captionKeys = ColumnManagerEntity::typeCaptionKeys();
-    for (int code = 0; code < captionKeys.size(); ++code)
-        titles.insert(code, FontManager::styledText(Strings::text(captionKeys.at(code)), 240));
     menu->setAutoresizing(false);
     menu->setDynamicTitle(true);
     menu->setCloseAfterSelection(true);
-    menu->setMenuTitles(titles, QVariantList{0, 1, 2, 3});
     menu->setProperty("row", row);
-    menu->selectItemWithKey(int(entity->type));
-    menu->setAttributedTitle(FontManager::styledText(Strings::text(typeKey), 240));
-    menu->setEnabled(!entity->lock);
+    fillMenu(menu, row);
     setIndexWidget(model()->index(row, 1), typeCell);
 
     auto* deleteCell = new QVTooltipButtonTableCellView;
@@ -151,9 +143,32 @@ void ColumnManagerTableView::buildCells(int row)
     button->setImage(darkGrey(StatusIcons::imageNamed(QStringLiteral("iconTrash15"))));
     button->setToolTip(Strings::text(QStringLiteral("UcListContactsTypeFieldSettings_Delete")));
     button->setObj(row);
-    button->setEnabled(!entity->lock);
+    button->setEnabled(canDeleteRow(row));
     connect(button, &QAbstractButton::clicked, this, [this, button] { actionDeleteField(button->obj().toInt()); });
     setIndexWidget(model()->index(row, 2), deleteCell);
+}
+
+void ColumnManagerTableView::fillMenu(ScrollButton* menu, int row) const
+{
+    const Row& entity = m_rows.at(row);
+    KeyedValues<AttributedString> titles;
+    const QStringList captionKeys = ColumnManagerEntity::typeCaptionKeys();
+    for (int code = 0; code < captionKeys.size(); ++code)
+        titles.insert(code, FontManager::styledText(Strings::text(captionKeys.at(code)), 240));
+    menu->setMenuTitles(titles, QVariantList{0, 1, 2, 3});
+    menu->selectItemWithKey(int(entity->type));
+    menu->setAttributedTitle(FontManager::styledText(Strings::text(captionKeys.value(int(entity->type))), 240));
+    menu->setEnabled(!entity->lock);
+}
+
+void ColumnManagerTableView::menuChose(int row, const QVariant& key)
+{
+    m_rows.at(row)->type = key.toLongLong();
+}
+
+bool ColumnManagerTableView::canDeleteRow(int row) const
+{
+    return !m_rows.at(row)->lock;
 }
 
 TextFieldFirstResponder* ColumnManagerTableView::textFieldOfRow(int row) const
@@ -205,7 +220,7 @@ void ColumnManagerTableView::saveCurrentTextField()
 
 void ColumnManagerTableView::actionDeleteField(int row)
 {
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row)->lock)
+    if (row < 0 || row >= m_rows.size() || !canDeleteRow(row))
         return;
     m_rows.removeAt(row);
     unselectAll();
@@ -269,7 +284,7 @@ void ColumnManagerTableView::selectedItem(ScrollButton* button)
 {
     const int row = button->property("row").toInt();
     if (row >= 0 && row < m_rows.size())
-        m_rows.at(row)->type = button->selectedKey().toLongLong();
+        menuChose(row, button->selectedKey());
     reloadRows();
 }
 

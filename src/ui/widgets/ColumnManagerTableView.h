@@ -24,7 +24,8 @@ public:
 
 // The field table of the column managers: one row per field with its name (editable),
 // its type (a menu) and a delete button; the locked e-mail row first. The list and the
-// recipients managers differ in their header texts and in what a name edit stores.
+// recipients managers differ in their header texts and in what a name edit stores; the
+// import mapping puts the imported columns in the menu.
 class ColumnManagerTableView : public QV_SlaveTableView,
                                public ScrollButtonDelegate,
                                public TextFieldFirstResponderDelegate,
@@ -78,6 +79,13 @@ protected:
     virtual QString nameAfterEdit(const QString& typed, int row) const = 0;
     // Whether the row is redrawn after a name edit.
     virtual bool reloadsRowAfterEdit() const = 0;
+    // The menu of the row's middle column: titles, keys, the key shown, whether it
+    // acts. The column managers offer the field types (locked rows do not act).
+    virtual void fillMenu(ScrollButton* menu, int row) const;
+    // The row's menu chose `key`.
+    virtual void menuChose(int row, const QVariant& key);
+    // Whether the row's delete button acts (locked rows' do not).
+    virtual bool canDeleteRow(int row) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

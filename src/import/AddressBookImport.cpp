@@ -1,0 +1,202 @@
+#include "AddressBookImport.h"
+
+#include "ImportNotice.h"
+#include "VCardReader.h"
+#include "core/DateFormatter.h"
+#include "core/Strings.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
+
+namespace {
+
+using Property = AddressBookImport::Property;
+
+constexpr Property kOrder[] = {Property::Email,    Property::FirstName,    Property::LastName, Property::Birthday,
+                               Property::JobTitle, Property::Organization, Property::Address,  Property::Phone};
+
+QStringList captionKeys(Property property)
+{
+    switch (property) {
+    case Property::Email:
+        return {QStringLiteral("UcImport_ImportAddressBook_Email")};
+    case Property::FirstName:
+        return {QStringLiteral("UcImport_ImportAddressBook_First")};
+    case Property::LastName:
+        return {QStringLiteral("UcImport_ImportAddressBook_Last")};
+    case Property::Birthday:
+        return {QStringLiteral("UcImport_ImportAddressBook_Birthday")};
+    case Property::JobTitle:
+        return {QStringLiteral("UcImport_ImportAddressBook_JobTitle")};
+    case Property::Organization:
+        return {QStringLiteral("UcImport_ImportAddressBook_Organization")};
+    case Property::Address:
+        return {QStringLiteral("UcImport_ImportAddressBook_Street"), QStringLiteral("UcImport_ImportAddressBook_City"),
+                QStringLiteral("UcImport_ImportAddressBook_Country"), QStringLiteral("UcImport_ImportAddressBook_ZIP")};
+    case Property::Phone:
+        return {QStringLiteral("UcImport_ImportAddressBook_Phone")};
+    }
+    return {};
+}
+
+bool has(const VCardPerson& person, Property property)
+{
+    switch (property) {
+    case Property::Email:
+        return !person.email.isEmpty();
+    case Property::FirstName:
+        return !person.firstName.isEmpty();
+    case Property::LastName:
+        return !person.lastName.isEmpty();
+    case Property::Birthday:
+        return !person.birthdayText.isEmpty();
+    case Property::JobTitle:
+        return !person.jobTitle.isEmpty();
+    case Property::Organization:
+        return !person.organization.isEmpty();
+    case Property::Address:
+        return person.address.has_value();
+    case Property::Phone:
+        return !person.phone.isEmpty();
+    }
+    return false;
+}
+
+} // namespace
+
+bool AddressBookImport::configColumnName(Error* error)
+{
+    m_properties.clear();
+    m_columnNames.clear();
+    QList<Property> missing(std::begin(kOrder), std::end(kOrder));
+    qint64 people = 0;
+    VCardReader reader(m_sourceFile);
+    QString readError;
+    const bool read = reader.run(
+        [&](const VCardPerson& person) {
+            ++people;
+            missing.removeIf([&](Property property) { return has(person, property); });
+            return !missing.isEmpty();
+        },
+        &readError);
+    m_malformed = reader.malformedCards();
+    if (!read) {
+        if (error)
+            *error = importsupport::importError(1, readError);
+        return false;
+    }
+    // Exact when the whole book was read, else from the share of the file read.
+    const qint64 size = QFileInfo(m_sourceFile).size();
+    m_expectedPeople = missing.isEmpty() && reader.charactersRead() > 0 && size > reader.charactersRead()
+                           ? qint64(double(people) * double(size) / double(reader.charactersRead()))
+                           : people;
+    for (const Property property : kOrder) {
+        if (missing.contains(property))
+            continue;
+        m_properties.append(property);
+        for (const QString& key : captionKeys(property))
+            m_columnNames.insert(int(m_columnNames.size()), Strings::text(key));
+    }
+    return true;
+}
+
+bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& layout, ImportNotice& notice,
+                              addressrows::Counts* counts, Error* error)
+{
+    const qint64 stored = target.storedRows(error);
+    if (stored < 0)
+        return false;
+    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.corrections = importsupport::utf8Corrections(m_corrections);
+    const QList<Property> properties = m_properties;
+    const DateManager::Formatter formatter = m_dateFormatter;
+    const auto source = [&](const addressrows::RecordConsumer& onRecord, QString* readError) {
+        QList<QByteArray> values;
+        QList<QByteArrayView> views;
+        VCardReader reader(m_sourceFile);
+        const bool read = reader.run(
+            [&](const VCardPerson& person) {
+                values.resize(0);
+                for (const Property property : properties) {
+                    switch (property) {
+                    case Property::Email:
+                        values.append(person.email.toUtf8());
+                        break;
+                    case Property::FirstName:
+                        values.append(person.firstName.toUtf8());
+                        break;
+                    case Property::LastName:
+                        values.append(person.lastName.toUtf8());
+                        break;
+                    case Property::Birthday: {
+                        const QString text =
+                            person.birthday.isValid() && formatter
+                                ? formatter->stringFromDate(QDateTime(person.birthday, QTime(0, 0), QTimeZone::utc()))
+                                : person.birthdayText;
+                        values.append(text.toUtf8());
+                        break;
+                    }
+                    case Property::JobTitle:
+                        values.append(person.jobTitle.toUtf8());
+                        break;
+                    case Property::Organization:
+                        values.append(person.organization.toUtf8());
+                        break;
+                    case Property::Address:
+                        for (int k = 0; k < 4; ++k)
+                            values.append(person.address ? person.address->at(k).toUtf8() : QByteArray(""));
+                        break;
+                    case Property::Phone:
+                        values.append(person.phone.toUtf8());
+                        break;
+                    }
+                }
+                views.resize(values.size());
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    views[i] = values.at(i).isNull() ? QByteArrayView("", 0) : QByteArrayView(values.at(i));
+                return onRecord(views);
+            },
+            readError);
+        m_malformed = reader.malformedCards();
+        return read;
+    };
+    const bool ok = addressrows::importRecords(source, m_expectedPeople, layout, stored,
+                                               importsupport::rowWriterOf(target), counts, error, [&](qint64 people) {
+                                                   notice.progress(people, m_expectedPeople);
+                                                   return true;
+                                               });
+    notice.end(ok);
+    return ok;
+}
+
+bool AddressBookImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)
+{
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcImport_ImportAddressBook")),
+                        ImportNotice::Pace::Hundreds);
+    if (!configColumnName(error))
+        return false;
+    addressrows::FileLayout layout;
+    layout.addressField = -1;
+    int index = 2;
+    for (auto it = m_columnNames.cbegin(); it != m_columnNames.cend(); ++it) {
+        if (it.key() == 0 && m_properties.value(0) == Property::Email) {
+            layout.addressField = 0;
+            continue;
+        }
+        const QVariantMap description = importsupport::newFieldDescription(it.value(), index++);
+        if (!target.createField(description, error))
+            return false;
+        layout.columns.append(description.value(QStringLiteral("ID")).toString());
+        layout.fieldOfColumn.append(it.key());
+    }
+    return write(target, layout, notice, counts, error);
+}
+
+bool AddressBookImport::importRows(ImportTarget& target, const ColumnSelection& selection, addressrows::Counts* counts,
+                                   Error* error)
+{
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcImport_ImportAddressBook")),
+                        ImportNotice::Pace::Hundreds);
+    addressrows::FileLayout layout = importsupport::layoutOfSelection(selection);
+    return write(target, layout, notice, counts, error);
+}

@@ -1,0 +1,190 @@
+#include "CSVImport.h"
+
+#include "ImportNotice.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/CsvAddressColumn.h"
+#include "lists/CsvRecordFile.h"
+#include "lists/CsvText.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+namespace csvimport {
+
+bool isHeaderWord(const QString& field)
+{
+    static const QSet<QString> words = [] {
+        const QString list = QStringLiteral("phone|number|date|heure|mail|e-mail|email|nom|prenom|pr\u00e9nom|ville|cp|"
+                                            "codepost|cpost|adresse|pays|tel|telephone|fax|numero|name|firstname|"
+                                            "surname|lastname|address|city|zip|country|date|time|url|uri|ip");
+        const QStringList split = list.split(u'|');
+        return QSet<QString>(split.begin(), split.end());
+    }();
+    return words.contains(csvtext::headerWord(field));
+}
+
+} // namespace csvimport
+
+namespace {
+
+QString emailCaption()
+{
+    return Strings::text(QStringLiteral("UcCampImportMapping_Email"));
+}
+
+QString newColumnCaption(qsizetype number)
+{
+    return Strings::text(QStringLiteral("UcCampImportMapping_NewColumn")) + QString::number(number);
+}
+
+} // namespace
+
+void CSVImport::setSourceFile(const QString& path)
+{
+    m_sourceFile = path;
+    m_pasteContent.clear();
+}
+
+void CSVImport::setPasteContent(const QString& text)
+{
+    m_pasteContent = text;
+    m_sourceFile.clear();
+}
+
+bool CSVImport::forEachRecord(const std::function<bool(const QStringList&)>& onRecord)
+{
+    const auto file = isCsvImport() ? std::make_unique<csvtext::RecordFile>(m_sourceFile, m_separator)
+                                    : csvtext::RecordFile::fromText(m_pasteContent, m_separator);
+    return file->run([&](const QStringList& fields, qint64) { return onRecord(fields); },
+                     [](qint64, csvtext::Refusal) {});
+}
+
+void CSVImport::configSeparator()
+{
+    // A source without a line leaves the separator as it was.
+    if (!getHeader())
+        return;
+    const auto file = isCsvImport() ? std::make_unique<csvtext::RecordFile>(m_sourceFile, QChar())
+                                    : csvtext::RecordFile::fromText(m_pasteContent, QChar());
+    m_separator = file->firstLineSeparator();
+}
+
+std::optional<QStringList> CSVImport::getHeader()
+{
+    std::optional<QStringList> header;
+    forEachRecord([&](const QStringList& fields) {
+        header = fields;
+        return false;
+    });
+    return header;
+}
+
+void CSVImport::configColumnName()
+{
+    configSeparator();
+    m_columnName.clear();
+    m_isHeader = false;
+    m_indexColumnEmail = -1;
+    const std::optional<QStringList> header = getHeader();
+    if (!header)
+        return;
+    for (const QString& field : *header)
+        m_isHeader = m_isHeader || csvimport::isHeaderWord(field);
+
+    csvtext::AddressColumnVote vote;
+    int record = 0;
+    forEachRecord([&](const QStringList& fields) {
+        if (record > 0 || !m_isHeader)
+            vote.add(fields);
+        return ++record < csvtext::AddressColumnVote::kSampleRecords;
+    });
+    m_indexColumnEmail = std::max(0, vote.best());
+
+    if (m_isHeader)
+        m_columnName = *header;
+    else
+        m_columnName.resize(header->size());
+    // Data wider than the header keeps its columns (the address one among them).
+    while (m_columnName.size() < std::max<qsizetype>(vote.columns(), m_indexColumnEmail + 1))
+        m_columnName.append(QString());
+    m_columnName[m_indexColumnEmail] = emailCaption();
+    qsizetype counter = 0;
+    for (qsizetype c = 0; c < m_columnName.size(); ++c) {
+        if (c != m_indexColumnEmail && (!m_isHeader || c >= header->size()))
+            m_columnName[c] = newColumnCaption(counter++);
+    }
+}
+
+bool CSVImport::write(ImportTarget& target, addressrows::FileLayout& layout, ImportNotice& notice,
+                      addressrows::Counts* counts, Error* error)
+{
+    const qint64 stored = target.storedRows(error);
+    if (stored < 0) {
+        notice.end(false);
+        return false;
+    }
+    layout.separator = m_separator;
+    layout.header = m_isHeader;
+    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.corrections = importsupport::utf8Corrections(m_corrections);
+    const addressrows::RowWriter rowWriter = importsupport::rowWriterOf(target);
+    const qint64 total = isCsvImport() ? csvtext::RecordFile::estimatedRecords(m_sourceFile)
+                                       : csvtext::RecordFile::nonBlankLines(m_pasteContent);
+    const auto progress = [&](qint64 records) {
+        notice.progress(records, total);
+        return true;
+    };
+    const bool ok = isCsvImport()
+                        ? addressrows::importFile(m_sourceFile, layout, stored, rowWriter, counts, error, progress)
+                        : addressrows::importText(m_pasteContent, layout, stored, rowWriter, counts, error, progress);
+    notice.end(ok);
+    return ok;
+}
+
+bool CSVImport::importRows(ImportTarget& target, addressrows::Counts* counts, Error* error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
+                        ImportNotice::Pace::Percent);
+    configColumnName();
+    if (m_columnName.isEmpty()) {
+        if (error)
+            *error = importsupport::importError(
+                1, QStringLiteral("%1 holds no record that can be read")
+                       .arg(isCsvImport() ? m_sourceFile : QStringLiteral("The pasted text")));
+        notice.end(false);
+        return false;
+    }
+    addressrows::FileLayout layout;
+    layout.addressField = -1;
+    int index = 2;
+    const QString email = emailCaption();
+    for (qsizetype c = 0; c < m_columnName.size(); ++c) {
+        const QString& caption = m_columnName.at(c);
+        if (layout.addressField < 0 && caption == email) {
+            layout.addressField = int(c);
+            continue;
+        }
+        const QVariantMap description = importsupport::newFieldDescription(caption, index++);
+        if (!target.createField(description, error)) {
+            notice.end(false);
+            return false;
+        }
+        layout.columns.append(description.value(QStringLiteral("ID")).toString());
+        layout.fieldOfColumn.append(int(c));
+    }
+    const bool ok = write(target, layout, notice, counts, error);
+    QV_LOG_VERBOSE("Import CSV execute in %1s", double(timer.elapsed()) / 1000.0);
+    return ok;
+}
+
+bool CSVImport::importRows(ImportTarget& target, const ColumnSelection& selection, addressrows::Counts* counts,
+                           Error* error)
+{
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")),
+                        ImportNotice::Pace::Percent);
+    addressrows::FileLayout layout = importsupport::layoutOfSelection(selection);
+    return write(target, layout, notice, counts, error);
+}

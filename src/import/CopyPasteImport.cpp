@@ -1,0 +1,136 @@
+#include "CopyPasteImport.h"
+
+#include "CSVImport.h"
+#include "ImportNotice.h"
+#include "core/StringEmailAddress.h"
+#include "core/Strings.h"
+#include "lists/CsvRecordFile.h"
+#include "lists/CsvText.h"
+
+namespace {
+
+bool isEmailColumnName(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower == u"mail" || lower == u"e-mail" || lower == u"email" ||
+           name == Strings::text(QStringLiteral("UcCampImportMapping_Email"));
+}
+
+} // namespace
+
+std::optional<QString> CopyPasteImport::getFirstLine() const
+{
+    if (m_content.isEmpty())
+        return std::nullopt;
+    qsizetype end = 0;
+    while (end < m_content.size() && m_content.at(end) != u'\n' && m_content.at(end) != u'\r')
+        ++end;
+    return m_content.left(end);
+}
+
+QString CopyPasteImport::detectPasteCopySeparatorsInFirstLine(QStringView line)
+{
+    const QChar separator = csvtext::separatorOfLine(line);
+    return separator.isNull() ? QString() : QString(separator);
+}
+
+void CopyPasteImport::configSeparator()
+{
+    if (const std::optional<QString> line = getFirstLine())
+        setSeparator(detectPasteCopySeparatorsInFirstLine(*line));
+}
+
+void CopyPasteImport::importEmailsInArray(QStringList& array)
+{
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_Import")),
+                        ImportNotice::Pace::Hundreds);
+    const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
+    qint64 line = 0;
+    bool first = true;
+    const bool ok = csvtext::RecordFile::fromText(m_content, m_separator)
+                        ->run(
+                            [&](const QStringList& fields, qint64) {
+                                const bool header = first && m_isHeader;
+                                first = false;
+                                if (!header) {
+                                    for (const QString& field : fields) {
+                                        if (StringEmailAddress::isValidEmailAddress(field))
+                                            array.append(field);
+                                    }
+                                }
+                                notice.progress(std::min(++line, total), total);
+                                return true;
+                            },
+                            [&](qint64, csvtext::Refusal) {});
+    notice.end(ok);
+}
+
+void CopyPasteImport::configColumnName()
+{
+    m_columnName.clear();
+    m_isHeader = false;
+    QStringList header;
+    csvtext::RecordFile::fromText(m_content, m_separator)
+        ->run(
+            [&](const QStringList& fields, qint64) {
+                header = fields;
+                return false;
+            },
+            [](qint64, csvtext::Refusal) {});
+    int counter = 1;
+    for (const QString& cell : std::as_const(header)) {
+        if (csvimport::isHeaderWord(cell)) {
+            m_columnName.append(cell);
+            m_isHeader = true;
+        } else if (StringEmailAddress::isValidEmailAddress(cell)) {
+            m_columnName.append(Strings::text(QStringLiteral("UcCampImportMapping_Email")));
+        } else {
+            m_columnName.append(Strings::text(QStringLiteral("UcListContactsManageFields_NewField")) +
+                                QString::number(counter++));
+        }
+    }
+}
+
+bool CopyPasteImport::importRows(ImportTarget& target, qint64 storedFields, addressrows::Counts* counts, Error* error)
+{
+    ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_Import")),
+                        ImportNotice::Pace::Hundreds);
+    addressrows::FileLayout layout;
+    layout.separator = m_separator;
+    layout.header = m_isHeader;
+    layout.addressField = -1;
+    layout.addresses = addressrows::FileLayout::Addresses::AsRead;
+    layout.corrections = importsupport::utf8Corrections(m_corrections);
+    qint64 index = storedFields + 2;
+    for (qsizetype c = 0; c < m_columnName.size(); ++c) {
+        const QString& name = m_columnName.at(c);
+        if (isEmailColumnName(name)) {
+            if (layout.addressField < 0)
+                layout.addressField = int(c);
+            continue;
+        }
+        QString id = target.fieldWithCaption(name);
+        if (id.isEmpty()) {
+            const QVariantMap description = importsupport::newFieldDescription(name, int(index++));
+            if (!target.createField(description, error))
+                return false; // the notice ends as failed
+            id = description.value(QStringLiteral("ID")).toString();
+        }
+        // One column per field: a later column of the same name is not read.
+        if (!layout.columns.contains(id)) {
+            layout.columns.append(id);
+            layout.fieldOfColumn.append(int(c));
+        }
+    }
+    const qint64 stored = target.storedRows(error);
+    if (stored < 0)
+        return false;
+    const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
+    const bool ok = addressrows::importText(m_content, layout, stored, importsupport::rowWriterOf(target), counts,
+                                            error, [&](qint64 records) {
+                                                notice.progress(records, total);
+                                                return true;
+                                            });
+    notice.end(ok);
+    return ok;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/TaskNotification.h"
+
+#include <QString>
+
+#include <memory>
+
+// The task notice of one import: begun at construction, named with its progress while
+// the rows are read, ended exactly once (by end, or as a failure when the import leaves
+// without it), so that the sign-out never waits for it.
+class ImportNotice
+{
+public:
+    // How often the progress is shown.
+    enum class Pace
+    {
+        Percent, // when the whole percentage changes, and at the end
+        Hundreds // every 100 rows, and at the end
+    };
+
+    ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace);
+    ~ImportNotice();
+    ImportNotice(const ImportNotice&) = delete;
+    ImportNotice& operator=(const ImportNotice&) = delete;
+
+    // `done` rows of about `total`; nothing is shown past the total.
+    void progress(qint64 done, qint64 total);
+    // Kind 1 and the finished name on success, kind 3 on failure.
+    void end(bool success);
+
+private:
+    std::shared_ptr<TaskNotification> m_notice;
+    Pace m_pace;
+    bool m_ended = false;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Error.h"
+#include "lists/AddressRowsImport.h"
+#include "storage/BulkRowWriter.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class CampaignRepository;
+class ListRepository;
+class MainRepository;
+
+// Where the readers put what they read: a list's contacts or a campaign's recipients.
+// The readers stream their rows through the table's bulk path, so nothing is held.
+class ImportTarget
+{
+public:
+    virtual ~ImportTarget() = default;
+    // Stores a new field as a reader describes it: "ID", "Kind", "Type", "Index",
+    // "Caption" (the field's column is added to the rows' table).
+    virtual bool createField(const QVariantMap& description, Error* error) = 0;
+    // The identifier of the first stored field with exactly this caption; empty when none.
+    virtual QString fieldWithCaption(const QString& caption) = 0;
+    // How many rows the table holds; -1 (and `error`) when they cannot be counted.
+    virtual qint64 storedRows(Error* error) = 0;
+    // One transaction: every row or none.
+    virtual bool writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
+                           Error* error) = 0;
+};
+
+// A target over one repository: a list's contacts (ListRepository) or a campaign's
+// included recipients (CampaignRepository).
+template <typename Repository> class RepositoryTarget : public ImportTarget
+{
+public:
+    explicit RepositoryTarget(Repository& repository)
+        : m_repository(repository)
+    {
+    }
+    bool createField(const QVariantMap& description, Error* error) override;
+    QString fieldWithCaption(const QString& caption) override;
+    qint64 storedRows(Error* error) override;
+    bool writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows, Error* error) override;
+
+private:
+    Repository& m_repository;
+};
+using ListContactsTarget = RepositoryTarget<ListRepository>;
+using CampaignRecipientsTarget = RepositoryTarget<CampaignRepository>;
+// Defined for these two repositories only (ImportTarget.cpp).
+template <> bool ListContactsTarget::createField(const QVariantMap& description, Error* error);
+template <> QString ListContactsTarget::fieldWithCaption(const QString& caption);
+template <> qint64 ListContactsTarget::storedRows(Error* error);
+template <>
+bool ListContactsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
+                                   Error* error);
+template <> bool CampaignRecipientsTarget::createField(const QVariantMap& description, Error* error);
+template <> QString CampaignRecipientsTarget::fieldWithCaption(const QString& caption);
+template <> qint64 CampaignRecipientsTarget::storedRows(Error* error);
+template <>
+bool CampaignRecipientsTarget::writeRows(const QStringList& columns, const BulkRowPusher& rows, qint64 expectedRows,
+                                         Error* error);
+
+// What the user chose for one imported column in the mapping: nothing, the address,
+// or a field (by its identifier).
+struct ColumnChoice
+{
+    enum class Kind
+    {
+        Skip,
+        Email,
+        Field
+    };
+    Kind kind = Kind::Skip;
+    QString fieldID;
+
+    static ColumnChoice skip() { return {}; }
+    static ColumnChoice email() { return {Kind::Email, {}}; }
+    static ColumnChoice field(const QString& id) { return {Kind::Field, id}; }
+};
+using ColumnSelection = QList<ColumnChoice>;
+
+// The account's remembered address corrections: the stored "Email" as it is, to its
+// "Correction". Readers look an address up lower-cased, so a key stored with capitals
+// never applies.
+using EmailCorrections = QHash<QString, QString>;
+EmailCorrections emailCorrectionsOf(MainRepository& repository);
+
+namespace importsupport {
+
+// The error of a failed import, domain "Import".
+Error importError(int code, const QString& description);
+// The description of a new field handed to ImportTarget::createField.
+QVariantMap newFieldDescription(const QString& caption, int index);
+// The corrections as the row writer looks them up, in UTF-8.
+QHash<QByteArray, QByteArray> utf8Corrections(const EmailCorrections& corrections);
+// Where the mapped columns go: the first e-mail choice is the address, each field is
+// filled from the first column chosen for it; a record lacking a column gives its field
+// the empty text.
+addressrows::FileLayout layoutOfSelection(const ColumnSelection& selection);
+// The target's writer, as the row import calls it.
+addressrows::RowWriter rowWriterOf(ImportTarget& target);
+
+} // namespace importsupport

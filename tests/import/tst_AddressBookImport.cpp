@@ -1,0 +1,113 @@
+#include "ImportTestSupport.h"
+#include "core/DateFormatter.h"
+#include "import/AddressBookImport.h"
+#include "import/VCardReader.h"
+
+using namespace importtest;
+
+namespace {
+
+using AddressBookImportTest = ImportFixture;
+
+// The first has two addresses (the preferred one is the primary) and a first name, the
+// second a last name, a postal address (folded) and an address whose correction is
+// stored with capitals, the third nothing; CR LF line ends as vCard files have them.
+const QByteArray kThreePeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nN:;Ann;;;\r\n"
+                                "EMAIL;TYPE=INTERNET:ann.other@x.fr\r\n"
+                                "EMAIL;TYPE=INTERNET,pref:Ann@Exemple.FR\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Martin;;;;\r\nEMAIL:Bob@Y.fr\r\n"
+                                "ADR;TYPE=home:;;12 rue des Lilas;Par\r\n is;;75001;France\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Nobody\r\nEND:VCARD\r\n";
+
+// Seven columns, six new fields (Index 2 to 7), three rows with the primary address
+// lower-cased and corrected, and the empty text wherever a person has no value.
+TEST_F(AddressBookImportTest, ThreePeopleGiveSevenColumnsSixFieldsAndThreeRows)
+{
+    AddressBookImport import;
+    import.setSourceFile(writeFile(kThreePeople, QStringLiteral("book.vcf")));
+    import.setTaskNotifications(notices());
+    import.setEmailCorrections({{QStringLiteral("ann@exemple.fr"), QStringLiteral("ann@example.fr")},
+                                { QStringLiteral("Bob@Y.fr"),
+                                  QStringLiteral("never@y.fr") }});
+    ASSERT_TRUE(import.configColumnName());
+    const QStringList captions{QStringLiteral("E-mail"),  QStringLiteral("First name"), QStringLiteral("Last name"),
+                               QStringLiteral("Street"),  QStringLiteral("City"),       QStringLiteral("Country"),
+                               QStringLiteral("ZIP code")};
+    EXPECT_EQ(import.columnNames().values(), captions);
+
+    Error error;
+    addressrows::Counts counts;
+    ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+    EXPECT_EQ(m_target->createdCaptions(), captions.mid(1));
+    EXPECT_EQ(m_target->created.last().value(QStringLiteral("Index")).toInt(), 7);
+    EXPECT_EQ(contacts(createdIDs()),
+              (QStringList{QStringLiteral("ann|example.fr|Ann|||||"),
+                           QStringLiteral("bob|y.fr||Martin|12 rue des Lilas|Paris|France|75001"),
+                           QStringLiteral("|||||||")}));
+    EXPECT_EQ(counts.written, 3);
+    EXPECT_EQ(m_notices.last()->ended, 1);
+    EXPECT_TRUE(m_notices.last()->succeeded);
+}
+
+// A card that is not well formed is skipped and counted; the others are read.
+TEST_F(AddressBookImportTest, MalformedCardsAreSkippedAndCounted)
+{
+    const QByteArray book = "BEGIN:VCARD\nEMAIL:a@x.fr\nthis is no property\nEND:VCARD\n"
+                            "BEGIN:VCARD\nEMAIL:b@x.fr\nBDAY:1985-04-12\nEND:VCARD\n"
+                            "BEGIN:VCARD\nEMAIL:c@x.fr\n"
+                            "BEGIN:VCARD\nEMAIL:d@x.fr\nBDAY:19900102\nEND:VCARD\n"
+                            "BEGIN:VCARD\nEMAIL:e@x.fr\n";
+    AddressBookImport import;
+    import.setSourceFile(writeFile(book, QStringLiteral("book.vcf")));
+    import.setDateFormatter(std::make_shared<DateFormatter>(QStringLiteral("d/MM/yyyy"), QTimeZone::utc()));
+    ASSERT_TRUE(import.importRows(*m_target));
+    EXPECT_EQ(import.malformedCards(), 3);
+    EXPECT_EQ(contacts(createdIDs()),
+              (QStringList{QStringLiteral("b|x.fr|12/04/1985"), QStringLiteral("d|x.fr|2/01/1990")}));
+}
+
+// An empty address book, or one without people, reads nothing and ends its notice at
+// once; a book that cannot be read fails.
+TEST_F(AddressBookImportTest, AnEmptyBookEndsAtOnce)
+{
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("not a card\n")}) {
+        m_notices.clear();
+        AddressBookImport import;
+        import.setSourceFile(writeFile(bytes, QStringLiteral("book.vcf")));
+        import.setTaskNotifications(notices());
+        ASSERT_TRUE(import.importRows(*m_target));
+        EXPECT_TRUE(import.columnNames().isEmpty());
+        EXPECT_EQ(m_notices.first()->ended, 1);
+        EXPECT_TRUE(m_notices.first()->succeeded);
+    }
+    EXPECT_TRUE(contacts({}).isEmpty());
+
+    AddressBookImport missing;
+    missing.setSourceFile(m_dir.filePath(QStringLiteral("none.vcf")));
+    Error error;
+    EXPECT_FALSE(missing.importRows(*m_target, nullptr, &error));
+    EXPECT_FALSE(error.description().isEmpty());
+}
+
+// With the user's mapping, the address column mapped to an ordinary field keeps the
+// address as written, and a selection longer than the columns gives empty texts.
+TEST_F(AddressBookImportTest, MappedColumnsGoToTheirFields)
+{
+    ListContactFieldEntity raw;
+    raw.setCaption(QStringLiteral("Raw"));
+    ASSERT_TRUE(m_repository->insertContactField(raw));
+    ListContactFieldEntity extra;
+    extra.setCaption(QStringLiteral("Extra"));
+    ASSERT_TRUE(m_repository->insertContactField(extra));
+    AddressBookImport import;
+    import.setSourceFile(writeFile(kThreePeople, QStringLiteral("book.vcf")));
+    ASSERT_TRUE(import.configColumnName());
+    ColumnSelection selection(8);
+    selection[0] = ColumnChoice::field(raw.ID().toString());
+    selection[7] = ColumnChoice::field(extra.ID().toString());
+    ASSERT_TRUE(import.importRows(*m_target, selection));
+    EXPECT_EQ(contacts({raw.ID().toString(), extra.ID().toString()}),
+              (QStringList{QStringLiteral("||Ann@Exemple.FR|"), QStringLiteral("||Bob@Y.fr|"), QStringLiteral("|||")}));
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "ImportTestSupport.h"
+#include "import/CSVImport.h"
+
+using namespace importtest;
+
+namespace {
+
+const QString kEmail = QStringLiteral("E-mail");
+
+QString newColumn(int n)
+{
+    return QStringLiteral("New column %1").arg(n);
+}
+
+class CSVImportTest : public ImportFixture
+{
+protected:
+    // A reader of the bytes as a file, or of their text as pasted.
+    CSVImport reader(const QByteArray& bytes, bool pasted)
+    {
+        CSVImport import;
+        if (pasted)
+            import.setPasteContent(QString::fromUtf8(bytes));
+        else
+            import.setSourceFile(writeFile(bytes));
+        import.setTaskNotifications(notices());
+        return import;
+    }
+};
+
+// Each source gives its separator, header, captions, address column and rows (the
+// new fields in column order).
+TEST_F(CSVImportTest, SourcesGiveTheirColumnsAndRows)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        QString separator;
+        bool header;
+        QStringList captions;
+        int emailColumn;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"semicolons with a header",
+         "email;name;city\nAnn@X.fr;Ann;Paris\nbob@y.fr;Bob;Lyon\n",
+         false,
+         QStringLiteral(";"),
+         true,
+         {kEmail, QStringLiteral("name"), QStringLiteral("city")},
+         0,
+         {QStringLiteral("ann|x.fr|Ann|Paris"), QStringLiteral("bob|y.fr|Bob|Lyon")}},
+        {"commas without a header",
+         "Ann,ann@x.fr,Paris\nBob,bob@y.fr\n",
+         false,
+         QStringLiteral(","),
+         false,
+         {newColumn(0), kEmail, newColumn(1)},
+         1,
+         {QStringLiteral("ann|x.fr|Ann|Paris"), QStringLiteral("bob|y.fr|Bob|NULL")}},
+        {"tabs, header words with capitals and a space",
+         "E-Mail\tFirst Name\n A@X.FR\tAnn\n",
+         false,
+         QStringLiteral("\t"),
+         true,
+         {kEmail, QStringLiteral("First Name")},
+         0,
+         {QStringLiteral(" a|x.fr|Ann")}},
+        {"pasted with CR LF",
+         "a@x.fr;Ann\r\n\r\nb@x.fr;Bob\r\n",
+         true,
+         QStringLiteral(";"),
+         false,
+         {kEmail, newColumn(0)},
+         0,
+         {QStringLiteral("a|x.fr|Ann"), QStringLiteral("b|x.fr|Bob")}},
+        {"quoted fields with separators and line ends",
+         "email;note\n\"a@x.fr\";\"one; two\"\nb@x.fr;\"line 1\nline 2\"\n\"c@x.fr\";\"say \"\"hi\"\"\"\n",
+         false,
+         QStringLiteral(";"),
+         true,
+         {kEmail, QStringLiteral("note")},
+         0,
+         {QStringLiteral("a|x.fr|one; two"), QStringLiteral("b|x.fr|line 1\nline 2"),
+          QStringLiteral("c|x.fr|say \"hi\"")}},
+        {"Latin-1",
+         "email;ville\nzoe@x.fr;Cr\xe9teil\nluc@x.fr;Orl\xe9\x61ns\n",
+         false,
+         QStringLiteral(";"),
+         true,
+         {kEmail, QStringLiteral("ville")},
+         0,
+         {QStringLiteral("zoe|x.fr|Cr\u00e9teil"), QStringLiteral("luc|x.fr|Orl\u00e9ans")}},
+        {"one address a line",
+         "a@x.fr\nb@y.fr\n",
+         false,
+         QString(),
+         false,
+         {kEmail},
+         0,
+         {QStringLiteral("a|x.fr"), QStringLiteral("b|y.fr")}},
+        {"the most addresses win, the leftmost of equals",
+         "a@x.fr,b@x.fr,c@x.fr\nno,d@x.fr,e@x.fr\n",
+         false,
+         QStringLiteral(","),
+         false,
+         {newColumn(0), kEmail, newColumn(1)},
+         1,
+         {QStringLiteral("b|x.fr|a@x.fr|c@x.fr"), QStringLiteral("d|x.fr|no|e@x.fr")}},
+        {"no address: column 0, values kept as read",
+         "Ann;two@@x.fr\n",
+         false,
+         QStringLiteral(";"),
+         false,
+         {kEmail, newColumn(0)},
+         0,
+         {QStringLiteral("ann||two@@x.fr")}},
+        {"addresses beyond the header",
+         "name;city\nAnn;Paris;ann@x.fr\n",
+         false,
+         QStringLiteral(";"),
+         true,
+         {QStringLiteral("name"), QStringLiteral("city"), kEmail},
+         2,
+         {QStringLiteral("ann|x.fr|Ann|Paris")}},
+        {"header only", "email;name\n", false, QStringLiteral(";"), true, {kEmail, QStringLiteral("name")}, 0, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetUp();
+        m_notices.clear();
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        import.configColumnName();
+        EXPECT_EQ(import.separator(), entry.separator);
+        EXPECT_EQ(import.isHeader(), entry.header);
+        EXPECT_EQ(import.columnName(), entry.captions);
+        EXPECT_EQ(import.indexColumnEmail(), entry.emailColumn);
+
+        addressrows::Counts counts;
+        Error error;
+        ASSERT_TRUE(import.importRows(*m_target, &counts, &error)) << error.description().toStdString();
+        QStringList fieldCaptions = entry.captions;
+        fieldCaptions.removeAt(entry.emailColumn);
+        EXPECT_EQ(m_target->createdCaptions(), fieldCaptions);
+        for (qsizetype i = 0; i < m_target->created.size(); ++i)
+            EXPECT_EQ(m_target->created.at(i).value(QStringLiteral("Index")).toInt(), i + 2);
+        EXPECT_EQ(contacts(createdIDs()), entry.rows);
+        EXPECT_EQ(counts.written, entry.rows.size());
+        ASSERT_EQ(m_notices.size(), 1);
+        EXPECT_EQ(m_notices.last()->ended, 1);
+        EXPECT_TRUE(m_notices.last()->succeeded);
+        EXPECT_EQ(m_notices.last()->names.last(), QStringLiteral("Contacts imported"));
+    }
+}
+
+// A source that gives no record fails, writes nothing and still ends its notice.
+TEST_F(CSVImportTest, ASourceWithoutRecordsFailsAndChangesNothing)
+{
+    ListRepository::ContactList stored{std::make_shared<ListContactEntity>()};
+    stored.first()->setEmail(QStringLiteral("kept@x.fr"));
+    ASSERT_TRUE(m_repository->insertOrReplaceContactBulk(stored));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pasted;
+        bool missingFile;
+    } cases[] = {
+        {"empty file", "", false, false},
+        {"blank lines", "\n\r\n\n", false, false},
+        {"missing file", "", false, true},
+        {"empty paste", "", true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CSVImport import = reader(entry.bytes, entry.pasted);
+        if (entry.missingFile)
+            import.setSourceFile(m_dir.filePath(QStringLiteral("none.csv")));
+        Error error;
+        EXPECT_FALSE(import.importRows(*m_target, nullptr, &error));
+        EXPECT_FALSE(error.description().isEmpty());
+        EXPECT_TRUE(import.columnName().isEmpty());
+        EXPECT_EQ(m_notices.last()->ended, 1);
+        EXPECT_EQ(m_notices.last()->kind, 3);
+        EXPECT_FALSE(m_notices.last()->succeeded);
+    }
+    EXPECT_TRUE(m_target->created.isEmpty());
+    EXPECT_EQ(contacts({}), QStringList{QStringLiteral("kept|x.fr")});
+}
+
+// A field that cannot be created fails the import before any row is written.
+TEST_F(CSVImportTest, AFieldThatCannotBeCreatedFailsTheImport)
+{
+    CSVImport import = reader("email;name\na@x.fr;Ann\n", true);
+    m_target->failFields = true;
+    Error error;
+    EXPECT_FALSE(import.importRows(*m_target, nullptr, &error));
+    EXPECT_EQ(m_notices.last()->kind, 3);
+    EXPECT_EQ(m_notices.last()->ended, 1);
+    EXPECT_TRUE(contacts({}).isEmpty());
+}
+
+// The account's corrections apply to the lower-cased address, by exact key: a key
+// stored with capitals never matches.
+TEST_F(CSVImportTest, CorrectionsApplyToTheLowerCasedAddress)
+{
+    CSVImport import = reader("Jean@Exemple.FR\nMarie@X.fr\nplain@x.fr\n", true);
+    import.setEmailCorrections({{QStringLiteral("jean@exemple.fr"), QStringLiteral("jean@example.fr")},
+                                { QStringLiteral("Marie@X.fr"),
+                                  QStringLiteral("never@x.fr") }});
+    ASSERT_TRUE(import.importRows(*m_target));
+    EXPECT_EQ(contacts({}), (QStringList{QStringLiteral("jean|example.fr"), QStringLiteral("marie|x.fr"),
+                                         QStringLiteral("plain|x.fr")}));
+}
+
+// With the user's mapping: skipped columns are not stored, a field the record lacks
+// gets the empty text, and the rows follow those already stored.
+TEST_F(CSVImportTest, ChosenFieldsTakeTheirColumns)
+{
+    ListContactFieldEntity city;
+    city.setCaption(QStringLiteral("City"));
+    ASSERT_TRUE(m_repository->insertContactField(city));
+    ListContactFieldEntity name;
+    name.setCaption(QStringLiteral("Name"));
+    ASSERT_TRUE(m_repository->insertContactField(name));
+    const QString cityID = city.ID().toString();
+    const QString nameID = name.ID().toString();
+
+    CSVImport import = reader("Ann;secret;ann@x.fr;Paris\nBob;secret;bob@x.fr\n", true);
+    import.configColumnName();
+    ASSERT_EQ(import.indexColumnEmail(), 2);
+    const ColumnSelection selection{ColumnChoice::field(nameID), ColumnChoice::skip(), ColumnChoice::email(),
+                                    ColumnChoice::field(cityID)};
+    ASSERT_TRUE(import.importRows(*m_target, selection));
+    EXPECT_TRUE(m_target->created.isEmpty());
+    EXPECT_EQ(contacts({nameID, cityID}),
+              (QStringList{QStringLiteral("ann|x.fr|Ann|Paris"), QStringLiteral("bob|x.fr|Bob|")}));
+    EXPECT_EQ(SqliteReader(m_repository->databasePath()).columns(QStringLiteral("Contact")).filter(u"secret").size(),
+              0);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "ImportTestSupport.h"
+#include "import/CopyPasteImport.h"
+
+using namespace importtest;
+
+namespace {
+
+using CopyPasteImportTest = ImportFixture;
+
+const QString A = QStringLiteral("ann@x.fr");
+const QString B = QStringLiteral("bob@x.fr");
+const QString C = QStringLiteral("cid@x.fr");
+const QString D = QStringLiteral("dan@x.fr");
+
+// The separator is the most frequent of ",", ";" and tab on the first line, the first
+// of equals; the addresses are the fields that are valid addresses, as written.
+TEST_F(CopyPasteImportTest, PastedTextGivesItsAddressesAsWritten)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString separator;
+        QStringList addresses;
+    } cases[] = {
+        {"A;B,C picks the comma", A + u';' + B + u',' + C, QStringLiteral(","), {C}},
+        {"no separator: one field a line", A + u'\n' + B + u',' + C, QString(), {A}},
+        {"tabs", A + u'\t' + B + u'\n' + C + u'\t' + D, QStringLiteral("\t"), {A, B, C, D}},
+        {"CR LF reads as LF", A + QStringLiteral("\r\n") + B + QStringLiteral("\r\n"), QString(), {A, B}},
+        {"capitals and spaces kept",
+         QStringLiteral(" Ann@X.fr ;name"),
+         QStringLiteral(";"),
+         {QStringLiteral(" Ann@X.fr ")}},
+        {"a header line gives nothing",
+         QStringLiteral("email;name\n") + A + QStringLiteral(";Ann"),
+         QStringLiteral(";"),
+         {A}},
+        {"duplicates twice", A + u'\n' + A, QString(), {A, A}},
+        {"quoted separators stay in the field", QStringLiteral("\"x, y\",") + A, QStringLiteral(","), {A}},
+        {"empty text", QString(), QString(), {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        m_notices.clear();
+        CopyPasteImport import;
+        import.setTaskNotifications(notices());
+        import.setContentString(entry.text);
+        import.configSeparator();
+        EXPECT_EQ(import.separator(), entry.separator);
+        QStringList addresses;
+        import.importEmailsInArray(addresses);
+        EXPECT_EQ(addresses, entry.addresses);
+        // Every notice ends, at once for empty text.
+        ASSERT_EQ(m_notices.size(), 1);
+        EXPECT_EQ(m_notices.first()->ended, 1);
+        EXPECT_TRUE(m_notices.first()->succeeded);
+    }
+}
+
+// Progress every 100 non-empty lines and at the last; blank lines do not count.
+TEST_F(CopyPasteImportTest, ProgressEveryHundredLinesAndAtTheLast)
+{
+    QString text;
+    for (int i = 0; i < 250; ++i)
+        text += QStringLiteral("user%1@x.fr\n%2").arg(i).arg(i % 50 == 0 ? QStringLiteral("\n\n") : QString());
+    CopyPasteImport import;
+    import.setTaskNotifications(notices());
+    import.setContentString(text);
+    QStringList addresses;
+    import.importEmailsInArray(addresses);
+    EXPECT_EQ(addresses.size(), 250);
+    const NoticeRecord& notice = *m_notices.first();
+    EXPECT_EQ(notice.names.mid(1, 3), (QStringList{QStringLiteral("Importing the contacts: 100 / 250"),
+                                                   QStringLiteral("Importing the contacts: 200 / 250"),
+                                                   QStringLiteral("Importing the contacts: 250 / 250")}));
+    EXPECT_EQ(notice.progresses.mid(0, 3), (QList<float>{0.4f, 0.8f, 1.0f}));
+    EXPECT_EQ(notice.ended, 1);
+}
+
+// Rows of pasted text: a header names the columns, an existing field of the same
+// caption is reused, and two columns of one name share one field (the first column's
+// values), so later columns stay aligned.
+TEST_F(CopyPasteImportTest, RowsNameTheirColumnsFromTheFirstLine)
+{
+    ListContactFieldEntity ville;
+    ville.setCaption(QStringLiteral("Ville"));
+    ASSERT_TRUE(m_repository->insertContactField(ville));
+
+    CopyPasteImport import;
+    import.setTaskNotifications(notices());
+    import.setContentString(QStringLiteral("Email;Nom;Ville;Nom;Pays\nAnn@X.fr; Ann ;Paris;dup;France\n"));
+    import.configSeparator();
+    import.configColumnName();
+    EXPECT_TRUE(import.isHeader());
+    EXPECT_EQ(import.columnName(), (QStringList{QStringLiteral("Email"), QStringLiteral("Nom"), QStringLiteral("Ville"),
+                                                QStringLiteral("Nom"), QStringLiteral("Pays")}));
+    Error error;
+    ASSERT_TRUE(import.importRows(*m_target, 1, nullptr, &error)) << error.description().toStdString();
+    EXPECT_EQ(m_target->createdCaptions(), (QStringList{QStringLiteral("Nom"), QStringLiteral("Pays")}));
+    EXPECT_EQ(m_target->created.at(0).value(QStringLiteral("Index")).toInt(), 3);
+    EXPECT_EQ(contacts({createdIDs().at(0), ville.ID().toString(), createdIDs().at(1)}),
+              QStringList{QStringLiteral("ann|x.fr| Ann |Paris|France")});
+
+    // Without a header word, an address names the e-mail column and the first line is data.
+    CopyPasteImport data;
+    data.setContentString(QStringLiteral("bob@x.fr,Paris\n"));
+    data.configSeparator();
+    data.configColumnName();
+    EXPECT_FALSE(data.isHeader());
+    EXPECT_EQ(data.columnName(), (QStringList{QStringLiteral("E-mail"), QStringLiteral("New field 1")}));
+}
+
+} // namespace
