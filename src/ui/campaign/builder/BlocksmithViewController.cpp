@@ -12,6 +12,7 @@
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/web/BuilderDocumentOperations.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
@@ -310,6 +311,9 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     });
     m_settings = buildSettings();
     m_webView->setSettings(m_settings);
+    m_operations = new BuilderDocumentOperations(m_webView);
+    connect(this, &BlocksmithViewController::moduleToolRequested, m_operations,
+            [this](const QString& operation, const QString& moduleId) { moduleTool(operation, moduleId); });
 
     // The general column's panels, each made by its registered factory.
     const BuilderPanelContext context = panelContext();
@@ -608,11 +612,39 @@ void BlocksmithViewController::pageChanged(const QJsonValue& detail)
     }
 }
 
+void BlocksmithViewController::moduleTool(const QString& operation, const QString& moduleId)
+{
+    if (m_model->isReadOnly() || moduleId.isEmpty())
+        return;
+    if (operation == QLatin1String("up")) {
+        m_operations->upModule(moduleId);
+    } else if (operation == QLatin1String("down")) {
+        m_operations->downModule(moduleId);
+    } else if (operation == QLatin1String("duplicate")) {
+        m_operations->duplicateModule(moduleId);
+    } else if (operation == QLatin1String("delete")) {
+        // Deleting takes the module's images and links with it: the user confirms first.
+        QPointer<BuilderDocumentOperations> operations = m_operations;
+        ChoicePopinController::displayWithTitle(
+            Strings::text(QStringLiteral("UcCampHtml_RemoveModuleTitles")),
+            Strings::text(QStringLiteral("UcCampHtml_RemoveModuleMessage")),
+            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
+            [operations, moduleId](ChoicePopinController* popin) {
+                popin->close();
+                if (operations)
+                    operations->deleteModule(moduleId);
+            },
+            [](ChoicePopinController* popin) { popin->close(); }, {});
+    }
+}
+
 void BlocksmithViewController::didLoadDocument(int modules)
 {
     if (m_htmlKind == 2)
         m_htmlKind = 1;
     didValidity(modules > 0);
+    m_operations->setDropEnabled(!m_model->isReadOnly());
     QPointer<BlocksmithViewController> self(this);
     m_webView->bridge().call(QStringLiteral("builderSetHoversEnabled"), {!m_model->isReadOnly()},
                              [self, modules](const QJsonValue&, const QString&) {

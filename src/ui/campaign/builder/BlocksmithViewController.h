@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class BuilderDocumentOperations;
 class BuilderEditionPanel;
 class BuilderWebView;
 class OpenableView;
@@ -116,6 +117,7 @@ private:
     BuilderEditionPanel* panelForState(int state);
     BuilderPanelContext panelContext() const;
     void pageChanged(const QJsonValue& detail);
+    void moduleTool(const QString& operation, const QString& moduleId);
     void didLoadDocument(int modules);
     void didValidity(bool valid);
     void refreshHovers();
@@ -147,6 +149,8 @@ private:
     QWidget* m_mobileBG = nullptr;
     QWidget* m_mobileContainer = nullptr;
     BuilderWebView* m_webView = nullptr;
+    // Drops from the palette and the modules' tool buttons.
+    BuilderDocumentOperations* m_operations = nullptr;
     QParallelAnimationGroup* m_animation = nullptr;
     ResetConfirmation m_resetConfirmation;
 };

@@ -4,6 +4,7 @@
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/ModuleColorView.h"
+#include "ui/campaign/builder/ModulePalette.h"
 
 void registerMessageHtmlPage()
 {
@@ -14,6 +15,9 @@ void registerMessageHtmlPage()
            Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
             return std::make_shared<BlocksmithViewController>(store, campaign, container, isSendA);
         });
+    BuilderPanelRegistry::registerGeneralPanel(
+        BuilderPanelRegistry::Slot::Palette,
+        [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModulePalette(parent); });
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Colours,
         [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModuleColorView(parent); });
