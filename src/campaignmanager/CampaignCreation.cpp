@@ -184,7 +184,7 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::createForAccountID(const Q
     }
     const QString folder = campaign->campaignPath();
     campaign->m_repository.reset();
-    return indexObjectFromPath(folder, accountID);
+    return indexObjectFromPath(folder, accountID, campaign->m_session);
 }
 
 void CampaignManager::setPropertiesFromRepository()

@@ -65,7 +65,7 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
     {
         auto entry = std::make_shared<CampaignIndexObject>(indexObject->managerClass());
         entry->setUid(temporaryID);
-        copy = loadFromIndexObject(entry, accountID, std::move(session));
+        copy = loadFromIndexObject(entry, accountID, session);
     }
     if (!copy)
         return failed("[cid:%1|CAMPAIGNMANAGER] Unable to copy send, temp folder removed : %2 - due to : %3",
@@ -145,5 +145,5 @@ std::shared_ptr<CampaignIndexObject> CampaignManager::copyItemForIndexObject(
     if (!QDir().rename(temporary, final))
         return failed("[cid:%1|CAMPAIGNMANAGER] Unable to move temp campaign, temp folder removed : %2  -  due to : %3",
                       QStringLiteral("rename failed"));
-    return indexObjectFromPath(final, accountID);
+    return indexObjectFromPath(final, accountID, session);
 }

@@ -129,7 +129,7 @@ public:
     }
     std::shared_ptr<IndexObject> indexObjectFromPath(const QString& path, const QString& accountID) const override
     {
-        return CampaignManager::indexObjectFromPath(path, accountID);
+        return CampaignManager::indexObjectFromPath(path, accountID, m_session);
     }
     std::shared_ptr<Indexable> loadFromIndexObject(const std::shared_ptr<IndexObject>& indexObject,
                                                    const QString& accountID) const override
@@ -167,13 +167,14 @@ std::shared_ptr<CampaignIndexer> CampaignManager::makeIndex(const QString& campa
     return index;
 }
 
-std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(const QString& path, const QString& accountID)
+std::shared_ptr<CampaignIndexObject> CampaignManager::indexObjectFromPath(
+    const QString& path, const QString& accountID, std::shared_ptr<const CampaignSession> session)
 {
     const std::shared_ptr<CampaignMetadata> metadata =
         CampaignMetadata::withPath(QDir(path).filePath(CampaignMetadata::metadataFileName()), accountID);
     if (!metadata)
         return nullptr;
-    auto entry = std::make_shared<CampaignIndexObject>(itemClass());
+    auto entry = std::make_shared<CampaignIndexObject>(session ? itemClass(std::move(session)) : itemClass());
     fillFromMetadata(*entry, *metadata);
     entry->setAccountID(accountID);
     return entry;
@@ -262,7 +263,7 @@ std::shared_ptr<IndexObject> CampaignManager::indexObject() const
 
 void CampaignManager::makeIndexObjectForAccountID(const QString& accountID)
 {
-    m_ownIndexObject = std::make_shared<CampaignIndexObject>(itemClass());
+    m_ownIndexObject = std::make_shared<CampaignIndexObject>(itemClass(m_session));
     m_ownIndexObject->setAccountID(accountID);
     m_indexObject = m_ownIndexObject;
     reloadIndexObject();

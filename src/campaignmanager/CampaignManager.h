@@ -62,7 +62,9 @@ public:
                                                                    std::shared_ptr<const CampaignSession> session);
     // A new entry filled from a campaign folder's ".metadata" and database; null when
     // the metadata file is missing or unreadable.
-    static std::shared_ptr<CampaignIndexObject> indexObjectFromPath(const QString& path, const QString& accountID);
+    // The entry belongs to the index of the account whose campaigns read `session`.
+    static std::shared_ptr<CampaignIndexObject> indexObjectFromPath(const QString& path, const QString& accountID,
+                                                                    std::shared_ptr<const CampaignSession> session);
     // The campaign of an entry, its modification date stamped now; null when its
     // metadata cannot be read.
     static std::shared_ptr<CampaignManager> loadFromIndexObject(const std::shared_ptr<CampaignIndexObject>& indexObject,

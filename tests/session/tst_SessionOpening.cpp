@@ -90,17 +90,6 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
     EXPECT_EQ(facts.licenseID, shop->uid);
     EXPECT_EQ(facts.licenseKey, shop->key.value_or(QString()));
     EXPECT_EQ(AccountContext::fromOpenedSession(manager)->accountDisplayName, shopName());
-    // So do the account's campaigns, through the answers of their index.
-    const std::shared_ptr<IndexObject> entry = Session::campaignIndexer()->createItem();
-    ASSERT_TRUE(entry);
-    const auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("SessionTest")));
-    ASSERT_TRUE(campaign);
-    const CampaignSession& campaignAccount = campaign->accountSession();
-    EXPECT_EQ(campaignAccount.loginID(), manager->store().login.uid);
-    EXPECT_EQ(campaignAccount.mainUserSettings(), Session::currentMainUserSettingEntity());
-    EXPECT_EQ(campaignAccount.mainCampSettings(), Session::currentMainCampSettingsEntity());
-    EXPECT_EQ(campaignAccount.indexer(), std::static_pointer_cast<Indexer>(Session::campaignIndexer()));
-    entry->releasedBy(QStringLiteral("SessionTest"));
     // A fresh account's user row is the account itself.
     EXPECT_EQ(Session::currentMainUserID(), account);
     EXPECT_EQ(manager->accountPath(), FileSystem::homeDirectory() + QStringLiteral("/Data/") + account);
@@ -128,6 +117,18 @@ TEST_F(SessionOpening, OpeningAnAccountBuildsTheWholeSession)
         names.append(std::dynamic_pointer_cast<CampaignIndexObject>(entry)->displayName().value_or(QString()));
     names.sort();
     EXPECT_EQ(names, (QStringList{"Newsletter", "Spring sale"}));
+
+    // So do the account's campaigns, through the answers of their index.
+    const std::shared_ptr<IndexObject> entry = campaigns->createItem();
+    ASSERT_TRUE(entry);
+    const auto campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("SessionTest")));
+    ASSERT_TRUE(campaign);
+    const CampaignSession& campaignAccount = campaign->accountSession();
+    EXPECT_EQ(campaignAccount.loginID(), manager->store().login.uid);
+    EXPECT_EQ(campaignAccount.mainUserSettings(), Session::currentMainUserSettingEntity());
+    EXPECT_EQ(campaignAccount.mainCampSettings(), Session::currentMainCampSettingsEntity());
+    EXPECT_EQ(campaignAccount.indexer(), std::static_pointer_cast<Indexer>(Session::campaignIndexer()));
+    entry->releasedBy(QStringLiteral("SessionTest"));
 
     // The periodic tasks run: the domain check reaches the service a second later.
     ASSERT_TRUE(manager->taskManager());

@@ -87,13 +87,9 @@ private slots:
         QCursor::setPos(palette.mapToGlobal(QPoint(50, 50)));
         auto* drag = new QDrag(palette.grid());
         drag->setMimeData(palette.model()->mimeData({item}));
-        QString carried;
-        QTimer::singleShot(0, this, [&] {
-            carried = drag->mimeData()->text();
-            QTest::mouseRelease(palette.grid()->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-        });
+        // The offscreen platform ends a drag at once: the data is read before it starts.
+        QCOMPARE(drag->mimeData()->text(), QStringLiteral("2col-I+T"));
         const Qt::DropAction action = drag->exec(Qt::CopyAction, Qt::CopyAction);
-        QCOMPARE(carried, QStringLiteral("2col-I+T"));
         QVERIFY(action == Qt::IgnoreAction || action == Qt::CopyAction);
     }
 };
