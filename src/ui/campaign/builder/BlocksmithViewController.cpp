@@ -774,8 +774,19 @@ void BlocksmithViewController::viewWillDisappear()
     m_model->cancelEdition();
     if (m_model->isReadOnly() || !m_webView->isLoaded())
         return;
-    m_webView->recordCleanHTML([](const QString&, const Error& error) {
-        if (error)
-            QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
-    });
+    // The content panel's editor is read asynchronously: its last keystrokes reach the
+    // document only after this returns, so the recording waits for them.
+    QPointer<BuilderWebView> view = m_webView;
+    const auto record = [view] {
+        if (!view)
+            return;
+        view->recordCleanHTML([](const QString&, const Error& error) {
+            if (error)
+                QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+        });
+    };
+    if (BuilderEditionPanel* content = editionPanel(BuilderPanelRegistry::Edition::Content))
+        content->finishPendingEdits(record);
+    else
+        record();
 }

@@ -3,6 +3,7 @@
 #include "HTMLContentViewController.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
 
@@ -21,4 +22,7 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Colours,
         [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModuleColorView(parent); });
+    BuilderPanelRegistry::registerEditionPanel(
+        BuilderPanelRegistry::Edition::Content,
+        [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });
 }
