@@ -212,10 +212,10 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("campaignName")).isEmpty());
     }
 
-    // From the open campaign's settings page to its message's HTML page, where the
-    // builder starts from an empty message: the recipients page shown, then the
-    // message's header page, then its Html item.
-    void openBuilder(RunningApplication& app)
+    // From the open campaign's settings page to its message's header page: the
+    // recipients page shown, recipients picked (and, with `startMessage`, a subject and
+    // a sender given), then the message's button. False when a step did not show.
+    static bool reachMessageHeader(RunningApplication& app, bool startMessage)
     {
         // A click while the campaign still opens behind its overlay is not taken.
         bool recipients = false;
@@ -223,18 +223,27 @@ protected:
             app.click(QStringLiteral("campaignPage.recipients"));
             recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
         }
-        QVERIFY(recipients);
+        if (!recipients)
+            return false;
         bool header = false;
         QElapsedTimer timer;
         timer.start();
         while (!header && timer.elapsed() < walk::WaitMs) {
             app.call({{QStringLiteral("recipientsPicked"), 1}});
-            app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
+            if (startMessage)
+                app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
             QTest::qWait(500);
             app.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}});
             header = !app.waitShown(QStringLiteral("messageSubject"), 5000).isEmpty();
         }
-        QVERIFY(header);
+        return header;
+    }
+
+    // From the open campaign's settings page to its message's HTML page, where the
+    // builder starts from an empty message.
+    void openBuilder(RunningApplication& app)
+    {
+        QVERIFY(reachMessageHeader(app, true));
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
         QVERIFY(app.click(QStringLiteral("htmlStartEmptyMessage")));
         QVERIFY(!app.waitShown(QStringLiteral("builderWebView")).isEmpty());
