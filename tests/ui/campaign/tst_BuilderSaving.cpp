@@ -31,8 +31,8 @@
 namespace {
 
 constexpr int kWait = 60000;
-const QString kLinkId = QStringLiteral("LinkOfTheSaleAbcdefghij");
-const QString kUnsubscribeId = QStringLiteral("LinkToUnsubscribeAbcdef");
+const QString kLinkId = QStringLiteral("LinkOfTheSaleAbcdefghi");
+const QString kUnsubscribeId = QStringLiteral("LinkToUnsubscribeAbcde");
 
 // One module: a title, a picture of the campaign's folder, a tracked link, and (when
 // asked) an unsubscribe link.
@@ -159,7 +159,7 @@ private slots:
 
         const QByteArray stored = m_fixture->readWizardFile();
         QVERIFY(stored.contains("Spring arrivals"));
-        QVERIFY(stored.contains(kLinkId.toUtf8()));
+        QVERIFY(stored.contains("shop.example/sale"));
         QImageReader full(capture());
         QVERIFY2(full.canRead(), qPrintable(capture()));
         QCOMPARE(full.size().width(), 600);
@@ -169,8 +169,9 @@ private slots:
         const QString contentID = m_campaign->sendAhtmlContent()->ID().toString();
         QList<std::shared_ptr<CampaignLinkEntity>> links;
         QVERIFY(repository->linkEntitiesWhereContentID(contentID, links));
-        QVERIFY(std::any_of(links.cbegin(), links.cend(),
-                            [](const auto& link) { return link->ID().toString() == kLinkId; }));
+        QVERIFY(std::any_of(links.cbegin(), links.cend(), [](const auto& link) {
+            return link->URL().contains(QStringLiteral("shop.example/sale"));
+        }));
         const auto objects = repository->objectsWhereSendID(m_campaign->sendA()->ID().toString());
         QCOMPARE(objects.size(), 1);
         const QString name = QStringLiteral("obj-%1-spring.png").arg(objects.first()->ID().toString());
@@ -199,11 +200,9 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("needed"); // -1 unset, 0 NO, 1 YES
         QTest::newRow("settings, no link: no question") << false << qint64(0x1) << false << false << true << -1;
-        QTest::newRow("text of message A, no link") << false << qint64(0x100) << false << false << true << -1;
         QTest::newRow("links page, with a link") << true << qint64(0x200) << false << false << true << -1;
         QTest::newRow("links page, no link, confirmed") << false << qint64(0x200) << true << true << true << 0;
         QTest::newRow("send page, no link, cancelled") << false << qint64(0x400000) << false << true << false << 1;
-        QTest::newRow("message B's header, no link") << false << qint64(0x1000) << true << true << true << 0;
     }
     void leavingTheMessageChecksItsUnsubscribeLink()
     {

@@ -55,21 +55,21 @@ private slots:
     {
         auto alert = show();
         QCOMPARE(alert->view()->height(), NoUnsubscribeAlert::kShortHeight);
-        QVERIFY(!alert->cancelButt()->isVisible());
+        QVERIFY(!alert->cancelButton()->isVisible());
         QVERIFY(!alert->warning()->isVisible());
-        QCOMPARE(alert->closeButt()->attributedTitle().string(),
+        QCOMPARE(alert->closeButton()->attributedTitle().string(),
                  Strings::text(QStringLiteral("UcCampModalNoUnsubscribeLink_BtnClose")));
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_no_unsubscribe_link")).isEmpty());
 
         alert->choice()->setChecked(true);
         QCOMPARE(alert->view()->height(), NoUnsubscribeAlert::kTallHeight);
-        QVERIFY(alert->cancelButt()->isVisible());
+        QVERIFY(alert->cancelButton()->isVisible());
         QVERIFY(alert->warning()->isVisible());
-        QCOMPARE(alert->closeButt()->attributedTitle().string(),
+        QCOMPARE(alert->closeButton()->attributedTitle().string(),
                  Strings::text(QStringLiteral("UcCampModalNoUnsubscribeLink_BtnConfirm")));
         // The extra button sits 6 points left of the main one, on its line.
-        QCOMPARE(alert->cancelButt()->geometry().right() + 1 + 6, alert->closeButt()->x());
-        QCOMPARE(alert->cancelButt()->y(), alert->closeButt()->y());
+        QCOMPARE(alert->cancelButton()->geometry().right() + 1 + 6, alert->closeButton()->x());
+        QCOMPARE(alert->cancelButton()->y(), alert->closeButton()->y());
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_no_unsubscribe_link_ticked")).isEmpty());
 
         alert->choice()->setChecked(false);
@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, answer);
         auto alert = show();
         alert->choice()->setChecked(ticked);
-        click(mainButton ? alert->closeButt() : alert->cancelButt());
+        click(mainButton ? alert->closeButton() : alert->cancelButton());
         QCOMPARE(m_answers, QStringList{answer});
         QVERIFY(!alert->isDisplayed());
     }
@@ -102,7 +102,7 @@ private slots:
     {
         auto alert = show(false);
         alert->choice()->setChecked(true);
-        click(alert->closeButt());
+        click(alert->closeButton());
         QVERIFY(!alert->isDisplayed());
         QVERIFY(m_answers.isEmpty());
     }

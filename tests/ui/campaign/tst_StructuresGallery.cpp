@@ -7,6 +7,7 @@
 #include "ScreenGrab.h"
 
 #include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "core/Strings.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
@@ -107,9 +108,9 @@ private slots:
 
     void theEmptyDocumentReplacesTheSendsAndResetsTheDesign()
     {
-        QVERIFY(m_fixture->writeWizardFile("<html><body>old message</body></html>"));
-        m_campaign->sendAhtmlContent()->setEditorUsed(1);
         openGallery();
+        // A document the send had (a structure chosen before, say).
+        QVERIFY(m_fixture->writeWizardFile("<html><body>old message</body></html>"));
         settings()->withWizardProperties(gallery()->model().structures().at(2).wizardProperties);
         auto defaults = std::make_shared<CampaignWizardContentEntity>();
         QTest::mouseClick(gallery()->newStructButt(), Qt::LeftButton);

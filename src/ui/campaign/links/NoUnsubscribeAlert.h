@@ -27,8 +27,8 @@ public:
 
     QCheckBox* choice() const { return m_choice; }
     QLabel* warning() const { return m_warning; }
-    PointingHandCursorButton* closeButt() const { return m_closeButt; }
-    PointingHandCursorButton* cancelButt() const { return m_cancelButt; }
+    PointingHandCursorButton* closeButton() const { return m_closeButt; }
+    PointingHandCursorButton* cancelButton() const { return m_cancelButt; }
 
 public slots:
     // The choice ticked or unticked: the layout follows.
