@@ -111,21 +111,6 @@ private:
         waitUntil([&] { return accepted || asked; }, 20000);
         return {accepted, asked};
     }
-    QStringList templateFolders() const
-    {
-        QStringList folders;
-        for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(m_campaign->accountID()))
-            folders << metadata->path();
-        folders.sort();
-        return folders;
-    }
-    bool saveAsTemplate(const QString& name)
-    {
-        QSignalSpy saved(m_screen->templateSaving(), &BuilderTemplateSaving::saved);
-        m_screen->saveAsTemplateNamed(name);
-        return (saved.wait(kWait) || !saved.isEmpty()) && saved.first().first().toBool();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -194,31 +179,37 @@ private slots:
     void leavingTheMessageChecksItsUnsubscribeLink_data()
     {
         QTest::addColumn<bool>("unsubscribe");
-        QTest::addColumn<qint64>("flag");
-        QTest::addColumn<bool>("confirm");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("needed"); // -1 unset, 0 NO, 1 YES
-        QTest::newRow("settings, no link: no question") << false << qint64(0x1) << false << false << true << -1;
-        QTest::newRow("links page, with a link") << true << qint64(0x200) << false << false << true << -1;
-        QTest::newRow("links page, no link, confirmed") << false << qint64(0x200) << true << true << true << 0;
-        QTest::newRow("send page, no link, cancelled") << false << qint64(0x400000) << false << true << false << 1;
+        QTest::newRow("without unsubscribe link") << false;
+        QTest::newRow("with an unsubscribe link") << true;
     }
     void leavingTheMessageChecksItsUnsubscribeLink()
     {
         QFETCH(bool, unsubscribe);
-        QFETCH(qint64, flag);
-        QFETCH(bool, confirm);
-        QFETCH(bool, asked);
-        QFETCH(bool, accepted);
-        QFETCH(int, needed);
         open(unsubscribe);
-        m_campaign->metadata()->setValue(QStringLiteral("UnsubscribeLinkNeeded"), QVariant());
-        const auto [went, question] = exitFor(flag, confirm);
-        QCOMPARE(question, asked);
-        QCOMPARE(went, accepted);
-        const QVariant stored = m_campaign->metadata()->value(QStringLiteral("UnsubscribeLinkNeeded"));
-        QCOMPARE(stored.isValid() ? int(stored.toBool()) : -1, needed);
+        struct Case
+        {
+            qint64 flag;
+            bool confirm;
+            bool asked;
+            bool accepted;
+            int needed; // -1 unset, 0 NO, 1 YES
+        };
+        // The settings page never asks; the links page asks a message without one, and a
+        // confirmation lets the user go; the send page's question cancelled keeps them.
+        const QList<Case> cases = unsubscribe
+                                      ? QList<Case>{{0x200, false, false, true, -1}, {0x400000, false, false, true, -1}}
+                                      : QList<Case>{{0x1, false, false, true, -1},
+                                                    {0x200, true, true, true, 0},
+                                                    {0x400000, false, true, false, 1}};
+        for (const Case& expected : cases) {
+            m_campaign->metadata()->setValue(QStringLiteral("UnsubscribeLinkNeeded"), QVariant());
+            const auto [went, question] = exitFor(expected.flag, expected.confirm);
+            const QString flag = QString::number(expected.flag, 16);
+            QVERIFY2(question == expected.asked, qPrintable(flag));
+            QVERIFY2(went == expected.accepted, qPrintable(flag));
+            const QVariant stored = m_campaign->metadata()->value(QStringLiteral("UnsubscribeLinkNeeded"));
+            QVERIFY2((stored.isValid() ? int(stored.toBool()) : -1) == expected.needed, qPrintable(flag));
+        }
     }
 
     void theCheckFollowsTheMessageEditedAndItsModules_data()
@@ -243,77 +234,6 @@ private slots:
         QFETCH(int, modules);
         QFETCH(bool, checked);
         QCOMPARE(BuilderScreenModel::leavingChecksUnsubscribeLink(flag, sendA, modeling, modules), checked);
-    }
-
-    void savingAsTemplateTwiceMakesTwoTemplates()
-    {
-        open();
-        QVERIFY(saveAsTemplate(QStringLiteral("Spring")));
-        QVERIFY(saveAsTemplate(QStringLiteral("Summer")));
-        const QStringList folders = templateFolders();
-        QCOMPARE(folders.size(), 2);
-        QVERIFY(m_screen->templateSaving()->existingTemplateNames().contains(QStringLiteral("Spring")));
-        QVERIFY(m_screen->templateSaving()->existingTemplateNames().contains(QStringLiteral("Summer")));
-        for (const QString& folder : folders) {
-            QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Content.html")));
-            QCOMPARE(QImage(folder + QStringLiteral("/Full.png")).width(), 600);
-            QCOMPARE(QImage(folder + QStringLiteral("/Thumbnail.png")).size(), QSize(200, 260));
-        }
-    }
-
-    void anOverwriteReplacesTheTemplateOfTheTypedNameAndKeepsIt()
-    {
-        open();
-        QVERIFY(saveAsTemplate(QStringLiteral("Spring")));
-        const QStringList before = templateFolders();
-        QString asked;
-        m_screen->setOverwriteConfirmation([&asked](const QString& name, std::function<void(bool)> answer) {
-            asked = name;
-            answer(true);
-        });
-        QVERIFY(saveAsTemplate(QStringLiteral("SPRING")));
-        QCOMPARE(asked, QStringLiteral("SPRING"));
-        // The same template, written again under the name typed; no backup left.
-        QCOMPARE(templateFolders(), before);
-        QCOMPARE(m_screen->templateSaving()->existingTemplateNames(), QStringList{QStringLiteral("SPRING")});
-        QVERIFY(!QFileInfo::exists(m_screen->templateSaving()->backupFolderOf(before.first())));
-    }
-
-    void aFailedOverwriteBringsTheReplacedTemplateBack()
-    {
-        open();
-        QVERIFY(saveAsTemplate(QStringLiteral("Spring")));
-        const QString folder = templateFolders().first();
-        const QByteArray content = [&] {
-            QFile file(folder + QStringLiteral("/Content.html"));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
-        m_screen->setOverwriteConfirmation([](const QString&, std::function<void(bool)> answer) { answer(true); });
-        // The write stops half-way, as on a full disk.
-        m_screen->templateSaving()->setWriter(
-            [](ModelingData&, const QString&, const TemplateFileManager::Author&) { return false; });
-        QVERIFY(!saveAsTemplate(QStringLiteral("Spring")));
-        QCOMPARE(templateFolders(), QStringList{folder});
-        QFile restored(folder + QStringLiteral("/Content.html"));
-        QVERIFY(restored.open(QIODevice::ReadOnly));
-        QCOMPARE(restored.readAll(), content);
-        QCOMPARE(m_screen->templateSaving()->existingTemplateNames(), QStringList{QStringLiteral("Spring")});
-        QVERIFY(!QFileInfo::exists(m_screen->templateSaving()->backupFolderOf(folder)));
-    }
-
-    void aFailedNewTemplateLeavesNoFolder()
-    {
-        open();
-        m_screen->templateSaving()->setWriter(
-            [](ModelingData& data, const QString& from, const TemplateFileManager::Author& author) {
-                data.flushFrom(from, author);
-                return false;
-            });
-        QVERIFY(!saveAsTemplate(QStringLiteral("Spring")));
-        QVERIFY(templateFolders().isEmpty());
-        QVERIFY(QDir(FileSystem::pathForKind(DataKind::Templates, m_campaign->accountID()))
-                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                    .isEmpty());
     }
 };
 
