@@ -237,7 +237,7 @@ protected:
         }
         QVERIFY(header);
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
-        QVERIFY(!app.waitShown(QStringLiteral("structuresGallery")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("newStructButt")).isEmpty());
         // The thumbnails come in as the gallery shows.
         QTest::qWait(500);
     }
