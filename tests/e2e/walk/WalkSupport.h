@@ -7,6 +7,7 @@
 #include "TemporaryHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -239,13 +240,21 @@ protected:
         return header;
     }
 
-    // From the open campaign's settings page to its message's HTML page, where the
-    // builder starts from an empty message.
-    void openBuilder(RunningApplication& app)
+    // From the open campaign's settings page to its message's HTML page, which shows the
+    // structures gallery.
+    void openStructuresGallery(RunningApplication& app)
     {
         QVERIFY(reachMessageHeader(app, true));
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
-        QVERIFY(app.click(QStringLiteral("htmlStartEmptyMessage")));
+        QVERIFY(!app.waitShown(QStringLiteral("newStructButt")).isEmpty());
+        // The thumbnails come in as the gallery shows.
+        QTest::qWait(500);
+    }
+
+    // From the gallery, the builder on an empty message.
+    void startEmptyBuilder(RunningApplication& app)
+    {
+        QVERIFY(app.click(QStringLiteral("newStructButt")));
         QVERIFY(!app.waitShown(QStringLiteral("builderWebView")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("panel1Butt")).isEmpty());
         // The page paints once its document is in.
@@ -262,6 +271,16 @@ protected:
         for (const QJsonValue& item : grid.value(QStringLiteral("items")).toArray())
             names << item.toString();
         return names;
+    }
+
+    // The files of that name under the temporary home (the account's data among them).
+    QStringList filesNamed(const QString& name) const
+    {
+        QStringList found;
+        QDirIterator files(m_home->path(), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
     }
 
     void endWithSigterm(RunningApplication& app)

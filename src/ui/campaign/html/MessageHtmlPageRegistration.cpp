@@ -6,6 +6,7 @@
 #include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
+#include "ui/campaign/builder/StructuresViewController.h"
 
 void registerMessageHtmlPage()
 {
@@ -15,6 +16,18 @@ void registerMessageHtmlPage()
         [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
            Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
             return std::make_shared<BlocksmithViewController>(store, campaign, container, isSendA);
+        });
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::Structures,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<StructuresViewController>(store, campaign, container, isSendA);
+        });
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::StructurePreview,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<StructPreviewViewController>(store, campaign, container, isSendA);
         });
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Palette,
