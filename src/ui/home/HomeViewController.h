@@ -1,26 +1,24 @@
 #pragma once
 
+#include "HomeChartView.h"
+#include "HomeViews.h"
 #include "ui/screen/Screen.h"
 
+#include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QSet>
 
 #include <memory>
 
 struct AccountContext;
-class HomeChartView;
-class HomeImageView;
 class HomeScreenModel;
-class HomeSwitchButton;
-class OverallBigButt;
 class QAbstractButton;
-class QLabel;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
-class QVBoxLayout;
 class QWidget;
 
 // The home screen: the bottom of the main window's stack, made for each account that

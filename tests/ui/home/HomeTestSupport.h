@@ -13,6 +13,7 @@
 #include "core/DateManager.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
+#include "core/UserDefaults.h"
 #include "domains/Domain.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
@@ -20,6 +21,7 @@
 #include "statistics/ActivityGlobalRepository.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
+#include "ui/home/NewsFeed.h"
 
 #include <QJsonObject>
 
@@ -74,6 +76,8 @@ inline std::shared_ptr<StoreManager> storeManager(const AccountRecord& record)
 inline std::shared_ptr<AccountContext> context(const std::shared_ptr<StoreManager>& manager,
                                                const QString& timeZone = QStringLiteral("Europe/Paris"))
 {
+    // No blog on the network: the news come from a port where nothing listens.
+    UserDefaults::setValue(QString::fromLatin1(NewsFeed::FeedURLKey), QStringLiteral("http://127.0.0.1:1/feed"));
     auto made = std::make_shared<AccountContext>();
     made->accountID = AccountID;
     made->accountDisplayName = QStringLiteral("Atelier Lumière");

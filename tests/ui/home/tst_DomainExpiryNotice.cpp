@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace hometest;
 using Destination = Navigator::Destination;
@@ -88,7 +89,8 @@ private slots:
         QCOMPARE(popins[0]->stateLabel()->text(), Strings::text(QStringLiteral("UcDomainExpirePopin_Content2")));
         QCOMPARE(popins[0]->daysLabel()->text(),
                  Strings::text(QStringLiteral("UcDomainExpirePopin_Content3")).replace(QStringLiteral("%@"), "10"));
-        QCOMPARE(popins[0]->dateLabel()->text(), QStringLiteral("25/12/2026"));
+        QCOMPARE(popins[0]->dateLabel()->text(),
+                 DateManager::dateWithFormatWithTimeZone(QStringLiteral("dd/MM/yyyy"), QTimeZone::utc(), inDays(10)));
         QVERIFY(!popins[0]->notAdminText()->isHidden());
         popins[1]->view();
         QCOMPARE(popins[1]->stateLabel()->text(), Strings::text(QStringLiteral("UcDomainExpirePopin_Content2Expired")));

@@ -49,10 +49,10 @@ private slots:
         QWidget tile;
         auto* button = new OverallBigButt(&tile);
         button->resize(200, 150);
-        QCOMPARE(button->titleY(16), 150.0 - 16 - 25);
+        QCOMPARE(float(button->titleY(16)), float(150.0 - 16 - 25));
         auto* image = new HomeImageView(1, &tile);
         image->setGeometry(60, 10, 80, 80);
-        QCOMPARE(button->titleY(16), ((90.0 + 150.0) * 0.5 - 16) * 0.85);
+        QCOMPARE(float(button->titleY(16)), float(((90.0 + 150.0) * 0.5 - 16) * 0.85));
     }
 
     void theMouseOverATileWhitensItsTitleUntilPressed()

@@ -80,7 +80,7 @@ private slots:
         QTest::addColumn<int>("campaigns");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<int>("slots");
+        QTest::addColumn<int>("points");
         const int one = int(HomeChartData::Mode::OneCampaign);
         const int sideBySide = int(HomeChartData::Mode::SideBySide);
         const QString several = Strings::text(QStringLiteral("UcHome_MultipleCampaignsResult"));
@@ -94,13 +94,13 @@ private slots:
         QFETCH(int, campaigns);
         QFETCH(int, mode);
         QFETCH(QString, title);
-        QFETCH(int, slots);
+        QFETCH(int, points);
         QVERIFY(addCampaignsWithStatistics(campaigns));
         const auto screen = showHome();
         QVERIFY(chartRead(*screen));
         QCOMPARE(int(screen->model().chart().mode), mode);
         QCOMPARE(screen->chartTitle()->text(), title);
-        QCOMPARE(screen->chartView()->slotCount(), slots);
+        QCOMPARE(screen->chartView()->slotCount(), points);
         if (mode == int(HomeChartData::Mode::OneCampaign)) {
             // From the campaign's first activity, over one day.
             QCOMPARE(screen->model().chart().first, utc(2026, 3, campaigns, 8));

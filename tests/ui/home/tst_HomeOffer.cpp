@@ -48,10 +48,15 @@ private slots:
         QTest::addColumn<QString>("line");
         const QString until = Strings::text(QStringLiteral("UcHome_CreditsExpiration"));
         const QString lifetime = Strings::text(QStringLiteral("UcInAppPurchaseCreditsBelvio_Lifetime"));
-        QTest::newRow("a date") << utc(2027, 6, 30, 12) << "Europe/Paris" << until + QStringLiteral("30/06/2027");
+        // The day in the interface's date format.
+        const auto day = [&until](int y, int m, int d) {
+            return until +
+                   DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")),
+                                                           QTimeZone::utc(), utc(y, m, d, 12));
+        };
+        QTest::newRow("a date") << utc(2027, 6, 30, 12) << "Europe/Paris" << day(2027, 6, 30);
         // Late in the UTC evening is the next day in Paris.
-        QTest::newRow("the user's day") << utc(2027, 6, 30, 23) << "Europe/Paris"
-                                        << until + QStringLiteral("01/07/2027");
+        QTest::newRow("the user's day") << utc(2027, 6, 30, 23) << "Europe/Paris" << day(2027, 7, 1);
         QTest::newRow("lifetime") << utc(2100, 1, 1) << "Europe/Paris" << lifetime;
         // West of Greenwich the same instant is still 31 December 2099.
         QTest::newRow("lifetime, New York") << utc(2100, 1, 1) << "America/New_York" << lifetime;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace hometest;
 using Destination = Navigator::Destination;
@@ -46,13 +47,14 @@ private:
     static void setPanelHeight(HomeViewController& screen, int height)
     {
         QWidget* panel = screen.centralPanel();
-        const QSize size(panel->width() > 0 ? panel->width() : 900, height);
         QWidget* view = screen.view();
-        // The panel takes what the rest of the home view leaves: grow the view by the
-        // difference.
-        view->resize(view->width(), view->height() + height - panel->height());
-        QTRY_COMPARE_WITH_TIMEOUT(panel->height(), height, 5000);
-        Q_UNUSED(size);
+        // The panel takes what the rest of the home view leaves: the view grows or
+        // shrinks by the difference until the layout settles.
+        for (int round = 0; round < 20 && panel->height() != height; ++round) {
+            view->resize(view->width(), view->height() + height - panel->height());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(panel->height(), height);
     }
 
 private slots:
@@ -79,9 +81,9 @@ private slots:
                  QStringLiteral("Atelier Lumière"));
         const QString separator = Strings::text(QStringLiteral("ThousandSeparator"));
         QCOMPARE(screen->view()->findChild<QLabel*>(QStringLiteral("myAccountPack"))->text(),
-                 QStringLiteral("12%1345").arg(separator));
+                 QStringLiteral("12") + separator + QStringLiteral("345"));
         auto* end = screen->view()->findChild<QLabel*>(QStringLiteral("myAccountCredits"));
-        QCOMPARE(end->text(), Strings::text(QStringLiteral("UcHome_CreditsExpiration")) + QStringLiteral("30/06/2027"));
+        QCOMPARE(end->text(), HomeOffer::creditsEndLine(utc(2027, 6, 30, 12), QTimeZone("Europe/Paris")));
         QVERIFY(end->isVisible());
     }
 

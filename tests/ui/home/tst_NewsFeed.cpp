@@ -21,21 +21,25 @@
 
 namespace {
 
-const QByteArray Rss2 = R"(<?xml version="1.0"?><rss version="2.0"><channel><title>Blog</title>
-<link>https://blog.example/</link>
-<item><title>First &amp; best</title><link>https://blog.example/first</link></item>
-<item><title>Second</title><link> https://blog.example/second </link><description>x</description></item>
-</channel></rss>)";
-const QByteArray Rss1 = R"(<?xml version="1.0"?><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
- xmlns="http://purl.org/rss/1.0/"><channel rdf:about="https://blog.example/"><title>Blog</title></channel>
-<item rdf:about="https://blog.example/first"><title>First &amp; best</title><link>https://blog.example/first</link></item>
-<item rdf:about="https://blog.example/second"><title>Second</title><link>https://blog.example/second</link></item>
-</rdf:RDF>)";
-const QByteArray Atom = R"(<?xml version="1.0"?><feed xmlns="http://www.w3.org/2005/Atom"><title>Blog</title>
-<link rel="self" href="https://blog.example/feed"/>
-<entry><title type="html">First &amp; best</title><link rel="edit" href="https://blog.example/edit/1"/>
-<link rel="alternate" href="https://blog.example/first"/></entry>
-<entry><title>Second</title><link href="https://blog.example/second"/></entry></feed>)";
+// XML attributes in single quotes: the documents stay plain string literals.
+const QByteArray Rss2 = "<?xml version='1.0'?><rss version='2.0'><channel><title>Blog</title>"
+                        "<link>https://blog.example/</link>"
+                        "<item><title>First &amp; best</title><link>https://blog.example/first</link></item>"
+                        "<item><title>Second</title><link> https://blog.example/second </link>"
+                        "<description>x</description></item></channel></rss>";
+const QByteArray Rss1 = "<?xml version='1.0'?><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns'"
+                        " xmlns='http://purl.org/rss/1.0/'><channel rdf:about='https://blog.example/'>"
+                        "<title>Blog</title></channel>"
+                        "<item rdf:about='https://blog.example/first'><title>First &amp; best</title>"
+                        "<link>https://blog.example/first</link></item>"
+                        "<item rdf:about='https://blog.example/second'><title>Second</title>"
+                        "<link>https://blog.example/second</link></item></rdf:RDF>";
+const QByteArray Atom = "<?xml version='1.0'?><feed xmlns='http://www.w3.org/2005/Atom'><title>Blog</title>"
+                        "<link rel='self' href='https://blog.example/feed'/>"
+                        "<entry><title type='html'>First &amp; best</title>"
+                        "<link rel='edit' href='https://blog.example/edit/1'/>"
+                        "<link rel='alternate' href='https://blog.example/first'/></entry>"
+                        "<entry><title>Second</title><link href='https://blog.example/second'/></entry></feed>";
 
 } // namespace
 
