@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal LeftMargin = 44;
+constexpr qreal LeftMargin = 64;
 constexpr qreal RightMargin = 16;
 constexpr qreal TopMargin = 30;
 constexpr qreal BottomMargin = 30;

@@ -106,6 +106,10 @@ private slots:
     void cleanupTestCase()
     {
         m_context.reset();
+        // Signed out before the end: no session outlives the test.
+        bool out = false;
+        m_manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });
+        QVERIFY(waitUntil([&] { return out; }, ServiceProcess::WaitMs));
         m_manager.reset();
     }
 
