@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QSet>
 
 #include <memory>
 
