@@ -1,4 +1,5 @@
-// A person's walk through the real executable: sign in, home with its menu bar, a new
+// A person's walk through the real executable: sign in, home with its menu bar, credits
+// and news, a new
 // campaign from the menu bar, a name typed, the campaign's support popin, its message's
 // HTML page with the structures gallery and the builder, closed (the builder's
 // message recorded), the About popin, sign-out and quit with their questions, and the
@@ -24,6 +25,9 @@ private slots:
         QVERIFY(app);
         signIn(*app, false);
         QVERIFY(app->isShown(QStringLiteral("applicationMenuBar")));
+        // Home shows the account's credits and the blog's news (served by the service).
+        QVERIFY(!app->waitShown(QStringLiteral("myAccountPack")).value(QStringLiteral("text")).toString().isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("newsItem")).isEmpty());
         app->grab(QStringLiteral("walk_01_home"));
 
         newCampaign(*app);
