@@ -4,6 +4,7 @@
 #include "HomeChartData.h"
 #include "HomeOffer.h"
 #include "NewsFeed.h"
+#include "campaignmanager/CampaignEntries.h" // the campaigns' index entries
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,6 @@
 
 struct AccountContext;
 class EventsTaskObserver;
-class IndexObject;
 class QNetworkAccessManager;
 
 // A campaign as the home screen's table shows it.
