@@ -481,8 +481,9 @@ private slots:
         LogCapture log;
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));
-        QCOMPARE(log.messages(QVLog::Error).size(), 2);
-        QVERIFY(log.messages(QVLog::Error).first().contains(QStringLiteral("has no title")));
+        // Earlier tests' background work may log meanwhile: only this screen's errors count.
+        const QStringList errors = log.messages(QVLog::Error).filter(QStringLiteral("has no title"));
+        QCOMPARE(errors.size(), 2);
         QCOMPARE(untitled.backButtonCaption(), QStringLiteral("Back"));
         QVERIFY(untitled.displayBreabcrumItem());
         bool let = false;
