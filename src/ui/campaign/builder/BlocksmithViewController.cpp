@@ -123,6 +123,24 @@ QPushButton* toolbarButton(const QString& name, const QString& key, QWidget* par
 
 } // namespace
 
+namespace {
+
+// A yes/no question in a popin; the answer is given once the popin is closed.
+void askYesNo(const QString& title, const QString& message, std::function<void(bool)> answer)
+{
+    const auto reply = [answer = std::move(answer)](bool yes) {
+        return [answer, yes](ChoicePopinController* popin) {
+            popin->close();
+            answer(yes);
+        };
+    };
+    ChoicePopinController::displayWithTitle(title, message, Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+                                            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
+                                            reply(true), reply(false), {});
+}
+
+} // namespace
+
 BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreManager>& store,
                                                    const std::shared_ptr<CampaignManager>& campaign,
                                                    Screen* campaignsViewController, bool isSendA)
@@ -131,40 +149,16 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
 {
     QV_LOG_DEBUG("initWithNibName BlocksmithViewController %1", quintptr(this));
     m_resetConfirmation = [](std::function<void(bool)> answer) {
-        ChoicePopinController::displayWithTitle(
-            Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
-            Strings::text(QStringLiteral("UcCampHtml_StartingFromZeroMessage")),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(true);
-            },
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(false);
-            },
-            {});
+        askYesNo(Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
+                 Strings::text(QStringLiteral("UcCampHtml_StartingFromZeroMessage")), std::move(answer));
     };
     m_unsubscribeQuestion = [](std::function<void()> confirm, std::function<void()> cancel) {
         PopinManager::instance().display(
             PopinContentController::create<NoUnsubscribeAlert>(std::move(confirm), std::move(cancel)));
     };
     m_overwriteConfirmation = [](const QString& name, std::function<void(bool)> answer) {
-        ChoicePopinController::displayWithTitle(
-            Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplate")),
-            Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplateMessage")).arg(name),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(true);
-            },
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(false);
-            },
-            {});
+        askYesNo(Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplate")),
+                 Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplateMessage")).arg(name), std::move(answer));
     };
     connect(m_model, &BuilderScreenModel::stateChanged, this, [this] { updatePanels(); });
     connect(m_model, &BuilderScreenModel::editElement, this, [this](int state, const QString& id, bool theme) {
