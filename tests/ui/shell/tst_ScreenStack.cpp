@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(m_controller->currentViewController(), home());
         QVERIFY(dynamic_cast<HomeViewController*>(home().get()));
         QCOMPARE(crumbTitles(m_controller->breadcrumb()), QStringList{QStringLiteral("Home")});
-        QVERIFY(m_controller->breadcrumb()->buttons().first()->isEnabled());
+        // Home alone: its crumb marks the place and takes no click.
+        QVERIFY(!m_controller->breadcrumb()->buttons().first()->isEnabled());
         QCOMPARE(m_controller->breadcrumb()->buttons().first()->x(), 0);
         m_controller.reset();
         QCOMPARE(TarvonelWindowController::instance(), nullptr);
