@@ -4,10 +4,13 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <memory>
 
 namespace PasswordHash {
 namespace {
+
+std::atomic<quint64> s_checksRun{0};
 
 std::optional<QString> cryptWith(const QString& password, const QByteArray& setting)
 {
@@ -35,12 +38,18 @@ bool verify(const QString& password, const QString& hash)
     if (!hash.startsWith(u"$2a$") && !hash.startsWith(u"$2b$") && !hash.startsWith(u"$2y$"))
         return false;
     const QByteArray expected = hash.toLatin1();
+    s_checksRun.fetch_add(1, std::memory_order_relaxed);
     const std::optional<QString> computed = cryptWith(password, expected);
     if (!computed)
         return false;
     const QByteArray actual = computed->toLatin1();
     return actual.size() == expected.size() &&
            CRYPTO_memcmp(actual.constData(), expected.constData(), static_cast<size_t>(actual.size())) == 0;
+}
+
+quint64 checksRun()
+{
+    return s_checksRun.load(std::memory_order_relaxed);
 }
 
 const QString& dummyHash()

@@ -3,6 +3,7 @@
 #include "account/Account.h"
 #include "account/UserCredentials.h"
 #include "api/APIHttpClient.h"
+#include "crypto/PasswordHash.h"
 #include "model/UserStore.h"
 
 #include "CompressedZeros.h"
@@ -116,15 +117,13 @@ protected:
         return m_other ? m_other->listen(QHostAddress::LocalHost, 0, &error) : 0;
     }
 
-    qint64 signInMilliseconds(const QString& username, const QString& password)
+    void signInWithAWrongPassword(const QString& username)
     {
-        QElapsedTimer clock;
-        clock.start();
         SignInOutcome outcome;
-        StoreManager::signInWithUsername(username, password, outcome.success(), outcome.failure());
+        StoreManager::signInWithUsername(username, QStringLiteral("wrong password"), outcome.success(),
+                                         outcome.failure());
         EXPECT_TRUE(outcome.wait());
         EXPECT_EQ(outcome.failureCode, 1);
-        return clock.elapsed();
     }
 
     QTemporaryDir m_otherData;
@@ -220,21 +219,23 @@ TEST_F(ServiceLimits, SessionTokensAreStoredAsDigestsInAnOwnerOnlyDatabase)
     EXPECT_EQ(QFileInfo(m_data.path()).permissions() & all, ownerReadWrite | QFileDevice::ExeOwner);
 }
 
-TEST_F(ServiceLimits, AnUnknownUserSignInTakesAsLongAsAWrongPassword)
+TEST_F(ServiceLimits, AnUnknownUserSignInCostsTheSameCheckAsAWrongPassword)
 {
-    // bcrypt makes a known user's check take tens of milliseconds; an unknown user's must
-    // not answer at once (without the dummy hash it is some fifty times faster). Medians
-    // of five, compared with a margin wide enough for a busy machine.
-    auto median = [this](const QString& username) {
-        QList<qint64> times;
-        for (int i = 0; i < 5; ++i)
-            times.append(signInMilliseconds(username, QStringLiteral("wrong password")));
-        std::sort(times.begin(), times.end());
-        return times.at(2);
-    };
-    const qint64 known = median(Seed::DemoUsername);
-    const qint64 unknown = median(QStringLiteral("nobody@tarvonel.example"));
-    EXPECT_GT(unknown * 4, known) << "known " << known << " ms, unknown " << unknown << " ms";
+    // The answer's time must not tell which user names exist: an unknown user's password
+    // is checked against a hash of the users' own cost, one full bcrypt check like a known
+    // user's. Counted rather than timed, so a busy machine cannot blur it.
+    const QString userHash = UserStore(m_service->database()).findByUsername(Seed::DemoUsername)->passwordHash;
+    const QString dummy = PasswordHash::dummyHash();
+    ASSERT_FALSE(dummy.isEmpty());
+    EXPECT_EQ(dummy.left(7), userHash.left(7)) << "same scheme and cost";
+    EXPECT_EQ(dummy.size(), userHash.size());
+
+    for (const QString& username : {QString(Seed::DemoUsername), QStringLiteral("nobody@tarvonel.example")}) {
+        SCOPED_TRACE(username.toStdString());
+        const quint64 before = PasswordHash::checksRun();
+        signInWithAWrongPassword(username);
+        EXPECT_EQ(PasswordHash::checksRun() - before, 1u);
+    }
 }
 
 TEST_F(ServiceLimits, ConnectionsCloseAfterTheAnswerWhenTheRequestAsksForIt)
