@@ -14,6 +14,7 @@
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
+#include "ui/campaign/text/MessTextPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
@@ -132,6 +133,7 @@ void wireScreens(TarvonelWindowController* window)
     registerSettingsPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
+    registerMessageTextPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)
