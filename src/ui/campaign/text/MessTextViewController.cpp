@@ -155,7 +155,8 @@ QWidget* MessTextViewController::makeView()
     m_headerText->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     auto* close = new PointingHandCursorButton(m_header);
     close->setObjectName(QStringLiteral("textHeaderClose"));
-    close->setText(QStringLiteral("×"));
+    close->setBordered(false);
+    close->setAttributedTitle(FontManager::styledText(QStringLiteral("×"), 230));
     close->resize(24, 24);
     connect(close, &QAbstractButton::clicked, this, &MessTextViewController::closeHeader);
     m_header->hide();
@@ -287,7 +288,10 @@ void MessTextViewController::viewDidAppear()
         askRefresh();
     else
         importFromHTML();
+    // The page's state only: what was loaded is no edit.
+    m_loading = true;
     contentDidChange();
+    m_loading = false;
     layoutPage();
 }
 
