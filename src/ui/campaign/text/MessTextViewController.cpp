@@ -8,6 +8,7 @@
 #include "html/LinkTypeTag.h"
 #include "html/TextEditorText.h"
 #include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/links/NoUnsubscribeAlert.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/links/WebCopyLinkPopin.h"
@@ -47,6 +48,11 @@ MessTextViewController::MessTextViewController(const std::shared_ptr<StoreManage
     , m_model(new MessTextModel(campaign, isSendA, store, this))
 {
     connect(m_model, &MessTextModel::saveFailed, this, &MessTextViewController::showMessage);
+    // The message's size in the campaign's information panel follows the text.
+    connect(m_model, &MessTextModel::saved, this, [this] {
+        if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+            screen->reloadLeftInfoPanel();
+    });
 }
 
 MessTextViewController::~MessTextViewController()
@@ -263,7 +269,14 @@ void MessTextViewController::viewDidAppear()
     view();
     setHeaderText();
     reloadTokens();
-    m_copyButt->setVisible(m_model->hasBothVersions());
+    // The copy from the HTML version is offered only when there is one, first in the bar.
+    if (m_model->hasBothVersions()) {
+        m_toolbar->insertControl(m_copyButt, 0);
+        m_copyButt->show();
+    } else {
+        m_toolbar->removeControl(m_copyButt);
+        m_copyButt->hide();
+    }
 
     m_loading = true;
     const QString text = m_model->loadText();
