@@ -27,7 +27,8 @@ constexpr int kTextBytes = 100 * 1024;
 
 QString largeText()
 {
-    const QString paragraph = QStringLiteral("Our spring collection arrives this week, ((Email)): linen, cotton and wool. ");
+    const QString paragraph =
+        QStringLiteral("Our spring collection arrives this week, ((Email)): linen, cotton and wool. ");
     const int between = kTextBytes / kLinks;
     QString text;
     for (int i = 0; i < kLinks; ++i) {
@@ -109,7 +110,8 @@ void BM_TypingForTwoSeconds(benchmark::State& state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         page.model->flush();
-        state.counters["saves_per_300ms"] = double(page.model->saveCount() - savesBefore) / (double(clock.elapsed()) / 300.0);
+        state.counters["saves_per_300ms"] =
+            double(page.model->saveCount() - savesBefore) / (double(clock.elapsed()) / 300.0);
     }
 }
 

@@ -7,9 +7,9 @@
 #include "TemporaryHome.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -280,7 +280,8 @@ protected:
         }
         QVERIFY(shown);
         QVERIFY(app.type(QStringLiteral("textEditorTextView"), QStringLiteral("Spring is here, ((Email))")));
-        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"), walk::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"),
+                                 walk::WaitMs);
         app.grab(QStringLiteral("walk_02e_text_page"));
         // Closed back to the new-campaign choice, then home.
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));

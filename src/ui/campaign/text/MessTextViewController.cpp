@@ -50,7 +50,7 @@ MessTextViewController::MessTextViewController(const std::shared_ptr<StoreManage
     connect(m_model, &MessTextModel::saveFailed, this, &MessTextViewController::showMessage);
     // The message's size in the campaign's information panel follows the text.
     connect(m_model, &MessTextModel::saved, this, [this] {
-        if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        if (auto* screen = qobject_cast<CampaignsViewController*>(this->campaignsViewController()))
             screen->reloadLeftInfoPanel();
     });
 }
