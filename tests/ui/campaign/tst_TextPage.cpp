@@ -9,6 +9,7 @@
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/CampaignWizardRules.h"
 #include "ui/campaign/links/NoUnsubscribeAlert.h"
+#include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/text/MessTextViewController.h"
 #include "ui/campaign/text/TextEditorTextView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -244,6 +245,50 @@ private slots:
         page->textView()->insertPlainText(QStringLiteral("!"));
         page->viewWillDisappear();
         QCOMPARE(storedText(), QStringLiteral("Café crème!"));
+    }
+
+    void theToolbarMenusInsertFieldsAndLinks()
+    {
+        writeText(QStringLiteral("Hi "));
+        auto page = showPage();
+        page->textView()->moveCursor(QTextCursor::End);
+        const auto choose = [&page](ScrollButton* button, const QVariant& key) {
+            button->selectItemWithKey(key);
+            page->selectedItem(button);
+        };
+        choose(page->personalizationButton(), 0);
+        QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Hi ((Email))"));
+        QVERIFY(!page->linksButton()->keys().contains(18));
+
+        // A click link: its kind's address, as a link carrying its tag.
+        choose(page->linksButton(), 3);
+        QVERIFY(page->textView()->content().contains(QStringLiteral("\"Type\":\"CLICK\"")));
+        QVERIFY(!page->openPopin());
+
+        // An unsubscribe link with the account's own page kept: no question.
+        f().user->setDoNotAskAgainUnsubscribeLink(true);
+        f().main->setUnsubscriptionLinkURL(QStringLiteral("https://shop.example/leave"));
+        f().campaign->metadata()->setUnsubscriptionKind(3);
+        choose(page->linksButton(), 19);
+        QVERIFY(!page->openPopin());
+        QVERIFY(page->textView()->content().contains(QStringLiteral("https://shop.example/leave")));
+
+        // Without it, the unsubscribe settings are asked for.
+        f().user->setDoNotAskAgainUnsubscribeLink(false);
+        choose(page->linksButton(), 19);
+        QVERIFY(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()));
+    }
+
+    void anUnparsableTagIsShownAndKept()
+    {
+        const QString stored = QStringLiteral("Before [[{\"link\":{\"URL\":]] after");
+        writeText(stored);
+        auto page = showPage();
+        QCOMPARE(page->textView()->toPlainText(), stored);
+        page->textView()->moveCursor(QTextCursor::End);
+        page->textView()->insertPlainText(QStringLiteral("."));
+        page->viewWillDisappear();
+        QCOMPARE(storedText(), stored + QStringLiteral("."));
     }
 
     void thePersonalisationMenuStartsWithEmail()
