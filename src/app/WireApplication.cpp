@@ -16,6 +16,7 @@
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
+#include "ui/campaign/text/MessTextPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/DomainExpirationViewController.h"
 #include "ui/home/HomeViewController.h"
@@ -132,6 +133,7 @@ void wireScreens(TarvonelWindowController* window)
     registerSettingsPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
+    registerMessageTextPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)

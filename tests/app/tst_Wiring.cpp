@@ -55,6 +55,8 @@ private slots:
             {"links page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksB); }},
             {"HTML page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlA); }},
             {"HTML page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlB); }},
+            {"text page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextA); }},
+            {"text page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextB); }},
             {"builder",
              [] { return static_cast<bool>(HtmlEditorRegistry::factory(HtmlEditorRegistry::Editor::Builder)); }},
             {"builder colours panel",

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -259,6 +260,45 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("panel1Butt")).isEmpty());
         // The page paints once its document is in.
         QTest::qWait(1500);
+    }
+
+    // A text-only message chosen on the campaign settings, then its text page, reached
+    // through the message's header: a line typed, written at once, its picture; the
+    // campaign closed from the File menu.
+    void walkTextVersion(RunningApplication& app)
+    {
+        newCampaign(app);
+        QVERIFY(app.type(QStringLiteral("campaignName"), QStringLiteral("Walk text only")));
+        QVERIFY(app.click(QStringLiteral("messageFormatText")));
+        QVERIFY(reachMessageHeader(app, true));
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.textA"));
+            shown = !app.waitShown(QStringLiteral("textEditorTextView"), 3000).isEmpty();
+        }
+        QVERIFY(shown);
+        QVERIFY(app.type(QStringLiteral("textEditorTextView"), QStringLiteral("Spring is here, ((Email))")));
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"),
+                                 walk::WaitMs);
+        app.grab(QStringLiteral("walk_02e_text_page"));
+        // Closed back to the new-campaign choice, then home.
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
+        QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());
+        app.call({{QStringLiteral("home"), true}});
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // Whether a file of that name under the temporary home holds the text.
+    bool filesHolding(const QString& name, const QByteArray& text) const
+    {
+        for (const QString& path : filesNamed(name)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                return true;
+        }
+        return false;
     }
 
     // The names of the account's campaigns, as the new-campaign choice lists them.

@@ -1,9 +1,9 @@
 // A person's walk through the real executable: sign in, home with its menu bar, credits
-// and news, a new
-// campaign from the menu bar, a name typed, the campaign's support popin, its message's
-// HTML page with the structures gallery and the builder, closed (the builder's
-// message recorded), the About popin, sign-out and quit with their questions, and the
-// name still there after each restart.
+// and news, a new campaign from the menu bar, a name typed, the campaign's support
+// popin, its message's HTML page with the structures gallery and the builder, closed
+// (the builder's message recorded), a second, text-only campaign with a line typed on
+// its text page, the About popin, sign-out and quit with their questions, and the name
+// still there after each restart.
 // A picture is grabbed at each step.
 #include "WalkSupport.h"
 
@@ -47,6 +47,8 @@ private slots:
         // message on the way.
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        // A second campaign, text only, and its text page.
+        walkTextVersion(*app);
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));
         QVERIFY(!app->waitShown(QStringLiteral("AboutPopinController")).isEmpty());

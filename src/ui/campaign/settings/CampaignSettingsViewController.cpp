@@ -125,6 +125,8 @@ void CampaignSettingsViewController::buildTopSection(QWidget* content)
     // The format radio: the wider label sets the spacing of both choices.
     m_htmlTextRadio = radio(m_topView, text("UcCampSettings_ChooseModeTxtHtml"));
     m_textRadio = radio(m_topView, text("UcCampSettings_ChooseModeTxt"));
+    m_htmlTextRadio->setObjectName(QStringLiteral("messageFormatHtmlText"));
+    m_textRadio->setObjectName(QStringLiteral("messageFormatText"));
     const int cell = std::max(m_htmlTextRadio->width(), m_textRadio->width()) + 40;
     m_htmlTextRadio->move(20, 114);
     m_textRadio->move(20 + cell + 40, 114);

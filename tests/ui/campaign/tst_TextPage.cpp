@@ -1,0 +1,322 @@
+// The text version page of a send: filled from the HTML version, the refresh question,
+// the debounced saves, the unsubscribe check on leaving, and a campaign that is no
+// longer a draft.
+#include "LinksPageFixture.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "html/LinkMergeTag.h"
+#include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignWizardRules.h"
+#include "ui/campaign/links/NoUnsubscribeAlert.h"
+#include "ui/campaign/links/UnsubscribeLinkPopin.h"
+#include "ui/campaign/text/MessTextViewController.h"
+#include "ui/campaign/text/TextEditorTextView.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/QVMenu.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+using linksfixture::LinksCampaign;
+
+namespace {
+
+const QString kHtml = QStringLiteral("<html><body><p>Spring sale for ((Email))</p>"
+                                     "<p><a href=\"https://shop.example/sale\">See the sale</a></p></body></html>");
+
+} // namespace
+
+class TextPageTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LinksCampaign> m_fixture;
+    LinksCampaign& f() const { return *m_fixture; }
+
+    std::unique_ptr<MessTextViewController> showPage()
+    {
+        auto page = std::make_unique<MessTextViewController>(f().store, f().campaign, nullptr, true);
+        page->view()->resize(900, 640);
+        page->view()->show();
+        page->viewWillAppear();
+        page->viewDidAppear();
+        return page;
+    }
+
+    void writeHtml(const QString& html)
+    {
+        f().campaign->sendAhtmlContent()->setEditorUsed(2);
+        // As the code editor stores it: the file and its links' rows.
+        QVERIFY(f().campaign->recordHTMLClassicFileForSend(*f().campaign->sendA(), html,
+                                                           *f().campaign->sendAhtmlContent()));
+    }
+    void writeText(const QString& text)
+    {
+        QVERIFY(f().campaign->saveContent(text, f().campaign->sendA()->ID().toString(), 0, 0));
+    }
+    QString storedText() const
+    {
+        return f()
+            .campaign->textContentForSendId(f().campaign->sendA()->ID().toString())
+            .value_or(QStringLiteral("<none>"));
+    }
+    QByteArray storedBytes() const
+    {
+        QFile file(f().campaign->textFileForSend(*f().campaign->sendA()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+    static std::shared_ptr<ChoicePopinController> question(MessTextViewController& page)
+    {
+        return std::dynamic_pointer_cast<ChoicePopinController>(page.openPopin());
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<LinksCampaign>();
+        QVERIFY(f().valid());
+        f().campaign->metadata()->setTextualContentKind(2);
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void anEmptyTextIsFilledFromTheHtmlWithoutAQuestion()
+    {
+        writeHtml(kHtml);
+        auto page = showPage();
+        QVERIFY(!question(*page));
+        const QString shown = page->textView()->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("Spring sale for ((Email))")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("https://shop.example/sale")), qPrintable(shown));
+        // Written at once, its link among the text's links.
+        QVERIFY(storedText().contains(QStringLiteral("Spring sale")));
+        QCOMPARE(f().campaign->repository()->linksWhereContentID(f().contentID(false)).size(), 1);
+        QVERIFY(page->header()->isVisible());
+        QVERIFY(page->copyButton()->isVisible());
+        QVERIFY(!page->requiredLabel()->isVisible());
+
+        // A field from the menu, then an unsubscribe token: the picture of the tokens.
+        page->textView()->moveCursor(QTextCursor::End);
+        page->textView()->insertTag(std::make_shared<FieldMergeTag>(page->textView()->persoFields().first()));
+        page->textView()->insertPlainText(QStringLiteral("\nUnsubscribe: "));
+        auto unsubscribe = std::make_shared<LinkMergeTag>(
+            LinkMergeTag::withID(QStringLiteral("UnsubTokenIdentifier00"), true, QString(), 19));
+        page->textView()->insertTag(unsubscribe);
+        QTRY_VERIFY_WITH_TIMEOUT(storedText().contains(QStringLiteral("UnsubTokenIdentifier00")), 20000);
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("text_page_tokens")).isEmpty());
+    }
+
+    void aChangedHtmlRaisesTheRefreshQuestion()
+    {
+        writeHtml(kHtml);
+        writeText(QStringLiteral("An older text"));
+        auto page = showPage();
+        const auto asked = question(*page);
+        QVERIFY(asked);
+        QCOMPARE(asked->caption(), Strings::text(QStringLiteral("UcCampTextMsg_UpdateFromHTMLMessage")));
+        QCOMPARE(page->textView()->toPlainText(), QStringLiteral("An older text"));
+        QVERIFY(!grabScreen(page->view()->window(), QStringLiteral("text_page_refresh_question")).isEmpty());
+        asked->okButt()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(page->textView()->toPlainText().contains(QStringLiteral("Spring sale")), 20000);
+        QVERIFY(storedText().contains(QStringLiteral("Spring sale")));
+    }
+
+    void aTextMatchingTheHtmlRaisesNoQuestion()
+    {
+        writeHtml(kHtml);
+        {
+            auto first = showPage();
+            first->viewWillDisappear();
+        }
+        auto page = showPage();
+        QVERIFY(!question(*page));
+    }
+
+    void aMissingOrEmptyHtmlKeepsTheText()
+    {
+        for (const QString& html : {QString(), QStringLiteral("   ")}) {
+            if (!html.isNull())
+                writeHtml(html);
+            writeText(QStringLiteral("Keep me"));
+            auto page = showPage();
+            QVERIFY(!question(*page));
+            page->importFromHTML();
+            const auto asked = question(*page);
+            QVERIFY(asked);
+            asked->okButt()->click();
+            QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Keep me"));
+            page->viewWillDisappear();
+            QCOMPARE(storedText(), QStringLiteral("Keep me"));
+        }
+    }
+
+    void typingIsSavedAfterAShortDelayAndOnLeaving()
+    {
+        writeText(QStringLiteral("Hello"));
+        auto page = showPage();
+        const int before = page->model()->saveCount();
+        page->textView()->moveCursor(QTextCursor::End);
+        for (const char c : QByteArray(" there"))
+            QTest::keyClick(page->textView(), c);
+        // Six keys, not one write each: the write comes once the delay is over.
+        QCOMPARE(page->model()->saveCount(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(storedText(), QStringLiteral("Hello there"), 20000);
+        QVERIFY(page->model()->saveCount() <= before + 2);
+        QTest::keyClick(page->textView(), '!');
+        page->viewWillDisappear();
+        QCOMPARE(storedText(), QStringLiteral("Hello there!"));
+    }
+
+    void leavingChecksForAnUnsubscribeLink()
+    {
+        writeText(QStringLiteral("No way out"));
+        auto page = showPage();
+        CampaignWizardMenuItem links({}, ShownPages::MESSAGEALINKS, QString());
+        CampaignWizardMenuItem html({}, ShownPages::MESSAGEAHTML, QString());
+        int accepted = 0;
+        const auto accept = [&accepted] { ++accepted; };
+
+        // The message's own pages need no check.
+        page->exitForItem(&html, accept);
+        QCOMPARE(accepted, 1);
+
+        page->exitForItem(&links, accept);
+        auto alert = std::dynamic_pointer_cast<NoUnsubscribeAlert>(page->openPopin());
+        QVERIFY(alert);
+        QCOMPARE(accepted, 1);
+        alert->cancelButt();
+        QVERIFY(f().campaign->metadata()->UnsubscribeLinkNeeded());
+        QCOMPARE(accepted, 1);
+
+        // Confirmed without one: never asked again.
+        page->exitForItem(&links, accept);
+        alert = std::dynamic_pointer_cast<NoUnsubscribeAlert>(page->openPopin());
+        QVERIFY(alert);
+        alert->choice()->setChecked(true);
+        alert->okButt();
+        QCOMPARE(accepted, 2);
+        QVERIFY(!f().campaign->metadata()->UnsubscribeLinkNeeded());
+        page->exitForItem(&links, accept);
+        QCOMPARE(accepted, 3);
+
+        // With an unsubscribe link the move goes on at once.
+        f().campaign->metadata()->setUnsubscribeLinkNeeded(true);
+        page->textView()->insertTag(std::make_shared<LinkMergeTag>(
+            LinkMergeTag::withID(QStringLiteral("UnsubTokenIdentifier01"), true, QString(), 19)));
+        page->exitForItem(&links, accept);
+        QCOMPARE(accepted, 4);
+    }
+
+    void aCampaignThatIsNotADraftWritesNothing()
+    {
+        f().campaign->metadata()->setState(1);
+        writeHtml(kHtml);
+        const QList<QVariantMap> rowsBefore = f().allRows();
+        auto page = showPage();
+        // Shown from the HTML version, but nothing is written.
+        QVERIFY(page->textView()->toPlainText().contains(QStringLiteral("Spring sale")));
+        QCOMPARE(storedText(), QStringLiteral("<none>"));
+        QVERIFY(page->textView()->isReadOnly());
+        QVERIFY(page->disabledView()->isVisible());
+        QVERIFY(!page->linksButton()->isEnabled());
+        page->textView()->insertPlainText(QStringLiteral("more"));
+        page->viewWillDisappear();
+        QCOMPARE(storedText(), QStringLiteral("<none>"));
+        QCOMPARE(f().allRows(), rowsBefore);
+    }
+
+    void aTextThatIsNotUtf8IsReadAsLatin1AndKept()
+    {
+        QFile file(f().campaign->textFileForSend(*f().campaign->sendA()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Caf\xe9 cr\xe8me");
+        file.close();
+        writeHtml(kHtml);
+        auto page = showPage();
+        QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Café crème"));
+        QVERIFY(page->messageLabel()->isVisible());
+        page->viewWillDisappear();
+        QCOMPARE(storedBytes(), QByteArray("Caf\xe9 cr\xe8me"));
+        // Once edited, it is stored as UTF-8.
+        if (const auto asked = question(*page))
+            asked->cancelButt()->click();
+        page->textView()->moveCursor(QTextCursor::End);
+        page->textView()->insertPlainText(QStringLiteral("!"));
+        page->viewWillDisappear();
+        QCOMPARE(storedText(), QStringLiteral("Café crème!"));
+    }
+
+    void theToolbarMenusInsertFieldsAndLinks()
+    {
+        writeText(QStringLiteral("Hi "));
+        auto page = showPage();
+        page->textView()->moveCursor(QTextCursor::End);
+        const auto choose = [&page](ScrollButton* button, const QVariant& key) {
+            button->selectItemWithKey(key);
+            page->selectedItem(button);
+        };
+        choose(page->personalizationButton(), 0);
+        QCOMPARE(page->textView()->toPlainText(), QStringLiteral("Hi ((Email))"));
+        QVERIFY(!page->linksButton()->keys().contains(18));
+
+        // A click link: its kind's address, as a link carrying its tag.
+        choose(page->linksButton(), 3);
+        QVERIFY(page->textView()->content().contains(QStringLiteral("\"Type\":\"CLICK\"")));
+        QVERIFY(!page->openPopin());
+
+        // An unsubscribe link with the account's own page kept: no question.
+        f().user->setDoNotAskAgainUnsubscribeLink(true);
+        f().main->setUnsubscriptionLinkURL(QStringLiteral("https://shop.example/leave"));
+        f().campaign->metadata()->setUnsubscriptionKind(3);
+        choose(page->linksButton(), 19);
+        QVERIFY(!page->openPopin());
+        QVERIFY(page->textView()->content().contains(QStringLiteral("https://shop.example/leave")));
+
+        // Without it, the unsubscribe settings are asked for.
+        f().user->setDoNotAskAgainUnsubscribeLink(false);
+        choose(page->linksButton(), 19);
+        QVERIFY(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(page->openPopin()));
+    }
+
+    void anUnparsableTagIsShownAndKept()
+    {
+        const QString stored = QStringLiteral("Before [[{\"link\":{\"URL\":]] after");
+        writeText(stored);
+        auto page = showPage();
+        QCOMPARE(page->textView()->toPlainText(), stored);
+        page->textView()->moveCursor(QTextCursor::End);
+        page->textView()->insertPlainText(QStringLiteral("."));
+        page->viewWillDisappear();
+        QCOMPARE(storedText(), stored + QStringLiteral("."));
+    }
+
+    void thePersonalisationMenuStartsWithEmail()
+    {
+        // Stored out of order: the menu follows their index.
+        for (const auto& [caption, index] : {std::pair{QStringLiteral("City"), 2}, {QStringLiteral("Name"), 1}}) {
+            CampaignRecipientFieldEntity field;
+            field.setCaption(caption);
+            field.setIndex(index);
+            QVERIFY(f().campaign->repository()->insertRecipientField(field));
+        }
+        auto page = showPage();
+        QStringList captions;
+        for (const FieldMergeTag& field : page->textView()->persoFields())
+            captions << field.caption().value_or(QString());
+        QCOMPARE(captions, QStringList({QStringLiteral("Email"), QStringLiteral("Name"), QStringLiteral("City")}));
+        page->textView()->openMenuAt(QPoint(40, 20));
+        QVMenu* menu = page->textView()->menu();
+        QVERIFY(menu && menu->isOpen());
+        // The fields' submenu, opened as the pointer enters its entry.
+        QVMenuItemButton* fieldsEntry = menu->items().at(2)->button();
+        QVERIFY(fieldsEntry && fieldsEntry->isSubMenu());
+        fieldsEntry->mouseEntered();
+        QTRY_VERIFY_WITH_TIMEOUT(fieldsEntry->subMenu()->isOpen(), 20000);
+        QVERIFY(!grabScreen(page->view()->window(), QStringLiteral("text_page_merge_menu")).isEmpty());
+        menu->close();
+    }
+};
+
+QTEST_MAIN(TextPageTest)
+#include "tst_TextPage.moc"
