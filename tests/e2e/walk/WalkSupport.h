@@ -221,7 +221,9 @@ protected:
     {
         // A click while the campaign still opens behind its overlay is not taken.
         bool recipients = false;
-        for (int attempt = 0; attempt < 6 && !recipients; ++attempt) {
+        QElapsedTimer opening;
+        opening.start();
+        while (!recipients && opening.elapsed() < walk::WaitMs) {
             app.click(QStringLiteral("campaignPage.recipients"));
             recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
         }
@@ -283,6 +285,25 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"),
                                  walk::WaitMs);
         app.grab(QStringLiteral("walk_02e_text_page"));
+        // With a text, the links page opens: the message's links, none yet. Leaving a text
+        // without an unsubscribe link asks first; the person says it is not a marketing e-mail.
+        shown = false;
+        timer.restart();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.linksA"));
+            if (!app.waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
+                app.click(QStringLiteral("noUnsubscribeChoice"));
+                app.grab(QStringLiteral("walk_02e_no_unsubscribe_link"));
+                app.click(QStringLiteral("noUnsubscribeMain"));
+            }
+            shown = !app.waitShown(QStringLiteral("linksTestAll"), 3000).isEmpty();
+        }
+        if (!shown)
+            app.grab(QStringLiteral("walk_02e_links_page_not_reached"));
+        QVERIFY2(shown, QJsonDocument(app.call({{QStringLiteral("find"), QStringLiteral("campaignPage.linksA")}}))
+                            .toJson(QJsonDocument::Compact)
+                            .constData());
+        app.grab(QStringLiteral("walk_02e_links_page"));
         // Closed back to the new-campaign choice, then home.
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
         QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());

@@ -48,10 +48,13 @@ MessTextViewController::MessTextViewController(const std::shared_ptr<StoreManage
     , m_model(new MessTextModel(campaign, isSendA, store, this))
 {
     connect(m_model, &MessTextModel::saveFailed, this, &MessTextViewController::showMessage);
-    // The message's size in the campaign's information panel follows the text.
+    // The message's size in the campaign's information panel follows the text, and so do
+    // the pages the menu opens (the links page waits for a text).
     connect(m_model, &MessTextModel::saved, this, [this] {
         if (auto* screen = qobject_cast<CampaignsViewController*>(this->campaignsViewController()))
             screen->reloadLeftInfoPanel();
+        if (delegate())
+            delegate()->refreshMenu();
     });
 }
 
