@@ -209,10 +209,14 @@ void CampViewController::buildTopBar(QWidget* view)
     row->addWidget(m_searchField);
     row->addSpacing(8);
 
-    m_datePicker = new DatePickerButton(m_context ? m_context->clock : nullptr, bar);
+    // The button sizes itself to its title and keeps its right edge: it lives in a
+    // holder of its own, out of the row's layout.
+    auto* holder = new QWidget(bar);
+    holder->setFixedSize(250, 30);
+    m_datePicker = new DatePickerButton(m_context ? m_context->clock : nullptr, holder);
     m_datePicker->setObjectName(QStringLiteral("campaignsDatePicker"));
-    m_datePicker->setMinimumHeight(30);
-    row->addWidget(m_datePicker);
+    m_datePicker->setGeometry(0, 0, holder->width(), holder->height());
+    row->addWidget(holder);
     row->addSpacing(8);
 
     auto* create = new QPushButton(Strings::text(QStringLiteral("UcCampManage_CreateCampaign")), bar);

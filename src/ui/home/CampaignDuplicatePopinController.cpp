@@ -80,11 +80,13 @@ QWidget* CampaignDuplicatePopinController::loadView()
     m_everything = new QRadioButton(view);
     m_everything->setObjectName(QStringLiteral("duplicateEverything"));
     styleRadio(m_everything, QStringLiteral("UcNewCampFromCamp_AllParameters"));
-    m_everything->setGeometry(40, 66, Width - 80, 24);
+    m_everything->move(40, 66);
+    m_everything->adjustSize();
     m_contentsOnly = new QRadioButton(view);
     m_contentsOnly->setObjectName(QStringLiteral("duplicateContentsOnly"));
     styleRadio(m_contentsOnly, QStringLiteral("UcNewCampFromCamp_JustContent"));
-    m_contentsOnly->setGeometry(40, 96, Width - 80, 24);
+    m_contentsOnly->move(40, 96);
+    m_contentsOnly->adjustSize();
     auto* group = new QButtonGroup(view);
     group->addButton(m_everything);
     group->addButton(m_contentsOnly);
@@ -106,6 +108,9 @@ QWidget* CampaignDuplicatePopinController::loadView()
 
 void CampaignDuplicatePopinController::okPressed()
 {
+    if (m_answered)
+        return;
+    m_answered = true;
     const bool all = isAllParametersChosen();
     // A second press cannot copy twice: every control is off until the caller closes.
     activateProgressIndicator(true);

@@ -42,6 +42,7 @@ private:
     QString m_campaignID;
     Chosen m_chosen;
     bool m_allParameters = true;
+    bool m_answered = false;
     QPointer<QLabel> m_disclaimer;
     QPointer<QRadioButton> m_everything;
     QPointer<QRadioButton> m_contentsOnly;
