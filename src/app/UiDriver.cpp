@@ -25,12 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableView>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTableView>
 
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.

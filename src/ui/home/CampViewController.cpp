@@ -248,21 +248,22 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
-    header->setStretchLastSection(true);
-    header->setDefaultSectionSize(130);
+    header->setStretchLastSection(false);
     header->setMinimumSectionSize(40);
+    // The name takes the width left over; the other columns keep theirs.
     const bool campaigns = model->kind() == CampaignsTableModel::Kind::Campaigns;
-    if (campaigns) {
-        header->resizeSection(0, 210);
-        header->resizeSection(1, 190);
-        header->resizeSection(2, 80);
-        header->setSortIndicator(CampaignsListing::CreationColumn, Qt::DescendingOrder);
-    } else {
-        header->resizeSection(1, 60);
-        header->resizeSection(2, 70);
-        header->resizeSection(3, 220);
-        header->setSortIndicator(-1, Qt::DescendingOrder);
+    const QList<int> widths =
+        campaigns ? QList<int>{0, 150, 80, 112, 112, 112, 100, 140} : QList<int>{112, 60, 70, 0, 90, 160, 90};
+    const int stretched = campaigns ? 0 : 3;
+    for (int column = 0; column < widths.size(); ++column) {
+        if (column == stretched) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, widths.at(column));
+        }
     }
+    header->setSortIndicator(campaigns ? int(CampaignsListing::CreationColumn) : -1, Qt::DescendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this, model](int section, Qt::SortOrder order) {
         const int column = model->columnId(section);
         const bool campaignsTable = model->kind() == CampaignsTableModel::Kind::Campaigns;

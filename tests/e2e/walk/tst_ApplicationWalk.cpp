@@ -2,9 +2,8 @@
 // and news, a new
 // campaign from the menu bar, a name typed, the campaign's support popin, its message's
 // HTML page with the structures gallery and the builder, closed (the builder's
-// message recorded), the campaigns screen and its send history, the About popin, sign-out and quit with their questions, and the
-// name still there after each restart.
-// A picture is grabbed at each step.
+// message recorded), the campaigns screen and its send history, the About popin, sign-out and quit with their
+// questions, and the name still there after each restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QImage>
