@@ -253,7 +253,7 @@ QTableView* CampViewController::makeTable(QWidget* parent, CampaignsTableModel* 
     // The name takes the width left over; the other columns keep theirs.
     const bool campaigns = model->kind() == CampaignsTableModel::Kind::Campaigns;
     const QList<int> widths =
-        campaigns ? QList<int>{0, 150, 80, 112, 112, 112, 100, 140} : QList<int>{112, 60, 70, 0, 90, 160, 90};
+        campaigns ? QList<int>{0, 130, 80, 134, 134, 134, 96, 140} : QList<int>{134, 60, 70, 0, 90, 160, 90};
     const int stretched = campaigns ? 0 : 3;
     for (int column = 0; column < widths.size(); ++column) {
         if (column == stretched) {
