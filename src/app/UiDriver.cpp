@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTableView>
 
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.
@@ -67,6 +68,10 @@ QJsonArray itemsOf(const QWidget* widget)
     if (const auto* list = qobject_cast<const QListWidget*>(widget)) {
         for (int row = 0; row < list->count(); ++row)
             items.append(list->item(row)->text());
+    } else if (const auto* table = qobject_cast<const QTableView*>(widget); table && table->model()) {
+        // A table's rows by the text of their first column.
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            items.append(table->model()->index(row, 0).data().toString());
     }
     return items;
 }

@@ -17,6 +17,7 @@
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
+#include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/DomainExpirationViewController.h"
 #include "ui/home/HomeViewController.h"
@@ -94,6 +95,21 @@ void wireScreens(TarvonelWindowController* window)
         if (entry && *entry)
             CampaignsViewController::openCampaign(*window, window->accountContext(), *entry);
     });
+    // The campaigns list: one screen per open account, its rows, search and period kept
+    // while the account stays open.
+    auto campaigns = std::make_shared<std::pair<std::weak_ptr<const AccountContext>, std::shared_ptr<Screen>>>();
+    window->setSectionScreens(Navigator::Campaigns,
+                              [campaigns](Navigator& navigator, const TarvonelWindowController::Context& context) {
+                                  TarvonelWindowController::Screens screens;
+                                  if (!context)
+                                      return screens;
+                                  if (campaigns->first.lock() != context || !campaigns->second) {
+                                      campaigns->first = context;
+                                      campaigns->second = std::make_shared<CampViewController>(navigator, context);
+                                  }
+                                  screens.append(campaigns->second);
+                                  return screens;
+                              });
     // After each sign-in: the notices of the bought domains near or past their end.
     window->setExpiredDomainsCheck([window] {
         if (const auto& context = window->accountContext())

@@ -48,6 +48,7 @@ private slots:
             {"image crop", [window] { return window->canOpen(Destination::CropImage); }},
             {"import mapping", [window] { return window->canOpen(Destination::ImportMapping); }},
             {"contacts paste", [window] { return window->canOpen(Destination::PasteContacts); }},
+            {"campaigns section", [window] { return window->hasSection(Navigator::Campaigns); }},
             {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
             {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
@@ -86,9 +87,10 @@ private slots:
         using Destination = Navigator::Destination;
         for (const Destination destination :
              {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
-              Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits})
+              Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits,
+              Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
-        QVERIFY(window->sections().isEmpty());
+        QVERIFY(!window->hasSection(Navigator::Extensions));
     }
 };
 

@@ -1,5 +1,9 @@
 #include "CampaignChoiceViewController.h"
 
+#include "CampaignChoicePreviewViewController.h"
+#include "CampaignDuplicatePopinController.h"
+#include "CampaignPicker.h"
+
 #include "campaignmanager/CampaignManager.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -14,7 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -25,29 +29,6 @@ void open(Navigator* navigator, const std::shared_ptr<IndexObject>& entry)
     if (!entry || !navigator)
         return;
     navigator->open(Navigator::Destination::OpenCampaign, entry);
-}
-
-// Stands for a campaign whose message has no thumbnail yet: a page with the outline
-// of a message (a banner, a title, lines of text and a button).
-QPixmap blankPage()
-{
-    QPixmap page(155, 230);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(214, 214, 214));
-    painter.drawRect(QRectF(page.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(236, 236, 236));
-    painter.drawRect(QRectF(14, 16, 127, 46));
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawRoundedRect(QRectF(14, 76, 90, 8), 3, 3);
-    painter.setBrush(QColor(226, 226, 226));
-    for (int line = 0; line < 6; ++line)
-        painter.drawRoundedRect(QRectF(14, 96 + line * 14, line % 3 == 2 ? 80 : 127, 5), 2, 2);
-    painter.setBrush(QColor(255, 204, 160));
-    painter.drawRoundedRect(QRectF(47, 190, 61, 18), 4, 4);
-    return page;
 }
 
 // A kit button's title in a text style, the button as wide as its title needs.
@@ -132,11 +113,49 @@ void CampaignChoiceViewController::makeInBackground(std::function<std::shared_pt
     });
 }
 
+void CampaignChoiceViewController::selectCamp(const std::shared_ptr<IndexObject>& entry)
+{
+    if (navigator())
+        offerCopy(*navigator(), m_index, entry);
+}
+
+void CampaignChoiceViewController::previewCamp(const std::shared_ptr<IndexObject>& entry)
+{
+    if (!navigator() || !entry)
+        return;
+    navigator()->push(std::make_shared<CampaignChoicePreviewViewController>(*navigator(), m_index, m_campaigns, entry),
+                      true);
+}
+
+void CampaignChoiceViewController::offerCopy(Navigator& navigator, const std::shared_ptr<Indexer>& index,
+                                             const std::shared_ptr<IndexObject>& entry)
+{
+    if (!index || !entry)
+        return;
+    Navigator* shownOn = &navigator;
+    auto popin = PopinContentController::create<CampaignDuplicatePopinController>(
+        Strings::text(QStringLiteral("UcNewCampFromCamp_Breadcrumb")), CampaignEntries::uidOf(entry),
+        [index, entry, shownOn](CampaignDuplicatePopinController* shown, bool all) {
+            const std::shared_ptr<PopinContentController> kept = shown->shared_from_this();
+            runInBackground([index, entry, all, kept, shownOn] {
+                const std::shared_ptr<IndexObject> copy = CampaignEntries::copy(index, entry, all);
+                runOnMainThreadSync([kept, shownOn, copy] {
+                    kept->close();
+                    if (copy)
+                        open(shownOn, copy);
+                    else
+                        QV_LOG_ERROR("The campaign could not be copied");
+                });
+            });
+        });
+    navigator.showPopin(popin);
+}
+
 QWidget* CampaignChoiceViewController::loadView()
 {
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
-    // The window's support link sits in the bottom right corner, under the copy buttons.
+    // The window's support link sits in the bottom right corner, under the grid.
     layout->setContentsMargins(24, 20, 24, 30);
     layout->setSpacing(12);
 
@@ -173,26 +192,22 @@ QWidget* CampaignChoiceViewController::loadView()
     m_grid->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
                                          "QListWidget::item { color: #626262; padding-top: 6px; }"
                                          "QListWidget::item:selected { background: #fde3cc; color: #3c3c3c; }"));
+    auto* cards = new CampaignPickerDelegate(m_grid);
+    m_grid->setItemDelegate(cards);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setMouseTracking(true);
+    // The grey layer with the card's buttons follows the pointer.
+    m_grid->viewport()->installEventFilter(this);
+    connect(cards, &CampaignPickerDelegate::selectCamp, this, [this](int row) {
+        if (row >= 0 && row < m_campaigns.size())
+            selectCamp(m_campaigns.at(row));
+    });
+    connect(cards, &CampaignPickerDelegate::previewCamp, this, [this](int row) {
+        if (row >= 0 && row < m_campaigns.size())
+            previewCamp(m_campaigns.at(row));
+    });
     fillGrid();
-    connect(m_grid, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     layout->addWidget(m_grid, 1);
-
-    auto* copyRow = new QHBoxLayout;
-    PointingHandCursorButton* copyAll = PopinButtons::makeDismissButton(view);
-    copyAll->setObjectName(QStringLiteral("copyAll"));
-    titleButton(copyAll, Strings::text(QStringLiteral("UcNewCamp_CopyAll")), 2404);
-    PointingHandCursorButton* copyContent = PopinButtons::makeDismissButton(view);
-    copyContent->setObjectName(QStringLiteral("copyContent"));
-    titleButton(copyContent, Strings::text(QStringLiteral("UcNewCamp_CopyContent")), 2404);
-    m_copyAll = copyAll;
-    m_copyContent = copyContent;
-    connect(m_copyAll, &QAbstractButton::clicked, this, [this] { copySelected(true); });
-    connect(m_copyContent, &QAbstractButton::clicked, this, [this] { copySelected(false); });
-    copyRow->addStretch(1);
-    copyRow->addWidget(m_copyAll);
-    copyRow->addWidget(m_copyContent);
-    layout->addLayout(copyRow);
-    selectionChanged();
     return view;
 }
 
@@ -202,28 +217,26 @@ void CampaignChoiceViewController::fillGrid()
     const QString account = CampaignEntries::accountOf(m_index);
     for (const auto& entry : m_campaigns) {
         auto* item = new QListWidgetItem(CampaignEntries::nameOf(entry), m_grid);
+        item->setSizeHint(QSize(CampaignPickerDelegate::CardWidth, CampaignPickerDelegate::CardHeight));
         const QPixmap thumbnail(
             CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
-        const QPixmap shown = thumbnail.isNull() ? blankPage() : thumbnail;
-        // The selection shows around the page, never tinting the message itself.
-        QIcon icon(shown);
-        icon.addPixmap(shown, QIcon::Selected);
-        item->setIcon(icon);
+        item->setData(CampaignPickerDelegate::ThumbnailRole, thumbnail);
     }
-    if (m_copyAll)
-        selectionChanged();
 }
 
-void CampaignChoiceViewController::selectionChanged()
+bool CampaignChoiceViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool picked = m_grid && m_grid->currentRow() >= 0 && !m_grid->selectedItems().isEmpty();
-    m_copyAll->setEnabled(picked);
-    m_copyContent->setEnabled(picked);
-}
-
-void CampaignChoiceViewController::copySelected(bool full)
-{
-    const int row = m_grid ? m_grid->currentRow() : -1;
-    if (row >= 0 && row < m_campaigns.size())
-        didDuplicateCampaign(m_campaigns.at(row), full);
+    if (m_grid && watched == m_grid->viewport()) {
+        auto* cards = static_cast<CampaignPickerDelegate*>(m_grid->itemDelegate());
+        int hovered = cards->hoveredRow();
+        if (event->type() == QEvent::MouseMove)
+            hovered = m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+        else if (event->type() == QEvent::Leave)
+            hovered = -1;
+        if (hovered != cards->hoveredRow()) {
+            cards->setHoveredRow(hovered);
+            m_grid->viewport()->update();
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }

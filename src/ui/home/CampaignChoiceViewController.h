@@ -11,10 +11,10 @@
 
 struct AccountContext;
 class QListWidget;
-class QAbstractButton;
 
 // How a new campaign starts when the account already has campaigns: empty, or as a
-// copy of one of them, with all its parameters (recipients kept) or its content only.
+// copy of one of them, with all its parameters (recipients kept) or its content only,
+// chosen in the copy popin from the card of the campaign or its preview.
 // With no campaign yet, a new campaign starts empty at once.
 class CampaignChoiceViewController : public Screen
 {
@@ -41,20 +41,25 @@ public:
     // it on the main thread (nothing opens when the index made none).
     void newCamp();
     void didDuplicateCampaign(const std::shared_ptr<IndexObject>& entry, bool full);
+    // A card's buttons: the copy popin, or the preview screen paging through the cards.
+    void selectCamp(const std::shared_ptr<IndexObject>& entry);
+    void previewCamp(const std::shared_ptr<IndexObject>& entry);
+
+    // The copy popin of the entry over the navigator's window; the copy opens once made
+    // (also used by the preview screen).
+    static void offerCopy(Navigator& navigator, const std::shared_ptr<Indexer>& index,
+                          const std::shared_ptr<IndexObject>& entry);
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadCampaigns();
     void fillGrid();
     void makeInBackground(std::function<std::shared_ptr<IndexObject>()> make);
-    void copySelected(bool full);
-    void selectionChanged();
 
     std::shared_ptr<Indexer> m_index;
     QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first
     QPointer<QListWidget> m_grid;
-    QPointer<QAbstractButton> m_copyAll;
-    QPointer<QAbstractButton> m_copyContent;
 };

@@ -38,6 +38,8 @@ public:
         CropImage, // argument: the image and what to do with the crop (CropImageRequest)
         ImportMapping, // argument: the imported columns, the fields and the answers (ImportMappingRequest)
         PasteContacts, // argument: the answers of the paste popin (PasteContactsRequest)
+        CampaignReport, // argument: the campaign's identifier (QString)
+        SplitDecision, // argument: the campaign's identifier (QString)
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;

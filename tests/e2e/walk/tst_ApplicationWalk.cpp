@@ -2,9 +2,9 @@
 // and news, a new campaign from the menu bar, a name typed, the campaign's support
 // popin, its message's HTML page with the structures gallery and the builder, closed
 // (the builder's message recorded), a second, text-only campaign with a line typed on
-// its text page, the About popin, sign-out and quit with their questions, and the name
-// still there after each restart.
-// A picture is grabbed at each step.
+// its text page and its links page, the campaigns screen and its send history, the
+// About popin, sign-out and quit with their questions, and the name still there after
+// each restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QImage>
@@ -14,6 +14,29 @@
 class ApplicationWalkTest : public WalkFixture
 {
     Q_OBJECT
+
+    // Home's campaigns shortcut: the campaigns screen lists the new campaign, the search
+    // keeps it, the history toggle shows the sends; then home again.
+    void walkThroughCampaigns(RunningApplication& app)
+    {
+        QVERIFY(app.click(QStringLiteral("homeShortcut2")));
+        QJsonArray rows;
+        QElapsedTimer timer;
+        timer.start();
+        // The rows follow the index's notices.
+        while (!rows.contains(QStringLiteral("Walk spring sale")) && timer.elapsed() < walk::WaitMs) {
+            rows = app.waitShown(QStringLiteral("campaignsTable")).value(QStringLiteral("items")).toArray();
+            QTest::qWait(200);
+        }
+        QVERIFY2(rows.contains(QStringLiteral("Walk spring sale")), QJsonDocument(rows).toJson().constData());
+        QVERIFY(app.type(QStringLiteral("campaignsSearch"), QStringLiteral("spring")));
+        app.grab(QStringLiteral("walk_02d_campaigns"));
+        QVERIFY(app.click(QStringLiteral("histoButt")));
+        QVERIFY(!app.waitShown(QStringLiteral("sendHistoryTable")).isEmpty());
+        app.grab(QStringLiteral("walk_02e_send_history"));
+        app.call({{QStringLiteral("home"), true}});
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
 
 private slots:
     void init() { setUp(); }
@@ -49,6 +72,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         // A second campaign, text only, and its text page.
         walkTextVersion(*app);
+        walkThroughCampaigns(*app);
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));
         QVERIFY(!app->waitShown(QStringLiteral("AboutPopinController")).isEmpty());

@@ -11,6 +11,7 @@
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 #include "ui/home/CampaignChoiceViewController.h"
+#include "ui/home/CampaignDuplicatePopinController.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -94,11 +95,6 @@ private slots:
         auto* grid = view->findChild<QListWidget*>(QStringLiteral("collectionView"));
         QCOMPARE(grid->count(), 3);
         QCOMPARE(grid->item(0)->text(), QStringLiteral("Summer news"));
-        auto* copyAll = view->findChild<QAbstractButton*>(QStringLiteral("copyAll"));
-        QVERIFY(copyAll);
-        QVERIFY(!copyAll->isEnabled());
-        grid->setCurrentRow(2);
-        QVERIFY(copyAll->isEnabled());
         QVERIFY(!grabScreen(view, QStringLiteral("CampaignChoice")).isEmpty());
 
         // The empty choice still makes a new campaign.
@@ -108,26 +104,32 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
     }
 
+    // A card's select button offers the copy popin; its answer copies the campaign and
+    // opens the copy.
     void copyOptionsKeepOrDropTheRecipients_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("all");
         QTest::addColumn<qint64>("recipients");
-        QTest::newRow("all parameters") << QStringLiteral("copyAll") << qint64(1);
-        QTest::newRow("content only") << QStringLiteral("copyContent") << qint64(0);
+        QTest::newRow("all parameters") << true << qint64(1);
+        QTest::newRow("content only") << false << qint64(0);
     }
     void copyOptionsKeepOrDropTheRecipients()
     {
-        QFETCH(QString, button);
+        QFETCH(bool, all);
         QFETCH(qint64, recipients);
         const auto source = addCampaign(QStringLiteral("Source"), QDateTime::currentDateTimeUtc());
         QCOMPARE(recipientsOf(source), 1);
 
         const auto screen = CampaignChoiceViewController::choiceFor(*m_navigator, m_index);
         QVERIFY(screen);
-        QWidget* view = screen->view();
-        view->findChild<QListWidget*>(QStringLiteral("collectionView"))->setCurrentRow(0);
-        view->findChild<QAbstractButton*>(button)->click();
-        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }));
+        screen->selectCamp(screen->campaigns().first());
+        QCOMPARE(m_navigator->popins.size(), 1);
+        const auto popin = std::dynamic_pointer_cast<CampaignDuplicatePopinController>(m_navigator->popins.first());
+        QVERIFY(popin);
+        popin->view();
+        popin->setAllParametersChosen(all);
+        popin->okPressed();
+        QVERIFY(waitUntil([this] { return !m_opened.isEmpty(); }, 20000));
 
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened.first()->uid() != source->uid());

@@ -1,6 +1,7 @@
 #include "FakeNavigator.h"
 #include "ScreenGrab.h"
 
+#include "ui/home/CampViewController.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/screen/Screen.h"
 #include "ui/shell/ApplicationMenu.h"
@@ -12,11 +13,8 @@
 
 #include <memory>
 
-// Stand-ins for the screens above the shell, known to the menu by class name only.
-class CampViewController : public Screen
-{
-    Q_OBJECT
-};
+// Stand-ins for the screens above the shell, known to the menu by class name only (the
+// campaigns list is the real one).
 class ListsViewController : public Screen
 {
     Q_OBJECT
@@ -48,7 +46,7 @@ private:
         if (name == u"home")
             return std::make_shared<HomeViewController>(navigator, nullptr);
         if (name == u"campaigns list")
-            return std::make_shared<CampViewController>();
+            return std::make_shared<CampViewController>(navigator, nullptr);
         if (name == u"lists")
             return std::make_shared<ListsViewController>();
         if (name == u"campaign")

@@ -1,0 +1,293 @@
+#include "CampaignsTestSupport.h"
+#include "EventLoopWait.h"
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+
+#include "core/Strings.h"
+#include "ui/home/CampViewController.h"
+#include "ui/home/CampaignChoiceViewController.h"
+#include "ui/home/CampaignsScreenModel.h"
+#include "ui/home/CampaignsTableModels.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/EditNamePopinController.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace campaignstest;
+using CampaignCells::Action;
+
+class tst_CampaignsScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CampaignsAccount> m_account;
+    std::unique_ptr<FakeNavigator> m_navigator;
+    std::shared_ptr<CampViewController> m_screen;
+
+    QWidget* show()
+    {
+        m_screen = std::make_shared<CampViewController>(*m_navigator, m_account->context);
+        QWidget* view = m_screen->view();
+        view->resize(1180, 560);
+        view->show();
+        m_screen->viewDidAppear();
+        return view;
+    }
+    template <typename T> T* child(const char* name) { return m_screen->view()->findChild<T*>(QLatin1String(name)); }
+    bool shown(const char* name)
+    {
+        QWidget* widget = child<QWidget>(name);
+        return widget && widget->isVisible();
+    }
+    // The click of a person on a cell of the visible table.
+    void clickCell(const char* table, int row, int column, int x = -1)
+    {
+        auto* view = child<QTableView>(table);
+        const QRect rect = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          x < 0 ? rect.center() : QPoint(rect.left() + x, rect.center().y()));
+    }
+    std::shared_ptr<ChoicePopinController> lastChoicePopin()
+    {
+        return m_navigator->popins.isEmpty()
+                   ? nullptr
+                   : std::dynamic_pointer_cast<ChoicePopinController>(m_navigator->popins.last());
+    }
+
+private slots:
+    void init()
+    {
+        m_account = std::make_unique<CampaignsAccount>();
+        m_navigator = std::make_unique<FakeNavigator>();
+        for (const auto destination : {Navigator::Destination::OpenCampaign, Navigator::Destination::CampaignReport,
+                                       Navigator::Destination::SplitDecision})
+            m_navigator->setOpener(destination, [](const std::any&) {});
+        m_navigator->setOpener(Navigator::Destination::NewCampaign, [this](const std::any&) {
+            CampaignChoiceViewController::newCampaign(*m_navigator, m_account->context);
+        });
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_navigator.reset();
+        m_account.reset();
+    }
+
+    // Each state with its picture and actions; a click on a name opens the draft or the
+    // finished campaign's report.
+    void theTableShowsEachStateAndOpensRows()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto draft = m_account->addCampaign(QStringLiteral("Spring draft"), now.addDays(-1), 0,
+                                                  QStringLiteral("New arrivals ((Firstname))"), 120);
+        const auto queued = m_account->addCampaign(QStringLiteral("Queued letter"), now.addDays(-2), 1,
+                                                   QStringLiteral("Our March letter"), 250);
+        const auto routing = m_account->addCampaign(QStringLiteral("Routing news"), now.addDays(-3), 1,
+                                                    QStringLiteral("Fresh news"), 980);
+        const auto finished = m_account->addCampaign(QStringLiteral("Winter sale"), now.addDays(-4), 2,
+                                                     QStringLiteral("Last days"), 1500, true);
+        auto split = m_account->addCampaign(QStringLiteral("A/B subject"), now.addDays(-5), 3,
+                                            QStringLiteral("Which one?"), 400, true);
+        split->setSplit(SplitIndexObject{});
+        m_account->addSend(QStringLiteral("send-queued"), queued->uid(), QStringLiteral("Queued letter"),
+                           QStringLiteral("QUEUE"), 1, now.addDays(-2));
+        m_account->addSend(QStringLiteral("send-routing"), routing->uid(), QStringLiteral("Routing news"),
+                           QStringLiteral("ROUTING"), 1, now.addDays(-3));
+        QWidget* view = show();
+
+        auto* table = child<QTableView>("campaignsTable");
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 5);
+        QVERIFY(!shown("noCampaignView"));
+        QVERIFY(!shown("notFoundCampaignView"));
+        // Newest first; the queued campaign offers the cancellation.
+        const auto actionsOf = [table](int row) {
+            return table->model()->index(row, 7).data(CampaignsTableModel::ActionsRole).value<QList<int>>();
+        };
+        QVERIFY(actionsOf(1).contains(int(Action::Cancel)));
+        QVERIFY(!actionsOf(2).contains(int(Action::Cancel)));
+        QVERIFY(actionsOf(4).contains(int(Action::Split)));
+        QCOMPARE(table->model()->index(1, 6).data().toString(), m_model()->lastSendOf(queued->uid())->description);
+        QVERIFY(!grabScreen(view, QStringLiteral("campaigns_table")).isEmpty());
+
+        clickCell("campaignsTable", 0, 0);
+        QCOMPARE(m_navigator->opened.size(), 1);
+        QCOMPARE(m_navigator->opened.last().first, Navigator::Destination::OpenCampaign);
+        clickCell("campaignsTable", 3, 0);
+        QCOMPARE(m_navigator->opened.size(), 2);
+        QCOMPARE(m_navigator->opened.last().first, Navigator::Destination::CampaignReport);
+        QCOMPARE(std::any_cast<QString>(m_navigator->opened.last().second), finished->uid());
+        // Being sent without a sent send: nothing opens.
+        clickCell("campaignsTable", 2, 0);
+        QCOMPARE(m_navigator->opened.size(), 2);
+
+        // Without the report and split screens their buttons are hidden.
+        FakeNavigator bare;
+        bare.setOpener(Navigator::Destination::OpenCampaign, [](const std::any&) {});
+        CampViewController plain(bare, m_account->context);
+        plain.view()->resize(1180, 560);
+        const auto* plainTable = plain.view()->findChild<QTableView*>(QStringLiteral("campaignsTable"));
+        const QList<int> offered =
+            plainTable->model()->index(4, 7).data(CampaignsTableModel::ActionsRole).value<QList<int>>();
+        QVERIFY(!offered.contains(int(Action::Split)));
+        QVERIFY(!offered.contains(int(Action::Stats)));
+        QVERIFY(offered.contains(int(Action::Duplicate)));
+    }
+
+    // The search filters both tables; a send's identifier finds it in the history.
+    void theSearchFiltersBothTables()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto spring = m_account->addCampaign(QStringLiteral("Spring"), now.addDays(-1), 2, {}, 10, true);
+        const auto autumn = m_account->addCampaign(QStringLiteral("Autumn"), now.addDays(-2), 2, {}, 10, true);
+        m_account->addSend(QStringLiteral("snd-7f3a"), spring->uid(), QStringLiteral("Spring"),
+                           QStringLiteral("FINISH"), 1, now.addDays(-1), 312);
+        m_account->addSend(QStringLiteral("snd-test-01"), spring->uid(), QStringLiteral("Spring"),
+                           QStringLiteral("FINISH"), 0, now.addDays(-1).addSecs(-3600), 1);
+        m_account->addSend(QStringLiteral("snd-90bc"), autumn->uid(), QStringLiteral("Autumn"),
+                           QStringLiteral("RECEIVED"), 2, now.addDays(-2));
+        m_account->addSend(QStringLiteral("snd-lost"), autumn->uid(), QStringLiteral("Autumn"),
+                           QStringLiteral("UNKNOWN"), 1, now.addDays(-2));
+        QWidget* view = show();
+        QTest::keyClicks(child<QLineEdit>("campaignsSearch"), QStringLiteral("aut"));
+        QCOMPARE(child<QTableView>("campaignsTable")->model()->rowCount(), 1);
+
+        child<QAbstractButton>("histoButt")->click();
+        QVERIFY(shown("sendHistoryTable"));
+        QVERIFY(!shown("campaignsTable"));
+        auto* history = child<QTableView>("sendHistoryTable");
+        QCOMPARE(history->model()->rowCount(), 1);
+        child<QLineEdit>("campaignsSearch")->setText(QStringLiteral("7F3A"));
+        QCOMPARE(history->model()->rowCount(), 1);
+        QCOMPARE(m_screen->model()->sends().first().uid, QStringLiteral("snd-7f3a"));
+        // Every send of a known state, newest first.
+        child<QLineEdit>("campaignsSearch")->clear();
+        QCOMPARE(history->model()->rowCount(), 3);
+        QCOMPARE(m_screen->model()->sends().last().uid, QStringLiteral("snd-90bc"));
+        QVERIFY(!grabScreen(view, QStringLiteral("send_history")).isEmpty());
+
+        // A finished send's report; the preview's row has no action.
+        clickCell("sendHistoryTable", 0, 6, 8 + 4);
+        QCOMPARE(m_navigator->opened.last().first, Navigator::Destination::CampaignReport);
+        QCOMPARE(std::any_cast<QString>(m_navigator->opened.last().second), spring->uid());
+        const int opened = int(m_navigator->opened.size());
+        const int popins = int(m_navigator->popins.size());
+        clickCell("sendHistoryTable", 2, 6, 8 + 4);
+        QCOMPARE(int(m_navigator->opened.size()), opened);
+        QCOMPARE(int(m_navigator->popins.size()), popins);
+    }
+
+    void withoutCampaignsTheEmptyViewShowsAndCreateOpensACampaign()
+    {
+        QWidget* view = show();
+        QVERIFY(shown("noCampaignView"));
+        QVERIFY(!shown("campaignsTable"));
+        QVERIFY(!shown("notFoundCampaignView"));
+        child<QAbstractButton>("histoButt")->click();
+        QVERIFY(shown("noCampaignView"));
+        QVERIFY(!shown("sendHistoryTable"));
+        child<QAbstractButton>("campaignsButt")->click();
+        QVERIFY(!grabScreen(view, QStringLiteral("campaigns_empty")).isEmpty());
+
+        // An empty index: "create" opens a new campaign at once, no choice.
+        child<QAbstractButton>("createCampaignButton")->click();
+        QVERIFY(waitUntil(
+            [this] {
+                return std::any_of(m_navigator->opened.cbegin(), m_navigator->opened.cend(), [](const auto& opened) {
+                    return opened.first == Navigator::Destination::OpenCampaign;
+                });
+            },
+            20000));
+        QCOMPARE(m_account->index()->count(), 1u);
+        QVERIFY(m_navigator->stack.isEmpty());
+        // The new campaign is listed through the index's notice.
+        QVERIFY(waitUntil([this] { return !shown("noCampaignView") && shown("campaignsTable"); }, 20000));
+    }
+
+    void aSearchWithoutMatchShowsTheNotFoundView()
+    {
+        m_account->addCampaign(QStringLiteral("Newsletter"), QDateTime::currentDateTimeUtc());
+        QWidget* view = show();
+        QVERIFY(!shown("notFoundCampaignView"));
+        child<QLineEdit>("campaignsSearch")->setText(QStringLiteral("nothing like it"));
+        QVERIFY(shown("notFoundCampaignView"));
+        QVERIFY(!shown("noCampaignView"));
+        QVERIFY(!grabScreen(view, QStringLiteral("campaigns_not_found")).isEmpty());
+        child<QLineEdit>("campaignsSearch")->clear();
+        QVERIFY(!shown("notFoundCampaignView"));
+
+        // With campaigns, "create" offers the choice.
+        child<QAbstractButton>("createCampaignButton")->click();
+        QCOMPARE(m_navigator->stack.size(), 1);
+        QVERIFY(std::dynamic_pointer_cast<CampaignChoiceViewController>(m_navigator->stack.first()));
+    }
+
+    // The first showing stores the default period, which the next start restores.
+    void thePeriodIsRememberedAcrossStarts()
+    {
+        m_account->addCampaign(QStringLiteral("Old"), QDateTime::currentDateTimeUtc().addYears(-1));
+        m_account->addCampaign(QStringLiteral("Recent"), QDateTime::currentDateTimeUtc().addDays(-3));
+        show();
+        QCOMPARE(m_screen->model()->campaigns().size(), 1);
+        QCOMPARE(CampaignsBoard::savedRange(*m_account->context).code.value_or(-1), 18);
+
+        // The person picks "no filter"; a new session shows every campaign again.
+        QVariantMap all{{QStringLiteral("FirstDate"), QDateTime::currentDateTimeUtc().addYears(-5)},
+                        {QStringLiteral("SecondDate"), QDateTime::currentDateTimeUtc()},
+                        {QStringLiteral("DateRangePredefinedEnum"), 99}};
+        m_screen->selectedDates(all);
+        QCOMPARE(m_screen->model()->campaigns().size(), 2);
+        m_screen.reset();
+        m_account->context->mainMetadata = MainMetadata::initCurrentMainWithAccountID(AccountID);
+        show();
+        QCOMPARE(CampaignsBoard::savedRange(*m_account->context).code.value_or(-1), 99);
+        QCOMPARE(m_screen->model()->campaigns().size(), 2);
+    }
+
+    // Failures show an error popin instead of closing silently.
+    void aFailedCancellationShowsAnError()
+    {
+        const auto queued = m_account->addCampaign(QStringLiteral("Queued"), QDateTime::currentDateTimeUtc(), 1);
+        m_account->addSend(QStringLiteral("send-q"), queued->uid(), QStringLiteral("Queued"), QStringLiteral("QUEUE"),
+                           1, QDateTime::currentDateTimeUtc());
+        show();
+        // No sending engine: the request cannot be made.
+        clickCell("campaignsTable", 0, 7, 8 + 4 * CampaignCellDelegate::GlyphStep + 4);
+        auto question = lastChoicePopin();
+        QVERIFY(question);
+        QCOMPARE(question->object().toString(), QStringLiteral("send-q"));
+        question->view();
+        question->ok();
+        QVERIFY(waitUntil([&] { return m_navigator->popins.size() == 2; }, 20000));
+        const auto error = lastChoicePopin();
+        QCOMPARE(error->title(), Strings::text(QStringLiteral("UcCampManage_ErrorTitle")));
+        QCOMPARE(error->caption(), Strings::text(QStringLiteral("UcCampManage_CancelFailed")));
+    }
+
+    void aRenameToAnEmptyNameIsRefused()
+    {
+        m_account->addCampaign(QStringLiteral("Spring"), QDateTime::currentDateTimeUtc(), 2, {}, 0, true);
+        show();
+        m_screen->askRename(0);
+        const auto popin = std::dynamic_pointer_cast<EditNamePopinController>(m_navigator->popins.last());
+        QVERIFY(popin);
+        popin->view();
+        popin->subEditionTextField()->setText(QStringLiteral("   "));
+        popin->controlTextDidChange();
+        QVERIFY(!popin->orangeButton()->isEnabled());
+        popin->subEditionTextField()->setText(QStringLiteral("Summer"));
+        popin->controlTextDidChange();
+        QVERIFY(popin->orangeButton()->isEnabled());
+    }
+
+private:
+    CampaignsScreenModel* m_model() const { return m_screen->model(); }
+};
+
+QTEST_MAIN(tst_CampaignsScreen)
+#include "tst_CampaignsScreen.moc"
