@@ -40,6 +40,7 @@ private slots:
             {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},
             {"help bubbles over the main window", [] { return HelpView::hasMainContentViewProvider(); }},
             {"home screen", [window] { return window->hasHomeScreenFactory(); }},
+            {"blacklists section", [window] { return window->hasSection(Navigator::Blacklists); }},
             {"domain expiry notices", [window] { return window->hasExpiredDomainsCheck(); }},
             {"new campaign", [window] { return window->canOpen(Destination::NewCampaign); }},
             {"campaign opening", [window] { return window->canOpen(Destination::OpenCampaign); }},
@@ -86,7 +87,8 @@ private slots:
              {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
               Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits})
             QVERIFY(!window->canOpen(destination));
-        QVERIFY(window->sections().isEmpty());
+        // The sections that have screens.
+        QCOMPARE(window->sections(), QList<int>{Navigator::Blacklists});
     }
 };
 
