@@ -129,7 +129,10 @@ BlacklistsUnsubscriberAndComplaintTableViewController::BlacklistsUnsubscriberAnd
 {
     setObjectName(model->isUnsuscriberTableView() ? QStringLiteral("unsubscribersGrid")
                                                   : QStringLiteral("complaintsGrid"));
+    // The grid shows the model; whoever made it keeps it.
+    QObject* owner = model->parent();
     setTableModel(model);
+    model->setParent(owner);
     setColumns(model->columns());
     setItemDelegate(new EntryCellDelegate(model, this));
     setPressDelegate(this);

@@ -74,13 +74,13 @@ private slots:
 
     void sortingAndSearchingTreatTheBounceListLikeAnyRow()
     {
+        QVERIFY(defaultBlacklist());
+        // Counts follow the databases.
         const auto big = create(QStringLiteral("Big"));
-        big->setUnsubscribersCount(40);
-        big->setComplaintsCount(2);
-        QVERIFY(big->saveToMetadata());
+        QVERIFY(seed(big->getID(), {QStringLiteral("a@b.fr"), QStringLiteral("c@d.fr")}, {QStringLiteral("e@f.fr")}));
         BlacklistsTableModel model(m_context);
         model.load();
-        model.row(0).bounceList->setCount(10);
+        model.row(0).bounceList->setCount(2);
 
         model.orderColumn(BlacklistsTableModel::EmailsColumn, true);
         QCOMPARE(names(model).size(), 3);
@@ -105,6 +105,7 @@ private slots:
 
     void eachKindOfRowOffersItsActions()
     {
+        QVERIFY(defaultBlacklist());
         const auto other = create(QStringLiteral("Partners"));
         const auto busy = create(QStringLiteral("Saving"));
         BlacklistManager::lockBlacklistMetadataID(busy->getID());
@@ -163,6 +164,7 @@ private slots:
 
     void renamingRefusesAnotherRowsNameAndIsSaved()
     {
+        QVERIFY(defaultBlacklist());
         create(QStringLiteral("Partners"));
         create(QStringLiteral("Press"));
         BlacklistsTableModel model(m_context);
@@ -187,6 +189,7 @@ private slots:
 
     void deletingRemovesTheBlacklistButNeverTheDefaultOne()
     {
+        QVERIFY(defaultBlacklist());
         const auto other = create(QStringLiteral("Partners"));
         BlacklistsTableModel model(m_context);
         model.load();
@@ -202,6 +205,7 @@ private slots:
 
     void registrationAddressesNameTheAccountAndTheList()
     {
+        QVERIFY(defaultBlacklist());
         const auto other = create(QStringLiteral("Partners"));
         other->setAPI_ID(QStringLiteral("api-77"));
         QVERIFY(other->saveToMetadata());
@@ -219,6 +223,7 @@ private slots:
     // opens its entries screen.
     void aBusyBlacklistIsNeverOpened()
     {
+        QVERIFY(defaultBlacklist());
         const auto busy = create(QStringLiteral("Saving"));
         const auto free = create(QStringLiteral("Partners"));
         seed(free->getID(), {QStringLiteral("a@b.fr")}, {});
