@@ -76,7 +76,7 @@ QToolButton* actionButton(const QString& name, const QString& glyph, const QStri
     button->setText(glyph);
     button->setToolTip(Strings::text(tooltipKey));
     button->setStyleSheet(ActionStyle);
-    button->setFixedSize(25, 25);
+    button->setFixedSize(glyph.size() > 2 ? 32 : 25, 25);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -161,7 +161,12 @@ QWidget* BlacklistsTableViewController::nameCell(int row)
         layout->addStretch(1);
         cell->setText(QStringLiteral("        ") + view.name);
     } else {
-        cell->setIcon(QIcon(listIcon(view.bounceList, 35)));
+        // Drawn in its colours, also while the row opens nothing.
+        QIcon icon;
+        const QPixmap pixmap = listIcon(view.bounceList, 35);
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Disabled);
+        cell->setIcon(icon);
         cell->setIconSize(QSize(35, 35));
     }
     connect(cell, &QPushButton::clicked, this, [this, row] { showEditBlacklist(row); });
@@ -206,9 +211,9 @@ QWidget* BlacklistsTableViewController::actionCell(int row)
                               QStringLiteral("UcBlacklists_Edit"), cell);
     auto* rename = actionButton(QStringLiteral("blacklistRename%1").arg(row), QStringLiteral("Aa"),
                                 QStringLiteral("UcBlacklists_Rename"), cell);
-    auto* api = actionButton(QStringLiteral("blacklistApi%1").arg(row), QStringLiteral("⚯"),
+    auto* api = actionButton(QStringLiteral("blacklistApi%1").arg(row), QStringLiteral("API"),
                              QStringLiteral("UcBlacklists_AccessBlacklist"), cell);
-    auto* remove = actionButton(QStringLiteral("blacklistDelete%1").arg(row), QStringLiteral("🗑"),
+    auto* remove = actionButton(QStringLiteral("blacklistDelete%1").arg(row), QStringLiteral("✕"),
                                 QStringLiteral("UcBlacklists_Remove"), cell);
     edit->setEnabled(view.editEnabled);
     edit->setVisible(!view.bounceList);

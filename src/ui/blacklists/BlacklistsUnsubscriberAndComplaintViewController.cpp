@@ -24,8 +24,7 @@ namespace {
 const QString SwitchStyle = QStringLiteral(
     "QPushButton { border: 1px solid rgb(210,210,210); background: rgb(245,245,245); color: rgb(90,90,90);"
     " padding: 6px 20px; font-size: 13px; }"
-    "QPushButton:checked { background: white; color: rgb(241,132,52); border-bottom: 2px solid rgb(241,132,52);"
-    " font-weight: bold; }");
+    "QPushButton:checked { background: white; color: rgb(241,132,52); border-bottom: 2px solid rgb(241,132,52); }");
 const QString ToolStyle = QStringLiteral(
     "QPushButton { border: 1px solid rgb(210,210,210); border-radius: 3px; background: white; color: rgb(70,70,70);"
     " padding: 4px 12px; }"

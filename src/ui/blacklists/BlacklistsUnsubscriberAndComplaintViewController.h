@@ -1,22 +1,21 @@
 #pragma once
 
 #include "BlacklistsUnsubscriberAndComplaintTableViewController.h"
+#include "ui/kit/LockScreenView.h"
+#include "ui/kit/SpinnerView.h"
 #include "ui/screen/Screen.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include <memory>
 
 struct AccountContext;
 class BlacklistEntriesScreenModel;
 class BlacklistMetadata;
-class LockScreenView;
-class QLabel;
-class QLineEdit;
-class QStackedWidget;
-class SpinnerView;
 
 // Whom the entries screen hands itself back to when it is left: the blacklists screen,
 // which keeps the edited rows for the blacklist's save.
