@@ -39,6 +39,8 @@ QList<BlacklistEntriesGridModel::Entry> makeEntries(int count)
                            {QStringLiteral("CreationDate"),
                             QStringLiteral("2026-03-%1 08:15:00.000000Z").arg(1 + i % 28, 2, 10, QChar(u'0'))},
                            {QStringLiteral("LastCampaignName"), i % 3 ? QStringLiteral("Spring sale") : QString()},
+                           {QStringLiteral("FeedbackDate"), QVariant()},
+                           {QStringLiteral("LastCampaign_ID"), QVariant()},
                            {QStringLiteral("Deleted"), false}};
         rows.append(std::make_shared<BlacklistUnsubscriberEntity>(values));
     }
@@ -98,8 +100,12 @@ void BM_OpenBlacklist(benchmark::State& state)
         BlacklistRepository store(blacklist->getID(), Account);
         const auto rows = makeEntries(int(state.range(0)));
         int next = 0;
-        store.insertOrReplaceUnsubscribers(
-            [&]() -> BlacklistEntry* { return next < rows.size() ? rows.at(next++).get() : nullptr; }, nullptr);
+        Error error;
+        if (!store.insertOrReplaceUnsubscribers(
+                [&]() -> BlacklistEntry* { return next < rows.size() ? rows.at(next++).get() : nullptr; }, &error)) {
+            state.SkipWithError(("the blacklist could not be seeded: " + error.description().toStdString()).c_str());
+            return;
+        }
     }
     auto context = std::make_shared<AccountContext>();
     context->accountID = Account;
@@ -107,6 +113,7 @@ void BM_OpenBlacklist(benchmark::State& state)
     BenchNavigator navigator;
     double firstPaint = 0;
     double rowsShown = 0;
+    double loaded = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -124,10 +131,12 @@ void BM_OpenBlacklist(benchmark::State& state)
         }
         view->repaint();
         rowsShown = double(timer.nsecsElapsed()) / 1e6;
+        loaded = double(model->unsubscriberTableView()->rowCount());
         state.SetIterationTime(rowsShown / 1000.0);
     }
     state.counters["first_paint_ms"] = firstPaint;
     state.counters["rows_shown_ms"] = rowsShown;
+    state.counters["rows"] = loaded;
 }
 BENCHMARK(BM_OpenBlacklist)->Arg(Entries)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "BlackListTokenFieldView.h"
 
+#include "html/TagBuilder.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -21,6 +23,13 @@ constexpr int TokenPadding = 6;
 constexpr int ArrowWidth = 14;
 constexpr int TokenHeight = 22;
 constexpr int Spacing = 4;
+
+// A tag is drawn in its shown form ("((Town))"), any other token as it is.
+QString shownText(const QString& token)
+{
+    const TaggablePtr tag = TagBuilder::buildFromString(token);
+    return tag ? tag->pTagString() : token;
+}
 
 } // namespace
 
@@ -83,7 +92,7 @@ QList<QRect> BlackListTokenFieldView::tokenRects() const
     int x = 4;
     int y = 4;
     for (const QString& token : m_tokens.tokens()) {
-        const int width = metrics.horizontalAdvance(token) + 2 * TokenPadding + ArrowWidth;
+        const int width = metrics.horizontalAdvance(shownText(token)) + 2 * TokenPadding + ArrowWidth;
         if (x > 4 && x + width > this->width() - 4) {
             x = 4;
             y += TokenHeight + Spacing;
@@ -137,7 +146,7 @@ void BlackListTokenFieldView::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(QRectF(token).adjusted(0.5, 0.5, -0.5, -0.5), TokenHeight / 2.0, TokenHeight / 2.0);
         painter.setPen(QColor(40, 40, 40));
         painter.drawText(token.adjusted(TokenPadding, 0, -ArrowWidth - TokenPadding, 0), Qt::AlignVCenter,
-                         m_tokens.tokens().at(i));
+                         shownText(m_tokens.tokens().at(i)));
         // The menu arrow.
         const QRect arrow = arrowRect(i);
         const QPointF centre = QRectF(arrow).center();
