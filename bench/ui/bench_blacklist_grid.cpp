@@ -69,6 +69,26 @@ void BM_BlacklistGridScrollPage(benchmark::State& state)
 }
 BENCHMARK(BM_BlacklistGridScrollPage)->Arg(Entries)->Unit(benchmark::kMillisecond);
 
+// A search that finds nothing walks every cell of the 500,000 rows (on the search's
+// worker in the screen): the copy of the rows taken on the main thread, then the walk.
+void BM_BlacklistGridSearchMiss(benchmark::State& state)
+{
+    auto clock = std::make_shared<DateManager>(QStringLiteral("Europe/Paris"));
+    BlacklistEntriesGridModel model(BlacklistEntriesGridModel::Unsubscribers, clock, QTimeZone("Europe/Paris"));
+    model.setEntries(makeEntries(int(state.range(0))), {});
+    double copyMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const GridSearchRows rows = model.searchRows();
+        copyMs = double(timer.nsecsElapsed()) / 1e6;
+        GridSearchCursor cursor;
+        benchmark::DoNotOptimize(BlacklistEntriesGridModel::findResearchDown(rows, QStringLiteral("nowhere"), cursor));
+    }
+    state.counters["copy_ms"] = copyMs;
+}
+BENCHMARK(BM_BlacklistGridSearchMiss)->Arg(Entries)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A navigator that only holds what is pushed.
 class BenchNavigator : public Navigator
 {

@@ -40,7 +40,10 @@ class tst_UnsubscribersScreen : public QObject
         view->resize(1100, 560);
         view->show();
         screen->viewWillAppear();
-        if (!waitUntil([&] { return model->isLoaded(); }, 20000))
+        // The rows are read on a worker: the screen shows busy until they come.
+        if (model->isLoaded() || !model->isLoading() || !screen->isLockScreenShown())
+            return nullptr;
+        if (!waitUntil([&] { return model->isLoaded(); }, 20000) || screen->isLockScreenShown())
             return nullptr;
         return screen;
     }
