@@ -160,6 +160,14 @@ QLineEdit* BlacklistsUnsubscriberAndComplaintTableViewController::addressEditor(
     return findChild<QLineEdit*>(QStringLiteral("entryAddressEditor"));
 }
 
+void BlacklistsUnsubscriberAndComplaintTableViewController::selectAll()
+{
+    if (numberOfRows() > 0 && selectedRowIndexes().size() == numberOfRows())
+        unselectAll();
+    else
+        QV_SlaveTableView::selectAll();
+}
+
 void BlacklistsUnsubscriberAndComplaintTableViewController::deleteSelection()
 {
     const QList<int> rows = selectedRowIndexes();

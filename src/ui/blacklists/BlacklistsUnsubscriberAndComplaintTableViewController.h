@@ -46,6 +46,9 @@ public:
     // The context menu's actions, for the row under the point.
     void openContextMenu(const QPoint& position);
 
+    // The header's select-all button: all rows, or none when all are selected.
+    void selectAll() override;
+
     // The open address editor, if any.
     QLineEdit* addressEditor() const;
 

@@ -162,6 +162,40 @@ private slots:
         QCOMPARE(model->entryAt(0)->email(), QStringLiteral("ok@example.com"));
     }
 
+    void selectAllTogglesAndDeletionAsksThroughTheScreen()
+    {
+        struct Asked : BlacklistsUnsubscriberAndComplaintTableViewControllerDelegate
+        {
+            QList<QList<int>> deletions;
+            void updateSwitchTableViewButton() override {}
+            void updateSelection() override {}
+            void confirmDeletion(BlacklistsUnsubscriberAndComplaintTableViewController*, const QList<int>& rows,
+                                 bool) override
+            {
+                deletions.append(rows);
+            }
+        } asked;
+        auto model = grid(5);
+        BlacklistsUnsubscriberAndComplaintTableViewController view(model.get());
+        view.setDelegate2(&asked);
+        view.selectAll();
+        QCOMPARE(view.selectedRowIndexes().size(), 5);
+        // All rows but the selection, when all are selected: nothing to ask.
+        view.deleteAllExceptSelection();
+        QVERIFY(asked.deletions.isEmpty());
+        view.selectAll();
+        QVERIFY(view.selectedRowIndexes().isEmpty());
+        view.deleteSelection();
+        QVERIFY(asked.deletions.isEmpty());
+        view.selectRowIndexes({1, 3}, false);
+        view.deleteAllExceptSelection();
+        QCOMPARE(asked.deletions, (QList<QList<int>>{{0, 2, 4}}));
+        QTest::keyClick(&view, Qt::Key_Delete);
+        QCOMPARE(asked.deletions.constLast(), (QList<int>{1, 3}));
+        // Asking removes nothing.
+        QCOMPARE(model->rowCount(), 5);
+    }
+
     void sortingOrdersByTheColumnsValue()
     {
         auto model = grid(12);
