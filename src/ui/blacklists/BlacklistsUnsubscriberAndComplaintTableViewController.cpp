@@ -149,10 +149,24 @@ BlacklistsUnsubscriberAndComplaintTableViewController::BlacklistsUnsubscriberAnd
             m_delegate2->updateSelection();
     });
     connect(m_grid, &BlacklistEntriesGridModel::rowsCountChanged, this, [this] {
+        fitIndexColumn();
         if (m_delegate2)
             m_delegate2->updateSwitchTableViewButton();
     });
     connect(m_grid, &BlacklistEntriesGridModel::searchHit, this, [this](int row) { scrollRowToVisible(row); });
+    fitIndexColumn();
+}
+
+int BlacklistsUnsubscriberAndComplaintTableViewController::indexColumnWidth() const
+{
+    return columnWidth(BlacklistEntriesGridModel::IndexRowColumn);
+}
+
+void BlacklistsUnsubscriberAndComplaintTableViewController::fitIndexColumn()
+{
+    const int width = std::max(40, fontMetrics().horizontalAdvance(QString::number(numberOfRows())) + 10);
+    if (width != columnWidth(BlacklistEntriesGridModel::IndexRowColumn))
+        setColumnWidth(BlacklistEntriesGridModel::IndexRowColumn, width);
 }
 
 QLineEdit* BlacklistsUnsubscriberAndComplaintTableViewController::addressEditor() const

@@ -49,6 +49,11 @@ public:
     // The header's select-all button: all rows, or none when all are selected.
     void selectAll() override;
 
+    // The index column fits the largest row number, 40 points at least; the address
+    // column gives up the difference.
+    void fitIndexColumn();
+    int indexColumnWidth() const;
+
     // The open address editor, if any.
     QLineEdit* addressEditor() const;
 

@@ -196,6 +196,20 @@ private slots:
         QCOMPARE(model->rowCount(), 5);
     }
 
+    void theIndexColumnWidensWithTheRowCount()
+    {
+        auto model = grid(9);
+        BlacklistsUnsubscriberAndComplaintTableViewController view(model.get());
+        view.resize(820, 300);
+        QCOMPARE(view.indexColumnWidth(), 40);
+        QList<Grid::Entry> many;
+        for (int i = 0; i < 1000000; ++i)
+            many.append(model->entryAt(0));
+        model->setEntries(many, {});
+        const int wide = view.fontMetrics().horizontalAdvance(QStringLiteral("1000000")) + 10;
+        QCOMPARE(view.indexColumnWidth(), std::max(40, wide));
+    }
+
     void sortingOrdersByTheColumnsValue()
     {
         auto model = grid(12);
