@@ -30,14 +30,16 @@ const QString ToolStyle = QStringLiteral(
     " padding: 4px 12px; }"
     "QPushButton:hover { color: rgb(241,132,52); }");
 
-// Keeps the no-entry views centred over their grids.
+// Keeps a view centred over another (the no-entry views over their grids), or covering
+// it whole (the busy mask).
 class CentreOver : public QObject
 {
 public:
-    CentreOver(QWidget* over, QWidget* view)
+    CentreOver(QWidget* over, QWidget* view, bool cover = false)
         : QObject(view)
         , m_over(over)
         , m_view(view)
+        , m_cover(cover)
     {
         over->installEventFilter(this);
         centre();
@@ -50,6 +52,10 @@ public:
     }
     void centre()
     {
+        if (m_cover) {
+            m_view->setGeometry(m_over->rect());
+            return;
+        }
         const QSize size = m_view->sizeHint();
         m_view->setGeometry((m_over->width() - size.width()) / 2, (m_over->height() - size.height()) / 2, size.width(),
                             size.height());
@@ -58,6 +64,7 @@ public:
 private:
     QWidget* m_over;
     QWidget* m_view;
+    bool m_cover;
 };
 
 QPushButton* toolButton(const QString& name, const QString& text, QWidget* parent)
@@ -259,7 +266,7 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
 
     m_lockScreen = new LockScreenView(view);
     m_lockScreen->setObjectName(QStringLiteral("entriesLockScreen"));
-    new CentreOver(view, m_lockScreen);
+    new CentreOver(view, m_lockScreen, true);
     m_lockScreen->hide();
 
     connect(m_model.get(), &BlacklistEntriesScreenModel::loaded, this, [this] { gridsLoaded(); });
