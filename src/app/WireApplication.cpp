@@ -9,6 +9,7 @@
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/IndexObject.h"
+#include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
@@ -145,6 +146,18 @@ void wireScreens(TarvonelWindowController* window)
         if (const auto* request = std::any_cast<PasteContactsRequest>(&argument))
             CopyPasteContactsPopinController::open(*window, *request);
     });
+    // The blacklists section: one screen per open account, which keeps the entries
+    // handed back to it until they are saved.
+    auto blacklists = std::make_shared<std::shared_ptr<BlacklistsViewController>>();
+    window->setSectionScreens(Navigator::Blacklists,
+                              [blacklists](Navigator& navigator, const TarvonelWindowController::Context& context) {
+                                  if (!context)
+                                      return TarvonelWindowController::Screens();
+                                  auto& screen = *blacklists;
+                                  if (!screen || screen->context() != context)
+                                      screen = std::make_shared<BlacklistsViewController>(navigator, context);
+                                  return TarvonelWindowController::Screens{screen};
+                              });
     registerMessageHeaderPage();
     registerSettingsPage();
     registerMessageLinksPage();

@@ -22,6 +22,12 @@ QTimeZone interfaceTimeZone(const std::shared_ptr<StoreManager>& store)
     return QTimeZone::systemTimeZone();
 }
 
+bool apiAccessActivated(const std::shared_ptr<StoreManager>& store)
+{
+    const auto settings = store ? store->mainUserSettingEntity() : nullptr;
+    return settings && settings->ApiActivated().value_or(false);
+}
+
 OfferedOptions offeredOptions(const std::shared_ptr<StoreManager>& store)
 {
     const auto user = store ? store->mainUserSettingEntity() : nullptr;

@@ -18,6 +18,10 @@ namespace AccountSettings {
 // The user's interface time zone; the system's when none is set or it is unknown.
 QTimeZone interfaceTimeZone(const std::shared_ptr<StoreManager>& store);
 
+// Whether the account offers API access (the registration addresses of its lists);
+// false without the row or the setting.
+bool apiAccessActivated(const std::shared_ptr<StoreManager>& store);
+
 // The options the user switched on in the settings (none: never chosen).
 struct OfferedOptions
 {

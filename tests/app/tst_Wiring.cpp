@@ -40,6 +40,7 @@ private slots:
             {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},
             {"help bubbles over the main window", [] { return HelpView::hasMainContentViewProvider(); }},
             {"home screen", [window] { return window->hasHomeScreenFactory(); }},
+            {"blacklists section", [window] { return window->hasSection(Navigator::Blacklists); }},
             {"domain expiry notices", [window] { return window->hasExpiredDomainsCheck(); }},
             {"new campaign", [window] { return window->canOpen(Destination::NewCampaign); }},
             {"campaign opening", [window] { return window->canOpen(Destination::OpenCampaign); }},
@@ -90,6 +91,9 @@ private slots:
               Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits,
               Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
+        // The sections that have screens; the others stay out of the menu.
+        QVERIFY(window->hasSection(Navigator::Campaigns));
+        QVERIFY(window->hasSection(Navigator::Blacklists));
         QVERIFY(!window->hasSection(Navigator::Extensions));
     }
 };

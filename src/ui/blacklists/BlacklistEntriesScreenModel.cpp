@@ -1,0 +1,285 @@
+#include "BlacklistEntriesScreenModel.h"
+
+#include "core/DateManager.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/BlacklistMetadata.h"
+#include "lists/BlacklistRepository.h"
+#include "session/AccountContext.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+QTimeZone userZone(const std::shared_ptr<const AccountContext>& context)
+{
+    return context && context->clock ? context->clock->userTimeZone() : QTimeZone::systemTimeZone();
+}
+
+} // namespace
+
+BlacklistEntriesScreenModel::BlacklistEntriesScreenModel(std::shared_ptr<const AccountContext> context,
+                                                         std::shared_ptr<BlacklistMetadata> blacklist, QObject* parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_blacklist(std::move(blacklist))
+{
+    const auto clock = m_context ? m_context->clock : nullptr;
+    m_unsubscribers =
+        new BlacklistEntriesGridModel(BlacklistEntriesGridModel::Unsubscribers, clock, userZone(m_context), this);
+    m_complaints =
+        new BlacklistEntriesGridModel(BlacklistEntriesGridModel::Complaints, clock, userZone(m_context), this);
+    m_researchTimer.setSingleShot(true);
+    m_researchTimer.setInterval(1000);
+    connect(&m_researchTimer, &QTimer::timeout, this, [this] { newResearch(); });
+}
+
+BlacklistEntriesScreenModel::~BlacklistEntriesScreenModel() = default;
+
+BlacklistEntriesGridModel* BlacklistEntriesScreenModel::currentTableView() const
+{
+    return m_isUnsubscribeTableView ? m_unsubscribers : m_complaints;
+}
+
+BlacklistEntriesGridModel* BlacklistEntriesScreenModel::getUnfocusTableView() const
+{
+    return m_isUnsubscribeTableView ? m_complaints : m_unsubscribers;
+}
+
+void BlacklistEntriesScreenModel::load()
+{
+    if (m_loading || m_loaded || !m_blacklist || !m_context)
+        return;
+    m_loading = true;
+    const QString blacklistID = m_blacklist->getID();
+    const QString accountID = m_context->accountID;
+    const QPointer<BlacklistEntriesScreenModel> self(this);
+    // Hundreds of thousands of entries: read away from the interface.
+    QThreadPool::globalInstance()->start([self, blacklistID, accountID] {
+        BlacklistRepository store(blacklistID, accountID);
+        const auto unsubscribers = store.allUnsubscribers();
+        const auto deletedUnsubscribers = store.allDeletedUnsubscribers();
+        const auto complaints = store.allComplaints();
+        const auto deletedComplaints = store.allDeletedComplaints();
+        runOnMainThreadAsync([self, unsubscribers, deletedUnsubscribers, complaints, deletedComplaints] {
+            if (!self)
+                return;
+            self->m_unsubscribers->setEntries(entriesAsBase(unsubscribers), entriesAsBase(deletedUnsubscribers));
+            self->m_complaints->setEntries(entriesAsBase(complaints), entriesAsBase(deletedComplaints));
+            self->m_loading = false;
+            self->m_loaded = true;
+            emit self->loaded();
+        });
+    });
+}
+
+bool BlacklistEntriesScreenModel::showUnsubscribers(bool unsubscribers)
+{
+    if (m_isUnsubscribeTableView == unsubscribers)
+        return false;
+    m_isUnsubscribeTableView = unsubscribers;
+    emit shownGridChanged();
+    return true;
+}
+
+QString BlacklistEntriesScreenModel::countTitle(BlacklistEntriesGridModel::Kind kind, qsizetype count)
+{
+    const QString base = kind == BlacklistEntriesGridModel::Unsubscribers
+                             ? QStringLiteral("UcBlacklistEntries_Unsubscribers")
+                             : QStringLiteral("UcBlacklistEntries_Complaints");
+    if (count == 0)
+        return Strings::text(base + QStringLiteral("_empty"));
+    if (count == 1)
+        return Strings::text(base).arg(QStringLiteral("1"));
+    return Strings::text(base + QStringLiteral("_plural")).arg(count);
+}
+
+QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::Kind kind, qsizetype selected)
+{
+    const QString base = kind == BlacklistEntriesGridModel::Unsubscribers
+                             ? QStringLiteral("UcBlacklistEntries_SelectedUnsubscribers")
+                             : QStringLiteral("UcBlacklistEntries_SelectedComplaints");
+    if (selected == 0)
+        return Strings::text(base + QStringLiteral("_empty"));
+    if (selected == 1)
+        return Strings::text(base).arg(QStringLiteral("1"));
+    return Strings::text(base + QStringLiteral("_plural")).arg(selected);
+}
+
+QString BlacklistEntriesScreenModel::unsubscribersTitle() const
+{
+    return countTitle(BlacklistEntriesGridModel::Unsubscribers, m_unsubscribers->rowCount());
+}
+
+QString BlacklistEntriesScreenModel::complaintsTitle() const
+{
+    return countTitle(BlacklistEntriesGridModel::Complaints, m_complaints->rowCount());
+}
+
+// ---- Search
+
+void BlacklistEntriesScreenModel::researchTextChanged(const QString& text)
+{
+    // Only the latest text is searched, one second after it was typed.
+    ++m_generation;
+    m_pendingResearch = text.toLower();
+    m_searching = true;
+    emit spinnerChanged(true);
+    m_researchTimer.start();
+}
+
+void BlacklistEntriesScreenModel::newResearch()
+{
+    const QString text = m_pendingResearch;
+    const quint64 generation = ++m_generation;
+    m_currentResearch = text;
+    emit researchStarted();
+    if (text.isEmpty()) {
+        m_unsubscribers->cleanResearch();
+        m_complaints->cleanResearch();
+        finishResearch(false, true);
+        return;
+    }
+    // A longer text after a search that found nothing cannot find anything either.
+    if (m_previousResearch.size() < text.size() && m_notFind) {
+        finishResearch(false, false);
+        return;
+    }
+    ++m_searchesRun;
+    const bool fromTop = m_previousResearch.isEmpty() || m_previousResearch.size() > text.size();
+    BlacklistEntriesGridModel* here = currentTableView();
+    BlacklistEntriesGridModel* there = getUnfocusTableView();
+    const GridSearchCursor startHere = fromTop ? GridSearchCursor{} : here->cursor();
+    const GridSearchCursor startThere = fromTop ? GridSearchCursor{} : there->cursor();
+    auto rowsHere = std::make_shared<GridSearchRows>(here->searchRows());
+    auto rowsThere = std::make_shared<GridSearchRows>(there->searchRows());
+    const QPointer<BlacklistEntriesScreenModel> self(this);
+    const QPointer<BlacklistEntriesGridModel> gridHere(here);
+    const QPointer<BlacklistEntriesGridModel> gridThere(there);
+    QThreadPool::globalInstance()->start([=] {
+        GridSearchCursor cursorHere = startHere;
+        GridSearchCursor cursorThere = startThere;
+        const bool foundHere = BlacklistEntriesGridModel::findResearchDown(*rowsHere, text, cursorHere);
+        const bool foundThere = BlacklistEntriesGridModel::findResearchDown(*rowsThere, text, cursorThere);
+        runOnMainThreadAsync([=] {
+            if (!self || !gridHere || !gridThere || self->m_generation != generation)
+                return;
+            gridHere->applyResearch(text, cursorHere, foundHere);
+            gridThere->applyResearch(text, cursorThere, foundThere);
+            // The only hit lies in the grid not shown: it is shown.
+            if (!foundHere && foundThere)
+                self->showUnsubscribers(gridThere == self->m_unsubscribers);
+            self->finishResearch(foundHere || foundThere, false);
+        });
+    });
+}
+
+void BlacklistEntriesScreenModel::finishResearch(bool found, bool empty)
+{
+    m_notFind = !(found || empty);
+    m_previousResearch = m_currentResearch;
+    m_searching = false;
+    emit researchFinished();
+    emit spinnerChanged(false);
+}
+
+void BlacklistEntriesScreenModel::nextResearch()
+{
+    const quint64 generation = ++m_generation;
+    const QString text = m_currentResearch;
+    emit spinnerChanged(true);
+    emit researchStarted();
+    m_searching = true;
+    BlacklistEntriesGridModel* here = currentTableView();
+    BlacklistEntriesGridModel* there = getUnfocusTableView();
+    const GridSearchCursor start = here->cursor();
+    auto rowsHere = std::make_shared<GridSearchRows>(here->searchRows());
+    auto rowsThere = std::make_shared<GridSearchRows>(there->searchRows());
+    const QPointer<BlacklistEntriesScreenModel> self(this);
+    const QPointer<BlacklistEntriesGridModel> gridHere(here);
+    const QPointer<BlacklistEntriesGridModel> gridThere(there);
+    QThreadPool::globalInstance()->start([=] {
+        GridSearchCursor cursorHere = start;
+        GridSearchCursor cursorThere;
+        GridSearchCursor wrapped;
+        bool foundHere = false, foundThere = false, foundWrapped = false;
+        if (!text.isEmpty()) {
+            foundHere = BlacklistEntriesGridModel::findNext(*rowsHere, text, cursorHere);
+            if (!foundHere) {
+                foundThere = !rowsThere->rows.isEmpty() &&
+                             BlacklistEntriesGridModel::findResearchDown(*rowsThere, text, cursorThere);
+                // Nothing further on: the search starts again at the top of the grid.
+                if (!foundThere)
+                    foundWrapped = BlacklistEntriesGridModel::findResearchDown(*rowsHere, text, wrapped);
+            }
+        }
+        runOnMainThreadAsync([=] {
+            if (!self || !gridHere || !gridThere || self->m_generation != generation)
+                return;
+            if (!text.isEmpty()) {
+                if (foundHere) {
+                    gridHere->applyResearch(text, cursorHere, true);
+                } else if (foundThere) {
+                    gridThere->applyResearch(text, cursorThere, true);
+                    self->showUnsubscribers(gridThere == self->m_unsubscribers);
+                } else {
+                    gridHere->applyResearch(text, wrapped, foundWrapped);
+                }
+            }
+            self->m_searching = false;
+            emit self->researchFinished();
+            emit self->spinnerChanged(false);
+        });
+    });
+}
+
+void BlacklistEntriesScreenModel::previousResearch()
+{
+    const quint64 generation = ++m_generation;
+    const QString text = m_currentResearch;
+    emit spinnerChanged(true);
+    emit researchStarted();
+    m_searching = true;
+    BlacklistEntriesGridModel* here = currentTableView();
+    BlacklistEntriesGridModel* there = getUnfocusTableView();
+    const GridSearchCursor start = here->cursor();
+    auto rowsHere = std::make_shared<GridSearchRows>(here->searchRows());
+    auto rowsThere = std::make_shared<GridSearchRows>(there->searchRows());
+    const QPointer<BlacklistEntriesScreenModel> self(this);
+    const QPointer<BlacklistEntriesGridModel> gridHere(here);
+    const QPointer<BlacklistEntriesGridModel> gridThere(there);
+    QThreadPool::globalInstance()->start([=] {
+        GridSearchCursor cursorHere = start;
+        GridSearchCursor cursorThere{int(rowsThere->rows.size()) - 1, 3};
+        GridSearchCursor wrapped{int(rowsHere->rows.size()) - 1, 3};
+        bool foundHere = false, foundThere = false, foundWrapped = false;
+        if (!text.isEmpty()) {
+            foundHere = BlacklistEntriesGridModel::findPrevious(*rowsHere, text, cursorHere);
+            if (!foundHere) {
+                foundThere = !rowsThere->rows.isEmpty() &&
+                             BlacklistEntriesGridModel::findResearchUp(*rowsThere, text, cursorThere);
+                if (!foundThere)
+                    foundWrapped = BlacklistEntriesGridModel::findResearchUp(*rowsHere, text, wrapped);
+            }
+        }
+        runOnMainThreadAsync([=] {
+            if (!self || !gridHere || !gridThere || self->m_generation != generation)
+                return;
+            if (!text.isEmpty()) {
+                if (foundHere) {
+                    gridHere->applyResearch(text, cursorHere, true);
+                } else if (foundThere) {
+                    gridThere->applyResearch(text, cursorThere, true);
+                    self->showUnsubscribers(gridThere == self->m_unsubscribers);
+                } else {
+                    gridHere->applyResearch(text, wrapped, foundWrapped);
+                }
+            }
+            self->m_searching = false;
+            emit self->researchFinished();
+            emit self->spinnerChanged(false);
+        });
+    });
+}

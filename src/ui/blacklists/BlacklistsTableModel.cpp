@@ -1,0 +1,257 @@
+#include "BlacklistsTableModel.h"
+
+#include "api/APIClient.h"
+#include "core/DateManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "core/UUIDShort.h"
+#include "lists/BlacklistManager.h"
+#include "lists/BlacklistMetadata.h"
+#include "session/AccountContext.h"
+#include "session/AccountSettings.h"
+
+#include <algorithm>
+
+namespace {
+
+// The example address of the registration links, its "@" written "%40".
+const QString ExampleAddress = QStringLiteral("someone%40example.com");
+
+} // namespace
+
+QString BlacklistsRow::getID() const
+{
+    if (bounceList)
+        return bounceList->getID();
+    return blacklist ? blacklist->getID() : QString();
+}
+
+QString BlacklistsRow::displayName() const
+{
+    if (bounceList)
+        return bounceList->DisplayName();
+    return blacklist ? blacklist->DisplayName() : QString();
+}
+
+qint64 BlacklistsRow::count() const
+{
+    if (bounceList)
+        return bounceList->Count();
+    return blacklist ? blacklist->Count() : 0;
+}
+
+QDateTime BlacklistsRow::modificationDate() const
+{
+    if (bounceList)
+        return bounceList->ModificationDate();
+    return blacklist ? blacklist->ModificationDate() : QDateTime();
+}
+
+BlacklistsTableModel::BlacklistsTableModel(std::shared_ptr<const AccountContext> context, QObject* parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+{
+}
+
+BlacklistsTableModel::~BlacklistsTableModel() = default;
+
+QString BlacklistsTableModel::defaultBlacklistID()
+{
+    return UUIDShort::defaultUUIDShortString();
+}
+
+QList<BlacklistsRow> BlacklistsTableModel::allRows() const
+{
+    QList<BlacklistsRow> rows;
+    if (!m_context)
+        return rows;
+    rows.append({BlacklistManager::getBounceListMetadata(m_context->accountID), nullptr});
+    for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(m_context->accountID))
+        rows.append({nullptr, blacklist});
+    return rows;
+}
+
+void BlacklistsTableModel::load()
+{
+    QList<BlacklistsRow> rows = allRows();
+    if (!rows.isEmpty())
+        std::stable_sort(rows.begin() + 1, rows.end(), [](const BlacklistsRow& a, const BlacklistsRow& b) {
+            return QString::compare(a.displayName(), b.displayName(), Qt::CaseSensitive) < 0;
+        });
+    m_rows = rows;
+    emit rowsChanged();
+}
+
+void BlacklistsTableModel::loadWithSearch(const QString& text)
+{
+    QList<BlacklistsRow> rows = allRows();
+    if (!text.isEmpty())
+        rows.removeIf(
+            [&text](const BlacklistsRow& row) { return !row.displayName().contains(text, Qt::CaseInsensitive); });
+    m_rows = rows;
+    emit rowsChanged();
+}
+
+void BlacklistsTableModel::orderColumn(int column, bool ascending)
+{
+    if (column != NameColumn && column != EmailsColumn && column != LastModificationColumn)
+        return;
+    const auto less = [column](const BlacklistsRow& a, const BlacklistsRow& b) {
+        switch (column) {
+        case NameColumn:
+            return QString::compare(a.displayName(), b.displayName()) < 0;
+        case EmailsColumn:
+            return a.count() < b.count();
+        default:
+            return a.modificationDate() < b.modificationDate();
+        }
+    };
+    if (ascending)
+        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [&less](const BlacklistsRow& a, const BlacklistsRow& b) { return less(b, a); });
+    emit rowsChanged();
+}
+
+int BlacklistsTableModel::rowOfID(const QString& id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].getID() == id)
+            return i;
+    }
+    return -1;
+}
+
+bool BlacklistsTableModel::isLocked(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return false;
+    return BlacklistManager::islockBlacklistMetadataID(m_rows[index].getID());
+}
+
+bool BlacklistsTableModel::canOpen(int index) const
+{
+    return index >= 0 && index < m_rows.size() && !isLocked(index);
+}
+
+bool BlacklistsTableModel::apiActivated() const
+{
+    return m_context && AccountSettings::apiAccessActivated(m_context->storeManager);
+}
+
+BlacklistsRowView BlacklistsTableModel::rowView(int index)
+{
+    BlacklistsRowView view;
+    if (index < 0 || index >= m_rows.size())
+        return view;
+    BlacklistsRow& row = m_rows[index];
+    view.bounceList = row.isBounceList();
+    view.locked = isLocked(index);
+    const bool api = apiActivated();
+    // More than two rows means more than one blacklist; with fewer the store tells.
+    const bool single =
+        m_rows.size() <= 2 && m_context && BlacklistManager::isOneBlacklistForAccountID(m_context->accountID);
+
+    // The default lists always show their localised names.
+    if (row.bounceList) {
+        const QString name = Strings::text(QStringLiteral("BounceList_Default_Name"));
+        if (row.bounceList->DisplayName() != name)
+            row.bounceList->setDisplayName(name);
+    } else if (row.blacklist && row.getID() == defaultBlacklistID()) {
+        const QString name = Strings::text(QStringLiteral("Blacklist_Default_Name"));
+        if (row.blacklist->DisplayName() != name)
+            row.blacklist->setDisplayName(name);
+    }
+    view.name = row.displayName();
+    view.countText = view.locked ? QStringLiteral("-") : QString::number(row.count());
+    if (view.locked) {
+        view.dateText = QStringLiteral("-");
+    } else {
+        const auto clock = m_context ? m_context->clock : nullptr;
+        const QTimeZone zone = clock ? clock->userTimeZone() : QTimeZone::systemTimeZone();
+        view.dateText = clock
+                            ? DateManager::stringDateWithDate(row.modificationDate(), zone, clock->formatterBlacklist())
+                            : QString();
+    }
+
+    if (view.locked) {
+        view.apiShown = api;
+    } else if (view.bounceList) {
+        view.editEnabled = true;
+    } else if (row.getID() == defaultBlacklistID() || single) {
+        view.editEnabled = true;
+        view.apiEnabled = true;
+        view.apiShown = api;
+    } else {
+        view.editEnabled = view.renameEnabled = view.deleteEnabled = true;
+        view.apiEnabled = true;
+        view.apiShown = api;
+    }
+    return view;
+}
+
+QStringList BlacklistsTableModel::forbiddenNames(int index) const
+{
+    QStringList names;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (i != index)
+            names << m_rows[i].displayName();
+    }
+    return names;
+}
+
+bool BlacklistsTableModel::rename(int index, const QString& name)
+{
+    if (index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index))
+        return false;
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QString& other : forbiddenNames(index)) {
+        if (other.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    const auto& blacklist = m_rows[index].blacklist;
+    const QString previous = blacklist->DisplayName();
+    blacklist->setDisplayName(trimmed);
+    if (!blacklist->saveToMetadata()) {
+        QV_LOG_ERROR("The blacklist %1 could not be renamed", blacklist->getID());
+        blacklist->setDisplayName(previous);
+        return false;
+    }
+    emit rowsChanged();
+    return true;
+}
+
+bool BlacklistsTableModel::remove(int index)
+{
+    if (index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || isLocked(index) || !m_context)
+        return false;
+    if (m_rows[index].getID() == defaultBlacklistID() ||
+        BlacklistManager::isOneBlacklistForAccountID(m_context->accountID))
+        return false;
+    const auto blacklist = m_rows[index].blacklist;
+    const bool deleted = BlacklistManager::deleteBlacklist(*blacklist, m_context->accountID);
+    if (!deleted)
+        QV_LOG_ERROR("The blacklist %1 could not be deleted", blacklist->getID());
+    const int row = rowOfID(blacklist->getID());
+    if (row >= 0)
+        m_rows.removeAt(row);
+    emit rowsChanged();
+    return deleted;
+}
+
+QStringList BlacklistsTableModel::registrationLinks(int index) const
+{
+    if (index < 0 || index >= m_rows.size() || !m_rows[index].blacklist || !m_context)
+        return {};
+    QString base =
+        m_context->apiClient ? m_context->apiClient->apiHttpClient().baseURL().toString() : APIClient::serviceBaseURL();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    const QString prefix =
+        base + QStringLiteral("blacklists/") + m_context->accountID + u'/' + m_rows[index].blacklist->API_ID();
+    return {prefix + QStringLiteral("?action=INSERT&Email=") + ExampleAddress,
+            prefix + QStringLiteral("?action=DELETE&Email=") + ExampleAddress};
+}

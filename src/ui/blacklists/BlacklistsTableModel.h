@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct AccountContext;
+class BlacklistMetadata;
+class BounceListMetadata;
+
+// One row of the blacklists table: the account's bounce list or one blacklist. The
+// table keeps the metadata objects it read, so a new name shows at once and the
+// entries screens get these same objects.
+struct BlacklistsRow
+{
+    std::shared_ptr<BounceListMetadata> bounceList;
+    std::shared_ptr<BlacklistMetadata> blacklist;
+
+    bool isBounceList() const { return bounceList != nullptr; }
+    QString getID() const;
+    QString displayName() const;
+    qint64 count() const;
+    QDateTime modificationDate() const;
+};
+
+// What a row shows: its texts and which of its actions are offered.
+struct BlacklistsRowView
+{
+    QString name;
+    QString countText;
+    QString dateText;
+    bool bounceList = false;
+    bool locked = false;
+    bool editEnabled = false;
+    bool renameEnabled = false;
+    bool deleteEnabled = false;
+    bool apiEnabled = false;
+    bool apiShown = false;
+};
+
+// The rows of the blacklists table, apart from its widgets: the bounce list first, then
+// the account's blacklists; their order, their search, and what each row offers (a
+// row being saved is busy: shown as such, and neither opened nor changed). Main thread.
+class BlacklistsTableModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        NameColumn = 0,
+        EmailsColumn = 1,
+        LastModificationColumn = 2,
+        ActionColumn = 3
+    };
+
+    explicit BlacklistsTableModel(std::shared_ptr<const AccountContext> context, QObject* parent = nullptr);
+    ~BlacklistsTableModel() override;
+
+    // The bounce list, then the blacklists by name (letter case counts).
+    void load();
+    // The bounce list and the blacklists in the store's order, kept when their stored
+    // name holds the text (letter case ignored); all of them for an empty text.
+    void loadWithSearch(const QString& text);
+    // By the column's key; the action column sorts nothing.
+    void orderColumn(int column, bool ascending);
+
+    int rowCount() const { return int(m_rows.size()); }
+    const QList<BlacklistsRow>& rows() const { return m_rows; }
+    BlacklistsRow row(int index) const { return m_rows.value(index); }
+    int rowOfID(const QString& id) const;
+    // The row's texts and actions; the default lists are given their localised names
+    // (in memory only).
+    BlacklistsRowView rowView(int index);
+
+    bool isLocked(int index) const;
+    // A busy (locked) list is not opened.
+    bool canOpen(int index) const;
+    // The names the row may not take: every other row's.
+    QStringList forbiddenNames(int index) const;
+    // Gives the blacklist the name and saves its metadata.
+    bool rename(int index, const QString& name);
+    // Deletes the blacklist (its folder goes) and its row.
+    bool remove(int index);
+    // The registration addresses of a blacklist: insertion, then deletion.
+    QStringList registrationLinks(int index) const;
+    bool apiActivated() const;
+
+    static QString defaultBlacklistID();
+
+signals:
+    void rowsChanged();
+
+private:
+    QList<BlacklistsRow> allRows() const;
+
+    std::shared_ptr<const AccountContext> m_context;
+    QList<BlacklistsRow> m_rows;
+};

@@ -1,0 +1,621 @@
+#include "BlacklistsUnsubscriberAndComplaintViewController.h"
+
+#include "BlacklistEntriesScreenModel.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/BlacklistEntries.h"
+#include "lists/BlacklistMetadata.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/LockScreenView.h"
+#include "ui/kit/SpinnerView.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SwitchStyle = QStringLiteral(
+    "QPushButton { border: 1px solid rgb(210,210,210); background: rgb(245,245,245); color: rgb(90,90,90);"
+    " padding: 6px 20px; font-size: 13px; }"
+    "QPushButton:checked { background: white; color: rgb(241,132,52); border-bottom: 2px solid rgb(241,132,52); }");
+const QString ToolStyle = QStringLiteral(
+    "QPushButton { border: 1px solid rgb(210,210,210); border-radius: 3px; background: white; color: rgb(70,70,70);"
+    " padding: 4px 12px; }"
+    "QPushButton:hover { color: rgb(241,132,52); }");
+
+// Keeps a view centred over another (the no-entry views over their grids), or covering
+// it whole (the busy mask).
+class CentreOver : public QObject
+{
+public:
+    CentreOver(QWidget* over, QWidget* view, bool cover = false)
+        : QObject(view)
+        , m_over(over)
+        , m_view(view)
+        , m_cover(cover)
+    {
+        over->installEventFilter(this);
+        centre();
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            centre();
+        return false;
+    }
+    void centre()
+    {
+        if (m_cover) {
+            m_view->setGeometry(m_over->rect());
+            return;
+        }
+        const QSize size = m_view->sizeHint();
+        m_view->setGeometry((m_over->width() - size.width()) / 2, (m_over->height() - size.height()) / 2, size.width(),
+                            size.height());
+    }
+
+private:
+    QWidget* m_over;
+    QWidget* m_view;
+    bool m_cover;
+};
+
+QPushButton* toolButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setStyleSheet(ToolStyle);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+BlacklistsUnsubscriberAndComplaintViewController::BlacklistsUnsubscriberAndComplaintViewController(
+    Navigator& navigator, std::shared_ptr<const AccountContext> context,
+    std::shared_ptr<BlacklistEntriesScreenModel> model, QObject* parent)
+    : Screen(navigator, parent)
+    , m_context(std::move(context))
+    , m_model(std::move(model))
+{
+}
+
+BlacklistsUnsubscriberAndComplaintViewController::~BlacklistsUnsubscriberAndComplaintViewController() = default;
+
+std::shared_ptr<BlacklistMetadata> BlacklistsUnsubscriberAndComplaintViewController::blacklistMetadata() const
+{
+    return m_model->blacklistMetadata();
+}
+
+QString BlacklistsUnsubscriberAndComplaintViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcBlacklistEntries_Breadcrumb"));
+}
+
+QString BlacklistsUnsubscriberAndComplaintViewController::backButtonCaption() const
+{
+    return Strings::text(QStringLiteral("UcBlacklistEntries_Backward"));
+}
+
+BlacklistsUnsubscriberAndComplaintTableViewController* BlacklistsUnsubscriberAndComplaintViewController::
+    currentTableView() const
+{
+    return m_model->isUnsubscribeTableView() ? m_unsubscriberGrid.data() : m_complaintGrid.data();
+}
+
+bool BlacklistsUnsubscriberAndComplaintViewController::isLockScreenShown() const
+{
+    return m_lockScreen && m_lockScreen->isVisible();
+}
+
+QWidget* BlacklistsUnsubscriberAndComplaintViewController::makeNoEntryView(QWidget* over, bool unsubscribers)
+{
+    auto* view = new QWidget(over);
+    view->setObjectName(unsubscribers ? QStringLiteral("noUnsubscriberView") : QStringLiteral("noComplaintView"));
+    auto* layout = new QVBoxLayout(view);
+    auto* label = new QLabel(Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_NoUnsubscriber")
+                                                         : QStringLiteral("UcBlacklistEntries_NoComplaint")),
+                             view);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 15px;"));
+    layout->addWidget(label);
+    auto* add = toolButton(unsubscribers ? QStringLiteral("noUnsubscriberAddUnsubscriberButton")
+                                         : QStringLiteral("noComplaintAddComplaintButton"),
+                           Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
+                                                       : QStringLiteral("UcBlacklistEntries_AddComplaint")),
+                           view);
+    connect(add, &QPushButton::clicked, this, [this] { actionAddRecipient(); });
+    layout->addWidget(add, 0, Qt::AlignHCenter);
+    new CentreOver(over, view);
+    view->hide();
+    return view;
+}
+
+QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("blacklistEntriesScreen"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(10);
+
+    // The two switch buttons, with their counts.
+    auto* switches = new QHBoxLayout;
+    switches->setSpacing(0);
+    m_backButton =
+        toolButton(QStringLiteral("entriesBack"), Strings::text(QStringLiteral("UcBlacklistEntries_Backward")), view);
+    connect(m_backButton, &QPushButton::clicked, this, [this] { actionGoBack(); });
+    switches->addWidget(m_backButton);
+    switches->addSpacing(20);
+    m_showUnsubscribersButton = new QPushButton(view);
+    m_showUnsubscribersButton->setObjectName(QStringLiteral("showUnsubscribersButton"));
+    m_showComplaintsButton = new QPushButton(view);
+    m_showComplaintsButton->setObjectName(QStringLiteral("showComplaintsButton"));
+    for (QPushButton* button : {m_showUnsubscribersButton.data(), m_showComplaintsButton.data()}) {
+        button->setCheckable(true);
+        button->setStyleSheet(SwitchStyle);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, button] { actionChangeTableView(button); });
+        switches->addWidget(button);
+    }
+    switches->addStretch(1);
+    layout->addLayout(switches);
+
+    // The toolbar.
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    m_importScrollButton = new ScrollButton(view);
+    m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
+    m_importScrollButton->setDelegate(this);
+    KeyedValues<AttributedString> imports;
+    imports.insert(ImportFile, FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_File")), 243));
+    imports.insert(ImportCopyPaste,
+                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_CopyPaste")), 243));
+    imports.insert(ImportDataBase,
+                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
+    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
+    // The imports come with their readers; until then the menu stays hidden.
+    m_importScrollButton->hide();
+    toolbar->addWidget(m_importScrollButton);
+
+    m_addContactButton = toolButton(QStringLiteral("addContactButton"),
+                                    Strings::text(QStringLiteral("UcBlacklistEntries_AddUnsubscriber")), view);
+    connect(m_addContactButton, &QPushButton::clicked, this, [this] { actionAddRecipient(); });
+    toolbar->addWidget(m_addContactButton);
+
+    m_selectionScrollButton = new ScrollButton(view);
+    m_selectionScrollButton->setObjectName(QStringLiteral("selectionScrollButton"));
+    m_selectionScrollButton->setDelegate(this);
+    KeyedValues<AttributedString> selections;
+    selections.insert(
+        SelectVisible,
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridSelectVisible")), 243));
+    selections.insert(UnselectAll, FontManager::styledText(
+                                       Strings::text(QStringLiteral("UcBlacklistEntries_DataGridUnselectAll")), 243));
+    selections.insert(
+        ReverseSelection,
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridInverseSelection")), 243));
+    selections.insert(
+        DeleteSelection,
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection")), 243));
+    m_selectionScrollButton->setMenuTitles(selections,
+                                           QVariantList{SelectVisible, UnselectAll, ReverseSelection, DeleteSelection});
+    m_selectionScrollButton->setMinimumWidth(200);
+    toolbar->addWidget(m_selectionScrollButton);
+
+    m_exportScrollButton = new ScrollButton(view);
+    m_exportScrollButton->setObjectName(QStringLiteral("exportScrollButton"));
+    m_exportScrollButton->setDelegate(this);
+    KeyedValues<AttributedString> exports;
+    exports.insert(
+        ExportSelection,
+        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_ExportSelectedUnsubscribers")), 243));
+    exports.insert(ExportAll, FontManager::styledText(
+                                  Strings::text(QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers")), 243));
+    m_exportScrollButton->setMenuTitles(exports, QVariantList{ExportSelection, ExportAll});
+    // The export comes with the import and export flows; hidden until then.
+    m_exportScrollButton->hide();
+    toolbar->addWidget(m_exportScrollButton);
+
+    m_cleanButton =
+        toolButton(QStringLiteral("cleanTableButton"), Strings::text(QStringLiteral("UcBlacklistEntries_Reset")), view);
+    connect(m_cleanButton, &QPushButton::clicked, this, [this] { actionCleanTable(); });
+    toolbar->addWidget(m_cleanButton);
+    toolbar->addStretch(1);
+
+    m_searchField = new QLineEdit(view);
+    m_searchField->setObjectName(QStringLiteral("entriesSearchField"));
+    m_searchField->setPlaceholderText(Strings::text(QStringLiteral("UcBlacklistEntries_Search")));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setFixedWidth(240);
+    connect(m_searchField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_model->researchTextChanged(text); });
+    toolbar->addWidget(m_searchField);
+    m_spinnerResearch = new SpinnerView(view);
+    m_spinnerResearch->setFixedSize(16, 16);
+    m_spinnerResearch->hide();
+    toolbar->addWidget(m_spinnerResearch);
+    m_previousButton = toolButton(QStringLiteral("previousResearch"), QStringLiteral("‹"), view);
+    m_nextButton = toolButton(QStringLiteral("nextResearch"), QStringLiteral("›"), view);
+    connect(m_previousButton, &QPushButton::clicked, this, [this] { actionPreviousResearch(); });
+    connect(m_nextButton, &QPushButton::clicked, this, [this] { actionNextResearch(); });
+    toolbar->addWidget(m_previousButton);
+    toolbar->addWidget(m_nextButton);
+    layout->addLayout(toolbar);
+
+    // The grids, one shown at a time.
+    m_grids = new QStackedWidget(view);
+    m_unsubscriberGrid = new BlacklistsUnsubscriberAndComplaintTableViewController(m_model->unsubscriberTableView());
+    m_complaintGrid = new BlacklistsUnsubscriberAndComplaintTableViewController(m_model->complaintTableView());
+    m_grids->addWidget(m_unsubscriberGrid);
+    m_grids->addWidget(m_complaintGrid);
+    layout->addWidget(m_grids, 1);
+    m_noUnsubscriberView = makeNoEntryView(m_unsubscriberGrid, true);
+    m_noComplaintView = makeNoEntryView(m_complaintGrid, false);
+
+    m_lockScreen = new LockScreenView(view);
+    m_lockScreen->setObjectName(QStringLiteral("entriesLockScreen"));
+    new CentreOver(view, m_lockScreen, true);
+    m_lockScreen->hide();
+
+    connect(m_model.get(), &BlacklistEntriesScreenModel::loaded, this, [this] { gridsLoaded(); });
+    connect(m_model.get(), &BlacklistEntriesScreenModel::shownGridChanged, this, [this] {
+        updateToolbar();
+        updateSwitchTableViewButton();
+    });
+    connect(m_model.get(), &BlacklistEntriesScreenModel::researchStarted, this, [this] {
+        m_unsubscriberGrid->unselectAll();
+        m_complaintGrid->unselectAll();
+    });
+    connect(m_model.get(), &BlacklistEntriesScreenModel::researchFinished, this, [this] { researchFinished(); });
+    connect(m_model.get(), &BlacklistEntriesScreenModel::spinnerChanged, this,
+            [this](bool spinning) { showSpinnerResearch(spinning); });
+    updateToolbar();
+    updateSwitchTableViewButton();
+    return view;
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::viewWillAppear()
+{
+    Screen::viewWillAppear();
+    if (m_isFirstViewWillAppear)
+        firstAppearance();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::firstAppearance()
+{
+    m_isFirstViewWillAppear = false;
+    QV_LOG_VERBOSE("Show Unsubscribers/Complaints screen");
+    view();
+    m_unsubscriberGrid->setDelegate2(this);
+    m_complaintGrid->setDelegate2(this);
+    if (m_model->isLoaded()) {
+        gridsLoaded();
+        return;
+    }
+    // The rows come from a worker; the screen is busy meanwhile.
+    if (m_lockScreen) {
+        m_lockScreen->setGeometry(view()->rect());
+        m_lockScreen->show();
+    }
+    m_model->load();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::gridsLoaded()
+{
+    updateToolbar();
+    updateSwitchTableViewButton();
+    if (m_lockScreen)
+        m_lockScreen->hide();
+    QV_LOG_DEBUG("Unsubscriber/Complaint screen initialized");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::viewWillDisappear()
+{
+    Screen::viewWillDisappear();
+    if (isMiniaturize())
+        return;
+    if (m_lockScreen)
+        m_lockScreen->hide();
+    if (const auto delegate = m_delegate.lock())
+        delegate->saveBlacklist(m_model->blacklistMetadata(), m_model);
+}
+
+// ---- Toolbar and switch
+
+void BlacklistsUnsubscriberAndComplaintViewController::updateToolbar()
+{
+    const bool unsubscribers = m_model->isUnsubscribeTableView();
+    if (m_addContactButton)
+        m_addContactButton->setText(Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
+                                                                : QStringLiteral("UcBlacklistEntries_AddComplaint")));
+    if (m_importScrollButton)
+        m_importScrollButton->setAttributedTitle(FontManager::styledText(
+            Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_ImportUnsubscribers")
+                                        : QStringLiteral("UcBlacklistEntries_ImportComplaints")),
+            243));
+    if (m_exportScrollButton)
+        m_exportScrollButton->setAttributedTitle(FontManager::styledText(
+            Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_ExportUnsubscribers")
+                                        : QStringLiteral("UcBlacklistEntries_ExportComplaints")),
+            243));
+    updateSelection();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::updateSelection()
+{
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
+    if (!grid || !m_selectionScrollButton)
+        return;
+    const QString text =
+        BlacklistEntriesScreenModel::selectionTitle(grid->gridModel()->kind(), grid->selectedRowIndexes().size());
+    m_selectionScrollButton->setAttributedTitle(FontManager::styledText(text, 243));
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::updateSwitchTableViewButton()
+{
+    if (!m_showUnsubscribersButton)
+        return;
+    const bool unsubscribers = m_model->isUnsubscribeTableView();
+    m_showUnsubscribersButton->setText(m_model->unsubscribersTitle());
+    m_showComplaintsButton->setText(m_model->complaintsTitle());
+    m_showUnsubscribersButton->setChecked(unsubscribers);
+    m_showComplaintsButton->setChecked(!unsubscribers);
+    m_grids->setCurrentWidget(unsubscribers ? static_cast<QWidget*>(m_unsubscriberGrid)
+                                            : static_cast<QWidget*>(m_complaintGrid));
+    // Until the rows are in, no grid counts as empty.
+    const bool loaded = m_model->isLoaded();
+    m_noUnsubscriberView->setVisible(loaded && m_model->unsubscriberTableView()->rowCount() == 0);
+    m_noComplaintView->setVisible(loaded && m_model->complaintTableView()->rowCount() == 0);
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionChangeTableView(QObject* sender)
+{
+    if (sender && sender == m_showUnsubscribersButton) {
+        if (m_model->isUnsubscribeTableView()) {
+            m_showUnsubscribersButton->setChecked(true);
+            return;
+        }
+        QV_LOG_VERBOSE("Change to unsubscribers table");
+        m_model->showUnsubscribers(true);
+    } else if (sender && sender == m_showComplaintsButton) {
+        if (!m_model->isUnsubscribeTableView()) {
+            m_showComplaintsButton->setChecked(true);
+            return;
+        }
+        QV_LOG_VERBOSE("Change to abuse table");
+        m_model->showUnsubscribers(false);
+    } else if (!sender) {
+        m_model->showUnsubscribers(!m_model->isUnsubscribeTableView());
+    }
+}
+
+// ---- Rows
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionAddRecipient()
+{
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
+    if (!grid)
+        return;
+    QV_LOG_VERBOSE("Adding recipient...");
+    const QList<int> selected = grid->selectedRowIndexes();
+    const int position = selected.isEmpty() ? 0 : selected.last() + 1;
+    grid->gridModel()->addEntry(position);
+    grid->scrollRowToVisible(position);
+    grid->selectRowIndexes({position}, false);
+    grid->setEditableEmailRow(position);
+    updateSwitchTableViewButton();
+    QV_LOG_VERBOSE("Recipient added");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::confirmDeletion(
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid, const QList<int>& rows, bool)
+{
+    if (!grid || rows.isEmpty() || !navigator())
+        return;
+    BlacklistEntriesGridModel* model = grid->gridModel();
+    QList<std::shared_ptr<BlacklistEntry>> entries;
+    for (int row : rows) {
+        if (const auto entry = model->entryAt(row))
+            entries.append(entry);
+    }
+    if (entries.isEmpty())
+        return;
+    const QString caption =
+        entries.size() == 1
+            ? Strings::text(QStringLiteral("UcBlacklistEntries_RemoveMessage")).arg(entries.first()->email())
+            : Strings::text(QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage")).arg(entries.size());
+    const QPointer<BlacklistEntriesGridModel> guarded(model);
+    // The entries asked about are the ones removed, wherever they moved meanwhile.
+    auto popin = std::make_shared<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcBlacklistEntries_RemoveTitle")), caption, Strings::text(QStringLiteral("Yes")),
+        Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(), QVariant(), false,
+        [guarded, entries](ChoicePopinController* shown) {
+            if (guarded) {
+                QList<int> current;
+                for (const auto& entry : entries) {
+                    const int row = guarded->indexOf(entry);
+                    if (row >= 0)
+                        current.append(row);
+                }
+                guarded->deleteRows(current);
+            }
+            if (shown)
+                shown->close();
+        },
+        [](ChoicePopinController* shown) {
+            if (shown)
+                shown->close();
+        });
+    popin->setObjectName(QStringLiteral("entriesDeletePopin"));
+    navigator()->showPopin(popin);
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionCleanTable()
+{
+    if (!navigator())
+        return;
+    QV_LOG_DEBUG("Opening clean all sheet");
+    const bool unsubscribers = m_model->isUnsubscribeTableView();
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    auto popin = std::make_shared<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcCampRecipients_ResetTitle")),
+        Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_UnsubscribersResetMessage")
+                                    : QStringLiteral("UcBlacklistEntries_ComplaintsResetMessage")),
+        Strings::text(QStringLiteral("Yes")), Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(),
+        QVariant(), false,
+        [self, unsubscribers](ChoicePopinController* shown) {
+            if (self) {
+                // Only marked: the rows are written as deleted when the screen is left.
+                BlacklistEntriesGridModel* grid =
+                    unsubscribers ? self->m_model->unsubscriberTableView() : self->m_model->complaintTableView();
+                grid->deleteAll();
+                self->updateSwitchTableViewButton();
+                QV_LOG_DEBUG("Clean table succeeded");
+            }
+            if (shown)
+                shown->close();
+        },
+        [](ChoicePopinController* shown) {
+            if (shown)
+                shown->close();
+        });
+    popin->setObjectName(QStringLiteral("entriesResetPopin"));
+    navigator()->showPopin(popin);
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionGoBack()
+{
+    if (navigator())
+        navigator()->pop();
+}
+
+// ---- Menus
+
+void BlacklistsUnsubscriberAndComplaintViewController::selectedItem(ScrollButton* button)
+{
+    if (!button)
+        return;
+    const int key = button->selectedKey().toInt();
+    if (button == m_importScrollButton)
+        importMenuChosen(key);
+    else if (button == m_selectionScrollButton)
+        selectionMenuChosen(key);
+    else if (button == m_exportScrollButton)
+        exportMenuChosen(key);
+    button->unselectAll();
+    updateSelection();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importMenuChosen(int key)
+{
+    switch (key) {
+    case ImportFile:
+        QV_LOG_VERBOSE("Unsubscriber/Complaint import file");
+        break;
+    case ImportCopyPaste:
+        QV_LOG_VERBOSE("Unsubscriber/Complaint import copy/paste");
+        break;
+    case ImportDataBase:
+        QV_LOG_VERBOSE("Unsubscriber/Complaint import db");
+        break;
+    default:
+        QV_LOG_ERROR("UNKWON IMPORT KEY FOR IMPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
+        return;
+    }
+    // The readers of files, pasted text and databases are not part of this screen yet.
+    QV_LOG_INFO("The import of entries is not available yet");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::selectionMenuChosen(int key)
+{
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
+    if (!grid)
+        return;
+    switch (key) {
+    case SelectVisible:
+        QV_LOG_VERBOSE("Select visible Unsubscriber/Complaint");
+        grid->selectVisibleRows();
+        break;
+    case UnselectAll:
+        QV_LOG_VERBOSE("Unselect all Unsubscriber/Complaint");
+        grid->unselectAll();
+        break;
+    case ReverseSelection:
+        QV_LOG_VERBOSE("Unsubscriber/Complaint reverse selection");
+        grid->reverseSelection();
+        break;
+    case DeleteSelection:
+        QV_LOG_VERBOSE("Delete Unsubscriber/Complaint selection");
+        grid->deleteSelection();
+        break;
+    default:
+        QV_LOG_ERROR("UNKWON SELECTION KEY FOR SELECTION SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
+        break;
+    }
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::exportMenuChosen(int key)
+{
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
+    if (!grid)
+        return;
+    switch (key) {
+    case ExportSelection:
+        if (!grid->selectedRowIndexes().isEmpty())
+            QV_LOG_VERBOSE("Unsubscriber/Complaint export selection");
+        break;
+    case ExportAll:
+        if (grid->numberOfRows() > 0)
+            QV_LOG_VERBOSE("Unsubscriber/Complaint export all");
+        break;
+    default:
+        QV_LOG_ERROR("UNKWON EXPORT KEY FOR EXPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
+        break;
+    }
+}
+
+// ---- Search
+
+void BlacklistsUnsubscriberAndComplaintViewController::showSpinnerResearch(bool show)
+{
+    if (!m_spinnerResearch)
+        return;
+    m_spinnerResearch->setVisible(show);
+    if (show)
+        m_spinnerResearch->startAnimation();
+    else
+        m_spinnerResearch->stopAnimation();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::researchFinished()
+{
+    if (m_searchField) {
+        m_searchField->setProperty("notFound", m_model->notFind());
+        m_searchField->setStyleSheet(m_model->notFind() ? QStringLiteral("QLineEdit { color: red; }")
+                                                        : QStringLiteral("QLineEdit { color: rgb(128,128,128); }"));
+    }
+    m_unsubscriberGrid->reloadDataVisibleRows();
+    m_complaintGrid->reloadDataVisibleRows();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionNextResearch()
+{
+    m_model->nextResearch();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::actionPreviousResearch()
+{
+    m_model->previousResearch();
+}

@@ -1,0 +1,265 @@
+// The blacklists table: the bounce list first, then the blacklists by name; its sorts
+// and search; which actions each kind of row offers (a busy row before anything else);
+// renaming and deleting; and a busy blacklist that is never opened.
+#include "BlacklistsTestSupport.h"
+#include "EventLoopWait.h"
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+
+#include "core/Strings.h"
+#include "ui/blacklists/BlacklistsTableModel.h"
+#include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
+#include "ui/blacklists/BlacklistsViewController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace blacklisttest;
+
+class tst_BlacklistsTable : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::shared_ptr<AccountContext> m_context;
+
+    static QStringList names(const BlacklistsTableModel& model)
+    {
+        QStringList names;
+        for (const BlacklistsRow& row : model.rows())
+            names << row.displayName();
+        return names;
+    }
+    std::shared_ptr<BlacklistMetadata> create(const QString& name)
+    {
+        return BlacklistMetadata::createWithAccountID(AccountID, name);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_context = context();
+    }
+    void cleanup()
+    {
+        for (const auto& blacklist : BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID))
+            BlacklistManager::unlockBlacklistMetadataID(blacklist->getID());
+        m_context.reset();
+        m_home.reset();
+    }
+
+    void theBounceListComesFirstThenTheBlacklistsByName()
+    {
+        BlacklistsTableModel model(m_context);
+        model.load();
+        // A new account: its bounce list and the default blacklist, made for it.
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.row(0).isBounceList());
+        model.rowView(0);
+        model.rowView(1);
+        QCOMPARE(names(model), (QStringList{Strings::text(QStringLiteral("BounceList_Default_Name")),
+                                            Strings::text(QStringLiteral("Blacklist_Default_Name"))}));
+
+        create(QStringLiteral("zeta"));
+        create(QStringLiteral("Alpha"));
+        create(QStringLiteral("beta"));
+        model.load();
+        // Letter case counts: capitals before small letters.
+        QCOMPARE(names(model).mid(1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Default blacklist"),
+                                                   QStringLiteral("beta"), QStringLiteral("zeta")}));
+    }
+
+    void sortingAndSearchingTreatTheBounceListLikeAnyRow()
+    {
+        QVERIFY(defaultBlacklist());
+        // Counts follow the databases.
+        const auto big = create(QStringLiteral("Big"));
+        QVERIFY(seed(big->getID(), {QStringLiteral("a@b.fr"), QStringLiteral("c@d.fr")}, {QStringLiteral("e@f.fr")}));
+        BlacklistsTableModel model(m_context);
+        model.load();
+        model.row(0).bounceList->setCount(2);
+
+        model.orderColumn(BlacklistsTableModel::EmailsColumn, true);
+        QCOMPARE(names(model).size(), 3);
+        QVERIFY(!model.row(0).isBounceList());
+        QVERIFY(model.row(1).isBounceList());
+        QCOMPARE(model.row(2).displayName(), QStringLiteral("Big"));
+        model.orderColumn(BlacklistsTableModel::EmailsColumn, false);
+        QCOMPARE(model.row(0).displayName(), QStringLiteral("Big"));
+        // The action column sorts nothing.
+        const QStringList before = names(model);
+        model.orderColumn(BlacklistsTableModel::ActionColumn, true);
+        QCOMPARE(names(model), before);
+
+        model.loadWithSearch(QStringLiteral("BI"));
+        QCOMPARE(names(model), QStringList{QStringLiteral("Big")});
+        model.loadWithSearch(QStringLiteral("bounce"));
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(model.row(0).isBounceList());
+        model.loadWithSearch(QString());
+        QCOMPARE(model.rowCount(), 3);
+    }
+
+    void eachKindOfRowOffersItsActions()
+    {
+        QVERIFY(defaultBlacklist());
+        const auto other = create(QStringLiteral("Partners"));
+        const auto busy = create(QStringLiteral("Saving"));
+        BlacklistManager::lockBlacklistMetadataID(busy->getID());
+        BlacklistsTableModel model(m_context);
+        model.load();
+        struct Expected
+        {
+            QString name;
+            bool locked, edit, rename, remove, api;
+            QString count;
+        };
+        const QList<Expected> cases{
+            {Strings::text(QStringLiteral("BounceList_Default_Name")), false, true, false, false, false,
+             QStringLiteral("0")},
+            {QStringLiteral("Default blacklist"), false, true, false, false, true, QStringLiteral("0")},
+            {QStringLiteral("Partners"), false, true, true, true, true, QStringLiteral("0")},
+            // Busy before anything else: nothing offered, no count or date.
+            {QStringLiteral("Saving"), true, false, false, false, false, QStringLiteral("-")},
+        };
+        for (const Expected& expected : cases) {
+            int row = -1;
+            for (int i = 0; i < model.rowCount(); ++i) {
+                if (model.rowView(i).name == expected.name)
+                    row = i;
+            }
+            QVERIFY2(row >= 0, qPrintable(expected.name));
+            const BlacklistsRowView view = model.rowView(row);
+            QCOMPARE(view.locked, expected.locked);
+            QCOMPARE(view.editEnabled, expected.edit);
+            QCOMPARE(view.renameEnabled, expected.rename);
+            QCOMPARE(view.deleteEnabled, expected.remove);
+            QCOMPARE(view.apiEnabled, expected.api);
+            // The account's API access is off: the button is never shown.
+            QVERIFY(!view.apiShown);
+            QCOMPARE(view.countText, expected.count);
+            QCOMPARE(model.canOpen(row), !expected.locked);
+            if (expected.locked)
+                QCOMPARE(view.dateText, QStringLiteral("-"));
+        }
+        QVERIFY(other);
+    }
+
+    void theOnlyBlacklistOfAnAccountCannotBeRenamedOrDeleted()
+    {
+        // Made before any listing: the account then has no default blacklist.
+        const auto only = create(QStringLiteral("Only one"));
+        BlacklistsTableModel model(m_context);
+        model.load();
+        QCOMPARE(model.rowCount(), 2);
+        const BlacklistsRowView view = model.rowView(1);
+        QCOMPARE(view.name, QStringLiteral("Only one"));
+        QVERIFY(view.editEnabled && !view.renameEnabled && !view.deleteEnabled);
+        QVERIFY(!model.remove(1));
+        QVERIFY(QDir(only->path()).exists());
+    }
+
+    void renamingRefusesAnotherRowsNameAndIsSaved()
+    {
+        QVERIFY(defaultBlacklist());
+        create(QStringLiteral("Partners"));
+        create(QStringLiteral("Press"));
+        BlacklistsTableModel model(m_context);
+        model.load();
+        const int row =
+            model.rowOfID(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).constFirst()->getID());
+        int partners = -1;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            if (model.row(i).displayName() == QStringLiteral("Partners"))
+                partners = i;
+        }
+        QVERIFY(partners >= 0 && row >= 0);
+        QVERIFY(model.forbiddenNames(partners).contains(QStringLiteral("Press")));
+        QVERIFY(!model.forbiddenNames(partners).contains(QStringLiteral("Partners")));
+        QVERIFY(!model.rename(partners, QStringLiteral("PRESS")));
+        QVERIFY(!model.rename(partners, QStringLiteral("   ")));
+        QVERIFY(model.rename(partners, QStringLiteral("PARTNERS ")));
+        const QString id = model.row(partners).getID();
+        QCOMPARE(BlacklistManager::getBlacklistMetadataWithID(id, AccountID)->DisplayName(),
+                 QStringLiteral("PARTNERS"));
+    }
+
+    void deletingRemovesTheBlacklistButNeverTheDefaultOne()
+    {
+        QVERIFY(defaultBlacklist());
+        const auto other = create(QStringLiteral("Partners"));
+        BlacklistsTableModel model(m_context);
+        model.load();
+        const int defaultRow = model.rowOfID(BlacklistsTableModel::defaultBlacklistID());
+        QVERIFY(!model.remove(defaultRow));
+        QVERIFY(!model.remove(0));
+        const int row = model.rowOfID(other->getID());
+        QVERIFY(model.remove(row));
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!QDir(other->path()).exists());
+        QCOMPARE(BlacklistManager::getAllBlacklistMetadataForAccountID(AccountID).size(), 1);
+    }
+
+    void registrationAddressesNameTheAccountAndTheList()
+    {
+        QVERIFY(defaultBlacklist());
+        const auto other = create(QStringLiteral("Partners"));
+        other->setAPI_ID(QStringLiteral("api-77"));
+        QVERIFY(other->saveToMetadata());
+        BlacklistsTableModel model(m_context);
+        model.load();
+        const QStringList links = model.registrationLinks(model.rowOfID(other->getID()));
+        QCOMPARE(links.size(), 2);
+        QVERIFY(links[0].endsWith(
+            QStringLiteral("/blacklists/acc-blacklists/api-77?action=INSERT&Email=someone%40example.com")));
+        QVERIFY(links[1].contains(QStringLiteral("?action=DELETE&Email=")));
+        QVERIFY(model.registrationLinks(0).isEmpty());
+    }
+
+    // Opening a blacklist that is being saved says so and opens nothing; a free one
+    // opens its entries screen.
+    void aBusyBlacklistIsNeverOpened()
+    {
+        QVERIFY(defaultBlacklist());
+        const auto busy = create(QStringLiteral("Saving"));
+        const auto free = create(QStringLiteral("Partners"));
+        seed(free->getID(), {QStringLiteral("a@b.fr")}, {});
+        free->setUnsubscribersCount(1250);
+        QVERIFY(free->saveToMetadata());
+        BlacklistManager::lockBlacklistMetadataID(busy->getID());
+        FakeNavigator navigator;
+        auto screen = std::make_shared<BlacklistsViewController>(navigator, m_context);
+        QWidget* view = screen->view();
+        view->resize(1000, 420);
+        screen->viewWillAppear();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        BlacklistsTableModel& model = screen->model();
+        const int busyRow = model.rowOfID(busy->getID());
+        const int freeRow = model.rowOfID(free->getID());
+        QCOMPARE(model.row(0).isBounceList(), true);
+
+        auto* busyName = view->findChild<QPushButton*>(QStringLiteral("blacklistName%1").arg(busyRow));
+        QVERIFY(busyName && !busyName->isEnabled());
+        // Even asked by code, a busy list is not opened.
+        screen->tableView()->showEditBlacklist(busyRow);
+        QVERIFY(navigator.stack.isEmpty());
+        QCOMPARE(navigator.popins.size(), 1);
+        QCOMPARE(navigator.popins.first()->objectName(), QStringLiteral("blacklistBusyPopin"));
+        screen->goToBlackListViewController(busyRow);
+        QVERIFY(navigator.stack.isEmpty());
+
+        QVERIFY(!grabScreen(view, QStringLiteral("blacklists_table")).isEmpty());
+
+        QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("blacklistName%1").arg(freeRow)),
+                          Qt::LeftButton);
+        QCOMPARE(navigator.stack.size(), 1);
+        QVERIFY(std::dynamic_pointer_cast<BlacklistsUnsubscriberAndComplaintViewController>(navigator.stack.first()));
+    }
+};
+
+QTEST_MAIN(tst_BlacklistsTable)
+#include "tst_BlacklistsTable.moc"
