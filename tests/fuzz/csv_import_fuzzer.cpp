@@ -18,6 +18,14 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// A field's text as its bytes hold it: QString::fromUtf8 would drop a leading byte-order mark.
+QString exactText(QByteArrayView utf8)
+{
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
+    return QString::fromUtf8(utf8);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 [&](const QList<QByteArrayView>& fields, qint64) {
                     QStringList record;
                     for (const QByteArrayView field : fields)
-                        record.append(QString::fromUtf8(field));
+                        record.append(exactText(field));
                     utf8.append(record);
                     return true;
                 },
