@@ -255,6 +255,44 @@ protected:
         return names;
     }
 
+    // A new list from the menu bar: its name asked, the list opened, then back to the
+    // lists through the breadcrumb's section menu.
+    void newListAndBackToTheLists(RunningApplication& app, const QString& name)
+    {
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_NewList")));
+        QVERIFY(!app.waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app.type(QStringLiteral("popinNameField"), name));
+        app.grab(QStringLiteral("walk_02d_new_list_name"));
+        QVERIFY(app.click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app.waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("listFilterBar")).isEmpty());
+        app.grab(QStringLiteral("walk_02e_list_opened"));
+
+        QVERIFY(app.click(QStringLiteral("crumb.section.0")));
+        // The section menu offers the lists under their crumb's title (the same in English
+        // and French).
+        const QString lists = QStringLiteral("\u201cContacts\u201d");
+        QString item;
+        QElapsedTimer timer;
+        timer.start();
+        while (item.isEmpty() && timer.elapsed() < walk::WaitMs) {
+            const QJsonArray controls =
+                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+            for (const QJsonValue& control : controls) {
+                const QString controlName = control.toObject().value(QStringLiteral("name")).toString();
+                if (controlName.contains(lists) && !controlName.startsWith(QStringLiteral("crumb.")))
+                    item = controlName;
+            }
+            if (item.isEmpty())
+                QTest::qWait(200);
+        }
+        QVERIFY2(!item.isEmpty(), "the section menu offers the lists");
+        QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
+        QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
+        app.grab(QStringLiteral("walk_02f_lists"));
+    }
+
     void endWithSigterm(RunningApplication& app)
     {
         ::kill(pid_t(app.processId()), SIGTERM);

@@ -1,8 +1,7 @@
 // A person's walk through the real executable: sign in, home with its menu bar, a new
-// campaign from the menu bar, a name typed, the campaign's support popin, its message's
-// HTML page with the builder, the About popin,
-// sign-out and quit with their questions, and the name still there after each restart.
-// A picture is grabbed at each step.
+// list from the menu bar and back to the lists, a new campaign from the menu bar, a name typed, the campaign's support
+// popin, its message's HTML page with the builder, the About popin, sign-out and quit with their questions, and the
+// name still there after each restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class ApplicationWalkTest : public WalkFixture
@@ -20,6 +19,7 @@ private slots:
         signIn(*app, false);
         QVERIFY(app->isShown(QStringLiteral("applicationMenuBar")));
         app->grab(QStringLiteral("walk_01_home"));
+        newListAndBackToTheLists(*app, QStringLiteral("Walk subscribers"));
 
         newCampaign(*app);
         QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk spring sale")));
