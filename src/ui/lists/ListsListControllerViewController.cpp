@@ -184,7 +184,7 @@ void ListsListControllerViewController::setLockScreen(bool lock)
     if (!m_lockScreenView)
         return;
     if (m_isLockScreen) {
-        m_lockScreenView->setGeometry(view()->rect());
+        m_lockScreenView->setGeometry(m_lockScreenView->parentWidget()->rect());
         m_lockScreenView->raise();
     }
     m_lockScreenView->setVisible(m_isLockScreen);

@@ -4,7 +4,12 @@
 #include "ui/screen/Screen.h"
 #include "ui/widgets/CalendarDatePicker.h"
 
+#include "ui/kit/LockScreenView.h"
+#include "ui/widgets/WindowClickCatcher.h"
+
+#include <QLabel>
 #include <QPointer>
+#include <QTableWidget>
 
 #include <functional>
 #include <memory>
@@ -12,11 +17,7 @@
 struct AccountContext;
 class ListMetadata;
 class ListRepository;
-class LockScreenView;
 class OpenedListModel;
-class QLabel;
-class QTableWidget;
-class WindowClickCatcher;
 
 // The screen of one opened list: its targeting panel in a filter bar at the top (35
 // points closed, the panel's own height open) and, below, the list's first contacts,

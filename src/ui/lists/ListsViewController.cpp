@@ -69,10 +69,6 @@ ListsViewController::ListsViewController(Navigator& navigator, std::shared_ptr<c
             Qt::QueuedConnection);
     }
     connect(m_model, &ListsTableModel::contentChanged, this, [this] { updateNoContactView(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { installRowWidgets(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { installRowWidgets(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { installRowWidgets(); });
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { installRowWidgets(); });
     m_model->load();
 }
 
@@ -121,6 +117,11 @@ QWidget* ListsViewController::loadView()
     m_table = new QTableView(view);
     m_table->setObjectName(QStringLiteral("listsTable"));
     m_table->setModel(m_model);
+    // After the table's own handling of the changes, which drops the rows' widgets.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { installRowWidgets(); });
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setAlternatingRowColors(true);

@@ -4,7 +4,11 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -14,10 +18,6 @@ class ListMetadata;
 class ListSaveQueue;
 class ListsTableModel;
 class OpenedListModel;
-class QLabel;
-class QLineEdit;
-class QTableView;
-class QAbstractButton;
 
 // The lists section: the account's lists in a table (name, creation, contacts, last
 // modification, actions) with a search field, an add button and an empty-state text.

@@ -90,7 +90,8 @@ private slots:
 
     void aLeftListIsSavedWithItsCountsWhileItsRowShowsBusy()
     {
-        const auto list = makeList(QStringLiteral("Customers"), 300);
+        const auto list =
+            makeList(QStringLiteral("Customers"), 300, QDateTime(QDate(2020, 1, 2), QTime(3, 4), Qt::UTC));
         {
             // A saved filter: Plan = gold AND City = city0.
             ListRepository repository(list->getID(), kAccount);
