@@ -120,8 +120,9 @@ void ListsListControllerViewController::openingFilterMenu(bool opening)
 
 void ListsListControllerViewController::updateCriterion()
 {
+    // A closed bar keeps its height whatever its criteria.
     if (m_filter)
-        layoutFilterBar(int(m_filter->panelHeight()));
+        layoutFilterBar(m_filter->filterMenuButton()->isChecked() ? int(m_filter->panelHeight()) : ClosedFilterHeight);
 }
 
 void ListsListControllerViewController::refreshDataWithCriterions(
