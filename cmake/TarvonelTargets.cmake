@@ -155,7 +155,10 @@ function(tarvonel_add_qtest area)
     tarvonel_test_flags(${target})
     tarvonel_use_pch(${target} uitest)
     add_test(NAME ${area}.${unit} COMMAND ${target})
+    # QtTest stops a test function after five minutes by its own watchdog; a slow, busy
+    # machine gets the test's whole time-out instead.
+    math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
     set_tests_properties(${area}.${unit} PROPERTIES LABELS ui TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
   endforeach()
 endfunction()

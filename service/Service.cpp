@@ -1,6 +1,7 @@
 #include "Service.h"
 #include "server/WorkerPool.h"
 
+#include "blog/BlogRoutes.h"
 #include "crypto/ServiceKeys.h"
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -69,6 +70,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);
+    BlogRoutes::registerRoutes(*service->m_http);
     // On the upload's tables: after them.
     RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);
     service->m_templates = TemplateShelf::build(error);

@@ -10,10 +10,15 @@
 //   sh bench/lists/blacklistimport_shell.sh resources/DB_Blacklist/1_init.sql DB FILE
 //   (the sqlite3 shell's ".import" into the blacklist schema, same page cache)
 //   tarvonel-filtercount count DIR   against   sqlite3 DB "<the SQL printed by tarvonel-filtercount make>"
+//
+// Saving the check lists' domains (pretty JSON, gzip, enciphered, written atomically):
+//   bench_lists --benchmark_filter=SaveDomains
 #include "GeneratedContacts.h"
 #include "core/Strings.h"
 #include "lists/BlacklistImport.h"
 #include "lists/BlacklistManager.h"
+#include "lists/CheckListFile.h"
+#include "lists/CheckListManager.h"
 #include "lists/ContactFilter.h"
 #include "lists/ListMetadata.h"
 
@@ -120,3 +125,34 @@ void FilterCount(benchmark::State& state)
 
 BENCHMARK(BlacklistImportFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(FilterCount)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// Writing back a domain table of the given size, as the analyses do at their end.
+void SaveDomains(benchmark::State& state)
+{
+    DataRoot root;
+    const QString folder = root.home.filePath(QStringLiteral("CheckList"));
+    QDir().mkpath(folder);
+    {
+        QFile file(QDir(folder).filePath(QStringLiteral("domains.qv")));
+        file.open(QIODevice::WriteOnly);
+        file.write(checklistfile::wrap("{}").value_or(QByteArray()));
+    }
+    CheckListManager lists(folder);
+    for (qint64 i = 0; i < state.range(0); ++i) {
+        // One domain in ten has a correction, as misspellings do.
+        lists.addDomain(QStringLiteral("mail%1.d%2.example").arg(i).arg(i % 997),
+                        CheckListDomain{i % 3 != 0, i % 10 == 0 ? QStringLiteral("mail.example") : QString()});
+    }
+    for (auto _ : state) {
+        if (!lists.saveDomains(nullptr))
+            state.SkipWithError("the save failed");
+    }
+    state.counters["bytes"] = double(QFileInfo(QDir(folder).filePath(QStringLiteral("domains.qv"))).size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(SaveDomains)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

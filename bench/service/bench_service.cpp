@@ -13,7 +13,7 @@
 #include "events/ChangeFileFixtures.h"
 
 #include "account/UserCredentials.h"
-#include "api/Gzip.h"
+#include "core/Gzip.h"
 #include "db/Database.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"

@@ -1,10 +1,10 @@
 #include "APIHttpClient.h"
 
 #include "APIHeaders.h"
-#include "Gzip.h"
 #include "NetworkQueue.h"
 
 #include "core/Dispatch.h"
+#include "core/Gzip.h"
 #include "core/Log.h"
 
 #include <QHostAddress>

@@ -52,10 +52,12 @@ private:
 
 std::mutex workerMutex;
 Worker* worker = nullptr;
+bool workerStopped = false;
 
 void stopWorker()
 {
     std::lock_guard lock(workerMutex);
+    workerStopped = true;
     if (worker) {
         worker->stop();
         delete worker;
@@ -63,14 +65,18 @@ void stopWorker()
     }
 }
 
-Worker& workerInstance()
+// None once the application is going: a thread started then would outlive the
+// application object and run on what is being torn down.
+Worker* workerInstance()
 {
     std::lock_guard lock(workerMutex);
     if (!worker) {
+        if (workerStopped || !QCoreApplication::instance() || QCoreApplication::closingDown())
+            return nullptr;
         worker = new Worker;
         qAddPostRoutine(stopWorker);
     }
-    return *worker;
+    return worker;
 }
 
 const char* const RefusedRedirectProperty = "tarvonelRefusedRedirect";
@@ -128,15 +134,24 @@ APIOperation operationOf(QNetworkReply* reply, const QByteArray& method, const Q
 
 void start(const QByteArray& method, const QUrl& url, Start start, Done done)
 {
-    workerInstance().post(
-        [method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
-            QNetworkReply* reply = start(manager);
-            checkRedirects(reply);
-            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {
-                reply->deleteLater();
-                done(operationOf(reply, method, url));
-            });
+    Worker* const queue = workerInstance();
+    if (!queue) {
+        APIOperation refused;
+        refused.method = method;
+        refused.url = url;
+        refused.finished = true;
+        refused.error = Error::withDescription(QStringLiteral("QNetworkReply"), QNetworkReply::OperationCanceledError,
+                                               QStringLiteral("The application is closing"));
+        return done(std::move(refused));
+    }
+    queue->post([method, url, start = std::move(start), done = std::move(done)](QNetworkAccessManager& manager) {
+        QNetworkReply* reply = start(manager);
+        checkRedirects(reply);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, method, url, done] {
+            reply->deleteLater();
+            done(operationOf(reply, method, url));
         });
+    });
 }
 
 APIOperation startAndWait(const QByteArray& method, const QUrl& url, Start startReply, int timeoutMs)

@@ -17,6 +17,7 @@
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/home/CampaignChoiceViewController.h"
+#include "ui/home/DomainExpirationViewController.h"
 #include "ui/home/HomeViewController.h"
 #include "ui/import/CopyPasteContactsPopinController.h"
 #include "ui/import/MappingColumnFieldsPopinController.h"
@@ -132,6 +133,11 @@ void wireScreens(TarvonelWindowController* window)
         const auto* entry = std::any_cast<std::shared_ptr<IndexObject>>(&argument);
         if (entry && *entry)
             CampaignsViewController::openCampaign(*window, window->accountContext(), *entry);
+    });
+    // After each sign-in: the notices of the bought domains near or past their end.
+    window->setExpiredDomainsCheck([window] {
+        if (const auto& context = window->accountContext())
+            DomainExpirationViewController::checkExpiredDomains(*window, *context, QDateTime::currentDateTimeUtc());
     });
     // The campaign's statistics are removed and fetched again by the events road.
     window->setOpener(Destination::RebuildStatistics, [window](const std::any& argument) {

@@ -50,6 +50,34 @@ QString nameOf(const std::shared_ptr<IndexObject>& entry)
     return campaign ? campaign->displayName().value_or(QString()) : QString();
 }
 
+QDateTime modificationOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = campaignOf(entry);
+    return campaign ? campaign->modificationDate() : QDateTime();
+}
+
+qint64 stateOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = campaignOf(entry);
+    return campaign ? campaign->state().value_or(0) : 0;
+}
+
+QList<std::shared_ptr<IndexObject>> lastModifiedFirst(const std::shared_ptr<Indexer>& index)
+{
+    QList<std::shared_ptr<IndexObject>> entries = index ? index->allObjects() : QList<std::shared_ptr<IndexObject>>();
+    // Each date is read once: the entries lock their properties on every read.
+    QList<std::pair<QDateTime, std::shared_ptr<IndexObject>>> dated;
+    dated.reserve(entries.size());
+    for (const auto& entry : entries) {
+        const QDateTime modified = modificationOf(entry);
+        dated.append({modified.isValid() ? modified : creationOf(entry), entry});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (qsizetype i = 0; i < dated.size(); ++i)
+        entries[i] = dated[i].second;
+    return entries;
+}
+
 QString accountOf(const std::shared_ptr<Indexer>& index)
 {
     return index ? index->account() : QString();

@@ -24,6 +24,12 @@ QList<std::shared_ptr<IndexObject>> newestFirst(const std::shared_ptr<Indexer>& 
 QString uidOf(const std::shared_ptr<IndexObject>& entry);
 // The display name; empty for an entry that is not a campaign's or has none.
 QString nameOf(const std::shared_ptr<IndexObject>& entry);
+// When the campaign was last changed; invalid when unknown.
+QDateTime modificationOf(const std::shared_ptr<IndexObject>& entry);
+// The campaign's state: 0 draft, 1 being sent, 2 finished, 3 split test under way.
+qint64 stateOf(const std::shared_ptr<IndexObject>& entry);
+// Every campaign of the index, the last changed first.
+QList<std::shared_ptr<IndexObject>> lastModifiedFirst(const std::shared_ptr<Indexer>& index);
 // The index's account.
 QString accountOf(const std::shared_ptr<Indexer>& index);
 // The display names of every campaign, lower-cased (names compare without case).

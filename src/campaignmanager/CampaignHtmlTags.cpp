@@ -1,18 +1,8 @@
 #include "CampaignHtmlTags.h"
 
 #include "campaigns/CampaignRepository.h"
-#include "storage/QV_db.h"
 
 namespace CampaignHtmlTags {
-
-namespace {
-
-QString contentFilter(const CampaignContentEntity& content)
-{
-    return QStringLiteral("Content_id=%1").arg(QV_db::db_escape(content.ID().toString()));
-}
-
-} // namespace
 
 HTMLutils::MergeField mergeField(const CampaignRecipientFieldEntity& field)
 {
@@ -40,10 +30,7 @@ QString renameRecipientFieldUsed(const CampaignRecipientFieldEntity& field, cons
 
 QList<QVariantMap> linkRowsOfContent(CampaignRepository& repository, const CampaignContentEntity& content)
 {
-    QList<QVariantMap> rows;
-    repository.enumerateBaseObjectWithTableName(CampaignLinkEntity::entitySchema().tableName(), contentFilter(content),
-                                                [&rows](const QVariantMap& row) { rows.append(row); });
-    return rows;
+    return repository.linksWhereContentID(content.ID().toString());
 }
 
 std::optional<QString> convertHTMLToTextWithTags(const QString& html, CampaignRepository& repository,
@@ -57,7 +44,7 @@ std::optional<QString> convertHTMLToTextWithTags(const QString& html, CampaignRe
 bool replaceQVTagsInURLsInCampaign(const CampaignContentEntity& content, CampaignRepository& repository, Error* error)
 {
     QList<std::shared_ptr<CampaignLinkEntity>> links;
-    if (!repository.getAllLink(links, contentFilter(content))) {
+    if (!repository.linkEntitiesWhereContentID(content.ID().toString(), links)) {
         if (error)
             *error = Error::withDescription(QStringLiteral("CampaignHtmlTags"), 1,
                                             QStringLiteral("The links of the content cannot be read"));

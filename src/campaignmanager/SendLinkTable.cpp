@@ -3,7 +3,6 @@
 #include "campaigns/CampaignRepository.h"
 #include "core/Log.h"
 #include "html/HTMLTarvonelParser.h"
-#include "storage/QV_db.h"
 
 #include <QFile>
 #include <QHash>
@@ -64,9 +63,9 @@ bool makeLinks(const CampaignContentEntity& content, const QString& htmlFilePath
 {
     const QString contentID = content.ID().toString();
     QList<std::shared_ptr<CampaignLinkEntity>> existing;
-    // Compared exactly: LIKE would also take the rows of a content whose identifier
-    // differs in letter case or at a "_" (a wildcard), and delete them below.
-    if (!repository.getAllLink(existing, QStringLiteral("Content_ID = %1").arg(QV_db::db_escape(contentID)))) {
+    // Compared exactly and bound: LIKE would also take the rows of a content whose
+    // identifier differs in letter case or at a "_" (a wildcard), and delete them below.
+    if (!repository.linkEntitiesWhereContentID(contentID, existing)) {
         if (error)
             *error = Error::withDescription(kErrorDomain, 3, QStringLiteral("The links of the content cannot be read"));
         return false;

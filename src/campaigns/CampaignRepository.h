@@ -245,6 +245,9 @@ public:
     bool deleteLinksWhereContentID(const QString& contentID);
     void enumerateLinksWhereContentID(const QString& contentID, const DictionaryBlock& usingBlock);
     QList<QVariantMap> linksWhereContentID(const QString& contentID);
+    // The content's Link rows, its identifier bound and compared exactly; false when the
+    // query failed.
+    bool linkEntitiesWhereContentID(const QString& contentID, QList<std::shared_ptr<CampaignLinkEntity>>& list);
     // Links whose TrackingID is not NULL (an empty one is tracked too).
     void enumerateTrackedLinksWhereContentID(const QString& contentID, const DictionaryBlock& usingBlock);
     // Whether a link has a non-empty TrackingID.
@@ -254,6 +257,8 @@ public:
     bool insertObjects(const QList<QVariantMap>& objects);
     bool removeObjectIDs(const QList<QVariantMap>& objects);
     QList<std::shared_ptr<CampaignObjectEntity>> objectsWhereSendID(const QString& sendID, quint64 andStorageType);
+    // Every Object row of the send, whatever its storage.
+    QList<std::shared_ptr<CampaignObjectEntity>> objectsWhereSendID(const QString& sendID);
     void enumerateObjectsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock);
     QList<std::shared_ptr<CampaignAttachmentEntity>> attachmentsWhereSendID(const QString& sendID);
     void enumerateAttachmentsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock);

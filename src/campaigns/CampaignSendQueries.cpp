@@ -147,6 +147,17 @@ QList<QVariantMap> CampaignRepository::linksWhereContentID(const QString& conten
     return rowList(QStringLiteral("select * from Link where Content_ID = ?"), {contentID});
 }
 
+bool CampaignRepository::linkEntitiesWhereContentID(const QString& contentID,
+                                                    QList<std::shared_ptr<CampaignLinkEntity>>& list)
+{
+    return runQueryWithArguments(QStringLiteral("select * from Link where Content_ID = ?"), {contentID},
+                                 [&list](QVResultSet& rows) {
+                                     auto row = std::make_shared<CampaignLinkEntity>();
+                                     row->loadFromResultSet(rows);
+                                     list.append(row);
+                                 });
+}
+
 void CampaignRepository::enumerateTrackedLinksWhereContentID(const QString& contentID,
                                                              const DictionaryBlock& usingBlock)
 {
@@ -179,6 +190,12 @@ QList<std::shared_ptr<CampaignObjectEntity>> CampaignRepository::objectsWhereSen
     return entitiesOf<CampaignObjectEntity>(
         QStringLiteral("select * from Object where Send_ID = :Send_ID AND StorageType = :StorageType"),
         {{QStringLiteral("Send_ID"), sendID}, {QStringLiteral("StorageType"), andStorageType}});
+}
+
+QList<std::shared_ptr<CampaignObjectEntity>> CampaignRepository::objectsWhereSendID(const QString& sendID)
+{
+    return entitiesOf<CampaignObjectEntity>(QStringLiteral("select * from Object where Send_ID = :Send_ID"),
+                                            {{QStringLiteral("Send_ID"), sendID}});
 }
 
 void CampaignRepository::enumerateObjectsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock)

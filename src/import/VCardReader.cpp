@@ -48,13 +48,41 @@ template <std::size_t N> std::array<QStringView, N> components(QStringView value
     return parts;
 }
 
+// The value of a run of ASCII digits; -1 when a character is not one.
+int digitsValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and
+// something other than a digit may follow) or "19850412", either followed by a time
+// after "T". Anything else (vCard 4's "--0412", other orders, a month or day out of
+// range) is no date; the caller keeps the text.
 QDate dateOf(QStringView text)
 {
-    const QStringView day = text.left(text.indexOf(u'T') < 0 ? text.size() : text.indexOf(u'T'));
-    QDate date = QDate::fromString(day.toString(), Qt::ISODate);
-    if (!date.isValid())
-        date = QDate::fromString(day.toString(), QStringLiteral("yyyyMMdd"));
-    return date;
+    const qsizetype time = text.indexOf(u'T');
+    const QStringView day = time < 0 ? text : text.first(time);
+    int year = -1;
+    int month = -1;
+    int dayOfMonth = -1;
+    if (day.size() >= 10 && day[4].isPunct() && day[7].isPunct() && (day.size() == 10 || !day[10].isDigit())) {
+        year = digitsValue(day.first(4));
+        month = digitsValue(day.sliced(5, 2));
+        dayOfMonth = digitsValue(day.sliced(8, 2));
+    } else if (day.size() == 8) {
+        year = digitsValue(day.first(4));
+        month = digitsValue(day.sliced(4, 2));
+        dayOfMonth = digitsValue(day.sliced(6, 2));
+    }
+    if (year <= 0 || month < 0 || dayOfMonth < 0)
+        return {};
+    return QDate(year, month, dayOfMonth);
 }
 
 // A property given several times: the preferred value wins, else the first.
@@ -142,7 +170,8 @@ struct Card
         if (property == Property::Other)
             return true;
         // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values.
-        const bool preferred = line.sliced(nameEnd, colon - nameEnd).contains(u"pref", Qt::CaseInsensitive);
+        const bool preferred =
+            colon > nameEnd && line.sliced(nameEnd, colon - nameEnd).contains(u"pref", Qt::CaseInsensitive);
         const QStringView value = line.sliced(colon + 1);
         switch (property) {
         case Property::Email:
@@ -205,7 +234,9 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
         const auto done = qScopeGuard([&] { logical.resize(0); });
         const QStringView line = logical;
         const QStringView trimmed = line.trimmed();
-        if (trimmed.compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
+        // Only a line that starts with "B" or "E" can be a card's first or last.
+        const char16_t lead = trimmed.isEmpty() ? u' ' : char16_t(trimmed.front().unicode() | 0x20);
+        if (lead == u'b' && trimmed.compare(u"BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
             if (card)
                 ++m_malformed; // a card that never ended
             card.emplace();
@@ -213,7 +244,7 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
         }
         if (!card)
             return true; // text between cards
-        if (trimmed.compare(u"END:VCARD", Qt::CaseInsensitive) == 0) {
+        if (lead == u'e' && trimmed.compare(u"END:VCARD", Qt::CaseInsensitive) == 0) {
             const bool malformed = card->malformed;
             const bool goOn = malformed || onPerson(card->finish());
             m_malformed += malformed ? 1 : 0;

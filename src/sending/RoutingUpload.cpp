@@ -8,12 +8,12 @@
 
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
-#include "api/Gzip.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/AtomicFile.h"
 #include "core/FilePath.h"
+#include "core/Gzip.h"
 #include "core/Log.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
-#include "api/Gzip.h"
 #include "api/NetworkQueue.h"
+#include "core/Gzip.h"
 
 #include <QHttpMultiPart>
 #include <QTcpServer>

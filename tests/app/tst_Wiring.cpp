@@ -41,6 +41,7 @@ private slots:
             {"popins over the main window", [] { return PopinManager::instance().mainContentView() != nullptr; }},
             {"help bubbles over the main window", [] { return HelpView::hasMainContentViewProvider(); }},
             {"home screen", [window] { return window->hasHomeScreenFactory(); }},
+            {"domain expiry notices", [window] { return window->hasExpiredDomainsCheck(); }},
             {"new campaign", [window] { return window->canOpen(Destination::NewCampaign); }},
             {"campaign opening", [window] { return window->canOpen(Destination::OpenCampaign); }},
             {"statistics rebuild", [window] { return window->canOpen(Destination::RebuildStatistics); }},

@@ -138,6 +138,29 @@ TEST_F(SendLinks, RemovingOneLinkDeletesExactlyItsRow)
     EXPECT_EQ(storedRows(), before);
 }
 
+TEST_F(SendLinks, AContentIdentifierIsComparedAsItIsWhateverItsCharacters)
+{
+    // A quote and the wildcards of a pattern: the identifier is a bound value, so the rows
+    // of a content whose identifier only looks alike stay.
+    CampaignContentEntity content;
+    content.setID(QStringLiteral("it's_%a"));
+    content.setKind(1);
+    content.setSend_ID(QStringLiteral("send-B"));
+    ASSERT_TRUE(m_repository->insertContent(content));
+    insertRow(QStringLiteral("L-gone"), 3, QStringLiteral("https://gone.example.com"), QStringLiteral("it's_%a"),
+              QString());
+    insertRow(QStringLiteral("L-alike"), 3, QStringLiteral("https://alike.example.com"), QStringLiteral("it's_xa"),
+              QString());
+
+    Error error;
+    ASSERT_TRUE(SendLinkTable::makeLinks(content, m_htmlPath, *m_repository, &error))
+        << error.description().toStdString();
+    const QMap<QString, QVariantMap> rows = storedRows();
+    EXPECT_FALSE(rows.contains("L-gone"));
+    EXPECT_TRUE(rows.contains("L-alike"));
+    EXPECT_EQ(rows.value("L-shop").value("Content_ID").toString(), u"it's_%a");
+}
+
 TEST_F(SendLinks, AMissingOrUnreadableFileIsAnErrorAndKeepsTheRows)
 {
     ASSERT_TRUE(makeLinks());

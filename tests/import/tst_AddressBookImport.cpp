@@ -111,3 +111,59 @@ TEST_F(AddressBookImportTest, MappedColumnsGoToTheirFields)
 }
 
 } // namespace
+
+// A birthday reads as a date in the forms address books write; any other text stays
+// the person's text, with no date. Card markers are read whatever their case.
+TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
+{
+    struct Case
+    {
+        const char* value;
+        const char* text;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"1985-04-12", "1985-04-12", QDate(1985, 4, 12)},
+        {"19850412", "19850412", QDate(1985, 4, 12)},
+        {"1985-04-12T10:30:00Z", "1985-04-12T10:30:00Z", QDate(1985, 4, 12)},
+        {"19850412T103000", "19850412T103000", QDate(1985, 4, 12)},
+        {" 2000-02-29 ", "2000-02-29", QDate(2000, 2, 29)},
+        {"1985/04/12", "1985/04/12", QDate(1985, 4, 12)},
+        {"1985-13-01", "1985-13-01", QDate()},
+        {"1985-02-30", "1985-02-30", QDate()},
+        {"19850231", "19850231", QDate()},
+        {"0000-01-01", "0000-01-01", QDate()},
+        {"--0412", "--0412", QDate()},
+        {"12/04/1985", "12/04/1985", QDate()},
+        {"1985-4-12", "1985-4-12", QDate()},
+        {"1985-04-123", "1985-04-123", QDate()},
+        {"1985041", "1985041", QDate()},
+        {"19850412x", "19850412x", QDate()},
+        {"1985-O4-12", "1985-O4-12", QDate()},
+        {"", "", QDate()},
+    };
+    QByteArray book;
+    for (const Case& c : cases)
+        book += QByteArray("begin:vcard\r\nEMAIL:a@x.fr\r\nBDAY:") + c.value + "\r\nEnd:VCard\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(book);
+    }
+    QList<VCardPerson> people;
+    VCardReader reader(path);
+    ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
+        people.append(person);
+        return true;
+    }));
+    EXPECT_EQ(reader.malformedCards(), 0);
+    ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        SCOPED_TRACE(cases[i].value);
+        EXPECT_EQ(people[i].birthdayText, QString::fromLatin1(cases[i].text));
+        EXPECT_EQ(people[i].birthday, cases[i].date);
+        EXPECT_EQ(people[i].email, QStringLiteral("a@x.fr"));
+    }
+}

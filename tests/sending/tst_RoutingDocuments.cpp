@@ -1,6 +1,6 @@
 #include "RoutingFixture.h"
 
-#include "api/Gzip.h"
+#include "core/Gzip.h"
 #include "sending/GZIPOutputStream.h"
 #include "sending/GzipBlockWriter.h"
 

@@ -2,8 +2,8 @@
 
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
-#include "api/Gzip.h"
 #include "api/MultipartFormData.h"
+#include "core/Gzip.h"
 #include "model/AccountStore.h"
 #include "model/UserStore.h"
 

@@ -185,6 +185,11 @@
         return true;
     });
 
+    // The body's markup (for the check of its links) and its module count.
+    tarvonelPage.define("builderBodyHtml", function () {
+        return { modules: moduleCount(), html: document.body ? document.body.innerHTML : "" };
+    });
+
     // How many modules the document holds and how many identifiers the end of load needs.
     tarvonelPage.define("builderDocumentState", function () {
         var missing = 0;

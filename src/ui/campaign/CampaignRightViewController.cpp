@@ -32,3 +32,10 @@ void CampaignRightViewController::setIsValid(bool valid)
     if (m_delegate)
         m_delegate->didChangeValidation();
 }
+
+void CampaignRightViewController::disappearThen(Callback done)
+{
+    viewWillDisappear();
+    if (done)
+        done();
+}

@@ -61,6 +61,10 @@ public:
     // Asked before the campaign is saved while the page is shown: a page that keeps
     // edits outside the campaign (an editor) writes them in now. The base has none.
     virtual void forceViewWillDisappear() {}
+    // The page is left, as viewWillDisappear, and calls `done` once what it holds is
+    // kept: later, on the main thread, for a page that writes in the background (the
+    // builder). The campaign screen waits for it before it closes the campaign.
+    virtual void disappearThen(Callback done);
 
     // Stores the page's validity; a change tells the delegate (didChangeValidation).
     void setIsValid(bool valid);

@@ -353,13 +353,42 @@ void CampaignsViewController::saveEnded()
     }
 }
 
+void CampaignsViewController::viewCouldDisappear(Callback success, Callback fail)
+{
+    (void)fail;
+    if (m_finished || !m_currentController) {
+        if (success)
+            success();
+        return;
+    }
+    const QPointer<CampaignsViewController> self(this);
+    m_currentController->disappearThen([self, success] {
+        if (self)
+            self->m_pageKept = true;
+        if (success)
+            success();
+        // Only the departure that success made at once may skip the page: when the window
+        // did not go, a later departure asks the page again.
+        if (self)
+            self->m_pageKept = false;
+    });
+}
+
 void CampaignsViewController::willBeLeft()
 {
     if (m_finished)
         return;
-    if (m_currentController)
-        m_currentController->viewWillDisappear();
-    closeCampaign();
+    if (std::exchange(m_pageKept, false) || !m_currentController)
+        return closeCampaign();
+    // The campaign closes once the page has kept its message; when the screen went in the
+    // meantime, the campaign is released all the same.
+    const QPointer<CampaignsViewController> self(this);
+    m_currentController->disappearThen([self, campaign = m_campaign] {
+        if (self)
+            self->closeCampaign();
+        else if (campaign)
+            campaign->closeCampaignBy(retainer(), std::function<void()>());
+    });
 }
 
 void CampaignsViewController::closeCampaign(Callback closed)
@@ -394,23 +423,33 @@ void CampaignsViewController::finish(Callback done, std::function<void(const QSt
             done();
         return;
     }
-    if (m_currentController)
-        m_currentController->viewWillDisappear();
     const QPointer<CampaignsViewController> self(this);
     const QString name = title().trimmed();
-    closeCampaignKept([self, done, failed, name](bool kept) {
-        runOnMainThreadAsync([self, done, failed, name, kept] {
-            if (!kept) {
-                if (failed)
-                    failed(Strings::text(QStringLiteral("UcCampMain_NotSavedOnClose")).arg(name));
-                return;
-            }
-            if (self)
-                self->m_finished = true;
+    const auto close = [self, done, failed, name] {
+        if (!self) {
             if (done)
                 done();
+            return;
+        }
+        self->closeCampaignKept([self, done, failed, name](bool kept) {
+            runOnMainThreadAsync([self, done, failed, name, kept] {
+                if (!kept) {
+                    if (failed)
+                        failed(Strings::text(QStringLiteral("UcCampMain_NotSavedOnClose")).arg(name));
+                    return;
+                }
+                if (self)
+                    self->m_finished = true;
+                if (done)
+                    done();
+            });
         });
-    });
+    };
+    // The page shown keeps its message (the builder records it in the background) before
+    // the campaign is saved and closed.
+    if (!m_currentController)
+        return close();
+    m_currentController->disappearThen(close);
 }
 
 QString CampaignsViewController::title() const

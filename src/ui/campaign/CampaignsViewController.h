@@ -79,6 +79,9 @@ public:
     // Saves through the campaign; `finished` runs on the GUI thread once the save ended,
     // or at once when the campaign refuses to save.
     void save(Callback finished) override;
+    // Before the window lets the screen go (and drops it, page and all): the page shown
+    // keeps what it holds first, then the navigation goes on.
+    void viewCouldDisappear(Callback success, Callback fail) override;
     // The screen is left: the page shown saves what it holds, then the campaign closes.
     void willBeLeft() override;
     // Saves the campaign and releases the screen's hold on it; `closed` runs on the pool
@@ -122,5 +125,8 @@ private:
     bool m_saving = false;
     bool m_closeAfterSave = false;
     bool m_finished = false;
+    // The page kept what it held for the navigation under way (viewCouldDisappear): the
+    // departure that follows at once closes the campaign without asking it again.
+    bool m_pageKept = false;
     std::function<void(bool kept)> m_closedAfterSave;
 };

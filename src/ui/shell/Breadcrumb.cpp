@@ -112,6 +112,8 @@ void Breadcrumb::displayButts()
         if (m_buttons.size() >= 3)
             last->setEnabled(false);
         if (auto* home = qobject_cast<BreadcrumbHomeButton*>(last)) {
+            // Home on screen: its crumb marks the place and leads nowhere, so it takes no click.
+            home->setEnabled(false);
             home->setHighlightedOn(false);
             home->setTarget(nullptr, QByteArray());
         } else if (auto* section = qobject_cast<BreadcrumbMenuButton*>(last)) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -20,7 +21,28 @@
 
 namespace {
 int g_active = 0;
+
+// One thread writes the pictures of every snapshot, in the order they were taken: the
+// second pass of a short message replaces the first one's files, never the reverse.
+QThreadPool& writer()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
 }
+
+// The message's part of the rendering: its top `height` rows (the rendering may be
+// taller, at the thumbnail's proportions).
+QImage messagePart(const QImage& full, int height)
+{
+    return full.height() == height
+               ? full
+               : ImageEdition::croppedImageFromImage(full, QRectF(0, full.height() - height, full.width(), height));
+}
+} // namespace
 
 int WebSnapshot::activeCount()
 {
@@ -36,6 +58,19 @@ WebSnapshot::WebSnapshot(Block block)
     : m_view(new QWebEngineView())
     , m_block(std::move(block))
 {
+    setUpView();
+}
+
+WebSnapshot::WebSnapshot(const QString& previewPath, const QString& thumbnailPath)
+    : m_view(new QWebEngineView())
+    , m_previewPath(previewPath)
+    , m_thumbnailPath(thumbnailPath)
+{
+    setUpView();
+}
+
+void WebSnapshot::setUpView()
+{
     m_view->setAttribute(Qt::WA_DontShowOnScreen);
     auto* page = new BridgePage(m_view);
     page->showMessages();
@@ -47,21 +82,19 @@ WebSnapshot::WebSnapshot(Block block)
     ++g_active;
 }
 
-void WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, Block block)
+WebSnapshot* WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, Block block)
 {
     auto* snapshot = new WebSnapshot(std::move(block));
     snapshot->start(html, baseUrl);
+    return snapshot;
 }
 
-void WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, const QString& previewPath,
-                                   const QString& thumbnailPath)
+WebSnapshot* WebSnapshot::snapshotFromHtml(const QString& html, const QUrl& baseUrl, const QString& previewPath,
+                                           const QString& thumbnailPath)
 {
-    snapshotFromHtml(html, baseUrl, [previewPath, thumbnailPath](const QImage& capture, const QImage& thumbnail) {
-        if (!AtomicFile::write(previewPath, ImageData::PNGdata(capture)))
-            QV_LOG_DEBUG("IMG CAPTURE SAVING FAILED");
-        if (!AtomicFile::write(thumbnailPath, ImageData::PNGdata(thumbnail)))
-            QV_LOG_DEBUG("IMG THUMBNAIL SAVING FAILED");
-    });
+    auto* snapshot = new WebSnapshot(previewPath, thumbnailPath);
+    snapshot->start(html, baseUrl);
+    return snapshot;
 }
 
 void WebSnapshot::start(const QString& html, const QUrl& baseUrl)
@@ -76,9 +109,8 @@ void WebSnapshot::start(const QString& html, const QUrl& baseUrl)
 void WebSnapshot::loadFinished(bool ok)
 {
     if (!ok) {
-        m_view->deleteLater();
-        deleteLater();
-        return;
+        m_lastPassOver = true;
+        return finishIfDone();
     }
     m_view->page()->runJavaScript(
         // Measured from a world of its own: the message's scripts do not run.
@@ -88,6 +120,43 @@ void WebSnapshot::loadFinished(bool ok)
             if (self)
                 self->capture(values.value(0).toInt(), values.value(1).toInt());
         });
+}
+
+void WebSnapshot::finishIfDone()
+{
+    if (!m_lastPassOver || m_pendingWrites > 0 || m_finished)
+        return;
+    m_finished = true;
+    emit finished(m_written);
+    m_view->deleteLater();
+    deleteLater();
+}
+
+void WebSnapshot::writeFiles(const QImage& full, int height)
+{
+    ++m_pendingWrites;
+    writer().start([this, full, height, preview = m_previewPath, thumbnailPath = m_thumbnailPath] {
+        const QImage captureImage = messagePart(full, height);
+        const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
+        bool written = !captureImage.isNull() && !thumbnail.isNull();
+        if (!AtomicFile::write(preview, ImageData::PNGdata(captureImage))) {
+            QV_LOG_ERROR("WebSnapshot : the capture could not be written at %1", preview);
+            written = false;
+        }
+        if (!AtomicFile::write(thumbnailPath, ImageData::PNGdata(thumbnail))) {
+            QV_LOG_ERROR("WebSnapshot : the thumbnail could not be written at %1", thumbnailPath);
+            written = false;
+        }
+        // The object waits for its pending writes before it goes: `this` is alive here.
+        QMetaObject::invokeMethod(
+            this,
+            [this, written] {
+                --m_pendingWrites;
+                m_written = written;
+                finishIfDone();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void WebSnapshot::capture(int width, int height)
@@ -109,19 +178,22 @@ void WebSnapshot::capture(int width, int height)
                 QPainter painter(&full);
                 painter.drawPixmap(0, 0, shot);
             }
-            const QImage captureImage = full.height() == height
-                                            ? full
-                                            : ImageEdition::croppedImageFromImage(
-                                                  full, QRectF(0, full.height() - height, full.width(), height));
-            const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
-            if (m_block && !captureImage.isNull() && !thumbnail.isNull())
-                m_block(captureImage, thumbnail);
+            if (m_block) {
+                const QImage captureImage = messagePart(full, height);
+                const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
+                if (!captureImage.isNull() && !thumbnail.isNull()) {
+                    m_written = true;
+                    m_block(captureImage, thumbnail);
+                }
+            } else {
+                writeFiles(full, height);
+            }
             if (reload) {
                 m_reloaded = true;
                 m_view->reload();
             } else {
-                m_view->deleteLater();
-                deleteLater();
+                m_lastPassOver = true;
+                finishIfDone();
             }
         });
     });

@@ -26,6 +26,7 @@
 #include "ui/campaign/CampaignWizardMenu.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/campaign/html/HTMLContentViewController.h"
 #include "ui/campaign/html/HtmlEditorPlaceholder.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
@@ -203,9 +204,9 @@ private slots:
             page = std::dynamic_pointer_cast<HTMLContentViewController>(screen->currentController());
             return page && page->currentEditor();
         }));
-        // No builder message yet: the structures gallery's place starts one.
-        QVERIFY(dynamic_cast<HtmlEditorPlaceholder*>(page->currentEditor().get()));
-        auto* start = page->view()->findChild<QPushButton*>(QStringLiteral("htmlStartEmptyMessage"));
+        // No builder message yet: the structures gallery starts one.
+        QVERIFY(dynamic_cast<StructuresViewController*>(page->currentEditor().get()));
+        auto* start = page->view()->findChild<QPushButton*>(QStringLiteral("newStructButt"));
         QVERIFY(start && start->isVisible());
         QTest::mouseClick(start, Qt::LeftButton);
         auto* builder = dynamic_cast<BlocksmithViewController*>(page->currentEditor().get());
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !builder->isAnimating() && builder->panel(0)->isOpen(); }));
         QVERIFY(!grabScreen(controller.window(), QStringLiteral("campaign_e2e_builder")).isEmpty());
 
-        // Leaving saves the campaign and the builder's document.
+        // Leaving saves the campaign and the builder's document with its captures.
         const std::shared_ptr<IndexObject> entry = campaign->indexObject();
         const QString document = campaign->htmlWizardFilePath(*campaign->sendA());
         controller.backToMainMenu();
@@ -224,6 +225,8 @@ private slots:
             waitUntil([&] { return !entry->isRetainedBy(CampaignsViewController::retainer()) && !entry->manager(); },
                       ServiceProcess::WaitMs));
         QVERIFY(waitUntil([&] { return QFileInfo::exists(document); }, ServiceProcess::WaitMs));
+        QVERIFY(QFileInfo::exists(
+            CampaignManager::capturePathForCampaign(campaign->indexKey(), campaign->accountID(), true)));
 
         bool out = false;
         manager->logoutWithSuccess([&] { out = true; }, [&] { out = true; });

@@ -7,6 +7,7 @@
 #include "TemporaryHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -212,10 +213,10 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("campaignName")).isEmpty());
     }
 
-    // From the open campaign's settings page to its message's HTML page, where the
-    // builder starts from an empty message: the recipients page shown, then the
-    // message's header page, then its Html item.
-    void openBuilder(RunningApplication& app)
+    // From the open campaign's settings page to its message's header page: the
+    // recipients page shown, recipients picked (and, with `startMessage`, a subject and
+    // a sender given), then the message's button. False when a step did not show.
+    static bool reachMessageHeader(RunningApplication& app, bool startMessage)
     {
         // A click while the campaign still opens behind its overlay is not taken.
         bool recipients = false;
@@ -223,20 +224,37 @@ protected:
             app.click(QStringLiteral("campaignPage.recipients"));
             recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
         }
-        QVERIFY(recipients);
+        if (!recipients)
+            return false;
         bool header = false;
         QElapsedTimer timer;
         timer.start();
         while (!header && timer.elapsed() < walk::WaitMs) {
             app.call({{QStringLiteral("recipientsPicked"), 1}});
-            app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
+            if (startMessage)
+                app.call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")}});
             QTest::qWait(500);
             app.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}});
             header = !app.waitShown(QStringLiteral("messageSubject"), 5000).isEmpty();
         }
-        QVERIFY(header);
+        return header;
+    }
+
+    // From the open campaign's settings page to its message's HTML page, which shows the
+    // structures gallery.
+    void openStructuresGallery(RunningApplication& app)
+    {
+        QVERIFY(reachMessageHeader(app, true));
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
-        QVERIFY(app.click(QStringLiteral("htmlStartEmptyMessage")));
+        QVERIFY(!app.waitShown(QStringLiteral("newStructButt")).isEmpty());
+        // The thumbnails come in as the gallery shows.
+        QTest::qWait(500);
+    }
+
+    // From the gallery, the builder on an empty message.
+    void startEmptyBuilder(RunningApplication& app)
+    {
+        QVERIFY(app.click(QStringLiteral("newStructButt")));
         QVERIFY(!app.waitShown(QStringLiteral("builderWebView")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("panel1Butt")).isEmpty());
         // The page paints once its document is in.
@@ -262,11 +280,11 @@ protected:
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_NewList")));
         QVERIFY(!app.waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
         QVERIFY(app.type(QStringLiteral("popinNameField"), name));
-        app.grab(QStringLiteral("walk_02d_new_list_name"));
+        app.grab(QStringLiteral("walk_01b_new_list_name"));
         QVERIFY(app.click(QStringLiteral("popinConfirm")));
         QVERIFY(!app.waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("listFilterBar")).isEmpty());
-        app.grab(QStringLiteral("walk_02e_list_opened"));
+        app.grab(QStringLiteral("walk_01c_list_opened"));
 
         QVERIFY(app.click(QStringLiteral("crumb.section.0")));
         // The section menu offers the lists under their crumb's title (the same in English
@@ -290,7 +308,17 @@ protected:
         QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
         QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
-        app.grab(QStringLiteral("walk_02f_lists"));
+        app.grab(QStringLiteral("walk_01d_lists"));
+    }
+
+    // The files of that name under the temporary home (the account's data among them).
+    QStringList filesNamed(const QString& name) const
+    {
+        QStringList found;
+        QDirIterator files(m_home->path(), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
     }
 
     void endWithSigterm(RunningApplication& app)

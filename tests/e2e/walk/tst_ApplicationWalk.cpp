@@ -1,8 +1,14 @@
-// A person's walk through the real executable: sign in, home with its menu bar, a new
-// list from the menu bar and back to the lists, a new campaign from the menu bar, a name typed, the campaign's support
-// popin, its message's HTML page with the builder, the About popin, sign-out and quit with their questions, and the
-// name still there after each restart. A picture is grabbed at each step.
+// A person's walk through the real executable: sign in, home with its menu bar, credits
+// and news, a new list from the menu bar and back to the lists, a new campaign from the
+// menu bar, a name typed, the campaign's support popin, its message's HTML page with the
+// structures gallery and the builder, closed (the builder's message recorded), the About
+// popin, sign-out and quit with their questions, and the name still there after each
+// restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 class ApplicationWalkTest : public WalkFixture
 {
@@ -18,6 +24,9 @@ private slots:
         QVERIFY(app);
         signIn(*app, false);
         QVERIFY(app->isShown(QStringLiteral("applicationMenuBar")));
+        // Home shows the account's credits and the blog's news (served by the service).
+        QVERIFY(!app->waitShown(QStringLiteral("myAccountPack")).value(QStringLiteral("text")).toString().isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("newsItem")).isEmpty());
         app->grab(QStringLiteral("walk_01_home"));
         newListAndBackToTheLists(*app, QStringLiteral("Walk subscribers"));
 
@@ -30,8 +39,14 @@ private slots:
         app->grab(QStringLiteral("walk_02b_campaign_support"));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("SupportPopinController")));
-        openBuilder(*app);
+        openStructuresGallery(*app);
+        app->grab(QStringLiteral("walk_02c0_structures_gallery"));
+        startEmptyBuilder(*app);
         app->grab(QStringLiteral("walk_02c_campaign_builder"));
+        // The campaign closed from the File menu, home again: the builder records its
+        // message on the way.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));
         QVERIFY(!app->waitShown(QStringLiteral("AboutPopinController")).isEmpty());
@@ -46,6 +61,13 @@ private slots:
         app->grab(QStringLiteral("walk_04_sign_out_question"));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
+        // The message left for home was recorded whole: its document and its capture.
+        const QStringList documents = filesNamed(QStringLiteral("Content.html"));
+        QVERIFY(std::any_of(documents.cbegin(), documents.cend(),
+                            [](const QString& path) { return path.contains(QStringLiteral("/Wizard/")); }));
+        const QStringList captures = filesNamed(QStringLiteral("SendA_Full.png"));
+        QVERIFY(!captures.isEmpty());
+        QCOMPARE(QImage(captures.first()).width(), 600);
 
         signIn(*app, true);
         QVERIFY(campaignNames(*app).contains(QStringLiteral("Walk spring sale")));

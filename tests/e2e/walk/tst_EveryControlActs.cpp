@@ -118,63 +118,59 @@ class EveryControlActsTest : public WalkFixture
         return silent;
     }
 
-private slots:
-    void init() { setUp(); }
-    void cleanup() { tearDown(); }
+    bool home(RunningApplication& app)
+    {
+        settle(app);
+        app.call({{QStringLiteral("home"), true}});
+        return !app.waitShown(QStringLiteral("homeAccountName")).isEmpty();
+    }
+    bool settingsPage(RunningApplication& app)
+    {
+        if (!home(app))
+            return false;
+        newCampaign(app);
+        return app.isShown(QStringLiteral("campaignName"));
+    }
+    bool headerPage(RunningApplication& app)
+    {
+        if (!settingsPage(app))
+            return false;
+        return reachMessageHeader(app, false);
+    }
 
-    void everyShownControlDoesSomethingAPersonSees()
+    // One place per test function: each sweep launches the application, so a slow
+    // machine spends its time budget on one place at a time.
+    void sweepPlace(const QString& place, bool (EveryControlActsTest::*reach)(RunningApplication&),
+                    const QString& picture)
     {
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
         RunningApplication& running = *app;
-
-        const auto home = [&] {
-            settle(running);
-            running.call({{QStringLiteral("home"), true}});
-            return !running.waitShown(QStringLiteral("homeAccountName")).isEmpty();
-        };
-        const auto settingsPage = [&] {
-            if (!home())
-                return false;
-            newCampaign(running);
-            return running.isShown(QStringLiteral("campaignName"));
-        };
-        const auto headerPage = [&] {
-            if (!settingsPage())
-                return false;
-            // The message opens once the recipients page was shown and the campaign has
-            // recipients; its button opens its first page, the header.
-            // A click while the campaign still opens behind its overlay is not taken.
-            bool recipients = false;
-            for (int attempt = 0; attempt < 6 && !recipients; ++attempt) {
-                running.click(QStringLiteral("campaignPage.recipients"));
-                recipients = !running.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
-            }
-            if (!recipients)
-                return false;
-            bool opened = false;
-            QElapsedTimer timer;
-            timer.start();
-            while (!opened && timer.elapsed() < 15000) {
-                running.call({{QStringLiteral("recipientsPicked"), 1}});
-                QTest::qWait(500);
-                opened = running.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}})
-                             .value(QStringLiteral("ok"))
-                             .toBool();
-            }
-            return opened && !running.waitShown(QStringLiteral("messageSubject"), 10000).isEmpty();
-        };
-
-        QStringList silent = sweep(running, QStringLiteral("home"), home);
-        running.grab(QStringLiteral("controls_home"));
-        silent += sweep(running, QStringLiteral("campaign settings"), settingsPage);
-        running.grab(QStringLiteral("controls_campaign_settings"));
-        silent += sweep(running, QStringLiteral("message header"), headerPage);
-        running.grab(QStringLiteral("controls_message_header"));
+        const QStringList silent = sweep(running, place, [&] { return (this->*reach)(running); });
+        running.grab(picture);
         QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("Controls that show nothing when clicked:\n  ") +
                                               silent.join(QStringLiteral("\n  "))));
         endWithSigterm(running);
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void everyControlAtHomeDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("home"), &EveryControlActsTest::home, QStringLiteral("controls_home"));
+    }
+    void everyControlOfTheCampaignSettingsDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("campaign settings"), &EveryControlActsTest::settingsPage,
+                   QStringLiteral("controls_campaign_settings"));
+    }
+    void everyControlOfTheMessageHeaderDoesSomethingAPersonSees()
+    {
+        sweepPlace(QStringLiteral("message header"), &EveryControlActsTest::headerPage,
+                   QStringLiteral("controls_message_header"));
     }
 };
 

@@ -11,11 +11,14 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
+#include "core/FileSystem.h"
 #include "core/Strings.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
+#include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/kit/DrawnViews.h"
+#include "ui/shell/RichTextEditorArchive.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
@@ -312,6 +315,66 @@ private slots:
         // And it reaches the stored document when the page is left.
         m_screen->viewWillDisappear();
         QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Typed just now"); }, 30000));
+    }
+
+    // The content panel as the application registers it, over the real editor: typed
+    // keys reach the element, and the last ones, still being read when the page is left,
+    // are in the recorded message.
+    void theRealContentPanelWritesIntoTheDocument()
+    {
+        QVERIFY(
+            RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), FileSystem::supportDirectory()));
+        registerMessageHtmlPage();
+        open(6, QSize(1280, 900));
+        press(builderfixture::textId(0), 4);
+        QVERIFY(waitState(State::Content));
+        auto* content = qobject_cast<ContentEditionPanel*>(m_screen->editionPanel(Edition::Content));
+        QVERIFY(content);
+        ModuleContentEditionViewController* editor = content->contentPanel();
+        QVERIFY(editor->isEditorAvailable());
+        QVERIFY(
+            waitUntil([&] { return editor->isEditorReady() && editor->nodeId() == builderfixture::textId(0); }, 30000));
+        // The element's text is in the editor before anything is typed.
+        const QString original =
+            js(QStringLiteral("document.getElementById('%1').textContent").arg(builderfixture::textId(0))).toString();
+        QVERIFY(!original.isEmpty());
+        QVERIFY(waitUntil(
+            [&] {
+                return builderpage::run(editor->editorWebView()->page(),
+                                        QStringLiteral("CKEDITOR.instances.editor.getData()"))
+                    .toString()
+                    .contains(original);
+            },
+            30000));
+        // Text goes where the editor's selection is: the editor takes the focus first.
+        QVERIFY(builderpage::call(editor->editorBridge(), QStringLiteral("focusEditor")).toBool());
+        const auto type = [&](const QString& text) {
+            bool done = false;
+            editor->editorWebView()->page()->runJavaScript(
+                QStringLiteral("CKEDITOR.instances.editor.insertText('%1');").arg(text),
+                [&](const QVariant&) { done = true; });
+            QVERIFY(waitUntil([&] { return done; }, 10000));
+        };
+        const auto documentText = [&] {
+            return js(QStringLiteral("document.getElementById('%1').innerHTML").arg(builderfixture::textId(0)))
+                .toString();
+        };
+
+        type(QStringLiteral("Typed key"));
+        QVERIFY(waitUntil([&] { return documentText().contains(QStringLiteral("Typed key")); }, 30000));
+
+        // Text that the loop has not read yet is in the document once the panel answers.
+        type(QStringLiteral("Second line"));
+        bool finished = false;
+        content->finishPendingEdits([&] { finished = true; });
+        QVERIFY(waitUntil([&] { return finished; }, 30000));
+        QVERIFY(documentText().contains(QStringLiteral("Second line")));
+
+        grabWhenSettled(QStringLiteral("builder_screen_content_panel"));
+
+        type(QStringLiteral("Last words"));
+        m_screen->viewWillDisappear();
+        QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Last words"); }, 30000));
     }
 
     void theMobileViewIsInThePhoneFrame()

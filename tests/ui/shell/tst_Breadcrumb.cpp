@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(bar()->buttons().size(), 1);
         auto* home = qobject_cast<BreadcrumbHomeButton*>(bar()->buttons().first());
         QVERIFY(home);
-        QVERIFY(home->isEnabled());
+        // At home the crumb marks the place: a click there would lead nowhere.
+        QVERIFY(!home->isEnabled());
         QVERIFY(!home->highlightedOn());
 
         auto section = std::make_shared<SectionScreen>(QStringLiteral("Campaigns"), 2, &m_journal);
@@ -105,6 +106,7 @@ private slots:
         QCOMPARE(menu->previousSelectedKey(), std::optional<int>(2));
         home = qobject_cast<BreadcrumbHomeButton*>(bar()->buttons().first());
         QVERIFY(home);
+        QVERIFY(home->isEnabled());
         QVERIFY(bar()->buttons().first()->action() == "goTo");
 
         auto campaign = std::make_shared<CampaignScreen>(QStringLiteral("Spring <b>sale</b>"), &m_journal);

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(m_controller->currentViewController(), home());
         QVERIFY(dynamic_cast<HomeViewController*>(home().get()));
         QCOMPARE(crumbTitles(m_controller->breadcrumb()), QStringList{QStringLiteral("Home")});
-        QVERIFY(m_controller->breadcrumb()->buttons().first()->isEnabled());
+        // Home alone: its crumb marks the place and takes no click.
+        QVERIFY(!m_controller->breadcrumb()->buttons().first()->isEnabled());
         QCOMPARE(m_controller->breadcrumb()->buttons().first()->x(), 0);
         m_controller.reset();
         QCOMPARE(TarvonelWindowController::instance(), nullptr);
@@ -481,8 +482,9 @@ private slots:
         LogCapture log;
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));
         QCOMPARE(untitled.title(), QStringLiteral("N/A"));
-        QCOMPARE(log.messages(QVLog::Error).size(), 2);
-        QVERIFY(log.messages(QVLog::Error).first().contains(QStringLiteral("has no title")));
+        // Earlier tests' background work may log meanwhile: only this screen's errors count.
+        const QStringList errors = log.messages(QVLog::Error).filter(QStringLiteral("has no title"));
+        QCOMPARE(errors.size(), 2);
         QCOMPARE(untitled.backButtonCaption(), QStringLiteral("Back"));
         QVERIFY(untitled.displayBreabcrumItem());
         bool let = false;

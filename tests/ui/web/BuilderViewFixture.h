@@ -1,21 +1,12 @@
 #pragma once
 
+#include "BuilderTestCampaign.h"
 #include "ScreenGrab.h"
-#include "TemporaryHome.h"
-#include "campaignmanager/CampaignManager.h"
-#include "campaignmanager/CampaignSession.h"
-#include "campaigns/CampaignRepository.h"
-#include "campaigns/CampaignSendEntities.h"
-#include "campaigns/templates/WizardSettings.h"
-#include "core/FileSystem.h"
-#include "core/SettingsManager.h"
-#include "storage/CampaignIndex.h"
-#include "storage/CampaignIndexer.h"
-#include "ui/web/BuilderWebView.h"
-#include "ui/web/WebBridge.h"
 
-#include <QDir>
-#include <QFile>
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/templates/WizardSettings.h"
+#include "ui/web/BuilderWebView.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,8 +15,7 @@
 class BuilderViewFixture
 {
 public:
-    std::unique_ptr<TemporaryHome> home;
-    std::shared_ptr<CampaignIndexer> index;
+    std::unique_ptr<BuilderTestCampaign> test;
     std::shared_ptr<CampaignManager> campaign;
     std::shared_ptr<CampaignSendEntity> send;
     std::shared_ptr<WizardSettings> settings;
@@ -33,15 +23,8 @@ public:
 
     void open(const QString& name)
     {
-        home = std::make_unique<TemporaryHome>();
-        QVERIFY(SettingsManager::paths().has_value());
-        CampaignSession session;
-        session.currentLoginID = [] { return QStringLiteral("login-7"); };
-        index =
-            CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, QStringLiteral("acc-1")), session);
-        const std::shared_ptr<IndexObject> entry = index->createItem();
-        QVERIFY(entry);
-        campaign = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(name));
+        test = std::make_unique<BuilderTestCampaign>(name);
+        campaign = test->campaign();
         QVERIFY(campaign);
         send = campaign->sendA();
         settings = std::make_shared<WizardSettings>(WizardSettings::forBlocksmith());
@@ -58,9 +41,9 @@ public:
     void close()
     {
         view.reset();
+        send.reset();
         campaign.reset();
-        index.reset();
-        home.reset();
+        test.reset();
     }
 
     CampaignRepository& database() const { return *campaign->repository(); }
@@ -83,26 +66,9 @@ public:
     }
     QJsonValue call(const QString& function, const QJsonArray& arguments = {})
     {
-        QJsonValue result;
-        bool done = false;
-        view->bridge().call(function, arguments, [&](const QJsonValue& value, const QString&) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
+        return builderpage::call(view->bridge(), function, arguments);
     }
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        view->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
-        return result;
-    }
+    QVariant js(const QString& script) { return builderpage::run(view->page(), script); }
     // Waits until `started` has called its continuation.
     template <typename Operation> static void wait(Operation started)
     {

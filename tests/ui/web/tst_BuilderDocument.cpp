@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -279,8 +280,9 @@ private slots:
             "<div id=\"parentOnly\" class=\"colone\"><span id=\"child\">x</span></div>"
             "<img id=\"floating\" class=\"img_float\"><table id=\"wide\" width=\"10\" style=\"width:5px;color:red\">"
             "<tr><td></td></tr></table></div></div></body></html>");
-        view->setModelingFolder(home->path());
-        writeFile(home->path() + QStringLiteral("/Content.html"), body.toUtf8());
+        QTemporaryDir folder;
+        view->setModelingFolder(folder.path());
+        writeFile(folder.path() + QStringLiteral("/Content.html"), body.toUtf8());
         QCOMPARE(load(), 1);
         const QJsonValue none = QJsonValue::Null;
         const struct

@@ -3,8 +3,10 @@
 #include "ui/web/WebSnapshot.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -85,9 +87,32 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        WebSnapshot::snapshotFromHtml(message(2000), QUrl::fromLocalFile(home.path() + u'/'), preview, thumbnail);
-        QTRY_COMPARE_WITH_TIMEOUT(WebSnapshot::activeCount(), 0, 60000);
+        QSignalSpy finished(
+            WebSnapshot::snapshotFromHtml(message(2000), QUrl::fromLocalFile(home.path() + u'/'), preview, thumbnail),
+            &WebSnapshot::finished);
+        // The files are there once the snapshot says it is over, not before.
+        QVERIFY(finished.wait(60000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(QImage(preview).size(), QSize(600, 2000));
+        QCOMPARE(QImage(thumbnail).size(), QSize(200, 260));
+        QTRY_COMPARE_WITH_TIMEOUT(WebSnapshot::activeCount(), 0, 60000);
+    }
+
+    void aFileThatCannotBeWrittenIsReportedAndTheOtherStillWritten()
+    {
+        TemporaryHome home;
+        // A folder path through a plain file: no user, root included, can write there.
+        QFile blocker(home.path() + QStringLiteral("/plain"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString preview = home.path() + QStringLiteral("/plain/Full.png");
+        const QString thumbnail = home.path() + QStringLiteral("/Thumbnail.png");
+        QSignalSpy finished(
+            WebSnapshot::snapshotFromHtml(message(2000), QUrl::fromLocalFile(home.path() + u'/'), preview, thumbnail),
+            &WebSnapshot::finished);
+        QVERIFY(finished.wait(60000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(!QFileInfo::exists(preview));
         QCOMPARE(QImage(thumbnail).size(), QSize(200, 260));
     }
 };

@@ -1,17 +1,27 @@
 #include "BlocksmithViewController.h"
 
 #include "BuilderEditionPanel.h"
+#include "BuilderMessageRecording.h"
+#include "BuilderTemplateSaving.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "html/HTMLTarvonelParser.h"
+#include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/links/NoUnsubscribeAlert.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/Notification.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/screen/popins/SaveTemplatePopinController.h"
 #include "ui/web/BuilderDocumentOperations.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
@@ -113,6 +123,24 @@ QPushButton* toolbarButton(const QString& name, const QString& key, QWidget* par
 
 } // namespace
 
+namespace {
+
+// A yes/no question in a popin; the answer is given once the popin is closed.
+void askYesNo(const QString& title, const QString& message, std::function<void(bool)> answer)
+{
+    const auto reply = [answer = std::move(answer)](bool yes) {
+        return [answer, yes](ChoicePopinController* popin) {
+            popin->close();
+            answer(yes);
+        };
+    };
+    ChoicePopinController::displayWithTitle(title, message, Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+                                            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
+                                            reply(true), reply(false), {});
+}
+
+} // namespace
+
 BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreManager>& store,
                                                    const std::shared_ptr<CampaignManager>& campaign,
                                                    Screen* campaignsViewController, bool isSendA)
@@ -121,20 +149,16 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
 {
     QV_LOG_DEBUG("initWithNibName BlocksmithViewController %1", quintptr(this));
     m_resetConfirmation = [](std::function<void(bool)> answer) {
-        ChoicePopinController::displayWithTitle(
-            Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
-            Strings::text(QStringLiteral("UcCampHtml_StartingFromZeroMessage")),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
-            Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), QVariant(),
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(true);
-            },
-            [answer](ChoicePopinController* popin) {
-                popin->close();
-                answer(false);
-            },
-            {});
+        askYesNo(Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
+                 Strings::text(QStringLiteral("UcCampHtml_StartingFromZeroMessage")), std::move(answer));
+    };
+    m_unsubscribeQuestion = [](std::function<void()> confirm, std::function<void()> cancel) {
+        PopinManager::instance().display(
+            PopinContentController::create<NoUnsubscribeAlert>(std::move(confirm), std::move(cancel)));
+    };
+    m_overwriteConfirmation = [](const QString& name, std::function<void(bool)> answer) {
+        askYesNo(Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplate")),
+                 Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplateMessage")).arg(name), std::move(answer));
     };
     connect(m_model, &BuilderScreenModel::stateChanged, this, [this] { updatePanels(); });
     connect(m_model, &BuilderScreenModel::editElement, this, [this](int state, const QString& id, bool theme) {
@@ -379,6 +403,7 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     m_saveAsTemplateButton =
         toolbarButton(QStringLiteral("saveButtonFromCampaign"), QStringLiteral("UcCampHtml_SaveAsTemplate"), toolbar);
     m_saveAsTemplateButton->setEnabled(false);
+    connect(m_saveAsTemplateButton, &QPushButton::clicked, this, [this] { actionSave(); });
     return toolbar;
 }
 
@@ -605,7 +630,8 @@ void BlocksmithViewController::pageChanged(const QJsonValue& detail)
         m_model->zoneEditRequested(change.value(QStringLiteral("kind")).toInt(-1),
                                    change.value(QStringLiteral("id")).toString());
     } else if (event == QLatin1String("documentChanged")) {
-        didValidity(change.value(QStringLiteral("modules")).toInt() > 0);
+        m_moduleCount = change.value(QStringLiteral("modules")).toInt();
+        didValidity(m_moduleCount > 0);
     } else if (event == QLatin1String("moduleTool") && !m_model->isReadOnly()) {
         emit moduleToolRequested(change.value(QStringLiteral("operation")).toString(),
                                  change.value(QStringLiteral("id")).toString());
@@ -643,6 +669,7 @@ void BlocksmithViewController::didLoadDocument(int modules)
 {
     if (m_htmlKind == 2)
         m_htmlKind = 1;
+    m_moduleCount = modules;
     didValidity(modules > 0);
     m_operations->setDropEnabled(!m_model->isReadOnly());
     QPointer<BlocksmithViewController> self(this);
@@ -658,6 +685,8 @@ void BlocksmithViewController::didValidity(bool valid)
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign || m_model->isReadOnly())
         return;
+    if (m_saveAsTemplateButton)
+        m_saveAsTemplateButton->setEnabled(valid);
     if (isSendA())
         campaign->setSendAHtmlContentValid(valid);
     else
@@ -767,15 +796,177 @@ void BlocksmithViewController::viewWillAppear()
 
 void BlocksmithViewController::viewWillDisappear()
 {
+    disappearThen({});
+}
+
+void BlocksmithViewController::disappearThen(Callback done)
+{
     HTMLPartViewController::viewWillDisappear();
-    if (!m_webView)
-        return;
+    const auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (!m_webView || isMiniaturize())
+        return finish();
     // The content panel's pending text goes into the document before it is recorded.
     m_model->cancelEdition();
-    if (m_model->isReadOnly() || !m_webView->isLoaded())
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
+    if (m_model->isReadOnly() || !m_webView->isLoaded() || !send)
+        return finish();
+    // A recording under way takes the new waiter: the page has not changed since.
+    if (m_leaving) {
+        m_leaving->append(finish);
         return;
-    m_webView->recordCleanHTML([](const QString&, const Error& error) {
-        if (error)
-            QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+    }
+    m_leaving = std::make_shared<QList<Callback>>(QList<Callback>{finish});
+    // The waiters are held by the work, not the screen: they are told even when the
+    // screen goes before the captures are written.
+    const auto waiting = m_leaving;
+    const QPointer<BlocksmithViewController> self(this);
+    const auto over = [self, waiting] {
+        if (self && self->m_leaving == waiting)
+            self->m_leaving.reset();
+        for (const Callback& waiter : std::as_const(*waiting))
+            waiter();
+        if (self)
+            emit self->messageRecorded();
+    };
+    const bool sendA = isSendA();
+    const QPointer<BuilderWebView> view = m_webView;
+    const auto record = [view, campaign, send, sendA, over] {
+        if (!view)
+            return over();
+        view->recordCleanHTML([campaign, send, sendA, over](const QString& html, const Error& error) {
+            if (error) {
+                QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+                return over();
+            }
+            BuilderMessageRecording::recordAfterDocument(campaign, send, sendA, html, over);
+        });
+    };
+    // The content panel's editor is read asynchronously: its last keystrokes reach the
+    // document only after this returns, so the recording waits for them.
+    if (BuilderEditionPanel* content = editionPanel(BuilderPanelRegistry::Edition::Content))
+        content->finishPendingEdits(record);
+    else
+        record();
+}
+
+void BlocksmithViewController::exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted)
+{
+    const auto go = [accepted] {
+        if (accepted)
+            accepted();
+    };
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!item || !campaign || !m_webView || !m_webView->isLoaded() || m_model->isReadOnly() ||
+        !BuilderScreenModel::leavingChecksUnsubscribeLink(item->flag(), isSendA(), false, m_moduleCount))
+        return go();
+    const QPointer<BlocksmithViewController> self(this);
+    m_webView->bridge().call(
+        QStringLiteral("builderBodyHtml"), {}, [self, campaign, go](const QJsonValue& state, const QString& error) {
+            if (!self)
+                return;
+            const QJsonObject body = state.toObject();
+            if (!error.isEmpty() || body.value(QStringLiteral("modules")).toInt() <= 0 ||
+                HTMLTarvonelParser::isUnsubscribeLinkInHtml(body.value(QStringLiteral("html")).toString()))
+                return go();
+            const std::weak_ptr<CampaignManager> weak = campaign;
+            self->m_unsubscribeQuestion(
+                [weak, go] {
+                    if (const auto held = weak.lock(); held && held->metadata())
+                        held->metadata()->setUnsubscribeLinkNeeded(false);
+                    go();
+                },
+                [weak] {
+                    if (const auto held = weak.lock(); held && held->metadata())
+                        held->metadata()->setUnsubscribeLinkNeeded(true);
+                });
+        });
+}
+
+BuilderTemplateSaving* BlocksmithViewController::templateSaving()
+{
+    if (!m_templateSaving) {
+        const std::shared_ptr<CampaignManager> campaign = this->campaign();
+        TemplateFileManager::Author author;
+        if (campaign) {
+            author.accountID = campaign->accountID();
+            if (campaign->accountSession().currentLoginID)
+                author.loginID = campaign->accountSession().currentLoginID();
+        }
+        m_templateSaving = new BuilderTemplateSaving(author, this);
+        connect(m_templateSaving, &BuilderTemplateSaving::saved, this, &BlocksmithViewController::templateSaved);
+    }
+    return m_templateSaving;
+}
+
+void BlocksmithViewController::actionSave()
+{
+    if (m_model->isReadOnly() || !campaign())
+        return;
+    const QPointer<BlocksmithViewController> self(this);
+    SaveTemplatePopinController::displayWithForbiddenNames(templateSaving()->existingTemplateNames(), false,
+                                                           [self](SaveTemplatePopinController* popin) {
+                                                               if (self)
+                                                                   self->saveAsTemplateNamed(popin->value());
+                                                           },
+                                                           {});
+}
+
+void BlocksmithViewController::saveAsTemplateNamed(const QString& name)
+{
+    if (name.isEmpty() || m_model->isReadOnly())
+        return;
+    // A confirmed overwrite replaces the template of the typed name, under that name.
+    const std::optional<QString> existing = templateSaving()->folderOfTemplateNamed(name);
+    if (!existing)
+        return saveTemplate(name, std::nullopt);
+    const QPointer<BlocksmithViewController> self(this);
+    m_overwriteConfirmation(name, [self, name, existing](bool yes) {
+        if (self && yes)
+            self->saveTemplate(name, existing);
     });
+}
+
+void BlocksmithViewController::saveTemplate(const QString& name, const std::optional<QString>& replacedFolder)
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
+    if (!send || !m_webView || templateSaving()->isSaving())
+        return;
+    if (Navigator* navigator = pageNavigator()) {
+        m_savingTask =
+            Notification::notificationWithName(Strings::text(QStringLiteral("UcCampHtml_SavingTemplate")), 1);
+        m_savingTask->setInfiniteProgressBar(true);
+        navigator->addTask(m_savingTask);
+    }
+    const QPointer<BlocksmithViewController> self(this);
+    const bool sendA = isSendA();
+    m_webView->recordCleanHTML(
+        [self, campaign, send, sendA, name, replacedFolder](const QString& html, const Error& error) {
+            if (!self)
+                return;
+            if (error) {
+                QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+                return self->templateSaved(false, name);
+            }
+            if (!self->templateSaving()->saveSendAsTemplate(name, campaign, send, sendA, html, replacedFolder))
+                self->templateSaved(false, name);
+        });
+}
+
+void BlocksmithViewController::templateSaved(bool success, const QString& name)
+{
+    (void)name;
+    Navigator* navigator = pageNavigator();
+    if (!navigator)
+        return;
+    if (m_savingTask)
+        navigator->removeTask(std::exchange(m_savingTask, nullptr));
+    auto ended = Notification::notificationWithName(QString(), success ? 1 : 3);
+    navigator->addTask(ended);
+    ended->didEndSuccessfully(success, Strings::text(success ? QStringLiteral("UcCampHtml_SavingTemplateFinished")
+                                                             : QStringLiteral("UcCampHtml_SavingTemplateFailed")));
 }

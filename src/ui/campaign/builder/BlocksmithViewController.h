@@ -5,13 +5,17 @@
 #include "ui/campaign/html/HTMLPartViewController.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BuilderDocumentOperations;
 class BuilderEditionPanel;
+class BuilderTemplateSaving;
+class Notification;
 class BuilderWebView;
 class OpenableView;
 class QAbstractButton;
@@ -33,6 +37,10 @@ class BlocksmithViewController : public HTMLPartViewController
 public:
     // Asks the user to confirm the reset and calls back with the answer.
     using ResetConfirmation = std::function<void(std::function<void(bool yes)> answer)>;
+    // Tells the user the message has no unsubscribe link; runs one of the two answers.
+    using UnsubscribeQuestion = std::function<void(std::function<void()> confirm, std::function<void()> cancel)>;
+    // Asks whether the saved template of that name is to be replaced.
+    using OverwriteConfirmation = std::function<void(const QString& name, std::function<void(bool yes)> answer)>;
 
     static constexpr int kTitleHeight = 36;
     static constexpr int kToolbarHeight = 50;
@@ -52,8 +60,14 @@ public:
     void setHtmlKind(int kind) override { m_htmlKind = kind; }
 
     void viewWillAppear() override;
-    // Writes the document (not for a read-only message) after the edition is left.
+    // Records the message (not a read-only one) after the edition is left.
     void viewWillDisappear() override;
+    // The same, then `done` once the document, its Link rows, its images and its two
+    // captures are recorded (at once for a read-only message or one not loaded).
+    void disappearThen(Callback done) override;
+    // Another campaign page is asked for: a message without an unsubscribe link asks the
+    // user first (see BuilderScreenModel::leavingChecksUnsubscribeLink).
+    void exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted) override;
     void didResize() override;
 
     BuilderScreenModel* model() const { return m_model; }
@@ -88,10 +102,25 @@ public:
     // Asks, then starts again from the empty document with the default design.
     void raz();
     void setResetConfirmation(ResetConfirmation confirmation) { m_resetConfirmation = std::move(confirmation); }
+    void setUnsubscribeQuestion(UnsubscribeQuestion question) { m_unsubscribeQuestion = std::move(question); }
+    void setOverwriteConfirmation(OverwriteConfirmation confirmation)
+    {
+        m_overwriteConfirmation = std::move(confirmation);
+    }
+    // The save-as-template button: asks the name, then saves.
+    void actionSave();
+    // Saves the message as a template of that name; a name the account already uses
+    // asks first, then replaces that template (kept aside until the new one is written).
+    void saveAsTemplateNamed(const QString& name);
+    BuilderTemplateSaving* templateSaving();
+    // Whether the message is being recorded after the edition was left.
+    bool isRecording() const { return m_leaving != nullptr; }
     // The back button of the edition panels.
     void backToMainMenu();
 
 signals:
+    // The message left is recorded (document, links, images, captures).
+    void messageRecorded();
     // A document load ended, its zones built.
     void documentReady(int modules);
     // The module tool bar's delete, up, down and duplicate buttons.
@@ -123,6 +152,8 @@ private:
     void refreshHovers();
     void saveNode(const QString& elementId, const QString& html);
     void makeReadOnly();
+    void saveTemplate(const QString& name, const std::optional<QString>& replacedFolder);
+    void templateSaved(bool success, const QString& name);
     std::shared_ptr<WizardSettings> buildSettings() const;
 
     BuilderScreenModel* m_model;
@@ -153,4 +184,11 @@ private:
     BuilderDocumentOperations* m_operations = nullptr;
     QParallelAnimationGroup* m_animation = nullptr;
     ResetConfirmation m_resetConfirmation;
+    UnsubscribeQuestion m_unsubscribeQuestion;
+    OverwriteConfirmation m_overwriteConfirmation;
+    int m_moduleCount = 0;
+    // While the message left is recorded: who waits for the end.
+    std::shared_ptr<QList<Callback>> m_leaving;
+    BuilderTemplateSaving* m_templateSaving = nullptr;
+    std::shared_ptr<Notification> m_savingTask;
 };

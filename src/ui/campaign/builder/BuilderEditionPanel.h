@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class WizardSettings;
@@ -37,6 +38,9 @@ public:
     // Asked to close: a panel with sub-editors closes the open one, else it leaves the
     // edition (editionCancelled). The base leaves at once.
     virtual void closePanel() { emit editionCancelled(); }
+    // Writes into the document what the panel still holds (an editor's last keystrokes are
+    // read asynchronously), then runs `done`. The base holds nothing: `done` runs at once.
+    virtual void finishPendingEdits(std::function<void()> done) { done(); }
 
 signals:
     // The inner markup of the element edited changed.

@@ -35,6 +35,18 @@ std::optional<int> BuilderScreenModel::firstPanel(int htmlKind, bool isModeling,
     return std::nullopt;
 }
 
+bool BuilderScreenModel::leavingChecksUnsubscribeLink(qint64 flag, bool isSendA, bool isModeling, int modules)
+{
+    if (isModeling || modules <= 0)
+        return false;
+    // Settings, recipients, split test, then message A's header, creation, HTML and text.
+    constexpr qint64 free = 0x1 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80 | 0x100;
+    // Message B's header, creation, HTML and text.
+    constexpr qint64 freeForB = 0x1000 | 0x2000 | 0x8000 | 0x10000;
+    const qint64 exempt = isSendA ? free : (free | freeForB);
+    return (flag & exempt) == 0;
+}
+
 BuilderScreenModel::BuilderScreenModel(QObject* parent)
     : QObject(parent)
 {

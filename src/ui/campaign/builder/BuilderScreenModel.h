@@ -65,6 +65,12 @@ public:
     // for a draft campaign (State 0).
     static std::optional<int> firstPanel(int htmlKind, bool isModeling, std::optional<qint64> campaignState);
 
+    // Whether leaving the message for the page of that ShownPages flag asks for an
+    // unsubscribe link first: never while modelling, nor for a document without module,
+    // nor for the campaign's own pages and those of the message edited (and, editing
+    // message B, those of message A's header and content).
+    static bool leavingChecksUnsubscribeLink(qint64 flag, bool isSendA, bool isModeling, int modules);
+
     explicit BuilderScreenModel(QObject* parent = nullptr);
 
     int state() const { return m_state; }

@@ -102,7 +102,15 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     m_loop = true;
 }
 
-ModuleContentEditionViewController::~ModuleContentEditionViewController() = default;
+ModuleContentEditionViewController::~ModuleContentEditionViewController()
+{
+    // Whoever waits for the text to be written (a recording of the message) is told, so
+    // that a panel closed mid-read never leaves them waiting; the host is gone already.
+    m_delegate = nullptr;
+    const QList<std::function<void()>> waiting = std::exchange(m_afterUpdate, {});
+    for (const auto& done : waiting)
+        done();
+}
 
 void ModuleContentEditionViewController::setGlobalWebView(BuilderWebView* document)
 {

@@ -172,6 +172,16 @@ void HTMLContentViewController::viewWillDisappear()
         m_current->viewWillDisappear();
 }
 
+void HTMLContentViewController::disappearThen(Callback done)
+{
+    SplittedCampaignRightViewController::viewWillDisappear();
+    m_onScreen = false;
+    if (m_current)
+        return m_current->disappearThen(std::move(done));
+    if (done)
+        done();
+}
+
 void HTMLContentViewController::forceViewWillDisappear()
 {
     SplittedCampaignRightViewController::viewWillDisappear();

@@ -50,6 +50,8 @@ public:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    // The current editor keeps what it holds, then `done`.
+    void disappearThen(Callback done) override;
     // The current editor writes its content now, the page staying on screen.
     void forceViewWillDisappear() override;
     void didResize() override;

@@ -3,8 +3,10 @@
 #include "HTMLContentViewController.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
+#include "ui/campaign/builder/StructuresViewController.h"
 
 void registerMessageHtmlPage()
 {
@@ -15,10 +17,25 @@ void registerMessageHtmlPage()
            Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
             return std::make_shared<BlocksmithViewController>(store, campaign, container, isSendA);
         });
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::Structures,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<StructuresViewController>(store, campaign, container, isSendA);
+        });
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::StructurePreview,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<StructPreviewViewController>(store, campaign, container, isSendA);
+        });
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Palette,
         [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModulePalette(parent); });
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Colours,
         [](const BuilderPanelContext&, QWidget* parent) -> QWidget* { return new ModuleColorView(parent); });
+    BuilderPanelRegistry::registerEditionPanel(
+        BuilderPanelRegistry::Edition::Content,
+        [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });
 }

@@ -853,6 +853,8 @@ bool TarvonelWindowController::isQuickstartShown() const
 void TarvonelWindowController::startExpiredDomain()
 {
     QV_LOG_INFO("Checking domains expiration date");
+    if (m_expiredDomainsCheck)
+        m_expiredDomainsCheck();
 }
 
 // ---- Window

@@ -169,7 +169,11 @@ public:
     void startQuickStart();
     QuickStartWindowController* quickStart() const;
     bool isQuickstartShown() const;
+    // Logs the check, then runs what the application registered: the notices of the
+    // account's bought domains near their end.
     void startExpiredDomain();
+    void setExpiredDomainsCheck(std::function<void()> check) { m_expiredDomainsCheck = std::move(check); }
+    bool hasExpiredDomainsCheck() const { return bool(m_expiredDomainsCheck); }
 
     // Window.
     void centerOnScreenAndSetVisible();
@@ -214,6 +218,7 @@ private:
     bool m_showsBreadcrumb = true;
     ScreenPtr m_overallController;
     std::function<void()> m_openedCampaignSaver;
+    std::function<void()> m_expiredDomainsCheck;
     ScreenPtr m_currentViewController;
     QPointer<BreadcrumbMenuButton> m_currentBreadcrumbMenuButton;
     QPointer<QuickStartWindowController> m_quickStart;

@@ -1,0 +1,74 @@
+#include "ContentEditionPanel.h"
+
+#include "BuilderPanelRegistry.h"
+#include "campaignmanager/CampaignManager.h"
+
+#include <QResizeEvent>
+
+ContentEditionPanel::ContentEditionPanel(const BuilderPanelContext& context, QWidget* parent)
+    : BuilderEditionPanel(parent)
+{
+    m_content = makeModuleContentPanel(context.webView, nullptr, this, this);
+    if (context.campaign)
+        m_content->setRecipientFields(ModuleContentEditionViewController::recipientFieldsOf(*context.campaign));
+    m_content->loadCKwithModeling(context.isModeling);
+}
+
+void ContentEditionPanel::editElement(const QString& elementId, bool insideContent, bool theme)
+{
+    (void)insideContent, (void)theme;
+    m_content->setWithNode(elementId);
+}
+
+void ContentEditionPanel::viewWillDisplay()
+{
+    m_content->viewWillDisplay();
+}
+
+void ContentEditionPanel::setSettings(const std::shared_ptr<WizardSettings>& settings)
+{
+    m_content->setSettings(settings);
+}
+
+void ContentEditionPanel::startLoop()
+{
+    m_content->startLoop();
+}
+
+void ContentEditionPanel::stopLoop()
+{
+    // What was typed last is written before the loop stops.
+    m_content->updateContent();
+    m_content->stopLoop();
+}
+
+void ContentEditionPanel::closePanel()
+{
+    m_content->closePanel();
+}
+
+void ContentEditionPanel::finishPendingEdits(std::function<void()> done)
+{
+    m_content->updateContent(std::move(done));
+}
+
+void ContentEditionPanel::resizeEvent(QResizeEvent* event)
+{
+    BuilderEditionPanel::resizeEvent(event);
+    m_content->setGeometry(QRect(QPoint(), event->size()));
+}
+
+void ContentEditionPanel::WYSIWYGaskedForImageEditionWithId(const QString& imageId)
+{
+    emit imageEditionAsked(imageId);
+}
+
+void ContentEditionPanel::askForButtonEditionFromContent(const QString& spanId, bool withTheme)
+{
+    emit buttonEditionAsked(spanId, withTheme);
+}
+
+void ContentEditionPanel::cancelEdition()
+{
+    emit editionCancelled();
+}

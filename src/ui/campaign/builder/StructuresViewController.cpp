@@ -1,0 +1,365 @@
+#include "StructuresViewController.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/campaign/html/HTMLContentViewController.h"
+#include "ui/kit/FontManager.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kSpacing = 20;
+constexpr int kMargin = 30;
+
+// The translucent grey over an item under the mouse.
+class StructBackground : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(100, 100, 100, 153));
+    }
+};
+
+QPushButton* itemButton(const QString& key, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(Strings::text(key), parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;border-radius:3px;"
+                                         "padding:6px 12px;font-weight:bold;}"));
+    return button;
+}
+
+void styleLabel(QLabel* label, const QString& key, int textStyle)
+{
+    const AttributedString styled = FontManager::styledText(Strings::text(key), textStyle);
+    label->setText(styled.string());
+    if (const std::optional<QFont> font = styled.attributesAt(0).font)
+        label->setFont(*font);
+}
+
+QPixmap pixmapOf(const QByteArray& png)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(png);
+    return pixmap;
+}
+
+} // namespace
+
+// ---- Items
+
+StructItem::StructItem(int index, QWidget* parent)
+    : QWidget(parent)
+    , m_index(index)
+{
+    setObjectName(QStringLiteral("structItem%1").arg(index));
+    resize(kWidth, kHeight);
+    m_imgView = new QLabel(this);
+    m_imgView->setGeometry(rect());
+    m_imgView->setAlignment(Qt::AlignCenter);
+    m_imgView->setStyleSheet(QStringLiteral("background:#FFFFFF;border:1px solid #DDDDDD;"));
+    m_overlay = new StructBackground(this);
+    m_overlay->setGeometry(rect());
+    m_selectButt = itemButton(QStringLiteral("UcCampOverviewModelHtml_SelectButton"),
+                              QStringLiteral("structSelect%1").arg(index), m_overlay);
+    m_previewButt = itemButton(QStringLiteral("UcCampOverviewStructure_Title"),
+                               QStringLiteral("structPreview%1").arg(index), m_overlay);
+    for (QPushButton* button : {m_selectButt, m_previewButt})
+        button->adjustSize();
+    m_selectButt->move((kWidth - m_selectButt->width()) / 2, kHeight / 2 - m_selectButt->height() - 6);
+    m_previewButt->move((kWidth - m_previewButt->width()) / 2, kHeight / 2 + 6);
+    m_overlay->hide();
+    connect(m_selectButt, &QPushButton::clicked, this, [this] {
+        m_overlay->hide();
+        emit selectAsked(m_index);
+    });
+    connect(m_previewButt, &QPushButton::clicked, this, [this] {
+        m_overlay->hide();
+        emit previewAsked(m_index);
+    });
+}
+
+void StructItem::setImage(const QByteArray& png)
+{
+    if (png.isEmpty())
+        return;
+    m_imgView->setPixmap(pixmapOf(png).scaled(size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool StructItem::hasImage() const
+{
+    return !m_imgView->pixmap().isNull();
+}
+
+void StructItem::enterEvent(QEnterEvent*)
+{
+    m_overlay->show();
+    m_overlay->raise();
+}
+
+void StructItem::leaveEvent(QEvent*)
+{
+    m_overlay->hide();
+}
+
+// ---- Gallery
+
+QString StructuresViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcTemplatesHtmlStructures_Breadcrumb"));
+}
+
+QWidget* StructuresViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("structuresGallery"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
+    view->setPalette(palette);
+
+    m_emptyStruct = new QLabel(view);
+    m_emptyStruct->setObjectName(QStringLiteral("emptyStruct"));
+    styleLabel(m_emptyStruct, QStringLiteral("UcCampWizardHtml_NewEmptyStructure"), 2308);
+    m_newStructButt = new QPushButton(Strings::text(QStringLiteral("UcCampWizardHtml_NewEmptyButton")), view);
+    m_newStructButt->setObjectName(QStringLiteral("newStructButt"));
+    m_newStructButt->setCursor(Qt::PointingHandCursor);
+    m_newStructButt->setStyleSheet(QStringLiteral("QPushButton{color:#3A3A3A;background:#FFFFFF;border:1px solid "
+                                                  "#C8C8C8;border-radius:3px;padding:8px 18px;}"));
+    connect(m_newStructButt, &QPushButton::clicked, this, [this] { askForNew(); });
+    m_definedStruct = new QLabel(view);
+    m_definedStruct->setObjectName(QStringLiteral("definedStruct"));
+    styleLabel(m_definedStruct, QStringLiteral("UcCampWizardHtml_PredefinedStructure"), 502);
+
+    m_scrollCollectionView = new QScrollArea(view);
+    m_scrollCollectionView->setObjectName(QStringLiteral("scrollCollectionView"));
+    m_scrollCollectionView->setFrameShape(QFrame::NoFrame);
+    m_scrollCollectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollCollectionView->setWidgetResizable(false);
+    m_collectionView = new QWidget;
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    m_scrollCollectionView->setWidget(m_collectionView);
+    m_scrollCollectionView->viewport()->setAutoFillBackground(false);
+    m_collectionView->setAutoFillBackground(false);
+    for (int i = 0; i < m_model.structures().size(); ++i) {
+        auto* item = new StructItem(i, m_collectionView);
+        connect(item, &StructItem::selectAsked, this, &StructuresViewController::selectStruct);
+        connect(item, &StructItem::previewAsked, this, &StructuresViewController::previewStruct);
+        m_items.append(item);
+    }
+    connect(m_scrollCollectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadStructs(); });
+    return view;
+}
+
+void StructuresViewController::didResize()
+{
+    layoutItems();
+    loadStructs();
+}
+
+void StructuresViewController::viewDidAppear()
+{
+    layoutItems();
+    loadStructs();
+}
+
+void StructuresViewController::layoutItems()
+{
+    QWidget* view = this->view();
+    if (!view)
+        return;
+    m_emptyStruct->adjustSize();
+    m_emptyStruct->move(kMargin, 24);
+    m_newStructButt->adjustSize();
+    m_newStructButt->move(kMargin, m_emptyStruct->geometry().bottom() + 12);
+    m_definedStruct->adjustSize();
+    m_definedStruct->move(kMargin, m_newStructButt->geometry().bottom() + 28);
+    const int top = m_definedStruct->geometry().bottom() + 16;
+    m_scrollCollectionView->setGeometry(kMargin, top, std::max(0, view->width() - kMargin),
+                                        std::max(0, view->height() - top));
+    const int usable = std::max(StructItem::kWidth, m_scrollCollectionView->width() - kMargin);
+    const int columns = std::max(1, (usable + kSpacing) / (StructItem::kWidth + kSpacing));
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i]->move((i % columns) * (StructItem::kWidth + kSpacing),
+                         (i / columns) * (StructItem::kHeight + kSpacing));
+    const int rows = (int(m_items.size()) + columns - 1) / columns;
+    m_collectionView->resize(usable, std::max(0, rows * (StructItem::kHeight + kSpacing)));
+}
+
+void StructuresViewController::loadStructs()
+{
+    if (!m_scrollCollectionView)
+        return;
+    const int offset = m_scrollCollectionView->verticalScrollBar()->value();
+    const QRect visible(0, offset, m_scrollCollectionView->viewport()->width(),
+                        m_scrollCollectionView->viewport()->height());
+    for (StructItem* item : std::as_const(m_items)) {
+        if (item->geometry().intersects(visible) && m_model.needToSetImage(item->index()))
+            item->setImage(m_model.structures().at(item->index()).thumbnail);
+    }
+}
+
+void StructuresViewController::selectStruct(int index)
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign || index < 0 || index >= m_model.structures().size())
+        return;
+    StructuresGalleryModel::deploy(&m_model.structures().at(index), *campaign, isSendA(), true);
+    if (HTMLContentViewController* page = htmlContentViewController())
+        page->navigateToBlocksmith(2);
+}
+
+void StructuresViewController::askForNew()
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign)
+        return;
+    StructuresGalleryModel::deploy(nullptr, *campaign, isSendA(), true);
+    if (HTMLContentViewController* page = htmlContentViewController())
+        page->navigateToBlocksmith(0);
+}
+
+void StructuresViewController::previewStruct(int index)
+{
+    HTMLContentViewController* page = htmlContentViewController();
+    if (!page || index < 0 || index >= m_model.structures().size())
+        return;
+    const auto preview = std::dynamic_pointer_cast<StructPreviewViewController>(page->structure());
+    if (!preview)
+        return;
+    preview->setStructures(m_model.structures(), index);
+    page->pushViewController(preview);
+}
+
+// ---- Preview
+
+QString StructPreviewViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcCampOverviewStructure_Title"));
+}
+
+QString StructPreviewViewController::sectionTitle() const
+{
+    return Strings::text(QStringLiteral("structurespage_title"));
+}
+
+QWidget* StructPreviewViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("structurePreview"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
+    view->setPalette(palette);
+    m_titleLabel = new QLabel(Strings::text(QStringLiteral("UcCampOverviewStructure_Text")), view);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color:#808080;font-size:16px;font-style:italic;"));
+    m_smallPreview = new QLabel(view);
+    m_smallPreview->setObjectName(QStringLiteral("smallPreview"));
+    m_smallPreview->setAlignment(Qt::AlignCenter);
+    m_selectButt = new QPushButton(Strings::text(QStringLiteral("UcCampWizardHtml_SelectButton")), view);
+    m_selectButt->setObjectName(QStringLiteral("structSelectShown"));
+    m_selectButt->setCursor(Qt::PointingHandCursor);
+    m_selectButt->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;"
+                                               "border-radius:3px;padding:8px 16px;font-weight:bold;}"));
+    connect(m_selectButt, &QPushButton::clicked, this, [this] { deployStruct(); });
+    const std::array<std::pair<const char*, StructuresGalleryModel::Step>, 4> steps{
+        {{"|<", StructuresGalleryModel::Step::First},
+         {"<", StructuresGalleryModel::Step::Previous},
+         {">", StructuresGalleryModel::Step::Next},
+         {">|", StructuresGalleryModel::Step::Last}}};
+    int x = 30;
+    for (const auto& [caption, step] : steps) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), view);
+        button->setObjectName(QStringLiteral("structStep%1").arg(int(step)));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setGeometry(x, 60, 40, 28);
+        connect(button, &QPushButton::clicked, this, [this, step = step] { this->step(step); });
+        x += 46;
+    }
+    m_scrollView = new QScrollArea(view);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setWidgetResizable(false);
+    m_bigPreview = new QLabel;
+    m_bigPreview->setObjectName(QStringLiteral("bigPreview"));
+    m_bigPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scrollView->setWidget(m_bigPreview);
+    return view;
+}
+
+void StructPreviewViewController::setStructures(const QList<Struct>& structures, int current)
+{
+    m_structures = structures;
+    m_current = structures.isEmpty() ? -1 : std::clamp(current, 0, int(structures.size()) - 1);
+    if (isViewLoaded())
+        loadStruct(m_current);
+}
+
+void StructPreviewViewController::viewDidAppear()
+{
+    didResize();
+    loadStruct(m_current);
+}
+
+void StructPreviewViewController::didResize()
+{
+    QWidget* view = this->view();
+    if (!view)
+        return;
+    m_titleLabel->setGeometry(30, 18, std::max(0, view->width() - 60), 30);
+    m_smallPreview->setGeometry(30, 110, 175, 235);
+    m_selectButt->adjustSize();
+    m_selectButt->move(30 + (175 - m_selectButt->width()) / 2, 360);
+    m_scrollView->setGeometry(230, 60, std::max(0, view->width() - 260), std::max(0, view->height() - 80));
+    if (m_current < 0 || m_bigPreview->pixmap().isNull())
+        return;
+    // At least the scroll view's size: a smaller image is laid out at that size.
+    const QSize image = m_bigPreview->pixmap().size();
+    m_bigPreview->resize(std::max(image.width(), m_scrollView->viewport()->width()),
+                         std::max(image.height(), m_scrollView->viewport()->height()));
+}
+
+void StructPreviewViewController::loadStruct(int index)
+{
+    if (index < 0 || index >= m_structures.size() || !m_bigPreview)
+        return;
+    m_current = index;
+    const Struct& shown = m_structures.at(index);
+    m_smallPreview->setPixmap(
+        pixmapOf(shown.thumbnail).scaled(QSize(175, 235), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_bigPreview->setPixmap(pixmapOf(shown.preview()));
+    didResize();
+    // The top of the image shows first.
+    m_scrollView->verticalScrollBar()->setValue(0);
+}
+
+void StructPreviewViewController::step(StructuresGalleryModel::Step step)
+{
+    loadStruct(StructuresGalleryModel::stepped(m_current, int(m_structures.size()), step));
+}
+
+void StructPreviewViewController::deployStruct()
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (!campaign || m_current < 0 || m_current >= m_structures.size())
+        return;
+    StructuresGalleryModel::deploy(&m_structures.at(m_current), *campaign, isSendA(), false);
+    if (HTMLContentViewController* page = htmlContentViewController())
+        page->navigateToBlocksmith(2);
+}
