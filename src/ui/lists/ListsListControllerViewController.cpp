@@ -88,7 +88,8 @@ QWidget* ListsListControllerViewController::loadView()
     m_contacts->verticalHeader()->hide();
     m_contacts->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_contacts, 1);
-    layoutFilterBar(ClosedFilterHeight);
+    // The bar starts folded, and the panel with it: its menu button's first click unfolds it.
+    m_filter->setFilterMenuOpen(false);
 
     m_lockScreenView = new LockScreenView(view->rect(), view);
     m_lockScreenView->hide();
@@ -120,9 +121,9 @@ void ListsListControllerViewController::openingFilterMenu(bool opening)
 
 void ListsListControllerViewController::updateCriterion()
 {
-    // A closed bar keeps its height whatever its criteria.
+    // A folded bar keeps its height whatever its criteria.
     if (m_filter)
-        layoutFilterBar(m_filter->filterMenuButton()->isChecked() ? int(m_filter->panelHeight()) : ClosedFilterHeight);
+        layoutFilterBar(m_filterOpen ? int(m_filter->panelHeight()) : ClosedFilterHeight);
 }
 
 void ListsListControllerViewController::refreshDataWithCriterions(

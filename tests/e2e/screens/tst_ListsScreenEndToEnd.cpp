@@ -21,6 +21,7 @@
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsTableModel.h"

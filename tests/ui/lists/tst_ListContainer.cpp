@@ -93,20 +93,35 @@ private slots:
         const auto list = makeList(QStringLiteral("Customers"), 30);
         auto screen = open(list);
         QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
-        QTRY_COMPARE(screen->filterView()->height(), ListsListControllerViewController::ClosedFilterHeight);
+        const int closed = ListsListControllerViewController::ClosedFilterHeight;
+        QCOMPARE(screen->filterView()->height(), closed);
 
+        // The first click unfolds the bar: it takes the panel's height.
         ListsFilterViewController* panel = screen->filterViewController();
         panel->filterMenuButton()->click();
+        QVERIFY(panel->filterMenuButton()->isChecked());
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
+        QVERIFY(screen->filterView()->height() > closed);
         for (int i = 0; i < criteria; ++i)
             panel->actionAddCriterion();
+        panel->removeCriterion(panel->criterions().first());
+        QCOMPARE(panel->criterions().size(), criteria - 1);
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
         if (criteria == 3)
             QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_container_filter_bar_open")).isEmpty());
-        // Closed again: 35 whatever the panel holds.
+
+        // Folded again: 35 whatever the panel holds, and criteria changed meanwhile keep it so.
         panel->filterMenuButton()->click();
-        // Known fault: the panel re-grows the closed bar after its criteria changed.
-        QEXPECT_FAIL("", "a closed bar with criteria takes the panel's height again", Continue);
-        QCOMPARE(screen->filterView()->height(), ListsListControllerViewController::ClosedFilterHeight);
+        QCOMPARE(screen->filterView()->height(), closed);
+        panel->actionAddCriterion();
+        panel->removeCriterion(panel->criterions().last());
+        QCOMPARE(screen->filterView()->height(), closed);
         QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_container_filter_bar_%1").arg(criteria)).isEmpty());
+
+        // Unfolded once more, with the criteria left.
+        panel->filterMenuButton()->click();
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
+        QVERIFY(screen->filterView()->height() > closed);
     }
 
     void aDateCriterionOpensItsCalendarHere()
