@@ -159,7 +159,14 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
     const QString name = metadata->DisplayName();
     QString endText = Strings::text(QStringLiteral("UcListContacts_SavedListContactNotification")).arg(name);
 
-    const std::shared_ptr<TaskNotification> notice = newTaskNotification(m_notices);
+    // Nothing to write (a new empty list, a list only looked at): no transaction and no
+    // notice, only the metadata when its counts changed.
+    const bool writes = !data.contactsToRemove.isEmpty() ||
+                        std::any_of(data.contacts.cbegin(), data.contacts.cend(), [](const auto& contact) {
+                            return contact && !contact->isSection && (contact->isNewContact || contact->update);
+                        });
+    const std::shared_ptr<TaskNotification> notice =
+        writes ? newTaskNotification(m_notices) : newTaskNotification(TaskNotificationFactory());
     notice->setName(Strings::text(QStringLiteral("UcListContacts_SavingListContactNotification")).arg(name));
     notice->setKind(1);
     notice->didBegin();
@@ -196,15 +203,16 @@ bool ListSaveQueue::savePass(ListSaveSource& source)
 
     bool modified = !data.contactsToRemove.isEmpty();
     Error error;
-    const bool saved = repository->saveContacts(
-        data.contacts,
-        [&](ListContactEntity& contact) {
-            progress();
-            const bool write = !contact.isSection && (contact.isNewContact || contact.update);
-            modified = modified || write;
-            return write;
-        },
-        data.contactsToRemove, progress, &error);
+    const bool saved = !writes || repository->saveContacts(
+                                      data.contacts,
+                                      [&](ListContactEntity& contact) {
+                                          progress();
+                                          const bool write =
+                                              !contact.isSection && (contact.isNewContact || contact.update);
+                                          modified = modified || write;
+                                          return write;
+                                      },
+                                      data.contactsToRemove, progress, &error);
 
     if (!saved) {
         QV_LOG_ERROR("Couldn't insert or replace contacts in list %1, error : %2", listID, error);

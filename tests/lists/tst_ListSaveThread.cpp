@@ -355,6 +355,38 @@ TEST_F(ListSaveThreadTest, BusyListWaitsAndAListQueuedTwiceIsSavedOnce)
     EXPECT_EQ(storedRows().size(), 6);
 }
 
+TEST_F(ListSaveThreadTest, ANewEmptyListEndsAtOnceWithoutANoticeAndGetsItsCounts)
+{
+    auto record = std::make_shared<NoticeRecord>();
+    std::atomic<int> notices = 0;
+    ListSaveQueue queue(kAccount, [record, &notices] {
+        ++notices;
+        return std::make_shared<RecordedNotice>(record);
+    });
+    auto empty = std::make_shared<LeftList>();
+    auto emptyList = ListMetadata::createWithAccountID(kAccount);
+    ASSERT_TRUE(emptyList);
+    emptyList->setDisplayName(QStringLiteral("Fresh"));
+    emptyList->setCount(-1);
+    ASSERT_TRUE(emptyList->saveToMetadata());
+    empty->metadata = emptyList;
+    empty->repository = std::make_shared<ListRepository>(emptyList->getID(), kAccount);
+    ASSERT_TRUE(empty->repository->databaseQueue());
+    // The date as the file holds it.
+    const QDateTime date = ListManager::getListMetadataWithID(emptyList->getID(), kAccount)->ModificationDate();
+
+    queue.saveList(empty);
+    ASSERT_TRUE(queue.waitUntilSaved(kWait));
+    EXPECT_FALSE(queue.isSavingList());
+    EXPECT_FALSE(ListManager::islockListMetadataID(emptyList->getID()));
+    EXPECT_TRUE(empty->lastSuccess);
+    EXPECT_EQ(notices, 0);
+    const auto stored = ListManager::getListMetadataWithID(emptyList->getID(), kAccount);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Count(), 0);
+    EXPECT_EQ(stored->ModificationDate(), date);
+}
+
 TEST_F(ListSaveThreadTest, FilterCountsOfAnEmptyListAreZero)
 {
     const QVariantList counts = ListSaveQueue::filterCounts(*m_repository, m_list->getID(), {}, m_fields);

@@ -215,6 +215,9 @@ void ListsViewController::installRowWidgets()
         const auto rowOf = [this, listID] { return m_model->rowOfList(listID); };
 
         auto* name = new QWidget;
+        // Covers the cell's own text, which stays for sorting and reading.
+        name->setAutoFillBackground(true);
+        name->setBackgroundRole(QPalette::Base);
         auto* nameLayout = new QHBoxLayout(name);
         nameLayout->setContentsMargins(10, 0, 6, 0);
         if (locked) {

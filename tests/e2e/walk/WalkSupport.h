@@ -308,7 +308,32 @@ protected:
         QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
         QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
+        // Leaving the list saved it; its row comes back to life once the save ended.
+        timer.restart();
+        while (timer.elapsed() < walk::WaitMs &&
+               !app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool())
+            QTest::qWait(200);
+        QVERIFY2(app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool(),
+                 "the new list's save ends");
+        QVERIFY(app.waitGone(QStringLiteral("listBusy")));
         app.grab(QStringLiteral("walk_01d_lists"));
+        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // Clicks the shown control whose name (or, unnamed, its class and caption) starts so.
+    void clickControlStartingWith(RunningApplication& app, const QString& start)
+    {
+        QString item;
+        const QJsonArray controls =
+            app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+        for (const QJsonValue& control : controls) {
+            const QString controlName = control.toObject().value(QStringLiteral("name")).toString();
+            if (item.isEmpty() && controlName.startsWith(start))
+                item = controlName;
+        }
+        QVERIFY2(!item.isEmpty(), qPrintable(start));
+        QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
     }
 
     // The files of that name under the temporary home (the account's data among them).
