@@ -25,6 +25,8 @@
 #include "ui/import/CopyPasteContactsPopinController.h"
 #include "ui/import/MappingColumnFieldsPopinController.h"
 #include "ui/kit/HelpView.h"
+#include "ui/lists/ListsSessionScreens.h"
+#include "ui/lists/ListsViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -53,6 +55,10 @@ void wireSession(Window window)
             window->setAccountContext(context);
     });
     const auto shell = std::make_shared<MainWindowSessionShell>(window);
+    // Each session's screens: the lists screen and its save queue, which the sign-out
+    // waits for.
+    shell->setScreensFactory(
+        [](const std::shared_ptr<StoreManager>&) { return std::make_shared<ListsSessionScreens>(); });
     Session::setShell(shell);
 
     // Long writes of the lower areas show in the window's task area.
@@ -83,8 +89,43 @@ void wireWindow(Window window)
     HelpView::setMainContentViewProvider(content);
 }
 
+// The session's lists screen, made for the window's account on first use.
+std::shared_ptr<ListsViewController> listsScreen(TarvonelWindowController* window)
+{
+    const auto screens = std::dynamic_pointer_cast<ListsSessionScreens>(Session::screens());
+    if (!screens || !window || !window->accountContext())
+        return nullptr;
+    return screens->listsScreen(*window, window->accountContext());
+}
+
+void wireLists(TarvonelWindowController* window)
+{
+    window->setSectionScreens(Navigator::Lists, [window](Navigator&, const TarvonelWindowController::Context&) {
+        const auto lists = listsScreen(window);
+        return lists ? TarvonelWindowController::Screens{lists} : TarvonelWindowController::Screens();
+    });
+    // A new list from the menu: its name asked, then the list opened above the lists.
+    window->setOpener(Destination::NewList, [window](const std::any&) {
+        const auto lists = listsScreen(window);
+        if (!lists)
+            return;
+        const QPointer<TarvonelWindowController> shown(window);
+        const std::weak_ptr<ListsViewController> weakLists = lists;
+        lists->askNewListName([shown, weakLists](const std::shared_ptr<Screen>& listScreen) {
+            const auto lists = weakLists.lock();
+            if (!shown || !lists)
+                return;
+            if (shown->currentViewController() == lists)
+                shown->push(listScreen, true);
+            else
+                shown->stackViewController(listScreen, true, {lists});
+        });
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
+    wireLists(window);
     window->setHomeScreenFactory([](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) {
         return std::make_shared<HomeViewController>(navigator, context);
     });

@@ -114,4 +114,10 @@ std::shared_ptr<CampaignManager> loadBy(const std::shared_ptr<IndexObject>& entr
     return entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(retainer)) : nullptr;
 }
 
+void releaseBy(const std::shared_ptr<IndexObject>& entry, const QString& retainer)
+{
+    if (entry)
+        entry->releasedBy(retainer);
+}
+
 } // namespace CampaignEntries

@@ -43,5 +43,7 @@ std::shared_ptr<IndexObject> copy(const std::shared_ptr<Indexer>& index, const s
 
 // The campaign of the entry, loaded and held by the retainer; null when it cannot be.
 std::shared_ptr<CampaignManager> loadBy(const std::shared_ptr<IndexObject>& entry, const QString& retainer);
+// The retainer lets the campaign go (dropped once nobody holds it).
+void releaseBy(const std::shared_ptr<IndexObject>& entry, const QString& retainer);
 
 } // namespace CampaignEntries

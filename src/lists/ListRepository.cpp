@@ -4,8 +4,10 @@
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
+#include "storage/QVDatabaseQueue.h"
 #include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
+#include "storage/RowStatement.h"
 
 #include <QElapsedTimer>
 
@@ -184,6 +186,69 @@ bool ListRepository::deleteContactsWithEmailAddress(const QList<EmailAddress>& a
         error);
 }
 
+bool ListRepository::saveContacts(const ContactList& contacts, const ContactValidateBlock& validate,
+                                  const ContactList& toRemove, const std::function<void()>& removeProgress,
+                                  Error* error)
+{
+    QStringList columns = contactColumns();
+    if (columns.isEmpty()) {
+        const Error failure =
+            databaseQueue() ? listError(QStringLiteral("the Contact table has no columns")) : openError();
+        if (error)
+            *error = failure;
+        return false;
+    }
+    int keyIndex = int(columns.indexOf(ListContactEntity::kID()));
+    if (keyIndex < 0) {
+        keyIndex = int(columns.size());
+        columns.append(ListContactEntity::kID());
+    }
+    std::vector<ColumnSlot> columnsByName;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        columnsByName.push_back({columns.at(i), int(i)});
+    std::sort(columnsByName.begin(), columnsByName.end(),
+              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
+    qsizetype next = 0;
+    const BulkRowProducer producer = [&](BulkRow& row) {
+        while (next < contacts.size()) {
+            ListContactEntity* contact = contacts.at(next++).get();
+            if (!contact || (validate && !validate(*contact)))
+                continue;
+            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+                contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
+            setContact(row, columnsByName, contact->dictionary());
+            return true;
+        }
+        return false;
+    };
+    Error loadFailure;
+    const bool ok = repositorywork::inTransaction(
+        *this,
+        [&](QVDatabase& db) {
+            if (!toRemove.isEmpty()) {
+                QVStatement statement = db.prepareStatement(QStringLiteral("DELETE FROM Contact WHERE ID=?;"));
+                for (const ContactPtr& contact : toRemove) {
+                    if (removeProgress)
+                        removeProgress();
+                    const QVariant id = contact ? contact->objectForKey(ListContactEntity::kID()) : QVariant();
+                    if (!hasValue(id))
+                        continue;
+                    statement.bind(1, id);
+                    if (!statement.isValid() || !statement.execute()) {
+                        QV_LOG_ERROR("ReqList ERROR DELETE List : %1", db.lastError());
+                        return false;
+                    }
+                }
+            }
+            // Inside the transaction the load joins it: a failed row undoes the deletions too.
+            return BulkRowWriter(db).load({kContact, columns, contacts.size()}, producer, &loadFailure);
+        },
+        error, true);
+    if (!ok && error && loadFailure)
+        *error = loadFailure;
+    return ok;
+}
+
 bool ListRepository::deleteContactBulk(const ContactList& contacts, const std::function<void()>& usingProgressBlock,
                                        Error* error)
 {
@@ -211,6 +276,30 @@ bool ListRepository::deleteContactBulk(const ContactList& contacts, const std::f
 void ListRepository::enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock)
 {
     repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Contact"), {}, usingBlock);
+}
+
+bool ListRepository::enumerateContactColumns(const QStringList& columns,
+                                             const std::function<void(const RowStatement&)>& usingBlock)
+{
+    QStringList quoted;
+    for (const QString& column : columns) {
+        if (!QV_db::isPlainIdentifier(column))
+            return false;
+        quoted.append(QV_db::quoteIdentifier(column));
+    }
+    const auto queue = databaseQueue();
+    if (!queue || quoted.isEmpty())
+        return false;
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        RowStatement rows(db, QStringLiteral("SELECT %1 FROM Contact").arg(quoted.join(u',')));
+        if (!rows.isValid())
+            return;
+        while (rows.next())
+            usingBlock(rows);
+        ok = !rows.lastError();
+    });
+    return ok;
 }
 
 void ListRepository::enumerateContactTableInfoUsingBlock(const DictionaryBlock& usingBlock)

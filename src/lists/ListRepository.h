@@ -11,6 +11,7 @@
 #include <memory>
 
 class QVDatabase;
+class RowStatement;
 
 // The database of one contact list, List.db in <root>/Data/<account>/Lists/<list id>,
 // beside its ".metadata". Its schema comes from the migration bundle DB_List.
@@ -79,6 +80,11 @@ public:
     bool writeContactRows(const QStringList& columns, const BulkRowPusher& pusher, qint64 expectedRows = -1,
                           Error* error = nullptr);
 
+    // A list's save: deletes `toRemove` by "ID" (`removeProgress` once per contact), then
+    // writes the contacts `validate` accepts, all in one transaction, so that a failure
+    // leaves the table as it was.
+    bool saveContacts(const ContactList& contacts, const ContactValidateBlock& validate, const ContactList& toRemove,
+                      const std::function<void()>& removeProgress, Error* error = nullptr);
     // Deletes every contact with exactly these parts (the addresses are not validated).
     bool deleteContactsWithEmailAddress(const QList<EmailAddress>& addresses, Error* error = nullptr);
     // Deletes each contact by "ID" (contacts without one only advance the progress).
@@ -86,6 +92,11 @@ public:
                            Error* error = nullptr);
 
     void enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock);
+    // The columns of every contact, read in place: `usingBlock` reads the row's values
+    // (RowStatement::utf8Column, in the order given) before it returns. False when a
+    // column is no plain identifier or the read failed.
+    bool enumerateContactColumns(const QStringList& columns,
+                                 const std::function<void(const RowStatement&)>& usingBlock);
     // One map per column of Contact, in column order ("name" the column's name).
     void enumerateContactTableInfoUsingBlock(const DictionaryBlock& usingBlock);
     QStringList contactColumns();

@@ -40,3 +40,8 @@ std::shared_ptr<const AccountContext> AccountContext::fromOpenedSession(
     context->taskNotifications = Session::shellTaskNotifications();
     return context;
 }
+
+bool AccountContext::isApiActivated() const
+{
+    return userSettings && userSettings->ApiActivated().value_or(false);
+}

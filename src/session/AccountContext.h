@@ -64,6 +64,9 @@ struct AccountContext
     // A new notice in the main window's task area; empty (or null notices) without one.
     TaskNotificationFactory taskNotifications;
 
+    // The account shows the registration addresses of its lists (setting ApiActivated).
+    bool isApiActivated() const;
+
     // The context of an opened store manager: every field read from it and its Session.
     static std::shared_ptr<const AccountContext> fromOpenedSession(const std::shared_ptr<StoreManager>& storeManager);
 };

@@ -11,6 +11,7 @@
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
@@ -50,6 +51,13 @@ private slots:
             {"import mapping", [window] { return window->canOpen(Destination::ImportMapping); }},
             {"contacts paste", [window] { return window->canOpen(Destination::PasteContacts); }},
             {"campaigns section", [window] { return window->hasSection(Navigator::Campaigns); }},
+            {"new list", [window] { return window->canOpen(Destination::NewList); }},
+            {"lists section", [window] { return window->hasSection(Navigator::Lists); }},
+            {"session screens",
+             [] {
+                 const auto shell = std::dynamic_pointer_cast<MainWindowSessionShell>(Session::shell());
+                 return shell && shell->hasScreensFactory();
+             }},
             {"settings page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Settings); }},
             {"header page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderA); }},
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
@@ -87,11 +95,12 @@ private slots:
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
         for (const Destination destination :
-             {Destination::NewList, Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
+             {Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
               Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits,
               Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
+        QVERIFY(window->hasSection(Navigator::Lists));
         QVERIFY(window->hasSection(Navigator::Campaigns));
         QVERIFY(window->hasSection(Navigator::Blacklists));
         QVERIFY(!window->hasSection(Navigator::Extensions));

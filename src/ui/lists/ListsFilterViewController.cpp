@@ -424,6 +424,12 @@ void ListsFilterViewController::updateFilterSelection()
     m_deleteFilterButton->setEnabled(bool(current));
 }
 
+void ListsFilterViewController::setFilterMenuOpen(bool open)
+{
+    m_filterMenuButton->setChecked(open);
+    actionOpenFilterMenu();
+}
+
 void ListsFilterViewController::actionOpenFilterMenu()
 {
     const bool unfolded = m_filterMenuButton->isChecked();

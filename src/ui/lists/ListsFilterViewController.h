@@ -68,6 +68,9 @@ public:
     // The list's fields changed: rows on a field that is gone are removed.
     void updateContactFields();
 
+    // Unfolds or folds the panel as its menu button would, telling the delegate.
+    void setFilterMenuOpen(bool open);
+
     // Actions.
     void actionOpenFilterMenu();
     void actionAddCriterion();

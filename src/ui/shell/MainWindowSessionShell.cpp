@@ -37,10 +37,12 @@ MainWindowSessionShell::MainWindowSessionShell(TarvonelWindowController* window)
 {
 }
 
-std::shared_ptr<SessionScreens> MainWindowSessionShell::makeScreens(const std::shared_ptr<StoreManager>&)
+std::shared_ptr<SessionScreens> MainWindowSessionShell::makeScreens(const std::shared_ptr<StoreManager>& storeManager)
 {
-    // No screen of the session keeps saves of its own running yet: the lists and
-    // blacklists screens answer here once they exist.
+    if (m_screensFactory) {
+        if (std::shared_ptr<SessionScreens> screens = m_screensFactory(storeManager))
+            return screens;
+    }
     return std::make_shared<SessionScreens>();
 }
 

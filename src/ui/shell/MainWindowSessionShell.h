@@ -19,6 +19,12 @@ public:
 
     explicit MainWindowSessionShell(TarvonelWindowController* window);
 
+    // Makes each session's screens (the screens above the shell register it); without
+    // one a session has screens that keep no saves.
+    using ScreensFactory = std::function<std::shared_ptr<SessionScreens>(const std::shared_ptr<StoreManager>&)>;
+    void setScreensFactory(ScreensFactory factory) { m_screensFactory = std::move(factory); }
+    bool hasScreensFactory() const { return bool(m_screensFactory); }
+
     std::shared_ptr<SessionScreens> makeScreens(const std::shared_ptr<StoreManager>& storeManager) override;
     void letCurrentScreenFinish(std::function<void()> continuation) override;
     void closeMainWindow() override;
@@ -31,4 +37,5 @@ public:
 private:
     QPointer<TarvonelWindowController> m_window;
     std::chrono::milliseconds m_finishLimit = FinishLimit;
+    ScreensFactory m_screensFactory;
 };

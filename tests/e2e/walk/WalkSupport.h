@@ -334,6 +334,69 @@ protected:
         return names;
     }
 
+    // A new list from the menu bar: its name asked, the list opened, then back to the
+    // lists through the breadcrumb's section menu.
+    void newListAndBackToTheLists(RunningApplication& app, const QString& name)
+    {
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_NewList")));
+        QVERIFY(!app.waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app.type(QStringLiteral("popinNameField"), name));
+        app.grab(QStringLiteral("walk_01b_new_list_name"));
+        QVERIFY(app.click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app.waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("listFilterBar")).isEmpty());
+        app.grab(QStringLiteral("walk_01c_list_opened"));
+
+        QVERIFY(app.click(QStringLiteral("crumb.section.0")));
+        // The section menu offers the lists under their crumb's title (the same in English
+        // and French).
+        const QString lists = QStringLiteral("\u201cContacts\u201d");
+        QString item;
+        QElapsedTimer timer;
+        timer.start();
+        while (item.isEmpty() && timer.elapsed() < walk::WaitMs) {
+            const QJsonArray controls =
+                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+            for (const QJsonValue& control : controls) {
+                const QString controlName = control.toObject().value(QStringLiteral("name")).toString();
+                if (controlName.contains(lists) && !controlName.startsWith(QStringLiteral("crumb.")))
+                    item = controlName;
+            }
+            if (item.isEmpty())
+                QTest::qWait(200);
+        }
+        QVERIFY2(!item.isEmpty(), "the section menu offers the lists");
+        QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
+        QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
+        // Leaving the list saved it; its row comes back to life once the save ended.
+        timer.restart();
+        while (timer.elapsed() < walk::WaitMs &&
+               !app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool())
+            QTest::qWait(200);
+        QVERIFY2(app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool(),
+                 "the new list's save ends");
+        QVERIFY(app.waitGone(QStringLiteral("listBusy")));
+        app.grab(QStringLiteral("walk_01d_lists"));
+        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // Clicks the shown control whose name (or, unnamed, its class and caption) starts so.
+    void clickControlStartingWith(RunningApplication& app, const QString& start)
+    {
+        QString item;
+        const QJsonArray controls =
+            app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+        for (const QJsonValue& control : controls) {
+            const QString controlName = control.toObject().value(QStringLiteral("name")).toString();
+            if (item.isEmpty() && controlName.startsWith(start))
+                item = controlName;
+        }
+        QVERIFY2(!item.isEmpty(), qPrintable(start));
+        QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
+    }
+
     // The files of that name under the temporary home (the account's data among them).
     QStringList filesNamed(const QString& name) const
     {

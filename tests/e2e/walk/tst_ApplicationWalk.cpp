@@ -1,10 +1,10 @@
 // A person's walk through the real executable: sign in, home with its menu bar, credits
-// and news, a new campaign from the menu bar, a name typed, the campaign's support
-// popin, its message's HTML page with the structures gallery and the builder, closed
-// (the builder's message recorded), a second, text-only campaign with a line typed on
-// its text page and its links page, the campaigns screen and its send history, the
-// About popin, sign-out and quit with their questions, and the name still there after
-// each restart. A picture is grabbed at each step.
+// and news, a new list from the menu bar and back to the lists, a new campaign from the
+// menu bar, a name typed, the campaign's support popin, its message's HTML page with the
+// structures gallery and the builder, closed (the builder's message recorded), a second,
+// text-only campaign with a line typed on its text page and its links page, the campaigns
+// screen and its send history, the About popin, sign-out and quit with their questions,
+// and the name still there after each restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QImage>
@@ -52,6 +52,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("myAccountPack")).value(QStringLiteral("text")).toString().isEmpty());
         QVERIFY(!app->waitShown(QStringLiteral("newsItem")).isEmpty());
         app->grab(QStringLiteral("walk_01_home"));
+        newListAndBackToTheLists(*app, QStringLiteral("Walk subscribers"));
 
         newCampaign(*app);
         QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk spring sale")));

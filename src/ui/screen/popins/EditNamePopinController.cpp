@@ -92,6 +92,7 @@ QWidget* EditNamePopinController::loadView()
     m_subEditionTextField->QLineEdit::setFrame(false);
     m_subEditionTextField->setStyleSheet(QStringLiteral("background: transparent;"));
     m_subEditionTextField->setTextMargins(6, 0, 6, 0);
+    m_subEditionTextField->setObjectName(QStringLiteral("popinNameField"));
 
     auto* strip = new PopinButtonStrip(view);
     strip->setGeometry(0, kLayoutHeight - kStripHeight, kLayoutWidth, kStripHeight);

@@ -594,6 +594,7 @@ Button* TarvonelWindowController::makeCrumb(const ScreenPtr& screen)
         if (!offered.contains(section))
             offered.append(section);
         auto* crumb = new BreadcrumbMenuButton(m_sectionMenuDelegate.get(), offered);
+        crumb->setObjectName(QStringLiteral("crumb.section.%1").arg(section));
         crumb->setViewController(screen);
         crumb->selectItemWithViewController(screen);
         m_currentBreadcrumbMenuButton = crumb;

@@ -1,0 +1,239 @@
+#include "ListSaveQueue.h"
+
+#include "ContactFilter.h"
+#include "ListEntities.h"
+#include "ListManager.h"
+#include "ListMetadata.h"
+#include "ListRepository.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSet>
+
+ListSaveQueue::ListSaveQueue(QString accountID, TaskNotificationFactory notices, QObject* parent)
+    : QThread(parent)
+    , m_accountID(std::move(accountID))
+    , m_notices(std::move(notices))
+{
+    setObjectName(QStringLiteral("Thread Save List"));
+}
+
+ListSaveQueue::~ListSaveQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    wait();
+    // Lists still busy when the session ends are left unsaved: their edits stay with them.
+    std::lock_guard lock(m_mutex);
+    for (const auto& source : std::as_const(m_queue)) {
+        if (const auto metadata = source->listMetadata())
+            ListManager::unlockListMetadataID(metadata->getID());
+    }
+}
+
+void ListSaveQueue::saveList(const std::shared_ptr<ListSaveSource>& source)
+{
+    const auto metadata = source ? source->listMetadata() : nullptr;
+    if (!metadata)
+        return;
+    ListManager::lockListMetadataID(metadata->getID());
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_queue.contains(source))
+            m_queue.append(source);
+    }
+    if (!isRunning())
+        start();
+    m_changed.notify_all();
+    emit savingChanged();
+}
+
+bool ListSaveQueue::isSavingList() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_queue.isEmpty();
+}
+
+void ListSaveQueue::wake()
+{
+    // Taking the lock orders the wake after a check the thread is making.
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_changed.notify_all();
+}
+
+bool ListSaveQueue::waitUntilSaved(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_queue.isEmpty(); });
+}
+
+void ListSaveQueue::run()
+{
+    for (;;) {
+        std::shared_ptr<ListSaveSource> entry;
+        {
+            std::unique_lock lock(m_mutex);
+            bool toldWaiting = false;
+            for (;;) {
+                if (m_queue.isEmpty()) {
+                    if (m_stopping)
+                        return;
+                } else {
+                    QV_LOG_DEBUG("Saving List...");
+                    if (!m_queue.first()->isLock())
+                        break;
+                    if (m_stopping)
+                        return;
+                    if (!toldWaiting)
+                        QV_LOG_DEBUG("Saving List... waiting unlock");
+                    toldWaiting = true;
+                }
+                m_changed.wait(lock);
+            }
+            entry = m_queue.first();
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        const bool saved = savePass(*entry);
+        const auto metadata = entry->listMetadata();
+        const QString listID = metadata ? metadata->getID() : QString();
+        entry->didSave(saved);
+        ListManager::unlockListMetadataID(listID);
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.removeAll(entry);
+        }
+        m_changed.notify_all();
+        QV_LOG_DEBUG("Saved List in %1s", QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 6));
+        emit listSaved(listID, saved);
+        emit savingChanged();
+    }
+}
+
+QVariantList ListSaveQueue::filterCounts(ListRepository& repository, const QString& listID,
+                                         const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                                         const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
+{
+    QSet<QString> targets{Strings::text(QStringLiteral("UcListContacts_Mail"))};
+    for (const auto& field : fields)
+        targets.insert(field->ID().toString());
+    QVariantList counts;
+    repository.enumerateDisplayNameAndFilterIDFromFilterUsingBlock(
+        [&](const QString& filterID, const QString& displayName) {
+            counts.append(QVariant(QVariantList{0, displayName, filterID, listID}));
+        });
+    for (QVariant& entry : counts) {
+        QVariantList values = entry.toList();
+        ContactFilter::Criteria kept;
+        for (const auto& criterion : repository.filterCriteriaWithFilterID(values.at(2).toString())) {
+            if (targets.contains(criterion->Target()))
+                kept.append(criterion);
+        }
+        qulonglong count = 0;
+        if (!kept.isEmpty() && !contacts.isEmpty()) {
+            const auto selected = ContactFilter::filterContacts(kept, contacts, fields);
+            count = selected ? qulonglong(selected->size()) : 0;
+        }
+        values[0] = count;
+        entry = values;
+    }
+    return counts;
+}
+
+bool ListSaveQueue::savePass(ListSaveSource& source)
+{
+    const std::shared_ptr<ListMetadata> metadata = source.listMetadata();
+    const std::shared_ptr<ListRepository> repository = source.reqList();
+    if (!metadata || !repository)
+        return false;
+    ListSaveData data = source.contactsDataToSave();
+    const QString listID = metadata->getID();
+    const QString name = metadata->DisplayName();
+    QString endText = Strings::text(QStringLiteral("UcListContacts_SavedListContactNotification")).arg(name);
+
+    // Nothing to write (a new empty list, a list only looked at): no transaction and no
+    // notice, only the metadata when its counts changed.
+    const bool writes = !data.contactsToRemove.isEmpty() ||
+                        std::any_of(data.contacts.cbegin(), data.contacts.cend(), [](const auto& contact) {
+                            return contact && !contact->isSection && (contact->isNewContact || contact->update);
+                        });
+    const std::shared_ptr<TaskNotification> notice =
+        writes ? newTaskNotification(m_notices) : newTaskNotification(TaskNotificationFactory());
+    notice->setName(Strings::text(QStringLiteral("UcListContacts_SavingListContactNotification")).arg(name));
+    notice->setKind(1);
+    notice->didBegin();
+
+    const float total = float(data.contacts.size() + data.contactsToRemove.size());
+    float done = 0;
+    int lastPercentage = -1;
+    const auto progress = [&] {
+        done += 1;
+        const int percentage = int(100 * done / total);
+        if (percentage != lastPercentage) {
+            lastPercentage = percentage;
+            notice->didProgress(done / total);
+        }
+    };
+
+    // Section rows are the grid's headers, never contacts: they are neither counted nor
+    // written (a copy of the list is made only when the grid holds some).
+    QElapsedTimer filterClock;
+    filterClock.start();
+    const auto isSection = [](const std::shared_ptr<ListContactEntity>& c) { return c && c->isSection; };
+    QList<std::shared_ptr<ListContactEntity>> sectionless;
+    const bool hasSections = std::any_of(data.contacts.cbegin(), data.contacts.cend(), isSection);
+    if (hasSections) {
+        for (const auto& contact : std::as_const(data.contacts)) {
+            if (contact && !contact->isSection)
+                sectionless.append(contact);
+        }
+    }
+    const QList<std::shared_ptr<ListContactFieldEntity>> fields = source.contactFields();
+    const QVariantList counts = filterCounts(*repository, listID, hasSections ? sectionless : data.contacts, fields);
+    QV_LOG_VERBOSE("List filters is updating in %1s",
+                   QString::number(double(filterClock.nsecsElapsed()) / 1e9, 'f', 6));
+
+    bool modified = !data.contactsToRemove.isEmpty();
+    Error error;
+    const bool saved = !writes || repository->saveContacts(
+                                      data.contacts,
+                                      [&](ListContactEntity& contact) {
+                                          progress();
+                                          const bool write =
+                                              !contact.isSection && (contact.isNewContact || contact.update);
+                                          modified = modified || write;
+                                          return write;
+                                      },
+                                      data.contactsToRemove, progress, &error);
+
+    if (!saved) {
+        QV_LOG_ERROR("Couldn't insert or replace contacts in list %1, error : %2", listID, error);
+        endText = Strings::text(QStringLiteral("UcBlacklistEntries_SavedNotificationError")).arg(name);
+        notice->setKind(3);
+    } else {
+        // The metadata tells of the stored state only: after a failure it stays as it was.
+        const qint64 count = source.countContacts();
+        if (modified || metadata->Count() != count || metadata->ListFilters() != counts) {
+            metadata->setCount(count);
+            metadata->setListFilters(counts);
+            if (modified) {
+                metadata->setModificationDate(QDateTime::currentDateTimeUtc());
+                metadata->setModificationAuthor_ID(m_accountID);
+            }
+            Error metadataError;
+            if (!metadata->saveToMetadataWithError(&metadataError))
+                QV_LOG_ERROR("Couldn't save the metadata of list %1, error : %2", listID, metadataError);
+        }
+    }
+    notice->setName(endText);
+    notice->didEndSuccessfully(saved);
+    return saved;
+}

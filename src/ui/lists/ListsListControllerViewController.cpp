@@ -1,0 +1,263 @@
+#include "ListsListControllerViewController.h"
+
+#include "ListsFilterCriterionContactsViewController.h"
+#include "OpenedListModel.h"
+#include "core/DateManager.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/ListEntities.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "session/AccountContext.h"
+#include "ui/kit/LockScreenView.h"
+#include "ui/widgets/WindowClickCatcher.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+ListsListControllerViewController::ListsListControllerViewController(Navigator& navigator,
+                                                                     std::shared_ptr<const AccountContext> context,
+                                                                     std::shared_ptr<ListMetadata> list,
+                                                                     std::shared_ptr<ListRepository> repository,
+                                                                     SaveList saveList, QObject* parent)
+    : Screen(navigator, parent)
+    , m_context(std::move(context))
+    , m_list(std::move(list))
+    , m_repository(std::move(repository))
+    , m_saveList(std::move(saveList))
+    , m_model(std::make_shared<OpenedListModel>(m_list, m_repository))
+{
+    if (m_repository)
+        m_fields = m_repository->allContactFields();
+    connect(m_model.get(), &OpenedListModel::loaded, this, [this] {
+        setLockScreen(false);
+        fillContacts();
+    });
+    m_model->load();
+}
+
+ListsListControllerViewController::~ListsListControllerViewController()
+{
+    QV_LOG_VERBOSE("[RELEASE] ListsListViewController");
+    closeCalendar();
+}
+
+QString ListsListControllerViewController::title() const
+{
+    return m_list ? m_list->DisplayName() : QString();
+}
+
+QString ListsListControllerViewController::backButtonCaption() const
+{
+    return Strings::text(QStringLiteral("UcListContacts_Backward"));
+}
+
+QWidget* ListsListControllerViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("ListsListControllerViewController"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_filterView = new QWidget(view);
+    m_filterView->setObjectName(QStringLiteral("listFilterBar"));
+    auto* filterLayout = new QVBoxLayout(m_filterView);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_filter = new ListsFilterViewController(m_context, this, m_filterView);
+    filterLayout->addWidget(m_filter);
+    m_filter->setUpAfterLoad();
+    layout->addWidget(m_filterView);
+
+    m_caption = new QLabel(view);
+    m_caption->setObjectName(QStringLiteral("listContactsCaption"));
+    m_caption->setContentsMargins(12, 8, 12, 8);
+    layout->addWidget(m_caption);
+
+    m_contacts = new QTableWidget(view);
+    m_contacts->setObjectName(QStringLiteral("listContacts"));
+    m_contacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_contacts->setSelectionMode(QAbstractItemView::NoSelection);
+    m_contacts->verticalHeader()->hide();
+    m_contacts->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_contacts, 1);
+    // The bar starts folded, and the panel with it: its menu button's first click unfolds it.
+    m_filter->setFilterMenuOpen(false);
+
+    m_lockScreenView = new LockScreenView(view->rect(), view);
+    m_lockScreenView->hide();
+    if (!m_model->isLoaded())
+        setLockScreen(true);
+    else
+        fillContacts();
+    return view;
+}
+
+void ListsListControllerViewController::didResize()
+{
+    if (m_lockScreenView && isViewLoaded())
+        m_lockScreenView->setGeometry(view()->rect());
+}
+
+void ListsListControllerViewController::layoutFilterBar(int height)
+{
+    if (!m_filterView)
+        return;
+    m_filterView->setFixedHeight(height);
+}
+
+void ListsListControllerViewController::openingFilterMenu(bool opening)
+{
+    m_filterOpen = opening;
+    layoutFilterBar(opening && m_filter ? int(m_filter->panelHeight()) : ClosedFilterHeight);
+}
+
+void ListsListControllerViewController::updateCriterion()
+{
+    // A folded bar keeps its height whatever its criteria.
+    if (m_filter)
+        layoutFilterBar(m_filterOpen ? int(m_filter->panelHeight()) : ClosedFilterHeight);
+}
+
+void ListsListControllerViewController::refreshDataWithCriterions(
+    const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria)
+{
+    m_criteria = criteria;
+    fillContacts();
+}
+
+QString ListsListControllerViewController::listID()
+{
+    return m_list ? m_list->getID() : QString();
+}
+
+QList<std::shared_ptr<ListContactFieldEntity>> ListsListControllerViewController::contactFields()
+{
+    return m_fields;
+}
+
+QStringList ListsListControllerViewController::boolValuesForContactFieldID(const QString&)
+{
+    return {};
+}
+
+void ListsListControllerViewController::fillContacts()
+{
+    if (!m_contacts || !m_model->isLoaded())
+        return;
+    const auto shown = m_model->shownContacts(m_criteria);
+    QStringList headers{Strings::text(QStringLiteral("UcListContacts_Mail"))};
+    for (const auto& field : std::as_const(m_fields))
+        headers.append(field->Caption());
+    m_contacts->clear();
+    m_contacts->setColumnCount(int(headers.size()));
+    m_contacts->setHorizontalHeaderLabels(headers);
+    m_contacts->setRowCount(int(shown.size()));
+    for (int row = 0; row < shown.size(); ++row) {
+        const ListContactEntity& contact = *shown.at(row);
+        m_contacts->setItem(row, 0, new QTableWidgetItem(contact.email()));
+        for (int column = 0; column < m_fields.size(); ++column) {
+            m_contacts->setItem(
+                row, column + 1,
+                new QTableWidgetItem(contact.objectForKey(m_fields.at(column)->ID().toString()).toString()));
+        }
+    }
+    if (m_caption)
+        m_caption->setText(Strings::text(QStringLiteral("UcListContacts_FirstContacts")).arg(shown.size()));
+    emit contactsShown();
+}
+
+bool ListsListControllerViewController::isLock() const
+{
+    return m_model->isLock();
+}
+
+void ListsListControllerViewController::setLockScreen(bool lock)
+{
+    // Once the list is left, nothing may cover the screen that follows.
+    m_isLockScreen = lock && !m_close;
+    if (!m_lockScreenView)
+        return;
+    if (m_isLockScreen) {
+        m_lockScreenView->setGeometry(m_lockScreenView->parentWidget()->rect());
+        m_lockScreenView->raise();
+    }
+    m_lockScreenView->setVisible(m_isLockScreen);
+}
+
+void ListsListControllerViewController::viewWillDisappear()
+{
+    Screen::viewWillDisappear();
+    if (isMiniaturize())
+        return;
+    leave();
+}
+
+void ListsListControllerViewController::finish(Callback done, std::function<void(const QString&)>)
+{
+    leave();
+    if (done)
+        done();
+}
+
+void ListsListControllerViewController::leave()
+{
+    closeCalendar();
+    if (m_close)
+        return;
+    m_close = true;
+    setLockScreen(false);
+    if (m_saveList)
+        m_saveList(m_model);
+}
+
+void ListsListControllerViewController::openCalendarAtButton(QPushButton* button,
+                                                             ListsFilterCriterionContactsViewController* row)
+{
+    if (m_calendar || !button || !isViewLoaded())
+        return;
+    QWidget* host = view()->window();
+    m_closeCalendarButton = new WindowClickCatcher(host);
+    connect(m_closeCalendarButton, &WindowClickCatcher::clicked, this, [this] { closeCalendar(); });
+    m_closeCalendarButton->show();
+    m_calendarRow = row;
+    const QRect anchor(button->mapTo(host, QPoint(0, 0)), button->size());
+    const QTimeZone zone =
+        m_context && m_context->clock ? m_context->clock->userTimeZone() : QTimeZone::systemTimeZone();
+    m_calendar = new CalendarDatePickerViewController(QDateTime(), anchor, host, zone);
+    m_calendar->setObjectName(QStringLiteral("listCriterionCalendar"));
+    m_calendar->setDelegate(this);
+    m_calendar->raise();
+    m_calendar->show();
+}
+
+void ListsListControllerViewController::selectedDate(const QDateTime& date)
+{
+    // The row closes the calendar through its panel.
+    if (m_calendarRow)
+        m_calendarRow->selectedDate(date);
+    else
+        closeCalendar();
+}
+
+void ListsListControllerViewController::closeCalendar()
+{
+    if (m_calendar) {
+        m_calendar->hide();
+        m_calendar->deleteLater();
+    }
+    if (m_closeCalendarButton) {
+        m_closeCalendarButton->hide();
+        m_closeCalendarButton->deleteLater();
+    }
+    m_calendar = nullptr;
+    m_closeCalendarButton = nullptr;
+    m_calendarRow = nullptr;
+}

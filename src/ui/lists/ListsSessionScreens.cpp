@@ -1,0 +1,91 @@
+#include "ListsSessionScreens.h"
+
+#include "ListsViewController.h"
+#include "core/Dispatch.h"
+#include "lists/ListSaveQueue.h"
+#include "session/AccountContext.h"
+#include "session/Session.h"
+
+ListsSessionScreens::ListsSessionScreens() = default;
+
+ListsSessionScreens::~ListsSessionScreens()
+{
+    // The screen goes first: the queue then ends with the lists it can still save.
+    std::shared_ptr<ListsViewController> screen;
+    std::shared_ptr<ListSaveQueue> queue;
+    {
+        std::lock_guard lock(m_mutex);
+        screen = std::move(m_screen);
+        queue = std::move(m_saveQueue);
+    }
+    // Both are objects of the main thread; a session may end on another one.
+    auto leftovers = std::make_shared<Leftovers>();
+    leftovers->screen = std::move(screen);
+    leftovers->queue = std::move(queue);
+    runOnMainThreadAsync([leftovers]() mutable { leftovers->release(); });
+}
+
+ListsSessionScreens::Leftovers::~Leftovers()
+{
+    // Never run: the application ends and drops its pending events while it holds their
+    // lock, which destroying widgets takes again. The process ends anyway: let them be.
+    if (screen || queue)
+        new Leftovers{std::move(screen), std::move(queue)};
+}
+
+void ListsSessionScreens::Leftovers::release()
+{
+    screen.reset();
+    queue.reset();
+}
+
+std::shared_ptr<ListsViewController> ListsSessionScreens::listsScreen(
+    Navigator& navigator, const std::shared_ptr<const AccountContext>& context)
+{
+    std::shared_ptr<ListsViewController> screen;
+    bool refresh = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_screen) {
+            if (!m_saveQueue) {
+                m_saveQueue =
+                    std::make_shared<ListSaveQueue>(context ? context->accountID : QString(),
+                                                    context ? context->taskNotifications : TaskNotificationFactory());
+                // A sign-out waiting for the saves goes on as soon as they end.
+                QObject::connect(m_saveQueue.get(), &ListSaveQueue::savingChanged, [] { Session::savesChanged(); });
+            }
+            m_screen = std::make_shared<ListsViewController>(navigator, context, m_saveQueue);
+            refresh = m_needRefresh;
+            m_needRefresh = false;
+        }
+        screen = m_screen;
+    }
+    if (refresh)
+        screen->setNeedRefresh();
+    return screen;
+}
+
+std::shared_ptr<ListsViewController> ListsSessionScreens::existingListsScreen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_screen;
+}
+
+bool ListsSessionScreens::isSavingList() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_saveQueue && m_saveQueue->isSavingList();
+}
+
+void ListsSessionScreens::setListsNeedRefresh()
+{
+    std::shared_ptr<ListsViewController> screen;
+    {
+        std::lock_guard lock(m_mutex);
+        screen = m_screen;
+        if (!screen)
+            m_needRefresh = true;
+    }
+    if (screen)
+        screen->setNeedRefresh();
+}

@@ -1,0 +1,234 @@
+#include "ListsTableModel.h"
+
+#include "core/DateManager.h"
+#include "core/Strings.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "ui/screen/popins/ApiAccessPopinController.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+ListsTableModel::ListsTableModel(QString accountID, QTimeZone zone, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_accountID(std::move(accountID))
+    , m_zone(std::move(zone))
+{
+}
+
+void ListsTableModel::replaceRows(QList<std::shared_ptr<ListMetadata>> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    emit contentChanged();
+}
+
+void ListsTableModel::load()
+{
+    QList<std::shared_ptr<ListMetadata>> rows = ListManager::getAllListMetadataForAccountID(m_accountID);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a->DisplayName() < b->DisplayName(); });
+    replaceRows(std::move(rows));
+}
+
+void ListsTableModel::loadWithSearch(const QString& text)
+{
+    QList<std::shared_ptr<ListMetadata>> rows = ListManager::getAllListMetadataForAccountID(m_accountID);
+    if (!text.isEmpty()) {
+        rows.removeIf([&text](const auto& list) { return !list->DisplayName().contains(text, Qt::CaseInsensitive); });
+    }
+    replaceRows(std::move(rows));
+}
+
+void ListsTableModel::orderColumn(int column, bool ascending)
+{
+    const auto key = [column](const ListMetadata& list) -> QVariant {
+        switch (column) {
+        case NameColumn:
+            return list.DisplayName();
+        case CreationDateColumn:
+            return list.CreationDate();
+        case ContactsColumn:
+            return list.Count();
+        case LastModificationColumn:
+            return list.ModificationDate();
+        default:
+            return {};
+        }
+    };
+    if (column < NameColumn || column >= ActionsColumn)
+        return;
+    beginResetModel();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto& a, const auto& b) {
+        const QVariant left = key(*a);
+        const QVariant right = key(*b);
+        const auto order = QVariant::compare(ascending ? left : right, ascending ? right : left);
+        return order == QPartialOrdering::Less;
+    });
+    endResetModel();
+}
+
+void ListsTableModel::addList(const std::shared_ptr<ListMetadata>& list)
+{
+    if (!list)
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+    m_rows.append(list);
+    endInsertRows();
+    emit contentChanged();
+}
+
+bool ListsTableModel::renameList(int row, const QString& name)
+{
+    const auto list = listAt(row);
+    if (!list)
+        return false;
+    const QString previous = list->DisplayName();
+    list->setDisplayName(name);
+    if (!list->saveToMetadata()) {
+        list->setDisplayName(previous);
+        return false;
+    }
+    emit dataChanged(index(row, NameColumn), index(row, NameColumn));
+    return true;
+}
+
+bool ListsTableModel::deleteList(int row)
+{
+    const auto list = listAt(row);
+    if (!list)
+        return false;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    const bool deleted = ListManager::deleteList(*list, m_accountID);
+    emit contentChanged();
+    return deleted;
+}
+
+void ListsTableModel::updateRowWithListID(const QString& listID)
+{
+    const int row = rowOfList(listID);
+    if (row < 0)
+        return;
+    if (const auto fresh = ListManager::getListMetadataWithID(listID, m_accountID))
+        m_rows[row] = fresh;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+std::shared_ptr<ListMetadata> ListsTableModel::listAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+}
+
+int ListsTableModel::rowOfList(const QString& listID) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row)->getID() == listID)
+            return row;
+    }
+    return -1;
+}
+
+bool ListsTableModel::isLocked(int row) const
+{
+    const auto list = listAt(row);
+    return list && ListManager::islockListMetadataID(list->getID());
+}
+
+QStringList ListsTableModel::namesExcept(int row) const
+{
+    QStringList names;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (i != row)
+            names.append(m_rows.at(i)->DisplayName());
+    }
+    return names;
+}
+
+QList<ApiAccess> ListsTableModel::registrationAddresses(int row) const
+{
+    const auto list = listAt(row);
+    if (!list)
+        return {};
+    // Captions are the user's own texts: each is encoded as a query component, so that
+    // an "&", "=" or "#" in one cannot change the address.
+    const auto encode = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral(" "))).replace(u' ', u'+');
+    };
+    QString fields;
+    ListRepository repository(list->getID(), m_accountID);
+    const QString value = encode(Strings::text(QStringLiteral("UcListContactsUrlRegistration_FieldValue")));
+    repository.enumerateContactFieldCaptionUsingBlock(
+        [&](const QString& caption) { fields += QStringLiteral("&%1=%2").arg(encode(caption), value); });
+    const QString base = registrationBase() + m_accountID + u'/' + list->API_ID();
+    const auto text = [](const char* key) { return Strings::text(QString::fromLatin1(key)); };
+    return {
+        {text("UcListContactsUrlRegistration_InsertMessage"),
+         base + QStringLiteral("?action=INSERT&Email=") + exampleAddress() + fields,
+         text("UcListContactsUrlRegistration_InsertMessageDetails")},
+        {text("UcListContactsUrlRegistration_UpdateMessage"),
+         base + QStringLiteral("?action=UPDATE&Email=") + exampleAddress() + fields,
+         text("UcListContactsUrlRegistration_UpdateMessageDetails")},
+        {text("UcListContactsUrlRegistration_DeleteMessage"),
+         base + QStringLiteral("?action=DELETE&Email=") + exampleAddress(),
+         text("UcListContactsUrlRegistration_DeleteMessageDetails")},
+    };
+}
+
+int ListsTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ListsTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString ListsTableModel::dateText(const QDateTime& date) const
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1 %2").arg(
+        DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_dd_MM_yyyy")), m_zone,
+                                                date),
+        DateManager::dateWithFormatWithTimeZone(Strings::text(QStringLiteral("DateFormatMac_HH_mm")), m_zone, date));
+}
+
+QVariant ListsTableModel::data(const QModelIndex& index, int role) const
+{
+    const auto list = index.isValid() ? listAt(index.row()) : nullptr;
+    if (!list || index.column() >= ColumnCount)
+        return {};
+    const bool locked = isLocked(index.row());
+    if (role == LockedRole)
+        return locked;
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case NameColumn:
+        return list->DisplayName();
+    case CreationDateColumn:
+        return dateText(list->CreationDate());
+    case ContactsColumn:
+        return locked ? QString() : QString::number(list->Count());
+    case LastModificationColumn:
+        return locked ? QStringLiteral("-") : dateText(list->ModificationDate());
+    default:
+        return {};
+    }
+}
+
+QVariant ListsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const keys[] = {"UcListContactsManageFields_HeaderName", "UcCampManage_CreationDate",
+                                       "UcListMain_Contact", "UcCampManage_LatestModificationDate",
+                                       "UcListMain_Action"};
+    return section >= 0 && section < ColumnCount ? Strings::text(QString::fromLatin1(keys[section])) : QVariant();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <memory>
+
+class ListMetadata;
+struct ApiAccess;
+
+// The rows of the table of lists: one ListMetadata per list of the account, read from
+// the lists' metadata files at each load. A list waiting in the save queue is shown
+// locked: no count, "-" as last modification, its actions off. Main thread only.
+class ListsTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        NameColumn = 0,
+        CreationDateColumn,
+        ContactsColumn,
+        LastModificationColumn,
+        ActionsColumn,
+        ColumnCount
+    };
+    enum Role
+    {
+        LockedRole = Qt::UserRole + 1
+    };
+
+    ListsTableModel(QString accountID, QTimeZone zone, QObject* parent = nullptr);
+
+    // Every list, sorted by name (plain, case-sensitive comparison).
+    void load();
+    // The lists whose name contains the text (case-insensitive), in the order their
+    // folders are read; every list for an empty text.
+    void loadWithSearch(const QString& text);
+    // The sort of a column's header (the actions column has none).
+    void orderColumn(int column, bool ascending);
+
+    // A list made elsewhere, appended without sorting.
+    void addList(const std::shared_ptr<ListMetadata>& list);
+    // Renames the list and saves its metadata at once; false when the save failed.
+    bool renameList(int row, const QString& name);
+    // Removes the row and deletes the list (into the recycle bin).
+    bool deleteList(int row);
+    // The row of that list shown again.
+    void updateRowWithListID(const QString& listID);
+
+    const QList<std::shared_ptr<ListMetadata>>& tableContent() const { return m_rows; }
+    std::shared_ptr<ListMetadata> listAt(int row) const;
+    int rowOfList(const QString& listID) const;
+    bool isLocked(int row) const;
+    // The names of the lists other than that row's (every one for -1): forbidden names.
+    QStringList namesExcept(int row) const;
+
+    bool apiActivated() const { return m_apiActivated; }
+    void setApiActivated(bool activated) { m_apiActivated = activated; }
+    // The addresses of the service's list registration endpoint for the list: insert,
+    // update, delete. The field captions are encoded as query components.
+    QList<ApiAccess> registrationAddresses(int row) const;
+
+    static QString registrationBase() { return QStringLiteral("https://api.tarvonel.example/lists/"); }
+    static QString exampleAddress() { return QStringLiteral("contact%40example.com"); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // Rows were added or removed: the empty-state view may change.
+    void contentChanged();
+
+private:
+    QString dateText(const QDateTime& date) const;
+    void replaceRows(QList<std::shared_ptr<ListMetadata>> rows);
+
+    const QString m_accountID;
+    const QTimeZone m_zone;
+    QList<std::shared_ptr<ListMetadata>> m_rows;
+    bool m_apiActivated = false;
+};

@@ -1,0 +1,468 @@
+#include "ListsViewController.h"
+
+#include "ListsListControllerViewController.h"
+#include "ListsTableModel.h"
+#include "OpenedListModel.h"
+#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "core/DateManager.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "import/ImportRecipientsImportList.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "lists/ListSaveQueue.h"
+#include "session/AccountContext.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/SpinnerView.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ApiAccessPopinController.h"
+#include "ui/screen/popins/PopinButtons.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCreateTag = 0;
+constexpr int kRenameTag = 1;
+constexpr int kDeleteTag = 0;
+constexpr int kRowHeight = 45;
+
+QString text(const char* key)
+{
+    return Strings::text(QString::fromLatin1(key));
+}
+
+QTimeZone zoneOf(const std::shared_ptr<const AccountContext>& context)
+{
+    return context && context->clock ? context->clock->userTimeZone() : QTimeZone::systemTimeZone();
+}
+
+} // namespace
+
+ListsViewController::ListsViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
+                                         std::shared_ptr<ListSaveQueue> saveQueue, QObject* parent)
+    : Screen(navigator, parent)
+    , m_context(std::move(context))
+    , m_saveQueue(std::move(saveQueue))
+    , m_model(new ListsTableModel(m_context ? m_context->accountID : QString(), zoneOf(m_context), this))
+{
+    if (m_saveQueue) {
+        // A saved list shows its new count and dates; every list is shown again, sorted.
+        connect(
+            m_saveQueue.get(), &ListSaveQueue::listSaved, this,
+            [this](const QString& listID, bool) {
+                m_model->updateRowWithListID(listID);
+                m_model->load();
+            },
+            Qt::QueuedConnection);
+    }
+    connect(m_model, &ListsTableModel::contentChanged, this, [this] { updateNoContactView(); });
+    m_model->load();
+}
+
+ListsViewController::~ListsViewController() = default;
+
+QString ListsViewController::title() const
+{
+    return text("UcListMain_Breadcrumb");
+}
+
+QString ListsViewController::backButtonCaption() const
+{
+    return text("UcListContacts_Backward");
+}
+
+QWidget* ListsViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("ListsViewController"));
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(245, 245, 245));
+    view->setPalette(palette);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(12, 12, 12, 12);
+
+    auto* header = new QHBoxLayout;
+    header->addStretch(1);
+    m_searchField = new QLineEdit(view);
+    m_searchField->setObjectName(QStringLiteral("listsSearchField"));
+    m_searchField->setPlaceholderText(text("UcListMain_Search"));
+    m_searchField->setFixedWidth(220);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& typed) { search(typed); });
+    header->addWidget(m_searchField);
+    header->addSpacing(10);
+    auto* add = PopinButtons::makeConfirmButton(view);
+    add->setObjectName(QStringLiteral("listsAddButton"));
+    const AttributedString addTitle = FontManager::styledText(text("UcListMain_AddList"), 2408);
+    add->setAttributedTitle(addTitle);
+    add->setFixedSize(int(addTitle.size().width()) + 50, 30);
+    connect(add, &QAbstractButton::clicked, this, [this] { askNewListName(); });
+    m_addButton = add;
+    header->addWidget(add);
+    layout->addLayout(header);
+
+    m_table = new QTableView(view);
+    m_table->setObjectName(QStringLiteral("listsTable"));
+    m_table->setModel(m_model);
+    // After the table's own handling of the changes, which drops the rows' widgets.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { installRowWidgets(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { installRowWidgets(); });
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_table->setSortingEnabled(false);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setFixedHeight(28);
+    columns->setSectionResizeMode(ListsTableModel::NameColumn, QHeaderView::Stretch);
+    for (int column = ListsTableModel::CreationDateColumn; column < ListsTableModel::ColumnCount; ++column)
+        columns->setSectionResizeMode(column, QHeaderView::Fixed);
+    columns->resizeSection(ListsTableModel::CreationDateColumn, 150);
+    columns->resizeSection(ListsTableModel::ContactsColumn, 110);
+    columns->resizeSection(ListsTableModel::LastModificationColumn, 150);
+    columns->resizeSection(ListsTableModel::ActionsColumn, 230);
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(false);
+    connect(columns, &QHeaderView::sectionClicked, this, [this, columns](int column) {
+        if (column == ListsTableModel::ActionsColumn)
+            return;
+        const bool ascending = !(columns->isSortIndicatorShown() && columns->sortIndicatorSection() == column &&
+                                 columns->sortIndicatorOrder() == Qt::AscendingOrder);
+        columns->setSortIndicatorShown(true);
+        columns->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m_model->orderColumn(column, ascending);
+    });
+    layout->addWidget(m_table, 1);
+
+    m_noContactView = new QLabel(text("UcListMain_NoList"), view);
+    m_noContactView->setObjectName(QStringLiteral("listsEmpty"));
+    m_noContactView->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noContactView, 1);
+    installRowWidgets();
+    updateNoContactView();
+    return view;
+}
+
+void ListsViewController::viewWillAppear()
+{
+    Screen::viewWillAppear();
+    if (m_context)
+        m_model->setApiActivated(m_context->isApiActivated());
+    m_model->load();
+    m_couldRefresh = true;
+    if (m_needRefresh) {
+        m_model->loadWithSearch(QString());
+        m_needRefresh = false;
+    }
+}
+
+void ListsViewController::viewWillDisappear()
+{
+    Screen::viewWillDisappear();
+    m_couldRefresh = false;
+}
+
+void ListsViewController::refreshData()
+{
+    m_model->load();
+}
+
+void ListsViewController::setNeedRefresh()
+{
+    if (m_couldRefresh)
+        m_model->loadWithSearch(QString());
+    else
+        m_needRefresh = true;
+}
+
+bool ListsViewController::isSavingList() const
+{
+    return m_saveQueue && m_saveQueue->isSavingList();
+}
+
+void ListsViewController::updateNoContactView()
+{
+    if (!m_table || !m_noContactView)
+        return;
+    const bool empty = m_model->rowCount() == 0;
+    m_table->setVisible(!empty);
+    m_noContactView->setVisible(empty);
+}
+
+void ListsViewController::installRowWidgets()
+{
+    if (!m_table)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const bool locked = m_model->isLocked(row);
+        const QString listID = m_model->listAt(row)->getID();
+        const auto rowOf = [this, listID] { return m_model->rowOfList(listID); };
+
+        auto* name = new QWidget;
+        // Covers the cell's own text, which stays for sorting and reading.
+        name->setAutoFillBackground(true);
+        name->setBackgroundRole(QPalette::Base);
+        auto* nameLayout = new QHBoxLayout(name);
+        nameLayout->setContentsMargins(10, 0, 6, 0);
+        if (locked) {
+            auto* spinner = new SpinnerView(name);
+            spinner->setObjectName(QStringLiteral("listBusy"));
+            spinner->setFixedSize(16, 16);
+            spinner->startAnimation();
+            nameLayout->addWidget(spinner);
+        }
+        auto* open = new QPushButton(m_model->listAt(row)->DisplayName(), name);
+        open->setObjectName(QStringLiteral("listName"));
+        open->setFlat(true);
+        open->setCursor(Qt::PointingHandCursor);
+        open->setStyleSheet(QStringLiteral("text-align: left; font-weight: bold;"));
+        open->setEnabled(!locked);
+        connect(open, &QPushButton::clicked, this, [this, rowOf] { goToListViewController(m_model->listAt(rowOf())); });
+        nameLayout->addWidget(open, 1);
+        m_table->setIndexWidget(m_model->index(row, ListsTableModel::NameColumn), name);
+
+        auto* actions = new QWidget;
+        auto* actionLayout = new QHBoxLayout(actions);
+        actionLayout->setContentsMargins(4, 0, 4, 0);
+        actionLayout->setSpacing(2);
+        const auto action = [&](const char* objectName, const QString& caption, const char* tip, auto onClick) {
+            auto* button = new QPushButton(caption, actions);
+            button->setObjectName(QString::fromLatin1(objectName));
+            button->setToolTip(text(tip));
+            button->setFixedHeight(26);
+            button->setEnabled(!locked);
+            connect(button, &QPushButton::clicked, this, onClick);
+            actionLayout->addWidget(button);
+        };
+        action("listEdit", QStringLiteral("\u270E"), "UcListMain_Edit",
+               [this, rowOf] { goToListViewController(m_model->listAt(rowOf())); });
+        action("listCampaign", QStringLiteral("\u2709"), "UcListMain_Campaign",
+               [this, rowOf] { createCampaignFromListMetadata(m_model->listAt(rowOf())); });
+        action("listRename", QStringLiteral("Aa"), "UcListMain_Rename", [this, rowOf] { askRename(rowOf()); });
+        action("listDelete", QStringLiteral("\u2715"), "UcListMain_Delete", [this, rowOf] { askDelete(rowOf()); });
+        if (m_model->apiActivated()) {
+            action("listApi", QStringLiteral("API"), "UcListMain_Api",
+                   [this, rowOf] { showRegistrationAddresses(rowOf()); });
+        }
+        actionLayout->addStretch(1);
+        m_table->setIndexWidget(m_model->index(row, ListsTableModel::ActionsColumn), actions);
+    }
+}
+
+void ListsViewController::showPopin(const std::shared_ptr<PopinContentController>& popin)
+{
+    m_lastPopin = popin;
+    if (Navigator* shown = navigator())
+        shown->showPopin(popin);
+}
+
+void ListsViewController::tell(const QString& message)
+{
+    showPopin(PopinContentController::create<ChoicePopinController>(
+        title(), message, text("UcGeneral_OK"), QString(), -1, ChoicePopinController::Delegate(), QVariant(), false));
+}
+
+void ListsViewController::search(const QString& typed)
+{
+    m_model->loadWithSearch(typed.toLower());
+}
+
+void ListsViewController::askNewListName(OpenList open)
+{
+    m_openNewList = std::move(open);
+    auto popin = PopinContentController::create<EditNamePopinController>(text("UcListCreateList_Title"));
+    popin->setCaption(text("UcListCreateList_LblNameNewFiltering"));
+    popin->setYes(text("UcListCreateList_BtnOk"));
+    popin->setNo(text("UcListCreateList_BtnCancel"));
+    popin->setTag(kCreateTag);
+    popin->setForbiddenNames(m_model->namesExcept(-1));
+    popin->setEditNameDelegate(this);
+    showPopin(popin);
+}
+
+void ListsViewController::askRename(int row)
+{
+    const auto list = m_model->listAt(row);
+    if (!list)
+        return;
+    auto popin =
+        PopinContentController::create<EditNamePopinController>(text("UcListCreateList_Title"), list->DisplayName());
+    popin->setCaption(text("UcListCreateList_LblNameNewFiltering"));
+    popin->setYes(text("UcListCreateList_BtnOk"));
+    popin->setNo(text("UcListCreateList_BtnCancel"));
+    popin->setTag(kRenameTag);
+    popin->setObject(list->getID());
+    popin->setForbiddenNames(m_model->namesExcept(row));
+    popin->setEditNameDelegate(this);
+    showPopin(popin);
+}
+
+void ListsViewController::askDelete(int row)
+{
+    const auto list = m_model->listAt(row);
+    if (!list)
+        return;
+    showPopin(PopinContentController::create<ChoicePopinController>(
+        text("UcListMain_RemoveListTitle"), text("UcListMain_RemoveListMessage").arg(list->DisplayName()),
+        text("UcListMain_RemoveListOkButton"), text("UcListMain_RemoveListCancelButton"), kDeleteTag,
+        ChoicePopinController::Delegate(this), QVariant(list->getID()), false));
+}
+
+void ListsViewController::showRegistrationAddresses(int row)
+{
+    const QList<ApiAccess> rows = m_model->registrationAddresses(row);
+    if (rows.isEmpty())
+        return;
+    showPopin(PopinContentController::create<ApiAccessPopinController>(
+        text("UcListContactsUrlRegistration_Title"), rows, text("UcListContactsUrlRegistration_WarningDetailsLink")));
+}
+
+void ListsViewController::choseYes(EditNamePopinController* popin)
+{
+    if (!popin)
+        return;
+    const QString name = popin->trimmedValue();
+    if (popin->tag() == kCreateTag) {
+        createListNamed(name, std::move(m_openNewList));
+    } else if (popin->tag() == kRenameTag) {
+        const int row = m_model->rowOfList(popin->object().toString());
+        if (!m_model->renameList(row, name))
+            QV_LOG_ERROR("The list %1 could not be renamed", popin->object().toString());
+    }
+}
+
+void ListsViewController::choseNo(EditNamePopinController*)
+{
+    m_openNewList = {};
+}
+
+void ListsViewController::choseYes(ChoicePopinController* popin)
+{
+    if (!popin || popin->tag() != kDeleteTag)
+        return;
+    const int row = m_model->rowOfList(popin->object().toString());
+    if (row >= 0 && !m_model->deleteList(row))
+        QV_LOG_ERROR("The list %1 could not be deleted", popin->object().toString());
+}
+
+void ListsViewController::createListNamed(const QString& name, OpenList open)
+{
+    const QString accountID = m_context ? m_context->accountID : QString();
+    const QPointer<ListsViewController> self(this);
+    // Making the list writes its folder, metadata and database.
+    runInBackground([self, accountID, name, open = std::move(open)] {
+        Error error;
+        std::shared_ptr<ListMetadata> list = ListMetadata::createWithAccountID(accountID, &error);
+        if (list) {
+            list->setDisplayName(name);
+            if (!list->saveToMetadataWithError(&error))
+                list.reset();
+            else
+                ListRepository(list->getID(), accountID).countContacts(); // the database, made now
+        }
+        runOnMainThreadAsync([self, list, error, open] {
+            if (!self)
+                return;
+            if (!list) {
+                QV_LOG_ERROR("The list could not be created: %1", error);
+                return;
+            }
+            self->m_model->addList(list);
+            const std::shared_ptr<Screen> screen = self->listScreenFor(list);
+            if (!screen)
+                return;
+            if (open)
+                open(screen);
+            else if (Navigator* shown = self->navigator())
+                shown->push(screen, true);
+            emit self->listOpened(list->getID());
+        });
+    });
+}
+
+std::shared_ptr<Screen> ListsViewController::listScreenFor(const std::shared_ptr<ListMetadata>& list)
+{
+    if (!list || !navigator())
+        return nullptr;
+    // A list still being saved holds edits the save has not written yet.
+    if (ListManager::islockListMetadataID(list->getID())) {
+        tell(text("UcListMain_LockedList").arg(list->DisplayName()));
+        return nullptr;
+    }
+    const QPointer<ListsViewController> self(this);
+    return std::make_shared<ListsListControllerViewController>(
+        *navigator(), m_context, list, std::make_shared<ListRepository>(list->getID(), list->accountID()),
+        [self](const std::shared_ptr<OpenedListModel>& opened) {
+            if (self)
+                self->saveList(opened);
+        });
+}
+
+void ListsViewController::goToListViewController(const std::shared_ptr<ListMetadata>& list)
+{
+    if (const std::shared_ptr<Screen> screen = listScreenFor(list))
+        navigator()->push(screen, true);
+}
+
+void ListsViewController::saveList(const std::shared_ptr<OpenedListModel>& list)
+{
+    if (!list || !m_saveQueue)
+        return;
+    list->setSaveQueue(m_saveQueue);
+    m_saveQueue->saveList(list);
+    installRowWidgets();
+    m_model->updateRowWithListID(list->listMetadata() ? list->listMetadata()->getID() : QString());
+}
+
+void ListsViewController::createCampaignFromListMetadata(const std::shared_ptr<ListMetadata>& list)
+{
+    if (!list || !m_context || !m_context->campaignIndexer)
+        return;
+    const auto index = CampaignEntries::asIndex(m_context->campaignIndexer);
+    const QPointer<ListsViewController> self(this);
+    const TaskNotificationFactory notices = m_context->taskNotifications;
+    runInBackground([self, index, list, notices] {
+        const QString retainer = QStringLiteral("lists");
+        std::shared_ptr<IndexObject> entry = CampaignEntries::create(index);
+        const std::shared_ptr<CampaignManager> campaign = CampaignEntries::loadBy(entry, retainer);
+        qint64 copied = -1;
+        if (campaign && campaign->repository()) {
+            Error error;
+            copied =
+                ImportRecipientsImportList(list, campaign->repository(), notices).copyWholeListIntoCampaign(&error);
+            if (copied >= 0 && campaign->metadata()) {
+                campaign->metadata()->setCount(copied);
+                campaign->metadata()->saveToMetadata();
+            }
+        }
+        CampaignEntries::releaseBy(entry, retainer);
+        runOnMainThreadAsync([self, entry, copied] {
+            if (!self)
+                return;
+            if (!entry || copied < 0) {
+                QV_LOG_ERROR("No campaign could be made from the list");
+                emit self->campaignCreated(QString());
+                return;
+            }
+            if (Navigator* shown = self->navigator())
+                shown->open(Navigator::Destination::OpenCampaign, entry);
+            emit self->campaignCreated(CampaignEntries::uidOf(entry));
+        });
+    });
+}

@@ -1,0 +1,124 @@
+#include "OpenedListModel.h"
+
+#include "core/Dispatch.h"
+#include "lists/ContactFilter.h"
+#include "lists/ListEntities.h"
+#include "lists/ListRepository.h"
+
+#include <QPointer>
+
+OpenedListModel::OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository)
+    : m_list(std::move(list))
+    , m_repository(std::move(repository))
+{
+}
+
+void OpenedListModel::load()
+{
+    const QPointer<OpenedListModel> self(this);
+    // The model outlives the screen while it waits to be saved: the reading holds what it uses.
+    runInBackground([self, repository = m_repository, owner = this] {
+        QList<std::shared_ptr<ListContactEntity>> contacts;
+        QList<std::shared_ptr<ListContactFieldEntity>> fields;
+        if (repository) {
+            fields = repository->allContactFields();
+            repository->enumerateContactUsingDictionaryBlock(
+                [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
+        }
+        runOnMainThreadSync([&] {
+            if (!self)
+                return;
+            {
+                std::lock_guard lock(owner->m_mutex);
+                owner->m_contacts = std::move(contacts);
+                owner->m_fields = std::move(fields);
+            }
+            owner->m_loaded = true;
+            if (const auto queue = owner->m_queue.lock())
+                queue->wake();
+            emit owner->loaded();
+        });
+    });
+}
+
+void OpenedListModel::addContact(const QVariantMap& values)
+{
+    auto contact = std::make_shared<ListContactEntity>();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        contact->setObject(it.value(), it.key());
+    std::lock_guard lock(m_mutex);
+    m_contacts.append(contact);
+}
+
+void OpenedListModel::updateContact(qsizetype row, const QString& key, const QVariant& value)
+{
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || row >= m_contacts.size())
+        return;
+    m_contacts.at(row)->setObject(value, key);
+    m_contacts.at(row)->update = true;
+}
+
+void OpenedListModel::removeContact(qsizetype row)
+{
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || row >= m_contacts.size())
+        return;
+    m_removed.append(m_contacts.takeAt(row));
+}
+
+QList<std::shared_ptr<ListContactEntity>> OpenedListModel::shownContacts(
+    const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria) const
+{
+    std::lock_guard lock(m_mutex);
+    if (criteria.isEmpty())
+        return m_contacts.mid(0, ShownContacts);
+    QList<std::shared_ptr<ListContactEntity>> shown;
+    const auto selected = ContactFilter::filterContacts(criteria, m_contacts, m_fields);
+    if (!selected)
+        return shown;
+    // The selection is in list order: its first ones are found by walking the list once.
+    QSet<const ListContactEntity*> wanted;
+    for (qsizetype i = 0; i < selected->size() && i < ShownContacts; ++i)
+        wanted.insert(selected->at(i));
+    for (const auto& contact : m_contacts) {
+        if (shown.size() >= wanted.size())
+            break;
+        if (wanted.contains(contact.get()))
+            shown.append(contact);
+    }
+    return shown;
+}
+
+qsizetype OpenedListModel::contactCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_contacts.size();
+}
+
+ListSaveData OpenedListModel::contactsDataToSave()
+{
+    std::lock_guard lock(m_mutex);
+    return {m_contacts, m_removed};
+}
+
+QList<std::shared_ptr<ListContactFieldEntity>> OpenedListModel::contactFields() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fields;
+}
+
+qint64 OpenedListModel::countContacts() const
+{
+    return contactCount();
+}
+
+void OpenedListModel::didSave(bool success)
+{
+    if (!success)
+        return;
+    std::lock_guard lock(m_mutex);
+    for (const auto& contact : std::as_const(m_contacts))
+        contact->update = contact->isNewContact = false;
+    m_removed.clear();
+}

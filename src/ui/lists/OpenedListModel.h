@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lists/ListSaveQueue.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class ListFilterCriterionEntity;
+
+// The contacts of an opened list, read on a background thread when the list opens, and
+// their edits until the list is left and saved: what the save thread reads. The list
+// is busy (isLock) until its contacts are read, so that a save waits for them.
+class OpenedListModel : public QObject, public ListSaveSource
+{
+    Q_OBJECT
+
+public:
+    // How many contacts the opened list shows.
+    static constexpr int ShownContacts = 500;
+
+    OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository);
+
+    // Starts reading the contacts; `loaded` is emitted on the main thread once they are in.
+    void load();
+    bool isLoaded() const { return m_loaded; }
+    // Told once the list is queued: a busy list's save starts when the reading ends.
+    void setSaveQueue(const std::shared_ptr<ListSaveQueue>& queue) { m_queue = queue; }
+
+    // Edits, on the main thread.
+    void addContact(const QVariantMap& values);
+    void updateContact(qsizetype row, const QString& key, const QVariant& value);
+    void removeContact(qsizetype row);
+
+    // The contacts shown: the first ShownContacts of those the criteria select (all
+    // without criteria).
+    QList<std::shared_ptr<ListContactEntity>> shownContacts(
+        const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria = {}) const;
+    qsizetype contactCount() const;
+
+    // ListSaveSource.
+    std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
+    bool isLock() const override { return !m_loaded; }
+    ListSaveData contactsDataToSave() override;
+    std::shared_ptr<ListRepository> reqList() const override { return m_repository; }
+    QList<std::shared_ptr<ListContactFieldEntity>> contactFields() const override;
+    qint64 countContacts() const override;
+    void didSave(bool success) override;
+
+signals:
+    void loaded();
+
+private:
+    const std::shared_ptr<ListMetadata> m_list;
+    const std::shared_ptr<ListRepository> m_repository;
+    std::weak_ptr<ListSaveQueue> m_queue;
+    mutable std::mutex m_mutex;
+    QList<std::shared_ptr<ListContactEntity>> m_contacts;
+    QList<std::shared_ptr<ListContactEntity>> m_removed;
+    QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
+    std::atomic<bool> m_loaded = false;
+};

@@ -1,0 +1,164 @@
+// The screen of an opened list: its contacts read in the background, the filter bar,
+// the calendar of date criteria, and the hand-over to the save queue on leaving.
+#include "EventLoopWait.h"
+#include "FakeNavigator.h"
+#include "ListsScreenFixture.h"
+#include "ScreenGrab.h"
+
+#include "lists/ListSaveQueue.h"
+#include "ui/lists/ListsFilterCriterionContactsViewController.h"
+#include "ui/lists/ListsListControllerViewController.h"
+#include "ui/lists/OpenedListModel.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/widgets/ScrollButton.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace liststest;
+
+class tst_ListContainer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+    FakeNavigator m_navigator;
+    QList<std::shared_ptr<OpenedListModel>> m_saved;
+
+    std::shared_ptr<ListsListControllerViewController> open(const std::shared_ptr<ListMetadata>& list)
+    {
+        auto screen = std::make_shared<ListsListControllerViewController>(
+            m_navigator, makeContext(), list, std::make_shared<ListRepository>(list->getID(), kAccount),
+            [this](const std::shared_ptr<OpenedListModel>& model) { m_saved.append(model); });
+        QWidget* view = screen->view();
+        view->setParent(m_window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        view->show();
+        screen->viewWillAppear();
+        return screen;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 600);
+        m_window->show();
+        QWidget* content = m_window.get();
+        PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+        m_saved.clear();
+    }
+    void cleanup()
+    {
+        PopinManager::instance().setMainWindowHooks({});
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void showsTheFirstContactsOnceReadAndLeavingQueuesTheListOnce()
+    {
+        const auto list = makeList(QStringLiteral("Customers"), 620);
+        auto screen = open(list);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        QVERIFY(!screen->isLockScreen());
+        QCOMPARE(screen->contactsTable()->rowCount(), OpenedListModel::ShownContacts);
+        QCOMPARE(screen->model()->contactCount(), 620);
+        QCOMPARE(screen->contactsTable()->columnCount(), 3);
+
+        // Minimising the window is no departure.
+        screen->setIsMiniaturize(true);
+        screen->viewWillDisappear();
+        QVERIFY(m_saved.isEmpty());
+        screen->setIsMiniaturize(false);
+        screen->viewWillDisappear();
+        screen->viewWillDisappear();
+        QCOMPARE(m_saved.size(), 1);
+        QCOMPARE(m_saved.first(), screen->model());
+        // A late request of the list cannot cover the next screen.
+        screen->setLockScreen(true);
+        QVERIFY(!screen->isLockScreen());
+    }
+
+    void theFilterBarTakesThePanelsHeightOpenAnd35Closed_data()
+    {
+        QTest::addColumn<int>("criteria");
+        QTest::newRow("3") << 3;
+        QTest::newRow("120") << 120; // the tab draws counts from 100 smaller
+    }
+    void theFilterBarTakesThePanelsHeightOpenAnd35Closed()
+    {
+        QFETCH(int, criteria);
+        const auto list = makeList(QStringLiteral("Customers"), 30);
+        auto screen = open(list);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        const int closed = ListsListControllerViewController::ClosedFilterHeight;
+        QCOMPARE(screen->filterView()->height(), closed);
+
+        // The first click unfolds the bar: it takes the panel's height.
+        ListsFilterViewController* panel = screen->filterViewController();
+        panel->filterMenuButton()->click();
+        QVERIFY(panel->filterMenuButton()->isChecked());
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
+        QVERIFY(screen->filterView()->height() > closed);
+        for (int i = 0; i < criteria; ++i)
+            panel->actionAddCriterion();
+        panel->removeCriterion(panel->criterions().first());
+        QCOMPARE(panel->criterions().size(), criteria - 1);
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
+        if (criteria == 3)
+            QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_container_filter_bar_open")).isEmpty());
+
+        // Folded again: 35 whatever the panel holds, and criteria changed meanwhile keep it so.
+        panel->filterMenuButton()->click();
+        QCOMPARE(screen->filterView()->height(), closed);
+        panel->actionAddCriterion();
+        panel->removeCriterion(panel->criterions().last());
+        QCOMPARE(screen->filterView()->height(), closed);
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_container_filter_bar_%1").arg(criteria)).isEmpty());
+
+        // Unfolded once more, with the criteria left.
+        panel->filterMenuButton()->click();
+        QCOMPARE(screen->filterView()->height(), int(panel->panelHeight()));
+        QVERIFY(screen->filterView()->height() > closed);
+    }
+
+    void aDateCriterionOpensItsCalendarHere()
+    {
+        const auto list = makeList(QStringLiteral("Customers"), 10, QDateTime(),
+                                   {QStringLiteral("City"), QStringLiteral("Birthday")});
+        {
+            ListRepository repository(list->getID(), kAccount);
+            auto fields = repository.allContactFields();
+            fields.last()->setType(2);
+            QVERIFY(repository.updateContactField(*fields.last()));
+        }
+        auto screen = open(list);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        ListsFilterViewController* panel = screen->filterViewController();
+        panel->filterMenuButton()->click();
+        panel->actionAddCriterion();
+        auto* row = panel->criterions().first();
+        const QString birthday = screen->contactFields().last()->ID().toString();
+        row->kindScrollButton()->selectItemWithKey(birthday);
+        row->selectedItem(row->kindScrollButton());
+        QPushButton* dateButton = row->primaryOperandDatePickerButton();
+        QVERIFY(dateButton);
+        dateButton->click();
+        QVERIFY(screen->calendar());
+        QVERIFY(screen->calendar()->isVisible());
+        // One calendar at a time.
+        QPointer<CalendarDatePickerViewController> first = screen->calendar();
+        screen->openCalendarAtButton(dateButton, row);
+        QCOMPARE(screen->calendar(), first.data());
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("list_date_criterion_calendar")).isEmpty());
+
+        const QDateTime day(QDate(2024, 5, 17), QTime(0, 0), Qt::UTC);
+        screen->calendar()->selectedDate(day);
+        QVERIFY(!screen->calendar());
+    }
+};
+
+QTEST_MAIN(tst_ListContainer)
+#include "tst_ListContainer.moc"
