@@ -227,8 +227,10 @@ protected:
             app.click(QStringLiteral("campaignPage.recipients"));
             recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
         }
-        if (!recipients)
+        if (!recipients) {
+            app.grab(QStringLiteral("walk_failed_recipients_not_reached"));
             return false;
+        }
         bool header = false;
         QElapsedTimer timer;
         timer.start();
@@ -240,6 +242,8 @@ protected:
             app.call({{QStringLiteral("clickControl"), QStringLiteral("campaignPage.messageA")}});
             header = !app.waitShown(QStringLiteral("messageSubject"), 5000).isEmpty();
         }
+        if (!header)
+            app.grab(QStringLiteral("walk_failed_header_not_reached"));
         return header;
     }
 
