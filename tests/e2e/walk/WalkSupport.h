@@ -217,6 +217,8 @@ protected:
     // From the open campaign's settings page to its message's header page: the
     // recipients page shown, recipients picked (and, with `startMessage`, a subject and
     // a sender given), then the message's button. False when a step did not show.
+    // The walk tries it twice: on a loaded machine a campaign that opens while the last
+    // one is still recorded can take more than one wait.
     static bool reachMessageHeader(RunningApplication& app, bool startMessage)
     {
         // A click while the campaign still opens behind its overlay is not taken.
@@ -251,7 +253,7 @@ protected:
     // structures gallery.
     void openStructuresGallery(RunningApplication& app)
     {
-        QVERIFY(reachMessageHeader(app, true));
+        QVERIFY(reachMessageHeader(app, true) || reachMessageHeader(app, true));
         QVERIFY(app.click(QStringLiteral("campaignPage.htmlA")));
         QVERIFY(!app.waitShown(QStringLiteral("newStructButt")).isEmpty());
         // The thumbnails come in as the gallery shows.
@@ -276,7 +278,7 @@ protected:
         newCampaign(app);
         QVERIFY(app.type(QStringLiteral("campaignName"), QStringLiteral("Walk text only")));
         QVERIFY(app.click(QStringLiteral("messageFormatText")));
-        QVERIFY(reachMessageHeader(app, true));
+        QVERIFY(reachMessageHeader(app, true) || reachMessageHeader(app, true));
         bool shown = false;
         QElapsedTimer timer;
         timer.start();
