@@ -2,6 +2,7 @@
 // repaint of the visible rows (the grid holds no widget per row), and the opening of a
 // real 500,000-entry blacklist: the screen's first paint, then its rows shown (read on
 // a worker).
+#include "OffscreenBench.h"
 #include "core/DateManager.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistManager.h"
@@ -164,11 +165,5 @@ BENCHMARK(BM_OpenBlacklist)->Arg(Entries)->Iterations(1)->UseManualTime()->Unit(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // on it measures its gaps). The index is built by the campaign index itself from 5,000
 // campaign folders (one campaign made, its folder copied), so that it is written once.
 #include "CampaignsTestSupport.h"
+#include "OffscreenBench.h"
 
 #include "ui/home/CampaignsScreenModel.h"
 
@@ -127,11 +128,5 @@ BENCHMARK(BM_CampaignsRebuildOnSave)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // campaigns is in, and the longest the main thread stayed busy meanwhile (a timer
 // ticking every millisecond on it measures its gaps).
 #include "HomeTestSupport.h"
+#include "OffscreenBench.h"
 
 #include "ui/home/HomeScreenModel.h"
 #include "ui/home/HomeViewController.h"
@@ -109,11 +110,5 @@ BENCHMARK(BM_HomeChartReady)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

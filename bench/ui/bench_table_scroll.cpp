@@ -1,6 +1,7 @@
 // A detail table over a million contacts, scrolled one page at a time: the time of one
 // scroll and full repaint of the visible rows. The rows live in the model's own store
 // (values made on demand), so the table itself holds nothing per row.
+#include "OffscreenBench.h"
 #include "ui/widgets/QV_SlaveTableView.h"
 #include "ui/widgets/ZKTableModel.h"
 
@@ -64,11 +65,5 @@ BENCHMARK(BM_ScrollPageAndRepaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }
