@@ -82,15 +82,46 @@ bool createKey(const QString& path)
     return written;
 }
 
+// The key last read, with the identity of its file then: a key is read again only when
+// its file was replaced, rewritten or had its mode changed (which also changes ctime).
+struct CachedKey
+{
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    QByteArray key;
+
+    bool matches(const QString& keyPath, const struct stat& info) const
+    {
+        return !key.isEmpty() && path == keyPath && device == info.st_dev && inode == info.st_ino &&
+               changed.tv_sec == info.st_ctim.tv_sec && changed.tv_nsec == info.st_ctim.tv_nsec;
+    }
+};
+
+CachedKey g_cachedKey;
+
 std::optional<QByteArray> key(bool createWhenMissing)
 {
     std::lock_guard lock(g_keyMutex);
     const QString path = keyFilePath();
-    if (!QFileInfo::exists(path)) {
-        if (!createWhenMissing || !createKey(path))
-            return std::nullopt;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info
+    {};
+    if (::stat(native.constData(), &info) == 0) {
+        if (g_cachedKey.matches(path, info))
+            return g_cachedKey.key;
+    } else if (!createWhenMissing || !createKey(path)) {
+        g_cachedKey = {};
+        return std::nullopt;
     }
-    return readKey(path);
+    std::optional<QByteArray> read = readKey(path);
+    // Read after any restriction of its mode, so that the next use finds it unchanged.
+    if (read && ::stat(native.constData(), &info) == 0)
+        g_cachedKey = {path, info.st_dev, info.st_ino, info.st_ctim, *read};
+    else
+        g_cachedKey = {};
+    return read;
 }
 
 const unsigned char* bytes(const QByteArray& b)
