@@ -1,7 +1,10 @@
 #include "ui/kit/TarvonelTextfield.h"
 
+#include "ui/kit/FontManager.h"
 #include "ui/kit/KitImages.h"
 #include "ui/kit/WhiteTextFieldCell.h"
+
+#include <cmath>
 
 TarvonelTextfield::TarvonelTextfield(QWidget* parent)
     : CellTextField(parent)
@@ -80,4 +83,23 @@ void TarvonelTextfield::waitForFirstEditionBeforeShowingError()
         update();
     });
     update();
+}
+
+void TarvonelTextfield::showErrorBeside(QWidget& editor, const QString& message)
+{
+    const QRect frame = geometry();
+    const int messageWidth = int(std::ceil(FontManager::styledText(message, 224).size().width()));
+    editor.setGeometry(frame.x(), frame.y(), std::max(0, frame.width() - messageWidth), frame.height());
+    setErrorCursorIfShouldWaitForFirstEdition(true);
+    setErrorMessage(message);
+    setIsError(true);
+}
+
+void TarvonelTextfield::clearErrorBeside(QWidget& editor)
+{
+    if (isError())
+        editor.setGeometry(geometry());
+    setErrorCursorIfShouldWaitForFirstEdition(false);
+    setErrorMessage(QString());
+    setIsError(false);
 }

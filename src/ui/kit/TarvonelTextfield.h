@@ -43,6 +43,12 @@ public:
     // leftIcon, else the image named leftIconName.
     QImage displayedLeftIcon() const;
 
+    // For a field drawn here and edited in `editor`, laid over it: the error message shows
+    // at the right end of the frame and the editor narrows to leave it room.
+    void showErrorBeside(QWidget& editor, const QString& message);
+    // The error gone, the editor covers the whole frame again.
+    void clearErrorBeside(QWidget& editor);
+
     // What a form does when it opens: hides the error until the user has edited the
     // field once, then shows it from the end of that first edit on.
     void waitForFirstEditionBeforeShowingError();

@@ -177,24 +177,12 @@ void EditNamePopinController::enterErrorState()
     const QString message = m_enableMandatoryText
                                 ? Strings::text(QStringLiteral("SharingSetDisplayName_DisplayName_Mandatory"))
                                 : QString();
-    const QRect frame = m_editionTextField->geometry();
-    if (!m_editionTextField->isError()) {
-        // Room for the message at the right end of the field.
-        const int messageWidth = int(std::ceil(FontManager::styledText(message, 224).size().width()));
-        m_subEditionTextField->setGeometry(frame.x(), frame.y(), frame.width() - messageWidth, frame.height());
-    }
-    m_editionTextField->setErrorCursorIfShouldWaitForFirstEdition(true);
-    m_editionTextField->setErrorMessage(message);
-    m_editionTextField->setIsError(true);
+    m_editionTextField->showErrorBeside(*m_subEditionTextField, message);
 }
 
 void EditNamePopinController::leaveErrorState()
 {
-    if (m_editionTextField->isError())
-        m_subEditionTextField->setGeometry(m_editionTextField->geometry());
-    m_editionTextField->setErrorCursorIfShouldWaitForFirstEdition(false);
-    m_editionTextField->setErrorMessage(QString());
-    m_editionTextField->setIsError(false);
+    m_editionTextField->clearErrorBeside(*m_subEditionTextField);
 }
 
 void EditNamePopinController::ok()

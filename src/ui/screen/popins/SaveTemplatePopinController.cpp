@@ -168,23 +168,12 @@ void SaveTemplatePopinController::controlTextDidChange()
 
 void SaveTemplatePopinController::showError(const QString& key)
 {
-    const QString message = Strings::text(key);
-    const QRect frame = m_inputText->geometry();
-    // Room for the message at the right end of the box.
-    const int messageWidth = int(std::ceil(FontManager::styledText(message, 224).size().width()));
-    m_subInputText->setGeometry(frame.x(), frame.y(), std::max(0, frame.width() - messageWidth), frame.height());
-    m_inputText->setErrorCursorIfShouldWaitForFirstEdition(true);
-    m_inputText->setErrorMessage(message);
-    m_inputText->setIsError(true);
+    m_inputText->showErrorBeside(*m_subInputText, Strings::text(key));
 }
 
 void SaveTemplatePopinController::clearError()
 {
-    if (m_inputText->isError())
-        m_subInputText->setGeometry(m_inputText->geometry());
-    m_inputText->setErrorCursorIfShouldWaitForFirstEdition(false);
-    m_inputText->setErrorMessage(QString());
-    m_inputText->setIsError(false);
+    m_inputText->clearErrorBeside(*m_subInputText);
 }
 
 void SaveTemplatePopinController::actionSave()
