@@ -187,55 +187,17 @@ void BlacklistEntriesScreenModel::finishResearch(bool found, bool empty)
 
 void BlacklistEntriesScreenModel::nextResearch()
 {
-    const quint64 generation = ++m_generation;
-    const QString text = m_currentResearch;
-    emit spinnerChanged(true);
-    emit researchStarted();
-    m_searching = true;
-    BlacklistEntriesGridModel* here = currentTableView();
-    BlacklistEntriesGridModel* there = getUnfocusTableView();
-    const GridSearchCursor start = here->cursor();
-    auto rowsHere = std::make_shared<GridSearchRows>(here->searchRows());
-    auto rowsThere = std::make_shared<GridSearchRows>(there->searchRows());
-    const QPointer<BlacklistEntriesScreenModel> self(this);
-    const QPointer<BlacklistEntriesGridModel> gridHere(here);
-    const QPointer<BlacklistEntriesGridModel> gridThere(there);
-    QThreadPool::globalInstance()->start([=] {
-        GridSearchCursor cursorHere = start;
-        GridSearchCursor cursorThere;
-        GridSearchCursor wrapped;
-        bool foundHere = false, foundThere = false, foundWrapped = false;
-        if (!text.isEmpty()) {
-            foundHere = BlacklistEntriesGridModel::findNext(*rowsHere, text, cursorHere);
-            if (!foundHere) {
-                foundThere = !rowsThere->rows.isEmpty() &&
-                             BlacklistEntriesGridModel::findResearchDown(*rowsThere, text, cursorThere);
-                // Nothing further on: the search starts again at the top of the grid.
-                if (!foundThere)
-                    foundWrapped = BlacklistEntriesGridModel::findResearchDown(*rowsHere, text, wrapped);
-            }
-        }
-        runOnMainThreadAsync([=] {
-            if (!self || !gridHere || !gridThere || self->m_generation != generation)
-                return;
-            if (!text.isEmpty()) {
-                if (foundHere) {
-                    gridHere->applyResearch(text, cursorHere, true);
-                } else if (foundThere) {
-                    gridThere->applyResearch(text, cursorThere, true);
-                    self->showUnsubscribers(gridThere == self->m_unsubscribers);
-                } else {
-                    gridHere->applyResearch(text, wrapped, foundWrapped);
-                }
-            }
-            self->m_searching = false;
-            emit self->researchFinished();
-            emit self->spinnerChanged(false);
-        });
-    });
+    research(true);
 }
 
 void BlacklistEntriesScreenModel::previousResearch()
+{
+    research(false);
+}
+
+// Looks for the text from the current cell onward (or backward), then in the other grid,
+// then again from the first (or last) cell of this one.
+void BlacklistEntriesScreenModel::research(bool forward)
 {
     const quint64 generation = ++m_generation;
     const QString text = m_currentResearch;
@@ -251,17 +213,21 @@ void BlacklistEntriesScreenModel::previousResearch()
     const QPointer<BlacklistEntriesGridModel> gridHere(here);
     const QPointer<BlacklistEntriesGridModel> gridThere(there);
     QThreadPool::globalInstance()->start([=] {
+        // Backward, the other grid and the wrap start after the last cell.
+        const auto lastCell = [](const GridSearchRows& rows) { return GridSearchCursor{int(rows.rows.size()) - 1, 3}; };
         GridSearchCursor cursorHere = start;
-        GridSearchCursor cursorThere{int(rowsThere->rows.size()) - 1, 3};
-        GridSearchCursor wrapped{int(rowsHere->rows.size()) - 1, 3};
+        GridSearchCursor cursorThere = forward ? GridSearchCursor() : lastCell(*rowsThere);
+        GridSearchCursor wrapped = forward ? GridSearchCursor() : lastCell(*rowsHere);
+        const auto fromStart =
+            forward ? &BlacklistEntriesGridModel::findResearchDown : &BlacklistEntriesGridModel::findResearchUp;
         bool foundHere = false, foundThere = false, foundWrapped = false;
         if (!text.isEmpty()) {
-            foundHere = BlacklistEntriesGridModel::findPrevious(*rowsHere, text, cursorHere);
+            foundHere = forward ? BlacklistEntriesGridModel::findNext(*rowsHere, text, cursorHere)
+                                : BlacklistEntriesGridModel::findPrevious(*rowsHere, text, cursorHere);
             if (!foundHere) {
-                foundThere = !rowsThere->rows.isEmpty() &&
-                             BlacklistEntriesGridModel::findResearchUp(*rowsThere, text, cursorThere);
+                foundThere = !rowsThere->rows.isEmpty() && fromStart(*rowsThere, text, cursorThere);
                 if (!foundThere)
-                    foundWrapped = BlacklistEntriesGridModel::findResearchUp(*rowsHere, text, wrapped);
+                    foundWrapped = fromStart(*rowsHere, text, wrapped);
             }
         }
         runOnMainThreadAsync([=] {

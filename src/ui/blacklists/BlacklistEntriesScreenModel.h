@@ -73,6 +73,7 @@ signals:
     void spinnerChanged(bool spinning);
 
 private:
+    void research(bool forward);
     void newResearch();
     void finishResearch(bool found, bool empty);
 

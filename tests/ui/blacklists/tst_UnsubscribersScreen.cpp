@@ -187,6 +187,14 @@ private slots:
         QVERIFY(waitUntil([&] { return !model.isSearching(); }, 20000));
         QVERIFY(!model.isUnsubscribeTableView());
         QCOMPARE(model.complaintTableView()->cursor(), (GridSearchCursor{0, 1}));
+        // Previous before the first hit goes back to the other grid's last hit, then up.
+        screen->actionPreviousResearch();
+        QVERIFY(waitUntil([&] { return !model.isSearching(); }, 20000));
+        QVERIFY(model.isUnsubscribeTableView());
+        QCOMPARE(model.unsubscriberTableView()->cursor(), (GridSearchCursor{1, 1}));
+        screen->actionPreviousResearch();
+        QVERIFY(waitUntil([&] { return !model.isSearching(); }, 20000));
+        QCOMPARE(model.unsubscriberTableView()->cursor(), (GridSearchCursor{0, 1}));
 
         // An empty text clears everything.
         search(*screen, QString());
