@@ -1,7 +1,11 @@
 // Every way of leaving an open campaign keeps its edit: Ctrl+Q, the user menu's Quit and
 // SIGTERM end the real executable, a sign-out ends the session; the name typed is there
-// after the restart or the next sign-in.
+// after the restart or the next sign-in. A sign-out with the builder on screen lets it
+// record its message first.
 #include "WalkSupport.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 class QuitAndSignOutKeepEditsTest : public WalkFixture
 {
@@ -63,6 +67,27 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
         signIn(*app, false);
         QVERIFY(campaignNames(*app).contains(name));
+        endWithSigterm(*app);
+    }
+
+    void signingOutWithTheBuilderOnScreenRecordsItsMessage()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Builder on sign-out")));
+        openStructuresGallery(*app);
+        startEmptyBuilder(*app);
+        const QDateTime signOutAsked = QDateTime::currentDateTime();
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("signOut")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
+        bool recorded = false;
+        for (const QString& path : filesNamed(QStringLiteral("Content.html")))
+            recorded = recorded || QFileInfo(path).lastModified() >= signOutAsked;
+        QVERIFY(recorded);
         endWithSigterm(*app);
     }
 };
