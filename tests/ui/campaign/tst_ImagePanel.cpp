@@ -145,8 +145,10 @@ private slots:
         QVERIFY(f.settle());
         QJsonObject img = f.read(QStringLiteral("z1"));
         QVERIFY(img.value("linked").toBool());
-        QVERIFY2(img.value("qvtag").toString().contains(QStringLiteral("http://example.org")),
-                 qPrintable(img.value("qvtag").toString()));
+        const auto address = [](const QJsonObject& read) {
+            return LinkMergeTag::withQVtagString(read.value("qvtag").toString()).URLStringWithSocialPrefix(false);
+        };
+        QCOMPARE(address(img), QStringLiteral("http://example.org"));
         const QString zoneHtml = f.outerHtml(QStringLiteral("z1"));
         QVERIFY2(zoneHtml.contains(QStringLiteral("href=\"http://example.org\"")), qPrintable(zoneHtml));
         QVERIFY(!grabScreen(f.window.get(), QStringLiteral("builder_image_module_linked")).isEmpty());
@@ -156,7 +158,7 @@ private slots:
         f.panel->setLinkText(QStringLiteral("https://example.net/a"));
         QVERIFY(f.settle());
         img = f.read(QStringLiteral("z1"));
-        QVERIFY(img.value("qvtag").toString().contains(QStringLiteral("https://example.net/a")));
+        QCOMPARE(address(img), QStringLiteral("https://example.net/a"));
         QCOMPARE(LinkMergeTag::withQVtagString(img.value("qvtag").toString()).ID(),
                  LinkMergeTag::withQVtagString(firstTag).ID());
 
