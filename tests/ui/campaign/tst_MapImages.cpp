@@ -250,7 +250,9 @@ private:
     QJsonObject standIn()
     {
         QNetworkAccessManager network;
-        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(m_base + QStringLiteral("standin/maps"))));
+        QNetworkRequest request(QUrl(m_base + QStringLiteral("standin/maps")));
+        request.setRawHeader("Authorization", "Basic " + QByteArrayLiteral("quillomer7:quillomer7").toBase64());
+        QNetworkReply* reply = network.get(request);
         waitUntil([reply] { return reply->isFinished(); }, 30000);
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
