@@ -8,6 +8,7 @@
 #include "Service.h"
 #include "core/UserDefaults.h"
 #include "html/LinkMergeTag.h"
+#include "ui/campaign/builder/image/BoundedImageFetch.h"
 #include "ui/campaign/builder/image/MapImages.h"
 
 #include <QComboBox>
@@ -244,6 +245,53 @@ private slots:
         QCOMPARE(asked.value("geocodeRequests").toInt(), 1);
         QCOMPARE(asked.value("staticmapRequests").toInt(), 1);
         QCOMPARE(int(filesUnder(f.work).size()), 4); // the document and one image in three spaces
+    }
+
+    // A web address import: only http and https, the answer decoded as an image and
+    // under the size limit; a refused answer leaves the document as it was.
+    void insertFromAddressesWithinBounds()
+    {
+        const QString picture =
+            m_base + QStringLiteral("maps/api/staticmap?center=1.000000,2.000000&format=png&zoom=3&size=90x60&"
+                                    "markers=color:red%7Clabel:A%7C1.000000,2.000000&sensor=false");
+        const QString notPicture = m_base + QStringLiteral("maps/api/geocode/json?address=x&sensor=false");
+        const auto fetched = [](BoundedImageFetch& fetch, const QString& address) {
+            QImage result;
+            bool done = false;
+            fetch.fetch(QUrl(address), [&](const QImage& image, const QString&) {
+                result = image;
+                done = true;
+            });
+            waitUntil([&] { return done; }, 30000);
+            return result;
+        };
+        BoundedImageFetch fetch;
+        QCOMPARE(fetched(fetch, picture).size(), QSize(90, 60));
+        QVERIFY(fetched(fetch, notPicture).isNull());
+        QVERIFY(fetched(fetch, QStringLiteral("ftp://127.0.0.1/x.png")).isNull());
+        QVERIFY(fetched(fetch, QStringLiteral("file:///etc/hostname")).isNull());
+        fetch.setMaxBytes(100);
+        QVERIFY(fetched(fetch, picture).isNull());
+
+        Fixture& f = *m_fixture;
+        QVERIFY(f.edit(QStringLiteral("z1")));
+        const QString before = f.outerHtml(QStringLiteral("z1"));
+        f.panel->changeURLentryState();
+        QCOMPARE(f.panel->interfaceState(), 2);
+        f.panel->urlField()->setText(notPicture);
+        f.panel->validateUrl();
+        QVERIFY(f.settle());
+        QVERIFY(f.panel->urlErrorMessage()->isVisibleTo(f.panel));
+        QVERIFY(f.panel->importUrlButton()->isEnabled());
+        QCOMPARE(f.outerHtml(QStringLiteral("z1")), before);
+
+        f.panel->urlField()->setText(picture);
+        f.panel->validateUrl();
+        QVERIFY(f.settle());
+        QCOMPARE(f.panel->interfaceState(), 4);
+        QVERIFY(f.panel->nakedFilePath().endsWith(QStringLiteral("-staticmap")));
+        QVERIFY(f.outerHtml(QStringLiteral("i1")).contains(QStringLiteral("sourcetype=\"2\"")));
+        QCOMPARE(QImage(f.space(3, f.panel->nakedFilePath())).size(), QSize(90, 60));
     }
 
 private:
