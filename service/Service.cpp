@@ -9,6 +9,7 @@
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
+#include "maps/MapRoutes.h"
 #include "photolibrary/PhotoLibraryRoutes.h"
 #include "reports/ReportRoutes.h"
 #include "routing/RoutingClock.h"
@@ -70,6 +71,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);
+    MapRoutes::registerRoutes(*service->m_http);
     BlogRoutes::registerRoutes(*service->m_http);
     // On the upload's tables: after them.
     RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);

@@ -33,6 +33,8 @@ void configureApplication(const QString& baseURL, const QByteArray& certificate)
     defaults.setValue(QStringLiteral("QVServiceURL"), baseURL);
     // The service also answers for the accounts' image domains (the photo library).
     defaults.setValue(QStringLiteral("QVImageDomainURL"), baseURL);
+    // And for the public map services of the builder's map pictures.
+    defaults.setValue(QStringLiteral("QVMapsURL"), baseURL);
     // And for the blog whose news the home screen lists.
     defaults.setValue(QStringLiteral("QVNewsFeedURL"), baseURL + QStringLiteral("blog/feed"));
     defaults.setValue(QStringLiteral("QVCredentialsCertificate"), QString::fromLatin1(certificate.toBase64()));

@@ -32,4 +32,30 @@ QByteArray jpeg(const QString& fileName)
     return bytes;
 }
 
+QByteArray mapPng(int width, int height, const QString& markerColor)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0xE8, 0xE4, 0xD8));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 6));
+    for (int x = width / 7; x < width; x += width / 3 + 1)
+        painter.drawLine(x, 0, x + width / 10, height);
+    for (int y = height / 5; y < height; y += height / 3 + 1)
+        painter.drawLine(0, y, width, y - height / 12);
+    QColor marker(markerColor);
+    if (!marker.isValid())
+        marker = Qt::red;
+    painter.setPen(Qt::black);
+    painter.setBrush(marker);
+    painter.drawEllipse(QPoint(width / 2, height / 2), 8, 8);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace LibraryPicture

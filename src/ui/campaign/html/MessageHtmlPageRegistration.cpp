@@ -7,6 +7,7 @@
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
 #include "ui/campaign/builder/StructuresViewController.h"
+#include "ui/campaign/builder/image/ModuleImageEditionViewController.h"
 
 void registerMessageHtmlPage()
 {
@@ -38,4 +39,8 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerEditionPanel(
         BuilderPanelRegistry::Edition::Content,
         [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });
+    BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Image,
+                                               [](const BuilderPanelContext& context, QWidget* parent) {
+                                                   return new ModuleImageEditionViewController(context, parent);
+                                               });
 }
