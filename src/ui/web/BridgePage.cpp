@@ -6,12 +6,59 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace {
+
+// Lets a page load the files of its folder as what it shows (images, styles, fonts),
+// and nothing local otherwise: a script's request for a file, or any file outside.
+class LocalFileGate : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit LocalFileGate(BridgePage* page)
+        : QWebEngineUrlRequestInterceptor(page)
+        , m_page(page)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (!url.isLocalFile())
+            return;
+        const auto type = info.resourceType();
+        const bool shown = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+                           type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame ||
+                           type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+                           type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet ||
+                           type == QWebEngineUrlRequestInfo::ResourceTypeFontResource ||
+                           type == QWebEngineUrlRequestInfo::ResourceTypeFavicon;
+        if (!shown || !m_page->isInsideAllowedFolder(url)) {
+            QV_LOG_DEBUG("BridgePage : local file refused (type %1)", int(type));
+            info.block(true);
+        }
+    }
+
+private:
+    BridgePage* m_page;
+};
+
+} // namespace
 
 BridgePage::BridgePage(QObject* parent)
     : QWebEnginePage(parent)
 {
     connect(this, &BridgePage::externalLinkRequested, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    setUrlRequestInterceptor(new LocalFileGate(this));
+}
+
+void BridgePage::setAllowedFolder(const QString& folder)
+{
+    m_allowedFolder = folder;
+    // The engine's own rule would refuse the folder's images too: the gate above
+    // keeps the page to its folder instead.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !folder.isEmpty());
 }
 
 void BridgePage::showMessages()
@@ -24,6 +71,11 @@ bool BridgePage::isAllowed(const QUrl& url) const
     const QString scheme = url.scheme();
     if (scheme == u"qrc" || scheme == u"data" || url.toString() == u"about:blank")
         return true;
+    return isInsideAllowedFolder(url);
+}
+
+bool BridgePage::isInsideAllowedFolder(const QUrl& url) const
+{
     if (!url.isLocalFile() || m_allowedFolder.isEmpty())
         return false;
     const QString root = QDir::cleanPath(QFileInfo(m_allowedFolder).absoluteFilePath());

@@ -6,8 +6,9 @@
 
 // A page that shows only our documents: those of the resources, those given as text,
 // and files inside one folder (a campaign's or a template's). Every other navigation is
-// refused; a followed link to the web is handed to the browser instead. No page reads
-// local files by script (LocalContentCanAccessFileUrls off).
+// refused; a followed link to the web is handed to the browser instead. The page's
+// images, styles and fonts may come from the folder, never from outside it, and no
+// page reads a local file by script.
 class BridgePage : public QWebEnginePage
 {
     Q_OBJECT
@@ -16,11 +17,13 @@ public:
     explicit BridgePage(QObject* parent = nullptr);
 
     // The folder whose files may be shown; none when empty.
-    void setAllowedFolder(const QString& folder) { m_allowedFolder = folder; }
+    void setAllowedFolder(const QString& folder);
     // For a page that shows a message: its scripts do not run.
     void showMessages();
     // Whether the page may show the address (its own documents only).
     bool isAllowed(const QUrl& url) const;
+    // Whether the local file is inside the allowed folder.
+    bool isInsideAllowedFolder(const QUrl& url) const;
 
 signals:
     // A refused web link the user followed; by default it is opened in the browser.

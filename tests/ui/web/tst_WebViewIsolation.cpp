@@ -74,6 +74,33 @@ private slots:
         }
     }
 
+    // A document of a folder shows the folder's images, not those of other folders, and
+    // its scripts cannot request the folder's files either.
+    void imagesComeFromTheFolderOnly()
+    {
+        TemporaryHome home;
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QDir().mkpath(home.path() + QStringLiteral("/Campaign/images"));
+        QVERIFY(picture.save(home.path() + QStringLiteral("/Campaign/images/inside.png")));
+        QVERIFY(picture.save(home.path() + QStringLiteral("/outside.png")));
+        writeFile(home.path() + QStringLiteral("/Campaign/inside.txt"), "inside");
+        BridgePage page;
+        page.setAllowedFolder(home.path() + QStringLiteral("/Campaign"));
+        const QString html = QStringLiteral(
+            "<html><head><title>start</title></head><body>"
+            "<img id=\"in\" src=\"images/inside.png?rand=7\"><img id=\"out\" src=\"../outside.png\">"
+            "<script>window.addEventListener('load', function () {"
+            "  var x = new XMLHttpRequest();"
+            "  var done = function (read) { document.title = document.getElementById('in').naturalWidth + ' ' +"
+            "    document.getElementById('out').naturalWidth + ' ' + read; };"
+            "  x.onload = function () { done('read'); }; x.onerror = function () { done('refused'); };"
+            "  try { x.open('GET', 'inside.txt'); x.send(); } catch (e) { done('refused'); }"
+            "});</script></body></html>");
+        QCOMPARE(titleAfterLoad(page, html, QUrl::fromLocalFile(home.path() + QStringLiteral("/Campaign/"))),
+                 QStringLiteral("12 0 refused"));
+    }
+
     // A page that shows a message does not run its scripts.
     void messageScriptsDoNotRun()
     {
