@@ -96,6 +96,23 @@ qsizetype OpenedListModel::contactCount() const
     return m_contacts.size();
 }
 
+QList<std::shared_ptr<ListContactEntity>> OpenedListModel::contacts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_contacts;
+}
+
+void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                               const QList<std::shared_ptr<ListContactEntity>>& removed)
+{
+    std::lock_guard lock(m_mutex);
+    m_contacts = contacts;
+    for (const auto& contact : removed) {
+        if (!m_removed.contains(contact))
+            m_removed.append(contact);
+    }
+}
+
 ListSaveData OpenedListModel::contactsDataToSave()
 {
     std::lock_guard lock(m_mutex);

@@ -40,6 +40,12 @@ public:
     QList<std::shared_ptr<ListContactEntity>> shownContacts(
         const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria = {}) const;
     qsizetype contactCount() const;
+    // Every contact read, and the fields, for the grids.
+    QList<std::shared_ptr<ListContactEntity>> contacts() const;
+    // What the grids hold when the list is left: all the contacts kept and the stored
+    // ones removed (main thread, before the save is queued).
+    void setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                  const QList<std::shared_ptr<ListContactEntity>>& removed);
 
     // ListSaveSource.
     std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
