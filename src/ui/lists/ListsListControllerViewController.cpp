@@ -103,6 +103,11 @@ QWidget* ListsListControllerViewController::loadView()
     return view;
 }
 
+ListsListViewController* ListsListControllerViewController::contactsView() const
+{
+    return m_contacts;
+}
+
 void ListsListControllerViewController::wireCorrections()
 {
     if (!m_context)
@@ -180,6 +185,7 @@ void ListsListControllerViewController::fillContacts()
         m_contactsFilled = true;
         m_fields = m_model->contactFields();
         m_contacts->setContacts(m_fields, m_model->contacts());
+        m_model->attachGrid(m_contacts->includeModel());
     }
     m_contacts->updateCriterions(m_criteria);
     emit contactsShown();
@@ -230,6 +236,7 @@ void ListsListControllerViewController::leave()
         m_contacts->includeTableView()->filter()->cancel();
         const ListsListTableModel* include = m_contacts->includeModel();
         m_model->setEdits(include->tableAllContent(), include->contactsToRemove());
+        m_model->attachGrid(nullptr);
     }
     if (m_saveList)
         m_saveList(m_model);

@@ -55,7 +55,7 @@ public:
     // The views, for the tests.
     ListsFilterViewController* filterViewController() const { return m_filter; }
     QWidget* filterView() const { return m_filterView; }
-    ListsListViewController* contactsView() const { return m_contacts; }
+    ListsListViewController* contactsView() const;
     CalendarDatePickerViewController* calendar() const { return m_calendar; }
 
     // ListsFilterViewControllerDelegate.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace {
 
@@ -164,10 +165,25 @@ void ListsListTableCellDelegate::setModelData(QWidget* editor, QAbstractItemMode
     ListsListTableModel* model = m_grid->gridModel();
     const auto contact = model->contactAt(index.row());
     const auto outcome = model->endEdit(index.row(), index.column(), text);
-    if (outcome == ListsListTableModel::EditOutcome::AddressCorrected)
-        model->emailIsCorrected(text, contact);
-    else if (outcome == ListsListTableModel::EditOutcome::Unchanged)
-        m_grid->filter()->updateCriterionsForContact(contact);
+    // What follows may move the row: it waits until the editor is closed.
+    const QPointer<ListsListTableView> grid(m_grid);
+    if (outcome == ListsListTableModel::EditOutcome::AddressCorrected) {
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid, text, contact] {
+                if (grid)
+                    grid->gridModel()->emailIsCorrected(text, contact);
+            },
+            Qt::QueuedConnection);
+    } else if (outcome == ListsListTableModel::EditOutcome::Unchanged) {
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid, contact] {
+                if (grid)
+                    grid->filter()->updateCriterionsForContact(contact);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void ListsListTableCellDelegate::setRefusedLook(QLineEdit* editor, bool refused)

@@ -366,7 +366,7 @@ void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove
 
 void ListsListTableModel::deleteContact(const Contact& contact)
 {
-    if (contact && m_content.contains(contact))
+    if (contact && m_allContent.contains(contact))
         removeContacts({contact}, true);
 }
 

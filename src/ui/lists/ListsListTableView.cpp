@@ -11,7 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -190,6 +190,10 @@ void ListsListTableView::updateWidthColumns()
 void ListsListTableView::resizeEvent(QResizeEvent* event)
 {
     QV_SlaveTableView::resizeEvent(event);
+    // The columns fill the grid again once laid out at its new width.
+    if (event->size().width() != event->oldSize().width())
+        QMetaObject::invokeMethod(
+            this, [this] { updateWidthColumns(); }, Qt::QueuedConnection);
 }
 
 void ListsListTableView::addNewContact()
