@@ -139,7 +139,7 @@ void ListsListTableView::fitIndexColumn()
     m_syncing = true;
     setColumnWidth(numbers, width);
     if (email >= 0)
-        setColumnWidth(email, std::max(100, columnWidth(email) - difference));
+        setColumnWidth(email, std::max(20, columnWidth(email) - difference));
     m_syncing = false;
     m_grid->setColumnWidth(numbers, width);
     if (email >= 0)

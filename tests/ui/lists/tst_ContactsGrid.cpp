@@ -17,10 +17,10 @@ class tst_ContactsGrid : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<liststest::TemporaryHome> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 
 private slots:
-    void init() { m_home = std::make_unique<liststest::TemporaryHome>(); }
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
 
     void orderingAColumnIsAStableSortOfItsValues()

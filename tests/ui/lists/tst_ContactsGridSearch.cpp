@@ -21,7 +21,7 @@ class tst_ContactsGridSearch : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<liststest::TemporaryHome> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 
     // Ten contacts whose Plan holds "needle" only at rows 3 and 7.
     static std::unique_ptr<Model> tenRows(const Fields& fields)
@@ -64,7 +64,7 @@ class tst_ContactsGridSearch : public QObject
     }
 
 private slots:
-    void init() { m_home = std::make_unique<liststest::TemporaryHome>(); }
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
 
     void theWalkStopsOnRows3And7WithoutWrapping()
