@@ -1,21 +1,26 @@
 #include "ListsListControllerViewController.h"
 
 #include "ListsFilterCriterionContactsViewController.h"
+#include "ListsListViewController.h"
 #include "OpenedListModel.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "core/UUIDShort.h"
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "session/AccountContext.h"
+#include "session/StoreManager.h"
+#include "storage/MainEntities.h"
+#include "storage/MainRepository.h"
 #include "ui/kit/LockScreenView.h"
+#include "ui/lists/ListsListTableFilter.h"
+#include "ui/screen/Navigator.h"
 #include "ui/widgets/WindowClickCatcher.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 ListsListControllerViewController::ListsListControllerViewController(Navigator& navigator,
@@ -76,18 +81,16 @@ QWidget* ListsListControllerViewController::loadView()
     m_filter->setUpAfterLoad();
     layout->addWidget(m_filterView);
 
-    m_caption = new QLabel(view);
-    m_caption->setObjectName(QStringLiteral("listContactsCaption"));
-    m_caption->setContentsMargins(12, 8, 12, 8);
-    layout->addWidget(m_caption);
-
-    m_contacts = new QTableWidget(view);
-    m_contacts->setObjectName(QStringLiteral("listContacts"));
-    m_contacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_contacts->setSelectionMode(QAbstractItemView::NoSelection);
-    m_contacts->verticalHeader()->hide();
-    m_contacts->horizontalHeader()->setStretchLastSection(true);
+    const QPointer<ListsListControllerViewController> self(this);
+    m_contacts = new ListsListViewController(
+        m_repository,
+        [self](const std::shared_ptr<PopinContentController>& popin) {
+            if (self && self->navigator())
+                self->navigator()->showPopin(popin);
+        },
+        view);
     layout->addWidget(m_contacts, 1);
+    wireCorrections();
     // The bar starts folded, and the panel with it: its menu button's first click unfolds it.
     m_filter->setFilterMenuOpen(false);
 
@@ -98,6 +101,32 @@ QWidget* ListsListControllerViewController::loadView()
     else
         fillContacts();
     return view;
+}
+
+ListsListViewController* ListsListControllerViewController::contactsView() const
+{
+    return m_contacts;
+}
+
+void ListsListControllerViewController::wireCorrections()
+{
+    if (!m_context)
+        return;
+    // A changed address is remembered in the account's table of corrections.
+    const std::shared_ptr<StoreManager> store = m_context->storeManager;
+    const auto record = [store](const QString& email, const QString& correction) {
+        const std::shared_ptr<MainRepository> repository = store ? store->mainRepository() : nullptr;
+        if (!repository || email.isEmpty() || correction.isEmpty())
+            return;
+        MainEmailCorrectionEntity row;
+        row.setID(UUIDShort::UUIDShortString());
+        row.setEmail(email);
+        row.setCorrection(correction);
+        if (!repository->insertEmailCorrection(row))
+            QV_LOG_ERROR("The correction of %1 could not be stored", email);
+    };
+    m_contacts->includeModel()->setCorrectionStore(m_context->mainMetadata, record);
+    m_contacts->excludeModel()->setCorrectionStore(m_context->mainMetadata, record);
 }
 
 void ListsListControllerViewController::didResize()
@@ -152,25 +181,13 @@ void ListsListControllerViewController::fillContacts()
 {
     if (!m_contacts || !m_model->isLoaded())
         return;
-    const auto shown = m_model->shownContacts(m_criteria);
-    QStringList headers{Strings::text(QStringLiteral("UcListContacts_Mail"))};
-    for (const auto& field : std::as_const(m_fields))
-        headers.append(field->Caption());
-    m_contacts->clear();
-    m_contacts->setColumnCount(int(headers.size()));
-    m_contacts->setHorizontalHeaderLabels(headers);
-    m_contacts->setRowCount(int(shown.size()));
-    for (int row = 0; row < shown.size(); ++row) {
-        const ListContactEntity& contact = *shown.at(row);
-        m_contacts->setItem(row, 0, new QTableWidgetItem(contact.email()));
-        for (int column = 0; column < m_fields.size(); ++column) {
-            m_contacts->setItem(
-                row, column + 1,
-                new QTableWidgetItem(contact.objectForKey(m_fields.at(column)->ID().toString()).toString()));
-        }
+    if (!m_contactsFilled) {
+        m_contactsFilled = true;
+        m_fields = m_model->contactFields();
+        m_contacts->setContacts(m_fields, m_model->contacts());
+        m_model->attachGrid(m_contacts->includeModel());
     }
-    if (m_caption)
-        m_caption->setText(Strings::text(QStringLiteral("UcListContacts_FirstContacts")).arg(shown.size()));
+    m_contacts->updateCriterions(m_criteria);
     emit contactsShown();
 }
 
@@ -214,6 +231,13 @@ void ListsListControllerViewController::leave()
         return;
     m_close = true;
     setLockScreen(false);
+    // The grids' edits are what the save writes.
+    if (m_contacts && m_contactsFilled) {
+        m_contacts->includeTableView()->filter()->cancel();
+        const ListsListTableModel* include = m_contacts->includeModel();
+        m_model->setEdits(include->tableAllContent(), include->contactsToRemove());
+        m_model->attachGrid(nullptr);
+    }
     if (m_saveList)
         m_saveList(m_model);
 }

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QTableWidget>
 
 #include <functional>
 #include <memory>
@@ -17,11 +16,12 @@
 struct AccountContext;
 class ListMetadata;
 class ListRepository;
+class ListsListViewController;
 class OpenedListModel;
 
 // The screen of one opened list: its targeting panel in a filter bar at the top (35
-// points closed, the panel's own height open) and, below, the list's first contacts,
-// narrowed by the panel's criteria. The contacts are read in the background under a
+// points closed, the panel's own height open) and, below, the list's contacts in their
+// include and exclude grids, narrowed by the panel's criteria. The contacts are read in the background under a
 // lock screen. Leaving the list (not minimising the window) hands it to the save
 // queue, once per departure; the date criteria of the panel open their calendar here.
 class ListsListControllerViewController : public Screen,
@@ -55,7 +55,7 @@ public:
     // The views, for the tests.
     ListsFilterViewController* filterViewController() const { return m_filter; }
     QWidget* filterView() const { return m_filterView; }
-    QTableWidget* contactsTable() const { return m_contacts; }
+    ListsListViewController* contactsView() const;
     CalendarDatePickerViewController* calendar() const { return m_calendar; }
 
     // ListsFilterViewControllerDelegate.
@@ -80,6 +80,7 @@ protected:
 private:
     void leave();
     void fillContacts();
+    void wireCorrections();
     void layoutFilterBar(int height);
 
     std::shared_ptr<const AccountContext> m_context;
@@ -91,8 +92,8 @@ private:
     QList<std::shared_ptr<ListFilterCriterionEntity>> m_criteria;
     QPointer<QWidget> m_filterView;
     QPointer<ListsFilterViewController> m_filter;
-    QPointer<QTableWidget> m_contacts;
-    QPointer<QLabel> m_caption;
+    QPointer<ListsListViewController> m_contacts;
+    bool m_contactsFilled = false;
     QPointer<LockScreenView> m_lockScreenView;
     QPointer<CalendarDatePickerViewController> m_calendar;
     QPointer<WindowClickCatcher> m_closeCalendarButton;

@@ -1,9 +1,9 @@
 #include "OpenedListModel.h"
 
 #include "core/Dispatch.h"
-#include "lists/ContactFilter.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
+#include "ui/lists/ListsListTableModel.h"
 
 #include <QPointer>
 
@@ -41,17 +41,34 @@ void OpenedListModel::load()
     });
 }
 
+void OpenedListModel::attachGrid(ListsListTableModel* grid)
+{
+    m_grid = grid;
+}
+
 void OpenedListModel::addContact(const QVariantMap& values)
 {
     auto contact = std::make_shared<ListContactEntity>();
     for (auto it = values.begin(); it != values.end(); ++it)
         contact->setObject(it.value(), it.key());
+    if (m_grid) {
+        m_grid->addContacts({contact});
+        return;
+    }
     std::lock_guard lock(m_mutex);
     m_contacts.append(contact);
 }
 
 void OpenedListModel::updateContact(qsizetype row, const QString& key, const QVariant& value)
 {
+    if (m_grid) {
+        const auto contact = m_grid->tableAllContent().value(row);
+        if (contact) {
+            contact->setObject(value, key);
+            contact->update = true;
+        }
+        return;
+    }
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_contacts.size())
         return;
@@ -61,39 +78,37 @@ void OpenedListModel::updateContact(qsizetype row, const QString& key, const QVa
 
 void OpenedListModel::removeContact(qsizetype row)
 {
+    if (m_grid) {
+        m_grid->deleteContact(m_grid->tableAllContent().value(row));
+        return;
+    }
     std::lock_guard lock(m_mutex);
     if (row < 0 || row >= m_contacts.size())
         return;
     m_removed.append(m_contacts.takeAt(row));
 }
 
-QList<std::shared_ptr<ListContactEntity>> OpenedListModel::shownContacts(
-    const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria) const
-{
-    std::lock_guard lock(m_mutex);
-    if (criteria.isEmpty())
-        return m_contacts.mid(0, ShownContacts);
-    QList<std::shared_ptr<ListContactEntity>> shown;
-    const auto selected = ContactFilter::filterContacts(criteria, m_contacts, m_fields);
-    if (!selected)
-        return shown;
-    // The selection is in list order: its first ones are found by walking the list once.
-    QSet<const ListContactEntity*> wanted;
-    for (qsizetype i = 0; i < selected->size() && i < ShownContacts; ++i)
-        wanted.insert(selected->at(i));
-    for (const auto& contact : m_contacts) {
-        if (shown.size() >= wanted.size())
-            break;
-        if (wanted.contains(contact.get()))
-            shown.append(contact);
-    }
-    return shown;
-}
-
 qsizetype OpenedListModel::contactCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_contacts.size();
+}
+
+QList<std::shared_ptr<ListContactEntity>> OpenedListModel::contacts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_contacts;
+}
+
+void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                               const QList<std::shared_ptr<ListContactEntity>>& removed)
+{
+    std::lock_guard lock(m_mutex);
+    m_contacts = contacts;
+    for (const auto& contact : removed) {
+        if (!m_removed.contains(contact))
+            m_removed.append(contact);
+    }
 }
 
 ListSaveData OpenedListModel::contactsDataToSave()

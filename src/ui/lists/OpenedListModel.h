@@ -3,13 +3,14 @@
 #include "lists/ListSaveQueue.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-class ListFilterCriterionEntity;
+class ListsListTableModel;
 
 // The contacts of an opened list, read on a background thread when the list opens, and
 // their edits until the list is left and saved: what the save thread reads. The list
@@ -19,9 +20,6 @@ class OpenedListModel : public QObject, public ListSaveSource
     Q_OBJECT
 
 public:
-    // How many contacts the opened list shows.
-    static constexpr int ShownContacts = 500;
-
     OpenedListModel(std::shared_ptr<ListMetadata> list, std::shared_ptr<ListRepository> repository);
 
     // Starts reading the contacts; `loaded` is emitted on the main thread once they are in.
@@ -30,16 +28,21 @@ public:
     // Told once the list is queued: a busy list's save starts when the reading ends.
     void setSaveQueue(const std::shared_ptr<ListSaveQueue>& queue) { m_queue = queue; }
 
+    // Once the list shows in its grids, the edits below are made in the include grid,
+    // whose contacts are those of the list (rows in the list's order).
+    void attachGrid(ListsListTableModel* grid);
     // Edits, on the main thread.
     void addContact(const QVariantMap& values);
     void updateContact(qsizetype row, const QString& key, const QVariant& value);
     void removeContact(qsizetype row);
 
-    // The contacts shown: the first ShownContacts of those the criteria select (all
-    // without criteria).
-    QList<std::shared_ptr<ListContactEntity>> shownContacts(
-        const QList<std::shared_ptr<ListFilterCriterionEntity>>& criteria = {}) const;
     qsizetype contactCount() const;
+    // Every contact read, and the fields, for the grids.
+    QList<std::shared_ptr<ListContactEntity>> contacts() const;
+    // What the grids hold when the list is left: all the contacts kept and the stored
+    // ones removed (main thread, before the save is queued).
+    void setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                  const QList<std::shared_ptr<ListContactEntity>>& removed);
 
     // ListSaveSource.
     std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
@@ -57,6 +60,7 @@ private:
     const std::shared_ptr<ListMetadata> m_list;
     const std::shared_ptr<ListRepository> m_repository;
     std::weak_ptr<ListSaveQueue> m_queue;
+    QPointer<ListsListTableModel> m_grid;
     mutable std::mutex m_mutex;
     QList<std::shared_ptr<ListContactEntity>> m_contacts;
     QList<std::shared_ptr<ListContactEntity>> m_removed;

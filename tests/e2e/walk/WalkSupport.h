@@ -352,6 +352,13 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("listFilterBar")).isEmpty());
         app.grab(QStringLiteral("walk_01c_list_opened"));
+        // The list's contacts: the include grid, and the exclude grid through its switch.
+        QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
+        QVERIFY(app.click(QStringLiteral("listExcludeButton")));
+        QVERIFY(!app.waitShown(QStringLiteral("listsExcludeGrid")).isEmpty());
+        app.grab(QStringLiteral("walk_01d_list_exclude_grid"));
+        QVERIFY(app.click(QStringLiteral("listIncludeButton")));
+        QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
 
         QVERIFY(app.click(QStringLiteral("crumb.section.0")));
         // The section menu offers the lists under their crumb's title (the same in English

@@ -8,12 +8,12 @@
 #include "lists/ListSaveQueue.h"
 #include "ui/lists/ListsFilterCriterionContactsViewController.h"
 #include "ui/lists/ListsListControllerViewController.h"
+#include "ui/lists/ListsListViewController.h"
 #include "ui/lists/OpenedListModel.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/widgets/ScrollButton.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace liststest;
 
@@ -57,15 +57,21 @@ private slots:
         m_home.reset();
     }
 
-    void showsTheFirstContactsOnceReadAndLeavingQueuesTheListOnce()
+    void showsTheContactsOnceReadAndLeavingQueuesTheListOnce()
     {
         const auto list = makeList(QStringLiteral("Customers"), 620);
         auto screen = open(list);
         QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
         QVERIFY(!screen->isLockScreen());
-        QCOMPARE(screen->contactsTable()->rowCount(), OpenedListModel::ShownContacts);
+        // Every contact in the include grid: number, address, the two fields, delete.
+        ListsListTableModel* grid = screen->contactsView()->includeModel();
+        QCOMPARE(grid->rowCount(), 620);
         QCOMPARE(screen->model()->contactCount(), 620);
-        QCOMPARE(screen->contactsTable()->columnCount(), 3);
+        QCOMPARE(grid->columnCount(), 5);
+        // An edit and a removal in the grid are what the save gets.
+        const auto removed = grid->contactAt(3);
+        grid->deleteRows({3});
+        grid->endEdit(0, 2, QStringLiteral("Lille"));
 
         // Minimising the window is no departure.
         screen->setIsMiniaturize(true);
@@ -76,6 +82,10 @@ private slots:
         screen->viewWillDisappear();
         QCOMPARE(m_saved.size(), 1);
         QCOMPARE(m_saved.first(), screen->model());
+        const ListSaveData data = screen->model()->contactsDataToSave();
+        QCOMPARE(data.contacts.size(), 619);
+        QCOMPARE(data.contactsToRemove, QList<std::shared_ptr<ListContactEntity>>{removed});
+        QVERIFY(data.contacts.first()->update);
         // A late request of the list cannot cover the next screen.
         screen->setLockScreen(true);
         QVERIFY(!screen->isLockScreen());

@@ -1,0 +1,615 @@
+#include "ListsListTableModel.h"
+
+#include "core/EmailAddress.h"
+#include "core/Strings.h"
+#include "lists/ListContactEntity.h"
+#include "lists/ListEntities.h"
+#include "lists/ListRepository.h"
+#include "storage/MainMetadata.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+QString textValue(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// The typed address split at its first "@": the local part before it (all of it without
+// one), the domain up to a second "@".
+std::pair<QString, QString> splitTyped(const QString& text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return {text, QString()};
+    const qsizetype second = text.indexOf(QLatin1Char('@'), at + 1);
+    return {text.left(at), second < 0 ? text.mid(at + 1) : text.mid(at + 1, second - at - 1)};
+}
+
+} // namespace
+
+const QString& ListsListTableModel::indexRowColumn()
+{
+    static const QString id = QStringLiteral("IndexRowColumn");
+    return id;
+}
+const QString& ListsListTableModel::emailColumn()
+{
+    static const QString id = QStringLiteral("EmailColumn");
+    return id;
+}
+const QString& ListsListTableModel::kindColumn()
+{
+    static const QString id = QStringLiteral("KindColumn");
+    return id;
+}
+const QString& ListsListTableModel::deleteColumn()
+{
+    static const QString id = QStringLiteral("DeleteColumn");
+    return id;
+}
+const QString& ListsListTableModel::includeDeleteColumn()
+{
+    static const QString id = QStringLiteral("IncludeDeleteColumn");
+    return id;
+}
+
+ListsListTableModel::ListsListTableModel(Kind kind, std::shared_ptr<ListRepository> reqList, QObject* parent)
+    : ZKTableModel(parent)
+    , m_kind(kind)
+    , m_reqList(std::move(reqList))
+{
+    rebuildColumns();
+}
+
+ListsListTableModel::~ListsListTableModel() = default;
+
+void ListsListTableModel::rebuildColumns()
+{
+    const auto widthOf = [&](const QString& identifier, int fallback) { return m_widths.value(identifier, fallback); };
+    QList<TarvonelTableColumn> columns;
+    columns.append(
+        {indexRowColumn(), QString(), widthOf(indexRowColumn(), 40), 40, QWIDGETSIZE_MAX, false, false, false});
+    columns.append({emailColumn(), Strings::text(QStringLiteral("UcCampImportMapping_Email")),
+                    widthOf(emailColumn(), 200), 100, QWIDGETSIZE_MAX, true, true, true});
+    if (!isIncludeGrid()) {
+        columns.append({kindColumn(), Strings::text(QStringLiteral("UcListContacts_CauseGroup")),
+                        widthOf(kindColumn(), 110), 60, QWIDGETSIZE_MAX, true, false, true});
+    }
+    for (const auto& field : std::as_const(m_fields)) {
+        const QString id = field->ID().toString();
+        columns.append({id, field->Caption(), widthOf(id, 100), 100, 999999999, true, true, true});
+    }
+    columns.append({isIncludeGrid() ? deleteColumn() : includeDeleteColumn(), QString(),
+                    widthOf(isIncludeGrid() ? deleteColumn() : includeDeleteColumn(), isIncludeGrid() ? 40 : 60), 40,
+                    QWIDGETSIZE_MAX, false, false, false});
+    setColumns(columns);
+    emit columnsChanged();
+}
+
+void ListsListTableModel::setContactFields(const Fields& fields)
+{
+    m_fields = fields;
+    rebuildColumns();
+}
+
+void ListsListTableModel::updateColumnsWithNewContactField(const Fields& added, const Fields& changed,
+                                                           const Fields& removed)
+{
+    Q_UNUSED(removed)
+    m_fields = added + changed;
+    rebuildColumns();
+    for (const auto& contact : std::as_const(m_content)) {
+        for (const auto& field : std::as_const(m_fields)) {
+            const QString id = field->ID().toString();
+            if (!contact->dictionary().contains(id)) {
+                contact->setObject(QString(), id);
+                contact->update = true;
+            }
+        }
+    }
+    updateRowsIndexesBeginAtRow(0);
+}
+
+QStringList ListsListTableModel::columnIdentifiers() const
+{
+    QStringList identifiers;
+    for (const auto& column : columns())
+        identifiers.append(column.identifier);
+    return identifiers;
+}
+
+QString ListsListTableModel::columnIdentifierAt(int position) const
+{
+    const auto all = columns();
+    return position >= 0 && position < all.size() ? all.at(position).identifier : QString();
+}
+
+ListsListTableModel::Field ListsListTableModel::contactFieldForID(const QString& identifier) const
+{
+    for (const auto& field : m_fields) {
+        if (field->ID().toString() == identifier)
+            return field;
+    }
+    return nullptr;
+}
+
+void ListsListTableModel::setColumnWidth(int position, int width)
+{
+    // Kept for the columns made again after a move or a change of fields.
+    const QString identifier = columnIdentifierAt(position);
+    if (!identifier.isEmpty())
+        m_widths.insert(identifier, width);
+}
+
+int ListsListTableModel::columnWidth(int position) const
+{
+    const auto all = columns();
+    if (position < 0 || position >= all.size())
+        return 0;
+    return m_widths.value(all.at(position).identifier, all.at(position).width);
+}
+
+void ListsListTableModel::moveColumn(int from, int to)
+{
+    auto all = columns();
+    if (from < 0 || to < 0 || from >= all.size() || to >= all.size() || from == to)
+        return;
+    all.move(from, to);
+    setColumns(all);
+    applyFieldOrder(false);
+    emit columnsChanged();
+}
+
+int ListsListTableModel::moveColumnByUser(int from, int to)
+{
+    auto all = columns();
+    const int last = int(all.size()) - 1;
+    if (from < 0 || to < 0 || from > last || to > last || from == to)
+        return from;
+    // The number column goes back first wherever it was dropped; a column dropped in
+    // front of it comes second; one dropped behind the delete column comes before it.
+    if (from == 0)
+        return 0;
+    if (to == 0)
+        to = 1;
+    if (to == last && all.at(from).identifier != deleteColumn() && all.at(from).identifier != includeDeleteColumn())
+        to = last - 1;
+    if (from == last)
+        return last;
+    if (from != to) {
+        all.move(from, to);
+        setColumns(all);
+    }
+    applyFieldOrder(isIncludeGrid());
+    emit columnsChanged();
+    return to;
+}
+
+void ListsListTableModel::applyFieldOrder(bool storePositions)
+{
+    if (m_fields.isEmpty())
+        return;
+    Fields ordered;
+    const auto all = columns();
+    for (int position = 0; position < all.size(); ++position) {
+        const Field field = contactFieldForID(all.at(position).identifier);
+        if (!field)
+            continue;
+        if (storePositions) {
+            // The position among all columns, the fixed ones in front included.
+            if (field->Index() != position) {
+                field->setIndex(position);
+                if (m_reqList)
+                    m_reqList->updateContactField(*field);
+            }
+        } else {
+            field->setIndex(ordered.size());
+        }
+        ordered.append(field);
+    }
+    if (ordered.size() == m_fields.size())
+        m_fields = ordered;
+}
+
+QStringList ListsListTableModel::getListColumns() const
+{
+    QStringList captions{Strings::text(QStringLiteral("UcListContacts_DomainGroup"))};
+    if (!isIncludeGrid())
+        captions.append(Strings::text(QStringLiteral("UcListContacts_CauseGroup")));
+    for (const auto& field : m_fields)
+        captions.append(field->Caption());
+    return captions;
+}
+
+void ListsListTableModel::addContacts(const Contacts& contacts)
+{
+    if (contacts.isEmpty())
+        return;
+    const int first = int(m_content.size());
+    beginInsertRows({}, first, first + int(contacts.size()) - 1);
+    m_content.append(contacts);
+    m_allContent.append(contacts);
+    endInsertRows();
+    updateRowsIndexesBeginAtRow(first);
+    emit rowsCountChanged();
+}
+
+ListsListTableModel::Contacts ListsListTableModel::getContactsToInsert() const
+{
+    Contacts result;
+    for (const auto& contact : m_content) {
+        if (contact->isNewContact)
+            result.append(contact);
+    }
+    return result;
+}
+
+ListsListTableModel::Contacts ListsListTableModel::getContactsToUpdate() const
+{
+    Contacts result;
+    for (const auto& contact : m_content) {
+        if (!contact->isNewContact && contact->update)
+            result.append(contact);
+    }
+    return result;
+}
+
+void ListsListTableModel::clear()
+{
+    beginResetModel();
+    m_content.clear();
+    m_allContent.clear();
+    m_toExclude.clear();
+    endResetModel();
+    emit rowsCountChanged();
+}
+
+void ListsListTableModel::updateRowsIndexesBeginAtRow(qsizetype row)
+{
+    if (row < 0 || row >= m_content.size())
+        return;
+    static const QString index = QStringLiteral("Index");
+    for (qsizetype i = row; i < m_content.size(); ++i)
+        m_content.at(i)->dictionary().insert(index, i);
+    const int numbers = columnIndex(indexRowColumn());
+    emit dataChanged(this->index(int(row), numbers), this->index(int(m_content.size()) - 1, numbers));
+}
+
+void ListsListTableModel::orderColumn(int position, bool ascending)
+{
+    QString key = columnIdentifierAt(position);
+    if (key.isEmpty() || key == indexRowColumn() || key == deleteColumn() || key == includeDeleteColumn())
+        return;
+    if (key == emailColumn())
+        key = Strings::text(QStringLiteral("UcListContacts_Mail"));
+    // The sort values are read once per contact, not once per comparison.
+    std::vector<std::pair<QString, Contact>> keyed;
+    keyed.reserve(size_t(m_content.size()));
+    for (const auto& contact : std::as_const(m_content)) {
+        contact->keyForOrder = key;
+        keyed.emplace_back(contact->keyOrder(), contact);
+    }
+    if (ascending) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    }
+    beginResetModel();
+    for (qsizetype i = 0; i < m_content.size(); ++i)
+        m_content[i] = std::move(keyed[size_t(i)].second);
+    endResetModel();
+    updateRowsIndexesBeginAtRow(0);
+}
+
+int ListsListTableModel::addNewContact(int afterRow)
+{
+    const int position = afterRow < 0 || afterRow >= m_content.size() ? int(m_content.size()) : afterRow + 1;
+    auto contact = std::make_shared<ListContactEntity>();
+    contact->setObject(position, QStringLiteral("Index"));
+    for (const auto& field : std::as_const(m_fields))
+        contact->setObject(QString(), field->ID().toString());
+    // At the same place in all the contacts: after the contact shown above it.
+    const qsizetype allPosition = position == 0 ? 0
+                                                : (position > 0 && m_content.size() >= position
+                                                       ? m_allContent.indexOf(m_content.at(position - 1)) + 1
+                                                       : m_allContent.size());
+    beginInsertRows({}, position, position);
+    m_content.insert(position, contact);
+    m_allContent.insert(std::clamp<qsizetype>(allPosition, 0, m_allContent.size()), contact);
+    endInsertRows();
+    updateRowsIndexesBeginAtRow(position);
+    emit rowsCountChanged();
+    emit contactAdded(position);
+    return position;
+}
+
+void ListsListTableModel::removeContacts(const Contacts& contacts, bool toRemove)
+{
+    if (contacts.isEmpty())
+        return;
+    QSet<const ListContactEntity*> gone;
+    for (const auto& contact : contacts)
+        gone.insert(contact.get());
+    int lowest = int(m_content.size());
+    QList<int> rows;
+    for (int row = 0; row < m_content.size(); ++row) {
+        if (gone.contains(m_content.at(row).get())) {
+            rows.append(row);
+            lowest = std::min(lowest, row);
+        }
+    }
+    // Removed from the bottom up, in runs.
+    for (qsizetype i = rows.size() - 1; i >= 0;) {
+        const int last = rows.at(i);
+        int first = last;
+        while (i > 0 && rows.at(i - 1) == first - 1)
+            first = rows.at(--i);
+        --i;
+        beginRemoveRows({}, first, last);
+        m_content.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+    m_allContent.removeIf([&](const Contact& contact) { return gone.contains(contact.get()); });
+    if (toRemove) {
+        for (const auto& contact : contacts) {
+            if (!contact->isNewContact && !m_toRemove.contains(contact))
+                m_toRemove.append(contact);
+        }
+    }
+    updateRowsIndexesBeginAtRow(lowest);
+    emit rowsCountChanged();
+}
+
+void ListsListTableModel::deleteContact(const Contact& contact)
+{
+    if (contact && m_allContent.contains(contact))
+        removeContacts({contact}, true);
+}
+
+void ListsListTableModel::deleteRows(const QList<int>& rows)
+{
+    Contacts contacts;
+    for (int row : rows) {
+        if (row >= 0 && row < m_content.size())
+            contacts.append(m_content.at(row));
+    }
+    removeContacts(contacts, true);
+}
+
+void ListsListTableModel::reincludeRows(const QList<int>& rows)
+{
+    Contacts contacts;
+    for (int row : rows) {
+        if (row >= 0 && row < m_content.size())
+            contacts.append(m_content.at(row));
+    }
+    reincludeContacts(contacts);
+}
+
+void ListsListTableModel::reincludeContacts(const Contacts& contacts)
+{
+    if (contacts.isEmpty() || isIncludeGrid())
+        return;
+    removeContacts(contacts, true);
+    emit includeContactsRequested(contacts);
+}
+
+void ListsListTableModel::includeContacts(const Contacts& contacts)
+{
+    if (contacts.isEmpty())
+        return;
+    m_toRemove.removeIf([&](const Contact& contact) { return contacts.contains(contact); });
+    addContacts(contacts);
+}
+
+void ListsListTableModel::beginEdit(int row, int position)
+{
+    if (row < 0 || row >= m_content.size() || columnIdentifierAt(position) != emailColumn())
+        return;
+    m_sourceEmail = m_content.at(row)->email();
+}
+
+bool ListsListTableModel::isAddressRefused(int row, const QString& text) const
+{
+    if (row < 0 || row >= m_content.size())
+        return false;
+    const Contact& contact = m_content.at(row);
+    const auto [localPart, domain] = splitTyped(text);
+    if (localPart == textValue(contact->objectForKey(ListContactEntity::kLocalPart())) &&
+        domain == textValue(contact->objectForKey(ListContactEntity::kDomain())))
+        return false;
+    return !EmailAddress(localPart, domain).isValidEmailAddress();
+}
+
+ListsListTableModel::EditOutcome ListsListTableModel::endEdit(int row, int position, const QString& text)
+{
+    if (row < 0 || row >= m_content.size())
+        return EditOutcome::Unchanged;
+    const Contact& contact = m_content.at(row);
+    const QString identifier = columnIdentifierAt(position);
+    const QModelIndex cell = index(row, position);
+    if (identifier == emailColumn()) {
+        const auto [localPart, domain] = splitTyped(text);
+        if (localPart == textValue(contact->objectForKey(ListContactEntity::kLocalPart())) &&
+            domain == textValue(contact->objectForKey(ListContactEntity::kDomain())))
+            return EditOutcome::Unchanged;
+        // An address the grid cannot keep stays in its editor: nothing is stored.
+        if (isAddressRefused(row, text))
+            return EditOutcome::Invalid;
+        contact->setObject(localPart, ListContactEntity::kLocalPart());
+        contact->setObject(domain, ListContactEntity::kDomain());
+        contact->update = true;
+        emit dataChanged(cell, cell);
+        return m_sourceEmail.isEmpty() ? EditOutcome::Changed : EditOutcome::AddressCorrected;
+    }
+    if (!contactFieldForID(identifier))
+        return EditOutcome::Unchanged;
+    if (text == textValue(contact->objectForKey(identifier)))
+        return EditOutcome::Unchanged;
+    contact->setObject(text, identifier);
+    contact->update = true;
+    emit dataChanged(cell, cell);
+    return EditOutcome::Changed;
+}
+
+void ListsListTableModel::setCorrectionStore(std::shared_ptr<MainMetadata> metadata, RecordCorrection record)
+{
+    m_metadata = std::move(metadata);
+    m_record = std::move(record);
+}
+
+void ListsListTableModel::recordCorrection(const QString& to)
+{
+    if (m_record)
+        m_record(m_sourceEmail, to);
+}
+
+ListsListTableModel::CorrectionStep ListsListTableModel::emailIsCorrected(const QString& typed, const Contact& contact)
+{
+    const std::optional<bool> addCorrection = m_metadata ? m_metadata->AddEmailCorrectionOnChanged() : std::nullopt;
+    const std::optional<bool> include = m_metadata ? m_metadata->IncludeEmailOnChanged() : std::nullopt;
+    if (addCorrection && (isIncludeGrid() || include)) {
+        CorrectionStep step = CorrectionStep::Nothing;
+        if (*addCorrection) {
+            recordCorrection(typed);
+            step = CorrectionStep::Recorded;
+        }
+        if (!isIncludeGrid() && *include)
+            reincludeContacts({contact});
+        return step;
+    }
+    emit correctionRequested(!isIncludeGrid(), m_sourceEmail, typed, contact);
+    return CorrectionStep::AskUser;
+}
+
+void ListsListTableModel::didOkManualEmailCorrection(bool record, bool include, bool doNotAskAgain,
+                                                     const QString& destination, const Contact& contact)
+{
+    if (doNotAskAgain && m_metadata) {
+        m_metadata->setAddEmailCorrectionOnChanged(record);
+        if (!isIncludeGrid())
+            m_metadata->setIncludeEmailOnChanged(include);
+        m_metadata->saveToMetadata();
+    }
+    if (record)
+        recordCorrection(destination);
+    if (include && !isIncludeGrid() && contact)
+        reincludeContacts({contact});
+}
+
+void ListsListTableModel::didCancelManualEmailCorrection(const Contact& contact)
+{
+    // The contact that was edited, wherever its row is now.
+    if (!contact)
+        return;
+    const auto [localPart, domain] = splitTyped(m_sourceEmail);
+    contact->setObject(localPart, ListContactEntity::kLocalPart());
+    contact->setObject(domain, ListContactEntity::kDomain());
+    const int row = int(m_content.indexOf(contact));
+    if (row >= 0) {
+        const QModelIndex cell = index(row, columnIndex(emailColumn()));
+        emit dataChanged(cell, cell);
+    }
+}
+
+void ListsListTableModel::setResearch(const QString& text, int row, int column)
+{
+    m_research = text;
+    m_indexRowSearch = row;
+    m_indexColumnSearch = column;
+    if (!m_content.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_content.size()) - 1, columnCount() - 1));
+}
+
+void ListsListTableModel::cleanResearch()
+{
+    setResearch(QString(), 0, 1);
+}
+
+QString ListsListTableModel::cellSearchText(const ListContactEntity& contact, const QString& identifier)
+{
+    if (identifier == emailColumn())
+        return contact.email();
+    if (identifier == kindColumn() || identifier == indexRowColumn() || identifier == deleteColumn() ||
+        identifier == includeDeleteColumn())
+        return QString();
+    return textValue(contact.objectForKey(identifier));
+}
+
+void ListsListTableModel::showFilteredContents(Contacts shown)
+{
+    beginResetModel();
+    m_content = std::move(shown);
+    endResetModel();
+    updateRowsIndexesBeginAtRow(0);
+    emit rowsCountChanged();
+}
+
+void ListsListTableModel::showAllContents()
+{
+    if (m_content.size() == m_allContent.size())
+        return;
+    showFilteredContents(m_allContent);
+}
+
+void ListsListTableModel::hideContact(const Contact& contact)
+{
+    const int row = int(m_content.indexOf(contact));
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_content.removeAt(row);
+    endRemoveRows();
+    updateRowsIndexesBeginAtRow(std::max(0, row - 1));
+    emit rowsCountChanged();
+}
+
+QVariant ListsListTableModel::valueAt(int row, const QString& identifier) const
+{
+    if (row < 0 || row >= m_content.size())
+        return {};
+    const ListContactEntity& contact = *m_content.at(row);
+    if (identifier == indexRowColumn())
+        return QString::number(contact.objectForKey(QStringLiteral("Index")).toLongLong() + 1);
+    if (identifier == kindColumn())
+        return QString();
+    return cellSearchText(contact, identifier);
+}
+
+QVariant ListsListTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_content.size())
+        return {};
+    if (role == StateRole)
+        return m_content.at(index.row())->objectForKey(ListContactEntity::kState()).toInt();
+    if (role == HighlightRole) {
+        if (m_research.isEmpty() || index.column() == 0 || index.column() >= columnCount() - 1)
+            return 0;
+        const QString text = cellSearchText(*m_content.at(index.row()), columnIdentifierAt(index.column()));
+        if (text.isEmpty() || !text.toLower().contains(m_research))
+            return 0;
+        return index.row() == m_indexRowSearch && index.column() == m_indexColumnSearch ? 2 : 1;
+    }
+    if (role == Qt::ToolTipRole && columnIdentifierAt(index.column()) == kindColumn()) {
+        switch (m_content.at(index.row())->objectForKey(ListContactEntity::kState()).toInt()) {
+        case ListContactEntity::Duplicate:
+            return Strings::text(QStringLiteral("RecipientStateKindEnum_DUPLICATE"));
+        case ListContactEntity::IncorrectSyntax:
+            return Strings::text(QStringLiteral("RecipientStateKindEnum_INCORRECT_SYNTAX"));
+        case ListContactEntity::BadDomain:
+            return Strings::text(QStringLiteral("RecipientStateKindEnum_BAD_DOMAIN"));
+        default:
+            return Strings::text(QStringLiteral("RecipientStateKindEnum_EXCLUDE"));
+        }
+    }
+    return ZKTableModel::data(index, role);
+}
+
+Qt::ItemFlags ListsListTableModel::flags(const QModelIndex& index) const
+{
+    return ZKTableModel::flags(index);
+}

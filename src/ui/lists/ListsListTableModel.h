@@ -1,0 +1,216 @@
+#pragma once
+
+#include "ui/widgets/ZKTableModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ListContactEntity;
+class ListContactFieldEntity;
+class ListRepository;
+class MainMetadata;
+
+// The contacts of one grid of an opened list, apart from the widgets: the include grid
+// (the contacts that stay in the list) or the exclude grid (those an analysis set
+// aside). All contacts live in tableAllContent; the rows shown, in display order, are
+// tableContent (all of them, or those the filter kept), held as pointers to the same
+// contacts. The columns are the number, the address, the cause (exclude grid), one per
+// contact field and the delete buttons, always in that frame: number first, delete last.
+//
+// Edits stay in memory until the list save reads them: new contacts carry isNewContact,
+// changed ones update, and removed stored contacts go to contactsToRemove.
+//
+// Main thread only; the search and the filter compute on copies of the row pointers
+// (ListsListTableSearch, ListsListTableFilter) and hand their result back here.
+class ListsListTableModel : public ZKTableModel
+{
+    Q_OBJECT
+
+public:
+    enum class Kind
+    {
+        Include,
+        Exclude
+    };
+    enum Role
+    {
+        // 0 plain, 1 a search hit, 2 the hit under the search cursor.
+        HighlightRole = Qt::UserRole + 1,
+        // The contact's exclusion state (cause column).
+        StateRole,
+    };
+    // What the end of an edit did.
+    enum class EditOutcome
+    {
+        Unchanged,
+        Changed,
+        // The typed address is refused: nothing was stored or marked.
+        Invalid,
+        // The address changed from a non-empty one: the correction step follows.
+        AddressCorrected
+    };
+    // What the correction step chose without asking, or that it must ask.
+    enum class CorrectionStep
+    {
+        Nothing,
+        Recorded,
+        AskUser
+    };
+    using Contact = std::shared_ptr<ListContactEntity>;
+    using Contacts = QList<Contact>;
+    using Field = std::shared_ptr<ListContactFieldEntity>;
+    using Fields = QList<Field>;
+    // Stores a remembered correction (previous address, new address).
+    using RecordCorrection = std::function<void(const QString& email, const QString& correction)>;
+
+    static const QString& indexRowColumn();
+    static const QString& emailColumn();
+    static const QString& kindColumn();
+    static const QString& deleteColumn();
+    static const QString& includeDeleteColumn();
+
+    ListsListTableModel(Kind kind, std::shared_ptr<ListRepository> reqList, QObject* parent = nullptr);
+    ~ListsListTableModel() override;
+
+    Kind kind() const { return m_kind; }
+    bool isIncludeGrid() const { return m_kind == Kind::Include; }
+
+    // Columns.
+    const Fields& contactFields() const { return m_fields; }
+    // The fields as columns, in their order, between the fixed columns.
+    void setContactFields(const Fields& fields);
+    // Removed fields lose their column (the contacts keep their values); the fields
+    // become the added then the changed ones; every shown contact gets an empty value,
+    // marked changed, for a field it has none of.
+    void updateColumnsWithNewContactField(const Fields& added, const Fields& changed, const Fields& removed);
+    QStringList columnIdentifiers() const;
+    QString columnIdentifierAt(int position) const;
+    int indexContactFieldWithID(const QString& identifier) const { return columnIndex(identifier); }
+    Field contactFieldForID(const QString& identifier) const;
+    // A user's drag of a column from one position to another, kept in the frame (the
+    // number column first, the delete column last). Field columns take their new order;
+    // in the include grid each field whose position among all columns changed stores it
+    // as its Index. Answers the position the column ended at.
+    int moveColumnByUser(int from, int to);
+    // A move made by the program: the fields take the display order, Index 0, 1, 2...
+    void moveColumn(int from, int to);
+    // The captions of the list's columns for an export: the address (and the cause in the
+    // exclude grid) then each field's.
+    QStringList getListColumns() const;
+    void setColumnWidth(int position, int width);
+    int columnWidth(int position) const;
+
+    // Rows.
+    void addContacts(const Contacts& contacts);
+    const Contacts& tableContent() const { return m_content; }
+    const Contacts& tableAllContent() const { return m_allContent; }
+    const Contacts& contactsToRemove() const { return m_toRemove; }
+    Contacts& contactsToExclude() { return m_toExclude; }
+    Contact contactAt(int row) const { return m_content.value(row); }
+    qsizetype countContacts() const { return m_allContent.size(); }
+    Contacts getContactsToInsert() const;
+    Contacts getContactsToUpdate() const;
+    const Contacts& getContactsToDelete() const { return m_toRemove; }
+    // Every contact, emptied (the screen's reset).
+    void clear();
+
+    // "Index" of each shown contact from the row on equals its row.
+    void updateRowsIndexesBeginAtRow(qsizetype row);
+    // Orders the shown rows by the column's sort value (stable; plain text comparison);
+    // the order of tableAllContent stays.
+    void orderColumn(int position, bool ascending);
+
+    // A new empty contact after the row (at the end for −1); answers its row.
+    int addNewContact(int afterRow);
+    // Removes one contact (its "Index" is its row); a stored one is to be deleted.
+    void deleteContact(const Contact& contact);
+    // Removes the contacts of the rows, without asking.
+    void deleteRows(const QList<int>& rows);
+    // Exclude grid: the contacts of the rows leave the grid and are handed on through
+    // includeContactsRequested.
+    void reincludeRows(const QList<int>& rows);
+    void reincludeContacts(const Contacts& contacts);
+    // Include grid: contacts back from the exclude grid, appended, kept in the list.
+    void includeContacts(const Contacts& contacts);
+
+    // Editing of the cell at (row, position).
+    void beginEdit(int row, int position);
+    QString sourceEmail() const { return m_sourceEmail; }
+    EditOutcome endEdit(int row, int position, const QString& text);
+    // Whether the text typed in the row's address cell changes it to an address that
+    // EmailAddress refuses.
+    bool isAddressRefused(int row, const QString& text) const;
+    // Account choices and storage for the correction step.
+    void setCorrectionStore(std::shared_ptr<MainMetadata> metadata, RecordCorrection record);
+    // After an address change: the remembered choice, or AskUser (correctionRequested
+    // is emitted with what the popin shows).
+    CorrectionStep emailIsCorrected(const QString& typed, const Contact& contact);
+    void didOkManualEmailCorrection(bool record, bool include, bool doNotAskAgain, const QString& destination,
+                                    const Contact& contact);
+    // The edited contact gets its previous address back (it stays marked changed).
+    void didCancelManualEmailCorrection(const Contact& contact);
+
+    // Search state (the walk itself is ListsListTableSearch).
+    QString research() const { return m_research; }
+    int indexRowSearch() const { return m_indexRowSearch; }
+    int indexColumnSearch() const { return m_indexColumnSearch; }
+    void setResearch(const QString& text, int row, int column);
+    void cleanResearch();
+    // The text of a searchable cell: the address, a field's value, empty elsewhere.
+    static QString cellSearchText(const ListContactEntity& contact, const QString& identifier);
+
+    // Filter: the criteria given (empty for none) and the rows they keep.
+    bool isCriterions() const { return m_isCriterions; }
+    void setIsCriterions(bool criteria) { m_isCriterions = criteria; }
+    // Shows exactly these contacts (of tableAllContent), renumbered.
+    void showFilteredContents(Contacts shown);
+    // Without criteria: every contact again, in tableAllContent's order, unless all show.
+    void showAllContents();
+    // Drops the contact's row (it stays in tableAllContent).
+    void hideContact(const Contact& contact);
+
+    // ZKTableModel.
+    int rowCountOfContent() const override { return int(m_content.size()); }
+    QVariant valueAt(int row, const QString& identifier) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // Rows were added or removed.
+    void rowsCountChanged();
+    // The fixed frame or the fields of the columns changed.
+    void columnsChanged();
+    // Contacts re-included from this exclude grid.
+    void includeContactsRequested(const ListsListTableModel::Contacts& contacts);
+    // The correction popin is to be shown.
+    void correctionRequested(bool includeMode, const QString& sourceEmail, const QString& destinationEmail,
+                             const ListsListTableModel::Contact& contact);
+    // A row was inserted for editing.
+    void contactAdded(int row);
+
+private:
+    void rebuildColumns();
+    void applyFieldOrder(bool storePositions);
+    void removeContacts(const Contacts& contacts, bool toRemove);
+    void recordCorrection(const QString& to);
+
+    Kind m_kind;
+    std::shared_ptr<ListRepository> m_reqList;
+    Fields m_fields;
+    QHash<QString, int> m_widths;
+    Contacts m_content;
+    Contacts m_allContent;
+    Contacts m_toRemove;
+    Contacts m_toExclude;
+    QString m_sourceEmail;
+    std::shared_ptr<MainMetadata> m_metadata;
+    RecordCorrection m_record;
+    QString m_research;
+    int m_indexRowSearch = 0;
+    int m_indexColumnSearch = 1;
+    bool m_isCriterions = false;
+};

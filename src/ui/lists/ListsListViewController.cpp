@@ -1,0 +1,226 @@
+#include "ListsListViewController.h"
+
+#include "ListsListTableFilter.h"
+#include "ListsListTableSearch.h"
+#include "core/Dispatch.h"
+#include "core/Strings.h"
+#include "lists/ListContactEntity.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* switchButton(const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; border: 1px solid rgb(210,210,210); "
+                                         "color: rgb(90,90,90); } QPushButton:checked { background: rgb(241,132,52); "
+                                         "color: white; border-color: rgb(241,132,52); }"));
+    return button;
+}
+
+} // namespace
+
+ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository> repository, ShowPopin showPopin,
+                                                 QWidget* parent)
+    : QWidget(parent)
+    , m_showPopin(std::move(showPopin))
+{
+    setObjectName(QStringLiteral("ListsListViewController"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("listContactsToolbar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 6, 12, 6);
+    barLayout->setSpacing(0);
+    m_includeButton = switchButton(QStringLiteral("listIncludeButton"), bar);
+    m_excludeButton = switchButton(QStringLiteral("listExcludeButton"), bar);
+    barLayout->addWidget(m_includeButton);
+    barLayout->addWidget(m_excludeButton);
+    barLayout->addStretch(1);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("listContactsSearch"));
+    m_search->setPlaceholderText(Strings::text(QStringLiteral("UcListContacts_Search")));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(220);
+    barLayout->addWidget(m_search);
+    m_previous = new QPushButton(QStringLiteral("\u2039"), bar);
+    m_previous->setObjectName(QStringLiteral("listContactsPreviousResearch"));
+    m_next = new QPushButton(QStringLiteral("\u203a"), bar);
+    m_next->setObjectName(QStringLiteral("listContactsNextResearch"));
+    for (QPushButton* button : {m_previous.data(), m_next.data()}) {
+        button->setFixedSize(26, 24);
+        barLayout->addWidget(button);
+    }
+    layout->addWidget(bar);
+
+    m_stack = new QStackedWidget(this);
+    m_include =
+        new ListsListTableView(new ListsListTableModel(ListsListTableModel::Kind::Include, repository, this), m_stack);
+    m_exclude =
+        new ListsListTableView(new ListsListTableModel(ListsListTableModel::Kind::Exclude, repository, this), m_stack);
+    m_include->setDelegateListTableView(this);
+    m_exclude->setDelegateListTableView(this);
+    m_stack->addWidget(m_include);
+    m_stack->addWidget(m_exclude);
+    layout->addWidget(m_stack, 1);
+
+    connect(m_includeButton, &QPushButton::clicked, this, [this] { openIncludeTableView(); });
+    connect(m_excludeButton, &QPushButton::clicked, this, [this] { openExcludeTableView(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { research(text); });
+    connect(m_next, &QPushButton::clicked, this, [this] { researchNext(); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { researchPrevious(); });
+    connect(excludeModel(), &ListsListTableModel::includeContactsRequested, this,
+            [this](const Contacts& contacts) { includeModel()->includeContacts(contacts); });
+    for (ListsListTableModel* model : {includeModel(), excludeModel()})
+        connect(model, &ListsListTableModel::rowsCountChanged, this, [this] { updateSwitchTableViewButton(); });
+    openIncludeTableView();
+    updateSwitchTableViewButton();
+}
+
+ListsListViewController::~ListsListViewController()
+{
+    *m_alive = false;
+}
+
+ListsListTableView* ListsListViewController::currentTableView() const
+{
+    return m_stack->currentWidget() == m_exclude ? m_exclude : m_include;
+}
+
+void ListsListViewController::setContacts(const ListsListTableModel::Fields& fields, const Contacts& contacts)
+{
+    includeModel()->setContactFields(fields);
+    excludeModel()->setContactFields(fields);
+    includeModel()->addContacts(contacts);
+    m_include->updateWidthColumns();
+    m_exclude->updateWidthColumns();
+}
+
+void ListsListViewController::updateCriterions(const Criteria& criteria)
+{
+    m_include->filter()->updateCriterions(criteria);
+    m_exclude->filter()->updateCriterions(criteria);
+}
+
+void ListsListViewController::openIncludeTableView()
+{
+    m_stack->setCurrentWidget(m_include);
+    m_includeButton->setChecked(true);
+    m_excludeButton->setChecked(false);
+}
+
+void ListsListViewController::openExcludeTableView()
+{
+    m_stack->setCurrentWidget(m_exclude);
+    m_includeButton->setChecked(false);
+    m_excludeButton->setChecked(true);
+    m_exclude->updateWidthColumns();
+}
+
+void ListsListViewController::updateSwitchTableViewButton()
+{
+    m_includeButton->setText(
+        Strings::text(QStringLiteral("UcListContacts_IncludeButton")).arg(includeModel()->countContacts()));
+    m_excludeButton->setText(
+        Strings::text(QStringLiteral("UcListContacts_ExcludeButton")).arg(excludeModel()->countContacts()));
+}
+
+void ListsListViewController::research(const QString&)
+{
+    currentTableView()->gridModel()->cleanResearch();
+    runResearch(SearchStep::Top);
+}
+
+void ListsListViewController::researchNext()
+{
+    runResearch(SearchStep::Next);
+}
+
+void ListsListViewController::researchPrevious()
+{
+    runResearch(SearchStep::Previous);
+}
+
+void ListsListViewController::runResearch(SearchStep step)
+{
+    ListsListTableView* grid = currentTableView();
+    ListsListTableModel* model = grid->gridModel();
+    const QString text = m_search->text().toLower();
+    const quint64 generation = ++m_searchGeneration;
+    if (text.isEmpty()) {
+        model->cleanResearch();
+        emit researchFinished(false);
+        return;
+    }
+    ++m_searching;
+    ListsListSearchCursor cursor{model->indexRowSearch(), model->indexColumnSearch()};
+    const QPointer<ListsListTableView> target(grid);
+    // The walk reads copies of the row pointers; the grid changes only here, afterwards.
+    runInBackground([this, alive = m_alive, target, generation, step, text, cursor,
+                     rows = ListsListSearchRows::of(*model)]() mutable {
+        bool found = false;
+        switch (step) {
+        case SearchStep::Top:
+            found = ListsListTableSearch::beginResearchAtTop(rows, text, cursor);
+            break;
+        case SearchStep::Next:
+            found = ListsListTableSearch::researchNext(rows, text, cursor);
+            break;
+        case SearchStep::Previous:
+            found = ListsListTableSearch::researchPrevious(rows, text, cursor);
+            break;
+        }
+        runOnMainThreadAsync([this, alive, target, generation, text, cursor, found] {
+            if (!*alive)
+                return;
+            --m_searching;
+            if (!target || generation != m_searchGeneration)
+                return;
+            target->gridModel()->setResearch(text, cursor.row, cursor.column);
+            if (found)
+                target->showResearchPosition();
+            emit researchFinished(found);
+        });
+    });
+}
+
+void ListsListViewController::confirmDeleteContact(ListsListTableView* grid,
+                                                   const ListsListTableModel::Contact& contact)
+{
+    if (!contact || !m_showPopin)
+        return;
+    const QString caption =
+        Strings::text(grid->gridModel()->isIncludeGrid() ? QStringLiteral("UcListContacts_RemoveMessage")
+                                                         : QStringLiteral("UcListContacts_RemoveFromExcludeMessage"))
+            .arg(contact->email());
+    const QPointer<ListsListTableView> target(grid);
+    auto popin = std::make_shared<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_RemoveTitle")), caption, Strings::text(QStringLiteral("Yes")),
+        Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(), QVariant(), false,
+        [target, contact](ChoicePopinController* shown) {
+            if (target)
+                target->gridModel()->deleteContact(contact);
+            if (shown)
+                shown->close();
+        },
+        [](ChoicePopinController* shown) {
+            if (shown)
+                shown->close();
+        });
+    popin->setObjectName(QStringLiteral("listContactDeletePopin"));
+    m_showPopin(popin);
+}

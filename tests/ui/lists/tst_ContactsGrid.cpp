@@ -1,0 +1,250 @@
+// The contacts grids of a list: ordering by a column over a stored list of 100,000
+// contacts, column moves kept in the frame with the fields' positions stored, the
+// cells' button geometry and cause icons, number column width, export captions.
+#include "ContactsGridFixture.h"
+#include "ScreenGrab.h"
+
+#include "core/Strings.h"
+#include "ui/lists/ListsListTableView.h"
+
+#include <QHeaderView>
+#include <QRegularExpression>
+
+using namespace gridtest;
+using Model = ListsListTableModel;
+
+class tst_ContactsGrid : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void orderingAColumnIsAStableSortOfItsValues()
+    {
+        const StoredList list = makeStoredList(100'000);
+        QCOMPARE(list.contacts.size(), 100'000);
+        Model model(Model::Kind::Include, list.repository);
+        model.setContactFields(list.fields);
+        model.addContacts(list.contacts);
+        const QString city = list.fields.at(0)->ID().toString();
+        struct Case
+        {
+            QString column;
+            bool ascending;
+        };
+        const QList<Case> cases{{city, true},
+                                {city, false},
+                                {list.fields.at(1)->ID().toString(), true},
+                                {Model::emailColumn(), true},
+                                {Model::emailColumn(), false}};
+        for (const Case& c : cases) {
+            const QString key =
+                c.column == Model::emailColumn() ? Strings::text(QStringLiteral("UcListContacts_Mail")) : c.column;
+            // The oracle: the contacts in their shown order, stably sorted by their sort value.
+            std::vector<Model::Contact> expected(model.tableContent().begin(), model.tableContent().end());
+            const auto value = [&](const Model::Contact& contact) {
+                contact->keyForOrder = key;
+                return contact->keyOrder();
+            };
+            std::vector<std::pair<QString, Model::Contact>> keyed;
+            for (const auto& contact : expected)
+                keyed.emplace_back(value(contact), contact);
+            std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+                return c.ascending ? a.first < b.first : b.first < a.first;
+            });
+            model.orderColumn(model.indexContactFieldWithID(c.column), c.ascending);
+            const auto& shown = model.tableContent();
+            QCOMPARE(shown.size(), qsizetype(keyed.size()));
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (shown.at(i) != keyed[size_t(i)].second)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2: row %3 differs").arg(c.column).arg(c.ascending).arg(i)));
+            }
+            QVERIFY(numbered(model));
+            QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
+        }
+        // All the contacts keep the order they were read in.
+        QCOMPARE(model.tableAllContent(), list.contacts);
+        // The comparison is case-sensitive on the values as the sort reads them: a field
+        // sorts lower-cased, so "Brest" and "brest" are one value and keep their order.
+        model.orderColumn(model.indexContactFieldWithID(city), true);
+        QVERIFY(model.tableContent().first()->objectForKey(city).toString().isEmpty());
+    }
+
+    void columnMovesStayInTheFrameAndRenumberTheFields_data()
+    {
+        QTest::addColumn<bool>("include");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        // Identifiers by letter: n number, e e-mail, k cause, c City, p Plan, d delete.
+        QTest::addColumn<QString>("order");
+        QTest::newRow("a field before the other") << true << 3 << 2 << "nepcd";
+        QTest::newRow("the number column dragged") << true << 0 << 2 << "necpd";
+        QTest::newRow("a field dropped before the number column") << true << 3 << 0 << "npecd";
+        QTest::newRow("a field dropped after the delete column") << true << 2 << 4 << "nepcd";
+        QTest::newRow("the delete column dragged") << true << 4 << 1 << "necpd";
+        QTest::newRow("exclude: a field before the cause") << false << 4 << 2 << "nepkcd";
+        QTest::newRow("exclude: dropped after the last") << false << 3 << 5 << "nekpcd";
+    }
+    void columnMovesStayInTheFrameAndRenumberTheFields()
+    {
+        QFETCH(bool, include);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, order);
+        const auto list = liststest::makeList(QStringLiteral("Fields"), 3);
+        auto repository = std::make_shared<ListRepository>(list->getID(), liststest::kAccount);
+        const Fields fields = repository->allContactFields();
+        QCOMPARE(fields.size(), 2);
+        // Stored positions: City 2, Plan 3 (after the number and e-mail columns).
+        Model model(include ? Model::Kind::Include : Model::Kind::Exclude, repository);
+        model.setContactFields(fields);
+        const QMap<QString, QChar> letters{{Model::indexRowColumn(), u'n'},       {Model::emailColumn(), u'e'},
+                                           {Model::kindColumn(), u'k'},           {fields.at(0)->ID().toString(), u'c'},
+                                           {fields.at(1)->ID().toString(), u'p'}, {Model::deleteColumn(), u'd'},
+                                           {Model::includeDeleteColumn(), u'd'}};
+        model.moveColumnByUser(from, to);
+        QString shown;
+        for (const QString& id : model.columnIdentifiers())
+            shown += letters.value(id);
+        QCOMPARE(shown, order);
+        // The fields follow the display order.
+        const QChar firstField = shown.at(shown.indexOf(QRegularExpression(QStringLiteral("[cp]"))));
+        QCOMPARE(model.contactFields().first()->ID().toString(),
+                 fields.at(firstField == u'c' ? 0 : 1)->ID().toString());
+
+        // The include grid stores each field's position among all columns; the exclude
+        // grid writes nothing.
+        QMap<QString, qint64> stored;
+        for (const auto& field : repository->allContactFields())
+            stored.insert(field->ID().toString(), field->Index());
+        for (const auto& field : fields) {
+            const qint64 position = model.indexContactFieldWithID(field->ID().toString());
+            const qint64 expected = include ? position : (field == fields.at(0) ? 2 : 3);
+            QCOMPARE(stored.value(field->ID().toString()), expected);
+        }
+    }
+
+    void aMoveByTheProgramNumbersTheFieldsFromZero()
+    {
+        Model model(Model::Kind::Include, nullptr);
+        model.setContactFields(twoFields());
+        model.moveColumn(3, 2);
+        QCOMPARE(model.contactFields().at(0)->Caption(), QStringLiteral("Plan"));
+        QCOMPARE(model.contactFields().at(0)->Index(), 0);
+        QCOMPARE(model.contactFields().at(1)->Index(), 1);
+    }
+
+    void aUsersDragInTheHeaderMovesTheModelsColumn()
+    {
+        Model model(Model::Kind::Include, nullptr);
+        model.setContactFields(twoFields());
+        ListsListTableView grid(&model);
+        grid.resize(700, 300);
+        grid.show();
+        // The header's own move is undone; the model holds the order.
+        grid.horizontalHeader()->moveSection(3, 0);
+        QCOMPARE(model.columnIdentifierAt(0), Model::indexRowColumn());
+        QCOMPARE(model.contactFields().first()->Caption(), QStringLiteral("Plan"));
+        QCOMPARE(model.columnIdentifierAt(1), model.contactFields().first()->ID().toString());
+        for (int i = 0; i < model.columnCount(); ++i)
+            QCOMPARE(grid.horizontalHeader()->visualIndex(i), i);
+    }
+
+    void theCellsButtonsSitAroundTheMiddle()
+    {
+        const QRect cell(0, 0, 100, 30);
+        QCOMPARE(ListsListCellGeometry::deleteButton(cell), QRect(43, 0, 15, 30));
+        QCOMPARE(ListsListCellGeometry::includeButton(cell), QRect(25, 0, 15, 30));
+        QCOMPARE(ListsListCellGeometry::includeDeleteButton(cell), QRect(60, 0, 15, 30));
+        QCOMPARE(ListsListCellGeometry::kindButton(cell), QRect(43, 0, 15, 30));
+        // Resized, the buttons stay centred.
+        QCOMPARE(ListsListCellGeometry::deleteButton(QRect(200, 30, 60, 30)), QRect(223, 30, 15, 30));
+    }
+
+    void theCauseIconAndTextFollowTheState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("duplicate") << 1 << "exclu-doublon"
+                                   << "RecipientStateKindEnum_DUPLICATE";
+        QTest::newRow("syntax") << 2 << "exclu-syntaxe"
+                                << "RecipientStateKindEnum_INCORRECT_SYNTAX";
+        QTest::newRow("domain") << 3 << "exclu-domaine"
+                                << "RecipientStateKindEnum_BAD_DOMAIN";
+        QTest::newRow("hand exclusion") << 0 << ""
+                                        << "RecipientStateKindEnum_EXCLUDE";
+        QTest::newRow("other") << 9 << ""
+                               << "RecipientStateKindEnum_EXCLUDE";
+    }
+    void theCauseIconAndTextFollowTheState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, image);
+        QFETCH(QString, tooltip);
+        Model model(Model::Kind::Exclude, nullptr);
+        model.addContacts({contact(QStringLiteral("a"), QStringLiteral("b.example"), {}, state)});
+        const QModelIndex cause = model.index(0, model.indexContactFieldWithID(Model::kindColumn()));
+        QCOMPARE(ListsListCellGeometry::kindImage(model.data(cause, Model::StateRole).toInt()), image);
+        QCOMPARE(model.data(cause, Qt::ToolTipRole).toString(), Strings::text(tooltip));
+    }
+
+    void theExcludeGridShowsItsCauses()
+    {
+        const Fields fields = twoFields();
+        Model model(Model::Kind::Exclude, nullptr);
+        model.setContactFields(fields);
+        const QString city = fields.at(0)->ID().toString();
+        model.addContacts({contact(QStringLiteral("anna"), QStringLiteral("shop.example"), {{city, "Lyon"}}, 1),
+                           contact(QStringLiteral("bob@"), QStringLiteral("shop"), {{city, "Paris"}}, 2),
+                           contact(QStringLiteral("carla"), QStringLiteral("nowhere.invalid"), {{city, "Nice"}}, 3)});
+        ListsListTableView grid(&model);
+        grid.resize(760, 200);
+        grid.show();
+        grid.updateWidthColumns();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        // No widget per row: the cells are painted.
+        QVERIFY(grid.viewport()->findChildren<QWidget*>().isEmpty());
+        QCOMPARE(model.getListColumns(), QStringList({Strings::text(QStringLiteral("UcListContacts_DomainGroup")),
+                                                      Strings::text(QStringLiteral("UcListContacts_CauseGroup")),
+                                                      QStringLiteral("City"), QStringLiteral("Plan")}));
+        QVERIFY(!grabScreen(&grid, QStringLiteral("contacts_exclude_grid")).isEmpty());
+    }
+
+    void theNumberColumnFitsTheRowCount()
+    {
+        Model model(Model::Kind::Include, nullptr);
+        model.setContactFields(twoFields());
+        Contacts few;
+        for (int i = 0; i < 5; ++i)
+            few.append(contact(QStringLiteral("p%1").arg(i), QStringLiteral("x.example")));
+        model.addContacts(few);
+        ListsListTableView grid(&model);
+        grid.resize(800, 300);
+        grid.show();
+        grid.updateWidthColumns();
+        QCOMPARE(grid.columnWidth(0), 40);
+        const int email = grid.columnWidth(1);
+        // The last fitted column takes the room left.
+        int total = 0;
+        for (int i = 0; i < model.columnCount(); ++i)
+            total += grid.columnWidth(i);
+        QCOMPARE(total, grid.viewport()->width());
+
+        Contacts many;
+        for (int i = 0; i < 1'000'000 - 5; ++i)
+            many.append(std::make_shared<ListContactEntity>(QVariantMap()));
+        model.addContacts(many);
+        const int wide = std::max(40, grid.fontMetrics().horizontalAdvance(QStringLiteral("1000000")) + 10);
+        QCOMPARE(grid.columnWidth(0), wide);
+        QCOMPARE(grid.columnWidth(1), email - (wide - 40));
+        QCOMPARE(model.data(model.index(999'999, 0), Qt::DisplayRole).toString(), QStringLiteral("1000000"));
+    }
+};
+
+QTEST_MAIN(tst_ContactsGrid)
+#include "tst_ContactsGrid.moc"
