@@ -6,6 +6,7 @@
 #include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
+#include "ui/campaign/builder/ModuleSocialEditionViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
 
 void registerMessageHtmlPage()
@@ -38,4 +39,8 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerEditionPanel(
         BuilderPanelRegistry::Edition::Content,
         [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });
+    BuilderPanelRegistry::registerEditionPanel(
+        BuilderPanelRegistry::Edition::Social, [](const BuilderPanelContext& context, QWidget* parent) {
+            return new ModuleSocialEditionViewController(context, parent);
+        });
 }
