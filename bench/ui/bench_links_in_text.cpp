@@ -129,7 +129,8 @@ void LinkEdit(benchmark::State& state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         ++edits;
     }
-    state.counters["round_trips_per_edit"] = benchmark::Counter(double(roundTrips) / double(std::max<qint64>(edits, 1)));
+    state.counters["round_trips_per_edit"] =
+        benchmark::Counter(double(roundTrips) / double(std::max<qint64>(edits, 1)));
 }
 BENCHMARK(LinkEdit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

@@ -8,9 +8,9 @@
 #include "campaigns/CampaignWizardContentEntity.h"
 #include "html/BuilderTextLinks.h"
 #include "html/LinkMergeTag.h"
+#include "session/AccountSettings.h"
 #include "ui/campaign/builder/ContentLinkEditor.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
-#include "session/AccountSettings.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/widgets/QVTokenField.h"
 #include "ui/widgets/QVTokenFieldViewController.h"
@@ -53,7 +53,8 @@ QString valueOf(const QList<std::pair<QString, QString>>& attributes, const QStr
 
 QString unescaped(QString text)
 {
-    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
 } // namespace
@@ -132,11 +133,14 @@ private slots:
         QTest::addColumn<QString>("href");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "http://example.org/" << "word"
-                               << "<a qvtag=\"T\" style=\"color:#0000AA;\" onclick=\"false\" href=\"http://example.org/\" "
-                                  "id=\"ID\">word</a>";
+        QTest::newRow("plain")
+            << "http://example.org/"
+            << "word"
+            << "<a qvtag=\"T\" style=\"color:#0000AA;\" onclick=\"false\" href=\"http://example.org/\" "
+               "id=\"ID\">word</a>";
         QTest::newRow("ampersand, quote and markup stay text")
-            << "http://example.org/?a=1&b=\"2\"" << "<b>x & y</b>"
+            << "http://example.org/?a=1&b=\"2\""
+            << "<b>x & y</b>"
             << "<a qvtag=\"T\" style=\"color:#0000AA;\" onclick=\"false\" "
                "href=\"http://example.org/?a=1&amp;b=&quot;2&quot;\" id=\"ID\">&lt;b&gt;x &amp; y&lt;/b&gt;</a>";
     }
@@ -156,10 +160,15 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("colour only") << QVariant(QStringLiteral("#112233")) << "" << "" << "color:#112233;";
-        QTest::newRow("colour, font and size") << QVariant(QStringLiteral("#112233")) << "Arial" << "14"
+        QTest::newRow("colour only") << QVariant(QStringLiteral("#112233")) << ""
+                                     << ""
+                                     << "color:#112233;";
+        QTest::newRow("colour, font and size") << QVariant(QStringLiteral("#112233")) << "Arial"
+                                               << "14"
                                                << "color:#112233; font-family:Arial; font-size:14px;";
-        QTest::newRow("no colour setting") << QVariant() << "" << "12" << "font-size:12px;";
+        QTest::newRow("no colour setting") << QVariant() << ""
+                                           << "12"
+                                           << "font-size:12px;";
     }
     void linkStyleHoldsOnlyWhatIsSet()
     {
@@ -249,8 +258,8 @@ private slots:
         typeUrl(links, QStringLiteral("https://other.example/b"));
         QVERIFY(confirm(links));
         QTRY_VERIFY_WITH_TIMEOUT(!linkWithText(fixture, QStringLiteral("Original")).isEmpty() &&
-                                     valueOf(linkWithText(fixture, QStringLiteral("Original")), QStringLiteral("href")) ==
-                                         u"https://other.example/b",
+                                     valueOf(linkWithText(fixture, QStringLiteral("Original")),
+                                             QStringLiteral("href")) == u"https://other.example/b",
                                  10000);
         const auto edited = linkWithText(fixture, QStringLiteral("Original"));
         QCOMPARE(valueOf(edited, QStringLiteral("id")), id);
@@ -402,8 +411,7 @@ private slots:
         QVERIFY(!links->settingsPopin());
         const QString look = AccountSettings::unsubscribePageLooks().value(24);
         QVERIFY(!look.isEmpty());
-        QCOMPARE(links->linkUserTokenfield()->stringValue(),
-                 Strings::text(key) + QStringLiteral(" (%1)").arg(look));
+        QCOMPARE(links->linkUserTokenfield()->stringValue(), Strings::text(key) + QStringLiteral(" (%1)").arg(look));
         QVERIFY(links->linkUserTokenfield()->width() <= 300);
     }
 };

@@ -22,8 +22,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace linksfixture;
 
@@ -78,8 +78,8 @@ private:
         if (modeling) {
             m_template = Template::create({AccountID, {}, {}});
             m_template->templateId = QStringLiteral("tpl-social");
-            m_modeling = std::make_unique<ModelingData>(m_template, false, false,
-                                                        TemplateFileManager::Author{AccountID, QStringLiteral("u1"), {}});
+            m_modeling = std::make_unique<ModelingData>(
+                m_template, false, false, TemplateFileManager::Author{AccountID, QStringLiteral("u1"), {}});
             folder = m_template->workFolder();
         }
         QDir().mkpath(folder);
@@ -132,10 +132,9 @@ private:
         QList<Child> children;
         for (const QJsonValue& link : answer.toObject().value(QStringLiteral("links")).toArray()) {
             const QJsonObject object = link.toObject();
-            children.append({object.value(QStringLiteral("src")).toString(),
-                             object.value(QStringLiteral("width")).toString(),
-                             object.value(QStringLiteral("qvtag")).toString(),
-                             object.value(QStringLiteral("href")).toString()});
+            children.append(
+                {object.value(QStringLiteral("src")).toString(), object.value(QStringLiteral("width")).toString(),
+                 object.value(QStringLiteral("qvtag")).toString(), object.value(QStringLiteral("href")).toString()});
         }
         return children;
     }
@@ -151,7 +150,10 @@ private:
         [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
         return answer.toObject().value(QStringLiteral("align")).toString();
     }
-    QList<QVariantMap> linkRows() { return m_campaign->campaign->repository()->linksWhereContentID(m_campaign->contentID(true)); }
+    QList<QVariantMap> linkRows()
+    {
+        return m_campaign->campaign->repository()->linksWhereContentID(m_campaign->contentID(true));
+    }
     qint64 objectRows() { return m_campaign->campaign->repository()->countObject(QString()); }
 
 private slots:
@@ -248,7 +250,8 @@ private slots:
         QVERIFY(settle());
         links = zone();
         for (int i = 0; i < links.size(); ++i) {
-            QCOMPARE(links[i].src, QString(coloured[i].src).replace(QStringLiteral("Color.png"), QStringLiteral(".png")));
+            QCOMPARE(links[i].src,
+                     QString(coloured[i].src).replace(QStringLiteral("Color.png"), QStringLiteral(".png")));
             QVERIFY(QFile::exists(wizard() + u'/' + links[i].src));
             QVERIFY(!QFile::exists(wizard() + u'/' + coloured[i].src));
             QCOMPARE(links[i].qvtag, coloured[i].qvtag);

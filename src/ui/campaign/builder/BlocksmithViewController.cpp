@@ -341,10 +341,11 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     connect(this, &BlocksmithViewController::moduleToolRequested, m_operations,
             [this](const QString& operation, const QString& moduleId) { moduleTool(operation, moduleId); });
     // A social module just dropped gets its default links from the social panel.
-    connect(m_operations, &BuilderDocumentOperations::didAddSocialModuleWithNode, this, [this](const QString& moduleId) {
-        if (BuilderEditionPanel* social = makeEditionPanel(BuilderPanelRegistry::Edition::Social))
-            social->initializeNewModule(moduleId);
-    });
+    connect(m_operations, &BuilderDocumentOperations::didAddSocialModuleWithNode, this,
+            [this](const QString& moduleId) {
+                if (BuilderEditionPanel* social = makeEditionPanel(BuilderPanelRegistry::Edition::Social))
+                    social->initializeNewModule(moduleId);
+            });
 
     // The general column's panels, each made by its registered factory.
     const BuilderPanelContext context = panelContext();

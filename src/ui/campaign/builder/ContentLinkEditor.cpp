@@ -502,21 +502,23 @@ void ContentLinkEditor::confirmLinkEdition()
     const QString href = m_builderLink->URLString();
     const QString nodeId = m_nodeId;
     QPointer<ContentLinkEditor> self(this);
-    m_bridge->call(QStringLiteral("getTheData"), {}, [self, qvtag, href, nodeId](const QJsonValue& value,
-                                                                                const QString&) {
-        if (!self || !self->m_bridge)
-            return;
-        const BuilderTextLinks::Rewrite rewrite = BuilderTextLinks::rewriteLink(value.toString(), nodeId, qvtag, href);
-        if (!rewrite.found) {
-            QV_LOG_WARN("[CKEDITOR] the link %1 is no longer in the text: its change is dropped", nodeId);
-            return;
-        }
-        self->m_bridge->call(QStringLiteral("setTheData"), {rewrite.html, QStringLiteral("false"), QStringLiteral("true")},
-                             [self](const QJsonValue&, const QString&) {
-                                 if (self)
-                                     emit self->linkWritten();
-                             });
-    });
+    m_bridge->call(
+        QStringLiteral("getTheData"), {}, [self, qvtag, href, nodeId](const QJsonValue& value, const QString&) {
+            if (!self || !self->m_bridge)
+                return;
+            const BuilderTextLinks::Rewrite rewrite =
+                BuilderTextLinks::rewriteLink(value.toString(), nodeId, qvtag, href);
+            if (!rewrite.found) {
+                QV_LOG_WARN("[CKEDITOR] the link %1 is no longer in the text: its change is dropped", nodeId);
+                return;
+            }
+            self->m_bridge->call(QStringLiteral("setTheData"),
+                                 {rewrite.html, QStringLiteral("false"), QStringLiteral("true")},
+                                 [self](const QJsonValue&, const QString&) {
+                                     if (self)
+                                         emit self->linkWritten();
+                                 });
+        });
 }
 
 void ContentLinkEditor::linkCancel()

@@ -130,8 +130,8 @@ void ModuleContentEditionViewController::setSettings(std::shared_ptr<WizardSetti
     m_linkEditor->setSettings(m_settings);
 }
 
-void ModuleContentEditionViewController::setLinkContext(const std::shared_ptr<CampaignManager>& campaign,
-                                                        bool isSendA, const std::shared_ptr<StoreManager>& store,
+void ModuleContentEditionViewController::setLinkContext(const std::shared_ptr<CampaignManager>& campaign, bool isSendA,
+                                                        const std::shared_ptr<StoreManager>& store,
                                                         Navigator* navigator)
 {
     m_linkEditor->setContext({campaign, isSendA, store, navigator});

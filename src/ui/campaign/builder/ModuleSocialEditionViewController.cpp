@@ -106,11 +106,10 @@ ModuleSocialEditionViewController::ModuleSocialEditionViewController(const Build
                           {{QStringLiteral("BigSize"), QStringLiteral("VmTemplatesBlocksmithSocial_Big")},
                            {QStringLiteral("SmallSize"), QStringLiteral("VmTemplatesBlocksmithSocial_Small")}},
                           layout);
-    m_colorMatrix =
-        matrix(QStringLiteral("VmTemplatesBlocksmithSocial_Style"),
-               {{QStringLiteral("Color"), QStringLiteral("VmTemplatesBlocksmithSocial_Color")},
-                {QStringLiteral("BlackWhite"), QStringLiteral("VmTemplatesBlocksmithSocial_BlackWhite")}},
-               layout);
+    m_colorMatrix = matrix(QStringLiteral("VmTemplatesBlocksmithSocial_Style"),
+                           {{QStringLiteral("Color"), QStringLiteral("VmTemplatesBlocksmithSocial_Color")},
+                            {QStringLiteral("BlackWhite"), QStringLiteral("VmTemplatesBlocksmithSocial_BlackWhite")}},
+                           layout);
     m_alignMatrix = matrix(QStringLiteral("VmTemplatesBlocksmithSocial_Alignment"),
                            {{QStringLiteral("AlignLeft"), QStringLiteral("VmTemplatesBlocksmithSocial_Left")},
                             {QStringLiteral("AlignCenter"), QStringLiteral("VmTemplatesBlocksmithSocial_Center")},

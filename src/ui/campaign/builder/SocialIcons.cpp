@@ -21,8 +21,7 @@ QImage getGoodImageWithSocialNetworkCode(int code, bool color)
     QImage icon = colourIcon(code);
     if (icon.isNull())
         return icon;
-    icon = icon.convertToFormat(QImage::Format_ARGB32)
-               .scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    icon = icon.convertToFormat(QImage::Format_ARGB32).scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!color) {
         for (int y = 0; y < icon.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));

@@ -173,8 +173,7 @@ void SocialLinksModel::initializeNewModuleWithNode(const QString& moduleId)
                 network.checked = true;
                 addNetwork(zone, network, true, {});
             }
-            call(QStringLiteral("builderSocialRead"), {zone.id, QStringLiteral("false")},
-                 [next](bool) { next(); });
+            call(QStringLiteral("builderSocialRead"), {zone.id, QStringLiteral("false")}, [next](bool) { next(); });
         });
     });
 }
@@ -203,8 +202,7 @@ void SocialLinksModel::setSocialNetWorksWithNode(const QString& elementId)
     });
 }
 
-void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network, bool init,
-                                  std::function<void()> done)
+void SocialLinksModel::addNetwork(const Zone& zone, const SocialNetwork& network, bool init, std::function<void()> done)
 {
     const QString guid = UUIDShort::UUIDShortString();
     const bool colored = init || m_colored;

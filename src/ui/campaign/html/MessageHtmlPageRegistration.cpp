@@ -39,8 +39,8 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerEditionPanel(
         BuilderPanelRegistry::Edition::Content,
         [](const BuilderPanelContext& context, QWidget* parent) { return new ContentEditionPanel(context, parent); });
-    BuilderPanelRegistry::registerEditionPanel(
-        BuilderPanelRegistry::Edition::Social, [](const BuilderPanelContext& context, QWidget* parent) {
-            return new ModuleSocialEditionViewController(context, parent);
-        });
+    BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Social,
+                                               [](const BuilderPanelContext& context, QWidget* parent) {
+                                                   return new ModuleSocialEditionViewController(context, parent);
+                                               });
 }
