@@ -347,6 +347,11 @@ private slots:
         ContentLinkEditor* links = editor(fixture);
         fixture.panel->callFromJavascriptWithCommand(QStringLiteral("link"), QStringLiteral("word"));
         QVERIFY(links->isLinkEditorShown());
+        // The browser's page cannot be read here: the address is emptied, OK stays off.
+        typeUrl(links, QStringLiteral("https://kept.example/"));
+        QTest::mouseClick(links->linkUrlBrowserButton(), Qt::LeftButton);
+        QCOMPARE(links->linkUrlTokenfield()->stringValue(), QString());
+        QVERIFY(!links->linkConfirmButton()->isEnabled());
         fixture.panel->closePanel();
         QVERIFY(!links->isLinkEditorShown());
         QVERIFY(!links->builderLink());

@@ -13,7 +13,6 @@ class BuilderWebView;
 class CampaignManager;
 class CampaignSendEntity;
 class ModelingData;
-class QJsonObject;
 
 // The work of the social links panel without widgets: the module being edited in the
 // builder's document, its networks (checked, address), icon size, style and alignment,
