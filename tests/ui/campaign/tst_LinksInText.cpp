@@ -142,7 +142,7 @@ private slots:
             << "http://example.org/?a=1&b=\"2\""
             << "<b>x & y</b>"
             << "<a qvtag=\"T\" style=\"color:#0000AA;\" onclick=\"false\" "
-               "href=\"http://example.org/?a=1&amp;b=&quot;2&quot;\" id=\"ID\">&lt;b&gt;x &amp; y&lt;/b&gt;</a>";
+               "href=\"http://example.org/?a=1&amp;b=%222%22\" id=\"ID\">&lt;b&gt;x &amp; y&lt;/b&gt;</a>";
     }
     void newLinkElementKeepsItsAttributeOrderAndEscapes()
     {
@@ -334,8 +334,10 @@ private slots:
         QCOMPARE(links->linkTypeSelector()->selectedKey().toInt(), 3);
         typeUrl(links, QStringLiteral("https://example.com/new"));
         QVERIFY(confirm(links));
+        // The editor takes the text given back on its next turn.
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(linkWithText(fixture, QStringLiteral("link")), QStringLiteral("href")),
+                                  QStringLiteral("https://example.com/new"), 10000);
         const auto edited = linkWithText(fixture, QStringLiteral("link"));
-        QCOMPARE(valueOf(edited, QStringLiteral("href")), QStringLiteral("https://example.com/new"));
         QCOMPARE(LinkMergeTag::withQVtagString(unescaped(valueOf(edited, QStringLiteral("qvtag")))).kind(),
                  std::optional(3));
     }

@@ -246,7 +246,7 @@ private slots:
 
         // Black and white: new names with the same identifiers, new Object rows, same links.
         const QList<Child> coloured = links;
-        QTest::mouseClick(m_panel->choice(QStringLiteral("BlackWhite")), Qt::LeftButton);
+        m_panel->choice(QStringLiteral("BlackWhite"))->click();
         QVERIFY(settle());
         links = zone();
         for (int i = 0; i < links.size(); ++i) {
@@ -258,13 +258,13 @@ private slots:
         }
         QCOMPARE(objectRows(), qint64(3));
         QCOMPARE(linkRows().size(), 3);
-        QTest::mouseClick(m_panel->choice(QStringLiteral("Color")), Qt::LeftButton);
+        m_panel->choice(QStringLiteral("Color"))->click();
         QVERIFY(settle());
         QCOMPARE(zone()[0].src, coloured[0].src);
 
         // Small icons change only the size; the alignment goes on the zone's parent.
-        QTest::mouseClick(m_panel->choice(QStringLiteral("SmallSize")), Qt::LeftButton);
-        QTest::mouseClick(m_panel->choice(QStringLiteral("AlignRight")), Qt::LeftButton);
+        m_panel->choice(QStringLiteral("SmallSize"))->click();
+        m_panel->choice(QStringLiteral("AlignRight"))->click();
         QVERIFY(settle());
         links = zone();
         for (const Child& child : std::as_const(links))

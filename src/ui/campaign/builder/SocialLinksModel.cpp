@@ -403,7 +403,8 @@ void SocialLinksModel::updateCurrents(bool size, bool color, bool links, std::fu
                     context.campaign->insertObject(object);
                     m_campaign->recordImage(image, *m_send, newName, QString(), 1);
                 }
-                imageAttributes = {pair(QStringLiteral("src"), newName)};
+                // Appended: a braced single pair would be copied as the list itself.
+                imageAttributes.append(pair(QStringLiteral("src"), newName));
             }
             if (links) {
                 LinkMergeTag tag = LinkMergeTag::withQVtagString(child.qvtag);
