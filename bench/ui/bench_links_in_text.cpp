@@ -111,8 +111,9 @@ void LinkEdit(benchmark::State& state)
     QObject::connect(links, &ContentLinkEditor::linkWritten, [&] { ++roundTrips; });
     for (auto _ : state) {
         const QString url = QStringLiteral("https://shop.example/edit-%1").arg(edits);
+        links->linkCancel();
         panel->callFromJavascriptWithCommand(QStringLiteral("linkedit"), QStringLiteral("target"));
-        if (!waitUntil([&] { return links->builderLink().has_value() && links->linkConfirmButton()->isEnabled(); })) {
+        if (!waitUntil([&] { return links->builderLink().has_value(); })) {
             state.SkipWithError("the link did not load");
             return;
         }
