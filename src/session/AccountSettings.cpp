@@ -161,4 +161,9 @@ const QMap<qint64, QString>& unsubscribePageLooks()
     return Enums::localizedUnsubscriptionTemplateEnum();
 }
 
+QString linkKindPicto(qint64 kind)
+{
+    return Enums::stringOfPictoForUrlKind(kind);
+}
+
 } // namespace AccountSettings

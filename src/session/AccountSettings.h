@@ -90,5 +90,7 @@ bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind
 
 // The looks of the service's unsubscribe page: number to localized name.
 const QMap<qint64, QString>& unsubscribePageLooks();
+// The icon name a link of that kind carries in its tag; empty for a kind without one.
+QString linkKindPicto(qint64 kind);
 
 } // namespace AccountSettings

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ScreenGrab.h"
 #include "ui/campaign/builder/CKEditorWebViewContainer.h"
+#include "ui/campaign/builder/ContentLinkEditor.h"
 #include "ui/campaign/builder/EditionPage.h"
 
 #include <QClipboard>
@@ -265,29 +266,35 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("linkEditor");
         QTest::newRow("share button") << "btnedit"
-                                      << "f1";
+                                      << "f1" << false;
         QTest::newRow("new link") << "link"
-                                  << "some text";
+                                  << "some text" << true;
         QTest::newRow("unsubscribe link") << "linkunsubscribe"
-                                          << "";
+                                          << "" << true;
         QTest::newRow("web copy link") << "linkwebcopy"
-                                       << "x";
+                                       << "x" << true;
         QTest::newRow("link") << "linkedit"
-                              << "l1";
+                              << "l1" << true;
         QTest::newRow("new image") << "imgadd"
-                                   << "i2";
+                                   << "i2" << false;
     }
     void shareButtonsAndSubEditorsStayInThePanel()
     {
         QFETCH(QString, command);
         QFETCH(QString, data);
+        QFETCH(bool, linkEditor);
         ContentPanelFixture fixture;
         QVERIFY(openText(fixture));
         fixture.host.events.clear();
         LogCapture log;
         fixture.panel->callFromJavascriptWithCommand(command, data);
-        QTRY_VERIFY_WITH_TIMEOUT(log.has(QVLog::Info, QStringLiteral("[CKEDITOR]")), 5000);
+        // The links' editor opens over the panel; the other sub-editors are not built yet.
+        if (linkEditor)
+            QVERIFY(fixture.panel->linkEditor()->isLinkEditorShown());
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(log.has(QVLog::Info, QStringLiteral("[CKEDITOR]")), 5000);
         QCOMPARE(fixture.host.events, QStringList());
         QVERIFY(fixture.panel->isLooping());
     }

@@ -234,6 +234,8 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
     context.campaign = campaign();
     if (context.campaign)
         context.send = isSendA() ? context.campaign->sendA() : context.campaign->sendB();
+    context.isSendA = isSendA();
+    context.store = store();
     context.navigator = pageNavigator();
     return context;
 }
@@ -338,6 +340,12 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     m_operations = new BuilderDocumentOperations(m_webView);
     connect(this, &BlocksmithViewController::moduleToolRequested, m_operations,
             [this](const QString& operation, const QString& moduleId) { moduleTool(operation, moduleId); });
+    // A social module just dropped gets its default links from the social panel.
+    connect(m_operations, &BuilderDocumentOperations::didAddSocialModuleWithNode, this,
+            [this](const QString& moduleId) {
+                if (BuilderEditionPanel* social = makeEditionPanel(BuilderPanelRegistry::Edition::Social))
+                    social->initializeNewModule(moduleId);
+            });
 
     // The general column's panels, each made by its registered factory.
     const BuilderPanelContext context = panelContext();

@@ -25,6 +25,9 @@ public:
     {
         (void)elementId, (void)insideContent, (void)theme;
     }
+    // A module of the panel's kind was just added to the document and wants its default
+    // content (the social links of a social module).
+    virtual void initializeNewModule(const QString& moduleId) { (void)moduleId; }
     // The panel is about to be shown.
     virtual void viewWillDisplay() {}
     // The design settings of the document, given at each appearance of the screen.

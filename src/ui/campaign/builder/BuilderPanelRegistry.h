@@ -12,6 +12,7 @@ class CampaignManager;
 class CampaignSendEntity;
 class Navigator;
 class QWidget;
+class StoreManager;
 
 // What a panel of the builder screen is made with.
 struct BuilderPanelContext
@@ -19,6 +20,8 @@ struct BuilderPanelContext
     BuilderWebView* webView = nullptr;
     std::shared_ptr<CampaignManager> campaign; // none in modelling mode
     std::shared_ptr<CampaignSendEntity> send; // none in modelling mode
+    bool isSendA = true;
+    std::shared_ptr<StoreManager> store;
     bool isModeling = false;
     Navigator* navigator = nullptr;
 };

@@ -11,6 +11,7 @@ ContentEditionPanel::ContentEditionPanel(const BuilderPanelContext& context, QWi
     m_content = makeModuleContentPanel(context.webView, nullptr, this, this);
     if (context.campaign)
         m_content->setRecipientFields(ModuleContentEditionViewController::recipientFieldsOf(*context.campaign));
+    m_content->setLinkContext(context.campaign, context.isSendA, context.store, context.navigator);
     m_content->loadCKwithModeling(context.isModeling);
 }
 

@@ -1,6 +1,7 @@
 #include "ModuleContentEditionViewController.h"
 
 #include "CKEditorWebViewContainer.h"
+#include "ContentLinkEditor.h"
 #include "EditionPage.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -97,6 +99,11 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     m_stack->addWidget(m_container);
     m_stack->addWidget(m_error);
 
+    m_linkEditor = new ContentLinkEditor(m_editorBridge, this);
+    // While a link is edited the editor gives the link editor's panel its lower part.
+    connect(m_linkEditor, &ContentLinkEditor::visibilityChanged, this, [this](bool shown) {
+        m_container->setContentsMargins(0, 0, 0, shown ? ContentLinkEditor::kPanelHeight : 0);
+    });
     connect(m_editorBridge, &WebBridge::pageChanged, this, &ModuleContentEditionViewController::pageChanged);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_editorReady = false; });
     m_loop = true;
@@ -115,6 +122,25 @@ ModuleContentEditionViewController::~ModuleContentEditionViewController()
 void ModuleContentEditionViewController::setGlobalWebView(BuilderWebView* document)
 {
     m_document = document;
+}
+
+void ModuleContentEditionViewController::setSettings(std::shared_ptr<WizardSettings> settings)
+{
+    m_settings = std::move(settings);
+    m_linkEditor->setSettings(m_settings);
+}
+
+void ModuleContentEditionViewController::setLinkContext(const std::shared_ptr<CampaignManager>& campaign, bool isSendA,
+                                                        const std::shared_ptr<StoreManager>& store,
+                                                        Navigator* navigator)
+{
+    m_linkEditor->setContext({campaign, isSendA, store, navigator});
+}
+
+void ModuleContentEditionViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_linkEditor->setGeometry(QRect(QPoint(), event->size()));
 }
 
 QList<std::pair<QString, QString>> ModuleContentEditionViewController::recipientFieldsOf(CampaignManager& campaign)
@@ -139,6 +165,10 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
     inputs.modeling = modeling;
     inputs.fields = EditionPage::fieldsFor(modeling, m_recipientFields);
     m_container->setFields(inputs.fields);
+    QStringList captions;
+    for (const FieldMergeTag& field : std::as_const(inputs.fields))
+        captions.append(field.caption().value_or(QString()));
+    m_linkEditor->setRecipientCaptions(captions);
 
     m_editorAvailable = QFileInfo::exists(m_supportFolder + QStringLiteral("ckeditor/ckeditor.js"));
     m_stack->setCurrentWidget(m_editorAvailable ? static_cast<QWidget*>(m_container) : m_error);
@@ -156,6 +186,8 @@ void ModuleContentEditionViewController::setWithNode(const QString& nodeId)
     if (!m_editorAvailable)
         return;
     m_nodeId = nodeId;
+    if (m_linkEditor->isLinkEditorShown())
+        m_linkEditor->setLinkEditorHidden(true);
     if (!m_editorReady) {
         m_pendingNode = nodeId;
         return;
@@ -209,15 +241,18 @@ void ModuleContentEditionViewController::stopLoop()
 
 void ModuleContentEditionViewController::closePanel()
 {
-    // The link, share-button and image sub-editors open over this panel; none is open
-    // while they are not part of the builder.
-    if (m_delegate)
+    // An open link editor closes first; the edition ends once none is open.
+    if (m_linkEditor->isLinkEditorShown())
+        m_linkEditor->linkCancel();
+    else if (m_delegate)
         m_delegate->cancelEdition();
     m_loop = false;
 }
 
 void ModuleContentEditionViewController::viewWillDisplay()
 {
+    if (m_linkEditor->isLinkEditorShown())
+        m_linkEditor->linkCancel();
 }
 
 bool ModuleContentEditionViewController::canWrite() const
@@ -352,8 +387,11 @@ void ModuleContentEditionViewController::callFromJavascriptWithCommand(const QSt
         });
         return;
     }
-    // imgadd, link, linkunsubscribe, linkwebcopy, linkedit: the sub-editors of links
-    // and images in the text.
+    if (command == u"linkedit")
+        return m_linkEditor->setWithLinkId(data, command);
+    if (command.startsWith(u"link"))
+        return m_linkEditor->setWithLinkData(data, command);
+    // imgadd: the sub-editor of images in the text.
     QV_LOG_INFO("[CKEDITOR] page command %1 (%2): its editor is not available", command, data.left(64));
 }
 

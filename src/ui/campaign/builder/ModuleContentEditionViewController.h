@@ -13,6 +13,9 @@
 class BuilderWebView;
 class CKEditorWebViewContainer;
 class CampaignManager;
+class ContentLinkEditor;
+class Navigator;
+class StoreManager;
 class QJsonValue;
 class QLabel;
 class QStackedLayout;
@@ -63,7 +66,11 @@ public:
     // The builder's document, which the panel reads and writes.
     void setGlobalWebView(BuilderWebView* document);
     // The design settings (background, text and link colours).
-    void setSettings(std::shared_ptr<WizardSettings> settings) { m_settings = std::move(settings); }
+    void setSettings(std::shared_ptr<WizardSettings> settings);
+    // Where the link editor's settings popins read and write: the campaign's send (none
+    // while a template is modelled), the account, the window's popins.
+    void setLinkContext(const std::shared_ptr<CampaignManager>& campaign, bool isSendA,
+                        const std::shared_ptr<StoreManager>& store, Navigator* navigator);
     // The recipient fields (ID and caption) offered after the e-mail field, in order.
     void setRecipientFields(const QList<std::pair<QString, QString>>& fields) { m_recipientFields = fields; }
     // The campaign's recipient fields, in their stored order.
@@ -101,6 +108,11 @@ public:
     CKEditorWebViewContainer* editorContainer() const { return m_container; }
     QWebEngineView* editorWebView() const { return m_editorView; }
     WebBridge& editorBridge() const { return *m_editorBridge; }
+    // The link sub-editor laid over the panel.
+    ContentLinkEditor* linkEditor() const { return m_linkEditor; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     // The editor page can edit.
@@ -127,6 +139,7 @@ private:
     CKEditorWebViewContainer* m_container = nullptr;
     QWebEngineView* m_editorView = nullptr;
     WebBridge* m_editorBridge = nullptr;
+    ContentLinkEditor* m_linkEditor = nullptr;
 
     std::optional<QString> m_nodeId;
     std::optional<QString> m_oldData;

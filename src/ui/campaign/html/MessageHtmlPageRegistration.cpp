@@ -6,6 +6,7 @@
 #include "ui/campaign/builder/ContentEditionPanel.h"
 #include "ui/campaign/builder/ModuleColorView.h"
 #include "ui/campaign/builder/ModulePalette.h"
+#include "ui/campaign/builder/ModuleSocialEditionViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/campaign/builder/image/ModuleImageEditionViewController.h"
 
@@ -42,5 +43,9 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Image,
                                                [](const BuilderPanelContext& context, QWidget* parent) {
                                                    return new ModuleImageEditionViewController(context, parent);
+                                               });
+    BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Social,
+                                               [](const BuilderPanelContext& context, QWidget* parent) {
+                                                   return new ModuleSocialEditionViewController(context, parent);
                                                });
 }
