@@ -10,6 +10,7 @@
 #include "campaigns/templates/TemplateManager.h"
 #include "core/Strings.h"
 #include "storage/IndexObject.h"
+#include "ui/campaign/templates/TemplateDownloadFlow.h"
 #include "ui/campaign/templates/TemplateItem.h"
 #include "ui/campaign/templates/TemplatePreviewViewController.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
@@ -328,6 +329,51 @@ private slots:
         const auto preview = std::dynamic_pointer_cast<TemplatePreviewViewController>(m_navigator.stack.last());
         QVERIFY(preview);
         QVERIFY(preview->currentTemplate() == gallery->model().userTemplates().at(1));
+    }
+
+    void aDownloadEndsInItsCallbackTheFailurePopinOrNothing_data()
+    {
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<int>("downloaded");
+        QTest::addColumn<QString>("popinCaption");
+        QTest::addColumn<bool>("folderKept");
+        QTest::newRow("downloaded") << false << true << 1 << QString() << true;
+        QTest::newRow("failed") << false << false << 0
+                                << Strings::text(QStringLiteral("UcCampModelsHtml_LoadingFailed_Text")) << false;
+        QTest::newRow("dismissed, then downloaded") << true << true << 0 << QString() << false;
+        QTest::newRow("dismissed, then failed") << true << false << 0 << QString() << false;
+    }
+    void aDownloadEndsInItsCallbackTheFailurePopinOrNothing()
+    {
+        QFETCH(bool, dismissed);
+        QFETCH(bool, success);
+        QFETCH(int, downloaded);
+        QFETCH(QString, popinCaption);
+        QFETCH(bool, folderKept);
+        const auto entry = onlineTemplate(QStringLiteral("Spring"));
+        int calls = 0;
+        const auto flow = TemplateDownloadFlow::start(
+            m_navigator, entry, true, [&calls](const std::shared_ptr<Template>&) { ++calls; }, [](Template&) {});
+        QVERIFY(flow);
+        // The download popin names the template.
+        QVERIFY(flow->popin());
+        QVERIFY(flow->popin()->caption().contains(QStringLiteral("Spring")));
+        const int popinsBefore = int(m_navigator.popins.size());
+        if (dismissed)
+            flow->choseNo(flow->popin().get());
+        if (success)
+            write(entry->workFolder() + QStringLiteral("/Content.html"), "<html></html>");
+        flow->didFinishLoadingTemplate(*entry, success);
+        // A second answer changes nothing more.
+        flow->didFinishLoadingTemplate(*entry, !success);
+        QCOMPARE(calls, downloaded);
+        const auto after = popinsOf<ChoicePopinController>().mid(popinsBefore);
+        QCOMPARE(after.size(), popinCaption.isEmpty() ? 0 : 1);
+        if (!popinCaption.isEmpty())
+            QCOMPARE(after.first()->caption(), popinCaption);
+        if (success)
+            QCOMPARE(QFileInfo::exists(entry->workFolder() + QStringLiteral("/Content.html")), folderKept);
     }
 
     void aSavedTemplateBecomesACampaign()

@@ -5,6 +5,8 @@
 #include "core/Strings.h"
 #include "ui/screen/Navigator.h"
 
+#include <utility>
+
 namespace {
 
 QString text(const char* key)
@@ -16,7 +18,8 @@ QString text(const char* key)
 
 std::shared_ptr<TemplateDownloadFlow> TemplateDownloadFlow::start(Navigator& navigator,
                                                                   const std::shared_ptr<Template>& entry,
-                                                                  bool withProgress, Downloaded downloaded)
+                                                                  bool withProgress, Downloaded downloaded,
+                                                                  const Downloader& downloader)
 {
     if (!entry)
         return nullptr;
@@ -28,7 +31,10 @@ std::shared_ptr<TemplateDownloadFlow> TemplateDownloadFlow::start(Navigator& nav
     if (withProgress)
         flow->m_popin->activateProgressIndicator(true);
     entry->delegate = flow;
-    entry->download();
+    if (downloader)
+        downloader(*entry);
+    else
+        entry->download();
     return flow;
 }
 
@@ -42,6 +48,9 @@ TemplateDownloadFlow::TemplateDownloadFlow(Navigator& navigator, std::shared_ptr
 void TemplateDownloadFlow::didFinishLoadingTemplate(Template& entry, bool success)
 {
     const std::shared_ptr<TemplateDownloadFlow> kept = shared_from_this();
+    // One outcome per flow.
+    if (std::exchange(m_finished, true))
+        return;
     if (m_dismissed) {
         // Nobody waits for it: the downloaded copy is not left in the temporary folder.
         if (success && !FilePath::removeFolderTree(entry.workFolder()))

@@ -18,9 +18,12 @@ class TemplateDownloadFlow : public TemplateDelegate,
 {
 public:
     using Downloaded = std::function<void(const std::shared_ptr<Template>& entry)>;
+    // What starts the download; the default is the template's own (Template::download).
+    using Downloader = std::function<void(Template& entry)>;
     // Starts the download; `downloaded` runs once it succeeds and was not dismissed.
     static std::shared_ptr<TemplateDownloadFlow> start(Navigator& navigator, const std::shared_ptr<Template>& entry,
-                                                       bool withProgress, Downloaded downloaded);
+                                                       bool withProgress, Downloaded downloaded,
+                                                       const Downloader& downloader = {});
 
     TemplateDownloadFlow(Navigator& navigator, std::shared_ptr<Template> entry, Downloaded downloaded);
 
@@ -40,6 +43,7 @@ private:
     Downloaded m_downloaded;
     std::shared_ptr<ChoicePopinController> m_popin;
     bool m_dismissed = false;
+    bool m_finished = false;
 };
 
 // The error popin of the gallery: a title, a text and one button.

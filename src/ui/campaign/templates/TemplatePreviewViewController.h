@@ -1,17 +1,17 @@
 #pragma once
 
 #include "ui/campaign/builder/StructuresGalleryModel.h"
+#include "ui/kit/TarvonelProgressView.h"
 #include "ui/screen/Screen.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 
 #include <memory>
 
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class TarvonelProgressView;
 class Template;
 
 // One template of the gallery large: its name, its thumbnail and its full-page picture,

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "TemplateGalleryModel.h"
+#include "ui/kit/TarvonelProgressView.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Screen.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/EditNamePopinController.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 
 #include <memory>
 
 struct AccountContext;
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class TarvonelProgressView;
 class Template;
 class TemplateDownloadFlow;
 class TemplateItem;
