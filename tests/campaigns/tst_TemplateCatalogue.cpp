@@ -146,8 +146,9 @@ TEST(TemplateCatalogue, AnAnswerThatIsNotXMLIsToldApartFromAnEmptyCatalogue)
     for (const auto& c : cases) {
         const auto read = TemplateCatalogue::readCatalogue(c.answer, QStringLiteral("en"), kCatalogueAccount);
         ASSERT_EQ(read.has_value(), c.templates.has_value()) << c.answer.constData();
-        if (read)
+        if (read) {
             EXPECT_EQ(read->size(), *c.templates) << c.answer.constData();
+        }
     }
 }
 
