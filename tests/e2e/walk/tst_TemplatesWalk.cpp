@@ -22,6 +22,10 @@ private slots:
         QVERIFY(app->click(QStringLiteral("homeShortcut1")));
         QVERIFY(!app->waitShown(QStringLiteral("templatesGallery")).isEmpty());
         QVERIFY(!app->waitShown(QStringLiteral("templateItem2")).isEmpty());
+        // The thumbnails arrive (the buttons show only once an item has its own).
+        for (const QString& loader :
+             {QStringLiteral("templateLoader0"), QStringLiteral("templateLoader1"), QStringLiteral("templateLoader2")})
+            QVERIFY(app->waitGone(loader));
         app->grab(QStringLiteral("walk_templates_01_online"));
 
         QVERIFY(app->click(QStringLiteral("userTemplatesButt")));
@@ -29,6 +33,7 @@ private slots:
         app->grab(QStringLiteral("walk_templates_02_saved_empty"));
         QVERIFY(app->click(QStringLiteral("templatesEmptyButton")));
         QVERIFY(!app->waitShown(QStringLiteral("templateItem0")).isEmpty());
+        QVERIFY(app->waitGone(QStringLiteral("templateLoader0")));
 
         // A template previewed, and the next one.
         QVERIFY(app->click(QStringLiteral("templateItem0")));
@@ -43,6 +48,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_NewTemplate")));
         QVERIFY(!app->waitShown(QStringLiteral("templateItem1")).isEmpty());
+        QVERIFY(app->waitGone(QStringLiteral("templateLoader1")));
 
         // A campaign of the second online template.
         QVERIFY(app->click(QStringLiteral("templateItem1")));

@@ -56,6 +56,14 @@ private:
         result.sort();
         return result;
     }
+    static int indexOfName(const QList<std::shared_ptr<Template>>& templates, const QString& name)
+    {
+        for (int i = 0; i < templates.size(); ++i) {
+            if (templates.at(i)->name == name)
+                return i;
+        }
+        return -1;
+    }
     static QList<std::shared_ptr<Template>> online(int count)
     {
         QList<std::shared_ptr<Template>> templates;
@@ -273,7 +281,7 @@ private slots:
         saveTemplate(QStringLiteral("t1"), QStringLiteral("Autumn"));
         saveTemplate(QStringLiteral("t2"), QStringLiteral("Winter"));
         const auto gallery = openGallery(TemplateGalleryModel::UserTemplates);
-        const int index = names(gallery->model().userTemplates()).indexOf(QStringLiteral("Autumn"));
+        const int index = indexOfName(gallery->model().userTemplates(), QStringLiteral("Autumn"));
         const auto autumn = gallery->model().userTemplates().at(index);
         QCOMPARE(gallery->model().renameError(*autumn, name), refusal);
 
@@ -295,7 +303,7 @@ private slots:
         saveTemplate(QStringLiteral("t1"), QStringLiteral("Autumn"));
         saveTemplate(QStringLiteral("t2"), QStringLiteral("Winter"));
         const auto gallery = openGallery(TemplateGalleryModel::UserTemplates);
-        const int index = names(gallery->model().userTemplates()).indexOf(QStringLiteral("Autumn"));
+        const int index = indexOfName(gallery->model().userTemplates(), QStringLiteral("Autumn"));
         gallery->items().at(index)->chooseAction(TemplateItem::Rename);
         const auto popins = popinsOf<EditNamePopinController>();
         QCOMPARE(popins.size(), 1);
@@ -308,7 +316,7 @@ private slots:
         saveTemplate(QStringLiteral("t1"), QStringLiteral("Autumn"));
         const auto winter = saveTemplate(QStringLiteral("t2"), QStringLiteral("Winter"));
         const auto gallery = openGallery(TemplateGalleryModel::UserTemplates);
-        const int index = names(gallery->model().userTemplates()).indexOf(QStringLiteral("Winter"));
+        const int index = indexOfName(gallery->model().userTemplates(), QStringLiteral("Winter"));
         gallery->items().at(index)->chooseAction(TemplateItem::Delete);
         const auto questions = popinsOf<ChoicePopinController>();
         QCOMPARE(questions.size(), 1);

@@ -103,6 +103,15 @@ TemplateItem::TemplateItem(int index, const QString& name, bool saved, bool inCa
     m_overlay->hide();
 }
 
+TemplateItem::~TemplateItem()
+{
+    // The menu closing on its way out must not reach the item being destroyed.
+    if (m_menu) {
+        m_menu->disconnect(this);
+        delete m_menu;
+    }
+}
+
 void TemplateItem::setImage(const QByteArray& encoded)
 {
     QPixmap pixmap;
@@ -174,7 +183,10 @@ void TemplateItem::openMenu()
                 continue;
             QAction* action = m_menu->addAction(Strings::text(QString::fromLatin1(entry.title)));
             action->setObjectName(QStringLiteral("templateAction%1_%2").arg(m_index).arg(entry.key));
-            connect(action, &QAction::triggered, this, [this, key = entry.key] { chooseAction(key); });
+            connect(action, &QAction::triggered, this, [this, key = entry.key] {
+                m_menu->hide();
+                chooseAction(key);
+            });
         }
         connect(m_menu, &QMenu::aboutToHide, this, [this] { menuClosed(); });
     }

@@ -35,6 +35,7 @@ public:
 
     // inCampaign: the campaign's item; saved: the template is one of the account's.
     TemplateItem(int index, const QString& name, bool saved, bool inCampaign, QWidget* parent);
+    ~TemplateItem() override;
 
     int index() const { return m_index; }
     // The keys the actions menu offers, in order (none in a campaign).
