@@ -20,7 +20,7 @@ private slots:
         signIn(*app, false);
         // The templates shortcut of home (the second): the online templates first.
         QVERIFY(app->click(QStringLiteral("homeShortcut1")));
-        QVERIFY(!app->waitShown(QStringLiteral("templatesGallery")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("TemplatesViewController")).isEmpty());
         QVERIFY(!app->waitShown(QStringLiteral("templateItem2")).isEmpty());
         // The thumbnails arrive (the buttons show only once an item has its own).
         for (const QString& loader :
@@ -39,7 +39,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("templateItem0")));
         QVERIFY(app->click(QStringLiteral("templateActions0")));
         QVERIFY(app->trigger(QStringLiteral("templateAction0_1")));
-        QVERIFY(!app->waitShown(QStringLiteral("templatePreview")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("TemplatePreviewViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("templateStep2")));
         app->grab(QStringLiteral("walk_templates_03_preview"));
 

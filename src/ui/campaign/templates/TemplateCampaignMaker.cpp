@@ -11,7 +11,7 @@
 #include "storage/Indexer.h"
 #include "ui/screen/Navigator.h"
 
-#include <QPointer>
+#include <QFileInfo>
 
 namespace TemplateCampaignMaker {
 namespace {
@@ -37,6 +37,19 @@ std::shared_ptr<IndexObject> makeFilled(const std::shared_ptr<Indexer>& index, c
     return nullptr;
 }
 
+// A downloaded template comes without the metadata file of a saved one: one naming it
+// is written beside its files, as the import expects.
+void describeDownloaded(const Template& entry, const QString& folder)
+{
+    const QString path = FilePath::join(folder, TemplateMetadata::metadataFileName());
+    if (folder.isEmpty() || QFileInfo::exists(path))
+        return;
+    const auto metadata = TemplateMetadata::withoutFileSavingForAccountID(entry.account.accountID);
+    metadata->setDisplayName(entry.name);
+    if (!metadata->saveToMetadataFile(path))
+        QV_LOG_WARN("The downloaded template's metadata could not be written");
+}
+
 } // namespace
 
 void make(Navigator& navigator, const std::shared_ptr<const AccountContext>& context,
@@ -47,6 +60,8 @@ void make(Navigator& navigator, const std::shared_ptr<const AccountContext>& con
         return;
     const bool downloaded = entry->templateKind != Template::Saved;
     const QString folder = downloaded ? entry->workFolder() : (entry->metadata ? entry->metadata->path() : QString());
+    if (downloaded)
+        describeDownloaded(*entry, folder);
     Navigator* shownOn = &navigator;
     runInBackground([index, folder, downloaded, shownOn] {
         const std::shared_ptr<IndexObject> campaign = makeFilled(index, folder);

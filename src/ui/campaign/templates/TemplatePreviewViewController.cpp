@@ -102,7 +102,6 @@ std::shared_ptr<Template> TemplatePreviewViewController::currentTemplate() const
 QWidget* TemplatePreviewViewController::loadView()
 {
     auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("templatePreview"));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));

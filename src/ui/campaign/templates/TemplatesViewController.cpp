@@ -93,7 +93,6 @@ QString TemplatesViewController::title() const
 QWidget* TemplatesViewController::loadView()
 {
     auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("templatesGallery"));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
