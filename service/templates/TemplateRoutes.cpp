@@ -46,6 +46,18 @@ void registerRoutes(HttpServer& server, const TemplateShelf& shelf, const Accoun
                             return templateFile(request, shelf, account, name);
                         });
     }
+    // The pictures under names of their own ("<id>-snapshot.png"), as the catalogue
+    // gives them: a client caches a picture by its file name.
+    server.addRoute(Method::Get, QStringLiteral("/templates/*/pictures/*"),
+                    [&shelf, account](const ServiceRequest& request) {
+                        const QString id = request.arguments.value(0);
+                        const QString file = request.arguments.value(1);
+                        for (const char* picture : {"snapshot.png", "screenshot.png"}) {
+                            if (file == id + u'-' + QLatin1String(picture))
+                                return templateFile(request, shelf, account, QLatin1String(picture));
+                        }
+                        return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such picture"));
+                    });
 }
 
 ServiceReply catalogue(const ServiceRequest& request, const TemplateShelf& shelf, const Account& account)

@@ -22,7 +22,8 @@ void registerRoutes(HttpServer& server, const TemplateShelf& shelf, const Accoun
 
 // GET templates/catalogue
 ServiceReply catalogue(const ServiceRequest& request, const TemplateShelf& shelf, const Account& account);
-// GET templates/<id>/archive.zip, snapshot.png, screenshot.png, details
+// GET templates/<id>/archive.zip, snapshot.png, screenshot.png, details, and
+// templates/<id>/pictures/<id>-snapshot.png and <id>-screenshot.png
 ServiceReply templateFile(const ServiceRequest& request, const TemplateShelf& shelf, const Account& account,
                           const QString& file);
 

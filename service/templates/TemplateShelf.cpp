@@ -165,12 +165,14 @@ QByteArray TemplateShelf::catalogueXML(const QString& base) const
             writer.writeAttribute(QStringLiteral("value"), it.value().toString());
         }
         const QString folder = base + QStringLiteral("templates/") + item.id + u'/';
-        for (const auto& [name, file] :
-             {std::pair{"snapshot", "snapshot.png"}, std::pair{"screenshot", "screenshot.png"},
-              std::pair{"Blocksmith", "archive.zip"}, std::pair{"details", "details"}}) {
+        const QString pictures = folder + QStringLiteral("pictures/") + item.id + u'-';
+        for (const auto& [name, address] : {std::pair{"snapshot", pictures + QStringLiteral("snapshot.png")},
+                                            std::pair{"screenshot", pictures + QStringLiteral("screenshot.png")},
+                                            std::pair{"Blocksmith", folder + QStringLiteral("archive.zip")},
+                                            std::pair{"details", folder + QStringLiteral("details")}}) {
             writer.writeEmptyElement(QStringLiteral("url"));
             writer.writeAttribute(QStringLiteral("name"), QLatin1String(name));
-            writer.writeAttribute(QStringLiteral("value"), folder + QLatin1String(file));
+            writer.writeAttribute(QStringLiteral("value"), address);
         }
         writer.writeEndElement();
     }

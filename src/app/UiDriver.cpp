@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -99,6 +100,14 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 QAction* menuAction(const QString& objectName)
 {
     for (QWidget* window : windowsFrontFirst()) {
+        // A pop-up menu on screen (an item's actions menu).
+        if (auto* menu = qobject_cast<QMenu*>(window)) {
+            for (QAction* action : menu->actions()) {
+                if (action->objectName() == objectName)
+                    return action;
+            }
+            continue;
+        }
         for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
             for (QAction* action : bar->findChildren<QAction*>(objectName))
                 return action;

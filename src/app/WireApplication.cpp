@@ -17,6 +17,7 @@
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
+#include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
@@ -123,9 +124,34 @@ void wireLists(TarvonelWindowController* window)
     });
 }
 
+void wireTemplates(TarvonelWindowController* window)
+{
+    // The templates section: one gallery per open account, which keeps its source and
+    // the online list between visits.
+    auto gallery = std::make_shared<std::shared_ptr<TemplatesViewController>>();
+    const auto galleryFor = [gallery](Navigator& navigator, const TarvonelWindowController::Context& context) {
+        auto& screen = *gallery;
+        if (context && (!screen || screen->context() != context))
+            screen = std::make_shared<TemplatesViewController>(navigator, context);
+        return context ? screen : nullptr;
+    };
+    window->setSectionScreens(
+        Navigator::Templates, [galleryFor](Navigator& navigator, const TarvonelWindowController::Context& context) {
+            const auto screen = galleryFor(navigator, context);
+            return screen ? TarvonelWindowController::Screens{screen} : TarvonelWindowController::Screens();
+        });
+    // A new template from the menu: the gallery, unless it is already shown.
+    window->setOpener(Destination::NewTemplate, [window, galleryFor](const std::any&) {
+        const auto screen = galleryFor(*window, window->accountContext());
+        if (screen && window->currentViewController() != screen)
+            window->push(screen, true);
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
     wireLists(window);
+    wireTemplates(window);
     window->setHomeScreenFactory([](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) {
         return std::make_shared<HomeViewController>(navigator, context);
     });

@@ -53,6 +53,8 @@ private slots:
             {"campaigns section", [window] { return window->hasSection(Navigator::Campaigns); }},
             {"new list", [window] { return window->canOpen(Destination::NewList); }},
             {"lists section", [window] { return window->hasSection(Navigator::Lists); }},
+            {"templates section", [window] { return window->hasSection(Navigator::Templates); }},
+            {"new template", [window] { return window->canOpen(Destination::NewTemplate); }},
             {"session screens",
              [] {
                  const auto shell = std::dynamic_pointer_cast<MainWindowSessionShell>(Session::shell());
@@ -95,9 +97,9 @@ private slots:
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
         for (const Destination destination :
-             {Destination::NewBlacklist, Destination::NewTemplate, Destination::GeneralSettings,
-              Destination::DomainSettings, Destination::DomainChoice, Destination::BuyCredits,
-              Destination::CampaignReport, Destination::SplitDecision})
+             {Destination::NewBlacklist, Destination::GeneralSettings, Destination::DomainSettings,
+              Destination::DomainChoice, Destination::BuyCredits, Destination::CampaignReport,
+              Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));

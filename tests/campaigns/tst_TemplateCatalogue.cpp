@@ -129,3 +129,46 @@ TEST_F(CatalogueTemplate, SavedTemplatePicturesComeFromItsFolder)
     writeFile(metadata->path() + QStringLiteral("/Full.png"), "second");
     EXPECT_EQ(saved->templatePreview(), QByteArrayLiteral("second"));
 }
+
+TEST(TemplateCatalogue, AnAnswerThatIsNotXMLIsToldApartFromAnEmptyCatalogue)
+{
+    const struct
+    {
+        QByteArray answer;
+        std::optional<qsizetype> templates;
+    } cases[] = {
+        {"", std::nullopt},
+        {"<<< not xml", std::nullopt},
+        {"<!DOCTYPE html><html><body>Unauthorized</body></html>", 0},
+        {"<catalogue/>", 0},
+        {catalogue(QStringLiteral("<template id=\"a\"/><template id=\"b\"/>")), 2},
+    };
+    for (const auto& c : cases) {
+        const auto read = TemplateCatalogue::readCatalogue(c.answer, QStringLiteral("en"), kCatalogueAccount);
+        ASSERT_EQ(read.has_value(), c.templates.has_value()) << c.answer.constData();
+        if (read) {
+            EXPECT_EQ(read->size(), *c.templates) << c.answer.constData();
+        }
+    }
+}
+
+TEST(TemplateCatalogue, FourNamesAreNeverShown)
+{
+    const struct
+    {
+        const char* name;
+        bool hidden;
+    } cases[] = {
+        {"Colorful", true},
+        {"imail", true},
+        {"GoodNews", true},
+        {"Happy Easter", true},
+        {"happy easter", false},
+        {"Happy Easter ", false},
+        {"IMAIL", false},
+        {"Spring newsletter", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateCatalogue::isHiddenName(QString::fromUtf8(c.name)), c.hidden) << c.name;
+}

@@ -2,6 +2,7 @@
 
 #include "TemplateService.h"
 #include "api/APIClient.h"
+#include "core/Log.h"
 #include "core/StringAdditions.h"
 #include "html/LibxmlTree.h"
 
@@ -46,13 +47,26 @@ std::shared_ptr<Template> templateFromElement(const xmlNode* element, const QStr
 
 } // namespace
 
+bool isHiddenName(const QString& name)
+{
+    static const QStringList hidden{QStringLiteral("Colorful"), QStringLiteral("imail"), QStringLiteral("GoodNews"),
+                                    QStringLiteral("Happy Easter")};
+    return hidden.contains(name, Qt::CaseSensitive);
+}
+
 QList<std::shared_ptr<Template>> templatesFromXML(const QByteArray& xml, const QString& language,
                                                   const TemplateAccount& account)
+{
+    return readCatalogue(xml, language, account).value_or(QList<std::shared_ptr<Template>>());
+}
+
+std::optional<QList<std::shared_ptr<Template>>> readCatalogue(const QByteArray& xml, const QString& language,
+                                                              const TemplateAccount& account)
 {
     QList<std::shared_ptr<Template>> templates;
     const LibxmlTree::DocPtr document = LibxmlTree::parseXml(QString::fromUtf8(xml));
     if (!document)
-        return templates;
+        return std::nullopt;
     const QList<xmlNode*> elements = LibxmlTree::select(document.get(), "//template");
     for (const xmlNode* element : elements)
         templates.append(templateFromElement(element, language, account));
@@ -63,10 +77,22 @@ void fetch(const TemplateAccount& account, Success success, Failure failure)
 {
     TemplateService::get(
         QUrl(TemplateService::catalogueURL()), account.accountKey,
-        [account, success = std::move(success)](const QByteArray& body) {
-            QList<std::shared_ptr<Template>> templates = templatesFromXML(body, APIClient::language(), account);
-            for (const auto& entry : templates)
+        [account, success = std::move(success), failure](const QByteArray& body) {
+            const auto read = readCatalogue(body, APIClient::language(), account);
+            if (!read) {
+                QV_LOG_DEBUG("ModelesController ERROR no XML");
+                if (failure)
+                    failure(Error::withDescription(QStringLiteral("TemplateCatalogue"), 1,
+                                                   QStringLiteral("The template catalogue is not readable")));
+                return;
+            }
+            QList<std::shared_ptr<Template>> templates;
+            for (const auto& entry : *read) {
+                if (isHiddenName(entry->name))
+                    continue;
                 entry->templateKind = Template::Gallery;
+                templates.append(entry);
+            }
             if (success)
                 success(templates);
         },
