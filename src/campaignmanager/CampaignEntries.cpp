@@ -101,6 +101,12 @@ std::shared_ptr<IndexObject> create(const std::shared_ptr<Indexer>& index)
     return index ? index->createItem() : nullptr;
 }
 
+void remove(const std::shared_ptr<Indexer>& index, const std::shared_ptr<IndexObject>& entry)
+{
+    if (index && entry)
+        index->removeItemForIndexKey(entry->uid());
+}
+
 std::shared_ptr<IndexObject> copy(const std::shared_ptr<Indexer>& index, const std::shared_ptr<IndexObject>& entry,
                                   bool allParameters)
 {

@@ -41,6 +41,9 @@ std::shared_ptr<IndexObject> create(const std::shared_ptr<Indexer>& index);
 std::shared_ptr<IndexObject> copy(const std::shared_ptr<Indexer>& index, const std::shared_ptr<IndexObject>& entry,
                                   bool allParameters);
 
+// Takes the campaign out of the index (its folder goes with it).
+void remove(const std::shared_ptr<Indexer>& index, const std::shared_ptr<IndexObject>& entry);
+
 // The campaign of the entry, loaded and held by the retainer; null when it cannot be.
 std::shared_ptr<CampaignManager> loadBy(const std::shared_ptr<IndexObject>& entry, const QString& retainer);
 // The retainer lets the campaign go (dropped once nobody holds it).

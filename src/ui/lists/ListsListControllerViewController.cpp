@@ -6,14 +6,12 @@
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "core/UUIDShort.h"
+#include "lists/AddressCorrectionMemory.h"
 #include "lists/ListEntities.h"
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
-#include "storage/MainRepository.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/screen/Navigator.h"
@@ -113,20 +111,11 @@ void ListsListControllerViewController::wireCorrections()
     if (!m_context)
         return;
     // A changed address is remembered in the account's table of corrections.
-    const std::shared_ptr<StoreManager> store = m_context->storeManager;
-    const auto record = [store](const QString& email, const QString& correction) {
-        const std::shared_ptr<MainRepository> repository = store ? store->mainRepository() : nullptr;
-        if (!repository || email.isEmpty() || correction.isEmpty())
-            return;
-        MainEmailCorrectionEntity row;
-        row.setID(UUIDShort::UUIDShortString());
-        row.setEmail(email);
-        row.setCorrection(correction);
-        if (!repository->insertEmailCorrection(row))
-            QV_LOG_ERROR("The correction of %1 could not be stored", email);
-    };
-    m_contacts->includeModel()->setCorrectionStore(m_context->mainMetadata, record);
-    m_contacts->excludeModel()->setCorrectionStore(m_context->mainMetadata, record);
+    const std::shared_ptr<StoreManager>& store = m_context->storeManager;
+    const auto memory =
+        AddressCorrectionMemory::inRepository(m_context->mainMetadata, store ? store->mainRepository() : nullptr);
+    m_contacts->includeModel()->setCorrectionStore(memory);
+    m_contacts->excludeModel()->setCorrectionStore(memory);
 }
 
 void ListsListControllerViewController::didResize()

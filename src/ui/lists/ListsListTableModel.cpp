@@ -2,10 +2,10 @@
 
 #include "core/EmailAddress.h"
 #include "core/Strings.h"
+#include "lists/AddressCorrectionMemory.h"
 #include "lists/ListContactEntity.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
-#include "storage/MainMetadata.h"
 
 #include <QSet>
 
@@ -456,22 +456,21 @@ ListsListTableModel::EditOutcome ListsListTableModel::endEdit(int row, int posit
     return EditOutcome::Changed;
 }
 
-void ListsListTableModel::setCorrectionStore(std::shared_ptr<MainMetadata> metadata, RecordCorrection record)
+void ListsListTableModel::setCorrectionStore(std::shared_ptr<AddressCorrectionMemory> memory)
 {
-    m_metadata = std::move(metadata);
-    m_record = std::move(record);
+    m_corrections = std::move(memory);
 }
 
 void ListsListTableModel::recordCorrection(const QString& to)
 {
-    if (m_record)
-        m_record(m_sourceEmail, to);
+    if (m_corrections)
+        m_corrections->record(m_sourceEmail, to);
 }
 
 ListsListTableModel::CorrectionStep ListsListTableModel::emailIsCorrected(const QString& typed, const Contact& contact)
 {
-    const std::optional<bool> addCorrection = m_metadata ? m_metadata->AddEmailCorrectionOnChanged() : std::nullopt;
-    const std::optional<bool> include = m_metadata ? m_metadata->IncludeEmailOnChanged() : std::nullopt;
+    const std::optional<bool> addCorrection = m_corrections ? m_corrections->addCorrectionOnChanged() : std::nullopt;
+    const std::optional<bool> include = m_corrections ? m_corrections->includeOnChanged() : std::nullopt;
     if (addCorrection && (isIncludeGrid() || include)) {
         CorrectionStep step = CorrectionStep::Nothing;
         if (*addCorrection) {
@@ -489,12 +488,8 @@ ListsListTableModel::CorrectionStep ListsListTableModel::emailIsCorrected(const 
 void ListsListTableModel::didOkManualEmailCorrection(bool record, bool include, bool doNotAskAgain,
                                                      const QString& destination, const Contact& contact)
 {
-    if (doNotAskAgain && m_metadata) {
-        m_metadata->setAddEmailCorrectionOnChanged(record);
-        if (!isIncludeGrid())
-            m_metadata->setIncludeEmailOnChanged(include);
-        m_metadata->saveToMetadata();
-    }
+    if (doNotAskAgain && m_corrections)
+        m_corrections->remember(record, isIncludeGrid() ? std::nullopt : std::optional<bool>(include));
     if (record)
         recordCorrection(destination);
     if (include && !isIncludeGrid() && contact)

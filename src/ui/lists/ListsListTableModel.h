@@ -12,7 +12,7 @@
 class ListContactEntity;
 class ListContactFieldEntity;
 class ListRepository;
-class MainMetadata;
+class AddressCorrectionMemory;
 
 // The contacts of one grid of an opened list, apart from the widgets: the include grid
 // (the contacts that stay in the list) or the exclude grid (those an analysis set
@@ -65,7 +65,6 @@ public:
     using Field = std::shared_ptr<ListContactFieldEntity>;
     using Fields = QList<Field>;
     // Stores a remembered correction (previous address, new address).
-    using RecordCorrection = std::function<void(const QString& email, const QString& correction)>;
 
     static const QString& indexRowColumn();
     static const QString& emailColumn();
@@ -145,7 +144,7 @@ public:
     // EmailAddress refuses.
     bool isAddressRefused(int row, const QString& text) const;
     // Account choices and storage for the correction step.
-    void setCorrectionStore(std::shared_ptr<MainMetadata> metadata, RecordCorrection record);
+    void setCorrectionStore(std::shared_ptr<AddressCorrectionMemory> memory);
     // After an address change: the remembered choice, or AskUser (correctionRequested
     // is emitted with what the popin shows).
     CorrectionStep emailIsCorrected(const QString& typed, const Contact& contact);
@@ -207,8 +206,7 @@ private:
     Contacts m_toRemove;
     Contacts m_toExclude;
     QString m_sourceEmail;
-    std::shared_ptr<MainMetadata> m_metadata;
-    RecordCorrection m_record;
+    std::shared_ptr<AddressCorrectionMemory> m_corrections;
     QString m_research;
     int m_indexRowSearch = 0;
     int m_indexColumnSearch = 1;

@@ -26,6 +26,8 @@ public:
         const QUrl url = info.requestUrl();
         if (!url.isLocalFile())
             return;
+        if (m_page->isInsideApplicationFolder(url))
+            return;
         const auto type = info.resourceType();
         const bool shown = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
                            type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame ||
@@ -76,9 +78,19 @@ bool BridgePage::isAllowed(const QUrl& url) const
 
 bool BridgePage::isInsideAllowedFolder(const QUrl& url) const
 {
-    if (!url.isLocalFile() || m_allowedFolder.isEmpty())
+    return isInside(url, m_allowedFolder);
+}
+
+bool BridgePage::isInsideApplicationFolder(const QUrl& url) const
+{
+    return isInside(url, m_applicationFolder);
+}
+
+bool BridgePage::isInside(const QUrl& url, const QString& folder)
+{
+    if (!url.isLocalFile() || folder.isEmpty())
         return false;
-    const QString root = QDir::cleanPath(QFileInfo(m_allowedFolder).absoluteFilePath());
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
     return path == root || path.startsWith(root + u'/');
 }

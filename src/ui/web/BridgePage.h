@@ -18,12 +18,16 @@ public:
 
     // The folder whose files may be shown; none when empty.
     void setAllowedFolder(const QString& folder);
+    // A folder of the application's own pages (an editor's scripts and styles): its
+    // files may be loaded in every way, scripts included. None when empty.
+    void setApplicationFolder(const QString& folder) { m_applicationFolder = folder; }
     // For a page that shows a message: its scripts do not run.
     void showMessages();
     // Whether the page may show the address (its own documents only).
     bool isAllowed(const QUrl& url) const;
     // Whether the local file is inside the allowed folder.
     bool isInsideAllowedFolder(const QUrl& url) const;
+    bool isInsideApplicationFolder(const QUrl& url) const;
 
 signals:
     // A refused web link the user followed; by default it is opened in the browser.
@@ -33,5 +37,8 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    static bool isInside(const QUrl& url, const QString& folder);
+
     QString m_allowedFolder;
+    QString m_applicationFolder;
 };

@@ -6,6 +6,7 @@
 #include "ContactsGridFixture.h"
 #include "FakeNavigator.h"
 
+#include "lists/AddressCorrectionMemory.h"
 #include "storage/MainMetadata.h"
 #include "ui/lists/ListsListTableView.h"
 #include "ui/lists/ListsListViewController.h"
@@ -195,7 +196,10 @@ private slots:
         metadata->setIncludeEmailOnChanged(optional(includeEmail));
         QList<QPair<QString, QString>> records;
         Model model(include ? Model::Kind::Include : Model::Kind::Exclude, nullptr);
-        model.setCorrectionStore(metadata, [&](const QString& from, const QString& to) { records.append({from, to}); });
+        model.setCorrectionStore(
+            std::make_shared<AddressCorrectionMemory>(metadata, [&](const QString& from, const QString& to) {
+                records.append({from, to});
+            }));
         model.addContacts(stored(2));
         QSignalSpy reinclude(&model, &Model::includeContactsRequested);
         QSignalSpy asked(&model, &Model::correctionRequested);
@@ -222,7 +226,8 @@ private slots:
         metadata->setIncludeEmailOnChanged(std::nullopt);
         int records = 0;
         Model model(Model::Kind::Exclude, nullptr);
-        model.setCorrectionStore(metadata, [&](const QString&, const QString&) { ++records; });
+        model.setCorrectionStore(
+            std::make_shared<AddressCorrectionMemory>(metadata, [&](const QString&, const QString&) { ++records; }));
         model.addContacts(stored(3));
         QSignalSpy reinclude(&model, &Model::includeContactsRequested);
         const auto edited = model.contactAt(2);

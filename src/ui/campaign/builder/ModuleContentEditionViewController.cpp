@@ -177,7 +177,9 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
         return;
     }
     const QUrl folder = m_document ? m_document->getFolder() : QUrl::fromLocalFile(m_supportFolder);
-    static_cast<BridgePage*>(m_editorView->page())->setAllowedFolder(folder.toLocalFile());
+    auto* page = static_cast<BridgePage*>(m_editorView->page());
+    page->setAllowedFolder(folder.toLocalFile());
+    page->setApplicationFolder(m_supportFolder);
     m_editorView->page()->setHtml(EditionPage::fill(EditionPage::pageTemplate(), inputs), folder);
 }
 

@@ -8,7 +8,6 @@
 #include "core/FilePath.h"
 #include "core/Log.h"
 #include "session/AccountContext.h"
-#include "storage/Indexer.h"
 #include "ui/screen/Navigator.h"
 
 #include <QFileInfo>
@@ -33,7 +32,7 @@ std::shared_ptr<IndexObject> makeFilled(const std::shared_ptr<Indexer>& index, c
     if (imported)
         return entry;
     QV_LOG_ERROR("The template could not become a campaign: %1", error.description());
-    index->removeItemForIndexKey(CampaignEntries::uidOf(entry));
+    CampaignEntries::remove(index, entry);
     return nullptr;
 }
 

@@ -1,0 +1,55 @@
+#include "AddressCorrectionMemory.h"
+
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "storage/MainEntities.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
+
+AddressCorrectionMemory::AddressCorrectionMemory(std::shared_ptr<MainMetadata> metadata, Recorder record)
+    : m_metadata(std::move(metadata))
+    , m_record(std::move(record))
+{
+}
+
+std::shared_ptr<AddressCorrectionMemory> AddressCorrectionMemory::inRepository(
+    std::shared_ptr<MainMetadata> metadata, std::shared_ptr<MainRepository> repository)
+{
+    return std::make_shared<AddressCorrectionMemory>(
+        std::move(metadata), [repository](const QString& email, const QString& correction) {
+            if (!repository || email.isEmpty() || correction.isEmpty())
+                return;
+            MainEmailCorrectionEntity row;
+            row.setID(UUIDShort::UUIDShortString());
+            row.setEmail(email);
+            row.setCorrection(correction);
+            if (!repository->insertEmailCorrection(row))
+                QV_LOG_ERROR("The correction of %1 could not be stored", email);
+        });
+}
+
+std::optional<bool> AddressCorrectionMemory::addCorrectionOnChanged() const
+{
+    return m_metadata ? m_metadata->AddEmailCorrectionOnChanged() : std::nullopt;
+}
+
+std::optional<bool> AddressCorrectionMemory::includeOnChanged() const
+{
+    return m_metadata ? m_metadata->IncludeEmailOnChanged() : std::nullopt;
+}
+
+void AddressCorrectionMemory::remember(bool addCorrection, std::optional<bool> include)
+{
+    if (!m_metadata)
+        return;
+    m_metadata->setAddEmailCorrectionOnChanged(addCorrection);
+    if (include)
+        m_metadata->setIncludeEmailOnChanged(*include);
+    m_metadata->saveToMetadata();
+}
+
+void AddressCorrectionMemory::record(const QString& email, const QString& correction) const
+{
+    if (m_record)
+        m_record(email, correction);
+}
