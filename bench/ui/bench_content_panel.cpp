@@ -7,7 +7,7 @@
 // bytes moved per keystroke (the text read from the editor and written into the
 // document), the writes per keystroke and the time from the keystroke to the page's
 // notice of the change (notice_ms); nothing is written while nobody types.
-#include "campaigns/templates/WizardSettings.h"
+#include "ContentPanelBench.h"
 #include "ui/campaign/builder/ModuleContentEditionViewController.h"
 #include "ui/shell/RichTextEditorArchive.h"
 #include "ui/web/BuilderWebView.h"
@@ -39,20 +39,6 @@ struct Host : ModContentEditViewDelegate
     qint64 lastBytes = 0;
 };
 
-// Runs the event loop until the signal or the time limit.
-template <typename Object, typename Signal> bool waitFor(Object* object, Signal signal, int milliseconds = 60000)
-{
-    QEventLoop loop;
-    bool fired = false;
-    QObject::connect(object, signal, &loop, [&] {
-        fired = true;
-        loop.quit();
-    });
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    return fired;
-}
-
 QString moduleText()
 {
     QString text;
@@ -65,47 +51,13 @@ QString moduleText()
 
 void Keystroke(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    const QString support = home.filePath(QStringLiteral("support/"));
-    if (!RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), support)) {
-        state.SkipWithError("the editor archive could not be installed");
-        return;
-    }
-    QFile file(home.filePath(QStringLiteral("Content.html")));
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("<html><head></head><body><table><tr><td id=\"content_global\"><div class=\"module\">"
-                              "<table><tr><td class=\"contenuModule\"><div class=\"editContenu\" id=\"text\">%1"
-                              "</div></td></tr></table></div></td></tr></table></body></html>")
-                   .arg(moduleText())
-                   .toUtf8());
-    file.close();
-
-    QWidget window;
-    window.resize(1100, 800);
-    auto settings = std::make_shared<WizardSettings>(WizardSettings::forModeling());
-    auto* document = new BuilderWebView(&window);
-    document->setGeometry(0, 0, 600, 800);
-    document->setSettings(settings);
-    document->setModelingFolder(home.path());
-    document->refreshContent();
-    if (!waitFor(document, &BuilderWebView::documentLoaded)) {
-        state.SkipWithError("the document did not load");
-        return;
-    }
     Host host;
-    ModuleContentEditionViewController* panel = makeModuleContentPanel(document, settings, &host, &window);
-    panel->setGeometry(600, 0, 500, 800);
-    panel->setSupportFolder(support);
-    window.show();
-    panel->loadCKwithModeling(true);
-    if (!waitFor(panel, &ModuleContentEditionViewController::editorReady)) {
-        state.SkipWithError("the editor did not load");
+    ContentPanelBench bench;
+    if (!bench.open(moduleText(), &host)) {
+        state.SkipWithError(bench.error);
         return;
     }
-    panel->setWithNode(QStringLiteral("text"));
-    waitFor(panel, &ModuleContentEditionViewController::contentWritten);
+    ModuleContentEditionViewController* panel = bench.panel;
     panel->editorBridge().call(QStringLiteral("focusEditor"), {});
     QWidget* input = panel->editorWebView()->focusProxy();
 

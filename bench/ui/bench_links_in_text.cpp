@@ -5,8 +5,8 @@
 //
 // Goal: under 150 ms per edit, one round trip (the text read, parsed, changed and given
 // back) per edit; the counters give the round trips and the bytes given back per edit.
+#include "ContentPanelBench.h"
 #include "OffscreenWebBench.h"
-#include "campaigns/templates/WizardSettings.h"
 #include "ui/campaign/builder/ContentLinkEditor.h"
 #include "ui/campaign/builder/ModuleContentEditionViewController.h"
 #include "ui/shell/RichTextEditorArchive.h"
@@ -25,19 +25,6 @@
 namespace {
 
 constexpr int kTextBytes = 300 * 1024;
-
-template <typename Object, typename Signal> bool waitFor(Object* object, Signal signal, int milliseconds = 60000)
-{
-    QEventLoop loop;
-    bool fired = false;
-    QObject::connect(object, signal, &loop, [&] {
-        fired = true;
-        loop.quit();
-    });
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    return fired;
-}
 
 template <typename Condition> bool waitUntil(Condition condition, int milliseconds = 30000)
 {
@@ -63,47 +50,13 @@ QString moduleText()
 
 void LinkEdit(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    const QString support = home.filePath(QStringLiteral("support/"));
-    if (!RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), support)) {
-        state.SkipWithError("the editor archive could not be installed");
-        return;
-    }
-    QFile file(home.filePath(QStringLiteral("Content.html")));
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("<html><head></head><body><table><tr><td id=\"content_global\"><div class=\"module\">"
-                              "<table><tr><td class=\"contenuModule\"><div class=\"editContenu\" id=\"text\">%1"
-                              "</div></td></tr></table></div></td></tr></table></body></html>")
-                   .arg(moduleText())
-                   .toUtf8());
-    file.close();
-
-    QWidget window;
-    window.resize(1100, 800);
-    auto settings = std::make_shared<WizardSettings>(WizardSettings::forModeling());
-    auto* document = new BuilderWebView(&window);
-    document->setGeometry(0, 0, 600, 800);
-    document->setSettings(settings);
-    document->setModelingFolder(home.path());
-    document->refreshContent();
-    if (!waitFor(document, &BuilderWebView::documentLoaded)) {
-        state.SkipWithError("the document did not load");
-        return;
-    }
     ModContentEditViewDelegate host;
-    ModuleContentEditionViewController* panel = makeModuleContentPanel(document, settings, &host, &window);
-    panel->setGeometry(600, 0, 500, 800);
-    panel->setSupportFolder(support);
-    window.show();
-    panel->loadCKwithModeling(true);
-    if (!waitFor(panel, &ModuleContentEditionViewController::editorReady)) {
-        state.SkipWithError("the editor did not load");
+    ContentPanelBench bench;
+    if (!bench.open(moduleText(), &host)) {
+        state.SkipWithError(bench.error);
         return;
     }
-    panel->setWithNode(QStringLiteral("text"));
-    waitFor(panel, &ModuleContentEditionViewController::contentWritten);
+    ModuleContentEditionViewController* panel = bench.panel;
     ContentLinkEditor* links = panel->linkEditor();
 
     qint64 roundTrips = 0;
