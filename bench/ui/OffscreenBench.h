@@ -1,7 +1,9 @@
 #pragma once
 
 // The main of a benchmark program that shows widgets: offscreen unless told otherwise.
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -14,4 +16,18 @@ inline int runOffscreenBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Each iteration scrolls the view down one page (back to the top after the last) and
+// repaints what shows.
+inline void scrollOnePagePerIteration(benchmark::State& state, QAbstractScrollArea& view)
+{
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        int next = bar->value() + bar->pageStep();
+        if (next > bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        view.viewport()->repaint();
+    }
 }

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -57,14 +56,7 @@ void BM_BlacklistGridScrollPage(benchmark::State& state)
     grid.resize(1100, 600);
     grid.show();
     QApplication::processEvents();
-    QScrollBar* bar = grid.verticalScrollBar();
-    for (auto _ : state) {
-        int next = bar->value() + bar->pageStep();
-        if (next > bar->maximum())
-            next = 0;
-        bar->setValue(next);
-        grid.viewport()->repaint();
-    }
+    scrollOnePagePerIteration(state, grid);
     state.counters["rows"] = double(state.range(0));
     state.counters["widgets"] = double(grid.findChildren<QWidget*>().size());
 }

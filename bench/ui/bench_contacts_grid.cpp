@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollBar>
 
 #include <thread>
 
@@ -86,14 +85,7 @@ void BM_ContactsGridScrollPage(benchmark::State& state)
     grid.show();
     grid.updateWidthColumns();
     QApplication::processEvents();
-    QScrollBar* bar = grid.verticalScrollBar();
-    for (auto _ : state) {
-        int next = bar->value() + bar->pageStep();
-        if (next > bar->maximum())
-            next = 0;
-        bar->setValue(next);
-        grid.viewport()->repaint();
-    }
+    scrollOnePagePerIteration(state, grid);
     state.counters["rows"] = double(model.rowCount());
     state.counters["widgets"] = double(grid.viewport()->findChildren<QWidget*>().size());
 }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollBar>
 
 namespace {
 
@@ -49,14 +48,7 @@ void BM_ScrollPageAndRepaint(benchmark::State& state)
     table.resize(800, 600);
     table.show();
     QApplication::processEvents();
-    QScrollBar* bar = table.verticalScrollBar();
-    for (auto _ : state) {
-        int next = bar->value() + bar->pageStep();
-        if (next > bar->maximum())
-            next = 0;
-        bar->setValue(next);
-        table.viewport()->repaint();
-    }
+    scrollOnePagePerIteration(state, table);
     state.counters["rows"] = double(state.range(0));
 }
 BENCHMARK(BM_ScrollPageAndRepaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
