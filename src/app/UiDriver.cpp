@@ -1,5 +1,7 @@
 #include "UiDriver.h"
 
+#include "WebPageActions.h"
+
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -12,10 +14,12 @@
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,9 +33,11 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTableView>
+#include <QWebEngineView>
 
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.
@@ -175,6 +181,16 @@ QJsonObject failure(const QString& error)
     return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
+// The answer to a command that ends after the call returned.
+void answerLater(QLocalSocket* client, const QString& error)
+{
+    if (!client)
+        return;
+    const QJsonObject done = error.isEmpty() ? QJsonObject{{QStringLiteral("ok"), true}} : failure(error);
+    client->write(QJsonDocument(done).toJson(QJsonDocument::Compact) + '\n');
+    client->flush();
+}
+
 } // namespace
 
 bool UiDriver::listen(const QString& socketName)
@@ -244,6 +260,44 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
         else
             sendClick(widget);
+    } else if (command.contains(QStringLiteral("hover"))) {
+        QWidget* widget = findVisible(name("hover"));
+        if (!widget) {
+            reply = failure(QStringLiteral("not shown"));
+        } else {
+            const QPointF local = QRectF(widget->rect()).center();
+            QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+            QApplication::sendEvent(widget, &enter);
+        }
+    } else if (command.contains(QStringLiteral("clickInPage"))) {
+        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("clickInPage")));
+        if (!view) {
+            reply = failure(QStringLiteral("no web view shown"));
+        } else {
+            // Answered once the page told where its element is.
+            const WebPageClick click{name("selector"), name("button") == QStringLiteral("right"),
+                                     command.value(QStringLiteral("double")).toBool()};
+            QPointer<QLocalSocket> guarded(client);
+            clickInWebPage(view, click, [guarded](const QString& error) { answerLater(guarded, error); });
+            return;
+        }
+    } else if (command.contains(QStringLiteral("dragToPage"))) {
+        // An item of a list (the builder's module palette) dragged onto a page element.
+        auto* view = qobject_cast<QWebEngineView*>(findVisible(name("dragToPage")));
+        auto* list = qobject_cast<QAbstractItemView*>(findVisible(name("from")));
+        const int row = command.value(QStringLiteral("row")).toInt();
+        QMimeData* data = list && list->model() && row < list->model()->rowCount()
+                              ? list->model()->mimeData({list->model()->index(row, 0)})
+                              : nullptr;
+        if (!view || !data) {
+            delete data;
+            reply = failure(view ? QStringLiteral("no such item to drag") : QStringLiteral("no web view shown"));
+        } else {
+            QPointer<QLocalSocket> guarded(client);
+            dropOnWebPage(view, name("selector"), data,
+                          [guarded](const QString& error) { answerLater(guarded, error); });
+            return;
+        }
     } else if (command.contains(QStringLiteral("type"))) {
         QWidget* widget = findVisible(name("type"));
         if (!widget || !widget->isEnabled()) {

@@ -13,6 +13,13 @@ class QWidget;
 // socket is reachable by the same user only. One command a line, in JSON:
 //   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
 //   {"click": name}                → a left click at the widget's centre
+//   {"hover": name}                → the mouse entering the widget
+//   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}
+//                                  → a click on the page's element (left and single
+//                                    unless told), answered once given
+//   {"dragToPage": web view name, "from": list view name, "row": n, "selector": css}
+//                                  → the list's item dragged onto the page's element,
+//                                    answered once dropped
 //   {"type": name, "text": t}      → focus, select all, then the text typed key by key
 //   {"key": "Ctrl+Q"}              → the key pressed in the active window
 //   {"trigger": name}              → a menu bar item, when shown and enabled

@@ -1,5 +1,7 @@
 #include "WireApplication.h"
 
+#include "AccountScreenCache.h"
+
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
@@ -124,25 +126,25 @@ void wireLists(TarvonelWindowController* window)
     });
 }
 
+// A section whose one screen is kept for the open account.
+template <class ScreenType>
+TarvonelWindowController::SectionScreensProvider sectionOf(std::shared_ptr<AccountScreenCache<ScreenType>> cache)
+{
+    return [cache](Navigator& navigator, const TarvonelWindowController::Context& context) {
+        const auto screen = cache->screen(navigator, context);
+        return screen ? TarvonelWindowController::Screens{screen} : TarvonelWindowController::Screens();
+    };
+}
+
 void wireTemplates(TarvonelWindowController* window)
 {
     // The templates section: one gallery per open account, which keeps its source and
     // the online list between visits.
-    auto gallery = std::make_shared<std::shared_ptr<TemplatesViewController>>();
-    const auto galleryFor = [gallery](Navigator& navigator, const TarvonelWindowController::Context& context) {
-        auto& screen = *gallery;
-        if (context && (!screen || screen->context() != context))
-            screen = std::make_shared<TemplatesViewController>(navigator, context);
-        return context ? screen : nullptr;
-    };
-    window->setSectionScreens(
-        Navigator::Templates, [galleryFor](Navigator& navigator, const TarvonelWindowController::Context& context) {
-            const auto screen = galleryFor(navigator, context);
-            return screen ? TarvonelWindowController::Screens{screen} : TarvonelWindowController::Screens();
-        });
+    auto gallery = std::make_shared<AccountScreenCache<TemplatesViewController>>();
+    window->setSectionScreens(Navigator::Templates, sectionOf(gallery));
     // A new template from the menu: the gallery, unless it is already shown.
-    window->setOpener(Destination::NewTemplate, [window, galleryFor](const std::any&) {
-        const auto screen = galleryFor(*window, window->accountContext());
+    window->setOpener(Destination::NewTemplate, [window, gallery](const std::any&) {
+        const auto screen = gallery->screen(*window, window->accountContext());
         if (screen && window->currentViewController() != screen)
             window->push(screen, true);
     });
@@ -165,19 +167,8 @@ void wireScreens(TarvonelWindowController* window)
     });
     // The campaigns list: one screen per open account, its rows, search and period kept
     // while the account stays open.
-    auto campaigns = std::make_shared<std::pair<std::weak_ptr<const AccountContext>, std::shared_ptr<Screen>>>();
-    window->setSectionScreens(Navigator::Campaigns,
-                              [campaigns](Navigator& navigator, const TarvonelWindowController::Context& context) {
-                                  TarvonelWindowController::Screens screens;
-                                  if (!context)
-                                      return screens;
-                                  if (campaigns->first.lock() != context || !campaigns->second) {
-                                      campaigns->first = context;
-                                      campaigns->second = std::make_shared<CampViewController>(navigator, context);
-                                  }
-                                  screens.append(campaigns->second);
-                                  return screens;
-                              });
+    auto campaigns = std::make_shared<AccountScreenCache<CampViewController>>();
+    window->setSectionScreens(Navigator::Campaigns, sectionOf(campaigns));
     // After each sign-in: the notices of the bought domains near or past their end.
     window->setExpiredDomainsCheck([window] {
         if (const auto& context = window->accountContext())
@@ -215,16 +206,8 @@ void wireScreens(TarvonelWindowController* window)
     });
     // The blacklists section: one screen per open account, which keeps the entries
     // handed back to it until they are saved.
-    auto blacklists = std::make_shared<std::shared_ptr<BlacklistsViewController>>();
     window->setSectionScreens(Navigator::Blacklists,
-                              [blacklists](Navigator& navigator, const TarvonelWindowController::Context& context) {
-                                  if (!context)
-                                      return TarvonelWindowController::Screens();
-                                  auto& screen = *blacklists;
-                                  if (!screen || screen->context() != context)
-                                      screen = std::make_shared<BlacklistsViewController>(navigator, context);
-                                  return TarvonelWindowController::Screens{screen};
-                              });
+                              sectionOf(std::make_shared<AccountScreenCache<BlacklistsViewController>>()));
     registerMessageHeaderPage();
     registerSettingsPage();
     registerMessageLinksPage();

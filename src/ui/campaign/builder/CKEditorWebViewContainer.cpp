@@ -86,11 +86,14 @@ QVMenu* CKEditorWebViewContainer::buildMenu()
 {
     delete m_menu;
     auto* menu = new QVMenu(QStringLiteral("CKEditorContextMenu"));
+    menu->setObjectName(QStringLiteral("CKEditorContextMenu"));
     m_menu = menu;
     menu->setTextHorizontalMargin(34);
     const auto add = [&](const ItemSpec& spec) {
         auto item = menuItem(Strings::text(QString::fromLatin1(spec.key)), spec.image, spec.imageMargin);
         item->setTarget(this, spec.action);
+        if (item->button())
+            item->button()->setObjectName(QStringLiteral("CKEditorMenu.") + QLatin1String(spec.action));
         // Separators and plain items keep id 0; the enabled-by-capability ones are found by id.
         item->setItemId(spec.capability < 0 ? 0 : kCapabilityIds + spec.capability);
         menu->addItem(std::move(item));

@@ -140,6 +140,7 @@ void ModuleImageEditionViewController::buildRows()
     m_rows.insert(Row::ImportTitle, title);
 
     m_photoLibraryButton = rowButton(text("ImageEdition_FromPhotoLibrary"), content);
+    m_photoLibraryButton->setObjectName(QStringLiteral("imagePanelPhotoLibrary"));
     connect(m_photoLibraryButton, &QPushButton::clicked, this, &ModuleImageEditionViewController::startPhotoLibrary);
     m_rows.insert(Row::ImportPhotoLibrary, m_photoLibraryButton);
     auto* local = new QWidget(content);

@@ -1,0 +1,123 @@
+#include "WebPageActions.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// The element's centre in the view's CSS pixels, after scrolling it into view; null when
+// nothing matches.
+QString centreScript(const QString& selector)
+{
+    // The selector travels as a JSON string: no text of it can end the script's string.
+    const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function () {"
+                          "  var element = document.querySelector(%1[0]);"
+                          "  if (!element) return null;"
+                          "  element.scrollIntoView({block: 'center', inline: 'center'});"
+                          "  var r = element.getBoundingClientRect();"
+                          "  return [r.left + r.width / 2, r.top + r.height / 2];"
+                          "})()")
+        .arg(quoted);
+}
+
+void send(QWidget* target, QEvent::Type type, const QPointF& local, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The element's centre in the view's pixels, or an error.
+void findCentre(QWebEngineView* view, const QString& selector,
+                std::function<void(QWebEngineView* view, const QPointF& centre, const QString& error)> found)
+{
+    QPointer<QWebEngineView> guarded(view);
+    view->page()->runJavaScript(
+        centreScript(selector), [guarded, selector, found = std::move(found)](const QVariant& result) {
+            const QVariantList centre = result.toList();
+            if (!guarded || !guarded->focusProxy())
+                found(nullptr, {}, QStringLiteral("the page is gone"));
+            else if (centre.size() != 2)
+                found(nullptr, {}, QStringLiteral("nothing in the page matches ") + selector);
+            else // The page's pixels are the view's, times its zoom.
+                found(guarded, QPointF(centre[0].toDouble(), centre[1].toDouble()) * guarded->zoomFactor(), {});
+        });
+}
+
+} // namespace
+
+void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::function<void(const QString& error)> done)
+{
+    findCentre(view, click.selector,
+               [click, done = std::move(done)](QWebEngineView* found, const QPointF& local, const QString& error) {
+                   if (!found) {
+                       done(error);
+                       return;
+                   }
+                   QWidget* target = found->focusProxy();
+                   const Qt::MouseButton button = click.rightButton ? Qt::RightButton : Qt::LeftButton;
+                   send(target, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+                   // The page handles the move (and shows what a hover shows) before the press.
+                   QTimer::singleShot(150, target, [target, local, button, click, done] {
+                       for (int time = 0; time < (click.doubleClick ? 2 : 1); ++time) {
+                           send(target, QEvent::MouseButtonPress, local, button, button);
+                           if (time == 1)
+                               send(target, QEvent::MouseButtonDblClick, local, button, button);
+                           send(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton);
+                       }
+                       done({});
+                   });
+               });
+}
+
+void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* data,
+                   std::function<void(const QString& error)> done)
+{
+    // The pointer is over the page while it drags, as a person's is: what the item gives
+    // is read there (on the part of the view that is on its screen).
+    const QRect onScreen = QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) & view->screen()->geometry();
+    QCursor::setPos(onScreen.center());
+    const QString text = data->text();
+    delete data;
+    if (text.isEmpty()) {
+        const QPoint pointer = QCursor::pos();
+        done(QStringLiteral("the dragged item gives no text (pointer at %1,%2, over %3)")
+                 .arg(pointer.x())
+                 .arg(pointer.y())
+                 .arg(QGuiApplication::topLevelAt(pointer) ? QStringLiteral("a window") : QStringLiteral("nothing")));
+        return;
+    }
+    // The engine's own drag needs a platform drag session, which an offscreen run lacks:
+    // the page gets the drag's events at the element's centre from its own script, with
+    // the item's text in their data, which is all its drop handling reads.
+    const QString arguments =
+        QString::fromUtf8(QJsonDocument(QJsonArray{selector, text}).toJson(QJsonDocument::Compact));
+    const QString script = QStringLiteral("(function (a) {"
+                                          "  var element = document.querySelector(a[0]);"
+                                          "  if (!element) return false;"
+                                          "  element.scrollIntoView({block: 'center'});"
+                                          "  var r = element.getBoundingClientRect();"
+                                          "  var data = new DataTransfer();"
+                                          "  data.setData('text/plain', a[1]);"
+                                          "  ['dragenter', 'dragover', 'drop'].forEach(function (type) {"
+                                          "    element.dispatchEvent(new DragEvent(type, {bubbles: true,"
+                                          "      cancelable: true, clientX: r.left + r.width / 2,"
+                                          "      clientY: r.top + r.height / 2, dataTransfer: data}));"
+                                          "  });"
+                                          "  return true;"
+                                          "})(%1)")
+                               .arg(arguments);
+    view->page()->runJavaScript(script, [selector, done = std::move(done)](const QVariant& dropped) {
+        done(dropped.toBool() ? QString() : QStringLiteral("nothing in the page matches ") + selector);
+    });
+}

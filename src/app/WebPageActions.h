@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMimeData;
+class QWebEngineView;
+
+// What a person does with the mouse to an element of a web view's page, for the
+// interface driver.
+
+// A click: the
+// first element the CSS selector matches is scrolled into view, then the view gets the
+// mouse moving onto its centre (the builder shows its frames on hover), a press and a
+// release there, twice for a double click. `done` gets an empty text once the click was
+// given, else what went wrong; it is called on the GUI thread, once.
+struct WebPageClick
+{
+    QString selector;
+    bool rightButton = false;
+    bool doubleClick = false;
+};
+
+void clickInWebPage(QWebEngineView* view, const WebPageClick& click, std::function<void(const QString& error)> done);
+
+// A drag from elsewhere in the application dropped on the centre of the element, with
+// the text of `data` (taken over). `done` as for a click.
+void dropOnWebPage(QWebEngineView* view, const QString& selector, QMimeData* data,
+                   std::function<void(const QString& error)> done);
