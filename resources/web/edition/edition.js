@@ -95,6 +95,13 @@
         set(sheet.sheet.cssRules[0].style, "color", surface.link);
     }
 
+    // The icons a new share button starts with; the application copies the icon into
+    // the message's folder.
+    var shareIcons = {
+        facebook: "qrc:/builder/social/facebookColor.png",
+        twitter: "qrc:/builder/social/twitterColor.png"
+    };
+
     function insertButton(kind, text) {
         var id = newId("btn");
         var span = editor.document.createElement("span");
@@ -102,8 +109,24 @@
         span.setAttribute("buttontype", kind);
         span.setAttribute("style", "display:inline-block;padding:6px 14px;border-radius:3px;" +
             "background-color:#2E7BCF;color:#FFFFFF;text-decoration:none;");
-        span.setText(text || texts.button || "");
-        editor.insertElement(span);
+        var label = text || texts.button || "";
+        if (shareIcons[kind]) {
+            // A share button: its icon, its text, in the link that shares.
+            var icon = editor.document.createElement("img");
+            icon.setAttribute("src", shareIcons[kind]);
+            icon.setAttribute("width", "16");
+            icon.setAttribute("height", "16");
+            icon.setAttribute("style", "border:0;vertical-align:middle;margin-right:4px;");
+            span.append(icon);
+            span.appendText(label);
+            var link = editor.document.createElement("a");
+            link.setAttribute("href", "#");
+            link.append(span);
+            editor.insertElement(link);
+        } else {
+            span.setText(label);
+            editor.insertElement(span);
+        }
         Cocoa.dispatch("btn", id);
     }
 
@@ -167,7 +190,22 @@
             return true;
         },
         insertLink: function (html) { editor.insertHtml(String(html)); return true; },
-        insertImageData: function (html) { editor.insertHtml(String(html)); return true; },
+        // The markup of a new image; it takes the place of the placeholder with that
+        // identifier wherever it stands (at the selection when there is none).
+        insertImageData: function (html, placeholderId) {
+            var placeholder = placeholderId ? editor.document.$.getElementById(String(placeholderId)) : null;
+            if (!placeholder || !placeholder.parentNode) {
+                editor.insertHtml(String(html));
+                return true;
+            }
+            editor.fire("saveSnapshot");
+            var parsed = editor.document.$.createElement("template");
+            parsed.innerHTML = String(html);
+            placeholder.parentNode.replaceChild(parsed.content, placeholder);
+            editor.fire("saveSnapshot");
+            changed();
+            return true;
+        },
         // Undo, redo, cut, copy and delete: whether each is possible now.
         hasCapabilities: function () {
             if (!ready)
