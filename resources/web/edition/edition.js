@@ -24,6 +24,8 @@
     var ready = false;
     // What the application asked before the editor was ready.
     var queuedData = null;
+    // The text handed to the editor until it has taken it.
+    var settingData = null;
     var surface = null;
     var noticeQueued = false;
     var counter = 0;
@@ -159,6 +161,9 @@
         getTheData: function () {
             if (!ready)
                 return queuedData ? queuedData.content : "";
+            // A text being set is the text: a read meanwhile never gives the old one.
+            if (settingData !== null)
+                return settingData;
             try {
                 return currentData();
             } catch (e) {
@@ -173,8 +178,11 @@
                 queuedData = { content: text, freshHistory: freshHistory, notify: notify };
                 return true;
             }
+            settingData = text;
             editor.setData(text, {
                 callback: function () {
+                    if (settingData === text)
+                        settingData = null;
                     applySurface();
                     if (String(freshHistory) === "true")
                         editor.resetUndo();

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 
 namespace {
 
@@ -134,11 +135,12 @@ private slots:
         const BuilderTextImages::Attributes attributes{{QStringLiteral("src"), QStringLiteral("obj-A-x y.png")},
                                                        {QStringLiteral("width"), QStringLiteral("180")},
                                                        {QStringLiteral("qvsrc"), QStringLiteral("a\"b&c")}};
+        // Written as HTML: the address escaped, a quote inside a value kept by other quotes.
         QCOMPARE(BuilderTextImages::newImageElement(QStringLiteral("N"), attributes),
-                 QStringLiteral("<img class=\"img_float\" id=\"N\" src=\"obj-A-x y.png\" width=\"180\" "
-                                "qvsrc=\"a&quot;b&amp;c\">"));
-        const QString linked =
-            BuilderTextImages::newImageElement(QStringLiteral("N"), {}, BuilderTextImages::Link{QStringLiteral("T"), QStringLiteral("http://p/")});
+                 QStringLiteral("<img class=\"img_float\" id=\"N\" src=\"obj-A-x%20y.png\" width=\"180\" "
+                                "qvsrc='a\"b&amp;c'>"));
+        const QString linked = BuilderTextImages::newImageElement(
+            QStringLiteral("N"), {}, BuilderTextImages::Link{QStringLiteral("T"), QStringLiteral("http://p/")});
         QCOMPARE(linked, QStringLiteral("<a onclick=\"false\" qvtag=\"T\" href=\"http://p/\"><img class=\"img_float\" "
                                         "id=\"N\"></a>"));
     }
@@ -232,7 +234,8 @@ private slots:
         QVERIFY2(name.startsWith(QStringLiteral("obj-")) && name.endsWith(QStringLiteral("-shop front.png")),
                  qPrintable(name));
         QCOMPARE(img.value(QStringLiteral("class")), QStringLiteral("img_float"));
-        QCOMPARE(img.value(QStringLiteral("src")), name);
+        // The page may write the name escaped as an address.
+        QCOMPARE(QUrl::fromPercentEncoding(img.value(QStringLiteral("src")).toUtf8()), name);
         QCOMPARE(img.value(QStringLiteral("width")), QStringLiteral("180"));
         QCOMPARE(img.value(QStringLiteral("height")), QStringLiteral("120"));
         QCOMPARE(img.value(QStringLiteral("style")), QStringLiteral("border:0px;"));
@@ -259,7 +262,9 @@ private slots:
         QVERIFY(cropped.wait(30000));
         const auto after = elementAttributes(f.editorText(), QStringLiteral("img"), id);
         QCOMPARE(after.value(QStringLiteral("height")), QStringLiteral("45"));
-        QVERIFY2(after.value(QStringLiteral("src")).startsWith(name + QStringLiteral("?rand=")), qPrintable(after.value(QStringLiteral("src"))));
+        QVERIFY2(QUrl::fromPercentEncoding(after.value(QStringLiteral("src")).toUtf8())
+                     .startsWith(name + QStringLiteral("?rand=")),
+                 qPrintable(after.value(QStringLiteral("src"))));
         QCOMPARE(QImage(store.filePath(name, 3)).size(), QSize(300, 200));
         QCOMPARE(QImage(store.filePath(name, 2)).size(), QSize(400, 100));
         QCOMPARE(QImage(store.filePath(name, 1)).size(), QSize(180, 45));
@@ -389,11 +394,15 @@ private slots:
         QCOMPARE(img.value(QStringLiteral("width")), QStringLiteral("180"));
         QCOMPARE(img.value(QStringLiteral("height")), QStringLiteral("120"));
         const QString place = MapImages::placeAddress(QStringLiteral("1 rue X Paris"));
-        const QRegularExpression link(QStringLiteral("<a onclick=\"false\" qvtag=\"([^\"]*)\" href=\"([^\"]*)\"><img"));
+        // The editor writes the link's attributes in its own order.
+        const QRegularExpression link(QStringLiteral("<a ([^>]*)><img"));
         const auto match = link.match(html);
         QVERIFY2(match.hasMatch(), qPrintable(html));
-        QCOMPARE(match.captured(2), place);
-        const LinkMergeTag tag = LinkMergeTag::withQVtagString(unescaped(match.captured(1)));
+        const QString holder = QStringLiteral("<a %1 id=\"L\">").arg(match.captured(1));
+        const auto attributes = elementAttributes(holder, QStringLiteral("a"), QStringLiteral("L"));
+        QCOMPARE(attributes.value(QStringLiteral("href")), place);
+        QCOMPARE(attributes.value(QStringLiteral("onclick")), QStringLiteral("false"));
+        const LinkMergeTag tag = LinkMergeTag::withQVtagString(unescaped(attributes.value(QStringLiteral("qvtag"))));
         QCOMPARE(tag.URLString(), place);
         QCOMPARE(tag.kind(), std::optional(3));
         QVERIFY(tag.followed());

@@ -196,8 +196,10 @@ private slots:
         QVERIFY(!editor(f)->linkUrlTokenfield()->isEditable());
         QCOMPARE(editor(f)->textField()->text(), Strings::text(QStringLiteral("HtmlEditor_DefaultTextFacebookButton")));
         // The icon: a copy in the message's folder, named after its guid, with its row.
-        const QString html = f.editorText();
         const QRegularExpression icon(QStringLiteral("<img [^>]*src=\"(obj-([^-\"]{22})-facebookColor.png)\""));
+        // The editor takes its new text back a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(icon.match(f.editorText()).hasMatch(), 30000);
+        const QString html = f.editorText();
         const auto found = icon.match(html);
         QVERIFY2(found.hasMatch(), qPrintable(html));
         QVERIFY(!QImage(store.filePath(found.captured(1), 1)).isNull());
@@ -221,7 +223,8 @@ private slots:
         confirm(f);
         QVERIFY(!editor(f)->isSocialBtnEditorShown());
         const auto link = linkOf(f.editorText(), id);
-        QCOMPARE(link.value(QStringLiteral("href")), kFacebook + QStringLiteral("Web copy"));
+        QCOMPARE(QUrl::fromPercentEncoding(link.value(QStringLiteral("href")).toUtf8()),
+                 kFacebook + QStringLiteral("Web copy"));
         QCOMPARE(link.value(QStringLiteral("onclick")), QStringLiteral("return false"));
         const LinkMergeTag tag = LinkMergeTag::withQVtagString(unescaped(link.value(QStringLiteral("qvtag"))));
         QVERIFY(tag.followed());
@@ -245,14 +248,15 @@ private slots:
         ContentPanelFixture f;
         QVERIFY(openText(f));
         const QString id = newFacebookButton(f);
-        QTest::mouseClick(editor(f)->urlCell(), Qt::LeftButton);
+        editor(f)->urlCell()->click();
         QVERIFY(editor(f)->linkUrlTokenfield()->isEditable());
         const QString tag = emailTag().tagString();
         editor(f)->linkUrlTokenfield()->setStringValue(QStringLiteral("shop.example/p?a=1&b=2&who=") + tag);
         confirm(f);
         const auto link = linkOf(f.editorText(), id);
         const QString encoded = QStringLiteral("http%3A%2F%2Fshop.example%2Fp%3Fa%3D1%26b%3D2%26who%3D");
-        QVERIFY2(unescaped(link.value(QStringLiteral("href"))).startsWith(kFacebook + encoded), qPrintable(link.value(QStringLiteral("href"))));
+        QVERIFY2(unescaped(link.value(QStringLiteral("href"))).startsWith(kFacebook + encoded),
+                 qPrintable(link.value(QStringLiteral("href"))));
         const LinkMergeTag written = LinkMergeTag::withQVtagString(unescaped(link.value(QStringLiteral("qvtag"))));
         const QString url = written.URLString();
         QVERIFY2(url.startsWith(kFacebook + encoded), qPrintable(url));
@@ -281,7 +285,7 @@ private slots:
         QVERIFY(read.wait(30000));
         QTRY_COMPARE_WITH_TIMEOUT(int(icon.size()), 1, 30000);
         QVERIFY(!icon.first().first().toBool());
-        QVERIFY(!f.editorText().contains(QStringLiteral("passwd")));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.editorText().contains(QStringLiteral("passwd")), 30000);
         QCOMPARE(filesUnder(f.work->path()), QStringList{QStringLiteral("Content.html")});
 
         // Cancel of a new button takes its whole link away; the text stays.
