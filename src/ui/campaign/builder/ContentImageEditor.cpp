@@ -166,7 +166,8 @@ void ContentImageEditor::buildRows()
     m_importButton->setObjectName(QStringLiteral("imgImportButton"));
     m_importButton->setDefault(true);
     m_importButton->hide();
-    footer->addWidget(m_errorMessage, 1);
+    footer->addWidget(m_errorMessage);
+    footer->addStretch(1);
     footer->addWidget(m_cancelButton);
     footer->addWidget(m_importButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &ContentImageEditor::imgChooseCancel);
