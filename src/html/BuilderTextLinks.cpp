@@ -14,43 +14,13 @@ QByteArray utf8(const QString& text)
     return text.toUtf8();
 }
 
-// The a elements with that id, in document order.
-void collectLinks(xmlNode* node, const QString& id, QList<xmlNode*>& found)
-{
-    for (xmlNode* child = node ? node->children : nullptr; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        if (LibxmlTree::isElement(child, "a") && LibxmlTree::attributeIfPresent(child, "id") == id)
-            found.append(child);
-        collectLinks(child, id, found);
-    }
-}
-
-QList<xmlNode*> linksWithId(xmlDoc* doc, const QString& id)
-{
-    QList<xmlNode*> found;
-    if (doc && !id.isEmpty())
-        collectLinks(reinterpret_cast<xmlNode*>(doc), id, found);
-    return found;
-}
-
-xmlNode* bodyOf(xmlDoc* doc)
-{
-    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
-        if (LibxmlTree::isElement(child, "body"))
-            return child;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QString newLinkElement(const QString& qvtag, const QString& style, const QString& href, const QString& id,
                        const QString& text)
 {
     LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(QStringLiteral("<html><body></body></html>"));
-    xmlNode* body = bodyOf(doc.get());
+    xmlNode* body = LibxmlTree::body(doc.get());
     if (!body)
         return {};
     xmlNode* link = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "a", nullptr);
@@ -66,7 +36,7 @@ QString newLinkElement(const QString& qvtag, const QString& style, const QString
 std::optional<QString> linkTag(const QString& html, const QString& id)
 {
     LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(html);
-    const QList<xmlNode*> links = linksWithId(doc.get(), id);
+    const QList<xmlNode*> links = LibxmlTree::elementsWithId(doc.get(), "a", id);
     if (links.isEmpty())
         return std::nullopt;
     return LibxmlTree::attributeIfPresent(links.first(), "qvtag").value_or(QStringLiteral("-"));
@@ -76,13 +46,13 @@ Rewrite rewriteLink(const QString& html, const QString& id, const QString& qvtag
 {
     Rewrite result;
     LibxmlTree::DocPtr doc = LibxmlTree::parseHtml(html);
-    const QList<xmlNode*> links = linksWithId(doc.get(), id);
+    const QList<xmlNode*> links = LibxmlTree::elementsWithId(doc.get(), "a", id);
     for (xmlNode* link : links) {
         LibxmlTree::setAttribute(link, "qvtag", qvtag);
         LibxmlTree::setAttribute(link, "href", href);
     }
     result.found = !links.isEmpty();
-    xmlNode* body = bodyOf(doc.get());
+    xmlNode* body = LibxmlTree::body(doc.get());
     result.html = body ? LibxmlTree::innerHtml(body) : html;
     return result;
 }

@@ -217,6 +217,28 @@ QList<xmlNode*> descendants(xmlNode* node, const char* tagName)
     return found;
 }
 
+QList<xmlNode*> elementsWithId(xmlDoc* doc, const char* tagName, const QString& id)
+{
+    QList<xmlNode*> found;
+    if (!doc || id.isEmpty())
+        return found;
+    for (xmlNode* element : descendants(reinterpret_cast<xmlNode*>(doc), tagName)) {
+        if (attributeIfPresent(element, "id") == id)
+            found.append(element);
+    }
+    return found;
+}
+
+xmlNode* body(xmlDoc* doc)
+{
+    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
+        if (isElement(child, "body"))
+            return child;
+    }
+    return nullptr;
+}
+
 QString elementXPath(const xmlNode* node)
 {
     return ElementXPaths().of(node);

@@ -34,6 +34,12 @@ QList<xmlNode*> select(xmlDoc* doc, const char* xpath);
 xmlNode* selectFirst(xmlDoc* doc, const char* xpath);
 // The element descendants of a node with that (lower-case) tag name, in document order.
 QList<xmlNode*> descendants(xmlNode* node, const char* tagName);
+// The elements of the document with that tag name and that "id", in document order,
+// found by comparing the attribute (no query is built from the identifier). Empty for
+// an empty identifier.
+QList<xmlNode*> elementsWithId(xmlDoc* doc, const char* tagName, const QString& id);
+// The body element of an HTML document; none when the root has no body child.
+xmlNode* body(xmlDoc* doc);
 
 // The element's location from the root: "/" then one step per element, each its
 // name and its 1-based position among the siblings of that name, joined by "/"

@@ -38,6 +38,16 @@
         };
     });
 
+    // The width on screen of a text block (class exactly "editContenu" or "colone");
+    // null for an unknown element or one of another class.
+    tarvonelPage.define("builderContentWidth", function (elementId) {
+        var element = document.getElementById(elementId);
+        var classes = element ? element.getAttribute("class") : null;
+        if (classes !== "editContenu" && classes !== "colone")
+            return null;
+        return element.getBoundingClientRect().width;
+    });
+
     // Gives the element the inner HTML; false for an unknown element. Only the run of
     // child nodes that differs is replaced, so that a keystroke in a long text lays out
     // one block of the document again, not the whole text.

@@ -24,6 +24,8 @@
     var ready = false;
     // What the application asked before the editor was ready.
     var queuedData = null;
+    // The text handed to the editor until it has taken it.
+    var settingData = null;
     var surface = null;
     var noticeQueued = false;
     var counter = 0;
@@ -95,6 +97,13 @@
         set(sheet.sheet.cssRules[0].style, "color", surface.link);
     }
 
+    // The icons a new share button starts with; the application copies the icon into
+    // the message's folder.
+    var shareIcons = {
+        facebook: "qrc:/builder/social/facebookColor.png",
+        twitter: "qrc:/builder/social/twitterColor.png"
+    };
+
     function insertButton(kind, text) {
         var id = newId("btn");
         var span = editor.document.createElement("span");
@@ -102,8 +111,24 @@
         span.setAttribute("buttontype", kind);
         span.setAttribute("style", "display:inline-block;padding:6px 14px;border-radius:3px;" +
             "background-color:#2E7BCF;color:#FFFFFF;text-decoration:none;");
-        span.setText(text || texts.button || "");
-        editor.insertElement(span);
+        var label = text || texts.button || "";
+        if (shareIcons[kind]) {
+            // A share button: its icon, its text, in the link that shares.
+            var icon = editor.document.createElement("img");
+            icon.setAttribute("src", shareIcons[kind]);
+            icon.setAttribute("width", "16");
+            icon.setAttribute("height", "16");
+            icon.setAttribute("style", "border:0;vertical-align:middle;margin-right:4px;");
+            span.append(icon);
+            span.appendText(label);
+            var link = editor.document.createElement("a");
+            link.setAttribute("href", "#");
+            link.append(span);
+            editor.insertElement(link);
+        } else {
+            span.setText(label);
+            editor.insertElement(span);
+        }
         Cocoa.dispatch("btn", id);
     }
 
@@ -136,6 +161,9 @@
         getTheData: function () {
             if (!ready)
                 return queuedData ? queuedData.content : "";
+            // A text being set is the text: a read meanwhile never gives the old one.
+            if (settingData !== null)
+                return settingData;
             try {
                 return currentData();
             } catch (e) {
@@ -150,8 +178,11 @@
                 queuedData = { content: text, freshHistory: freshHistory, notify: notify };
                 return true;
             }
+            settingData = text;
             editor.setData(text, {
                 callback: function () {
+                    if (settingData === text)
+                        settingData = null;
                     applySurface();
                     if (String(freshHistory) === "true")
                         editor.resetUndo();
@@ -167,7 +198,22 @@
             return true;
         },
         insertLink: function (html) { editor.insertHtml(String(html)); return true; },
-        insertImageData: function (html) { editor.insertHtml(String(html)); return true; },
+        // The markup of a new image; it takes the place of the placeholder with that
+        // identifier wherever it stands (at the selection when there is none).
+        insertImageData: function (html, placeholderId) {
+            var placeholder = placeholderId ? editor.document.$.getElementById(String(placeholderId)) : null;
+            if (!placeholder || !placeholder.parentNode) {
+                editor.insertHtml(String(html));
+                return true;
+            }
+            editor.fire("saveSnapshot");
+            var parsed = editor.document.$.createElement("template");
+            parsed.innerHTML = String(html);
+            placeholder.parentNode.replaceChild(parsed.content, placeholder);
+            editor.fire("saveSnapshot");
+            changed();
+            return true;
+        },
         // Undo, redo, cut, copy and delete: whether each is possible now.
         hasCapabilities: function () {
             if (!ready)

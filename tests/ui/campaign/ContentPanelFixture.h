@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,6 +81,21 @@ public:
     bool open(const QString& modules = contentPanelModule(), const QString& support = {}, bool modeling = true,
               const QList<std::pair<QString, QString>>& fields = {})
     {
+        return openDocument(modules, support, modeling, fields, {}, {}, {});
+    }
+    // The same on the document of a campaign's send (written into its file).
+    bool openForCampaign(const std::shared_ptr<CampaignManager>& campaign,
+                         const std::shared_ptr<CampaignSendEntity>& send, const QString& documentFile,
+                         const QString& modules, const QString& support)
+    {
+        return openDocument(modules, support, false, {}, campaign, send, documentFile);
+    }
+
+    bool openDocument(const QString& modules, const QString& support, bool modeling,
+                      const QList<std::pair<QString, QString>>& fields,
+                      const std::shared_ptr<CampaignManager>& campaign, const std::shared_ptr<CampaignSendEntity>& send,
+                      const QString& documentFile)
+    {
         work = std::make_unique<QTemporaryDir>();
         settings = std::make_shared<WizardSettings>(WizardSettings::forModeling());
         settings->setParameter(QStringLiteral("Links"), QStringLiteral("#0000AA"));
@@ -87,7 +103,9 @@ public:
         settings->setParameter(QStringLiteral("GeneralBackground"), QStringLiteral("#00AA00"));
         settings->setParameter(QStringLiteral("TextModules"), QStringLiteral("#333333"));
         settings->setParameter(QStringLiteral("TextTerms"), QStringLiteral("#444444"));
-        QFile file(work->filePath(QStringLiteral("Content.html")));
+        const QString path = campaign ? documentFile : work->filePath(QStringLiteral("Content.html"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         file.write(contentPanelDocument(modules).toUtf8());
@@ -98,7 +116,10 @@ public:
         document = new BuilderWebView(window.get());
         document->setGeometry(0, 0, 600, 700);
         document->setSettings(settings);
-        document->setModelingFolder(work->path());
+        if (campaign)
+            document->setCampaign(campaign, send);
+        else
+            document->setModelingFolder(work->path());
         QSignalSpy loaded(document, &BuilderWebView::documentLoaded);
         document->refreshContent();
         if (!loaded.wait(30000))

@@ -2,7 +2,9 @@
 #include "LogCapture.h"
 #include "ScreenGrab.h"
 #include "ui/campaign/builder/CKEditorWebViewContainer.h"
+#include "ui/campaign/builder/ContentImageEditor.h"
 #include "ui/campaign/builder/ContentLinkEditor.h"
+#include "ui/campaign/builder/ContentShareButtonEditor.h"
 #include "ui/campaign/builder/EditionPage.h"
 
 #include <QClipboard>
@@ -266,35 +268,41 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("data");
-        QTest::addColumn<bool>("linkEditor");
+        QTest::addColumn<QString>("editor");
         QTest::newRow("share button") << "btnedit"
-                                      << "f1" << false;
+                                      << "f1"
+                                      << "share";
         QTest::newRow("new link") << "link"
-                                  << "some text" << true;
+                                  << "some text"
+                                  << "link";
         QTest::newRow("unsubscribe link") << "linkunsubscribe"
-                                          << "" << true;
+                                          << ""
+                                          << "link";
         QTest::newRow("web copy link") << "linkwebcopy"
-                                       << "x" << true;
+                                       << "x"
+                                       << "link";
         QTest::newRow("link") << "linkedit"
-                              << "l1" << true;
+                              << "l1"
+                              << "link";
         QTest::newRow("new image") << "imgadd"
-                                   << "i2" << false;
+                                   << "i2"
+                                   << "image";
     }
     void shareButtonsAndSubEditorsStayInThePanel()
     {
         QFETCH(QString, command);
         QFETCH(QString, data);
-        QFETCH(bool, linkEditor);
+        QFETCH(QString, editor);
         ContentPanelFixture fixture;
         QVERIFY(openText(fixture));
         fixture.host.events.clear();
-        LogCapture log;
         fixture.panel->callFromJavascriptWithCommand(command, data);
-        // The links' editor opens over the panel; the other sub-editors are not built yet.
-        if (linkEditor)
-            QVERIFY(fixture.panel->linkEditor()->isLinkEditorShown());
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(log.has(QVLog::Info, QStringLiteral("[CKEDITOR]")), 5000);
+        // Each sub-editor opens over the panel; the host hears nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.panel->linkEditor()->isLinkEditorShown() == (editor == u"link") &&
+                                     fixture.panel->shareButtonEditor()->isSocialBtnEditorShown() ==
+                                         (editor == u"share") &&
+                                     fixture.panel->imageEditor()->isImgEditorShown() == (editor == u"image"),
+                                 10000);
         QCOMPARE(fixture.host.events, QStringList());
         QVERIFY(fixture.panel->isLooping());
     }

@@ -2,6 +2,7 @@
 
 #include "BuilderPanelRegistry.h"
 #include "campaignmanager/CampaignManager.h"
+#include "image/ImageSpaceStore.h"
 
 #include <QResizeEvent>
 
@@ -12,6 +13,7 @@ ContentEditionPanel::ContentEditionPanel(const BuilderPanelContext& context, QWi
     if (context.campaign)
         m_content->setRecipientFields(ModuleContentEditionViewController::recipientFieldsOf(*context.campaign));
     m_content->setLinkContext(context.campaign, context.isSendA, context.store, context.navigator);
+    m_content->setImageContext(ImageSpaceStore::forPanel(context), context.navigator);
     m_content->loadCKwithModeling(context.isModeling);
 }
 

@@ -1,5 +1,6 @@
 #include "ContentLinkEditor.h"
 
+#include "ContentSubEditorViews.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/templates/WizardSettings.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QJsonValue>
-#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -34,37 +34,6 @@ constexpr int kSimpleLink = 3;
 constexpr int kMailTo = 12;
 const QString kHttp = QStringLiteral("http://");
 const QString kMailto = QStringLiteral("mailto:");
-
-// The sub-editor's own panel: an opaque light surface with a top rule.
-class ContentLinkEditorView : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xF4, 0xF4, 0xF4));
-        painter.setPen(QColor(0xC8, 0xC8, 0xC8));
-        painter.drawLine(0, 0, width(), 0);
-    }
-};
-
-// Covers the text while a link is edited, so that the selection the link is made for
-// stays as it is.
-class LinkEditorHider : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(255, 255, 255, 3));
-    }
-};
 
 LinkDesignSettings designSettingsOf(const WizardSettings* settings)
 {
@@ -116,9 +85,9 @@ ContentLinkEditor::ContentLinkEditor(WebBridge* editorBridge, QWidget* parent)
     , m_bridge(editorBridge)
 {
     setObjectName(QStringLiteral("linkEditor"));
-    m_hider = new LinkEditorHider(this);
+    m_hider = new ContentSubEditorViews::Hider(this);
     m_hider->setObjectName(QStringLiteral("linkEditorHider"));
-    m_panel = new ContentLinkEditorView(this);
+    m_panel = new ContentSubEditorViews::PanelView(this);
     m_panel->setObjectName(QStringLiteral("linkEditorPanel"));
 
     m_typeSelector = new ScrollButton(m_panel);

@@ -1,7 +1,9 @@
 #include "ModuleContentEditionViewController.h"
 
 #include "CKEditorWebViewContainer.h"
+#include "ContentImageEditor.h"
 #include "ContentLinkEditor.h"
+#include "ContentShareButtonEditor.h"
 #include "EditionPage.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
@@ -100,9 +102,15 @@ ModuleContentEditionViewController::ModuleContentEditionViewController(QWidget* 
     m_stack->addWidget(m_error);
 
     m_linkEditor = new ContentLinkEditor(m_editorBridge, this);
-    // While a link is edited the editor gives the link editor's panel its lower part.
-    connect(m_linkEditor, &ContentLinkEditor::visibilityChanged, this, [this](bool shown) {
-        m_container->setContentsMargins(0, 0, 0, shown ? ContentLinkEditor::kPanelHeight : 0);
+    m_shareEditor = new ContentShareButtonEditor(m_editorBridge, this);
+    m_imageEditor = new ContentImageEditor(m_editorBridge, this);
+    // While a link or a share button is edited the editor gives the sub-editor's panel its
+    // lower part; while an image is added, the image panel its upper part.
+    connect(m_linkEditor, &ContentLinkEditor::visibilityChanged, this, [this] { refreshEditorMargins(); });
+    connect(m_shareEditor, &ContentShareButtonEditor::visibilityChanged, this, [this] { refreshEditorMargins(); });
+    connect(m_imageEditor, &ContentImageEditor::panelHeightChanged, this, [this](int height) {
+        m_imagePanelHeight = height;
+        refreshEditorMargins();
     });
     connect(m_editorBridge, &WebBridge::pageChanged, this, &ModuleContentEditionViewController::pageChanged);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_editorReady = false; });
@@ -137,10 +145,27 @@ void ModuleContentEditionViewController::setLinkContext(const std::shared_ptr<Ca
     m_linkEditor->setContext({campaign, isSendA, store, navigator});
 }
 
+void ModuleContentEditionViewController::setImageContext(const ImageSpaceStore& store, Navigator* navigator)
+{
+    m_imageEditor->setContext(store, m_document, navigator);
+    m_shareEditor->setStore(store);
+}
+
 void ModuleContentEditionViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_linkEditor->setGeometry(QRect(QPoint(), event->size()));
+    const QRect whole(QPoint(), event->size());
+    m_linkEditor->setGeometry(whole);
+    m_shareEditor->setGeometry(whole);
+    m_imageEditor->setGeometry(whole);
+}
+
+void ModuleContentEditionViewController::refreshEditorMargins()
+{
+    const int bottom = m_linkEditor->isLinkEditorShown()         ? ContentLinkEditor::kPanelHeight
+                       : m_shareEditor->isSocialBtnEditorShown() ? ContentShareButtonEditor::kPanelHeight
+                                                                 : 0;
+    m_container->setContentsMargins(0, m_imageEditor->isImgEditorShown() ? m_imagePanelHeight : 0, 0, bottom);
 }
 
 QList<std::pair<QString, QString>> ModuleContentEditionViewController::recipientFieldsOf(CampaignManager& campaign)
@@ -169,6 +194,7 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
     for (const FieldMergeTag& field : std::as_const(inputs.fields))
         captions.append(field.caption().value_or(QString()));
     m_linkEditor->setRecipientCaptions(captions);
+    m_shareEditor->setRecipientCaptions(captions);
 
     m_editorAvailable = QFileInfo::exists(m_supportFolder + QStringLiteral("ckeditor/ckeditor.js"));
     m_stack->setCurrentWidget(m_editorAvailable ? static_cast<QWidget*>(m_container) : m_error);
@@ -188,8 +214,11 @@ void ModuleContentEditionViewController::setWithNode(const QString& nodeId)
     if (!m_editorAvailable)
         return;
     m_nodeId = nodeId;
+    m_imageEditor->setNodeId(nodeId);
     if (m_linkEditor->isLinkEditorShown())
         m_linkEditor->setLinkEditorHidden(true);
+    if (m_imageEditor->isImgEditorShown())
+        m_imageEditor->setImgEditorHidden(true);
     if (!m_editorReady) {
         m_pendingNode = nodeId;
         return;
@@ -243,9 +272,13 @@ void ModuleContentEditionViewController::stopLoop()
 
 void ModuleContentEditionViewController::closePanel()
 {
-    // An open link editor closes first; the edition ends once none is open.
-    if (m_linkEditor->isLinkEditorShown())
+    // An open sub-editor closes first; the edition ends once none is open.
+    if (m_shareEditor->isSocialBtnEditorShown())
+        m_shareEditor->socialCancel();
+    else if (m_linkEditor->isLinkEditorShown())
         m_linkEditor->linkCancel();
+    else if (m_imageEditor->isImgEditorShown())
+        m_imageEditor->imgChooseCancel();
     else if (m_delegate)
         m_delegate->cancelEdition();
     m_loop = false;
@@ -253,6 +286,9 @@ void ModuleContentEditionViewController::closePanel()
 
 void ModuleContentEditionViewController::viewWillDisplay()
 {
+    // The image editor stays open.
+    if (m_shareEditor->isSocialBtnEditorShown())
+        m_shareEditor->socialCancel();
     if (m_linkEditor->isLinkEditorShown())
         m_linkEditor->linkCancel();
 }
@@ -368,10 +404,8 @@ void ModuleContentEditionViewController::callFromJavascriptWithCommand(const QSt
                              [self, data, inserted](const QJsonValue& type, const QString&) {
                                  if (!self)
                                      return;
-                                 if (type.toString() == u"facebook" || type.toString() == u"twitter") {
-                                     QV_LOG_INFO("[CKEDITOR] share button %1: its editor is not available", data);
-                                     return;
-                                 }
+                                 if (type.toString() == u"facebook" || type.toString() == u"twitter")
+                                     return self->m_shareEditor->initializeSocial(data, !inserted);
                                  // The text reaches the document before the host looks the button up.
                                  self->stopLoop();
                                  self->updateContent([self, data, inserted] {
@@ -394,7 +428,7 @@ void ModuleContentEditionViewController::callFromJavascriptWithCommand(const QSt
     if (command.startsWith(u"link"))
         return m_linkEditor->setWithLinkData(data, command);
     // imgadd: the sub-editor of images in the text.
-    QV_LOG_INFO("[CKEDITOR] page command %1 (%2): its editor is not available", command, data.left(64));
+    m_imageEditor->goToImageAddWithId(data);
 }
 
 void ModuleContentEditionViewController::goToImageEditionWithId(const QString& imageId)

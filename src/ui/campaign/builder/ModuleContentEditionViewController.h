@@ -13,7 +13,10 @@
 class BuilderWebView;
 class CKEditorWebViewContainer;
 class CampaignManager;
+class ContentImageEditor;
 class ContentLinkEditor;
+class ContentShareButtonEditor;
+class ImageSpaceStore;
 class Navigator;
 class StoreManager;
 class QJsonValue;
@@ -71,6 +74,9 @@ public:
     // while a template is modelled), the account, the window's popins.
     void setLinkContext(const std::shared_ptr<CampaignManager>& campaign, bool isSendA,
                         const std::shared_ptr<StoreManager>& store, Navigator* navigator);
+    // Where the images added to the text and the icons of new share buttons go: the
+    // document's image store, and the window's popins (photo library, crop).
+    void setImageContext(const ImageSpaceStore& store, Navigator* navigator);
     // The recipient fields (ID and caption) offered after the e-mail field, in order.
     void setRecipientFields(const QList<std::pair<QString, QString>>& fields) { m_recipientFields = fields; }
     // The campaign's recipient fields, in their stored order.
@@ -110,6 +116,9 @@ public:
     WebBridge& editorBridge() const { return *m_editorBridge; }
     // The link sub-editor laid over the panel.
     ContentLinkEditor* linkEditor() const { return m_linkEditor; }
+    // The share-button sub-editor and the image sub-editor.
+    ContentShareButtonEditor* shareButtonEditor() const { return m_shareEditor; }
+    ContentImageEditor* imageEditor() const { return m_imageEditor; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -127,6 +136,7 @@ private:
     void readEditor();
     void finishUpdate();
     QString setting(const char* name) const;
+    void refreshEditorMargins();
 
     ModContentEditViewDelegate* m_delegate = nullptr;
     QPointer<BuilderWebView> m_document;
@@ -140,6 +150,9 @@ private:
     QWebEngineView* m_editorView = nullptr;
     WebBridge* m_editorBridge = nullptr;
     ContentLinkEditor* m_linkEditor = nullptr;
+    ContentShareButtonEditor* m_shareEditor = nullptr;
+    ContentImageEditor* m_imageEditor = nullptr;
+    int m_imagePanelHeight = 0;
 
     std::optional<QString> m_nodeId;
     std::optional<QString> m_oldData;

@@ -1,16 +1,20 @@
 #include "ImageSpaceStore.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/ModelingData.h"
 #include "campaigns/templates/Template.h"
+#include "campaigns/templates/TemplateEntities.h"
 #include "campaigns/templates/TemplateRepository.h"
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "graphics/ImageData.h"
 #include "html/HTMLutilsDocument.h"
+#include "ui/campaign/builder/BuilderPanelRegistry.h"
+#include "ui/web/BuilderWebView.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +54,13 @@ ImageSpaceStore ImageSpaceStore::forFolder(const QString& folder, ModelingData* 
     store.m_folder = folder;
     store.m_modeling = modeling;
     return store;
+}
+
+ImageSpaceStore ImageSpaceStore::forPanel(const BuilderPanelContext& context)
+{
+    if (context.campaign)
+        return forCampaign(context.campaign, context.send);
+    return forFolder(context.webView ? context.webView->getFolder().toLocalFile() : QString());
 }
 
 QString ImageSpaceStore::plainImageName(const QString& name)
@@ -171,4 +182,50 @@ bool ImageSpaceStore::recordImportRow(const Import& entry, SourceType type, cons
         {QVariantMap{{QStringLiteral("ID"), entry.id},
                      {QStringLiteral("Filename"), entry.name},
                      {QStringLiteral("TemplateContent_ID"), settings ? QVariant(settings->ID()) : QVariant()}}});
+}
+
+bool ImageSpaceStore::recordCopyRow(const Import& entry, const QString& uri) const
+{
+    if (m_campaign) {
+        if (!m_send || !m_campaign->repository())
+            return false;
+        CampaignObjectEntity row;
+        row.setID(entry.id);
+        row.setSourceType(int(File));
+        row.setStorageType(0);
+        row.setSend_ID(m_send->ID().toString());
+        row.setURI(uri);
+        row.setUpdated(true);
+        row.setUpdatedModified(false);
+        row.setUpdatedOriginal(false);
+        return m_campaign->repository()->insertObject(row);
+    }
+    if (!m_modeling || !m_modeling->templateObject || !m_modeling->templateObject->repo) {
+        QV_LOG_WARN("ImageSpaceStore : no working copy to record the image %1 in", entry.name);
+        return false;
+    }
+    TemplateImageEntity row;
+    row.setID(entry.id);
+    row.setFilename(entry.name);
+    if (const auto& settings = m_modeling->wizardProperties.settings)
+        row.setTemplateContent_ID(settings->ID().toString());
+    row.setUpdated(true);
+    row.setUpdatedModified(false);
+    row.setUpdatedOriginal(false);
+    return m_modeling->templateObject->repo->insertImage(row);
+}
+
+bool ImageSpaceStore::copyIntoDocument(const QByteArray& bytes, const QString& name) const
+{
+    const QString target = filePath(name, 1);
+    if (target.isEmpty() || QImage::fromData(bytes).isNull()) {
+        QV_LOG_ERROR("ImageSpaceStore : refused to copy '%1'", name);
+        return false;
+    }
+    QString reason;
+    if (!QDir().mkpath(folder(1)) || !AtomicFile::write(target, bytes, &reason)) {
+        QV_LOG_ERROR("ImageSpaceStore : '%1' could not be written: %2", name, reason);
+        return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+struct BuilderPanelContext;
 class CampaignManager;
 class CampaignSendEntity;
 class ModelingData;
@@ -38,6 +39,9 @@ public:
     static ImageSpaceStore forCampaign(std::shared_ptr<CampaignManager> campaign,
                                        std::shared_ptr<CampaignSendEntity> send);
     static ImageSpaceStore forFolder(const QString& folder, ModelingData* modeling = nullptr);
+    // The store of a builder panel's document: its campaign's send, or, without a
+    // campaign, the document's folder.
+    static ImageSpaceStore forPanel(const BuilderPanelContext& context);
 
     // The name decoded from percent escapes, or empty when it is not one plain file name.
     static QString plainImageName(const QString& name);
@@ -69,6 +73,13 @@ public:
     // The row of an import once its files are stored: an Object row of the send (its
     // URI the source) or an Image row of the template. False when it was not written.
     bool recordImportRow(const Import& entry, SourceType type, const QString& uri) const;
+    // The row of a file copied into the document's folder alone (space 1), such as a
+    // button's icon: a file's row whose originals and modified images are untouched.
+    bool recordCopyRow(const Import& entry, const QString& uri) const;
+    // Writes the bytes of a picture (checked to decode as one) under the name into the
+    // document's folder, as they are. False for a refused name, bytes that are no
+    // picture or a failed write.
+    bool copyIntoDocument(const QByteArray& bytes, const QString& name) const;
 
 private:
     ImageSpaceStore() = default;
