@@ -76,7 +76,8 @@ private slots:
         m_fixture->settings->setParameter(QStringLiteral("AlignCenter"), false);
         QImage(800, 400, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/ModifiedImages/obj-w-wide.png"));
         QImage(800, 400, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/obj-w-wide.png"));
-        QImage(300, 150, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/ModifiedImages/obj-n-narrow.png"));
+        QImage(300, 150, QImage::Format_RGB32)
+            .save(m_fixture->work + QStringLiteral("/ModifiedImages/obj-n-narrow.png"));
         m_panel = new ModuleEditionView(m_fixture->context, m_fixture->window.get());
         m_panel->setGeometry(730, 10, 402, 780);
         m_panel->show();

@@ -52,11 +52,10 @@ void registerMessageHtmlPage()
                                                    return new ModuleSocialEditionViewController(context, parent);
                                                });
     // The global settings, the module settings and the button panels.
-    BuilderPanelRegistry::registerGeneralPanel(
-        BuilderPanelRegistry::Slot::GlobalSettings,
-        [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
-            return new ModuleEditionView(context, parent);
-        });
+    BuilderPanelRegistry::registerGeneralPanel(BuilderPanelRegistry::Slot::GlobalSettings,
+                                               [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
+                                                   return new ModuleEditionView(context, parent);
+                                               });
     BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Module,
                                                [](const BuilderPanelContext& context, QWidget* parent) {
                                                    return new ModuleModuleEditionViewController(context, parent);

@@ -24,8 +24,8 @@ namespace {
 
 const QString kFacebookPrefix = QStringLiteral("http://www.facebook.com/share.php?u=");
 const QString kTwitterPrefix = QStringLiteral("https://twitter.com/share?url=");
-constexpr std::array<const char*, ButtonPanelModel::kColourKinds> kColourProperties{"background-color",
-                                                                                   "border-color", "color"};
+constexpr std::array<const char*, ButtonPanelModel::kColourKinds> kColourProperties{"background-color", "border-color",
+                                                                                    "color"};
 
 QString px(int value)
 {
@@ -403,7 +403,8 @@ void ButtonPanelModel::chooseLinkKind(int kind)
 void ButtonPanelModel::applyLinkSetting()
 {
     const int kind = linkKind();
-    const char* name = kind == BuilderLinkSettings::kWebCopy ? "WebCopieUserWebSiteLink" : "UnsubscriptionUserWebSiteLink";
+    const char* name =
+        kind == BuilderLinkSettings::kWebCopy ? "WebCopieUserWebSiteLink" : "UnsubscriptionUserWebSiteLink";
     m_link.setUrlString(
         URL::verifyLinkUrlString(BuilderLinkSettings::setting(settings().get(), name).value_or(QString())));
     saveQVTag();

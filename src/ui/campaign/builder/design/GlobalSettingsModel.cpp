@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kFamilyFields{"", "FontFamilyAllElements", "FontFamilyTexts",
-                                                   "FontFamilyButtons", "FontFamilyLinks"};
+constexpr std::array<const char*, 5> kFamilyFields{"", "FontFamilyAllElements", "FontFamilyTexts", "FontFamilyButtons",
+                                                   "FontFamilyLinks"};
 constexpr std::array<const char*, 5> kSizeFields{"", "FontSizeAllElements", "FontSizeTexts", "FontSizeButtons",
                                                  "FontSizeLinks"};
 // The sizes written when none is given: texts, buttons, links.

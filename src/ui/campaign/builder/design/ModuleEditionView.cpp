@@ -26,8 +26,8 @@ constexpr std::array<const char*, GlobalSettingsModel::kFieldCount> kFieldKeys{
     "UcCampHtml_GlobalWidth",         "UcCampHtml_ModuleSpacing", "UcCampHtml_ExteriorSpacing",
     "UcCampHtml_MainContainerBorder", "UcCampHtml_ModulesBorder", "UcCampHtml_LineHeight"};
 constexpr std::array<const char*, GlobalSettingsModel::kFieldCount> kFieldNames{
-    "globalWidthTf", "moduleSpacingTf", "exteriorSpacingTf", "mainContainerBorderTf", "moduleBorderTf",
-    "lineSpacingTf"};
+    "globalWidthTf",         "moduleSpacingTf", "exteriorSpacingTf",
+    "mainContainerBorderTf", "moduleBorderTf",  "lineSpacingTf"};
 
 QComboBox* targetSelector(const QString& name, QWidget* parent)
 {
@@ -75,7 +75,8 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
         alignLayout->addWidget(cell);
     }
     form->addRow(alignRow);
-    connect(m_align, &QButtonGroup::idClicked, m_model, [this](int column) { m_model->setAlignmentCentered(column == 1); });
+    connect(m_align, &QButtonGroup::idClicked, m_model,
+            [this](int column) { m_model->setAlignmentCentered(column == 1); });
 
     for (int index = 0; index < GlobalSettingsModel::kFieldCount; ++index) {
         const auto field = GlobalSettingsModel::Field(index);
@@ -89,7 +90,8 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
         form->addRow(Strings::text(QLatin1String(kFieldKeys[index])), box);
         m_fields[index] = box;
     }
-    m_fields[GlobalSettingsModel::LineSpacing]->setToolTip(Strings::text(QStringLiteral("UcCampHtml_LineHeightMessage")));
+    m_fields[GlobalSettingsModel::LineSpacing]->setToolTip(
+        Strings::text(QStringLiteral("UcCampHtml_LineHeightMessage")));
 
     m_fontTarget = targetSelector(QStringLiteral("fontTargetSelector"), content);
     m_fontValue = new QComboBox(content);

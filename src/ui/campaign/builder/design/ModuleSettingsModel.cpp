@@ -46,40 +46,38 @@ void ModuleSettingsModel::read(bool values)
         return;
     ++m_reading;
     const QPointer<ModuleSettingsModel> self(this);
-    m_view->bridge().call(QStringLiteral("builderModuleRead"), {m_moduleId},
-                          [self, values](const QJsonValue& answer, const QString&) {
-                              if (!self)
-                                  return;
-                              --self->m_reading;
-                              const QJsonObject module = answer.toObject();
-                              const QJsonArray contents = module.value(QStringLiteral("contents")).toArray();
-                              const QJsonObject first = contents.isEmpty() ? QJsonObject() : contents.first().toObject();
-                              self->m_swatches[0] = colourOf(first.value(QStringLiteral("backgroundColor")));
-                              self->m_swatches[1] = colourOf(first.value(QStringLiteral("borderColor")));
-                              // The last content element gives the values and the picker's colours.
-                              self->m_lastColours[0] = self->m_lastColours[1] = QColor();
-                              for (const QJsonValue& value : contents) {
-                                  const QJsonObject content = value.toObject();
-                                  self->m_lastColours[0] = colourOf(content.value(QStringLiteral("backgroundColor")));
-                                  self->m_lastColours[1] = colourOf(content.value(QStringLiteral("borderColor")));
-                                  if (!values)
-                                      continue;
-                                  self->m_border = content.value(QStringLiteral("borderWidth")).toInt();
-                                  const QString line = content.value(QStringLiteral("lineHeight")).toString();
-                                  self->m_lineSpacing = line.isEmpty()
-                                                            ? kDefaultLineSpacing
-                                                            : QStringView(line).left(line.indexOf(u'p')).toInt();
-                              }
-                              if (values) {
-                                  if (module.value(QStringLiteral("padding")).isDouble())
-                                      self->m_padding = module.value(QStringLiteral("padding")).toInt();
-                                  self->m_hiddenOnMobile = module.value(QStringLiteral("className"))
-                                                               .toString()
-                                                               .contains(QLatin1String("mobilehiddenmodule"));
-                                  self->m_picker = self->m_lastColours[self->m_kind];
-                              }
-                              emit self->loaded();
-                          });
+    m_view->bridge().call(
+        QStringLiteral("builderModuleRead"), {m_moduleId}, [self, values](const QJsonValue& answer, const QString&) {
+            if (!self)
+                return;
+            --self->m_reading;
+            const QJsonObject module = answer.toObject();
+            const QJsonArray contents = module.value(QStringLiteral("contents")).toArray();
+            const QJsonObject first = contents.isEmpty() ? QJsonObject() : contents.first().toObject();
+            self->m_swatches[0] = colourOf(first.value(QStringLiteral("backgroundColor")));
+            self->m_swatches[1] = colourOf(first.value(QStringLiteral("borderColor")));
+            // The last content element gives the values and the picker's colours.
+            self->m_lastColours[0] = self->m_lastColours[1] = QColor();
+            for (const QJsonValue& value : contents) {
+                const QJsonObject content = value.toObject();
+                self->m_lastColours[0] = colourOf(content.value(QStringLiteral("backgroundColor")));
+                self->m_lastColours[1] = colourOf(content.value(QStringLiteral("borderColor")));
+                if (!values)
+                    continue;
+                self->m_border = content.value(QStringLiteral("borderWidth")).toInt();
+                const QString line = content.value(QStringLiteral("lineHeight")).toString();
+                self->m_lineSpacing =
+                    line.isEmpty() ? kDefaultLineSpacing : QStringView(line).left(line.indexOf(u'p')).toInt();
+            }
+            if (values) {
+                if (module.value(QStringLiteral("padding")).isDouble())
+                    self->m_padding = module.value(QStringLiteral("padding")).toInt();
+                self->m_hiddenOnMobile =
+                    module.value(QStringLiteral("className")).toString().contains(QLatin1String("mobilehiddenmodule"));
+                self->m_picker = self->m_lastColours[self->m_kind];
+            }
+            emit self->loaded();
+        });
 }
 
 void ModuleSettingsModel::style(const QString& className, const QJsonObject& properties, const QJsonObject& attributes)
