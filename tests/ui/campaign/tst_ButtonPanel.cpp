@@ -9,8 +9,10 @@
 #include "ui/campaign/builder/button/ModuleButtonEditionViewController.h"
 #include "ui/widgets/colour/ThemeListView.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 

@@ -9,6 +9,7 @@
 #include "ui/campaign/builder/design/ModuleEditionView.h"
 #include "ui/web/WebBridge.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QImageReader>
 #include <QSpinBox>

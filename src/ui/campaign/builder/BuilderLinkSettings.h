@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CampaignManager;
 class LinkChoicePopin;

@@ -8,6 +8,7 @@
 #include "graphics/ColorHTML.h"
 #include "html/HTMLutilsStyles.h"
 #include "html/Link.h"
+#include "html/LinkTypeTag.h"
 #include "session/AccountSettings.h"
 #include "ui/campaign/builder/BuilderLinkSettings.h"
 #include "ui/web/BuilderWebView.h"
@@ -19,6 +20,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -317,7 +320,7 @@ void ButtonPanelModel::setColour(const std::optional<QColor>& colour)
 {
     const QString text = colour && colour->isValid() ? colour->name(QColor::HexRgb).toUpper() : QString();
     m_colours[m_colourKind] = text;
-    style({{QLatin1String(kColourProperties[m_colourKind]), text}});
+    style({{QString::fromLatin1(kColourProperties[m_colourKind]), text}});
     if (colour)
         m_saveEnabled = true;
     emit changed();
@@ -329,7 +332,7 @@ void ButtonPanelModel::applyTheme(const ButtonTheme& theme)
     for (int kind = 0; kind < kColourKinds; ++kind) {
         const QColor colour = theme.colorsArray.value(kind);
         m_colours[kind] = colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
-        properties.append({QLatin1String(kColourProperties[kind]), m_colours[kind]});
+        properties.append({QString::fromLatin1(kColourProperties[kind]), m_colours[kind]});
     }
     properties.append({QStringLiteral("display"), QStringLiteral("inline-block")});
     style(properties);

@@ -15,6 +15,8 @@
 #include <optional>
 
 class BuilderWebView;
+class QJsonArray;
+class QJsonObject;
 class WizardSettings;
 
 // One button of the builder document, headless: a normal button's label (bold, italic,

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QSpinBox* numberField(const QString& name, int maximum, QWidget* parent)
@@ -127,7 +129,7 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
         m_font->addItem(family);
         QFont drawn(family == u"Lucida" ? QStringLiteral("Lucida Sans Unicode") : family);
         drawn.setPixelSize(13);
-        m_font->setItemData(m_font->count() - 1, drawn, Qt::FontRole);
+        m_font->setItemData(m_font->count() - 1, QVariant::fromValue(drawn), Qt::FontRole);
     }
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_Font")), m_font);
     connect(m_font, &QComboBox::activated, m_model, &ButtonPanelModel::chooseFont);
@@ -354,9 +356,7 @@ void ModuleButtonEditionViewController::saveButtonTheme()
 
 void ModuleButtonEditionViewController::choseYes(EditNamePopinController* popin)
 {
-    const QString name = popin->trimmedValue();
-    popin->close();
-    m_model->saveTheme(name);
+    m_model->saveTheme(popin->trimmedValue());
 }
 
 void ModuleButtonEditionViewController::choseNo(EditNamePopinController* popin)

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace FinalImageSizing {
 
 namespace {

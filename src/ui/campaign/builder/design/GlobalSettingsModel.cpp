@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::array<const char*, 5> kFamilyFields{"", "FontFamilyAllElements", "FontFamilyTexts", "FontFamilyButtons",

@@ -101,7 +101,7 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
         m_fontValue->addItem(font);
         QFont drawn(font == u"Lucida" ? QStringLiteral("Lucida Sans Unicode") : font);
         drawn.setPixelSize(13);
-        m_fontValue->setItemData(m_fontValue->count() - 1, drawn, Qt::FontRole);
+        m_fontValue->setItemData(m_fontValue->count() - 1, QVariant::fromValue(drawn), Qt::FontRole);
     }
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_Font")), m_fontTarget);
     form->addRow(QString(), m_fontValue);

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 QSpinBox* numberField(const QString& name, int maximum, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class BuilderWebView;
+class QJsonObject;
 class DesignLayout;
 
 // One module's frame in the builder document, headless: the inner spacing of its
