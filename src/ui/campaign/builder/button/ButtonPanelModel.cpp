@@ -257,14 +257,19 @@ void ButtonPanelModel::setFontSize(int size)
     emit changed();
 }
 
-void ButtonPanelModel::setTypedFontSize(const QString& text)
+void ButtonPanelModel::applyTyped(const QString& text, void (ButtonPanelModel::*set)(int))
 {
     bool number = false;
     const int value = text.trimmed().toInt(&number);
     if (number)
-        setFontSize(value);
+        (this->*set)(value);
     else
         emit changed();
+}
+
+void ButtonPanelModel::setTypedFontSize(const QString& text)
+{
+    applyTyped(text, &ButtonPanelModel::setFontSize);
 }
 
 void ButtonPanelModel::setButtonWidth(int width)
@@ -278,12 +283,7 @@ void ButtonPanelModel::setButtonWidth(int width)
 
 void ButtonPanelModel::setTypedButtonWidth(const QString& text)
 {
-    bool number = false;
-    const int value = text.trimmed().toInt(&number);
-    if (number)
-        setButtonWidth(value);
-    else
-        emit changed();
+    applyTyped(text, &ButtonPanelModel::setButtonWidth);
 }
 
 void ButtonPanelModel::setBorderWidth(int width)
@@ -300,12 +300,7 @@ void ButtonPanelModel::setBorderWidth(int width)
 
 void ButtonPanelModel::setTypedBorderWidth(const QString& text)
 {
-    bool number = false;
-    const int value = text.trimmed().toInt(&number);
-    if (number)
-        setBorderWidth(value);
-    else
-        emit changed();
+    applyTyped(text, &ButtonPanelModel::setBorderWidth);
 }
 
 void ButtonPanelModel::chooseColourKind(int kind)

@@ -130,6 +130,8 @@ private:
     void call(const QString& function, const QJsonArray& arguments);
     void style(const QList<std::pair<QString, QString>>& properties);
     void read(const QJsonObject& button);
+    // A typed number goes to the setter; any other text keeps the value.
+    void applyTyped(const QString& text, void (ButtonPanelModel::*set)(int));
     void writeLabel();
     void saveQVTag(const std::optional<QString>& href = std::nullopt);
 

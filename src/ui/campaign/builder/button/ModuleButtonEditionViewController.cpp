@@ -5,6 +5,7 @@
 #include "html/LinkTypeTag.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/builder/ColourSwatch.h"
+#include "ui/campaign/builder/PanelControls.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/widgets/colour/ThemeListView.h"
 
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -27,15 +27,6 @@
 #include <functional>
 
 namespace {
-
-QSpinBox* numberField(const QString& name, int maximum, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    box->setKeyboardTracking(false);
-    return box;
-}
 
 template <typename Widget> void setQuietly(Widget* widget, const std::function<void(Widget*)>& change)
 {
@@ -53,15 +44,7 @@ ModuleButtonEditionViewController::ModuleButtonEditionViewController(const Build
 {
     setObjectName(QStringLiteral("ModuleButtonEditionViewController"));
     setAutoFillBackground(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("controlView"));
-    scroll->setWidget(content);
+    QWidget* content = PanelControls::scrolledContent(this, 0);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(12, 12, 12, 12);
     m_title = new QLabel(content);
@@ -125,19 +108,14 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
 
     m_font = new QComboBox(editor);
     m_font->setObjectName(QStringLiteral("fontSelector"));
-    for (const QString& family : HTMLutils::fontsArray()) {
-        m_font->addItem(family);
-        QFont drawn(family == u"Lucida" ? QStringLiteral("Lucida Sans Unicode") : family);
-        drawn.setPixelSize(13);
-        m_font->setItemData(m_font->count() - 1, QVariant::fromValue(drawn), Qt::FontRole);
-    }
+    PanelControls::addFonts(m_font);
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_Font")), m_font);
     connect(m_font, &QComboBox::activated, m_model, &ButtonPanelModel::chooseFont);
 
     auto* sizeRow = new QWidget(editor);
     auto* sizeLayout = new QHBoxLayout(sizeRow);
     sizeLayout->setContentsMargins(0, 0, 0, 0);
-    m_fontSize = numberField(QStringLiteral("fontSizeTf"), ButtonPanelModel::kMaxFontSize, sizeRow);
+    m_fontSize = PanelControls::pixelField(QStringLiteral("fontSizeTf"), ButtonPanelModel::kMaxFontSize, sizeRow);
     m_fontSizes = new QComboBox(sizeRow);
     m_fontSizes->setObjectName(QStringLiteral("fontSizeSelector"));
     QList<int> sizes = HTMLutils::sizesArray();
@@ -151,8 +129,8 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
     connect(m_fontSizes, &QComboBox::activated, m_model,
             [this](int index) { m_model->setFontSize(m_fontSizes->itemData(index).toInt()); });
 
-    m_width = numberField(QStringLiteral("buttonWidthTf"), ButtonPanelModel::kMaxWidth, editor);
-    m_border = numberField(QStringLiteral("borderWidthTf"), ButtonPanelModel::kMaxBorder, editor);
+    m_width = PanelControls::pixelField(QStringLiteral("buttonWidthTf"), ButtonPanelModel::kMaxWidth, editor);
+    m_border = PanelControls::pixelField(QStringLiteral("borderWidthTf"), ButtonPanelModel::kMaxBorder, editor);
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_ButtonWidth")), m_width);
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_ButtonBorder")), m_border);
     connect(m_width, &QSpinBox::valueChanged, m_model, &ButtonPanelModel::setButtonWidth);

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "html/HTMLutilsStyles.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
+#include "ui/campaign/builder/PanelControls.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
@@ -15,10 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,15 +44,7 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
     , m_model(new GlobalSettingsModel(context.webView, this))
 {
     setObjectName(QStringLiteral("ModuleEditionView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 10, 2, 10);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("controlView"));
-    scroll->setWidget(content);
+    QWidget* content = PanelControls::scrolledContent(this, 6);
     auto* form = new QFormLayout(content);
     form->setContentsMargins(12, 6, 12, 6);
     form->setLabelAlignment(Qt::AlignLeft);
@@ -80,12 +71,8 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
 
     for (int index = 0; index < GlobalSettingsModel::kFieldCount; ++index) {
         const auto field = GlobalSettingsModel::Field(index);
-        auto* box = new QSpinBox(content);
-        box->setObjectName(QLatin1String(kFieldNames[index]));
-        box->setRange(0, GlobalSettingsModel::maximum(field));
-        // The value goes out once typed (return, focus out) or stepped, never mid-typing.
-        box->setKeyboardTracking(false);
-        box->setSuffix(QStringLiteral(" px"));
+        QSpinBox* box =
+            PanelControls::pixelField(QLatin1String(kFieldNames[index]), GlobalSettingsModel::maximum(field), content);
         connect(box, &QSpinBox::valueChanged, m_model, [this, field](int value) { m_model->setValue(field, value); });
         form->addRow(Strings::text(QLatin1String(kFieldKeys[index])), box);
         m_fields[index] = box;
@@ -97,12 +84,7 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
     m_fontValue = new QComboBox(content);
     m_fontValue->setObjectName(QStringLiteral("fontValueSelector"));
     m_fontValue->addItem(QStringLiteral(" "));
-    for (const QString& font : HTMLutils::fontsArray()) {
-        m_fontValue->addItem(font);
-        QFont drawn(font == u"Lucida" ? QStringLiteral("Lucida Sans Unicode") : font);
-        drawn.setPixelSize(13);
-        m_fontValue->setItemData(m_fontValue->count() - 1, QVariant::fromValue(drawn), Qt::FontRole);
-    }
+    PanelControls::addFonts(m_fontValue);
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_Font")), m_fontTarget);
     form->addRow(QString(), m_fontValue);
     connect(m_fontTarget, &QComboBox::activated, m_model, &GlobalSettingsModel::chooseFontTarget);

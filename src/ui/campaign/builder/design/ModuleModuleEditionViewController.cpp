@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/builder/ColourSwatch.h"
+#include "ui/campaign/builder/PanelControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,20 +15,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-
-namespace {
-
-QSpinBox* numberField(const QString& name, int maximum, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    box->setKeyboardTracking(false);
-    box->setSuffix(QStringLiteral(" px"));
-    return box;
-}
-
-} // namespace
 
 ModuleModuleEditionViewController::ModuleModuleEditionViewController(const BuilderPanelContext& context,
                                                                      QWidget* parent)
@@ -44,9 +31,10 @@ ModuleModuleEditionViewController::ModuleModuleEditionViewController(const Build
     layout->addWidget(title);
 
     auto* form = new QFormLayout;
-    m_padding = numberField(QStringLiteral("paddingTf"), ModuleSettingsModel::kMaxPadding, this);
-    m_border = numberField(QStringLiteral("borderTf"), ModuleSettingsModel::kMaxBorder, this);
-    m_lineSpacing = numberField(QStringLiteral("lineSpacingTf"), ModuleSettingsModel::kMaxLineSpacing, this);
+    m_padding = PanelControls::pixelField(QStringLiteral("paddingTf"), ModuleSettingsModel::kMaxPadding, this);
+    m_border = PanelControls::pixelField(QStringLiteral("borderTf"), ModuleSettingsModel::kMaxBorder, this);
+    m_lineSpacing =
+        PanelControls::pixelField(QStringLiteral("lineSpacingTf"), ModuleSettingsModel::kMaxLineSpacing, this);
     m_lineSpacing->setToolTip(Strings::text(QStringLiteral("UcCampHtml_LineHeightMessage")));
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_ModulePadding")), m_padding);
     form->addRow(Strings::text(QStringLiteral("UcCampHtml_ModuleBorder")), m_border);
