@@ -201,16 +201,21 @@
             each(zone.getElementsByTagName("img"), function (img) {
                 if (lower(img.getAttribute("class")).indexOf("float") >= 0 || isEmptyImage(img))
                     return;
-                setRealWidth(img, unfloatingWidth(img, layout));
+                var width = unfloatingWidth(img, layout);
+                setRealWidth(img, width);
                 if (!img.getAttribute("id"))
                     img.setAttribute("id", randomId());
-                images.push({ id: img.getAttribute("id"), src: img.getAttribute("src") || "" });
+                images.push({ id: img.getAttribute("id"), src: img.getAttribute("src") || "", width: width });
             });
         });
+        // The box's width is the one just set; its height is the shown picture's, or 0 while
+        // the picture is not shown (not loaded yet, or missing): its size would be the
+        // placeholder's.
         images.forEach(function (image) {
-            var box = byId(image.id).getBoundingClientRect();
-            image.boxWidth = box.width;
-            image.boxHeight = box.height;
+            var img = byId(image.id);
+            var shown = img.complete && img.naturalWidth > 0;
+            image.boxWidth = image.width;
+            image.boxHeight = shown ? img.getBoundingClientRect().height : 0;
         });
         return images;
     });

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
+#include <functional>
 #include <memory>
 
 namespace designfixture {
@@ -23,12 +24,15 @@ namespace designfixture {
 class Fixture
 {
 public:
-    // The document written and loaded; false when it did not load.
-    bool open(const QString& html)
+    // The document written and loaded; false when it did not load. `prepare` writes the
+    // work folder's files first.
+    bool open(const QString& html, const std::function<void(const QString& work)>& prepare = {})
     {
         root = std::make_unique<QTemporaryDir>();
         work = root->path() + QStringLiteral("/work");
         QDir().mkpath(work + QStringLiteral("/ModifiedImages"));
+        if (prepare)
+            prepare(work);
         settings = std::make_shared<WizardSettings>(WizardSettings::forModeling());
         QFile file(work + QStringLiteral("/Content.html"));
         if (!file.open(QIODevice::WriteOnly))

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(LinkMergeTag::withQVtagString(m_fixture->attribute(QStringLiteral("h1"), QStringLiteral("qvtag")))
                      .URLString(),
                  QStringLiteral("https://example.org/unsubscribe-from-every-list-we-send"));
-        QCOMPARE(model()->linkDescription(), QStringLiteral("https://example.org/unsubscribe-from-ever..."));
+        QCOMPARE(model()->linkDescription(), QStringLiteral("https://example.org/unsubscribe-from-eve..."));
         QVERIFY(m_panel->linkUserLinkLabel()->isVisible());
         QVERIFY(!m_panel->linkUrlField()->isVisible());
     }

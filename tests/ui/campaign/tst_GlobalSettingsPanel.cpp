@@ -69,17 +69,18 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<Fixture>();
-        QVERIFY(m_fixture->open(document()));
+        // The edited files and the final pictures the document shows.
+        QVERIFY(m_fixture->open(document(), [](const QString& work) {
+            QImage(800, 400, QImage::Format_RGB32).save(work + QStringLiteral("/ModifiedImages/obj-w-wide.png"));
+            QImage(800, 400, QImage::Format_RGB32).save(work + QStringLiteral("/obj-w-wide.png"));
+            QImage(300, 150, QImage::Format_RGB32).save(work + QStringLiteral("/ModifiedImages/obj-n-narrow.png"));
+            QImage(300, 150, QImage::Format_RGB32).save(work + QStringLiteral("/obj-n-narrow.png"));
+        }));
         m_fixture->settings->setParameter(QStringLiteral("DeskWidth"), 600);
         m_fixture->settings->setParameter(QStringLiteral("BorderTemplate"), 1);
         m_fixture->settings->setParameter(QStringLiteral("PaddingModules"), 10);
         m_fixture->settings->setParameter(QStringLiteral("LineHeight"), QVariant());
         m_fixture->settings->setParameter(QStringLiteral("AlignCenter"), false);
-        QImage(800, 400, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/ModifiedImages/obj-w-wide.png"));
-        QImage(800, 400, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/obj-w-wide.png"));
-        QImage(300, 150, QImage::Format_RGB32)
-            .save(m_fixture->work + QStringLiteral("/ModifiedImages/obj-n-narrow.png"));
-        QImage(300, 150, QImage::Format_RGB32).save(m_fixture->work + QStringLiteral("/obj-n-narrow.png"));
         m_panel = new ModuleEditionView(m_fixture->context, m_fixture->window.get());
         m_panel->setGeometry(730, 10, 402, 780);
         m_panel->show();

@@ -26,7 +26,7 @@ QString document()
         "<td class=\"colone\" id=\"c2\" style=\"padding:12px\">two</td></tr></table></div>"
         "<div class=\"module\" id=\"m2\"><table class=\"contenuModule\" id=\"cm2\" "
         "style=\"line-height:22px;background-color:#ABCDEF;border-color:#FEDCBA\"><tr>"
-        "<td class=\"colone\" id=\"c3\">three</td></tr></table></div>"
+        "<td id=\"c3\">three</td></tr></table></div>"
         "</td></tr></table></body></html>");
 }
 

@@ -51,8 +51,8 @@ Result resize(const ImageSpaceStore& store, const Request& request, bool useOrig
         QV_LOG_ERROR("ModuleImageEditionView retrieving img FAILED at path %1", modifiedPath);
         return result;
     }
-    const double height =
-        useOriginalSize ? double(image.height()) / image.width() * boxWidth : std::max(1.0, request.boxHeight);
+    const bool proportional = useOriginalSize || request.boxHeight <= 0;
+    const double height = proportional ? double(image.height()) / image.width() * boxWidth : request.boxHeight;
     const QSize target(std::max(1, boxWidth), std::max(1, int(height)));
     QV_LOG_DEBUG("Image height : %1", target.height());
     result.height = target.height();

@@ -15,7 +15,8 @@ struct Request
 {
     QString id;
     QString src;
-    // The image's box once laid out.
+    // The image's box once laid out; a height of 0 when the page does not show the
+    // picture (the proportions then give it).
     double boxWidth = 0;
     double boxHeight = 0;
 };
