@@ -103,7 +103,8 @@ void DesignLayout::run()
                         if (!self->m_view)
                             return self->finish(gathered->rewritten);
                         const int rewritten = gathered->rewritten;
-                        self->m_view->bridge().call(QStringLiteral("builderSetImageSizes"), {gathered->sizes},
+                        self->m_view->bridge().call(QStringLiteral("builderSetImageSizes"),
+                                                    QJsonArray{QJsonValue(gathered->sizes)},
                                                     [self, rewritten](const QJsonValue&, const QString&) {
                                                         if (self)
                                                             self->finish(rewritten);
