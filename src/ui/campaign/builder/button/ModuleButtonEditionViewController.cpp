@@ -181,6 +181,7 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
     });
     m_picker = new ColorPicker(editor);
     m_picker->setObjectName(QStringLiteral("colorPicker"));
+    m_picker->setFixedSize(360, 150);
     m_picker->setDelegate(this);
     form->addRow(m_picker);
     m_themeTable = new ThemeListView(editor);
@@ -268,8 +269,10 @@ void ModuleButtonEditionViewController::refresh(bool picker)
     for (int kind = 0; kind < ButtonPanelModel::kColourKinds; ++kind)
         m_colourKind->setItemIcon(kind, colourSwatchIcon(m_model->colour(kind)));
     m_colourKind->setCurrentIndex(m_model->currentColorIndex());
-    if (picker)
+    if (picker) {
         m_picker->setColor(m_model->colour(m_model->currentColorIndex()));
+        m_picker->enableColorTextFields();
+    }
     m_save->setEnabled(m_model->isSaveEnabled());
 
     m_linkType->setCurrentIndex(std::max(0, m_linkType->findData(m_model->linkKind())));

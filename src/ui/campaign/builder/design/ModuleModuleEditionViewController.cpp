@@ -60,6 +60,7 @@ ModuleModuleEditionViewController::ModuleModuleEditionViewController(const Build
     connect(m_selector, &QComboBox::activated, m_model, &ModuleSettingsModel::chooseElement);
     m_picker = new ColorPicker(this);
     m_picker->setObjectName(QStringLiteral("colorPicker"));
+    m_picker->setFixedSize(360, 150);
     m_picker->setDelegate(this);
     layout->addWidget(m_picker);
     layout->addStretch(1);
@@ -97,6 +98,7 @@ void ModuleModuleEditionViewController::refresh()
         m_selector->setItemIcon(kind, colourSwatchIcon(m_model->swatch(kind)));
     m_selector->setCurrentIndex(m_model->currentElementIndex());
     m_picker->setColor(m_model->pickerColour());
+    m_picker->enableColorTextFields();
 }
 
 void ModuleModuleEditionViewController::colorHasBeenSelected(const QColor& color)
