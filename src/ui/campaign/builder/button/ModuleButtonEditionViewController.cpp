@@ -44,6 +44,10 @@ ModuleButtonEditionViewController::ModuleButtonEditionViewController(const Build
 {
     setObjectName(QStringLiteral("ModuleButtonEditionViewController"));
     setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    palette.setColor(QPalette::WindowText, QColor(0x3A, 0x3A, 0x3A));
+    setPalette(palette);
     QWidget* content = PanelControls::scrolledContent(this, 0);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -189,6 +193,8 @@ QWidget* ModuleButtonEditionViewController::makeMainEditor()
     m_themeTable->setMinimumHeight(150);
     m_themes = new ButtonThemeTableController(m_themeTable, m_model->themesFile(), this);
     m_themes->setDelegate(this);
+    m_themes->initThemes();
+    m_themes->reloadData();
     form->addRow(m_themeTable);
     m_save = new QPushButton(Strings::text(QStringLiteral("NormalButtonEdition_SaveThisStyle")), editor);
     m_save->setObjectName(QStringLiteral("colorSaveButton"));

@@ -23,6 +23,10 @@ ModuleModuleEditionViewController::ModuleModuleEditionViewController(const Build
 {
     setObjectName(QStringLiteral("ModuleModuleEditionViewController"));
     setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    palette.setColor(QPalette::WindowText, QColor(0x3A, 0x3A, 0x3A));
+    setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     auto* title = new QLabel(Strings::text(QStringLiteral("UcCampHtml_ModuleEdition")), this);
