@@ -37,7 +37,6 @@ Result resize(const ImageSpaceStore& store, const Request& request, bool useOrig
     QV_LOG_DEBUG("im height : %1, wight : %2", image.height(), image.width());
     if (name.isEmpty())
         return result;
-    result.src = lastComponent(request.src) + QStringLiteral("?rand=") + UUIDShort::UUIDShortString();
     const int boxWidth = int(request.boxWidth);
     if (!image.isValid() || image.width() <= 0) {
         QV_LOG_ERROR("ModuleImageEditionView retrieving img FAILED at path %1", modifiedPath);
@@ -68,6 +67,9 @@ Result resize(const ImageSpaceStore& store, const Request& request, bool useOrig
     }
     const QImage scaled = modified.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.rewritten = !store.store(scaled, name, 1).isEmpty();
+    // Only a file written again needs the page to load it again.
+    if (result.rewritten)
+        result.src = lastComponent(request.src) + QStringLiteral("?rand=") + UUIDShort::UUIDShortString();
     if (!result.rewritten)
         QV_LOG_ERROR("ModuleEditionView : the final image %1 could not be written", name);
     return result;

@@ -26,7 +26,8 @@ struct Result
     QString id;
     // The new height attribute; none keeps the height.
     std::optional<int> height;
-    // The new source (the same file with a fresh reload suffix); none keeps it.
+    // The new source of a file written again (the same name with a fresh reload
+    // suffix, so that the page loads it again); none keeps it.
     std::optional<QString> src;
     // Whether the final file was written.
     bool rewritten = false;
