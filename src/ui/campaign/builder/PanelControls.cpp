@@ -9,6 +9,16 @@
 
 namespace PanelControls {
 
+void setLightBackground(QWidget* panel)
+{
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    palette.setColor(QPalette::WindowText, QColor(0x3A, 0x3A, 0x3A));
+    palette.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));
+    panel->setPalette(palette);
+}
+
 QWidget* scrolledContent(QWidget* panel, int margin)
 {
     auto* outer = new QVBoxLayout(panel);

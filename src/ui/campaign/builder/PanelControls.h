@@ -9,6 +9,8 @@ class QWidget;
 // Controls the builder's design panels share.
 namespace PanelControls {
 
+// The panels' light surface, with dark text.
+void setLightBackground(QWidget* panel);
 // The panel's content, in a frameless scroll area that fills the panel.
 QWidget* scrolledContent(QWidget* panel, int margin);
 // A number field with its stepper, in pixels from 0 to `maximum`; its value goes out once

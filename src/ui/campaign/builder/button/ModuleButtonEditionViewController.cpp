@@ -43,11 +43,7 @@ ModuleButtonEditionViewController::ModuleButtonEditionViewController(const Build
     , m_linkContext{context.campaign, context.isSendA, context.store, context.navigator}
 {
     setObjectName(QStringLiteral("ModuleButtonEditionViewController"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    palette.setColor(QPalette::WindowText, QColor(0x3A, 0x3A, 0x3A));
-    setPalette(palette);
+    PanelControls::setLightBackground(this);
     QWidget* content = PanelControls::scrolledContent(this, 0);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -44,6 +44,7 @@ ModuleEditionView::ModuleEditionView(const BuilderPanelContext& context, QWidget
     , m_model(new GlobalSettingsModel(context.webView, this))
 {
     setObjectName(QStringLiteral("ModuleEditionView"));
+    PanelControls::setLightBackground(this);
     QWidget* content = PanelControls::scrolledContent(this, 6);
     auto* form = new QFormLayout(content);
     form->setContentsMargins(12, 6, 12, 6);

@@ -22,11 +22,7 @@ ModuleModuleEditionViewController::ModuleModuleEditionViewController(const Build
     , m_model(new ModuleSettingsModel(context.webView, this))
 {
     setObjectName(QStringLiteral("ModuleModuleEditionViewController"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    palette.setColor(QPalette::WindowText, QColor(0x3A, 0x3A, 0x3A));
-    setPalette(palette);
+    PanelControls::setLightBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     auto* title = new QLabel(Strings::text(QStringLiteral("UcCampHtml_ModuleEdition")), this);
