@@ -109,7 +109,8 @@ const QStringList& WebBridge::builderScripts()
     static const QStringList scripts{QStringLiteral("bridge.js"),           QStringLiteral("modules.js"),
                                      QStringLiteral("builder/document.js"), QStringLiteral("builder/operations.js"),
                                      QStringLiteral("builder/overlays.js"), QStringLiteral("builder/content.js"),
-                                     QStringLiteral("builder/image.js"),    QStringLiteral("builder/social.js")};
+                                     QStringLiteral("builder/image.js"),    QStringLiteral("builder/social.js"),
+                                     QStringLiteral("builder/design.js"),   QStringLiteral("builder/button.js")};
     return scripts;
 }
 

@@ -1,10 +1,11 @@
 // A person's walk through the real executable: sign in, home with its menu bar, credits
 // and news, a new list from the menu bar and back to the lists, a new campaign from the
 // menu bar, a name typed, the campaign's support popin, its message's HTML page with the
-// structures gallery and the builder, closed (the builder's message recorded), a second,
-// text-only campaign with a line typed on its text page and its links page, the campaigns
-// screen and its send history, the About popin, sign-out and quit with their questions,
-// and the name still there after each restart. A picture is grabbed at each step.
+// structures gallery and the builder with its global settings, closed (the builder's
+// message recorded), a second, text-only campaign with a line typed on its text page and
+// its links page, the campaigns screen and its send history, the About popin, sign-out
+// and quit with their questions, and the name still there after each restart. A picture
+// is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <QImage>
@@ -67,6 +68,11 @@ private slots:
         app->grab(QStringLiteral("walk_02c0_structures_gallery"));
         startEmptyBuilder(*app);
         app->grab(QStringLiteral("walk_02c_campaign_builder"));
+        // The builder's global settings, from the general column: the message centred.
+        QVERIFY(app->click(QStringLiteral("panel2Butt")));
+        QVERIFY(!app->waitShown(QStringLiteral("ModuleEditionView")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("alignMatrix1")));
+        app->grab(QStringLiteral("walk_02c1_builder_global_settings"));
         // The campaign closed from the File menu, home again: the builder records its
         // message on the way.
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));

@@ -16,6 +16,9 @@
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderEditionPanel.h"
 #include "ui/campaign/builder/ContentEditionPanel.h"
+#include "ui/campaign/builder/button/ModuleButtonEditionViewController.h"
+#include "ui/campaign/builder/design/ModuleEditionView.h"
+#include "ui/campaign/builder/design/ModuleModuleEditionViewController.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/shell/RichTextEditorArchive.h"
@@ -315,6 +318,42 @@ private slots:
         // And it reaches the stored document when the page is left.
         m_screen->viewWillDisappear();
         QVERIFY(waitUntil([&] { return m_fixture->readWizardFile().contains("Typed just now"); }, 30000));
+    }
+
+    // The module settings, button and global settings panels as the application registers
+    // them, each opened from the document or the general column as the user does.
+    void theDesignPanelsOpenFromTheScreen()
+    {
+        registerMessageHtmlPage();
+        open(6, QSize(1280, 900));
+        press(builderfixture::moduleId(3), 2);
+        QVERIFY(waitState(State::Module));
+        auto* module = qobject_cast<ModuleModuleEditionViewController*>(m_screen->editionPanel(Edition::Module));
+        QVERIFY(module && module->isVisible());
+        QVERIFY(waitUntil(
+            [&] { return module->model()->moduleId() == builderfixture::moduleId(3) && !module->model()->isBusy(); },
+            30000));
+        grabWhenSettled(QStringLiteral("builder_screen_module_settings"));
+        QTest::mouseClick(m_screen->backButton(), Qt::LeftButton);
+        QVERIFY(waitState(State::General));
+
+        press(builderfixture::buttonId(2), 6);
+        QVERIFY(waitState(State::Button));
+        auto* button = qobject_cast<ModuleButtonEditionViewController*>(m_screen->editionPanel(Edition::Button));
+        QVERIFY(button && button->isVisible());
+        QVERIFY(waitUntil([&] { return button->model()->isInitiated(); }, 30000));
+        QCOMPARE(button->model()->buttonId(), builderfixture::buttonId(2));
+        grabWhenSettled(QStringLiteral("builder_screen_button"));
+        QTest::mouseClick(m_screen->backButton(), Qt::LeftButton);
+        QVERIFY(waitState(State::General));
+
+        QTest::mouseClick(m_screen->panelButton(1), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !m_screen->isAnimating(); }));
+        auto* global = m_screen->panel(1)->findChild<ModuleEditionView*>();
+        QVERIFY(global && global->isVisible());
+        QCOMPARE(global->model()->value(GlobalSettingsModel::GlobalWidth),
+                 m_screen->webView()->settings()->getParameterWithName(QStringLiteral("DeskWidth")).toInt());
+        grabWhenSettled(QStringLiteral("builder_screen_global_settings"));
     }
 
     // The content panel as the application registers it, over the real editor: typed

@@ -237,6 +237,11 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
     context.isSendA = isSendA();
     context.store = store();
     context.navigator = pageNavigator();
+    const QPointer<BlocksmithViewController> self(const_cast<BlocksmithViewController*>(this));
+    context.responsiveAsked = [self](bool responsive) {
+        if (self)
+            self->didAskResponsive(responsive);
+    };
     return context;
 }
 

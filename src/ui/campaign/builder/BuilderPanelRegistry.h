@@ -24,6 +24,8 @@ struct BuilderPanelContext
     std::shared_ptr<StoreManager> store;
     bool isModeling = false;
     Navigator* navigator = nullptr;
+    // The global settings ask the screen to offer, or not, its mobile view.
+    std::function<void(bool responsive)> responsiveAsked;
 };
 
 // The panels of the builder screen, by kind: each area that builds a panel registers its

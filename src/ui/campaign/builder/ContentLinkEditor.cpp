@@ -1,5 +1,6 @@
 #include "ContentLinkEditor.h"
 
+#include "BuilderLinkSettings.h"
 #include "ContentSubEditorViews.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
@@ -12,11 +13,7 @@
 #include "html/Link.h"
 #include "html/LinkTypeTag.h"
 #include "session/AccountSettings.h"
-#include "ui/campaign/links/UnsubscribeLinkPopin.h"
-#include "ui/campaign/links/WebCopyLinkPopin.h"
 #include "ui/kit/FontManager.h"
-#include "ui/screen/Navigator.h"
-#include "ui/screen/popins/PopinManager.h"
 #include "ui/web/WebBridge.h"
 #include "ui/widgets/QVTokenField.h"
 #include "ui/widgets/QVTokenFieldViewController.h"
@@ -35,41 +32,6 @@ constexpr int kMailTo = 12;
 const QString kHttp = QStringLiteral("http://");
 const QString kMailto = QStringLiteral("mailto:");
 
-LinkDesignSettings designSettingsOf(const WizardSettings* settings)
-{
-    LinkDesignSettings design;
-    if (!settings)
-        return design;
-    const auto number = [settings](const char* name) -> std::optional<qint64> {
-        const QVariant value = settings->getParameterWithName(QString::fromLatin1(name));
-        return value.isValid() && !value.isNull() ? std::optional(value.toLongLong()) : std::nullopt;
-    };
-    const auto text = [settings](const char* name) -> std::optional<QString> {
-        const QVariant value = settings->getParameterWithName(QString::fromLatin1(name));
-        return value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt;
-    };
-    design.unsubscriptionKind = number("UnsubscriptionKind");
-    design.unsubscriptionTemplate = number("UnsubscriptionTemplate");
-    design.unsubscriptionEmailAdmin = text("UnsubscriptionEmailAdmin");
-    design.unsubscriptionUserWebSiteLink = text("UnsubscriptionUserWebSiteLink");
-    design.webCopyKind = number("WebCopyKind");
-    design.webCopieUserWebSiteLink = text("WebCopieUserWebSiteLink");
-    return design;
-}
-
-void copyBack(const LinkDesignSettings& design, WizardSettings& settings)
-{
-    const auto set = [&settings](const char* name, const auto& value) {
-        if (value)
-            settings.setParameter(QString::fromLatin1(name), *value);
-    };
-    set("UnsubscriptionKind", design.unsubscriptionKind);
-    set("UnsubscriptionTemplate", design.unsubscriptionTemplate);
-    set("UnsubscriptionEmailAdmin", design.unsubscriptionEmailAdmin);
-    set("UnsubscriptionUserWebSiteLink", design.unsubscriptionUserWebSiteLink);
-    set("WebCopyKind", design.webCopyKind);
-    set("WebCopieUserWebSiteLink", design.webCopieUserWebSiteLink);
-}
 
 QPushButton* button(const char* name, const QString& title, QWidget* parent)
 {
@@ -284,27 +246,7 @@ void ContentLinkEditor::showOrAskSetting(int kind)
 
 void ContentLinkEditor::updateLinkUserTokenfield()
 {
-    const int kind = selectedKind();
-    QString text;
-    if (kind == kWebCopy) {
-        const std::optional<QString> webCopy = setting("WebCopyKind");
-        if (webCopy && webCopy->toInt() == 1)
-            text = setting("WebCopieUserWebSiteLink").value_or(QString());
-        else if (webCopy && webCopy->toInt() == 0)
-            text = Strings::text(QStringLiteral("WebCopyKindEnum_CLOUD"));
-    } else if (kind == kUnsubscribe) {
-        const std::optional<QString> unsubscribe = setting("UnsubscriptionKind");
-        const int value = unsubscribe ? unsubscribe->toInt() : -1;
-        if (value == 3) {
-            text = setting("UnsubscriptionUserWebSiteLink").value_or(QString());
-        } else if (value == 1 || value == 2) {
-            const QString look = AccountSettings::unsubscribePageLooks().value(
-                setting("UnsubscriptionTemplate").value_or(QString()).toLongLong());
-            text = Strings::text(value == 2 ? QStringLiteral("UnsubscriptionKindEnum_SHOW")
-                                            : QStringLiteral("UnsubscriptionKindEnum_REAL")) +
-                   QStringLiteral(" (%1)").arg(look);
-        }
-    }
+    const QString text = BuilderLinkSettings::description(m_settings.get(), selectedKind());
     m_userField->setStringValue(text);
     m_userField->setToolTip(m_userField->stringValue());
     m_userField->sizeToFitContent();
@@ -315,39 +257,13 @@ void ContentLinkEditor::updateLinkUserTokenfield()
 
 void ContentLinkEditor::openSettingsPopin(int kind)
 {
-    LinkPopinContext context;
-    context.campaign = m_context.campaign;
-    context.isSendA = m_context.isSendA;
-    context.store = m_context.store;
-    context.isFromBlocksmith = true;
-    std::shared_ptr<LinkDesignSettings> design;
-    if (!context.campaign) {
-        design = std::make_shared<LinkDesignSettings>(designSettingsOf(m_settings.get()));
-        context.designSettings = design;
-    }
     QPointer<ContentLinkEditor> self(this);
-    const auto ok = [self, design] {
-        if (!self)
-            return;
-        if (design && self->m_settings)
-            copyBack(*design, *self->m_settings);
-        const auto& campaign = self->m_context.campaign;
-        if (campaign && campaign->metadata() && !campaign->metadata()->saveToMetadata())
-            QV_LOG_ERROR("[CKEDITOR] the campaign's link settings could not be stored");
-        self->updateLinkUserTokenfield();
-    };
-    std::shared_ptr<LinkChoicePopin> popin;
-    if (kind == kWebCopy)
-        popin = PopinContentController::create<WebCopyLinkPopin>(
-            Strings::text(QStringLiteral("UcCampSettings_InfoWebCopyTitle")), context, ok);
-    else
-        popin = PopinContentController::create<UnsubscribeLinkPopin>(
-            Strings::text(QStringLiteral("UcCampUnsubsubscribeLink_Title")), context, ok);
-    m_popin = popin;
-    if (m_context.navigator)
-        m_context.navigator->showPopin(popin);
-    else
-        PopinManager::instance().display(popin, window());
+    m_popin = BuilderLinkSettings::openPopin(
+        kind, {m_context.campaign, m_context.isSendA, m_context.store, m_context.navigator}, m_settings, window(),
+        [self] {
+            if (self)
+                self->updateLinkUserTokenfield();
+        });
 }
 
 void ContentLinkEditor::selectedItem(ScrollButton* selector)

@@ -1,5 +1,6 @@
 #include "ModuleColorView.h"
 
+#include "ColourSwatch.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "graphics/ModuleColorUtils.h"
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The selector's swatch: the kind's colour, or the no-colour picture, in a grey frame.
-QIcon swatchIcon(const QColor& colour)
-{
-    QImage image = ColorSystem::imageWithSize(ColorSystem::lightGreyColor(), QSize(16, 16));
-    QPainter painter(&image);
-    painter.drawImage(QPoint(1, 1),
-                      colour.isValid() ? ColorSystem::imageForMenu(colour) : ColorSystem::noColorImageForMenu());
-    return QIcon(QPixmap::fromImage(image));
-}
 
 QLabel* title(const QString& key, QWidget* parent)
 {
@@ -118,7 +109,7 @@ void ModuleColorView::refresh()
         m_styleButtons[style - 1]->setEnabled(style != m_model->disabledStyle());
     }
     for (int kind = 0; kind < WizardTheme::KindCount; ++kind)
-        m_elementSelector->setItemIcon(kind, swatchIcon(m_model->selectorColour(kind)));
+        m_elementSelector->setItemIcon(kind, colourSwatchIcon(m_model->selectorColour(kind)));
     m_elementSelector->setCurrentIndex(m_model->currentElementIndex());
     QList<ThemeListView::Row> rows;
     for (const WizardTheme& theme : m_model->themes())

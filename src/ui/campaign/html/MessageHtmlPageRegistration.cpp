@@ -8,6 +8,9 @@
 #include "ui/campaign/builder/ModulePalette.h"
 #include "ui/campaign/builder/ModuleSocialEditionViewController.h"
 #include "ui/campaign/builder/StructuresViewController.h"
+#include "ui/campaign/builder/button/ModuleButtonEditionViewController.h"
+#include "ui/campaign/builder/design/ModuleEditionView.h"
+#include "ui/campaign/builder/design/ModuleModuleEditionViewController.h"
 #include "ui/campaign/builder/image/ModuleImageEditionViewController.h"
 
 void registerMessageHtmlPage()
@@ -47,5 +50,18 @@ void registerMessageHtmlPage()
     BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Social,
                                                [](const BuilderPanelContext& context, QWidget* parent) {
                                                    return new ModuleSocialEditionViewController(context, parent);
+                                               });
+    // The global settings, the module settings and the button panels.
+    BuilderPanelRegistry::registerGeneralPanel(BuilderPanelRegistry::Slot::GlobalSettings,
+                                               [](const BuilderPanelContext& context, QWidget* parent) -> QWidget* {
+                                                   return new ModuleEditionView(context, parent);
+                                               });
+    BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Module,
+                                               [](const BuilderPanelContext& context, QWidget* parent) {
+                                                   return new ModuleModuleEditionViewController(context, parent);
+                                               });
+    BuilderPanelRegistry::registerEditionPanel(BuilderPanelRegistry::Edition::Button,
+                                               [](const BuilderPanelContext& context, QWidget* parent) {
+                                                   return new ModuleButtonEditionViewController(context, parent);
                                                });
 }

@@ -1,0 +1,81 @@
+// The builder document's side of the button panel: a button element read as plain data
+// (its label, inline style and the link of its holder), and its label, style and link
+// written back. The application builds the values; these functions only apply them.
+(function () {
+    "use strict";
+    var byId = function (id) { return id ? document.getElementById(String(id)) : null; };
+    var attribute = function (element, name) {
+        var value = element ? element.getAttribute(name) : null;
+        return value === null ? "" : value;
+    };
+
+    // The button of that id; null for no such element.
+    tarvonelPage.define("builderButtonRead", function (buttonId) {
+        var button = byId(buttonId);
+        if (!button)
+            return null;
+        var holder = button.parentElement;
+        var style = button.style;
+        return {
+            buttontype: attribute(button, "buttontype"),
+            text: button.innerText,
+            html: button.innerHTML,
+            fontFamily: style.getPropertyValue("font-family"),
+            fontSize: style.getPropertyValue("font-size"),
+            minWidth: style.getPropertyValue("min-width"),
+            borderWidth: style.getPropertyValue("border-width"),
+            backgroundColor: style.getPropertyValue("background-color"),
+            borderColor: style.getPropertyValue("border-color"),
+            color: style.getPropertyValue("color"),
+            qvtag: attribute(holder, "qvtag"),
+            href: attribute(holder, "href")
+        };
+    });
+
+    // Inline style properties on the button, in their order (null or "" removes one).
+    tarvonelPage.define("builderButtonStyle", function (buttonId, properties) {
+        var button = byId(buttonId);
+        if (!button)
+            return false;
+        properties.forEach(function (pair) {
+            if (pair[1] === null || pair[1] === "")
+                button.style.removeProperty(pair[0]);
+            else
+                button.style.setProperty(pair[0], String(pair[1]));
+        });
+        return true;
+    });
+
+    // The label's markup, already escaped by the application.
+    tarvonelPage.define("builderButtonLabel", function (buttonId, html) {
+        var button = byId(buttonId);
+        if (!button)
+            return false;
+        button.innerHTML = html;
+        return true;
+    });
+
+    // A share button's label: every text node directly inside the button gets the text.
+    tarvonelPage.define("builderButtonSocialText", function (buttonId, text) {
+        var button = byId(buttonId);
+        if (!button)
+            return false;
+        Array.prototype.forEach.call(button.childNodes, function (node) {
+            if (node.nodeType === Node.TEXT_NODE)
+                node.nodeValue = text;
+        });
+        return true;
+    });
+
+    // The link of the button's holder: its tag and, when given, its address.
+    tarvonelPage.define("builderButtonLink", function (buttonId, qvtag, href) {
+        var button = byId(buttonId);
+        var holder = button ? button.parentElement : null;
+        if (!holder)
+            return false;
+        holder.setAttribute("qvtag", qvtag);
+        if (href !== null && href !== undefined)
+            holder.setAttribute("href", href);
+        return true;
+    });
+})();
