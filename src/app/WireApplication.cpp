@@ -19,6 +19,7 @@
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
+#include "ui/campaign/editmode/MessageCreationRegistration.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/DomainExpirationViewController.h"
@@ -230,6 +231,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();
+    registerMessageCreationPages();
 }
 
 void wireQuestions(QVAppDelegate& delegate)
