@@ -2,7 +2,8 @@
 // and news, a new list from the menu bar and back to the lists, a new campaign from the
 // menu bar, a name typed, the campaign's support popin, its message's HTML page with the
 // structures gallery and the builder, closed (the builder's message recorded), a second,
-// text-only campaign with a line typed on its text page and its links page, the campaigns
+// text-only campaign with a line typed on its text page and its links page, a third started
+// with the code editor from its creation mode page (with its storage popin), the campaigns
 // screen and its send history, the About popin, sign-out and quit with their questions,
 // and the name still there after each restart. A picture is grabbed at each step.
 #include "WalkSupport.h"
@@ -73,6 +74,8 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         // A second campaign, text only, and its text page.
         walkTextVersion(*app);
+        // A third, started with the code editor from its creation mode page.
+        walkCodeEditor(*app);
         walkThroughCampaigns(*app);
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));

@@ -124,8 +124,9 @@ int BasicEditorModel::missingImageCount() const
     const QString folder = campaign->imageFolderWithSendID(sendID, content->EditorUsed().value_or(0));
     int missing = 0;
     campaign->repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
-        const QString name = QStringLiteral("obj-%1-%2").arg(object.value(QStringLiteral("ID")).toString(),
-                                                            lastComponent(object.value(QStringLiteral("URI")).toString()));
+        const QString name = QStringLiteral("obj-%1-%2")
+                                 .arg(object.value(QStringLiteral("ID")).toString(),
+                                      lastComponent(object.value(QStringLiteral("URI")).toString()));
         const QFileInfo file(QDir(folder).filePath(name));
         if (!file.isFile() || file.size() <= 0)
             ++missing;

@@ -125,8 +125,8 @@ void BasicEditorViewController::viewDidAppear()
         setTheContent();
     setFields();
     const bool editable = m_model->isEditable();
-    for (QPushButton* button : {m_fieldsButt.data(), m_orientButt.data(), m_storageButt.data(),
-                                m_attachmentButt.data()})
+    for (QPushButton* button :
+         {m_fieldsButt.data(), m_orientButt.data(), m_storageButt.data(), m_attachmentButt.data()})
         button->setEnabled(editable);
     m_split->setEnabled(editable);
     m_mask->setGeometry(m_split->geometry());
@@ -210,7 +210,8 @@ void BasicEditorViewController::checkImages()
 void BasicEditorViewController::imageEdited(const QString& id, const QString& uri, const QString& previousUri)
 {
     const QString name = QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(uri.toUtf8()).section(u'/', -1));
-    m_source = HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri));
+    m_source =
+        HTMLManager::removeImageRandInHtml(HTMLManager::renameImageSourceInHtml(m_source, name, id, previousUri));
     m_editor->setContent(m_source);
     loadPreview();
 }

@@ -37,8 +37,8 @@ CodeMirrorView::CodeMirrorView(QWidget* parent)
     m_webView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_page = new BridgePage(m_webView);
     m_webView->setPage(m_page);
-    m_bridge = new WebBridge(m_page, {QStringLiteral("bridge.js"), QStringLiteral("codeeditor/codeeditor.js")},
-                             m_webView);
+    m_bridge =
+        new WebBridge(m_page, {QStringLiteral("bridge.js"), QStringLiteral("codeeditor/codeeditor.js")}, m_webView);
     connect(m_bridge, &WebBridge::pageReady, this, &CodeMirrorView::didFinishLoading);
     connect(m_bridge, &WebBridge::pageChanged, this, [this](const QJsonValue& detail) {
         emit didChangeContent(detail.toObject().value(QStringLiteral("content")).toString());
@@ -46,7 +46,7 @@ CodeMirrorView::CodeMirrorView(QWidget* parent)
     connect(m_bridge, &WebBridge::pageLogged, this,
             [](const QString& message) { QV_LOG_DEBUG("[CODE_EDITOR] %1", message); });
     layout->addWidget(m_webView);
-    m_page->setHtml(page.readAll(), QUrl(QStringLiteral("qrc:/codeeditor/CodeMirrorView.bundle/")));
+    m_page->setHtml(QString::fromUtf8(page.readAll()), QUrl(QStringLiteral("qrc:/codeeditor/CodeMirrorView.bundle/")));
 }
 
 CodeMirrorView::~CodeMirrorView() = default;

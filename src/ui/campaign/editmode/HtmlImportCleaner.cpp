@@ -21,6 +21,8 @@ QString decoded(const QString& text)
 std::optional<QString> resolved(const QString& reference, const QUrl& baseUrl)
 {
     QString text = reference.trimmed();
+    if (text.isEmpty())
+        return decoded(QString::fromUtf8(baseUrl.toEncoded()));
     if (baseUrl.isLocalFile())
         text.replace(u'\\', u'/');
     const QUrl relative = QUrl::fromEncoded(QUrl::toPercentEncoding(text, "!#$&'()*+,/:;=?@[]~%"), QUrl::TolerantMode);

@@ -219,10 +219,13 @@ void MessEditModeViewController::importWeb()
         if (!self->m_model->importWebPage(html, baseUrl, error))
             return false;
         // Left on a later turn: the popin closes first.
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->goToHtmlPage();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self)
+                    self->goToHtmlPage();
+            },
+            Qt::QueuedConnection);
         return true;
     });
     showPopin(popin);
@@ -249,9 +252,8 @@ void MessEditModeViewController::showError(const Error& error)
     showPopin(PopinContentController::create<ChoicePopinController>(
         Strings::text(QStringLiteral("UcCampMsg_ImportFailed")), error.description(),
         Strings::text(QStringLiteral("UcCampTestEmailOutRecipients_Close")), QString(), -1,
-        ChoicePopinController::Delegate(), QVariant(), false,
-        [](ChoicePopinController* popin) { popin->close(); }, ChoicePopinController::Block(),
-        ChoicePopinController::Block()));
+        ChoicePopinController::Delegate(), QVariant(), false, [](ChoicePopinController* popin) { popin->close(); },
+        ChoicePopinController::Block(), ChoicePopinController::Block()));
 }
 
 void MessEditModeViewController::showPopin(const std::shared_ptr<PopinContentController>& popin)

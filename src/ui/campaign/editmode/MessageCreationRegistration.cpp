@@ -7,8 +7,8 @@
 
 void registerMessageCreationPages()
 {
-    CampaignPageRegistry::registerPage<MessEditModeViewController>({WizardPage::CreationModeA,
-                                                                     WizardPage::CreationModeB});
+    CampaignPageRegistry::registerPage<MessEditModeViewController>(
+        {WizardPage::CreationModeA, WizardPage::CreationModeB});
     HtmlEditorRegistry::registerEditor(
         HtmlEditorRegistry::Editor::CodeEditor,
         [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,

@@ -97,7 +97,8 @@ void WebPageFetcher::finish()
         return;
     }
     if (reply->property("refusedRedirect").toBool()) {
-        fail(HtmlImportText::RefusedRedirect, QStringLiteral("The page redirects to an address that is not a web page"));
+        fail(HtmlImportText::RefusedRedirect,
+             QStringLiteral("The page redirects to an address that is not a web page"));
         return;
     }
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {

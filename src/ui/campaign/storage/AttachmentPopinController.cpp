@@ -161,8 +161,9 @@ void AttachmentPopinController::refreshViews()
         auto* name = new QTableWidgetItem(AttachmentsModel::shownName(row));
         name->setIcon(icons.icon(QFileInfo(row.value(QStringLiteral("URI")).toString())));
         m_table->setItem(index, 0, name);
-        m_table->setItem(index, 1,
-                         new QTableWidgetItem(CategoriesTODO::verboseOctet(row.value(QStringLiteral("size")).toLongLong())));
+        m_table->setItem(
+            index, 1,
+            new QTableWidgetItem(CategoriesTODO::verboseOctet(row.value(QStringLiteral("size")).toLongLong())));
         auto* remove = new QPushButton(QStringLiteral("✕"), m_table);
         remove->setObjectName(QStringLiteral("attachmentsDelete%1").arg(index));
         remove->setToolTip(Strings::text(QStringLiteral("UcCampAttachment_RemoveAttachment")));

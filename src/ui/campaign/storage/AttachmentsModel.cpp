@@ -9,6 +9,7 @@
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,7 +155,8 @@ bool AttachmentsModel::addAttachment(const QString& path)
     QThreadPool::globalInstance()->start([self, cancel, id, path, destination] {
         const auto report = [self](double done) {
             QMetaObject::invokeMethod(
-                self, [self, done] {
+                qApp,
+                [self, done] {
                     if (self)
                         emit self->progress(done);
                 },
@@ -162,7 +164,8 @@ bool AttachmentsModel::addAttachment(const QString& path)
         };
         const QString error = copyFile(path, destination, *cancel, report);
         QMetaObject::invokeMethod(
-            self, [self, id, path, destination, error] {
+            qApp,
+            [self, id, path, destination, error] {
                 if (self)
                     self->copyEnded(id, path, destination, error);
             },
@@ -186,9 +189,9 @@ void AttachmentsModel::copyEnded(const QString& id, const QString& path, const Q
     const auto sendRow = send();
     if (!error.isEmpty() || !campaign || !sendRow || !campaign->repository()) {
         QV_LOG_DEBUG("ATTACHMENT COPY FAILED - %1", error);
-        emit failed(Error::withDescription(QStringLiteral("Attachments"), 1,
-                                           Strings::text(QStringLiteral("UcCampAttachment_CopyFailed"))
-                                               .arg(QFileInfo(path).fileName(), error)));
+        emit failed(Error::withDescription(
+            QStringLiteral("Attachments"), 1,
+            Strings::text(QStringLiteral("UcCampAttachment_CopyFailed")).arg(QFileInfo(path).fileName(), error)));
         return;
     }
     CampaignAttachmentEntity entity;

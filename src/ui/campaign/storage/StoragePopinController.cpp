@@ -151,14 +151,17 @@ void StoragePopinController::refreshViews()
         const qint64 size = row.value(QStringLiteral("size")).toLongLong();
         const bool present = size > 0;
         auto* name = new QTableWidgetItem(StoragePopinModel::shownName(row));
-        name->setIcon(m_table->style()->standardIcon(present ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+        name->setIcon(
+            m_table->style()->standardIcon(present ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
         m_table->setItem(index, 0, name);
-        m_table->setItem(index, 1, new QTableWidgetItem(present ? CategoriesTODO::verboseOctet(size) : QStringLiteral("-")));
+        m_table->setItem(index, 1,
+                         new QTableWidgetItem(present ? CategoriesTODO::verboseOctet(size) : QStringLiteral("-")));
         auto* kinds = new QComboBox(m_table);
         kinds->setObjectName(QStringLiteral("storageKind%1").arg(index));
         for (const int kind : StoragePopinModel::offeredKinds(row))
             kinds->addItem(Strings::text(QLatin1String(kKindKeys[kind])), kind);
-        kinds->setCurrentIndex(std::max(0, kinds->findData(int(row.value(QStringLiteral("StorageType")).toLongLong()))));
+        kinds->setCurrentIndex(
+            std::max(0, kinds->findData(int(row.value(QStringLiteral("StorageType")).toLongLong()))));
         kinds->setEnabled(editable);
         connect(kinds, &QComboBox::activated, this,
                 [this, index, kinds](int choice) { m_model->setStorage(index, kinds->itemData(choice).toInt()); });

@@ -101,7 +101,8 @@ void StoragePopinModel::load()
     campaign->repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
         QVariantMap record = object;
         const QString id = object.value(kID).toString();
-        const QFileInfo file(folder.filePath(QStringLiteral("obj-%1-%2").arg(id, fileName(object.value(kURI).toString()))));
+        const QFileInfo file(
+            folder.filePath(QStringLiteral("obj-%1-%2").arg(id, fileName(object.value(kURI).toString()))));
         if (file.isFile() && file.isReadable())
             record.insert(kSize, file.size());
         else
@@ -205,8 +206,8 @@ bool StoragePopinModel::replaceImage(int index, const QString& path, Error* erro
         campaign->removeImage(row.value(kURI).toString(), id, editor, *sendRow);
 
     QString previous = row.value(kURI).toString();
-    auto object = campaign->repository()->getFirstObject(QStringLiteral("Send_ID=? AND ID=?"),
-                                                         {sendRow->ID().toString(), id});
+    auto object =
+        campaign->repository()->getFirstObject(QStringLiteral("Send_ID=? AND ID=?"), {sendRow->ID().toString(), id});
     if (object) {
         previous = object->URI();
         object->setURI(uri);
