@@ -16,11 +16,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 BasicEditorViewController::BasicEditorViewController(const std::shared_ptr<StoreManager>& store,
                                                      const std::shared_ptr<CampaignManager>& campaign,
@@ -104,6 +108,14 @@ QWidget* BasicEditorViewController::loadView()
     connect(m_editor, &CodeMirrorView::didChangeContent, this, [this](const QString& text) {
         m_source = text;
         contentChanged();
+    });
+    // The divider stays between 30% and 70% of the split view.
+    connect(m_split, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int first = std::clamp(sizes.value(0), total * 3 / 10, total * 7 / 10);
+        if (total > 0 && first != sizes.value(0))
+            m_split->setSizes({first, total - first});
     });
     connect(m_orientButt, &QPushButton::clicked, this, &BasicEditorViewController::switchOrientation);
     connect(m_storageButt, &QPushButton::clicked, this, &BasicEditorViewController::openStorage);

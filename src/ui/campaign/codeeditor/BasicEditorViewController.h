@@ -1,20 +1,19 @@
 #pragma once
 
 #include "BasicEditorModel.h"
+#include "CodeEditorView.h"
 #include "html/FieldMergeTag.h"
 #include "ui/campaign/html/HTMLPartViewController.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QWebEngineView>
 
 #include <memory>
 
-class CodeEditorView;
 class PopinContentController;
-class QLabel;
-class QPushButton;
-class QSplitter;
-class QTimer;
-class QWebEngineView;
 
 // The code editor page of a send (its HTML content made by the code editor): the
 // source beside a live preview, a menu of personalised fields, and the storage and

@@ -2,12 +2,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <functional>
 
 class BridgePage;
-class QWebEngineView;
 class WebBridge;
 
 // Hosts the code editor page (index.html of CodeMirrorView.bundle, built in) in a web

@@ -3,14 +3,14 @@
 #include "MessEditModeModel.h"
 #include "ui/campaign/html/HTMLPartViewController.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
 
 class PopinContentController;
-class QLabel;
-class QPushButton;
 class WebHTMLImportPopinController;
 
 // The creation mode page of a send (the "Create" item of message A or B): where its

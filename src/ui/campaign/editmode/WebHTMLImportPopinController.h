@@ -3,14 +3,14 @@
 #include "core/Error.h"
 #include "ui/screen/popins/PopinContentController.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrl>
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class WebPageFetcher;
 
 // The popin of the web page import: an address, checked as it is typed, fetched when

@@ -2,13 +2,13 @@
 
 #include "core/Error.h"
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // Fetches one web page for an import, without blocking the GUI thread: http and https
 // only, at most 5 redirects that stay on http or https, 30 seconds without data ends

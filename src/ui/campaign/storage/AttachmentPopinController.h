@@ -3,15 +3,14 @@
 #include "AttachmentsModel.h"
 #include "ui/screen/popins/PopinContentController.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
 
 // The attachments popin of a send: its attached files with their sizes and count, a
 // file added (copied in with a progress bar and a cancel button) and an attachment

@@ -3,14 +3,13 @@
 #include "StoragePopinModel.h"
 #include "ui/screen/popins/PopinContentController.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 // The storage popin of a send: its images with their file state, size and storage
 // kind, the cloud total against the account's allowance, a warning when images have no
