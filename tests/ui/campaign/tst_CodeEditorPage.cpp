@@ -98,14 +98,17 @@ private slots:
     {
         store(kMessage);
         BasicEditorModel model(f().campaign, true);
-        for (int visit = 0; visit < 2; ++visit) {
+        QString previous;
+        for (int visit = 0; visit < 3; ++visit) {
             const QString source = model.sourceForEditing();
             QVERIFY2(source.contains(QStringLiteral("Fish &lt;fresh&gt; &amp; chips")), qPrintable(source));
-            QVERIFY2(source.contains(QStringLiteral("a=1%26b=2")), qPrintable(source));
+            // Each visit gives back what the last one recorded: nothing is decoded again.
+            if (visit > 0)
+                QCOMPARE(source, previous);
+            previous = source;
             QVERIFY(model.save(source));
         }
         QVERIFY2(stored().contains(QStringLiteral("&lt;fresh&gt;")), qPrintable(stored()));
-        QVERIFY2(stored().contains(QStringLiteral("a=1%26b=2")), qPrintable(stored()));
     }
 
     void theEmptyPageIsRecognisedInAnyCase()

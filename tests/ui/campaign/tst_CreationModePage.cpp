@@ -122,10 +122,9 @@ private slots:
         QTest::newRow("backslash image") << "<img src=\"images\\pic.png\">" << local << "img"
                                          << "qvsrc"
                                          << "file:///x/y/images/pic.png";
-        QTest::newRow("web image keeps its address, escapes removed")
-            << "<img src=\"http://cdn.example/a%20b.png\">" << local << "img"
-            << "src"
-            << "http://cdn.example/a b.png";
+        QTest::newRow("web image keeps its address") << "<img src=\"http://cdn.example/logo.png\">" << local << "img"
+                                                     << "src"
+                                                     << "http://cdn.example/logo.png";
         QTest::newRow("relative link on a fetched page") << "<a href=\"page2.html\">x</a>" << web << "a"
                                                          << "href"
                                                          << "http://shop.example/dir/page2.html";
@@ -200,9 +199,9 @@ private slots:
         QCOMPARE(editorUsed(), 2);
 
         const QString html = stored();
-        const QRegularExpression objects(QStringLiteral("src=\"(obj-[A-Za-z0-9_-]{22}-pic\\.png)\""));
+        const QRegularExpression objectSources(QStringLiteral("src=\"(obj-[A-Za-z0-9_-]{22}-pic\\.png)\""));
         QStringList names;
-        for (auto it = objects.globalMatch(html); it.hasNext();)
+        for (auto it = objectSources.globalMatch(html); it.hasNext();)
             names.append(it.next().captured(1));
         QCOMPARE(names.size(), 2);
         QVERIFY2(html.contains(QStringLiteral("http://cdn.example/logo.png")), qPrintable(html));

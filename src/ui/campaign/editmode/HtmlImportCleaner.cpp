@@ -48,6 +48,15 @@ void cleanImage(Html5Node& image, const QUrl& baseUrl, const HtmlImportCleaner::
     const std::optional<QString> address = resolved(*source, baseUrl);
     if (!address)
         return;
+    // A source naming a local file stays one, whatever the page's address.
+    const QString raw = source->trimmed();
+    const bool namesLocalFile =
+        raw.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || raw.startsWith(QStringLiteral("///"));
+    if (namesLocalFile && !isLocal(*address)) {
+        QV_LOG_WARN("HTML import : the local image %1 is left out", raw);
+        image.removeAttribute(QStringLiteral("src"));
+        return;
+    }
     if (!isLocal(*address)) {
         image.setAttribute(QStringLiteral("src"), *address);
         return;

@@ -114,8 +114,12 @@ QWidget* AttachmentPopinController::loadView()
         m_model->cancelCopy();
         this->close();
     });
-    m_model->load();
     return root;
+}
+
+void AttachmentPopinController::setUpAfterLoad()
+{
+    m_model->load();
 }
 
 void AttachmentPopinController::viewDidAppear()

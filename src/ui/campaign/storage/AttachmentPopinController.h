@@ -43,6 +43,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    void setUpAfterLoad() override;
 
 private:
     void refreshViews();

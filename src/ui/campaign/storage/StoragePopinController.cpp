@@ -122,8 +122,12 @@ QWidget* StoragePopinController::loadView()
     connect(allCloud, &QPushButton::clicked, this, [this] { m_model->setAllStorage(StoragePopinModel::Cloud); });
     connect(allBody, &QPushButton::clicked, this, [this] { m_model->setAllStorage(StoragePopinModel::Embedded); });
     connect(m_closeButt, &QPushButton::clicked, this, &StoragePopinController::closeAction);
-    m_model->load();
     return root;
+}
+
+void StoragePopinController::setUpAfterLoad()
+{
+    m_model->load();
 }
 
 void StoragePopinController::viewDidAppear()

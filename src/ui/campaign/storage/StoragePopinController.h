@@ -51,6 +51,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    void setUpAfterLoad() override;
 
 private:
     void refreshViews();
