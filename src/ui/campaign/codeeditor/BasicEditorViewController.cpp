@@ -90,6 +90,8 @@ QWidget* BasicEditorViewController::loadView()
         side->setStyleSheet(QStringLiteral("border: 2px solid rgb(200, 200, 200);"));
         side->setMinimumSize(120, 120);
     }
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 1);
     layout->addWidget(m_split, 1);
 
     m_mask = new QLabel(Strings::text(QStringLiteral("UcCampMsg_ReadOnlyMessage")), root);
