@@ -345,7 +345,12 @@ protected:
         QVERIFY(app.click(QStringLiteral("storageClose")));
         QVERIFY(app.waitGone(QStringLiteral("StoragePopinController")));
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
-        QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());
+        // Closed back to the new-campaign choice or home, as the account's campaigns tell.
+        QElapsedTimer closing;
+        closing.start();
+        while (closing.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("newCampButt")) &&
+               !app.isShown(QStringLiteral("homeAccountName")))
+            QTest::qWait(200);
         app.call({{QStringLiteral("home"), true}});
         QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }

@@ -92,6 +92,7 @@ QWidget* BasicEditorViewController::loadView()
     }
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 1);
+    m_split->setSizes({500, 500});
     layout->addWidget(m_split, 1);
 
     m_mask = new QLabel(Strings::text(QStringLiteral("UcCampMsg_ReadOnlyMessage")), root);
