@@ -14,6 +14,7 @@
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/crop/CropPopinController.h"
+#include "ui/campaign/editmode/MessageCreationRegistration.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
@@ -213,6 +214,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();
+    registerMessageCreationPages();
 }
 
 void wireQuestions(QVAppDelegate& delegate)

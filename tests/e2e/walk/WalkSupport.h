@@ -317,6 +317,44 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }
 
+    // A third campaign whose message starts on its creation mode page with the code
+    // editor: the page, the code editor with its preview, its storage popin; closed from
+    // the File menu.
+    void walkCodeEditor(RunningApplication& app)
+    {
+        newCampaign(app);
+        QVERIFY(app.type(QStringLiteral("campaignName"), QStringLiteral("Walk code editor")));
+        QVERIFY(reachMessageHeader(app, true) || reachMessageHeader(app, true));
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.creationModeA"));
+            shown = !app.waitShown(QStringLiteral("createWithCodeEditor"), 3000).isEmpty();
+        }
+        QVERIFY(shown);
+        app.grab(QStringLiteral("walk_02f_creation_mode"));
+        QVERIFY(app.click(QStringLiteral("createWithCodeEditor")));
+        QVERIFY(!app.waitShown(QStringLiteral("codeEditorWebView")).isEmpty());
+        // The editor page and the preview paint once loaded.
+        QTest::qWait(2000);
+        app.grab(QStringLiteral("walk_02f_code_editor"));
+        QVERIFY(app.click(QStringLiteral("codeEditorStorage")));
+        QVERIFY(!app.waitShown(QStringLiteral("StoragePopinController")).isEmpty());
+        app.grab(QStringLiteral("walk_02f_storage_popin"));
+        QVERIFY(app.click(QStringLiteral("storageClose")));
+        QVERIFY(app.waitGone(QStringLiteral("StoragePopinController")));
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
+        // Closed back to the new-campaign choice or home, as the account's campaigns tell.
+        QElapsedTimer closing;
+        closing.start();
+        while (closing.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("newCampButt")) &&
+               !app.isShown(QStringLiteral("homeAccountName")))
+            QTest::qWait(200);
+        app.call({{QStringLiteral("home"), true}});
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
     // Whether a file of that name under the temporary home holds the text.
     bool filesHolding(const QString& name, const QByteArray& text) const
     {

@@ -3,7 +3,8 @@
 // menu bar, a name typed, the campaign's support popin, its message's HTML page with the
 // structures gallery and the builder with its global settings, closed (the builder's
 // message recorded), a second, text-only campaign with a line typed on its text page and
-// its links page, the campaigns screen and its send history, the About popin, sign-out
+// its links page, a third started with the code editor from its creation mode page (with
+// its storage popin), the campaigns screen and its send history, the About popin, sign-out
 // and quit with their questions, and the name still there after each restart. A picture
 // is grabbed at each step.
 #include "WalkSupport.h"
@@ -79,6 +80,8 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         // A second campaign, text only, and its text page.
         walkTextVersion(*app);
+        // A third, started with the code editor from its creation mode page.
+        walkCodeEditor(*app);
         walkThroughCampaigns(*app);
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_About")));

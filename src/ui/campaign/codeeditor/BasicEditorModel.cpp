@@ -1,0 +1,173 @@
+#include "BasicEditorModel.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "core/FilePath.h"
+#include "core/Log.h"
+#include "html/HTMLManagerEditor.h"
+#include "html/HTMLManagerSending.h"
+#include "html/Html5Document.h"
+#include "ui/campaign/editmode/MessEditModeModel.h"
+#include "ui/web/WebSnapshot.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Image sources with their percent escapes removed; the rest of the text as it was.
+QString withDecodedImageSources(const QString& html)
+{
+    const std::unique_ptr<Html5Document> document = Html5Document::parse(html);
+    if (!document)
+        return html;
+    bool changed = false;
+    for (Html5Node* image : document->select(QStringLiteral("img[src]"))) {
+        const QString source = image->attribute(QStringLiteral("src")).value_or(QString());
+        const QString decoded = QUrl::fromPercentEncoding(source.toUtf8());
+        if (decoded != source && !decoded.isEmpty()) {
+            image->setAttribute(QStringLiteral("src"), decoded);
+            changed = true;
+        }
+    }
+    return changed ? document->innerHtml() : html;
+}
+
+QString lastComponent(const QString& uri)
+{
+    const QString decoded = QUrl::fromPercentEncoding(uri.toUtf8());
+    return decoded.mid(decoded.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+BasicEditorModel::BasicEditorModel(std::shared_ptr<CampaignManager> campaign, bool isSendA, QObject* parent)
+    : QObject(parent)
+    , m_campaign(campaign)
+    , m_isSendA(isSendA)
+{
+}
+
+bool BasicEditorModel::isEditable() const
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign || !campaign->metadata())
+        return false;
+    const QVariant state = campaign->metadata()->value(QStringLiteral("State"));
+    return !state.isNull() && state.toLongLong() == 0;
+}
+
+std::shared_ptr<CampaignSendEntity> BasicEditorModel::send() const
+{
+    const auto campaign = m_campaign.lock();
+    return campaign ? (m_isSendA ? campaign->sendA() : campaign->sendB()) : nullptr;
+}
+
+std::shared_ptr<CampaignContentEntity> BasicEditorModel::htmlContent() const
+{
+    const auto campaign = m_campaign.lock();
+    return campaign ? (m_isSendA ? campaign->sendAhtmlContent() : campaign->sendBhtmlContent()) : nullptr;
+}
+
+QString BasicEditorModel::sourceForEditing() const
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = send();
+    const auto content = htmlContent();
+    if (!campaign || !row || !content)
+        return QString();
+    const QString stored = campaign->htmlContentWithLoadedLinksForSend(*row, *content);
+    if (stored.isEmpty())
+        return stored;
+    QString html = HTMLManager::htmlWithCleanedFieldTagsInHtml(stored);
+    html = HTMLManager::htmlWithCleanedLinkTagsInHtml(html);
+    html = HTMLManager::htmlWithCleanedImagesInHtml(html);
+    return withDecodedImageSources(html);
+}
+
+bool BasicEditorModel::isEmptyPage(const QString& html)
+{
+    return html.compare(MessEditModeModel::emptyPage(), Qt::CaseInsensitive) == 0;
+}
+
+QString BasicEditorModel::previewFolder() const
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = send();
+    if (!campaign || !row)
+        return QString();
+    return campaign->sendPath(*row) + QStringLiteral("/StandardEditor/");
+}
+
+QUrl BasicEditorModel::previewBaseUrl() const
+{
+    const QString folder = previewFolder();
+    return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
+}
+
+QString BasicEditorModel::previewHtml(const QString& source) const
+{
+    return HTMLManager::addImageRandInHtml(source);
+}
+
+int BasicEditorModel::missingImageCount() const
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = send();
+    const auto content = htmlContent();
+    if (!campaign || !row || !content || !campaign->repository())
+        return 0;
+    const QString sendID = row->ID().toString();
+    const QString folder = campaign->imageFolderWithSendID(sendID, content->EditorUsed().value_or(0));
+    int missing = 0;
+    campaign->repository()->enumerateObjectsWhereSendID(sendID, [&](const QVariantMap& object) {
+        const QString name = QStringLiteral("obj-%1-%2")
+                                 .arg(object.value(QStringLiteral("ID")).toString(),
+                                      lastComponent(object.value(QStringLiteral("URI")).toString()));
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (!file.isFile() || file.size() <= 0)
+            ++missing;
+    });
+    return missing;
+}
+
+bool BasicEditorModel::updateValidity(const QString& source)
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign)
+        return false;
+    const bool valid = !source.isEmpty();
+    const bool current = m_isSendA ? campaign->sendAHtmlContentValid() : campaign->sendBHtmlContentValid();
+    if (valid == current)
+        return false;
+    if (m_isSendA)
+        campaign->setSendAHtmlContentValid(valid);
+    else
+        campaign->setSendBHtmlContentValid(valid);
+    return true;
+}
+
+bool BasicEditorModel::save(const QString& source)
+{
+    const auto campaign = m_campaign.lock();
+    const auto row = send();
+    const auto content = htmlContent();
+    if (!isEditable() || !campaign || !row || !content)
+        return false;
+    const QString html = HTMLManager::removeImageRandInHtml(source);
+    Error error;
+    if (!campaign->recordHTMLClassicFileForSend(*row, html, *content, &error) && error.code != -1100) {
+        QV_LOG_ERROR("[cid:%1|CODE_EDITOR] the message could not be recorded: %2", campaign->indexKey(),
+                     error.description());
+        return false;
+    }
+    const QString id = campaign->indexKey();
+    WebSnapshot::snapshotFromHtml(html, previewBaseUrl(),
+                                  CampaignManager::capturePathForCampaign(id, campaign->accountID(), m_isSendA),
+                                  CampaignManager::thumbnailPathForCampaign(id, campaign->accountID(), m_isSendA));
+    emit saved();
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class CampaignContentEntity;
+class CampaignManager;
+class CampaignSendEntity;
+
+// What the code editor page does for one send, without its widgets: the source text
+// it edits, the preview's document and base address, the check of the send's image
+// files, the send's validity flag and the recording of the edited source. A campaign
+// that is no longer a draft is never written. GUI thread.
+class BasicEditorModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    BasicEditorModel(std::shared_ptr<CampaignManager> campaign, bool isSendA, QObject* parent = nullptr);
+
+    bool isEditable() const;
+    std::shared_ptr<CampaignSendEntity> send() const;
+    std::shared_ptr<CampaignContentEntity> htmlContent() const;
+
+    // The stored message as the editor shows it: field chips as "((caption))", links
+    // with their stored addresses and without their bookkeeping attributes, images
+    // without their original-source attribute and with their sources' escapes
+    // removed. Nothing else of the text is decoded, so that what the user wrote
+    // ("&lt;", "%26") comes back as written.
+    QString sourceForEditing() const;
+    // Whether the text is the empty page pasted HTML starts with (any letter case).
+    static bool isEmptyPage(const QString& html);
+
+    // The preview's document for the editor's text (fresh cache-busting suffixes on
+    // the images) and the folder its relative sources resolve against.
+    QString previewHtml(const QString& source) const;
+    QUrl previewBaseUrl() const;
+    QString previewFolder() const;
+
+    // The send's images whose stored file is missing or empty.
+    int missingImageCount() const;
+
+    // Keeps the send's validity flag in step with the text; true when it changed.
+    bool updateValidity(const QString& source);
+
+    // Records the editor's text as the send's message (links, images and file), then
+    // starts its capture and thumbnail. False when nothing was written.
+    bool save(const QString& source);
+
+signals:
+    void saved();
+
+private:
+    std::weak_ptr<CampaignManager> m_campaign;
+    bool m_isSendA;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "BasicEditorModel.h"
+#include "CodeEditorView.h"
+#include "html/FieldMergeTag.h"
+#include "ui/campaign/html/HTMLPartViewController.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+
+class PopinContentController;
+
+// The code editor page of a send (its HTML content made by the code editor): the
+// source beside a live preview, a menu of personalised fields, and the storage and
+// attachments popins. The stored message is loaded when the editor is ready and each
+// time the page is shown again; the send's image files are checked once per showing
+// (missing ones open the storage popin); the preview follows the typing, reloaded at
+// most every 300 ms. Leaving the page, or opening a popin, records the source. A
+// campaign that is no longer a draft is masked and never written.
+class BasicEditorViewController : public HTMLPartViewController
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPreviewDelayMs = 300;
+
+    BasicEditorViewController(const std::shared_ptr<StoreManager>& store,
+                              const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                              bool isSendA = true);
+    ~BasicEditorViewController() override;
+
+    QString sectionTitle() const override;
+    QString title() const override { return sectionTitle(); }
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void forceViewWillDisappear() override;
+
+    BasicEditorModel* model() const { return m_model; }
+    CodeEditorView* editor() const { return m_editor; }
+    QWebEngineView* preview() const { return m_preview; }
+    QSplitter* splitView() const { return m_split; }
+    QPushButton* orientationButton() const { return m_orientButt; }
+    QPushButton* storageButton() const { return m_storageButt; }
+    QPushButton* attachmentsButton() const { return m_attachmentButt; }
+    QPushButton* fieldsButton() const { return m_fieldsButt; }
+    QWidget* maskingView() const { return m_mask; }
+    const QList<FieldMergeTag>& fields() const { return m_fields; }
+    // The text the editor holds, as last known here (each change reads it back).
+    const QString& source() const { return m_source; }
+    // How many times the preview was loaded.
+    int previewLoads() const { return m_previewLoads; }
+    std::shared_ptr<PopinContentController> openPopin() const { return m_popin.lock(); }
+
+    void switchOrientation();
+    void openStorage();
+    void openAttachments();
+    void insertField(int index);
+
+signals:
+    // The editor's text was loaded into it (tests wait for it).
+    void contentLoaded();
+    void previewLoaded();
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void editorReady();
+    void setTheContent();
+    void contentChanged();
+    void loadPreview();
+    void validateMenu();
+    void checkImages();
+    void save();
+    void reloadLeftInfoPanel();
+    void setFields();
+    void updateOrientationButton();
+    void imageEdited(const QString& id, const QString& uri, const QString& previousUri);
+    void showPopin(const std::shared_ptr<PopinContentController>& popin);
+
+    QPointer<BasicEditorModel> m_model;
+    QPointer<QSplitter> m_split;
+    QPointer<CodeEditorView> m_editor;
+    QPointer<QWebEngineView> m_preview;
+    QPointer<QPushButton> m_orientButt;
+    QPointer<QPushButton> m_storageButt;
+    QPointer<QPushButton> m_attachmentButt;
+    QPointer<QPushButton> m_fieldsButt;
+    QPointer<QWidget> m_mask;
+    QPointer<QTimer> m_previewTimer;
+    QList<FieldMergeTag> m_fields;
+    QString m_source;
+    std::weak_ptr<PopinContentController> m_popin;
+    bool m_selectAllNeeded = false;
+    bool m_imagesChecked = false;
+    bool m_loaded = false;
+    int m_previewLoads = 0;
+};

@@ -1,0 +1,122 @@
+#include "HtmlImportCleaner.h"
+
+#include "core/Log.h"
+#include "core/UUIDShort.h"
+#include "html/Html5Document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+QString decoded(const QString& text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// The absolute address of a reference against the base, escapes removed; nothing when
+// it cannot be resolved. A reference written with backslashes (pages made on
+// Windows) is read with slashes when the base is a local folder.
+std::optional<QString> resolved(const QString& reference, const QUrl& baseUrl)
+{
+    QString text = reference.trimmed();
+    if (text.isEmpty())
+        return decoded(QString::fromUtf8(baseUrl.toEncoded()));
+    if (baseUrl.isLocalFile())
+        text.replace(u'\\', u'/');
+    const QUrl relative = QUrl::fromEncoded(QUrl::toPercentEncoding(text, "!#$&'()*+,/:;=?@[]~%"), QUrl::TolerantMode);
+    if (!relative.isValid())
+        return std::nullopt;
+    const QUrl absolute = baseUrl.resolved(relative);
+    if (!absolute.isValid() || absolute.isRelative())
+        return std::nullopt;
+    return decoded(QString::fromUtf8(absolute.toEncoded()));
+}
+
+bool isLocal(const QString& address)
+{
+    return address.startsWith(QStringLiteral("file:///")) || address.startsWith(QStringLiteral("///")) ||
+           address.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
+}
+
+void cleanImage(Html5Node& image, const QUrl& baseUrl, const HtmlImportCleaner::LocalImageRule& acceptLocalImage)
+{
+    const std::optional<QString> source = image.attribute(QStringLiteral("src"));
+    if (!source)
+        return;
+    const std::optional<QString> address = resolved(*source, baseUrl);
+    if (!address)
+        return;
+    // A source naming a local file stays one, whatever the page's address.
+    const QString raw = source->trimmed();
+    const bool namesLocalFile =
+        raw.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || raw.startsWith(QStringLiteral("///"));
+    if (namesLocalFile && !isLocal(*address)) {
+        QV_LOG_WARN("HTML import : the local image %1 is left out", raw);
+        image.removeAttribute(QStringLiteral("src"));
+        return;
+    }
+    if (!isLocal(*address)) {
+        image.setAttribute(QStringLiteral("src"), *address);
+        return;
+    }
+    const QString fileUrl = address->startsWith(QStringLiteral("///")) ? QStringLiteral("file:") + *address : *address;
+    const QString localPath = QUrl(fileUrl).toLocalFile();
+    if (localPath.isEmpty() || !acceptLocalImage || !acceptLocalImage(localPath)) {
+        QV_LOG_WARN("HTML import : the local image %1 is left out", fileUrl);
+        image.removeAttribute(QStringLiteral("src"));
+        return;
+    }
+    QString name = QFileInfo(localPath).fileName();
+    if (name == *source)
+        name = name.mid(name.lastIndexOf(u'\\') + 1);
+    image.setAttribute(QStringLiteral("qvsrc"), QStringLiteral("file://") + localPath);
+    image.setAttribute(QStringLiteral("src"), QStringLiteral("obj-%1-%2").arg(UUIDShort::UUIDShortString(), name));
+}
+
+void resolveAttribute(Html5Node& element, const QString& name, const QUrl& baseUrl)
+{
+    const std::optional<QString> value = element.attribute(name);
+    if (!value)
+        return;
+    if (const std::optional<QString> address = resolved(*value, baseUrl))
+        element.setAttribute(name, *address);
+}
+
+} // namespace
+
+namespace HtmlImportCleaner {
+
+QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& acceptLocalImage)
+{
+    QString text = html;
+    text.remove(u'\r');
+    const std::unique_ptr<Html5Document> document = Html5Document::parse(text);
+    if (!document)
+        return text;
+    for (Html5Node* element : document->select(QStringLiteral("img, [background]"))) {
+        if (element->name() == u"img")
+            cleanImage(*element, baseUrl, acceptLocalImage);
+        else
+            resolveAttribute(*element, QStringLiteral("background"), baseUrl);
+    }
+    for (Html5Node* link : document->select(QStringLiteral("a, area")))
+        resolveAttribute(*link, QStringLiteral("href"), baseUrl);
+    return document->innerHtml();
+}
+
+LocalImageRule imagesInside(const QString& folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return [canonicalFolder](const QString& localPath) {
+        const QString canonical = QFileInfo(localPath).canonicalFilePath();
+        if (canonicalFolder.isEmpty() || canonical.isEmpty() ||
+            !canonical.startsWith(canonicalFolder + QLatin1Char('/')))
+            return false;
+        QImageReader reader(canonical);
+        return reader.canRead();
+    };
+}
+
+} // namespace HtmlImportCleaner

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// Cleans the HTML of an imported page before it becomes a send's code-editor message:
+// image sources, background images and links are made absolute against the page's
+// address, and local images are given object names ("obj-<new id>-<file name>") with
+// their file address kept in `qvsrc`, so that storing the message copies them in.
+//
+// Which local images may come in is the caller's rule (`acceptLocalImage`, given the
+// local path): a page fetched from the web may bring none; a local page only the
+// images beside it. A refused local image loses its source and is logged. Any thread.
+namespace HtmlImportCleaner {
+
+using LocalImageRule = std::function<bool(const QString& localPath)>;
+
+QString clean(const QString& html, const QUrl& baseUrl, const LocalImageRule& acceptLocalImage);
+
+// The rule of a local page in `folder`: images inside the folder (or below it) that
+// can be decoded as pictures.
+LocalImageRule imagesInside(const QString& folder);
+// The rule of a fetched page: no local image at all.
+inline bool noLocalImage(const QString&)
+{
+    return false;
+}
+
+} // namespace HtmlImportCleaner

@@ -1,0 +1,266 @@
+#include "MessEditModeViewController.h"
+
+#include "WebHTMLImportPopinController.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/campaign/CampaignsViewController.h"
+#include "ui/kit/KitFonts.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Road = MessEditModeModel::Road;
+
+constexpr const char* kButtonNames[] = {"importLocalFile", "importWebPage", "importPastedHtml", "createWithBuilder",
+                                        "createWithCodeEditor"};
+constexpr const char* kButtonKeys[] = {"UcCampMsg_SubHeadImportLocalFile", "UcCampMsg_SubHeadImportWebPage",
+                                       "ImportMessage_CopyHtml", "UcCampMsg_CreateWithBuilder",
+                                       "UcCampMsg_CreateWithCodeEditor"};
+
+QLabel* label(const QString& key, QFont font, QWidget* parent)
+{
+    auto* text = new QLabel(Strings::text(key), parent);
+    text->setFont(font);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return text;
+}
+
+QFrame* card(const QString& titleKey, const QString& textKey, QWidget* parent, QVBoxLayout** body)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("creationModeCard"));
+    frame->setStyleSheet(QStringLiteral("#creationModeCard { background: white; border: 1px solid #d8dde1; "
+                                        "border-radius: 6px; }"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(10);
+    layout->addWidget(label(titleKey, KitFonts::arial(16, KitFonts::Trait::Bold), frame));
+    QLabel* text = label(textKey, KitFonts::fontNamed(QStringLiteral("Segoe Print"), 11), frame);
+    text->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
+    layout->addWidget(text);
+    layout->addSpacing(8);
+    *body = layout;
+    return frame;
+}
+
+} // namespace
+
+MessEditModeViewController::MessEditModeViewController(const std::shared_ptr<StoreManager>& store,
+                                                       const std::shared_ptr<CampaignManager>& campaign,
+                                                       Screen* campaignsViewController, bool isSendA)
+    : HTMLPartViewController(store, campaign, campaignsViewController, isSendA)
+    , m_model(new MessEditModeModel(campaign, isSendA, this))
+{
+    m_fileChooser = [] {
+        return QFileDialog::getOpenFileName(nullptr, Strings::text(QStringLiteral("UcCampMsg_SubHeadImportLocalFile")),
+                                            QString(), QStringLiteral("HTML (*.html *.htm)"));
+    };
+}
+
+MessEditModeViewController::~MessEditModeViewController() = default;
+
+QString MessEditModeViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcCampMain_Menu_Message_Create"));
+}
+
+QPushButton* MessEditModeViewController::button(Road road) const
+{
+    return m_buttons[static_cast<int>(road)];
+}
+
+QWidget* MessEditModeViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("MessEditModeViewController"));
+    root->setAutoFillBackground(true);
+    root->setStyleSheet(QStringLiteral("#MessEditModeViewController { background: rgb(242, 244, 245); }"));
+    auto* outer = new QVBoxLayout(root);
+    outer->setContentsMargins(30, 24, 30, 24);
+    QLabel* mainTitle = label(QStringLiteral("UcCampMsg_SelectMode"), KitFonts::arial(22, KitFonts::Trait::Bold), root);
+    mainTitle->setObjectName(QStringLiteral("creationModeTitle"));
+    outer->addWidget(mainTitle);
+    m_readOnlyNotice = label(QStringLiteral("UcCampMsg_ReadOnlyMessage"), KitFonts::arial(12), root);
+    m_readOnlyNotice->hide();
+    outer->addWidget(m_readOnlyNotice);
+    outer->addSpacing(16);
+
+    m_content = new QWidget(root);
+    auto* grid = new QGridLayout(m_content);
+    grid->setSpacing(18);
+    QVBoxLayout* importBody = nullptr;
+    QVBoxLayout* createBody = nullptr;
+    QVBoxLayout* modelsBody = nullptr;
+    grid->addWidget(card(QStringLiteral("UcCampMsg_ImportTitle"), QStringLiteral("UcCampMsg_ImportMessage"), m_content,
+                         &importBody),
+                    0, 0);
+    grid->addWidget(card(QStringLiteral("UcCampMsg_CreationTitle"),
+                         QStringLiteral("UcCampMsg_NewCreationMessageBelvio"), m_content, &createBody),
+                    0, 1);
+    grid->addWidget(card(QStringLiteral("UcCampMsg_ModelsTitle"), QStringLiteral("UcCampMsg_ModelsMessage"), m_content,
+                         &modelsBody),
+                    0, 2);
+    for (int index = 0; index < 5; ++index) {
+        auto* button = new QPushButton(Strings::text(QLatin1String(kButtonKeys[index])), m_content);
+        button->setObjectName(QLatin1String(kButtonNames[index]));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(32);
+        const Road road = static_cast<Road>(index);
+        connect(button, &QPushButton::clicked, this, [this, road] { startRoad(road); });
+        (index < 3 ? importBody : createBody)->addWidget(button);
+        m_buttons[index] = button;
+    }
+    m_buttons[static_cast<int>(Road::Builder)]->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(236, 102, 8); color: white; border-radius: 4px; }"));
+    auto* custom = new QPushButton(Strings::text(QStringLiteral("VmCampMsg_CustomCreating")), m_content);
+    custom->setObjectName(QStringLiteral("customCreation"));
+    custom->setMinimumHeight(32);
+    connect(custom, &QPushButton::clicked, this, &MessEditModeViewController::openCustomCreation);
+    modelsBody->addWidget(custom);
+    for (QVBoxLayout* body : {importBody, createBody, modelsBody})
+        body->addStretch(1);
+    outer->addWidget(m_content);
+    outer->addStretch(1);
+    return root;
+}
+
+void MessEditModeViewController::viewDidAppear()
+{
+    view();
+    const bool editable = m_model->isEditable();
+    m_content->setEnabled(editable);
+    m_readOnlyNotice->setVisible(!editable);
+}
+
+void MessEditModeViewController::startRoad(Road road)
+{
+    if (!m_model->isEditable())
+        return;
+    if (!m_model->htmlExists()) {
+        goOn(road);
+        return;
+    }
+    const auto answer = [this, road](bool agreed) {
+        return [self = QPointer<MessEditModeViewController>(this), road, agreed](ChoicePopinController* popin) {
+            popin->close();
+            if (agreed && self)
+                self->goOn(road);
+        };
+    };
+    showPopin(PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("VmCampMsg_CrushActuelHtmlMessage_Titre")),
+        Strings::text(QStringLiteral("VmCampMsg_CrushActuelHtmlMessage_Message")),
+        Strings::text(QStringLiteral("UcCampYesNoCancelPopin_Yes")),
+        Strings::text(QStringLiteral("UcCampYesNoCancelPopin_No")), static_cast<int>(road),
+        ChoicePopinController::Delegate(), QVariant(), false, answer(true), answer(false),
+        ChoicePopinController::Block()));
+}
+
+void MessEditModeViewController::goOn(Road road)
+{
+    Error error;
+    switch (road) {
+    case Road::LocalFile:
+        importLocal();
+        return;
+    case Road::WebPage:
+        importWeb();
+        return;
+    case Road::PastedHtml:
+        if (!m_model->pasteHtml(&error)) {
+            showError(error);
+            return;
+        }
+        break;
+    case Road::Builder:
+        if (!m_model->startBuilder(m_model->htmlExists()))
+            return;
+        break;
+    case Road::CodeEditor:
+        if (!m_model->startCodeEditor())
+            return;
+        break;
+    }
+    goToHtmlPage();
+}
+
+void MessEditModeViewController::importLocal()
+{
+    const QString path = m_fileChooser ? m_fileChooser() : QString();
+    if (path.isEmpty())
+        return;
+    Error error;
+    if (!m_model->importLocalFile(path, &error)) {
+        showError(error);
+        return;
+    }
+    goToHtmlPage();
+}
+
+void MessEditModeViewController::importWeb()
+{
+    auto popin = PopinContentController::create<WebHTMLImportPopinController>(
+        Strings::text(QStringLiteral("UcCampImportWebSource_Title")));
+    QPointer<MessEditModeViewController> self(this);
+    popin->setImported([self](const QString& html, const QUrl& baseUrl, Error* error) {
+        if (!self)
+            return false;
+        if (!self->m_model->importWebPage(html, baseUrl, error))
+            return false;
+        // Left on a later turn: the popin closes first.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self)
+                    self->goToHtmlPage();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+    showPopin(popin);
+}
+
+void MessEditModeViewController::openCustomCreation()
+{
+    const QString address = Strings::text(QStringLiteral("VmCampMsg_CustomCreatingLink"));
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        QV_LOG_ERROR("Failed to open url: %1", address);
+}
+
+void MessEditModeViewController::goToHtmlPage()
+{
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        screen->goTo(m_model->htmlPageFlag());
+    emit wentToHtmlPage();
+}
+
+void MessEditModeViewController::showError(const Error& error)
+{
+    if (!error)
+        return;
+    showPopin(PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcCampMsg_ImportFailed")), error.description(),
+        Strings::text(QStringLiteral("UcCampTestEmailOutRecipients_Close")), QString(), -1,
+        ChoicePopinController::Delegate(), QVariant(), false, [](ChoicePopinController* popin) { popin->close(); },
+        ChoicePopinController::Block(), ChoicePopinController::Block()));
+}
+
+void MessEditModeViewController::showPopin(const std::shared_ptr<PopinContentController>& popin)
+{
+    m_popin = popin;
+    if (Navigator* navigator = pageNavigator())
+        navigator->showPopin(popin);
+    else
+        PopinManager::instance().display(popin, view());
+}

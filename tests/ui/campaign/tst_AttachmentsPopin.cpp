@@ -1,0 +1,122 @@
+// The attachments popin of a send: a file copied in as "att-<ID>-<name>" with its row,
+// deleted with its row, the count's singular and plural, an unreadable file refused.
+#include "LinksPageFixture.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/CampaignSendEntities.h"
+#include "ui/campaign/storage/AttachmentPopinController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using linksfixture::LinksCampaign;
+
+class AttachmentsPopinTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LinksCampaign> m_fixture;
+    LinksCampaign& f() const { return *m_fixture; }
+    QTemporaryDir m_files;
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(m_files.path()).filePath(name);
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return path;
+    }
+    QString sendFolder() const { return f().campaign->sendPath(*f().campaign->sendA()); }
+    int storedRows() const
+    {
+        return int(f().campaign->repository()->attachmentsWhereSendID(f().campaign->sendA()->ID().toString()).size());
+    }
+    static bool add(AttachmentPopinController& popin, const QString& path)
+    {
+        QSignalSpy added(popin.model(), &AttachmentsModel::added);
+        QSignalSpy failed(popin.model(), &AttachmentsModel::failed);
+        popin.setFileChooser([path] { return path; });
+        popin.addAttachment();
+        return QTest::qWaitFor([&] { return added.count() + failed.count() > 0; }, 30000) && added.count() == 1;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<LinksCampaign>();
+        QVERIFY(f().valid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void filesAreAddedCountedAndDeleted()
+    {
+        int adds = 0;
+        int deletes = 0;
+        auto popin = AttachmentPopinController::make(
+            f().campaign, true, [&adds](AttachmentPopinController*) { ++adds; },
+            [&deletes](AttachmentPopinController*) { ++deletes; });
+        popin->view();
+        const QString file = Strings::text(QStringLiteral("UcCampAttachment_File"));
+        const QString files = Strings::text(QStringLiteral("UcCampAttachment_Files"));
+        QCOMPARE(popin->countLabel()->text(), QStringLiteral("0 ") + file);
+
+        const QString terms = this->file(QStringLiteral("terms%20of sale.pdf"), QByteArray(300 * 1024, 't'));
+        QVERIFY(add(*popin, terms));
+        QCOMPARE(popin->countLabel()->text(), QStringLiteral("1 ") + file);
+        QVERIFY(add(*popin, terms));
+        QCOMPARE(popin->countLabel()->text(), QStringLiteral("2 ") + files);
+        QCOMPARE(adds, 2);
+        QCOMPARE(storedRows(), 2);
+        // Two copies under their own identifiers, the name kept with its escapes.
+        const QStringList copies = QDir(sendFolder()).entryList({QStringLiteral("att-*-terms%20of sale.pdf")});
+        QCOMPARE(copies.size(), 2);
+        for (const QString& copy : copies)
+            QCOMPARE(QFileInfo(QDir(sendFolder()).filePath(copy)).size(), 300 * 1024);
+        QCOMPARE(popin->table()->item(0, 0)->text(), QStringLiteral("terms%20of sale.pdf"));
+        QVERIFY(!grabScreen(popin->view(), QStringLiteral("attachments_popin")).isEmpty());
+
+        // A copy removed outside the program: its row still goes.
+        QVERIFY(QFile::remove(QDir(sendFolder()).filePath(copies.first())));
+        QVERIFY(popin->model()->deleteAttachment(0));
+        QVERIFY(popin->model()->deleteAttachment(0));
+        QCOMPARE(deletes, 2);
+        QCOMPARE(storedRows(), 0);
+        QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
+        QCOMPARE(popin->countLabel()->text(), QStringLiteral("0 ") + file);
+    }
+
+    void anUnreadableFileAddsNothing()
+    {
+        auto popin = AttachmentPopinController::make(f().campaign, true);
+        popin->view();
+        const QString locked = file(QStringLiteral("locked.txt"), "secret");
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        const bool readable = QFile(locked).open(QIODevice::ReadOnly);
+        for (const QString& path : {QDir(m_files.path()).filePath(QStringLiteral("missing.pdf")), locked}) {
+            if (path == locked && readable)
+                continue; // running as a user who reads everything
+            QVERIFY(!add(*popin, path));
+            QVERIFY(!popin->errorLabel()->text().isEmpty());
+        }
+        QCOMPARE(storedRows(), 0);
+        QVERIFY(QDir(sendFolder()).entryList({QStringLiteral("att-*")}).isEmpty());
+    }
+
+    void aCampaignNoLongerADraftAddsNothing()
+    {
+        f().campaign->metadata()->setState(1);
+        auto popin = AttachmentPopinController::make(f().campaign, true);
+        popin->view();
+        QVERIFY(!popin->model()->addAttachment(file(QStringLiteral("a.txt"), "a")));
+        QCOMPARE(storedRows(), 0);
+    }
+};
+
+QTEST_MAIN(AttachmentsPopinTest)
+#include "tst_AttachmentsPopin.moc"

@@ -1,0 +1,230 @@
+// The code editor page of a send: the source it edits comes back as written after
+// several visits, the send's image files are checked (a missing one opens the storage
+// popin), the editor page reports the user's edits and not its own, the preview
+// follows, and a campaign no longer a draft is masked and never written.
+#include "LinksPageFixture.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/CampaignSendEntities.h"
+#include "core/UUIDShort.h"
+#include "ui/campaign/codeeditor/BasicEditorViewController.h"
+#include "ui/campaign/codeeditor/CodeEditorView.h"
+#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/web/WebBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QWebEngineView>
+
+using linksfixture::LinksCampaign;
+
+namespace {
+
+constexpr int kWait = 60000;
+
+const QString kMessage = QStringLiteral("<html><head><title>Sale</title></head><body>"
+                                        "<p>Fish &lt;fresh&gt; &amp; chips</p>"
+                                        "<p><a href=\"https://shop.example/?a=1%26b=2\">Order</a></p>"
+                                        "</body></html>");
+
+} // namespace
+
+class CodeEditorPageTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LinksCampaign> m_fixture;
+    LinksCampaign& f() const { return *m_fixture; }
+
+    void store(const QString& html)
+    {
+        f().campaign->sendAhtmlContent()->setEditorUsed(2);
+        QVERIFY(f().campaign->recordHTMLClassicFileForSend(*f().campaign->sendA(), html,
+                                                           *f().campaign->sendAhtmlContent()));
+    }
+    QString stored() const
+    {
+        QFile file(f().campaign->htmlStandardFilePath(*f().campaign->sendA()));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+    }
+    QString imageFolder() const
+    {
+        return f().campaign->imageFolderWithSendID(f().campaign->sendA()->ID().toString(), 2);
+    }
+    // An Object row of send A for a local image named pic.png; its file written with
+    // `bytes` unless null.
+    QString addImage(const QByteArray& bytes)
+    {
+        const QString id = UUIDShort::UUIDShortString();
+        f().campaign->repository()->insertObjects(
+            {{{QStringLiteral("ID"), id},
+              {QStringLiteral("SourceType"), 1},
+              {QStringLiteral("StorageType"), 0},
+              {QStringLiteral("URI"), QStringLiteral("file:///pics/pic.png")},
+              {QStringLiteral("Send_ID"), f().campaign->sendA()->ID().toString()}}});
+        if (!bytes.isNull()) {
+            QDir().mkpath(imageFolder());
+            QFile file(QDir(imageFolder()).filePath(QStringLiteral("obj-%1-pic.png").arg(id)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+        return id;
+    }
+
+    std::unique_ptr<BasicEditorViewController> showPage()
+    {
+        auto page = std::make_unique<BasicEditorViewController>(f().store, f().campaign, nullptr, true);
+        page->view()->resize(1000, 600);
+        page->view()->show();
+        page->viewWillAppear();
+        page->viewDidAppear();
+        return page;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<LinksCampaign>();
+        QVERIFY(f().valid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void theSourceComesBackAsWrittenAfterVisits()
+    {
+        store(kMessage);
+        BasicEditorModel model(f().campaign, true);
+        QString previous;
+        for (int visit = 0; visit < 3; ++visit) {
+            const QString source = model.sourceForEditing();
+            QVERIFY2(source.contains(QStringLiteral("Fish &lt;fresh&gt; &amp; chips")), qPrintable(source));
+            // Each visit gives back what the last one recorded: nothing is decoded again.
+            if (visit > 0)
+                QCOMPARE(source, previous);
+            previous = source;
+            QVERIFY(model.save(source));
+        }
+        QVERIFY2(stored().contains(QStringLiteral("&lt;fresh&gt;")), qPrintable(stored()));
+    }
+
+    void theEmptyPageIsRecognisedInAnyCase()
+    {
+        QVERIFY(
+            BasicEditorModel::isEmptyPage(QStringLiteral("<html>\n\t<head>\n\t</head>\n\t<body>\n\t</body>\n</html>")));
+        QVERIFY(
+            BasicEditorModel::isEmptyPage(QStringLiteral("<HTML>\n\t<HEAD>\n\t</HEAD>\n\t<BODY>\n\t</BODY>\n</HTML>")));
+        QVERIFY(!BasicEditorModel::isEmptyPage(QStringLiteral("<html><body>x</body></html>")));
+    }
+
+    void missingAndEmptyImageFilesAreCounted()
+    {
+        store(QStringLiteral("<html><body><p>x</p></body></html>"));
+        BasicEditorModel model(f().campaign, true);
+        addImage("png bytes");
+        QCOMPARE(model.missingImageCount(), 0);
+        addImage(QByteArray(""));
+        addImage(QByteArray());
+        QCOMPARE(model.missingImageCount(), 2);
+    }
+
+    void theValidityFollowsTheText()
+    {
+        BasicEditorModel model(f().campaign, true);
+        f().campaign->setSendAHtmlContentValid(false);
+        QVERIFY(model.updateValidity(QStringLiteral("<p>x</p>")));
+        QVERIFY(f().campaign->sendAHtmlContentValid());
+        QVERIFY(!model.updateValidity(QStringLiteral("<p>xy</p>")));
+        QVERIFY(model.updateValidity(QString()));
+        QVERIFY(!f().campaign->sendAHtmlContentValid());
+    }
+
+    void theEditorReportsOnlyTheUsersEdits()
+    {
+        store(kMessage);
+        auto page = showPage();
+        QSignalSpy loaded(page.get(), &BasicEditorViewController::contentLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWait);
+        QVERIFY(page->source().contains(QStringLiteral("&lt;fresh&gt;")));
+        QSignalSpy changes(page->editor(), &CodeMirrorView::didChangeContent);
+        // Replacing the content is no edit; inserting at the caret is one, and it comes
+        // after the replacement's, which would have come first.
+        page->editor()->setContent(QStringLiteral("<p>Replaced</p>"));
+        page->editor()->insertAtSelection(QStringLiteral("<b>typed</b>"));
+        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, kWait);
+        QVERIFY2(page->source().contains(QStringLiteral("<b>typed</b>")), qPrintable(page->source()));
+        QVERIFY(page->source().contains(QStringLiteral("Replaced")));
+        // A page script cannot reach anything but ready, change and log.
+        bool answered = false;
+        QString error;
+        page->editor()->bridge()->call(QStringLiteral("NoSuchFunction"), {}, [&](const QJsonValue&, const QString& e) {
+            answered = true;
+            error = e;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, kWait);
+        QVERIFY(!error.isEmpty());
+
+        // The field from the menu, lower-cased.
+        FieldMergeTag field;
+        field.setCaption(QStringLiteral("Pr\u00e9nom"));
+        page->editor()->insertField(field);
+        QTRY_VERIFY_WITH_TIMEOUT(page->source().contains(QStringLiteral("((pr\u00e9nom))")), kWait);
+
+        // Leaving records the edited source.
+        page->viewWillDisappear();
+        QVERIFY2(stored().contains(QStringLiteral("typed")), qPrintable(stored()));
+        QVERIFY(stored().contains(QStringLiteral("pr\u00e9nom")));
+    }
+
+    void thePageShowsSourceAndPreview()
+    {
+        QDir().mkpath(imageFolder());
+        QImage picture(160, 60, QImage::Format_RGB32);
+        picture.fill(QColor(236, 102, 8));
+        const QString id = UUIDShort::UUIDShortString();
+        QVERIFY(picture.save(QDir(imageFolder()).filePath(QStringLiteral("obj-%1-banner.png").arg(id)), "PNG"));
+        store(QStringLiteral("<html><body style=\"font-family: sans-serif\"><h1>Spring sale</h1>"
+                             "<img src=\"obj-%1-banner.png\"><p>Everything at half price until Sunday.</p>"
+                             "<p><a href=\"https://shop.example/sale\">See the sale</a></p></body></html>")
+                  .arg(id));
+        auto page = showPage();
+        QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
+        QTest::qWait(1500);
+        QVERIFY(!grabScreen(page->view(), QStringLiteral("code_editor_page")).isEmpty());
+        // Orientation twice: back to side by side.
+        page->switchOrientation();
+        QCOMPARE(page->splitView()->orientation(), Qt::Vertical);
+        page->switchOrientation();
+        QCOMPARE(page->splitView()->orientation(), Qt::Horizontal);
+    }
+
+    void aMissingImageOpensTheStoragePopin()
+    {
+        store(QStringLiteral("<html><body><img src=\"obj-x-pic.png\"></body></html>"));
+        addImage(QByteArray());
+        auto page = showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(std::dynamic_pointer_cast<StoragePopinController>(page->openPopin()) != nullptr,
+                                 kWait);
+    }
+
+    void aCampaignNoLongerADraftIsMaskedAndNeverWritten()
+    {
+        store(kMessage);
+        const QString before = stored();
+        f().campaign->metadata()->setState(1);
+        auto page = showPage();
+        QSignalSpy loaded(page.get(), &BasicEditorViewController::contentLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWait);
+        QVERIFY(page->maskingView()->isVisible());
+        QVERIFY(!page->storageButton()->isEnabled());
+        page->viewWillDisappear();
+        QCOMPARE(stored(), before);
+    }
+};
+
+QTEST_MAIN(CodeEditorPageTest)
+#include "tst_CodeEditorPage.moc"
