@@ -60,7 +60,7 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_correctEmailButton->setObjectName(QStringLiteral("listCorrectEmailButton"));
     m_generateGenderButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_GenerateGender")), bar);
     m_generateGenderButton->setObjectName(QStringLiteral("listGenerateGenderButton"));
-    for (QPushButton* button : {m_correctEmailButton.data(), m_generateGenderButton.data()}) {
+    for (QPushButton* button : {m_correctEmailButton, m_generateGenderButton}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; color: rgb(90,90,90); }"));

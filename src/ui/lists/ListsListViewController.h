@@ -118,8 +118,8 @@ private:
     // The grid and contact of the address change being asked about.
     QPointer<ListsListTableModel> m_correctionGrid;
     ListsListTableModel::Contact m_correctionContact;
-    QPointer<QPushButton> m_correctEmailButton;
-    QPointer<QPushButton> m_generateGenderButton;
+    QPushButton* m_correctEmailButton = nullptr;
+    QPushButton* m_generateGenderButton = nullptr;
     QPointer<QPushButton> m_includeButton;
     QPointer<QPushButton> m_excludeButton;
     QPointer<QLineEdit> m_search;

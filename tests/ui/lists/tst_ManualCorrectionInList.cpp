@@ -3,6 +3,7 @@
 // correction button leads through the question to the automatic correction; the
 // gender button fills a field from the first names.
 #include "ContactsGridFixture.h"
+#include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/ImportTarget.h"
 #include "lists/AddressCorrectionMemory.h"
