@@ -53,3 +53,11 @@ void AddressCorrectionMemory::record(const QString& email, const QString& correc
     if (m_record)
         m_record(email, correction);
 }
+
+void AddressCorrectionMemory::stopOfferingCorrection()
+{
+    if (!m_metadata)
+        return;
+    m_metadata->setDoNotAskedCorrectRecipients(true);
+    m_metadata->saveToMetadata();
+}

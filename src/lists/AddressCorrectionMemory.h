@@ -29,6 +29,8 @@ public:
     // Keeps the answers (the second only when it was asked) so that they are not asked again.
     void remember(bool addCorrection, std::optional<bool> include);
     void record(const QString& email, const QString& correction) const;
+    // The automatic correction is offered by itself no more (the user may still ask).
+    void stopOfferingCorrection();
 
 private:
     std::shared_ptr<MainMetadata> m_metadata;

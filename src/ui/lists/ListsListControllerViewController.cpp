@@ -116,6 +116,8 @@ void ListsListControllerViewController::wireCorrections()
         AddressCorrectionMemory::inRepository(m_context->mainMetadata, store ? store->mainRepository() : nullptr);
     m_contacts->includeModel()->setCorrectionStore(memory);
     m_contacts->excludeModel()->setCorrectionStore(memory);
+    // The correction is no more offered by itself; the user's button still asks.
+    m_contacts->setDontAskAgainForCorrection([memory] { memory->stopOfferingCorrection(); });
 }
 
 void ListsListControllerViewController::didResize()

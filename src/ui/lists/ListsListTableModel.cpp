@@ -511,6 +511,19 @@ void ListsListTableModel::didCancelManualEmailCorrection(const Contact& contact)
     }
 }
 
+void ListsListTableModel::generateGender(const QString& sourceID, const QString& destinationID, const QString& male,
+                                         const QString& female, const QString& unknown,
+                                         const QHash<QString, QString>& firstNames)
+{
+    for (const auto& contact : std::as_const(m_allContent)) {
+        const QString code = firstNames.value(textValue(contact->objectForKey(sourceID)).toLower());
+        contact->setObject(code == u"1" ? male : code == u"2" ? female : unknown, destinationID);
+        contact->update = true;
+    }
+    if (!m_content.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_content.size()) - 1, columnCount() - 1));
+}
+
 void ListsListTableModel::setResearch(const QString& text, int row, int column)
 {
     m_research = text;

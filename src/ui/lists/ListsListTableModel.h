@@ -153,6 +153,12 @@ public:
     // The edited contact gets its previous address back (it stays marked changed).
     void didCancelManualEmailCorrection(const Contact& contact);
 
+    // Fills the destination field of every contact from the first name of its source
+    // field, looked up lower-cased: code "1" gives the value for men, "2" the value for
+    // women, anything else (or no first name) the third value.
+    void generateGender(const QString& sourceID, const QString& destinationID, const QString& male,
+                        const QString& female, const QString& unknown, const QHash<QString, QString>& firstNames);
+
     // Search state (the walk itself is ListsListTableSearch).
     QString research() const { return m_research; }
     int indexRowSearch() const { return m_indexRowSearch; }

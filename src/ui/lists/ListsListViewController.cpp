@@ -4,7 +4,11 @@
 #include "ListsListTableSearch.h"
 #include "core/Dispatch.h"
 #include "core/Strings.h"
+#include "lists/CheckListManager.h"
 #include "lists/ListContactEntity.h"
+#include "lists/ListEntities.h"
+#include "lists/ListRepository.h"
+#include "ui/import/ListContactCorrectionSource.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QHBoxLayout>
@@ -34,6 +38,7 @@ QPushButton* switchButton(const QString& name, QWidget* parent)
 ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository> repository, ShowPopin showPopin,
                                                  QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
     , m_showPopin(std::move(showPopin))
 {
     setObjectName(QStringLiteral("ListsListViewController"));
@@ -50,6 +55,17 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_excludeButton = switchButton(QStringLiteral("listExcludeButton"), bar);
     barLayout->addWidget(m_includeButton);
     barLayout->addWidget(m_excludeButton);
+    barLayout->addSpacing(16);
+    m_correctEmailButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_CorrectEmail")), bar);
+    m_correctEmailButton->setObjectName(QStringLiteral("listCorrectEmailButton"));
+    m_generateGenderButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_GenerateGender")), bar);
+    m_generateGenderButton->setObjectName(QStringLiteral("listGenerateGenderButton"));
+    for (QPushButton* button : {m_correctEmailButton, m_generateGenderButton}) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; color: rgb(90,90,90); }"));
+        barLayout->addWidget(button);
+    }
     barLayout->addStretch(1);
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("listContactsSearch"));
@@ -85,8 +101,16 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     connect(m_previous, &QPushButton::clicked, this, [this] { researchPrevious(); });
     connect(excludeModel(), &ListsListTableModel::includeContactsRequested, this,
             [this](const Contacts& contacts) { includeModel()->includeContacts(contacts); });
-    for (ListsListTableModel* model : {includeModel(), excludeModel()})
+    connect(m_correctEmailButton, &QPushButton::clicked, this, [this] { actionCorrectEmail(); });
+    connect(m_generateGenderButton, &QPushButton::clicked, this, [this] { actionGenerateGender(); });
+    for (ListsListTableModel* model : {includeModel(), excludeModel()}) {
         connect(model, &ListsListTableModel::rowsCountChanged, this, [this] { updateSwitchTableViewButton(); });
+        connect(model, &ListsListTableModel::correctionRequested, this,
+                [this, model](bool includeMode, const QString& source, const QString& destination,
+                              const ListsListTableModel::Contact& contact) {
+                    askManualCorrection(model, includeMode, source, destination, contact);
+                });
+    }
     openIncludeTableView();
     updateSwitchTableViewButton();
 }
@@ -223,4 +247,110 @@ void ListsListViewController::confirmDeleteContact(ListsListTableView* grid,
         });
     popin->setObjectName(QStringLiteral("listContactDeletePopin"));
     m_showPopin(popin);
+}
+
+void ListsListViewController::askManualCorrection(ListsListTableModel* grid, bool includeMode,
+                                                  const QString& sourceEmail, const QString& destinationEmail,
+                                                  const ListsListTableModel::Contact& contact)
+{
+    if (!m_showPopin)
+        return;
+    m_correctionGrid = grid;
+    m_correctionContact = contact;
+    auto popin = PopinContentController::create<ManualCorrectionEmailContactPopinController>(includeMode, sourceEmail,
+                                                                                             destinationEmail);
+    popin->setDelegate(this);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::didOkManualEmailCorrection(bool saveCorrection, bool includeEmail, bool doNotAskAgain,
+                                                         const QString& destinationEmail, const QVariant&)
+{
+    const ListsListTableModel::Contact contact = std::exchange(m_correctionContact, nullptr);
+    if (m_correctionGrid)
+        m_correctionGrid->didOkManualEmailCorrection(saveCorrection, includeEmail, doNotAskAgain, destinationEmail,
+                                                     contact);
+}
+
+void ListsListViewController::didCancelManualEmailCorrection()
+{
+    const ListsListTableModel::Contact contact = std::exchange(m_correctionContact, nullptr);
+    if (m_correctionGrid)
+        m_correctionGrid->didCancelManualEmailCorrection(contact);
+}
+
+void ListsListViewController::actionCorrectEmail()
+{
+    if (!m_showPopin)
+        return;
+    // Asked for by the user: without the do-not-ask box.
+    auto popin = PopinContentController::create<CorrectListPopinController>();
+    popin->setDelegate(this);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::didOkCorrection()
+{
+    if (!m_showPopin)
+        return;
+    auto popin = PopinContentController::create<CorrectionAutoContactsPopinController>(
+        ListContactCorrectionSource::of(excludeModel()->tableAllContent()), m_domainLookup);
+    popin->setDelegate(this);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::dontAskAgainForCorrection()
+{
+    if (m_dontAskAgainForCorrection)
+        m_dontAskAgainForCorrection();
+}
+
+void ListsListViewController::correctionIsApply(const CorrectionSources& corrected)
+{
+    Contacts contacts;
+    for (const auto& source : corrected) {
+        if (const auto* contact = dynamic_cast<const ListContactCorrectionSource*>(source.get()))
+            contacts.append(contact->contact());
+    }
+    // Out of the exclusions (not to be removed from the list), into the include grid.
+    excludeModel()->reincludeContacts(contacts);
+}
+
+void ListsListViewController::actionGenerateGender()
+{
+    if (!m_showPopin)
+        return;
+    QList<GenderColumn> columns;
+    for (const auto& field : includeModel()->contactFields())
+        columns.append({field->ID().toString(), field->Caption(), int(field->Type()), int(field->Kind()),
+                        int(field->Index()), false});
+    auto popin = PopinContentController::create<GenerateGenderPopinController>();
+    popin->setColumnFields(columns);
+    popin->setDelegate(this);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::okGenerateGenderSourceColumn(const GenderColumn& source, const GenderColumn& destination,
+                                                           const QString& genderMValue, const QString& genderMmeValue,
+                                                           const QString& genderMorMmeValue)
+{
+    if (destination.isNew) {
+        auto field = std::make_shared<ListContactFieldEntity>();
+        field->setID(destination.ID);
+        field->setCaption(destination.Caption);
+        field->setType(destination.Type);
+        field->setKind(destination.Kind);
+        field->setIndex(destination.Index);
+        if (m_repository && !m_repository->insertContactField(*field))
+            return;
+        const ListsListTableModel::Fields fields = includeModel()->contactFields() + ListsListTableModel::Fields{field};
+        includeModel()->updateColumnsWithNewContactField(fields, {}, {});
+        excludeModel()->updateColumnsWithNewContactField(fields, {}, {});
+        m_include->updateWidthColumns();
+        m_exclude->updateWidthColumns();
+    }
+    const QHash<QString, QString> firstNames =
+        m_firstNames ? m_firstNames() : CheckListManager::instance().firstNames().value_or(QHash<QString, QString>());
+    includeModel()->generateGender(source.ID, destination.ID, genderMValue, genderMmeValue, genderMorMmeValue,
+                                   firstNames);
 }

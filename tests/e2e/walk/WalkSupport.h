@@ -395,6 +395,22 @@ protected:
         QVERIFY(app.click(QStringLiteral("listExcludeButton")));
         QVERIFY(!app.waitShown(QStringLiteral("listsExcludeGrid")).isEmpty());
         app.grab(QStringLiteral("walk_01d_list_exclude_grid"));
+        // The correction of the excluded addresses: the question, then the proposals.
+        QVERIFY(app.click(QStringLiteral("listCorrectEmailButton")));
+        QVERIFY(!app.waitShown(QStringLiteral("CorrectionQuestionPopin")).isEmpty());
+        app.grab(QStringLiteral("walk_01e_correction_question"));
+        QVERIFY(app.click(QStringLiteral("correctionQuestionOk")));
+        QVERIFY(!app.waitShown(QStringLiteral("CorrectionAutoContactsPopin")).isEmpty());
+        app.grab(QStringLiteral("walk_01f_correction_proposals"));
+        QVERIFY(app.click(QStringLiteral("correctionAutoQuit")));
+        QVERIFY(app.waitGone(QStringLiteral("CorrectionAutoContactsPopin")));
+        // The gender generation, left without a value for women.
+        QVERIFY(app.click(QStringLiteral("listGenerateGenderButton")));
+        QVERIFY(!app.waitShown(QStringLiteral("GenerateGenderPopin")).isEmpty());
+        QVERIFY(app.type(QStringLiteral("genderMaleValue"), QStringLiteral("M.")));
+        app.grab(QStringLiteral("walk_01g_gender_popin"));
+        QVERIFY(app.click(QStringLiteral("genderCancel")));
+        QVERIFY(app.waitGone(QStringLiteral("GenerateGenderPopin")));
         QVERIFY(app.click(QStringLiteral("listIncludeButton")));
         QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
 
