@@ -35,8 +35,9 @@ public:
         WebAddress = 2
     };
 
+    // The folders of the send's editor: the builder's (0) or the standard editors' (1, 2).
     static ImageSpaceStore forCampaign(std::shared_ptr<CampaignManager> campaign,
-                                       std::shared_ptr<CampaignSendEntity> send);
+                                       std::shared_ptr<CampaignSendEntity> send, qint64 editorUsed = 0);
     static ImageSpaceStore forFolder(const QString& folder, ModelingData* modeling = nullptr);
 
     // The name decoded from percent escapes, or empty when it is not one plain file name.
@@ -75,6 +76,7 @@ private:
 
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<CampaignSendEntity> m_send;
+    qint64 m_editorUsed = 0;
     QString m_folder;
     ModelingData* m_modeling = nullptr;
 };
