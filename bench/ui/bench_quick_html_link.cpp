@@ -17,9 +17,6 @@
 #include "ui/web/WebBridge.h"
 #include "ui/widgets/QVTokenFieldView.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -28,18 +25,6 @@
 namespace {
 
 constexpr int kMessageBytes = 300 * 1024;
-
-template <typename Condition> bool waitUntilTrue(Condition condition, int milliseconds = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return condition();
-}
 
 QString message()
 {
@@ -71,23 +56,31 @@ void QuickHtmlLinkSheet(benchmark::State& state)
     bool shown = false;
     QObject::connect(page.get(), &QuickHTMLViewController::contentShown, [&] { shown = true; });
     page->viewDidAppear();
-    if (!waitUntilTrue([&] { return shown; })) {
+    if (!waitUntil([&] { return shown; }, 60000)) {
         state.SkipWithError("the editing page did not get ready");
         return;
     }
     const QString text = message();
     page->bridge()->call(QStringLiteral("setTheData"), {text});
+    const auto idle = [&] {
+        return waitUntil([&] { return builderpage::call(*page->bridge(), QStringLiteral("isIdle")).toBool(); }, 60000);
+    };
     qint64 edits = 0;
     qint64 edited = 0;
     QObject::connect(page.get(), &QuickHTMLViewController::documentEdited, [&] { ++edited; });
     for (auto _ : state) {
         state.PauseTiming();
+        if (!idle()) {
+            state.SkipWithError("the message did not load");
+            return;
+        }
         page->webView()->page()->runJavaScript(
             QStringLiteral("(function(){var a=CKEDITOR.instances.editor.document.getElementsByTag('a').getItem(0);"
                            "a.setAttribute('linkid','bench%1');log('linkedit bench%1');})()")
                 .arg(edits));
         HTMLLinkWindowController* sheet = nullptr;
-        if (!waitUntilTrue([&] { return (sheet = qobject_cast<HTMLLinkWindowController*>(page->currentSheet())); })) {
+        if (!waitUntil([&] { return (sheet = qobject_cast<HTMLLinkWindowController*>(page->currentSheet())); },
+                       60000)) {
             state.SkipWithError("the link sheet did not open");
             return;
         }
@@ -95,7 +88,7 @@ void QuickHtmlLinkSheet(benchmark::State& state)
         const qint64 before = edited;
         state.ResumeTiming();
         sheet->okButt();
-        if (!waitUntilTrue([&] { return edited > before; })) {
+        if (!waitUntil([&] { return edited > before; }, 60000)) {
             state.SkipWithError("the link was not written");
             return;
         }

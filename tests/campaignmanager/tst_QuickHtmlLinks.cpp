@@ -131,10 +131,10 @@ TEST_F(QuickHtmlLinks, RowsFollowTheLinksOfTheEditedHtml)
          {at(3) + "|" + kA + "|row0", at(4) + "|" + kA + "|row1"}},
         {"form and image map, not an anchor without address",
          page(""),
-         page("<p><form action=\"https://f.example/\"></form></p><p><map name=\"m\"><area href=\"https://m.example/\">"
-              "</map></p><p><a name=\"top\">top</a></p><p><a href=\"\">empty</a></p>"),
-         {at(1, "form") + "|https://f.example/|new", "/html[1]/body[1]/p[2]/map[1]/area[1]|https://m.example/|new",
-          at(4) + "||new"}},
+         page("<div><form action=\"https://f.example/\"></form></div><div><map name=\"m\"><area "
+              "href=\"https://m.example/\"></map></div><p><a name=\"top\">top</a></p><p><a href=\"\">empty</a></p>"),
+         {"/html[1]/body[1]/div[1]/form[1]|https://f.example/|new",
+          "/html[1]/body[1]/div[2]/map[1]/area[1]|https://m.example/|new", at(2) + "||new"}},
         {"every link removed", kAB, page("<p>no links</p>"), {}},
     };
     for (const auto& c : cases) {

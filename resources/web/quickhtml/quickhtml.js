@@ -72,7 +72,9 @@
             var image = editor.document.createElement("img");
             image.setAttribute("src", "");
             image.setAttribute("alt", "");
-            image.setAttribute("style", "width:120px;height:80px;border:1px dashed #999999");
+            image.setAttribute("width", "120");
+            image.setAttribute("height", "80");
+            editor.focus();
             editor.insertElement(image);
             mark(image, "imgid", "imgadd");
             return true;
@@ -89,6 +91,7 @@
                 var text = selection ? selection.getSelectedText() : "";
                 link = editor.document.createElement("a");
                 link.setText(text || String(defaultText || "link"));
+                editor.focus();
                 editor.insertElement(link);
             }
             mark(link, "linkid", "linkedit");
@@ -99,7 +102,9 @@
                 log("utils_cmd");
             return true;
         },
-        isReady: function () { return ready; }
+        isReady: function () { return ready; },
+        // Whether the editor shows the last text it was given.
+        isIdle: function () { return ready && pendingData === null; }
     };
     Object.keys(functions).forEach(function (name) { tarvonelPage.define(name, functions[name]); });
 

@@ -92,6 +92,12 @@ private:
     void setDocument(const QString& html)
     {
         builderpage::call(*m_page->bridge(), QStringLiteral("setTheData"), {html});
+        waitIdle();
+    }
+    // The editor shows the last text it was given.
+    void waitIdle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(builderpage::call(*m_page->bridge(), QStringLiteral("isIdle")).toBool(), 30000);
     }
     // The page's own request, sent from the page as it sends it.
     void request(const QString& text)
@@ -101,6 +107,7 @@ private:
     // The page's marking of a link before it asks for the link's sheet.
     void markFirstLink(const QString& id)
     {
+        waitIdle();
         m_page->webView()->page()->runJavaScript(
             QStringLiteral(
                 "(function(){var e=CKEDITOR.instances.editor;var a=e.document.getElementsByTag('a').getItem(0);"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 QuickHtmlSheet::QuickHtmlSheet(QWidget* window)
-    : QDialog(window, Qt::Sheet)
+    : QDialog(window)
 {
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
