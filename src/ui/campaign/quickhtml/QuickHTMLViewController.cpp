@@ -15,6 +15,7 @@
 #include "ui/web/BridgePage.h"
 #include "ui/web/WebBridge.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -73,6 +74,11 @@ QuickHTMLViewController::~QuickHTMLViewController()
 QString QuickHTMLViewController::title() const
 {
     return Strings::text(QStringLiteral("UcCampHtml_QuickHtmlTitle"));
+}
+
+QDialog* QuickHTMLViewController::currentSheet() const
+{
+    return m_sheet.data();
 }
 
 bool QuickHTMLViewController::isReadOnly() const

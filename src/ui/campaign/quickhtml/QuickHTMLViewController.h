@@ -54,7 +54,7 @@ public:
     QWebEngineView* webView() const { return m_webView; }
     WebBridge* bridge() const { return m_bridge; }
     // The sheet shown now, if any.
-    QDialog* currentSheet() const { return m_sheet; }
+    QDialog* currentSheet() const;
 
 signals:
     void editorReady();

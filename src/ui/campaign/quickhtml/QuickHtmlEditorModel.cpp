@@ -34,8 +34,8 @@ bool QuickHtmlEditorModel::canWrite() const
     const auto owner = campaign();
     if (!owner || !owner->metadata() || !owner->repository() || !send() || !content())
         return false;
-    const QVariant state = owner->metadata()->value(QStringLiteral("State"));
-    return state.isValid() && !state.isNull() && state.toLongLong() == 0;
+    // The metadata's State is an enumeration its file always holds (0 when written without one).
+    return owner->metadata()->State() == 0;
 }
 
 QString QuickHtmlEditorModel::editorFolder() const
