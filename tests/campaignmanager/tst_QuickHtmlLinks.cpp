@@ -35,7 +35,7 @@ protected:
     }
 
     // The rows of the first HTML, each named "row<n>" in document order, with a kind and
-    // tracking of the links page (kind 9, not tracked).
+    // and tracking of the links page (kind 9, not tracked).
     void seed(const QString& html)
     {
         ASSERT_TRUE(QuickHTMLLinkManager::careOfLinkWithHTML(html, content(), db()));
@@ -44,13 +44,14 @@ protected:
         for (qsizetype i = 0; i < list.size(); ++i) {
             list[i]->setDisplayName(QStringLiteral("row%1").arg(i));
             list[i]->setKind(9);
-            list[i]->setTrackingID(QString());
             ASSERT_TRUE(db().updateLink(*list[i]));
+            ASSERT_TRUE(db().executeInOneTransaction(
+                {{QStringLiteral("UPDATE Link SET TrackingID = NULL WHERE ID = ?"), {list[i]->ID()}}}));
         }
     }
 
     // Each row as "location|address|name", a new row named "new" (and checked to be a
-    // tracked click), sorted.
+    // tracked click), sorted; kept rows keep their kind and tracking.
     QStringList described()
     {
         QStringList lines;

@@ -27,10 +27,26 @@
         return prefix + Date.now().toString(36) + counter.toString(36) + Math.floor(Math.random() * 1e6).toString(36);
     }
 
+    // One load at a time: the editor drops a text given while it is still loading the
+    // previous one, so the latest text waits for the running load to end.
+    var loading = false;
+    var nextText = null;
     function load(text) {
         pendingData = text;
+        if (loading) {
+            nextText = text;
+            return;
+        }
+        loading = true;
         editor.setData(text, {
             callback: function () {
+                loading = false;
+                if (nextText !== null) {
+                    var next = nextText;
+                    nextText = null;
+                    load(next);
+                    return;
+                }
                 if (pendingData === text)
                     pendingData = null;
             }

@@ -26,7 +26,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -186,7 +188,7 @@ private slots:
         QTest::newRow("empty link drops the address, keeps the link element")
             << QStringLiteral(
                    "<p><a href=\"https://x.example/\"><img imgid=\"i1\" src=\"a.png\" title=\"Old\"></a></p>")
-            << QString(u"") << QString(u"") << QStringList{QStringLiteral("<a><img")}
+            << QStringLiteral("") << QStringLiteral("") << QStringList{QStringLiteral("<a><img")}
             << QStringList{QStringLiteral("href="), QStringLiteral("title=")};
     }
     void imageResultsReachTheElement()
@@ -252,7 +254,7 @@ private slots:
         m_page->disappearThen([&] { finished = true; });
         QVERIFY(finished);
         QCOMPARE(done.count(), 0);
-        QCOMPARE(readStandardFile(), stored);
+        QCOMPARE(readStandardFile(), recorded);
         QCOMPARE(linkRows().size(), rows);
     }
 
@@ -299,7 +301,7 @@ private slots:
     void linkSheetSetsTheAddressAndTheRow()
     {
         open();
-        setDocument(page(QStringLiteral("<p>Visit <a>our shop</a></p>")));
+        setDocument(page(QStringLiteral("<p>Visit <a href=\"https://old.example/\">our shop</a></p>")));
         // The page marks the link under the caret and asks for its sheet.
         QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("isReady")).toBool());
         markFirstLink(QStringLiteral("l1"));
@@ -366,7 +368,7 @@ private slots:
         QVERIFY2(name.startsWith(QStringLiteral("obj-")) && name.endsWith(QStringLiteral("-photo.png")),
                  qPrintable(name));
         for (int space : {1, 2, 3}) {
-            const QString folder = m_campaign->imageFolderWithSend(*m_campaign->sendA(), space);
+            const QString folder = m_campaign->imageFolderWithSendID(m_campaign->sendA()->ID().toString(), 1, space);
             QVERIFY2(folder.contains(QStringLiteral("StandardEditor")), qPrintable(folder));
             QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(folder));
         }
@@ -421,7 +423,8 @@ private slots:
         request(QStringLiteral("utils_cmd"));
         auto* sheet = waitSheet<HTMLPropertiesSheet>();
         QVERIFY(sheet);
-        QCOMPARE(sheet->initialProps().colorBackground.value_or(QColor()), QColor(0xFF, 0xEE, 0xDD));
+        QVERIFY2(sheet->initialProps().colorBackground, qPrintable(documentText()));
+        QCOMPARE(*sheet->initialProps().colorBackground, QColor(0xFF, 0xEE, 0xDD));
         QCOMPARE(sheet->marginStepper(HTMLPropertiesSheet::Top)->value(), 0);
         sheet->selectColourRow(HTMLPropertiesSheet::BackgroundRow);
         sheet->colorHasBeenSelected(QColor(0x33, 0x66, 0x99));

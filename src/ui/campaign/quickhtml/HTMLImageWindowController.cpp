@@ -349,16 +349,14 @@ void HTMLImageWindowController::cancelButt()
 void HTMLImageWindowController::setFullLayout(bool full)
 {
     // Once full, the sheet stays full.
-    if (full)
-        m_rightColumn->show();
-    else if (!isFullLayout())
-        m_rightColumn->hide();
+    m_fullLayout = m_fullLayout || full;
+    m_rightColumn->setVisible(m_fullLayout);
     adjustSize();
 }
 
 bool HTMLImageWindowController::isFullLayout() const
 {
-    return !m_rightColumn->isHidden();
+    return m_fullLayout;
 }
 
 bool HTMLImageWindowController::isUrlPanelOpen() const

@@ -118,6 +118,7 @@ private:
     int m_height = 0;
     double m_lastRatio = 0;
     bool m_syncing = false;
+    bool m_fullLayout = false;
 
     QStackedWidget* m_pages = nullptr;
     QWidget* m_rightColumn = nullptr;

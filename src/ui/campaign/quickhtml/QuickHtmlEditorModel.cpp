@@ -42,7 +42,7 @@ QString QuickHtmlEditorModel::editorFolder() const
 {
     const auto owner = campaign();
     const auto edited = send();
-    return owner && edited ? owner->imageFolderWithSend(*edited, 1) : QString();
+    return owner && edited ? owner->imageFolderWithSendID(edited->ID().toString(), 1, 1) : QString();
 }
 
 QList<std::pair<QString, QString>> QuickHtmlEditorModel::recipientFields() const
@@ -98,7 +98,13 @@ std::shared_ptr<CampaignLinkEntity> QuickHtmlEditorModel::linkRowFor(const Quick
 
 bool QuickHtmlEditorModel::saveLink(const CampaignLinkEntity& row)
 {
-    return canWrite() && campaign()->repository()->updateLink(row);
+    if (!canWrite())
+        return false;
+    // Bound values, the tracking identifier written NULL when the link is not tracked.
+    const QVariant tracking = row.value(QStringLiteral("TrackingID"));
+    return campaign()->repository()->executeInOneTransaction(
+        {{QStringLiteral("UPDATE Link SET URL = ?, Kind = ?, TrackingID = ? WHERE ID = ?"),
+          {row.URL(), row.Kind(), tracking.isNull() ? QVariant() : tracking, row.ID()}}});
 }
 
 std::shared_ptr<CampaignObjectEntity> QuickHtmlEditorModel::objectRowFor(const QuickHtmlDocument::ImageElement& image)
