@@ -244,6 +244,7 @@ private slots:
         writeStandardFile(stored);
         QVERIFY(
             m_campaign->recordHTMLClassicFileForSend(*m_campaign->sendA(), stored, *m_campaign->sendAhtmlContent()));
+        const QString recorded = readStandardFile();
         const int rows = linkRows().size();
         QVERIFY(rows > 0);
         open(false);
