@@ -1,9 +1,8 @@
 #include "HTMLEraseSheetWindowController.h"
 
-#include "ui/kit/PointingHandCursorButton.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 HTMLEraseSheetWindowController::HTMLEraseSheetWindowController(QWidget* window)

@@ -9,7 +9,6 @@
 #include "html/HTMLutilsStyles.h"
 #include "ui/campaign/builder/image/BoundedImageFetch.h"
 #include "ui/campaign/crop/ImageVisualizer.h"
-#include "ui/kit/PointingHandCursorButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -200,7 +200,7 @@ QWidget* HTMLImageWindowController::buildRightColumn()
                            "rv_editFlipVerti",  "rv_editCrop",        "rv_editBackOriginal"};
     int index = 0;
     for (const auto& [glyph, action] : actions) {
-        auto* button = new PointingHandCursorButton(column);
+        auto* button = new QPushButton(column);
         button->setObjectName(QString::fromLatin1(names[index++]));
         button->setText(QString::fromUtf8(glyph));
         button->setFixedSize(36, 28);

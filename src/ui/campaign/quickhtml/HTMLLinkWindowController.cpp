@@ -3,7 +3,6 @@
 #include "campaigns/CampaignContentEntities.h"
 #include "core/Strings.h"
 #include "html/LinkTypeTag.h"
-#include "ui/kit/PointingHandCursorButton.h"
 #include "ui/widgets/QVTokenFieldView.h"
 
 #include <QCheckBox>
@@ -11,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "ui/kit/PointingHandCursorButton.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>

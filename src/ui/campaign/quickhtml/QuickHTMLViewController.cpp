@@ -10,7 +10,6 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Strings.h"
-#include "ui/kit/PointingHandCursorButton.h"
 #include "ui/screen/Navigator.h"
 #include "ui/web/BridgePage.h"
 #include "ui/web/WebBridge.h"
@@ -21,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
@@ -102,7 +102,7 @@ QWidget* QuickHTMLViewController::loadView()
     titleLabel->setObjectName(QStringLiteral("titleViewLabel"));
     titleLayout->addWidget(titleLabel, 1);
     const auto button = [&](const char* key, const char* name, auto action) {
-        auto* made = new PointingHandCursorButton(titleView);
+        auto* made = new QPushButton(titleView);
         made->setObjectName(QString::fromLatin1(name));
         made->setText(Strings::text(QString::fromLatin1(key)));
         made->setMinimumHeight(28);

@@ -3,9 +3,9 @@
 #include "core/Strings.h"
 #include "ui/kit/AttributedString.h"
 #include "ui/kit/FontManager.h"
-#include "ui/kit/PointingHandCursorButton.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +41,13 @@ QLabel* QuickHtmlSheet::styledLabel(const char* key, int style, QWidget* parent)
     return label;
 }
 
-PointingHandCursorButton* QuickHtmlSheet::styledButton(const char* key, int style, QWidget* parent)
+QPushButton* QuickHtmlSheet::styledButton(const char* key, int style, QWidget* parent)
 {
-    auto* button = new PointingHandCursorButton(parent ? parent : this);
+    auto* button = new QPushButton(Strings::text(QString::fromLatin1(key)), parent ? parent : this);
     button->setObjectName(QString::fromLatin1(key));
-    const AttributedString title = FontManager::styledText(Strings::text(QString::fromLatin1(key)), style);
-    button->setAttributedTitle(title);
-    button->setMinimumSize(std::max(90, int(std::ceil(title.size().width())) + 30), 30);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    applyStyle(button, style);
+    button->setMinimumSize(std::max(90, button->sizeHint().width() + 20), 30);
     return button;
 }

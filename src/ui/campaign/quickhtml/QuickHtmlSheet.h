@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-class PointingHandCursorButton;
 class QLabel;
+class QPushButton;
 
 // The base of the quick HTML editor's sheets: a dialog modal to its window (the main
 // window), whose texts are interface texts in the application's text styles. A sheet
@@ -20,7 +20,7 @@ public:
 
 protected:
     QLabel* styledLabel(const char* key, int style, QWidget* parent = nullptr);
-    PointingHandCursorButton* styledButton(const char* key, int style, QWidget* parent = nullptr);
+    QPushButton* styledButton(const char* key, int style, QWidget* parent = nullptr);
     // The widget's font in the text style.
     static void applyStyle(QWidget* widget, int style);
 };
