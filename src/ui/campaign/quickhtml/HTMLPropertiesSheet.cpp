@@ -65,6 +65,8 @@ HTMLPropertiesSheet::HTMLPropertiesSheet(QWidget* window, const Properties& init
     m_colorPicker = new ColorPicker(this);
     m_colorPicker->setObjectName(QStringLiteral("quickHtmlPropertiesPicker"));
     m_colorPicker->setDelegate(this);
+    // The picker lays its parts out for its own size: it gets the width it was made for.
+    m_colorPicker->setMinimumSize(360, 150);
     colours->addWidget(m_colorPicker, 1);
     layout->addLayout(colours);
 
