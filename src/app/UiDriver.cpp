@@ -421,7 +421,7 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             campaign->sendConfigurationA()->setSubject(QStringLiteral("Spring arrivals"));
             campaign->sendConfigurationA()->setEmailFrom(sender);
             campaign->sendConfigurationA()->setEmailReplyTo(sender);
-            campaign->sendAhtmlContent()->setEditorUsed(0);
+            campaign->sendAhtmlContent()->setEditorUsed(command.value(QStringLiteral("editorUsed")).toInt(0));
             campaign->metadata()->setShownPages(campaign->metadata()->ShownPages() | 0x10 | 0x20);
             screen->reloadLeftInfoPanel();
             screen->refreshMenu();

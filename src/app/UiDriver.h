@@ -37,7 +37,8 @@ class QWidget;
 //                                    recipients page has them (until that page exists)
 //   {"messageStarted": sender}     → the open campaign's message A has a subject, the
 //                                    sender and reply address, and its creation mode
-//                                    chose the builder (until that page exists)
+//                                    chose the builder, or the editor "editorUsed"
+//                                    names (until that page exists)
 // Every answer is one JSON line with "ok" and, on failure, "error".
 class UiDriver : public QObject
 {

@@ -12,6 +12,7 @@
 #include "ui/campaign/builder/design/ModuleEditionView.h"
 #include "ui/campaign/builder/design/ModuleModuleEditionViewController.h"
 #include "ui/campaign/builder/image/ModuleImageEditionViewController.h"
+#include "ui/campaign/quickhtml/QuickHTMLViewController.h"
 
 void registerMessageHtmlPage()
 {
@@ -33,6 +34,12 @@ void registerMessageHtmlPage()
         [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
            Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
             return std::make_shared<StructPreviewViewController>(store, campaign, container, isSendA);
+        });
+    HtmlEditorRegistry::registerEditor(
+        HtmlEditorRegistry::Editor::QuickHtml,
+        [](const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+           Screen* container, bool isSendA) -> std::shared_ptr<HTMLPartViewController> {
+            return std::make_shared<QuickHTMLViewController>(store, campaign, container, isSendA);
         });
     BuilderPanelRegistry::registerGeneralPanel(
         BuilderPanelRegistry::Slot::Palette,

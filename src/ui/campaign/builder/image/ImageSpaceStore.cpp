@@ -40,9 +40,10 @@ QString subFolder(int space)
 } // namespace
 
 ImageSpaceStore ImageSpaceStore::forCampaign(std::shared_ptr<CampaignManager> campaign,
-                                             std::shared_ptr<CampaignSendEntity> send)
+                                             std::shared_ptr<CampaignSendEntity> send, qint64 editorUsed)
 {
     ImageSpaceStore store;
+    store.m_editorUsed = editorUsed;
     store.m_campaign = std::move(campaign);
     store.m_send = std::move(send);
     return store;
@@ -94,7 +95,7 @@ QString ImageSpaceStore::folder(int space) const
 {
     QString base;
     if (m_campaign && m_send)
-        base = m_campaign->imageFolderWithSendID(m_send->ID().toString(), 0, 1);
+        base = m_campaign->imageFolderWithSendID(m_send->ID().toString(), m_editorUsed, 1);
     else if (!m_campaign)
         base = m_folder;
     if (base.isEmpty())

@@ -36,8 +36,9 @@ public:
         WebAddress = 2
     };
 
+    // The folders of the send's editor: the builder's (0) or the standard editors' (1, 2).
     static ImageSpaceStore forCampaign(std::shared_ptr<CampaignManager> campaign,
-                                       std::shared_ptr<CampaignSendEntity> send);
+                                       std::shared_ptr<CampaignSendEntity> send, qint64 editorUsed = 0);
     static ImageSpaceStore forFolder(const QString& folder, ModelingData* modeling = nullptr);
     // The store of a builder panel's document: its campaign's send, or, without a
     // campaign, the document's folder.
@@ -86,6 +87,7 @@ private:
 
     std::shared_ptr<CampaignManager> m_campaign;
     std::shared_ptr<CampaignSendEntity> m_send;
+    qint64 m_editorUsed = 0;
     QString m_folder;
     ModelingData* m_modeling = nullptr;
 };

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "QuickHtmlDocument.h"
+#include "ui/campaign/html/HTMLPartViewController.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class CampaignLinkEntity;
+class QDialog;
+class QLabel;
+class QStackedLayout;
+class QWebEngineView;
+class QuickHtmlEditorModel;
+class WebBridge;
+
+// The message page of a send whose HTML was made with the quick HTML editor: the
+// rich-text editing page in a web view over the send's quick HTML, with sheets for a
+// link (address, kind, tracking), an image, the page's colours and margins, and
+// erasing. The send's file is put into the page each time the page is shown (once the
+// editing page reported ready) and recorded with its links when the page is left;
+// nothing is recorded before the editing page is ready, nor while the campaign is not
+// being edited (the page is then read-only). Main thread only.
+class QuickHTMLViewController : public HTMLPartViewController
+{
+    Q_OBJECT
+
+public:
+    QuickHTMLViewController(const std::shared_ptr<StoreManager>& store,
+                            const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
+                            bool isSendA);
+    ~QuickHTMLViewController() override;
+
+    QString sectionTitle() const override { return QString(); }
+    QString title() const override;
+
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void disappearThen(Callback done) override;
+
+    // The command entry of the editing page ("ready", "utils_cmd", "linkedit <id>",
+    // "imgadd <id>", "imgedit <id>"); other texts are ignored.
+    void logJavaScriptString(const QString& text);
+    void goToLinkEditionWithId(const QString& id);
+    void goToImageEditionWithId(const QString& id);
+    void launchProperties();
+    void emptyAction();
+
+    bool instanceReady() const { return m_instanceReady; }
+    bool isReadOnly() const;
+    QuickHtmlEditorModel& model() const { return *m_model; }
+    QWebEngineView* webView() const { return m_webView; }
+    WebBridge* bridge() const { return m_bridge; }
+    // The sheet shown now, if any.
+    QDialog* currentSheet() const;
+
+signals:
+    void editorReady();
+    // The send's HTML was put into the editing page.
+    void contentShown();
+    // A sheet's result was written into the editing page.
+    void documentEdited();
+    // The page's HTML was recorded (or the record failed).
+    void recorded(bool success);
+    void sheetShown(QDialog* sheet);
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void loadEditingPage();
+    void setTheContent();
+    void recordThen(std::function<void()> done);
+    // Reads the document, and hands its HTML on; nothing when the page is gone.
+    void withDocument(std::function<void(const QString& html)> work);
+    void setTheData(const QString& html);
+    void showSheet(QDialog* sheet);
+    void linkEditorDidFinish(const std::shared_ptr<CampaignLinkEntity>& link, const QString& xpath, bool canceled);
+    void openImageSheet(const std::shared_ptr<ImageEditorData>& data);
+    void treatImage(const std::shared_ptr<ImageEditorData>& data, bool cancelled);
+    void askPhotothequeWithData(const std::shared_ptr<ImageEditorData>& data);
+
+    std::shared_ptr<QuickHtmlEditorModel> m_model;
+    QWebEngineView* m_webView = nullptr;
+    WebBridge* m_bridge = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    QLabel* m_waiting = nullptr;
+    QPointer<QDialog> m_sheet;
+    bool m_instanceReady = false;
+    bool m_contentWanted = false;
+    bool m_imgIsAdding = false;
+    int m_recordsRunning = 0;
+};

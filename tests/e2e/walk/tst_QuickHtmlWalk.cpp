@@ -1,0 +1,56 @@
+// A person's walk to the quick HTML editor: a new campaign whose message was made with
+// the quick HTML editor, its message's HTML page showing the editor once its editing
+// page is ready, the erase question asked and declined, and the campaign closed. A
+// picture is grabbed at each step.
+#include "WalkSupport.h"
+
+class QuickHtmlWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonOpensAQuickHtmlMessage()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk quick note")));
+        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+        // The message's creation chose the quick HTML editor.
+        QVERIFY(app->call({{QStringLiteral("messageStarted"), QStringLiteral("shop@atelier.example")},
+                           {QStringLiteral("editorUsed"), 1}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            app->click(QStringLiteral("campaignPage.htmlA"));
+            shown = !app->waitShown(QStringLiteral("quickHtmlWebView"), 5000).isEmpty();
+        }
+        if (!shown)
+            app->grab(QStringLiteral("walk_quick_html_not_reached"));
+        QVERIFY(shown);
+        // The editor paints once its page is in.
+        QTest::qWait(1500);
+        app->grab(QStringLiteral("walk_quick_html_editor"));
+
+        // Erasing asks first; the person keeps the message.
+        QVERIFY(app->click(QStringLiteral("emptyButt")));
+        QVERIFY(!app->waitShown(QStringLiteral("HTMLEraseSheetWindowController")).isEmpty());
+        app->grab(QStringLiteral("walk_quick_html_erase_question"));
+        QVERIFY(app->click(QStringLiteral("quickhtmlpage_erase_cancel")));
+        QVERIFY(app->waitGone(QStringLiteral("HTMLEraseSheetWindowController")));
+
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
+        QVERIFY(!app->waitShown(QStringLiteral("newCampButt")).isEmpty());
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(QuickHtmlWalkTest)
+#include "tst_QuickHtmlWalk.moc"

@@ -1,0 +1,463 @@
+// The quick HTML editor over a real campaign of a temporary account, with the real
+// editing page and the editor unpacked from the built archive: the page's requests open
+// the link, image, properties and erase sheets, whose results reach the document, the
+// Link and Object rows and the image files; nothing is written before the page is
+// ready nor while the campaign is not being edited. The document edits themselves are
+// checked on HTML text, without a page.
+#include "BuilderTestCampaign.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/FileSystem.h"
+#include "core/Strings.h"
+#include "ui/campaign/quickhtml/HTMLEraseSheetWindowController.h"
+#include "ui/campaign/quickhtml/HTMLImageWindowController.h"
+#include "ui/campaign/quickhtml/HTMLLinkWindowController.h"
+#include "ui/campaign/quickhtml/HTMLPropertiesSheet.h"
+#include "ui/campaign/quickhtml/QuickHTMLViewController.h"
+#include "ui/campaign/quickhtml/QuickHtmlDocument.h"
+#include "ui/campaign/quickhtml/QuickHtmlEditorModel.h"
+#include "ui/shell/RichTextEditorArchive.h"
+#include "ui/web/WebBridge.h"
+#include "ui/widgets/QVTokenFieldView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int kPageWait = 60000;
+
+QString page(const QString& body, const QString& bodyAttributes = {})
+{
+    return QStringLiteral("<html><head><title></title></head><body%1>%2</body></html>").arg(bodyAttributes, body);
+}
+
+} // namespace
+
+class tst_QuickHtmlEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
+    std::shared_ptr<CampaignManager> m_campaign;
+    std::unique_ptr<QWidget> m_window;
+    std::shared_ptr<QuickHTMLViewController> m_page;
+
+    QString standardFile() const { return m_campaign->htmlStandardFilePath(*m_campaign->sendA()); }
+    void writeStandardFile(const QString& html)
+    {
+        QDir().mkpath(QFileInfo(standardFile()).absolutePath());
+        QFile file(standardFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    }
+    QString readStandardFile() const
+    {
+        QFile file(standardFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QList<std::shared_ptr<CampaignLinkEntity>> linkRows() const
+    {
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        m_campaign->repository()->linkEntitiesWhereContentID(m_campaign->sendAhtmlContent()->ID().toString(), rows);
+        return rows;
+    }
+
+    // The page made and shown; with `waitReady`, once the editing page is ready and the
+    // send's file is in it.
+    void open(bool waitReady = true)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 700);
+        m_page = std::make_shared<QuickHTMLViewController>(nullptr, m_campaign, nullptr, true);
+        m_page->view()->setParent(m_window.get());
+        m_page->view()->setGeometry(0, 0, 1000, 700);
+        m_window->show();
+        QSignalSpy shown(m_page.get(), &QuickHTMLViewController::contentShown);
+        m_page->viewDidAppear();
+        if (waitReady)
+            QVERIFY(shown.wait(kPageWait) || shown.count() > 0);
+    }
+    QString documentText() { return builderpage::call(*m_page->bridge(), QStringLiteral("getTheData")).toString(); }
+    void setDocument(const QString& html)
+    {
+        builderpage::call(*m_page->bridge(), QStringLiteral("setTheData"), {html});
+        waitIdle();
+    }
+    // The editor shows the last text it was given.
+    void waitIdle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(builderpage::call(*m_page->bridge(), QStringLiteral("isIdle")).toBool(), 30000);
+    }
+    // The page's own request, sent from the page as it sends it.
+    void request(const QString& text)
+    {
+        m_page->webView()->page()->runJavaScript(QStringLiteral("log(%1)").arg(QStringLiteral("\"%1\"").arg(text)));
+    }
+    // The page's marking of a link before it asks for the link's sheet.
+    void markFirstLink(const QString& id)
+    {
+        waitIdle();
+        m_page->webView()->page()->runJavaScript(
+            QStringLiteral(
+                "(function(){var e=CKEDITOR.instances.editor;var a=e.document.getElementsByTag('a').getItem(0);"
+                "a.setAttribute('linkid','%1');log('linkedit %1');})()")
+                .arg(id));
+    }
+    template <typename Sheet> Sheet* waitSheet()
+    {
+        Sheet* sheet = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((sheet = qobject_cast<Sheet*>(m_page->currentSheet())), 30000); }();
+        return sheet;
+    }
+    // Runs the sheet's closing and waits for its result to be in the document.
+    template <typename Close> void closeAndWait(Close close)
+    {
+        QSignalSpy edited(m_page.get(), &QuickHTMLViewController::documentEdited);
+        close();
+        QVERIFY(edited.wait(30000) || edited.count() > 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        qRegisterMetaType<std::shared_ptr<CampaignLinkEntity>>();
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("QuickHtmlTest"));
+        m_campaign = m_fixture->campaign();
+        QVERIFY(m_campaign);
+        m_campaign->sendAhtmlContent()->setEditorUsed(1);
+        m_campaign->metadata()->setState(0);
+        const QString support = FileSystem::supportDirectory();
+        QVERIFY(RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), support));
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_window.reset();
+        m_campaign.reset();
+        m_fixture.reset();
+    }
+
+    // --- Document edits, on HTML text ---------------------------------------------------
+
+    void identifiersOutsideThePatternAreRefused_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("quote") << QStringLiteral("x' or '1'='1");
+        QTest::newRow("bracket") << QStringLiteral("a]|//body[");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("too long") << QString(65, u'a');
+    }
+    void identifiersOutsideThePatternAreRefused()
+    {
+        QFETCH(QString, id);
+        const QString html = page(QStringLiteral("<a linkid=\"a\" href=\"x\">a</a><img imgid=\"a\" src=\"i.png\">"));
+        QVERIFY(!QuickHtmlDocument::findLink(html, id));
+        QVERIFY(!QuickHtmlDocument::findImage(html, id));
+        QVERIFY(QuickHtmlDocument::findLink(html, QStringLiteral("a")));
+    }
+
+    void imageResultsReachTheElement_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("link wraps a free image")
+            << QStringLiteral("<p><img imgid=\"i1\" src=\"a.png\" title=\"Old\"></p>")
+            << QStringLiteral("https://x.example/") << QStringLiteral("New")
+            << QStringList{QStringLiteral("<a href=\"https://x.example/\"><img"), QStringLiteral("title=\"New\"")}
+            << QStringList{QStringLiteral("imgid")};
+        QTest::newRow("empty link drops the address, keeps the link element")
+            << QStringLiteral(
+                   "<p><a href=\"https://x.example/\"><img imgid=\"i1\" src=\"a.png\" title=\"Old\"></a></p>")
+            << QStringLiteral("") << QStringLiteral("") << QStringList{QStringLiteral("<a><img")}
+            << QStringList{QStringLiteral("href="), QStringLiteral("title=")};
+    }
+    void imageResultsReachTheElement()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, href);
+        QFETCH(QString, title);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        const auto found = QuickHtmlDocument::findImage(page(body), QStringLiteral("i1"));
+        QVERIFY(found);
+        ImageEditorData data = found->data;
+        data.href = href;
+        data.title = title;
+        data.width.reset();
+        data.marginTop = QStringLiteral("4px");
+        QString xpath;
+        const auto changed = QuickHtmlDocument::finishImage(page(body), data, false, false, &xpath);
+        QVERIFY(changed);
+        for (const QString& part : expected)
+            QVERIFY2(changed->contains(part), qPrintable(*changed));
+        for (const QString& part : absent)
+            QVERIFY2(!changed->contains(part), qPrintable(*changed));
+        QVERIFY(changed->contains(QStringLiteral("margin-top : 4px;")));
+        QVERIFY(xpath.endsWith(QStringLiteral("/img[1]")));
+    }
+
+    // --- With the real editing page ------------------------------------------------------
+
+    void theSendsFileIsShownWithoutBeingWritten()
+    {
+        const QString stored = page(QStringLiteral("<p>Spring <a href=\"https://shop.example/\">sale</a></p>"));
+        writeStandardFile(stored);
+        open();
+        QVERIFY(documentText().contains(QStringLiteral("https://shop.example/")));
+        QCOMPARE(readStandardFile(), stored);
+        QVERIFY(linkRows().isEmpty());
+        QVERIFY(!m_page->isReadOnly());
+        QTest::qWait(300);
+        grabScreen(m_page->view(), QStringLiteral("quick_html_editor"));
+        // Leaving records the message and its links.
+        QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
+        m_page->viewWillDisappear();
+        QVERIFY(done.wait(30000) || done.count() > 0);
+        QCOMPARE(done.first().first().toBool(), true);
+        QCOMPARE(linkRows().size(), 1);
+        QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/"));
+    }
+
+    void leavingBeforeReadyWritesNothing()
+    {
+        const QString stored = page(QStringLiteral("<p><a href=\"https://kept.example/\">kept</a></p>"));
+        writeStandardFile(stored);
+        QVERIFY(
+            m_campaign->recordHTMLClassicFileForSend(*m_campaign->sendA(), stored, *m_campaign->sendAhtmlContent()));
+        const QString recorded = readStandardFile();
+        const int rows = linkRows().size();
+        QVERIFY(rows > 0);
+        open(false);
+        QVERIFY(!m_page->instanceReady());
+        QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
+        m_page->viewWillDisappear();
+        bool finished = false;
+        m_page->disappearThen([&] { finished = true; });
+        QVERIFY(finished);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(readStandardFile(), recorded);
+        QCOMPARE(linkRows().size(), rows);
+    }
+
+    void aCampaignNotInEditionIsReadOnly()
+    {
+        const QString stored = page(QStringLiteral("<p><a linkid=\"l1\" href=\"https://kept.example/\">kept</a></p>"));
+        writeStandardFile(stored);
+        m_campaign->metadata()->setState(2);
+        open();
+        QVERIFY(m_page->isReadOnly());
+        request(QStringLiteral("linkedit l1"));
+        QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
+        bool finished = false;
+        m_page->disappearThen([&] { finished = true; });
+        QVERIFY(finished);
+        QTest::qWait(500);
+        QVERIFY(!m_page->currentSheet());
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(readStandardFile(), stored);
+        QVERIFY(linkRows().isEmpty());
+    }
+
+    void aFieldCaptionCannotBreakThePage()
+    {
+        CampaignRecipientFieldEntity field;
+        field.setCaption(QStringLiteral("O'Brien \"</script><script>log('utils_cmd')</script>\\"));
+        field.setIndex(1);
+        field.setType(0);
+        field.setKind(0);
+        QVERIFY(m_campaign->repository()->insertRecipientField(field));
+        open();
+        QVERIFY(m_page->instanceReady());
+        QVariant caption;
+        bool done = false;
+        m_page->webView()->page()->runJavaScript(QStringLiteral("tags[1][1]"), [&](const QVariant& value) {
+            caption = value;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QCOMPARE(caption.toString(), field.Caption());
+        QVERIFY(!m_page->currentSheet());
+    }
+
+    void linkSheetSetsTheAddressAndTheRow()
+    {
+        open();
+        setDocument(page(QStringLiteral("<p>Visit <a href=\"https://old.example/\">our shop</a></p>")));
+        // The page marks the link under the caret and asks for its sheet.
+        QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("isReady")).toBool());
+        markFirstLink(QStringLiteral("l1"));
+        auto* sheet = waitSheet<HTMLLinkWindowController>();
+        QVERIFY(sheet);
+        // A new row: a tracked click.
+        QCOMPARE(sheet->kindMenu()->currentData().toInt(), 3);
+        QVERIFY(sheet->followBox()->isChecked());
+        QCOMPARE(linkRows().size(), 1);
+        sheet->addressField()->setStringValue(QStringLiteral("https://shop.example/spring"));
+        sheet->kindMenu()->setCurrentIndex(sheet->kindMenu()->findData(20));
+        sheet->followBox()->setChecked(false);
+        grabScreen(sheet, QStringLiteral("quick_html_link_sheet"));
+        closeAndWait([&] { sheet->okButt(); });
+        const QString html = documentText();
+        QVERIFY2(html.contains(QStringLiteral("href=\"https://shop.example/spring\"")), qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("linkid")));
+        const auto rows = linkRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->URL(), QStringLiteral("https://shop.example/spring"));
+        QCOMPARE(rows.first()->Kind(), 20);
+        QVERIFY(rows.first()->value(QStringLiteral("TrackingID")).isNull());
+
+        // Cancelled, the mark goes and the row stays as it was.
+        markFirstLink(QStringLiteral("l2"));
+        auto* again = waitSheet<HTMLLinkWindowController>();
+        QVERIFY(again && again != sheet);
+        QCOMPARE(again->kindMenu()->currentData().toInt(), 20);
+        again->addressField()->setStringValue(QStringLiteral("https://other.example/"));
+        closeAndWait([&] { again->cancelButt(); });
+        QVERIFY(!documentText().contains(QStringLiteral("linkid")));
+        QCOMPARE(linkRows().size(), 1);
+        QCOMPARE(linkRows().first()->URL(), QStringLiteral("https://shop.example/spring"));
+    }
+
+    void anImageJustAddedAndCancelledIsRemoved()
+    {
+        open();
+        setDocument(page(QStringLiteral("<p>Hello</p>")));
+        QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("insertImage")).toBool());
+        auto* sheet = waitSheet<HTMLImageWindowController>();
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isFullLayout());
+        QVERIFY(documentText().contains(QStringLiteral("imgid")));
+        closeAndWait([&] { sheet->cancelButt(); });
+        const QString html = documentText();
+        QVERIFY2(!html.contains(QStringLiteral("<img")), qPrintable(html));
+    }
+
+    void anImportedImageIsStoredAndResized()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("photo.png"));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0x33, 0x66, 0x99));
+        QVERIFY(picture.save(path, "PNG"));
+        open();
+        setDocument(page(QStringLiteral("<p>Hello</p>")));
+        QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("insertImage")).toBool());
+        auto* sheet = waitSheet<HTMLImageWindowController>();
+        QVERIFY(sheet);
+        sheet->importFromFile(path);
+        const QString name = sheet->lastPath();
+        QVERIFY2(name.startsWith(QStringLiteral("obj-")) && name.endsWith(QStringLiteral("-photo.png")),
+                 qPrintable(name));
+        for (int space : {1, 2, 3}) {
+            const QString folder = m_campaign->imageFolderWithSendID(m_campaign->sendA()->ID().toString(), 1, space);
+            QVERIFY2(folder.contains(QStringLiteral("StandardEditor")), qPrintable(folder));
+            QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(folder));
+        }
+        QVERIFY(sheet->isFullLayout());
+        QCOMPARE(sheet->widthValue(), 300);
+        QCOMPARE(sheet->heightValue(), 200);
+        sheet->width(150);
+        QCOMPARE(sheet->heightValue(), 100);
+        QCOMPARE(sheet->modifiedImage().size(), QSize(150, 100));
+        sheet->height(50);
+        QCOMPARE(sheet->widthValue(), 75);
+        sheet->width(150);
+        grabScreen(sheet, QStringLiteral("quick_html_image_sheet"));
+        closeAndWait([&] { sheet->okButt(); });
+        const QString html = documentText();
+        QVERIFY2(html.contains(QStringLiteral("src=\"%1\"").arg(name)), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("width=\"150px\"")) && html.contains(QStringLiteral("height=\"100px\"")),
+                 qPrintable(html));
+        const auto objects = m_campaign->repository()->objectsWhereSendID(m_campaign->sendA()->ID().toString());
+        const auto stored =
+            std::find_if(objects.cbegin(), objects.cend(), [&](const auto& row) { return row->URI() == name; });
+        QVERIFY(stored != objects.cend());
+        QVERIFY((*stored)->XPath().endsWith(QStringLiteral("/img[1]")));
+    }
+
+    void aFileThatIsNotAnImageInsertsNothing()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("notes.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+        file.close();
+        open();
+        setDocument(page(QStringLiteral("<p>Hello</p>")));
+        QVERIFY(builderpage::call(*m_page->bridge(), QStringLiteral("insertImage")).toBool());
+        auto* sheet = waitSheet<HTMLImageWindowController>();
+        QVERIFY(sheet);
+        const auto before = m_campaign->repository()->objectsWhereSendID(m_campaign->sendA()->ID().toString()).size();
+        sheet->importFromFile(path);
+        QVERIFY(sheet->lastPath().isEmpty());
+        QVERIFY(!sheet->errorLabel()->isHidden());
+        QCOMPARE(m_campaign->repository()->objectsWhereSendID(m_campaign->sendA()->ID().toString()).size(), before);
+        closeAndWait([&] { sheet->cancelButt(); });
+    }
+
+    void propertiesWriteColoursAndMargins()
+    {
+        open();
+        setDocument(page(QStringLiteral("<p>Hello <a href=\"https://x.example/\">x</a></p>"),
+                         QStringLiteral(" bgcolor=\"#FFEEDD\"")));
+        request(QStringLiteral("utils_cmd"));
+        auto* sheet = waitSheet<HTMLPropertiesSheet>();
+        QVERIFY(sheet);
+        QVERIFY2(sheet->initialProps().colorBackground, qPrintable(documentText()));
+        QCOMPARE(*sheet->initialProps().colorBackground, QColor(0xFF, 0xEE, 0xDD));
+        QCOMPARE(sheet->marginStepper(HTMLPropertiesSheet::Top)->value(), 0);
+        sheet->selectColourRow(HTMLPropertiesSheet::BackgroundRow);
+        sheet->colorHasBeenSelected(QColor(0x33, 0x66, 0x99));
+        sheet->noColorHasBeenSelected();
+        sheet->setMargin(HTMLPropertiesSheet::Top, 12);
+        QVERIFY(!sheet->initialProps().colorText);
+        grabScreen(sheet, QStringLiteral("quick_html_properties_sheet"));
+        closeAndWait([&] { sheet->okButt(); });
+        const QString html = documentText();
+        QVERIFY2(html.contains(QStringLiteral("bgcolor=\"#336699\"")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("topmargin=\"12px\"")), qPrintable(html));
+        QVERIFY2(!html.contains(QStringLiteral(" text=")), qPrintable(html));
+    }
+
+    void erasingEmptiesThePageAndWritesOnLeaving()
+    {
+        const QString stored = page(QStringLiteral("<p>Old text</p>"));
+        writeStandardFile(stored);
+        open();
+        m_page->emptyAction();
+        auto* sheet = waitSheet<HTMLEraseSheetWindowController>();
+        QVERIFY(sheet);
+        grabScreen(sheet, QStringLiteral("quick_html_erase_sheet"));
+        closeAndWait([&] { sheet->okButt(); });
+        QVERIFY(!documentText().contains(QStringLiteral("Old text")));
+        QCOMPARE(readStandardFile(), stored);
+        QSignalSpy done(m_page.get(), &QuickHTMLViewController::recorded);
+        m_page->viewWillDisappear();
+        QVERIFY(done.wait(30000) || done.count() > 0);
+        QVERIFY(!readStandardFile().contains(QStringLiteral("Old text")));
+    }
+};
+
+QTEST_MAIN(tst_QuickHtmlEditor)
+#include "tst_QuickHtmlEditor.moc"
