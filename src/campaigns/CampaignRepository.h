@@ -256,6 +256,8 @@ public:
     // A new object is always marked updated in its three forms.
     bool insertObjects(const QList<QVariantMap>& objects);
     bool removeObjectIDs(const QList<QVariantMap>& objects);
+    // Each object's storage kind ({"ID", "StorageType"}), all in one transaction.
+    bool updateObjectStorageTypes(const QList<QVariantMap>& objects);
     QList<std::shared_ptr<CampaignObjectEntity>> objectsWhereSendID(const QString& sendID, quint64 andStorageType);
     // Every Object row of the send, whatever its storage.
     QList<std::shared_ptr<CampaignObjectEntity>> objectsWhereSendID(const QString& sendID);

@@ -179,6 +179,11 @@ bool CampaignRepository::insertObjects(const QList<QVariantMap>& objects)
                                              ":StorageType, :URI, :Send_ID, 1, 1, 1)"));
 }
 
+bool CampaignRepository::updateObjectStorageTypes(const QList<QVariantMap>& objects)
+{
+    return writeMaps(objects, QStringLiteral("UPDATE Object SET StorageType = :StorageType WHERE ID = :ID"));
+}
+
 bool CampaignRepository::removeObjectIDs(const QList<QVariantMap>& objects)
 {
     return writeMaps(objects, QStringLiteral("DELETE FROM Object WHERE ID = :ID"));

@@ -344,8 +344,14 @@ protected:
         app.grab(QStringLiteral("walk_02f_storage_popin"));
         QVERIFY(app.click(QStringLiteral("storageClose")));
         QVERIFY(app.waitGone(QStringLiteral("StoragePopinController")));
+        closeCampaignToHome(app);
+    }
+
+    // The open campaign closed from the File menu: back to the new-campaign choice or
+    // home, as the account's campaigns tell; then home.
+    void closeCampaignToHome(RunningApplication& app)
+    {
         QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
-        // Closed back to the new-campaign choice or home, as the account's campaigns tell.
         QElapsedTimer closing;
         closing.start();
         while (closing.elapsed() < walk::WaitMs && !app.isShown(QStringLiteral("newCampButt")) &&

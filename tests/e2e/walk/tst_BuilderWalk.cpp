@@ -1,8 +1,9 @@
 // A person's walk through the builder's panels: a new campaign's message started empty in
 // the builder, an image module dragged from the palette onto the page, its image clicked
 // (the image panel, then the photo library from it), a text module dragged in and its
-// text clicked (the content panel, with its menu and the link editor), a social module
-// dragged in and clicked (the social links panel). A picture is grabbed at each step.
+// text clicked (the content panel, with its menu, the link, image and share-button
+// editors) and its button (the button panel), a social module dragged in and clicked
+// (the social links panel). A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class BuilderWalkTest : public WalkFixture
@@ -107,6 +108,27 @@ private slots:
         app->grab(QStringLiteral("walk_builder_05_link_editor"));
         QVERIFY(app->click(QStringLiteral("linkCancelButton")));
         QVERIFY(app->waitGone(QStringLiteral("linkEditorPanel")));
+        // An image into the text, then a share button, from the same menu.
+        QVERIFY(clickUntilShown(*app, QStringLiteral("editorWebview"), QStringLiteral("iframe"),
+                                QStringLiteral("CKEditorContextMenu"), QStringLiteral("right")));
+        QVERIFY(app->click(QStringLiteral("CKEditorMenu.insertImage")));
+        QVERIFY(!app->waitShown(QStringLiteral("imgEditor")).isEmpty());
+        app->grab(QStringLiteral("walk_builder_05b_image_in_text"));
+        QVERIFY(app->click(QStringLiteral("imgCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("imgEditor")));
+        QVERIFY(clickUntilShown(*app, QStringLiteral("editorWebview"), QStringLiteral("iframe"),
+                                QStringLiteral("CKEditorContextMenu"), QStringLiteral("right")));
+        QVERIFY(app->click(QStringLiteral("CKEditorMenu.insertFacebook")));
+        QVERIFY(!app->waitShown(QStringLiteral("sbtnEditorPanel")).isEmpty());
+        app->grab(QStringLiteral("walk_builder_05c_share_button"));
+        QVERIFY(app->click(QStringLiteral("sbtnCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("sbtnEditorPanel")));
+
+        // The text module's button: the button panel.
+        QVERIFY(backToThePalette(*app));
+        QVERIFY(clickUntilShown(*app, QStringLiteral("builderWebView"), QStringLiteral(".editBouton"),
+                                QStringLiteral("ModuleButtonEditionViewController")));
+        app->grab(QStringLiteral("walk_builder_05d_button_panel"));
 
         // Social links: the social panel.
         QVERIFY(backToThePalette(*app));

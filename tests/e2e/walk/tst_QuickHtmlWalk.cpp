@@ -46,8 +46,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("quickhtmlpage_erase_cancel")));
         QVERIFY(app->waitGone(QStringLiteral("HTMLEraseSheetWindowController")));
 
-        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
-        QVERIFY(!app->waitShown(QStringLiteral("newCampButt")).isEmpty());
+        closeCampaignToHome(*app);
         endWithSigterm(*app);
     }
 };

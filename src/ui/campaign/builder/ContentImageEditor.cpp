@@ -12,6 +12,7 @@
 #include "image/BoundedImageFetch.h"
 #include "image/ImageGeometry.h"
 #include "image/MapImages.h"
+#include "ui/campaign/builder/image/ImageFileChooser.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/photolibrary/PhotoLibraryChoice.h"
 #include "ui/screen/Navigator.h"
@@ -19,7 +20,6 @@
 #include "ui/web/WebBridge.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,12 +61,7 @@ ContentImageEditor::ContentImageEditor(WebBridge* editorBridge, QWidget* parent)
     , m_maps(new MapImages::MapPictureRequest(this))
 {
     setObjectName(QStringLiteral("imgEditor"));
-    m_fileChooser = [this] {
-        return QFileDialog::getOpenFileName(
-            this, text("ImageEdition_ChooseFile"), QString(),
-            QStringLiteral("%1 (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)")
-                .arg(text("ImageEdition_ImageFiles")));
-    };
+    m_fileChooser = [this] { return chooseImageFile(this); };
     m_cropOpener = [this](const QImage& image, std::function<void(const QImage&)> didEdit) {
         if (m_navigator && m_navigator->canOpen(Navigator::Destination::CropImage))
             m_navigator->open(Navigator::Destination::CropImage, CropImageRequest{image, std::move(didEdit)});

@@ -32,7 +32,6 @@ constexpr int kMailTo = 12;
 const QString kHttp = QStringLiteral("http://");
 const QString kMailto = QStringLiteral("mailto:");
 
-
 QPushButton* button(const char* name, const QString& title, QWidget* parent)
 {
     auto* made = new QPushButton(title, parent);

@@ -206,20 +206,7 @@ void BasicEditorViewController::checkImages()
     m_imagesChecked = true;
     if (m_model->missingImageCount() == 0)
         return;
-    const auto campaign = this->campaign();
-    if (!campaign)
-        return;
-    QPointer<BasicEditorViewController> self(this);
-    showPopin(StoragePopinController::make(
-        campaign, store(), isSendA(),
-        [self](StoragePopinController*) {
-            if (self)
-                self->reloadLeftInfoPanel();
-        },
-        [self](StoragePopinController*, const QString& id, const QString& uri, const QString& previous) {
-            if (self)
-                self->imageEdited(id, uri, previous);
-        }));
+    showStoragePopin();
 }
 
 void BasicEditorViewController::imageEdited(const QString& id, const QString& uri, const QString& previousUri)
@@ -297,9 +284,8 @@ void BasicEditorViewController::updateOrientationButton()
                                             : QStringLiteral("UcCampBasicHtmlEditor_VerticalDisplay")));
 }
 
-void BasicEditorViewController::openStorage()
+void BasicEditorViewController::showStoragePopin()
 {
-    save();
     const auto campaign = this->campaign();
     if (!campaign)
         return;
@@ -314,6 +300,12 @@ void BasicEditorViewController::openStorage()
             if (self)
                 self->imageEdited(id, uri, previous);
         }));
+}
+
+void BasicEditorViewController::openStorage()
+{
+    save();
+    showStoragePopin();
 }
 
 void BasicEditorViewController::openAttachments()

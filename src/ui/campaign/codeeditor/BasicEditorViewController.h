@@ -76,6 +76,8 @@ private:
     void loadPreview();
     void validateMenu();
     void checkImages();
+    // The send's images and their storage, over the page.
+    void showStoragePopin();
     void save();
     void reloadLeftInfoPanel();
     void setFields();

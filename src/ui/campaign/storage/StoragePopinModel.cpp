@@ -12,8 +12,6 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/StoreManager.h"
-#include "storage/QVDatabase.h"
-#include "storage/RepositoryWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -245,21 +243,14 @@ bool StoragePopinModel::save()
     const auto campaign = m_campaign.lock();
     if (!isEditable() || !campaign || !campaign->repository() || m_rows.isEmpty())
         return true;
-    const QList<QVariantMap> rows = m_rows;
-    Error error;
-    const bool written = repositorywork::inTransaction(
-        *campaign->repository(),
-        [&rows](QVDatabase& db) {
-            for (const QVariantMap& row : rows) {
-                if (!db.executeUpdateWithArguments(QStringLiteral("UPDATE Object SET StorageType=? WHERE ID=?"),
-                                                   {row.value(kStorage).toLongLong(), row.value(kID).toString()}))
-                    return false;
-            }
-            return true;
-        },
-        &error);
+    QList<QVariantMap> storages;
+    storages.reserve(m_rows.size());
+    for (const QVariantMap& row : std::as_const(m_rows))
+        storages.append({{QStringLiteral("ID"), row.value(kID).toString()},
+                         {QStringLiteral("StorageType"), row.value(kStorage).toLongLong()}});
+    const bool written = campaign->repository()->updateObjectStorageTypes(storages);
     if (!written)
-        QV_LOG_ERROR("[STORAGE] the storage kinds could not be written: %1", error.description());
+        QV_LOG_ERROR("[STORAGE] the storage kinds could not be written");
     else
         m_pending.clear();
     return written;

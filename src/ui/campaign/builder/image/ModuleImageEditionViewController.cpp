@@ -1,6 +1,7 @@
 #include "ModuleImageEditionViewController.h"
 
 #include "BoundedImageFetch.h"
+#include "ImageFileChooser.h"
 #include "ImageGeometry.h"
 #include "MapImages.h"
 #include "core/Dispatch.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,12 +91,7 @@ ModuleImageEditionViewController::ModuleImageEditionViewController(const Builder
     , m_maps(new MapImages::MapPictureRequest(this))
 {
     setObjectName(QStringLiteral("ModuleImageEditionViewController"));
-    m_fileChooser = [this] {
-        return QFileDialog::getOpenFileName(
-            this, text("ImageEdition_ChooseFile"), QString(),
-            QStringLiteral("%1 (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)")
-                .arg(text("ImageEdition_ImageFiles")));
-    };
+    m_fileChooser = [this] { return chooseImageFile(this); };
     m_cropOpener = [this](const QImage& image, std::function<void(const QImage&)> didEdit) {
         if (m_context.navigator && m_context.navigator->canOpen(Navigator::Destination::CropImage))
             m_context.navigator->open(Navigator::Destination::CropImage, CropImageRequest{image, std::move(didEdit)});

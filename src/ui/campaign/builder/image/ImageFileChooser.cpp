@@ -1,0 +1,13 @@
+#include "ImageFileChooser.h"
+
+#include "core/Strings.h"
+
+#include <QFileDialog>
+
+QString chooseImageFile(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(
+        parent, Strings::text(QStringLiteral("ImageEdition_ChooseFile")), QString(),
+        QStringLiteral("%1 (*.jpg *.jpeg *.png *.gif *.tiff *.JPG *.JPEG *.PNG *.GIF *.TIFF)")
+            .arg(Strings::text(QStringLiteral("ImageEdition_ImageFiles"))));
+}
