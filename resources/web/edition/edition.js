@@ -30,6 +30,34 @@
     var noticeQueued = false;
     var counter = 0;
 
+    // One text set at a time: the editor loads a text asynchronously, and a second
+    // load started meanwhile could end before the first and be overwritten by it. The
+    // latest text asked for meanwhile is set once the current one is in.
+    var nextData = null;
+    function setData(data) {
+        if (settingData !== null) {
+            nextData = data;
+            settingData = data.content;
+            return;
+        }
+        settingData = data.content;
+        editor.setData(data.content, {
+            callback: function () {
+                settingData = null;
+                applySurface();
+                if (String(data.freshHistory) === "true")
+                    editor.resetUndo();
+                if (String(data.notify) === "true")
+                    changed();
+                if (nextData !== null) {
+                    var next = nextData;
+                    nextData = null;
+                    setData(next);
+                }
+            }
+        });
+    }
+
     // One notice per burst of changes, sent once the current event is handled.
     function changed() {
         if (!ready || noticeQueued)
@@ -178,18 +206,7 @@
                 queuedData = { content: text, freshHistory: freshHistory, notify: notify };
                 return true;
             }
-            settingData = text;
-            editor.setData(text, {
-                callback: function () {
-                    if (settingData === text)
-                        settingData = null;
-                    applySurface();
-                    if (String(freshHistory) === "true")
-                        editor.resetUndo();
-                    if (String(notify) === "true")
-                        changed();
-                }
-            });
+            setData({ content: text, freshHistory: freshHistory, notify: notify });
             return true;
         },
         setEditorConfiguration: function (background, text, link, lineHeight) {
