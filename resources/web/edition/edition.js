@@ -34,26 +34,34 @@
     // load started meanwhile could end before the first and be overwritten by it. The
     // latest text asked for meanwhile is set once the current one is in.
     var nextData = null;
+    var loading = false;
     function setData(data) {
-        if (settingData !== null) {
+        settingData = data.content;
+        if (loading) {
             nextData = data;
-            settingData = data.content;
             return;
         }
-        settingData = data.content;
+        loading = true;
         editor.setData(data.content, {
             callback: function () {
-                settingData = null;
                 applySurface();
                 if (String(data.freshHistory) === "true")
                     editor.resetUndo();
                 if (String(data.notify) === "true")
                     changed();
-                if (nextData !== null) {
+                if (nextData === null) {
+                    loading = false;
+                    settingData = null;
+                    return;
+                }
+                // The latest text asked for meanwhile, outside the editor's own notice of
+                // the text that just loaded.
+                setTimeout(function () {
                     var next = nextData;
                     nextData = null;
+                    loading = false;
                     setData(next);
-                }
+                }, 0);
             }
         });
     }
