@@ -6,12 +6,17 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace LibxmlTree;
 using StyleDeclarations::Part;
 
 namespace HTMLManager {
 
 namespace {
+
+// Beyond any page a mail client shows; keeps the figures of a broken document in range.
+constexpr qint64 kMaxCssPixels = 100000;
 
 const QSet<QString>& columnTableClasses()
 {
@@ -234,10 +239,12 @@ std::optional<QString> getCssResponsive(const QString& html, qint64 mobileWidth,
     if (xmlNode* mainCell = selectFirst(doc.get(), "//td[@id='content_global']")) {
         for (const Part& part : declarationsOf(mainCell)) {
             const QString value = part.value.trimmed();
+            // A document's figures are bounded before they are doubled: a huge one
+            // would overflow.
             if (isPadding(part))
-                padding = StyleDeclarations::unitValue(value);
+                padding = std::clamp<qint64>(StyleDeclarations::unitValue(value), 0, kMaxCssPixels);
             else if (isBorder(part) && value.contains(QLatin1String("px")))
-                border = StyleDeclarations::pxValue(value);
+                border = std::clamp<qint64>(StyleDeclarations::pxValue(value), 0, kMaxCssPixels);
         }
     }
     css += QStringLiteral(" .full { display: block!important; } ");

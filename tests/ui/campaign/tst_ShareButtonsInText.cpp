@@ -111,6 +111,17 @@ private:
         QTest::mouseClick(editor(f)->confirmButton(), Qt::LeftButton);
         QVERIFY(written.wait(30000));
     }
+    // The confirmed button's link, once the editor has taken the written text in (it
+    // takes a text asynchronously; a read meanwhile may still give the one before).
+    QMap<QString, QString> confirmedLink(ContentPanelFixture& f, const QString& id)
+    {
+        QMap<QString, QString> link;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (link = linkOf(f.editorText(), id)).value(QStringLiteral("href")) != QStringLiteral("#"), 30000);
+        }();
+        return link;
+    }
     void reopen(ContentPanelFixture& f, const QString& id)
     {
         QSignalSpy read(editor(f), &ContentShareButtonEditor::buttonRead);
@@ -222,7 +233,7 @@ private slots:
 
         confirm(f);
         QVERIFY(!editor(f)->isSocialBtnEditorShown());
-        const auto link = linkOf(f.editorText(), id);
+        const auto link = confirmedLink(f, id);
         QCOMPARE(QUrl::fromPercentEncoding(link.value(QStringLiteral("href")).toUtf8()),
                  kFacebook + QStringLiteral("Web copy"));
         QCOMPARE(link.value(QStringLiteral("onclick")), QStringLiteral("return false"));
@@ -253,7 +264,7 @@ private slots:
         const QString tag = emailTag().tagString();
         editor(f)->linkUrlTokenfield()->setStringValue(QStringLiteral("shop.example/p?a=1&b=2&who=") + tag);
         confirm(f);
-        const auto link = linkOf(f.editorText(), id);
+        const auto link = confirmedLink(f, id);
         const QString encoded = QStringLiteral("http%3A%2F%2Fshop.example%2Fp%3Fa%3D1%26b%3D2%26who%3D");
         QVERIFY2(unescaped(link.value(QStringLiteral("href"))).startsWith(kFacebook + encoded),
                  qPrintable(link.value(QStringLiteral("href"))));
