@@ -274,7 +274,7 @@ bool extract(const QString& archivePath, const QString& folder, const Limits& li
         // A bad checksum shows up when the entry is closed.
         if (unzCloseCurrentFile(archive.get()) != UNZ_OK || read < 0)
             return fail(error, Corrupt, QStringLiteral("the entry %1 is damaged").arg(path));
-        if (!file.flush() || ::fsync(file.handle()) != 0)
+        if (!file.flush() || (limits.durable && ::fsync(file.handle()) != 0))
             return fail(error, WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
         file.close();
     }

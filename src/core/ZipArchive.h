@@ -26,6 +26,9 @@ struct Limits
 {
     qsizetype maxEntries = 5'000;
     qint64 maxTotalBytes = 512LL * 1024 * 1024;
+    // Whether every file reaches the disk before the folder is put in place. A copy that
+    // is unpacked again at each start (the editor's files) does without the wait.
+    bool durable = true;
 };
 
 // Unpacks the archive into the folder (created when missing). On any failure nothing

@@ -32,7 +32,10 @@ std::optional<QVariantMap> linkOfElement(const xmlNode* node, LibxmlTree::Elemen
         return QVariantMap{
             {QStringLiteral("href"), href}, {QStringLiteral("kind"), kind}, {QStringLiteral("xpath"), xpaths.of(node)}};
     };
-    const QString t = HtmlReferences::unescape(percentDecoded(LibxmlTree::attribute(node, "href")));
+    // The special links are known by their decoded text; an ordinary address is kept as
+    // written, since decoding it changes where it leads ("%26" inside a value is not "&").
+    const QString written = HtmlReferences::unescape(LibxmlTree::attribute(node, "href"));
+    const QString t = percentDecoded(written);
     const QString u = t.toUpper();
     if (u.contains(u"{$FORWARD}"))
         return linkRecord(t, 4, node);
@@ -42,9 +45,8 @@ std::optional<QVariantMap> linkOfElement(const xmlNode* node, LibxmlTree::Elemen
         return linkRecord(QStringLiteral("{$UNSUBSCRIBEREAL}"), 19, node);
     if (u.contains(u"{$WEBCOPY}") || u == u"(($WEBCOPY))")
         return linkRecord(QStringLiteral("{$WEBCOPY}"), 20, node);
-    QString g = t;
+    QString g = written;
     g.remove(QStringLiteral("about:blank"));
-    g.replace(u'+', QStringLiteral("%2b"));
     if (g.isEmpty())
         return std::nullopt;
     if (g.toLower().contains(u"mailto:"))

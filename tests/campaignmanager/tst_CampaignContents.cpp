@@ -124,6 +124,32 @@ TEST_F(CampaignContents, StandardHtmlLinksFollowTheirLocationAndComeBackOnReadin
                     .contains(QStringLiteral("https://changed.example/")));
 }
 
+// An address's escapes are part of where it leads: an escaped "&" or "+" inside a value,
+// or a "+" standing for a space, read back as written after two saves.
+TEST_F(CampaignContents, LinkAddressesKeepTheirEscapesThroughSaves)
+{
+    const auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    const CampaignSendEntity& send = *campaign->sendA();
+    CampaignContentEntity& content = *campaign->sendAhtmlContent();
+    content.setEditorUsed(2);
+    const QStringList addresses{QStringLiteral("https://shop.example/?a=1%26b=2"),
+                                QStringLiteral("https://shop.example/q?x=a+b&amp;y=c%2Bd"),
+                                QStringLiteral("https://shop.example/%C3%A9t%C3%A9")};
+    QString body;
+    for (const QString& address : addresses)
+        body += QStringLiteral("<p><a href=\"%1\">link</a></p>").arg(address);
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, page(body), content, nullptr));
+    const QString once = campaign->htmlContentWithLoadedLinksForSend(send, content);
+    ASSERT_TRUE(campaign->recordHTMLClassicFileForSend(send, once, content, nullptr));
+    const QString twice = campaign->htmlContentWithLoadedLinksForSend(send, content);
+    for (const QString& address : addresses)
+        EXPECT_TRUE(twice.contains(QStringLiteral("href=\"%1\"").arg(address))) << twice.toStdString();
+    EXPECT_FALSE(
+        idOfLinkTo(*campaign->repository(), content.ID().toString(), QStringLiteral("https://shop.example/?a=1%26b=2"))
+            .isEmpty());
+}
+
 TEST_F(CampaignContents, UnknownTagsAreReportedAndARenameKeepsTheHtmlLinks)
 {
     const auto campaign = createAndOpen();

@@ -40,8 +40,9 @@ bool install(const QString& archive, const QString& supportFolder, Error* error)
         }
         path = copy.fileName();
     }
-    // The editor is a few megabytes: anything far bigger is not ours.
-    const ZipArchive::Limits limits{20'000, 256LL * 1024 * 1024};
+    // The editor is a few megabytes: anything far bigger is not ours. It is unpacked
+    // again at each start, so its files need not wait for the disk.
+    const ZipArchive::Limits limits{20'000, 256LL * 1024 * 1024, false};
     return ZipArchive::extract(path, supportFolder, limits, error);
 }
 

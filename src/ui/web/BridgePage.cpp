@@ -97,6 +97,8 @@ bool BridgePage::isInside(const QUrl& url, const QString& folder)
 
 bool BridgePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    if (m_linksRefused && type == NavigationTypeLinkClicked)
+        return false;
     if (isAllowed(url))
         return true;
     QV_LOG_DEBUG("BridgePage : navigation refused (%1)", url.scheme());

@@ -23,6 +23,9 @@ public:
     void setApplicationFolder(const QString& folder) { m_applicationFolder = folder; }
     // For a page that shows a message: its scripts do not run.
     void showMessages();
+    // For a page that edits a document: a click on one of its links never leaves it (an
+    // empty address would otherwise show the allowed folder itself).
+    void refuseFollowedLinks() { m_linksRefused = true; }
     // Whether the page may show the address (its own documents only).
     bool isAllowed(const QUrl& url) const;
     // Whether the local file is inside the allowed folder.
@@ -41,4 +44,5 @@ private:
 
     QString m_allowedFolder;
     QString m_applicationFolder;
+    bool m_linksRefused = false;
 };

@@ -43,6 +43,7 @@ BuilderWebView::BuilderWebView(QWidget* parent)
     , m_page(new BridgePage(this))
     , m_bridge(new WebBridge(m_page, this))
 {
+    m_page->refuseFollowedLinks();
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_bridge, &WebBridge::pageReady, this, [this] {

@@ -15,15 +15,24 @@ class BuilderWalkTest : public WalkFixture
     static constexpr int kImageModule = 2;
     static constexpr int kSocialModule = 18;
 
+    // A drop on the page's element, once the page shows it (it may still be loading).
     static bool drag(RunningApplication& app, int row, const QString& selector)
     {
-        const QJsonObject answer = app.call({{QStringLiteral("dragToPage"), QStringLiteral("builderWebView")},
-                                             {QStringLiteral("from"), QStringLiteral("modulePaletteGrid")},
-                                             {QStringLiteral("row"), row},
-                                             {QStringLiteral("selector"), selector}});
-        if (!answer.value(QStringLiteral("ok")).toBool())
-            qWarning().noquote() << "drag:" << answer << app.output().right(6000);
-        return answer.value(QStringLiteral("ok")).toBool();
+        QElapsedTimer timer;
+        timer.start();
+        QJsonObject answer;
+        do {
+            answer = app.call({{QStringLiteral("dragToPage"), QStringLiteral("builderWebView")},
+                               {QStringLiteral("from"), QStringLiteral("modulePaletteGrid")},
+                               {QStringLiteral("row"), row},
+                               {QStringLiteral("selector"), selector}});
+            if (answer.value(QStringLiteral("ok")).toBool())
+                return true;
+            QTest::qWait(500);
+        } while (answer.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("nothing in the page")) &&
+                 timer.elapsed() < walk::WaitMs);
+        qWarning().noquote() << "drag:" << answer << app.output().right(6000);
+        return false;
     }
 
     // A click on the page's element until the panel shows (the page may still lay out the

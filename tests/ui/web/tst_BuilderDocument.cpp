@@ -270,6 +270,20 @@ private slots:
         QCOMPARE(js(QStringLiteral("document.getElementById('button').style.backgroundColor")).toString(), QString());
     }
 
+    // A click on one of the message's links edits the message: the page never leaves it,
+    // even for an empty address (which names the message's own folder).
+    void aClickedLinkNeverLeavesTheDocument()
+    {
+        writeFile(wizardFile(), fixtureDocument());
+        QCOMPARE(load(), 1);
+        const QUrl shown = view->page()->url();
+        js(QStringLiteral("var a = document.createElement('a'); a.id = 'away'; a.href = '';"
+                          "document.body.appendChild(a); a.click(); true"));
+        QTest::qWait(1000);
+        QCOMPARE(view->page()->url(), shown);
+        QCOMPARE(js(QStringLiteral("document.getElementsByClassName('module').length")).toInt(), 1);
+    }
+
     void theElementHelpersFindWhatThePanelsNeed()
     {
         const QString body = QStringLiteral(

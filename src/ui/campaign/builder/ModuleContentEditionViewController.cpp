@@ -43,14 +43,7 @@ public:
         : BridgePage(parent)
     {
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (type == NavigationTypeLinkClicked)
-            return false;
-        return BridgePage::acceptNavigationRequest(url, type, isMainFrame);
+        refuseFollowedLinks();
     }
 };
 

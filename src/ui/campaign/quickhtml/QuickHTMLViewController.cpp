@@ -38,12 +38,7 @@ public:
         : BridgePage(parent)
     {
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        return type != NavigationTypeLinkClicked && BridgePage::acceptNavigationRequest(url, type, isMainFrame);
+        refuseFollowedLinks();
     }
 };
 
