@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QStandardPaths>

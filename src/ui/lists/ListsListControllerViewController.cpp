@@ -107,6 +107,7 @@ QWidget* ListsListControllerViewController::loadView()
                                             metadata->saveToMetadata();
                                         });
     }
+    m_contacts->setImportLockHandler([model = m_model](bool importing) { model->setImporting(importing); });
     // The targeting panel offers the fields the list has now.
     connect(m_contacts, &ListsListViewController::contactFieldsChanged, this, [this] {
         if (m_repository)

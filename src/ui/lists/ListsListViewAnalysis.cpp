@@ -1,9 +1,12 @@
 // The analysis of a list's addresses from its contacts screen: the popin, the analyser
 // run on a worker over a copy of the include grid's rows, and the rejected contacts
 // moved to the exclude grid once it ends.
+#include "ListsListTableFilter.h"
 #include "ListsListViewController.h"
 #include "core/Dispatch.h"
 #include "lists/ListsAnalyseList.h"
+
+#include <QPushButton>
 
 void ListsListViewController::actionAnalyseEmail()
 {

@@ -78,12 +78,19 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_correctEmailButton->setObjectName(QStringLiteral("listCorrectEmailButton"));
     m_generateGenderButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_GenerateGender")), bar);
     m_generateGenderButton->setObjectName(QStringLiteral("listGenerateGenderButton"));
+    // The list's tools stand in a second row under the menus.
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("listContactsTools"));
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(12, 0, 12, 4);
+    toolsLayout->setSpacing(0);
     for (QPushButton* button : {m_columnManagerButton, m_analyseButton, m_correctEmailButton, m_generateGenderButton}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; color: rgb(90,90,90); }"));
-        barLayout->addWidget(button);
+        toolsLayout->addWidget(button);
     }
+    toolsLayout->addStretch(1);
     barLayout->addStretch(1);
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("listContactsSearch"));
@@ -100,6 +107,7 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
         barLayout->addWidget(button);
     }
     layout->addWidget(bar);
+    layout->addWidget(tools);
 
     m_stack = new QStackedWidget(this);
     m_include =

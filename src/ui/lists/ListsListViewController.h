@@ -110,13 +110,13 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QPushButton* correctEmailButton() const { return m_correctEmailButton; }
     QPushButton* generateGenderButton() const { return m_generateGenderButton; }
-    QPushButton* includeButton() const { return m_includeButton; }
-    QPushButton* excludeButton() const { return m_excludeButton; }
+    QPushButton* includeButton() const;
+    QPushButton* excludeButton() const;
     QPushButton* columnManagerButton() const { return m_columnManagerButton; }
     QPushButton* analyseButton() const { return m_analyseButton; }
     QPushButton* menuButton(Menu menu) const;
     QMenu* menu(Menu menu) const;
-    QLabel* panelTitle() const { return m_panelTitle; }
+    QLabel* panelTitle() const;
     QWidget* noContactView() const { return m_noContactView; }
     QTimer* searchTimer() const { return m_searchTimer; }
     bool showExcludeGrid() const { return m_showExcludeGrid; }
@@ -133,6 +133,8 @@ public:
         m_setLockScreen = std::move(setLock);
         m_isLockScreen = std::move(isLocked);
     }
+    // Told when an import starts and ends changing the grids.
+    void setImportLockHandler(std::function<void(bool)> changed) { m_importLockChanged = std::move(changed); }
     void setImportFileChooser(FileChooser chooser) { m_importFileChooser = std::move(chooser); }
     void setExportFileChooser(FileChooser chooser) { m_exportFileChooser = std::move(chooser); }
     // Opens a written file with the system's application for it.
@@ -258,6 +260,7 @@ private:
     void showNoContactView(bool show);
     void updateSelectionTitles();
     void setLockScreen(bool lock);
+    void setImportLock(bool lock);
     void startImport(const std::shared_ptr<listimport::Reader>& reader);
     void showPopUpAddContacts(const std::shared_ptr<listimport::Reader>& reader);
     void showMapping(const std::shared_ptr<listimport::Reader>& reader);
@@ -300,6 +303,7 @@ private:
     TaskNotificationFactory m_notices;
     std::function<void(bool)> m_setLockScreen;
     std::function<bool()> m_isLockScreen;
+    std::function<void(bool)> m_importLockChanged;
     FileChooser m_importFileChooser;
     FileChooser m_exportFileChooser;
     std::function<void(const QString&)> m_fileOpener;

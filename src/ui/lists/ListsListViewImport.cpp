@@ -18,9 +18,9 @@
 #include "ui/widgets/ColumnManagerEntity.h"
 
 #include <QFileInfo>
-
 #include <QMenu>
 #include <QPushButton>
+
 #include <numeric>
 
 namespace {
@@ -39,6 +39,13 @@ void ListsListViewController::setLockScreen(bool lock)
         m_setLockScreen(lock);
 }
 
+void ListsListViewController::setImportLock(bool lock)
+{
+    m_isLock = lock;
+    if (m_importLockChanged)
+        m_importLockChanged(lock);
+}
+
 void ListsListViewController::setAddressBookFile(const QString& path)
 {
     m_addressBookFile = path;
@@ -49,6 +56,9 @@ void ListsListViewController::setAddressBookFile(const QString& path)
         for (QAction* action : popup->actions()) {
             if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportAddressBook)))
                 action->setVisible(!path.isEmpty());
+            // The database import of a list is offered once its popins are there.
+            if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportDataBase)))
+                action->setVisible(false);
         }
     }
 }
@@ -103,7 +113,7 @@ void ListsListViewController::importCopyPaste()
     request.didCancel = [self] {
         if (!self)
             return;
-        self->m_isLock = false;
+        self->setImportLock(false);
         self->setLockScreen(false);
     };
     m_showPopin(PopinContentController::create<CopyPasteContactsPopinController>(request));
@@ -197,7 +207,7 @@ void ListsListViewController::showMapping(const std::shared_ptr<listimport::Read
     request.didCancel = [self] {
         if (!self)
             return;
-        self->m_isLock = false;
+        self->setImportLock(false);
         self->setLockScreen(false);
     };
     m_showPopin(PopinContentController::create<MappingColumnFieldsPopinController>(request));
@@ -210,26 +220,29 @@ void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<l
         emit importFinished(false);
         return;
     }
-    m_isLock = true;
+    setImportLock(true);
     setLockScreen(true);
-    runInBackground([this, alive = m_alive, repository = m_repository, mode, reader, mapping] {
-        listimport::Outcome outcome;
-        switch (mode) {
-        case ImportMode::New:
-            outcome = listimport::importIntoEmpty(*reader, *repository);
-            break;
-        case ImportMode::Replace:
-            outcome = listimport::replace(*reader, *repository);
-            break;
-        case ImportMode::Complete:
-            outcome = listimport::complete(*reader, *repository, mapping);
-            break;
-        }
-        runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome)] {
-            if (*alive)
-                finishImport(mode, outcome);
+    runInBackground(
+        [this, alive = m_alive, repository = m_repository, mode, reader, mapping, lockChanged = m_importLockChanged] {
+            listimport::Outcome outcome;
+            switch (mode) {
+            case ImportMode::New:
+                outcome = listimport::importIntoEmpty(*reader, *repository);
+                break;
+            case ImportMode::Replace:
+                outcome = listimport::replace(*reader, *repository);
+                break;
+            case ImportMode::Complete:
+                outcome = listimport::complete(*reader, *repository, mapping);
+                break;
+            }
+            runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged] {
+                if (*alive)
+                    finishImport(mode, outcome);
+                else if (lockChanged)
+                    lockChanged(false); // the list was left meanwhile: its save may go on
+            });
         });
-    });
 }
 
 void ListsListViewController::finishImport(ImportMode mode, const listimport::Outcome& outcome)
@@ -254,7 +267,7 @@ void ListsListViewController::finishImport(ImportMode mode, const listimport::Ou
         QV_LOG_ERROR("IMPORT CONTACTS IN LIST FAILED : %1", outcome.error.description());
         showImportFailure(outcome.error.description());
     }
-    m_isLock = false;
+    setImportLock(false);
     setLockScreen(false);
     updateSwitchTableViewButton();
     emit importFinished(outcome.ok);

@@ -7,11 +7,13 @@
 #include "lists/ListMetadata.h"
 
 #include <QFontMetrics>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +118,21 @@ QPushButton* ListsListViewController::makeMenuButton(QWidget* parent, Menu menu,
             [button, popup] { popup->popup(button->mapToGlobal(QPoint(0, button->height()))); });
     m_menuButtons.insert(int(menu), button);
     return button;
+}
+
+QPushButton* ListsListViewController::includeButton() const
+{
+    return m_includeButton;
+}
+
+QPushButton* ListsListViewController::excludeButton() const
+{
+    return m_excludeButton;
+}
+
+QLabel* ListsListViewController::panelTitle() const
+{
+    return m_panelTitle;
 }
 
 QPushButton* ListsListViewController::menuButton(Menu menu) const

@@ -58,6 +58,8 @@ MappedColumn column(MappedColumn::Kind kind, const QString& id = {}, const QStri
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<MappedColumn>)
+
 class tst_ListImport : public QObject
 {
     Q_OBJECT
@@ -333,8 +335,6 @@ private slots:
         }
     }
 };
-
-Q_DECLARE_METATYPE(QList<MappedColumn>)
 
 QTEST_MAIN(tst_ListImport)
 #include "tst_ListImport.moc"
