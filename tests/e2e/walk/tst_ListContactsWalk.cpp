@@ -53,7 +53,8 @@ private slots:
         signIn(*app, false);
         // The lists shortcut of home (the first), then a new list made from there.
         QVERIFY(app->click(QStringLiteral("homeShortcut0")));
-        QVERIFY(!app->waitShown(QStringLiteral("listsTable")).isEmpty());
+        // An account without lists shows the lists screen's empty text.
+        QVERIFY(!app->waitShown(QStringLiteral("ListsViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("listsAddButton")));
         QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
         QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk customers")));
@@ -114,8 +115,18 @@ private slots:
         app->grab(QStringLiteral("walk_listcontacts_08_export_dialog"));
         QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), walk::WaitMs);
-        QFile file(exported);
-        QTRY_VERIFY_WITH_TIMEOUT(file.open(QIODevice::ReadOnly) && file.readAll().count('\n') == 2, walk::WaitMs);
+        // The header and one line per contact.
+        QByteArray written;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 3) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+            QTest::qWait(200);
+        }
+        QVERIFY2(written.split('\n').size() == 3, written.constData());
+        QVERIFY(written.contains("bob@shop.example"));
         app->grab(QStringLiteral("walk_listcontacts_09_exported"));
         endWithSigterm(*app);
     }
