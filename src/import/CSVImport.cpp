@@ -70,6 +70,22 @@ void CSVImport::configSeparator()
     m_separator = file->firstLineSeparator();
 }
 
+bool CSVImport::checkSource(Error* error)
+{
+    qint64 records = 0;
+    const bool read = forEachRecord([&](const QStringList&) {
+        ++records;
+        return true;
+    });
+    if (read && records > 0)
+        return true;
+    if (error)
+        *error = Error::withDescription(QStringLiteral("CSVImport"), read ? 2 : 1,
+                                        read ? QStringLiteral("the source holds no record")
+                                             : QStringLiteral("the source cannot be read"));
+    return false;
+}
+
 std::optional<QStringList> CSVImport::getHeader()
 {
     std::optional<QStringList> header;

@@ -33,6 +33,9 @@ public:
     // source has no line.
     void configSeparator();
     QString separator() const { return m_separator.isNull() ? QString() : QString(m_separator); }
+    // Reads every record once; false (and `error`) when the source cannot be read or
+    // gives no record.
+    bool checkSource(Error* error = nullptr);
     // The fields of the first record; none when the source gives no record.
     std::optional<QStringList> getHeader();
 

@@ -1,6 +1,8 @@
 #include "CSVExport.h"
 
 #include "CsvText.h"
+#include "ListContactEntity.h"
+#include "ListEntities.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -25,6 +27,8 @@ struct ExportTexts
     QString success;
     QString failure;
     bool hideProgressAtEnd = false;
+    // The notice's kind once the file could not be written.
+    int failureKind = 1;
 };
 
 // Writes the header and one line per entry, with the notice's progress every 100 lines
@@ -63,7 +67,7 @@ bool writeFile(const QString& path, const QString& separator, const QStringList&
         QV_LOG_ERROR("EXPORT FAILED : %1", file.errorString());
     if (texts.hideProgressAtEnd)
         notice->isProgressEnabled(false);
-    notice->setKind(1);
+    notice->setKind(ok ? 1 : texts.failureKind);
     notice->setName(ok ? texts.success : texts.failure);
     notice->didEndSuccessfully(ok);
     return ok;
@@ -145,6 +149,39 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
                 campaignName(entry)};
         },
         texts, account.notices);
+}
+
+bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                        const QList<std::shared_ptr<ListContactFieldEntity>>& fields, const QString& toFileName,
+                        const QString& listName, const TaskNotificationFactory& notices)
+{
+    ExportTexts texts;
+    texts.title = text("UcListContacts_ExportContacts").arg(listName);
+    texts.progress = [&](qsizetype done, qsizetype total) {
+        return text("UcListContacts_ExportContactsProgress").arg(listName).arg(done).arg(total);
+    };
+    texts.success = text("UcListContacts_ExportContactsSuccess").arg(listName);
+    texts.failure = text("UcListContacts_ExportContactsFailed").arg(listName);
+    texts.failureKind = 3;
+    QStringList header{text("UcListContacts_Mail")};
+    QStringList ids;
+    for (const auto& field : fields) {
+        header.append(field->Caption());
+        ids.append(field->ID().toString());
+    }
+    return writeFile(
+        toFileName, QStringLiteral(","), header, contacts.size(),
+        [&](qsizetype i) {
+            const ListContactEntity& contact = *contacts.at(i);
+            QStringList line{contact.email()};
+            line.reserve(ids.size() + 1);
+            for (const QString& id : std::as_const(ids)) {
+                const QVariant value = contact.objectForKey(id);
+                line.append(value.isValid() && !value.isNull() ? value.toString() : QString());
+            }
+            return line;
+        },
+        texts, notices);
 }
 
 } // namespace CSVExport

@@ -9,8 +9,10 @@
 #include <memory>
 
 class DateManager;
+class ListContactEntity;
+class ListContactFieldEntity;
 
-// Writes blacklist entries and bounces to a comma-separated file with a header line, as
+// Writes blacklist entries, bounces and a list's contacts to a comma-separated file with a header line, as
 // RFC 4180 writes it (cells quoted when they hold the separator, quotes or line ends;
 // cells a spreadsheet would run as formulas guarded with a leading "'"). Lines end with
 // "\n", the last one without; UTF-8 without byte-order mark. The file replaces any file
@@ -33,6 +35,12 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
 // Columns: kind caption, address, latest insertion date, campaign name.
 bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
                       const QString& toFileName, const Account& account);
+
+// Columns: the address, then one per field in the given order (a value the contact
+// lacks or holds as null is an empty cell). A failure ends the notice with kind 3.
+bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contacts,
+                        const QList<std::shared_ptr<ListContactFieldEntity>>& fields, const QString& toFileName,
+                        const QString& listName, const TaskNotificationFactory& notices);
 
 // The date text of a "CreationDate": a date as it is, a stored text read as UTC (three
 // or six digits of fraction); empty for no date. In the clock's time zone (UTC without).

@@ -1,5 +1,11 @@
 #include "ui/kit/DecorativeViews.h"
 
+#include "ui/kit/AttributedString.h"
+#include "ui/kit/FontManagerCreateCampaign.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -157,4 +163,54 @@ void CollectionItemOverlay::mouseMoveEvent(QMouseEvent* event)
 void CollectionItemOverlay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+IconViewBox::IconViewBox(QWidget* parent)
+    : QWidget(parent)
+    , m_textField(new QLabel(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_textField);
+    m_textField->setAutoFillBackground(true);
+    QPalette palette = m_textField->palette();
+    palette.setColor(QPalette::Window, QColor(255, 204, 0));
+    m_textField->setPalette(palette);
+    applyStyle(RestStyle);
+}
+
+void IconViewBox::setText(const QString& text)
+{
+    m_textField->setText(text);
+    applyStyle(m_style);
+}
+
+void IconViewBox::applyStyle(int style)
+{
+    m_style = style;
+    const TextAttributes attributes = FontManagerCreateCampaign::styledText(m_textField->text(), style).attributesAt(0);
+    if (attributes.font)
+        m_textField->setFont(*attributes.font);
+    if (attributes.foregroundColor) {
+        QPalette palette = m_textField->palette();
+        palette.setColor(QPalette::WindowText, *attributes.foregroundColor);
+        m_textField->setPalette(palette);
+    }
+}
+
+void IconViewBox::enterEvent(QEnterEvent*)
+{
+    applyStyle(HoverStyle);
+}
+
+void IconViewBox::leaveEvent(QEvent*)
+{
+    applyStyle(RestStyle);
+}
+
+void IconViewBox::mousePressEvent(QMouseEvent* event)
+{
+    applyStyle(RestStyle);
+    QWidget::mousePressEvent(event);
 }

@@ -103,3 +103,34 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+class QLabel;
+
+// A box whose label takes the campaign screens' text style 49 while the pointer is over
+// it and style 48 otherwise (a press sets 48 again); a pointing hand over the box. The
+// label's background is yellow.
+class IconViewBox : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int RestStyle = 48;
+    static constexpr int HoverStyle = 49;
+
+    explicit IconViewBox(QWidget* parent = nullptr);
+
+    QLabel* textField() const { return m_textField; }
+    void setText(const QString& text);
+    // The style the label shows now.
+    int currentStyle() const { return m_style; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void applyStyle(int style);
+
+    QLabel* m_textField;
+    int m_style = RestStyle;
+};

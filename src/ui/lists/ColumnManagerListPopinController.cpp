@@ -51,6 +51,10 @@ QWidget* ColumnManagerListPopinController::loadView()
     m_okButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsManageFields_BtnOk")), m_view);
     m_cancelButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsManageFields_BtnCancel")), m_view);
     m_okButton->setDefault(true);
+    m_view->setObjectName(QStringLiteral("ColumnManagerListPopin"));
+    m_addColumnButton->setObjectName(QStringLiteral("ColumnManagerAddButton"));
+    m_okButton->setObjectName(QStringLiteral("ColumnManagerOkButton"));
+    m_cancelButton->setObjectName(QStringLiteral("ColumnManagerCancelButton"));
     QObject::connect(m_addColumnButton, &QPushButton::clicked, m_view, [this] { actionAddColumn(); });
     QObject::connect(m_okButton, &QPushButton::clicked, m_view, [this] { ActionOk(); });
     QObject::connect(m_cancelButton, &QPushButton::clicked, m_view, [this] { actionCancel(); });

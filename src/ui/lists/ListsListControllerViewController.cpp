@@ -12,6 +12,7 @@
 #include "lists/ListRepository.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
+#include "storage/MainMetadata.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/screen/Navigator.h"
@@ -88,6 +89,30 @@ QWidget* ListsListControllerViewController::loadView()
         },
         view);
     layout->addWidget(m_contacts, 1);
+    m_contacts->setListMetadata(m_list);
+    if (m_context)
+        m_contacts->setTaskNotifications(m_context->taskNotifications);
+    m_contacts->setLockScreenHandlers(
+        [self](bool lock) {
+            if (self)
+                self->setLockScreen(lock);
+        },
+        [self] { return self && self->isLockScreen(); });
+    if (m_context && m_context->mainMetadata) {
+        // The analysis is offered after each import until the user asks not to be.
+        const std::shared_ptr<MainMetadata> metadata = m_context->mainMetadata;
+        m_contacts->setAnalysisProposal([metadata] { return !metadata->DoNotAskedAnalyseRecipients().value_or(false); },
+                                        [metadata](bool doNotAsk) {
+                                            metadata->setDoNotAskedAnalyseRecipients(doNotAsk);
+                                            metadata->saveToMetadata();
+                                        });
+    }
+    m_contacts->setImportLockHandler([model = m_model](bool importing) { model->setImporting(importing); });
+    // The targeting panel offers the fields the list has now.
+    connect(m_contacts, &ListsListViewController::contactFieldsChanged, this, [this] {
+        if (m_repository)
+            m_fields = m_repository->allContactFields();
+    });
     wireCorrections();
     // The bar starts folded, and the panel with it: its menu button's first click unfolds it.
     m_filter->setFilterMenuOpen(false);
@@ -198,6 +223,8 @@ void ListsListControllerViewController::setLockScreen(bool lock)
         m_lockScreenView->raise();
     }
     m_lockScreenView->setVisible(m_isLockScreen);
+    if (m_contacts && !m_isLockScreen)
+        m_contacts->updateSwitchTableViewButton();
 }
 
 void ListsListControllerViewController::viewWillDisappear()

@@ -127,6 +127,8 @@ public:
     int addNewContact(int afterRow);
     // Removes one contact (its "Index" is its row); a stored one is to be deleted.
     void deleteContact(const Contact& contact);
+    // The analysis's rejected contacts leave the grid and go at the next save.
+    void excludeContacts(const Contacts& contacts) { removeContacts(contacts, true); }
     // Removes the contacts of the rows, without asking.
     void deleteRows(const QList<int>& rows);
     // Exclude grid: the contacts of the rows leave the grid and are handed on through

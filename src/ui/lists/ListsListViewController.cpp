@@ -1,5 +1,6 @@
 #include "ListsListViewController.h"
 
+#include "ListsFileDialog.h"
 #include "ListsListTableFilter.h"
 #include "ListsListTableSearch.h"
 #include "core/Dispatch.h"
@@ -11,11 +12,15 @@
 #include "ui/import/ListContactCorrectionSource.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,19 +58,39 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     barLayout->setSpacing(0);
     m_includeButton = switchButton(QStringLiteral("listIncludeButton"), bar);
     m_excludeButton = switchButton(QStringLiteral("listExcludeButton"), bar);
+    m_panelTitle = new QLabel(bar);
+    m_panelTitle->setObjectName(QStringLiteral("listPanelTitle"));
+    m_panelTitle->setStyleSheet(QStringLiteral("color: rgb(61,61,63); font-size: 14px; padding: 0 8px;"));
+    barLayout->addWidget(m_panelTitle);
     barLayout->addWidget(m_includeButton);
+    barLayout->addSpacing(-2);
     barLayout->addWidget(m_excludeButton);
     barLayout->addSpacing(16);
+    m_toolbarInclude = buildToolbar(bar, true);
+    m_toolbarExclude = buildToolbar(bar, false);
+    barLayout->addWidget(m_toolbarInclude);
+    barLayout->addWidget(m_toolbarExclude);
+    m_columnManagerButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_ManageFields")), bar);
+    m_columnManagerButton->setObjectName(QStringLiteral("listColumnManagerButton"));
+    m_analyseButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_AnalyseEmail")), bar);
+    m_analyseButton->setObjectName(QStringLiteral("listAnalyseButton"));
     m_correctEmailButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_CorrectEmail")), bar);
     m_correctEmailButton->setObjectName(QStringLiteral("listCorrectEmailButton"));
     m_generateGenderButton = new QPushButton(Strings::text(QStringLiteral("UcListContacts_GenerateGender")), bar);
     m_generateGenderButton->setObjectName(QStringLiteral("listGenerateGenderButton"));
-    for (QPushButton* button : {m_correctEmailButton, m_generateGenderButton}) {
+    // The list's tools stand in a second row under the menus.
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("listContactsTools"));
+    auto* toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(12, 0, 12, 4);
+    toolsLayout->setSpacing(0);
+    for (QPushButton* button : {m_columnManagerButton, m_analyseButton, m_correctEmailButton, m_generateGenderButton}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; color: rgb(90,90,90); }"));
-        barLayout->addWidget(button);
+        toolsLayout->addWidget(button);
     }
+    toolsLayout->addStretch(1);
     barLayout->addStretch(1);
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("listContactsSearch"));
@@ -82,6 +107,7 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
         barLayout->addWidget(button);
     }
     layout->addWidget(bar);
+    layout->addWidget(tools);
 
     m_stack = new QStackedWidget(this);
     m_include =
@@ -96,7 +122,22 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
 
     connect(m_includeButton, &QPushButton::clicked, this, [this] { openIncludeTableView(); });
     connect(m_excludeButton, &QPushButton::clicked, this, [this] { openExcludeTableView(); });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { research(text); });
+    // The search waits for the typing to pause.
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(SearchDelayMs);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { research(m_search->text()); });
+    connect(m_search, &QLineEdit::textChanged, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_columnManagerButton, &QPushButton::clicked, this, [this] { actionColumnManager(); });
+    connect(m_analyseButton, &QPushButton::clicked, this, [this] { actionAnalyseEmail(); });
+    // The counts follow each filtering's answer.
+    for (ListsListTableView* grid : {m_include, m_exclude})
+        connect(grid->filter(), &ListsListTableFilter::filtered, this, [this] { updateSwitchTableViewButton(); });
+    connect(excludeModel(), &ListsListTableModel::rowsCountChanged, this, [this] {
+        // Contacts set aside make the exclude grid reachable.
+        if (excludeModel()->countContacts() > 0)
+            m_showExcludeGrid = true;
+    });
     connect(m_next, &QPushButton::clicked, this, [this] { researchNext(); });
     connect(m_previous, &QPushButton::clicked, this, [this] { researchPrevious(); });
     connect(excludeModel(), &ListsListTableModel::includeContactsRequested, this,
@@ -111,6 +152,16 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
                     askManualCorrection(model, includeMode, source, destination, contact);
                 });
     }
+    configNoContactView();
+    m_importFileChooser = [this](const QString&, std::function<void(const QString&)> chosen) {
+        ListsFileDialog::chooseImportFile(window(), std::move(chosen));
+    };
+    m_exportFileChooser = [this](const QString& proposed, std::function<void(const QString&)> chosen) {
+        ListsFileDialog::chooseExportFile(window(), proposed, std::move(chosen));
+    };
+    m_fileOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    setAddressBookFile(QString());
+    setCampaignCreator({});
     openIncludeTableView();
     updateSwitchTableViewButton();
 }
@@ -132,12 +183,15 @@ void ListsListViewController::setContacts(const ListsListTableModel::Fields& fie
     includeModel()->addContacts(contacts);
     m_include->updateWidthColumns();
     m_exclude->updateWidthColumns();
+    updateSwitchTableViewButton();
 }
 
 void ListsListViewController::updateCriterions(const Criteria& criteria)
 {
+    m_isCriterions = !criteria.isEmpty();
     m_include->filter()->updateCriterions(criteria);
     m_exclude->filter()->updateCriterions(criteria);
+    updateSwitchTableViewButton();
 }
 
 void ListsListViewController::openIncludeTableView()
@@ -145,6 +199,8 @@ void ListsListViewController::openIncludeTableView()
     m_stack->setCurrentWidget(m_include);
     m_includeButton->setChecked(true);
     m_excludeButton->setChecked(false);
+    m_toolbarExclude->hide();
+    m_toolbarInclude->show();
 }
 
 void ListsListViewController::openExcludeTableView()
@@ -152,15 +208,23 @@ void ListsListViewController::openExcludeTableView()
     m_stack->setCurrentWidget(m_exclude);
     m_includeButton->setChecked(false);
     m_excludeButton->setChecked(true);
+    m_toolbarInclude->hide();
+    m_toolbarExclude->show();
     m_exclude->updateWidthColumns();
 }
 
-void ListsListViewController::updateSwitchTableViewButton()
+void ListsListViewController::removeExcludeTableView()
 {
-    m_includeButton->setText(
-        Strings::text(QStringLiteral("UcListContacts_IncludeButton")).arg(includeModel()->countContacts()));
-    m_excludeButton->setText(
-        Strings::text(QStringLiteral("UcListContacts_ExcludeButton")).arg(excludeModel()->countContacts()));
+    if (excludeModel()->countContacts() > 0)
+        return;
+    openIncludeTableView();
+    m_showExcludeGrid = false;
+    updateSwitchTableViewButton();
+}
+
+void ListsListViewController::updateSelectionButton(ListsListTableView*)
+{
+    updateSelectionTitles();
 }
 
 void ListsListViewController::research(const QString&)
@@ -338,7 +402,8 @@ void ListsListViewController::okGenerateGenderSourceColumn(const GenderColumn& s
         auto field = std::make_shared<ListContactFieldEntity>();
         field->setID(destination.ID);
         field->setCaption(destination.Caption);
-        field->setType(destination.Type);
+        // Genders are texts.
+        field->setType(0);
         field->setKind(destination.Kind);
         field->setIndex(destination.Index);
         if (m_repository && !m_repository->insertContactField(*field))

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ListsListTableView.h"
+#include "core/TaskNotification.h"
 #include "ui/import/CorrectionAutoContactsPopinController.h"
 #include "ui/import/CorrectionQuestionPopinController.h"
 #include "ui/import/GenerateGenderPopinController.h"
 #include "ui/import/ManualCorrectionPopinController.h"
+#include "ui/lists/ColumnManagerListPopinController.h"
+#include "ui/lists/ManagerAnalyseListPopinController.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +17,16 @@
 #include <memory>
 
 class ListFilterCriterionEntity;
+class ListsAnalyseList;
+class ListMetadata;
 class ListRepository;
+class QMenu;
+class QTimer;
+namespace listimport {
+class Reader;
+struct MappedColumn;
+struct Outcome;
+} // namespace listimport
 class PopinContentController;
 class QLabel;
 class QLineEdit;
@@ -22,16 +35,26 @@ class QStackedWidget;
 
 // The contacts of an opened list in two grids, one shown at a time: the include grid
 // and the exclude grid, chosen by a pair of switch buttons that carry their counts; a
-// search field with previous and next buttons walks the shown grid's cells. Searches run
-// on a worker over a copy of the rows; the latest one wins. The toolbar also offers the
-// automatic correction of the excluded addresses and the generation of genders; an
-// address typed over another in either grid asks what to do with the change.
+// search field with previous and next buttons walks the shown grid's cells. A search
+// starts a second after the last keystroke, on a worker over a copy of the rows; the
+// latest one wins. Each grid's toolbar has its menus (import, selection, export); the
+// include grid's also opens the field manager, the automatic correction of the
+// excluded addresses and the generation of genders. An empty list shows a panel with
+// the import menu over its grid. An address typed over another in either grid asks
+// what to do with the change.
+//
+// Imports (a file, pasted text, the address book) go straight into a list without
+// contacts or fields; otherwise the user chooses to replace the list or to complete it
+// through a column mapping. The screen is locked (isLock) while an import runs, so the
+// list's save waits for it.
 class ListsListViewController : public QWidget,
                                 public ListsListTableViewDelegate,
                                 public ManualCorrectionEmailContactPopinControllerDelegate,
                                 public CorrectListPopinControllerDelegate,
                                 public CorrectionAutoContactsPopinControllerDelegate,
-                                public GenerateGenderPopinControllerDelegate
+                                public GenerateGenderPopinControllerDelegate,
+                                public ColumnManagerListPopinControllerDelegate,
+                                public ManagerAnalyseListPopinControllerDelegate
 {
     Q_OBJECT
 
@@ -39,6 +62,42 @@ public:
     using Contacts = ListsListTableModel::Contacts;
     using Criteria = QList<std::shared_ptr<ListFilterCriterionEntity>>;
     using ShowPopin = std::function<void(const std::shared_ptr<PopinContentController>&)>;
+    // Asks the user for a file (the proposed name for a file to write); `chosen` gets
+    // its path, or is never called when the user gives none.
+    using FileChooser = std::function<void(const QString& proposedName, std::function<void(const QString&)> chosen)>;
+
+    // The toolbar menus; each entry is a small integer key.
+    enum class Menu
+    {
+        Import,
+        SelectInclude,
+        SelectExclude,
+        ExportInclude,
+        ExportExclude
+    };
+    enum ImportKey
+    {
+        ImportFile = 0,
+        ImportCopyPaste = 1,
+        ImportDataBase = 2,
+        ImportAddressBook = 3
+    };
+    enum SelectKey
+    {
+        SelectVisible = 0,
+        UnselectAll = 1,
+        InverseSelection = 2,
+        RemoveSelection = 3,
+        CreateCampaignSelection = 4,
+        IncludeSelection = 5
+    };
+    enum ExportKey
+    {
+        ExportSelected = 0,
+        ExportAll = 1
+    };
+    // How long the search waits after the last keystroke.
+    static constexpr int SearchDelayMs = 1000;
 
     ListsListViewController(std::shared_ptr<ListRepository> repository, ShowPopin showPopin, QWidget* parent = nullptr);
     ~ListsListViewController() override;
@@ -51,6 +110,47 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QPushButton* correctEmailButton() const { return m_correctEmailButton; }
     QPushButton* generateGenderButton() const { return m_generateGenderButton; }
+    QPushButton* includeButton() const;
+    QPushButton* excludeButton() const;
+    QPushButton* columnManagerButton() const { return m_columnManagerButton; }
+    QPushButton* analyseButton() const { return m_analyseButton; }
+    QPushButton* menuButton(Menu menu) const;
+    QMenu* menu(Menu menu) const;
+    QLabel* panelTitle() const;
+    QWidget* noContactView() const { return m_noContactView; }
+    QTimer* searchTimer() const { return m_searchTimer; }
+    bool showExcludeGrid() const { return m_showExcludeGrid; }
+    bool isCriterions() const { return m_isCriterions; }
+    // An import is changing the grids: the list's save waits.
+    bool isLock() const { return m_isLock; }
+
+    // What the screen needs of its list and account.
+    void setListMetadata(std::shared_ptr<ListMetadata> list) { m_list = std::move(list); }
+    void setTaskNotifications(TaskNotificationFactory notices) { m_notices = std::move(notices); }
+    // The container's lock screen: raised and lowered, and whether it is up.
+    void setLockScreenHandlers(std::function<void(bool)> setLock, std::function<bool()> isLocked)
+    {
+        m_setLockScreen = std::move(setLock);
+        m_isLockScreen = std::move(isLocked);
+    }
+    // Told when an import starts and ends changing the grids.
+    void setImportLockHandler(std::function<void(bool)> changed) { m_importLockChanged = std::move(changed); }
+    void setImportFileChooser(FileChooser chooser) { m_importFileChooser = std::move(chooser); }
+    void setExportFileChooser(FileChooser chooser) { m_exportFileChooser = std::move(chooser); }
+    // Opens a written file with the system's application for it.
+    void setFileOpener(std::function<void(const QString&)> opener) { m_fileOpener = std::move(opener); }
+    // Whether the analysis is offered after an import, and where the user's choice to be
+    // offered it no more is stored (without them, it is never offered by itself).
+    void setAnalysisProposal(std::function<bool()> propose, std::function<void(bool)> storeDoNotAsk)
+    {
+        m_proposeAnalysis = std::move(propose);
+        m_storeDoNotAskAnalysis = std::move(storeDoNotAsk);
+    }
+    // The address book's file; the address book entry is hidden without one.
+    void setAddressBookFile(const QString& path);
+    // Starts a campaign with these contacts and fields (the selection menu's entry is
+    // hidden without it).
+    void setCampaignCreator(std::function<void(const Contacts&, const ListsListTableModel::Fields&)> create);
     // Stores the account's choice to be offered the correction no more.
     void setDontAskAgainForCorrection(std::function<void()> store) { m_dontAskAgainForCorrection = std::move(store); }
     // The first names the genders are told from (the shared check list by default).
@@ -65,6 +165,41 @@ public:
 
     void openIncludeTableView();
     void openExcludeTableView();
+    // Closes the exclude grid once it holds no contact.
+    void removeExcludeTableView();
+
+    // A menu entry was chosen; unknown keys are logged and ignored.
+    void selectedItem(Menu menu, int key);
+    // The counts of the switch buttons, the title and the empty-list panel.
+    void updateSwitchTableViewButton();
+
+    // Imports.
+    void importFile();
+    void openFile(const QString& path);
+    void importCopyPaste();
+    void okPastCopyContacts(const QString& text);
+    void importAddressBook();
+    // The contacts go to a file the user chooses, then the file opens.
+    void actionExportContacts(const Contacts& contacts);
+    // The list's contacts and fields are deleted at once, in the database and the grids.
+    void cleanTables();
+    void actionColumnManager();
+    // The analysis popin, asked for by the user (without the do-not-ask box).
+    void actionAnalyseEmail();
+    // The analysis offered at the end of an import, unless the user asked not to be.
+    void showAnalyseEmailsPopin();
+
+    // ManagerAnalyseListPopinControllerDelegate.
+    void analyseDuplicates(bool duplicates, bool syntaxes, bool domains) override;
+    void didCancelAnalyseList() override;
+    void didQuitAnalyseList() override {}
+    void analyseFinishNeedTableViewRefresh() override;
+    void showExclude() override;
+    void doNotAskedAnalyseRecipients(bool doNotAsk) override;
+
+    // ColumnManagerListPopinControllerDelegate.
+    void didCancelColumnManager() override {}
+    void didOkColumnManager(const QList<std::shared_ptr<ColumnManagerEntity>>& rows) override;
     // The search of the shown grid: from the top, next and previous hit.
     void research(const QString& text);
     void researchNext();
@@ -73,6 +208,7 @@ public:
 
     // ListsListTableViewDelegate.
     void confirmDeleteContact(ListsListTableView* grid, const ListsListTableModel::Contact& contact) override;
+    void updateSelectionButton(ListsListTableView* grid) override;
 
     // The correction question, then the proposals over the exclude grid's contacts.
     void actionCorrectEmail();
@@ -97,6 +233,12 @@ public:
 signals:
     // A search request was answered and shown.
     void researchFinished(bool found);
+    // An import ended (false: nothing of it was kept).
+    void importFinished(bool ok);
+    // An export ended; the file opens only when it was written.
+    void exportFinished(bool ok);
+    // The list's fields changed (an import, the field manager, a reset).
+    void contactFieldsChanged();
 
 private:
     enum class SearchStep
@@ -105,8 +247,29 @@ private:
         Next,
         Previous
     };
+    enum class ImportMode
+    {
+        New,
+        Replace,
+        Complete
+    };
     void runResearch(SearchStep step);
-    void updateSwitchTableViewButton();
+    QWidget* buildToolbar(QWidget* parent, bool include);
+    QPushButton* makeMenuButton(QWidget* parent, Menu menu, const QString& name, const QList<int>& keys);
+    void configNoContactView();
+    void showNoContactView(bool show);
+    void updateSelectionTitles();
+    void setLockScreen(bool lock);
+    void setImportLock(bool lock);
+    void startImport(const std::shared_ptr<listimport::Reader>& reader);
+    void showPopUpAddContacts(const std::shared_ptr<listimport::Reader>& reader);
+    void showMapping(const std::shared_ptr<listimport::Reader>& reader);
+    void runImport(ImportMode mode, const std::shared_ptr<listimport::Reader>& reader,
+                   const QList<listimport::MappedColumn>& mapping);
+    void finishImport(ImportMode mode, const listimport::Outcome& outcome);
+    void showImportFailure(const QString& reason);
+    void applyFields(const ListsListTableModel::Fields& added, const ListsListTableModel::Fields& changed,
+                     const ListsListTableModel::Fields& removed);
     void askManualCorrection(ListsListTableModel* grid, bool includeMode, const QString& sourceEmail,
                              const QString& destinationEmail, const ListsListTableModel::Contact& contact);
 
@@ -120,6 +283,35 @@ private:
     ListsListTableModel::Contact m_correctionContact;
     QPushButton* m_correctEmailButton = nullptr;
     QPushButton* m_generateGenderButton = nullptr;
+    QPushButton* m_columnManagerButton = nullptr;
+    QPushButton* m_analyseButton = nullptr;
+    std::function<bool()> m_proposeAnalysis;
+    std::function<void(bool)> m_storeDoNotAskAnalysis;
+    std::shared_ptr<ManagerAnalyseListPopinController> m_analysePopin;
+    std::shared_ptr<ListsAnalyseList> m_analyser;
+    // The contacts the last analysis rejected, until they move to the exclude grid.
+    Contacts m_rejected;
+    QHash<int, QPointer<QPushButton>> m_menuButtons;
+    QPointer<QWidget> m_toolbarInclude;
+    QPointer<QWidget> m_toolbarExclude;
+    QPointer<QLabel> m_panelTitle;
+    QPointer<QWidget> m_noContactView;
+    QPointer<QPushButton> m_addContactButton;
+    QPointer<QPushButton> m_importContactButton;
+    QTimer* m_searchTimer = nullptr;
+    std::shared_ptr<ListMetadata> m_list;
+    TaskNotificationFactory m_notices;
+    std::function<void(bool)> m_setLockScreen;
+    std::function<bool()> m_isLockScreen;
+    std::function<void(bool)> m_importLockChanged;
+    FileChooser m_importFileChooser;
+    FileChooser m_exportFileChooser;
+    std::function<void(const QString&)> m_fileOpener;
+    QString m_addressBookFile;
+    std::function<void(const Contacts&, const ListsListTableModel::Fields&)> m_createCampaign;
+    bool m_showExcludeGrid = false;
+    bool m_isCriterions = false;
+    bool m_isLock = false;
     QPointer<QPushButton> m_includeButton;
     QPointer<QPushButton> m_excludeButton;
     QPointer<QLineEdit> m_search;

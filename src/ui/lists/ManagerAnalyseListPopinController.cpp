@@ -91,6 +91,9 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     m_doNotAskAgain->setGeometry(24, kButtonTop + 4, 200, 22);
     m_cancelButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsAnalyse_BtnCancelChoice")), m_view);
     m_analyseButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsAnalyse_BtnAnalyse")), m_view);
+    m_view->setObjectName(QStringLiteral("ManagerAnalyseListPopin"));
+    m_cancelButton->setObjectName(QStringLiteral("analyseCancelButton"));
+    m_analyseButton->setObjectName(QStringLiteral("analyseOkButton"));
     m_analyseButton->setDefault(true);
     for (QPushButton* button : {m_cancelButton, m_analyseButton})
         button->setGeometry(0, kButtonTop, 100, kButtonHeight);

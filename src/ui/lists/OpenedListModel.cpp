@@ -41,6 +41,15 @@ void OpenedListModel::load()
     });
 }
 
+void OpenedListModel::setImporting(bool importing)
+{
+    m_importing = importing;
+    if (!importing) {
+        if (const auto queue = m_queue.lock())
+            queue->wake();
+    }
+}
+
 void OpenedListModel::attachGrid(ListsListTableModel* grid)
 {
     m_grid = grid;

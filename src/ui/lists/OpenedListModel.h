@@ -46,7 +46,9 @@ public:
 
     // ListSaveSource.
     std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
-    bool isLock() const override { return !m_loaded; }
+    bool isLock() const override { return !m_loaded || m_importing; }
+    // An import is changing the grids: a save waits for its end.
+    void setImporting(bool importing);
     ListSaveData contactsDataToSave() override;
     std::shared_ptr<ListRepository> reqList() const override { return m_repository; }
     QList<std::shared_ptr<ListContactFieldEntity>> contactFields() const override;
@@ -66,4 +68,5 @@ private:
     QList<std::shared_ptr<ListContactEntity>> m_removed;
     QList<std::shared_ptr<ListContactFieldEntity>> m_fields;
     std::atomic<bool> m_loaded = false;
+    std::atomic<bool> m_importing = false;
 };

@@ -396,11 +396,10 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
         QVERIFY(!app.waitShown(QStringLiteral("listFilterBar")).isEmpty());
         app.grab(QStringLiteral("walk_01c_list_opened"));
-        // The list's contacts: the include grid, and the exclude grid through its switch.
+        // The list's contacts: the include grid (the exclude grid's switch shows only once
+        // contacts are set aside).
         QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
-        QVERIFY(app.click(QStringLiteral("listExcludeButton")));
-        QVERIFY(!app.waitShown(QStringLiteral("listsExcludeGrid")).isEmpty());
-        app.grab(QStringLiteral("walk_01d_list_exclude_grid"));
+        QVERIFY(!app.isShown(QStringLiteral("listExcludeButton")));
         // The correction of the excluded addresses: the question, then the proposals.
         QVERIFY(app.click(QStringLiteral("listCorrectEmailButton")));
         QVERIFY(!app.waitShown(QStringLiteral("CorrectionQuestionPopin")).isEmpty());
@@ -417,7 +416,6 @@ protected:
         app.grab(QStringLiteral("walk_01g_gender_popin"));
         QVERIFY(app.click(QStringLiteral("genderCancel")));
         QVERIFY(app.waitGone(QStringLiteral("GenerateGenderPopin")));
-        QVERIFY(app.click(QStringLiteral("listIncludeButton")));
         QVERIFY(!app.waitShown(QStringLiteral("listsIncludeGrid")).isEmpty());
 
         QVERIFY(app.click(QStringLiteral("crumb.section.0")));

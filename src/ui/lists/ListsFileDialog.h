@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The file dialogs of the contacts screen, shown without blocking the window: the file
+// to import (csv or txt) and the file to write an export to (csv). `chosen` gets the
+// path once the user confirms; cancelling calls nothing.
+namespace ListsFileDialog {
+
+void chooseImportFile(QWidget* parent, std::function<void(const QString&)> chosen);
+void chooseExportFile(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen);
+
+} // namespace ListsFileDialog

@@ -1,0 +1,105 @@
+// The analysis of a list's addresses from its contacts screen: the popin, the analyser
+// run on a worker over a copy of the include grid's rows, and the rejected contacts
+// moved to the exclude grid once it ends.
+#include "ListsListTableFilter.h"
+#include "ListsListViewController.h"
+#include "core/Dispatch.h"
+#include "lists/ListsAnalyseList.h"
+
+#include <QPushButton>
+
+void ListsListViewController::actionAnalyseEmail()
+{
+    if (!m_showPopin)
+        return;
+    m_analysePopin = PopinContentController::create<ManagerAnalyseListPopinController>();
+    m_analysePopin->setDelegate(this);
+    m_showPopin(m_analysePopin);
+}
+
+void ListsListViewController::showAnalyseEmailsPopin()
+{
+    if (!m_showPopin || !m_proposeAnalysis || !m_proposeAnalysis())
+        return;
+    m_analysePopin = PopinContentController::create<ManagerAnalyseListPopinController>();
+    m_analysePopin->setShowDoNotAskAgain(true);
+    m_analysePopin->setDelegate(this);
+    m_showPopin(m_analysePopin);
+}
+
+void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, bool domains)
+{
+    // Called on a worker: the rows are copied on the main thread, analysed here.
+    auto grid = std::make_shared<ListAnalysisGrid>();
+    std::shared_ptr<ListsAnalyseList> analyser;
+    std::weak_ptr<ManagerAnalyseListPopinController> popin;
+    const std::shared_ptr<bool> alive = m_alive;
+    runOnMainThreadSync([&] {
+        if (!*alive)
+            return;
+        grid->tableAllContent = includeModel()->tableAllContent();
+        grid->tableContent = includeModel()->tableContent();
+        analyser = std::make_shared<ListsAnalyseList>(*grid);
+        m_analyser = analyser;
+        popin = m_analysePopin;
+    });
+    if (!analyser)
+        return;
+    int counts[3] = {0, 0, 0};
+    analyser->setDelegate([&counts, popin, alive](int duplicated, int syntax, int domain, float progress) {
+        counts[0] = duplicated;
+        counts[1] = syntax;
+        counts[2] = domain;
+        // The end is told once the rejected contacts are handed over.
+        if (progress >= 2.0f)
+            return;
+        runOnMainThreadAsync([popin, alive, duplicated, syntax, domain, progress] {
+            if (const auto shown = popin.lock(); shown && *alive)
+                shown->progressAnalyse(duplicated, syntax, domain, progress);
+        });
+    });
+    analyser->analyseDuplicates(duplicates, syntaxes, domains);
+    runOnMainThreadAsync(
+        [this, alive, popin, grid, analyser, counts0 = counts[0], counts1 = counts[1], counts2 = counts[2]] {
+            if (!*alive)
+                return;
+            if (m_analyser == analyser)
+                m_analyser.reset();
+            m_rejected = grid->contactsToExclude;
+            if (const auto shown = popin.lock())
+                shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
+            else
+                analyseFinishNeedTableViewRefresh();
+        });
+}
+
+void ListsListViewController::didCancelAnalyseList()
+{
+    if (m_analyser)
+        m_analyser->setStopAnalyse(true);
+}
+
+void ListsListViewController::analyseFinishNeedTableViewRefresh()
+{
+    const Contacts rejected = std::exchange(m_rejected, {});
+    if (rejected.isEmpty())
+        return;
+    // Out of the list at the next save, into the exclude grid.
+    includeModel()->excludeContacts(rejected);
+    excludeModel()->addContacts(rejected);
+    m_showExcludeGrid = excludeModel()->countContacts() > 0;
+    m_exclude->filter()->updateCriterions();
+    updateSwitchTableViewButton();
+    updateSelectionTitles();
+}
+
+void ListsListViewController::showExclude()
+{
+    openExcludeTableView();
+}
+
+void ListsListViewController::doNotAskedAnalyseRecipients(bool doNotAsk)
+{
+    if (m_storeDoNotAskAnalysis)
+        m_storeDoNotAskAnalysis(doNotAsk);
+}

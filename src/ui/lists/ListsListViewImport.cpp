@@ -1,0 +1,397 @@
+// The imports, the export, the reset and the field manager of the contacts screen.
+#include "ChoiceAddMoreContactPopinController.h"
+#include "ListsListViewController.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "import/AddressBookImport.h"
+#include "import/CSVImport.h"
+#include "import/ListContactsImport.h"
+#include "lists/CSVExport.h"
+#include "lists/ListEntities.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "ui/import/CopyPasteContactsPopinController.h"
+#include "ui/import/ImportPopinRequests.h"
+#include "ui/import/MappingColumnFieldsPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/ColumnManagerEntity.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+
+#include <numeric>
+
+namespace {
+
+bool isImportableFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
+}
+
+} // namespace
+
+void ListsListViewController::setLockScreen(bool lock)
+{
+    if (m_setLockScreen)
+        m_setLockScreen(lock);
+}
+
+void ListsListViewController::setImportLock(bool lock)
+{
+    m_isLock = lock;
+    if (m_importLockChanged)
+        m_importLockChanged(lock);
+}
+
+void ListsListViewController::setAddressBookFile(const QString& path)
+{
+    m_addressBookFile = path;
+    for (QMenu* popup : {menu(Menu::Import), m_importContactButton ? m_importContactButton->findChild<QMenu*>()
+                                                                   : static_cast<QMenu*>(nullptr)}) {
+        if (!popup)
+            continue;
+        for (QAction* action : popup->actions()) {
+            if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportAddressBook)))
+                action->setVisible(!path.isEmpty());
+            // The database import of a list is offered once its popins are there.
+            if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportDataBase)))
+                action->setVisible(false);
+        }
+    }
+}
+
+void ListsListViewController::setCampaignCreator(
+    std::function<void(const Contacts&, const ListsListTableModel::Fields&)> create)
+{
+    m_createCampaign = std::move(create);
+    if (QMenu* popup = menu(Menu::SelectInclude)) {
+        for (QAction* action : popup->actions()) {
+            if (action->data().toInt() == CreateCampaignSelection)
+                action->setVisible(bool(m_createCampaign));
+        }
+    }
+}
+
+void ListsListViewController::importFile()
+{
+    if (!m_importFileChooser)
+        return;
+    const QPointer<ListsListViewController> self(this);
+    m_importFileChooser(QString(), [self](const QString& path) {
+        if (self && !path.isEmpty())
+            self->openFile(path);
+    });
+}
+
+void ListsListViewController::openFile(const QString& path)
+{
+    // Only comma-separated and text files are read.
+    if (!isImportableFile(path)) {
+        QV_LOG_INFO("Import of a list refused for the file %1", QFileInfo(path).fileName());
+        emit importFinished(false);
+        return;
+    }
+    auto reader = std::make_shared<CSVImport>();
+    reader->setSourceFile(path);
+    reader->setTaskNotifications(m_notices);
+    startImport(listimport::readerOf(reader));
+}
+
+void ListsListViewController::importCopyPaste()
+{
+    if (!m_showPopin)
+        return;
+    const QPointer<ListsListViewController> self(this);
+    PasteContactsRequest request;
+    request.didOk = [self](const QString& text) {
+        if (self)
+            self->okPastCopyContacts(text);
+    };
+    request.didCancel = [self] {
+        if (!self)
+            return;
+        self->setImportLock(false);
+        self->setLockScreen(false);
+    };
+    m_showPopin(PopinContentController::create<CopyPasteContactsPopinController>(request));
+}
+
+void ListsListViewController::okPastCopyContacts(const QString& text)
+{
+    if (text.isEmpty()) {
+        setLockScreen(false);
+        return;
+    }
+    auto reader = std::make_shared<CSVImport>();
+    reader->setPasteContent(text);
+    startImport(listimport::readerOf(reader));
+}
+
+void ListsListViewController::importAddressBook()
+{
+    if (m_addressBookFile.isEmpty())
+        return;
+    auto reader = std::make_shared<AddressBookImport>();
+    reader->setSourceFile(m_addressBookFile);
+    reader->setTaskNotifications(m_notices);
+    startImport(listimport::readerOf(reader));
+}
+
+void ListsListViewController::startImport(const std::shared_ptr<listimport::Reader>& reader)
+{
+    if (includeModel()->countContacts() > 0 || !includeModel()->contactFields().isEmpty())
+        showPopUpAddContacts(reader);
+    else
+        runImport(ImportMode::New, reader, {});
+}
+
+void ListsListViewController::showPopUpAddContacts(const std::shared_ptr<listimport::Reader>& reader)
+{
+    if (!m_showPopin)
+        return;
+    const QPointer<ListsListViewController> self(this);
+    ChoiceAddMoreContactPopinController::Answers answers;
+    answers.cancel = [self](ChoiceAddMoreContactPopinController*) {
+        if (self)
+            self->setLockScreen(false);
+    };
+    answers.replace = [self, reader](ChoiceAddMoreContactPopinController*) {
+        if (self)
+            self->runImport(ImportMode::Replace, reader, {});
+    };
+    answers.complete = [self, reader](ChoiceAddMoreContactPopinController*) {
+        if (self)
+            self->showMapping(reader);
+    };
+    auto popin = PopinContentController::create<ChoiceAddMoreContactPopinController>(
+        ChoiceAddMoreContactPopinController::ListContacts, answers);
+    popin->setObj(reader);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::showMapping(const std::shared_ptr<listimport::Reader>& reader)
+{
+    if (!m_showPopin)
+        return;
+    ImportMappingRequest request;
+    request.columns = reader->columns();
+    for (const auto& field : includeModel()->contactFields())
+        request.fields.append(
+            {field->ID().toString(), field->Caption(), field->Type(), field->Kind(), field->Index(), false});
+    const qsizetype columnCount = request.columns.size();
+    const QPointer<ListsListViewController> self(this);
+    request.didOk = [self, reader, columnCount](const QList<std::optional<MappingField>>& columnFields) {
+        if (!self)
+            return;
+        const QString email = Strings::text(QStringLiteral("UcCampImportMapping_Email"));
+        QList<listimport::MappedColumn> mapping;
+        for (qsizetype column = 0; column < columnCount; ++column) {
+            const std::optional<MappingField> field = columnFields.value(column);
+            listimport::MappedColumn mapped;
+            if (field && field->id == email) {
+                mapped.kind = listimport::MappedColumn::Kind::Email;
+            } else if (field) {
+                mapped.kind = listimport::MappedColumn::Kind::Field;
+                mapped.id = field->id;
+                mapped.caption = field->caption;
+                mapped.type = field->type;
+                mapped.isNew = field->isNew;
+            }
+            mapping.append(mapped);
+        }
+        self->runImport(ImportMode::Complete, reader, mapping);
+    };
+    request.didCancel = [self] {
+        if (!self)
+            return;
+        self->setImportLock(false);
+        self->setLockScreen(false);
+    };
+    m_showPopin(PopinContentController::create<MappingColumnFieldsPopinController>(request));
+}
+
+void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<listimport::Reader>& reader,
+                                        const QList<listimport::MappedColumn>& mapping)
+{
+    if (!m_repository) {
+        emit importFinished(false);
+        return;
+    }
+    setImportLock(true);
+    setLockScreen(true);
+    runInBackground(
+        [this, alive = m_alive, repository = m_repository, mode, reader, mapping, lockChanged = m_importLockChanged] {
+            listimport::Outcome outcome;
+            switch (mode) {
+            case ImportMode::New:
+                outcome = listimport::importIntoEmpty(*reader, *repository);
+                break;
+            case ImportMode::Replace:
+                outcome = listimport::replace(*reader, *repository);
+                break;
+            case ImportMode::Complete:
+                outcome = listimport::complete(*reader, *repository, mapping);
+                break;
+            }
+            runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged] {
+                if (*alive)
+                    finishImport(mode, outcome);
+                else if (lockChanged)
+                    lockChanged(false); // the list was left meanwhile: its save may go on
+            });
+        });
+}
+
+void ListsListViewController::finishImport(ImportMode mode, const listimport::Outcome& outcome)
+{
+    if (outcome.ok) {
+        if (mode == ImportMode::Complete) {
+            applyFields(includeModel()->contactFields() + outcome.newFields, {}, {});
+        } else {
+            if (mode == ImportMode::Replace) {
+                // The list's database was emptied: what the grids held is gone with it.
+                removeExcludeTableView();
+                includeModel()->clear();
+                excludeModel()->clear();
+                m_showExcludeGrid = false;
+                openIncludeTableView();
+            }
+            applyFields(m_repository->allContactFields(), {}, {});
+        }
+        includeModel()->addContacts(outcome.contacts);
+        m_include->updateWidthColumns();
+    } else {
+        QV_LOG_ERROR("IMPORT CONTACTS IN LIST FAILED : %1", outcome.error.description());
+        showImportFailure(outcome.error.description());
+    }
+    setImportLock(false);
+    setLockScreen(false);
+    updateSwitchTableViewButton();
+    emit importFinished(outcome.ok);
+    if (outcome.ok)
+        showAnalyseEmailsPopin();
+}
+
+void ListsListViewController::showImportFailure(const QString& reason)
+{
+    if (!m_showPopin)
+        return;
+    auto popin = PopinContentController::create<ChoicePopinController>(
+        Strings::text(QStringLiteral("UcListContacts_ImportFailedTitle")),
+        Strings::text(QStringLiteral("UcListContacts_ImportFailedMessage")).arg(reason), QString(),
+        Strings::text(QStringLiteral("UcListContacts_ImportFailedOk")), 0, ChoicePopinController::Delegate(),
+        QVariant(), false);
+    popin->setObjectName(QStringLiteral("listImportFailedPopin"));
+    m_showPopin(popin);
+}
+
+void ListsListViewController::applyFields(const ListsListTableModel::Fields& added,
+                                          const ListsListTableModel::Fields& changed,
+                                          const ListsListTableModel::Fields& removed)
+{
+    includeModel()->updateColumnsWithNewContactField(added, changed, removed);
+    excludeModel()->updateColumnsWithNewContactField(added, changed, removed);
+    m_include->updateWidthColumns();
+    m_exclude->updateWidthColumns();
+    emit contactFieldsChanged();
+}
+
+void ListsListViewController::actionExportContacts(const Contacts& contacts)
+{
+    if (contacts.isEmpty() || !m_exportFileChooser)
+        return;
+    const QString name = m_list ? m_list->DisplayName() : QString();
+    const QPointer<ListsListViewController> self(this);
+    m_exportFileChooser(name + QStringLiteral(".csv"), [self, contacts, name](const QString& path) {
+        if (!self || path.isEmpty())
+            return;
+        // The header names the include grid's fields, whichever grid is exported.
+        const ListsListTableModel::Fields fields = self->includeModel()->contactFields();
+        runInBackground([self, contacts, fields, path, name, notices = self->m_notices, opener = self->m_fileOpener] {
+            const bool written = CSVExport::exportListContacts(contacts, fields, path, name, notices);
+            runOnMainThreadAsync([self, written, path, opener] {
+                if (written && opener)
+                    opener(path);
+                if (self)
+                    emit self->exportFinished(written);
+            });
+        });
+    });
+}
+
+void ListsListViewController::cleanTables()
+{
+    removeExcludeTableView();
+    const ListsListTableModel::Fields fields = includeModel()->contactFields();
+    // The contacts shown go at the next save; the database loses its fields and rows now.
+    QList<int> rows(includeModel()->tableContent().size());
+    std::iota(rows.begin(), rows.end(), 0);
+    includeModel()->deleteRows(rows);
+    includeModel()->clear();
+    excludeModel()->clear();
+    if (m_repository) {
+        if (!fields.isEmpty())
+            m_repository->deleteContactFieldBulk(fields);
+        m_repository->resetContactTable();
+        m_repository->resetExcludeContactTable();
+    }
+    applyFields({}, {}, fields);
+    m_showExcludeGrid = false;
+    openIncludeTableView();
+    updateSwitchTableViewButton();
+    updateSelectionTitles();
+}
+
+void ListsListViewController::actionColumnManager()
+{
+    if (!m_showPopin)
+        return;
+    auto popin = PopinContentController::create<ColumnManagerListPopinController>(includeModel()->contactFields());
+    popin->setDelegate(this);
+    m_showPopin(popin);
+}
+
+void ListsListViewController::didOkColumnManager(const QList<std::shared_ptr<ColumnManagerEntity>>& rows)
+{
+    const ListsListTableModel::Fields before = includeModel()->contactFields();
+    ListsListTableModel::Fields added;
+    ListsListTableModel::Fields changed;
+    ListsListTableModel::Fields kept;
+    for (const auto& row : rows) {
+        std::shared_ptr<ListContactFieldEntity> field = includeModel()->contactFieldForID(row->guid);
+        if (field) {
+            // Only a field the user renamed or retyped is written again.
+            if (field->Caption() != row->name || field->Type() != row->type) {
+                field->setCaption(row->name);
+                field->setType(row->type);
+                changed.append(field);
+            }
+        } else {
+            field = std::make_shared<ListContactFieldEntity>();
+            field->setID(row->guid);
+            field->setCaption(row->name);
+            field->setType(row->type);
+            field->setKind(0);
+            field->setIndex(added.size());
+            added.append(field);
+        }
+        kept.append(field);
+    }
+    ListsListTableModel::Fields removed;
+    for (const auto& field : before) {
+        if (!kept.contains(field))
+            removed.append(field);
+    }
+    if (m_repository) {
+        if (!added.isEmpty() && !m_repository->insertContactFieldBulk(added))
+            QV_LOG_ERROR("INSERT CONTACT FIELDS FAILED");
+        if (!changed.isEmpty() && !m_repository->updateContactFieldBulk(changed))
+            QV_LOG_ERROR("UPDATE CONTACT FIELDS FAILED");
+        if (!removed.isEmpty() && !m_repository->deleteContactFieldBulk(removed))
+            QV_LOG_ERROR("DELETE CONTACT FIELDS FAILED");
+    }
+    applyFields(kept, {}, removed);
+}

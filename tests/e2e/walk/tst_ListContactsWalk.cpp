@@ -1,0 +1,136 @@
+// A person's walk through a list's contacts: from home's shortcut to the lists, a new
+// list made there and opened on its empty panel, contacts pasted in, a second paste
+// added to them through the replace-or-add question and the column mapping, a search,
+// the fields manager, and the contacts exported to a CSV file. A picture is grabbed at
+// each step.
+#include "WalkSupport.h"
+
+class ListContactsWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+    // Waits until the shown widget's text is this one.
+    static bool waitText(RunningApplication& app, const QString& name, const QString& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            if (app.waitShown(name).value(QStringLiteral("text")).toString() == text)
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
+
+    // Opens a toolbar menu and picks its entry, opening it again if a click was lost.
+    static bool pick(RunningApplication& app, const QString& button, const QString& item)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            if (app.click(button) && app.trigger(item))
+                return true;
+            QTest::qWait(300);
+        }
+        return false;
+    }
+
+    // The paste popin's text: one contact, as a person types it.
+    static bool paste(RunningApplication& app, const QString& line)
+    {
+        return !app.waitShown(QStringLiteral("CopyPasteContactsPopin")).isEmpty() &&
+               app.type(QStringLiteral("PasteContactsText"), line);
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonImportsSearchesAndExportsContacts()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        // The lists shortcut of home (the first), then a new list made from there.
+        QVERIFY(app->click(QStringLiteral("homeShortcut0")));
+        // An account without lists shows the lists screen's empty text.
+        QVERIFY(!app->waitShown(QStringLiteral("ListsViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("listsAddButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk customers")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("listNoContactView")).isEmpty());
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("No contact")));
+        app->grab(QStringLiteral("walk_listcontacts_01_empty"));
+
+        // Pasted contacts go straight into the empty list.
+        QVERIFY(pick(*app, QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.1")));
+        QVERIFY(paste(*app, QStringLiteral("ann@shop.example")));
+        app->grab(QStringLiteral("walk_listcontacts_02_paste"));
+        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(app->waitGone(QStringLiteral("CopyPasteContactsPopin")));
+        // Each import ends with the offer of the addresses' analysis, declined here.
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_03_analysis_offer"));
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("1 contact")));
+        QVERIFY(app->waitGone(QStringLiteral("listNoContactView")));
+        app->grab(QStringLiteral("walk_listcontacts_03_imported"));
+
+        // More contacts: the list asks whether to replace or add, then maps the columns.
+        QVERIFY(pick(*app, QStringLiteral("listImportMenuButton"), QStringLiteral("listImportMenu.1")));
+        QVERIFY(paste(*app, QStringLiteral("bob@shop.example")));
+        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_04_add_more"));
+        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
+        QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_05_mapping"));
+        QVERIFY(app->click(QStringLiteral("MappingOkButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("2 contacts")));
+
+        // A search, answered once the typing pauses.
+        QVERIFY(app->type(QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
+        QVERIFY(waitText(*app, QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
+        QTest::qWait(1500);
+        app->grab(QStringLiteral("walk_listcontacts_06_search"));
+
+        // The fields manager, left as it was.
+        QVERIFY(app->click(QStringLiteral("listColumnManagerButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ColumnManagerListPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_07_fields"));
+        QVERIFY(app->click(QStringLiteral("ColumnManagerCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ColumnManagerListPopin")));
+
+        // Every contact exported to a file the person names.
+        const QString exported = m_home->path() + QStringLiteral("/walk-export.csv");
+        QVERIFY(pick(*app, QStringLiteral("listExportMenuButton"), QStringLiteral("listExportMenu.1")));
+        QVERIFY(!app->waitShown(QStringLiteral("listExportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
+        app->grab(QStringLiteral("walk_listcontacts_08_export_dialog"));
+        QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), walk::WaitMs);
+        // The header and one line per contact.
+        QByteArray written;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 3) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+            QTest::qWait(200);
+        }
+        QVERIFY2(written.split('\n').size() == 3, written.constData());
+        QVERIFY(written.contains("bob@shop.example"));
+        app->grab(QStringLiteral("walk_listcontacts_09_exported"));
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(ListContactsWalkTest)
+#include "tst_ListContactsWalk.moc"

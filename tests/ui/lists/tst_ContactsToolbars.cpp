@@ -1,0 +1,318 @@
+// The contacts screen of a list: the count texts of its title and switch buttons, the
+// menus of its toolbars, the empty-list panel, the list's count, the search's pause and
+// the reset of the list.
+#include "ContactsGridFixture.h"
+#include "LogCapture.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "lists/ListEntities.h"
+#include "ui/lists/ListsListCounts.h"
+#include "ui/lists/ListsListTableFilter.h"
+#include "ui/lists/ListsListViewController.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using Screen_ = ListsListViewController;
+
+class tst_ContactsToolbars : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+
+    std::unique_ptr<Screen_> screen(const std::shared_ptr<ListRepository>& repository)
+    {
+        auto made = std::make_unique<Screen_>(
+            repository,
+            [](const std::shared_ptr<PopinContentController>& popin) { PopinManager::instance().display(popin); },
+            m_window.get());
+        made->resize(900, 500);
+        made->show();
+        return made;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        Strings::setLanguage(QStringLiteral("en"));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 600);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void countTexts_data()
+    {
+        QTest::addColumn<int>("which"); // 0 title, 1 include button, 2 exclude button, 3 selection, 4 exclude selection
+        QTest::addColumn<bool>("criteria");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("title empty") << 0 << false << 0 << 0 << "No contact";
+        QTest::newRow("title one") << 0 << false << 1 << 1 << "1 contact";
+        QTest::newRow("title many") << 0 << false << 7 << 7 << "7 contacts";
+        QTest::newRow("title filtered, empty list") << 0 << true << 0 << 0 << "No contact";
+        QTest::newRow("title filtered, nothing matches")
+            << 0 << true << 0 << 5 << "No contact matches, out of 5 contacts";
+        QTest::newRow("title filtered, one of one") << 0 << true << 1 << 1 << "1 contact matches, out of 1 contact";
+        QTest::newRow("title filtered, some") << 0 << true << 3 << 9 << "3 contacts match, out of 9 contacts";
+        QTest::newRow("include button empty") << 1 << false << 0 << 0 << "No contact";
+        QTest::newRow("include button one") << 1 << false << 1 << 1 << "1 contact";
+        QTest::newRow("include button many") << 1 << false << 4 << 4 << "4 contacts";
+        QTest::newRow("include button filtered, empty list")
+            << 1 << true << 0 << 0 << "No contact matches, out of 0 contacts";
+        QTest::newRow("exclude button empty") << 2 << false << 0 << 0 << "No excluded contact";
+        QTest::newRow("exclude button one") << 2 << false << 1 << 1 << "1 excluded contact";
+        QTest::newRow("exclude button many") << 2 << false << 2 << 2 << "2 excluded contacts";
+        // The filtered part is singular for 0 and 1.
+        QTest::newRow("exclude filtered 0")
+            << 2 << true << 0 << 1 << "0 excluded contact matches, out of 1 excluded contact";
+        QTest::newRow("exclude filtered 1")
+            << 2 << true << 1 << 3 << "1 excluded contact matches, out of 3 excluded contacts";
+        QTest::newRow("exclude filtered 2")
+            << 2 << true << 2 << 3 << "2 excluded contacts match, out of 3 excluded contacts";
+        QTest::newRow("selection none") << 3 << false << 0 << 0 << "No contact selected";
+        QTest::newRow("selection one") << 3 << false << 1 << 0 << "1 contact selected";
+        QTest::newRow("selection many") << 3 << false << 5 << 0 << "5 contacts selected";
+        QTest::newRow("exclude selection none") << 4 << false << 0 << 0 << "No contact selected";
+        QTest::newRow("exclude selection one") << 4 << false << 1 << 0 << "1 excluded contact selected";
+        QTest::newRow("exclude selection many") << 4 << false << 6 << 0 << "6 excluded contacts selected";
+    }
+    void countTexts()
+    {
+        QFETCH(int, which);
+        QFETCH(bool, criteria);
+        QFETCH(int, shown);
+        QFETCH(int, held);
+        QFETCH(QString, expected);
+        QString text;
+        switch (which) {
+        case 0:
+            text = ListsListCounts::panelTitle(criteria, shown, held);
+            break;
+        case 1:
+            text = ListsListCounts::includeButtonTitle(criteria, shown, held);
+            break;
+        case 2:
+            text = ListsListCounts::excludeButtonTitle(criteria, shown, held);
+            break;
+        default:
+            text = ListsListCounts::selectionTitle(which == 3, shown);
+            break;
+        }
+        QCOMPARE(text, expected);
+    }
+
+    // With contacts set aside, both switch buttons show, as wide as their titles plus 40.
+    void switchButtonsFitTheirTitles_data()
+    {
+        QTest::addColumn<int>("included");
+        QTest::addColumn<int>("excluded");
+        QTest::newRow("one each") << 1 << 1;
+        QTest::newRow("many") << 12 << 3;
+    }
+    void switchButtonsFitTheirTitles()
+    {
+        QFETCH(int, included);
+        QFETCH(int, excluded);
+        const gridtest::StoredList list = gridtest::makeStoredList(included + excluded);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts.mid(0, included));
+        QVERIFY(!contacts->includeButton()->isVisibleTo(contacts.get()));
+        QVERIFY(contacts->panelTitle()->isVisibleTo(contacts.get()));
+        contacts->excludeModel()->addContacts(list.contacts.mid(included));
+        contacts->updateSwitchTableViewButton();
+        QVERIFY(contacts->showExcludeGrid());
+        QVERIFY(!contacts->panelTitle()->isVisibleTo(contacts.get()));
+        for (QPushButton* button : {contacts->includeButton(), contacts->excludeButton()}) {
+            QVERIFY(button->isVisibleTo(contacts.get()));
+            QCOMPARE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->text()) + 40);
+        }
+        QCOMPARE(contacts->includeButton()->text(), ListsListCounts::includeButtonTitle(false, included, included));
+        QCOMPARE(contacts->excludeButton()->text(), ListsListCounts::excludeButtonTitle(false, excluded, excluded));
+    }
+
+    void unknownMenuKeysAreLoggedAndIgnored()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        LogCapture log;
+        const QList<QPair<Screen_::Menu, QString>> menus{
+            {Screen_::Menu::SelectInclude, "UNKWON SELECTION KEY FOR SELECTION SCROLL BUTTON IN INCLUDE GRID LIST"},
+            {Screen_::Menu::SelectExclude, "UNKWON SELECTION KEY FOR SELECTION SCROLL BUTTON IN EXCLUDE GRID LIST"},
+            {Screen_::Menu::ExportInclude, "UNKWON SELECTION KEY FOR EXPORT SCROLL BUTTON IN INCLUDE GRID LIST"},
+            {Screen_::Menu::ExportExclude, "UNKWON SELECTION KEY FOR EXPORT SCROLL BUTTON IN EXCLUDE GRID LIST"},
+            {Screen_::Menu::Import, "UNKWON SELECTION KEY FOR IMPORT SCROLL BUTTON IN INCLUDE GRID LIST"}};
+        for (const auto& [menu, message] : menus) {
+            contacts->selectedItem(menu, 42);
+            QVERIFY2(log.has(QVLog::Error, message), qPrintable(message));
+        }
+        // Include-only and exclude-only entries are unknown to the other grid's menu.
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::IncludeSelection);
+        contacts->selectedItem(Screen_::Menu::SelectExclude, Screen_::CreateCampaignSelection);
+        QCOMPARE(log.messages(QVLog::Error).size(), 7);
+        QCOMPARE(contacts->includeModel()->countContacts(), 3);
+    }
+
+    // The selection menu's entries act on their grid; its title counts the selection.
+    void selectionMenuActsOnItsGrid()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(4);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QVERIFY(contacts->menu(Screen_::Menu::SelectInclude));
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::SelectVisible);
+        QCOMPARE(contacts->includeTableView()->selectionModel()->selectedRows().size(), 4);
+        QCOMPARE(contacts->menuButton(Screen_::Menu::SelectInclude)->text(), QStringLiteral("4 contacts selected"));
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::UnselectAll);
+        contacts->includeTableView()->selectRow(1);
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::InverseSelection);
+        QCOMPARE(contacts->includeTableView()->selectionModel()->selectedRows().size(), 3);
+        // A campaign from a selection needs someone to start it; without, nothing happens.
+        QList<int> campaigns;
+        contacts->setCampaignCreator([&](const Screen_::Contacts& chosen, const ListsListTableModel::Fields& fields) {
+            campaigns.append(int(chosen.size()));
+            QCOMPARE(fields.size(), 2);
+        });
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::CreateCampaignSelection);
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::UnselectAll);
+        contacts->selectedItem(Screen_::Menu::SelectInclude, Screen_::CreateCampaignSelection);
+        QCOMPARE(campaigns, QList<int>{3});
+    }
+
+    void emptyListShowsThePanel()
+    {
+        const auto list = liststest::makeList(QStringLiteral("Empty"), 0, {}, {});
+        auto repository = std::make_shared<ListRepository>(list->getID(), liststest::kAccount);
+        auto contacts = screen(repository);
+        contacts->setListMetadata(list);
+        contacts->setContacts({}, {});
+        QVERIFY(contacts->noContactView()->isVisible());
+        QCOMPARE(contacts->panelTitle()->text(), QStringLiteral("No contact"));
+        QTest::qWait(50);
+        contacts->grab().save(QStringLiteral("contacts_screen_empty.png"));
+
+        // Behind the lock screen the panel stays hidden.
+        bool locked = true;
+        contacts->setLockScreenHandlers([](bool) {}, [&] { return locked; });
+        contacts->updateSwitchTableViewButton();
+        QVERIFY(!contacts->noContactView()->isVisible());
+        locked = false;
+        contacts->includeModel()->addContacts({gridtest::contact(QStringLiteral("a"), QStringLiteral("b.example"))});
+        contacts->updateSwitchTableViewButton();
+        QVERIFY(!contacts->noContactView()->isVisible());
+    }
+
+    // A filter that matches nothing: no panel, the filtered title, and the list still
+    // counts every contact it holds.
+    void filteredViewKeepsTheHeldCount()
+    {
+        const auto list = liststest::makeList(QStringLiteral("Shop"), 6);
+        auto repository = std::make_shared<ListRepository>(list->getID(), liststest::kAccount);
+        const auto fields = repository->allContactFields();
+        ListsListTableModel::Contacts rows;
+        repository->enumerateContactUsingDictionaryBlock(
+            [&](const QVariantMap& row) { rows.append(std::make_shared<ListContactEntity>(row)); });
+        auto contacts = screen(repository);
+        contacts->setListMetadata(list);
+        contacts->setContacts(fields, rows);
+        contacts->updateCriterions(
+            {gridtest::criterion(fields.at(0)->ID().toString(), 1, QStringLiteral("nowhere"), 0)});
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->panelTitle()->text(),
+                                  QStringLiteral("No contact matches, out of 6 contacts"), 30000);
+        QVERIFY(contacts->isCriterions());
+        QVERIFY(!contacts->noContactView()->isVisible());
+        QCOMPARE(list->Count(), 6);
+        contacts->updateCriterions({});
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->panelTitle()->text(), QStringLiteral("6 contacts"), 30000);
+        QVERIFY(!contacts->isCriterions());
+        QTest::qWait(50);
+        contacts->grab().save(QStringLiteral("contacts_screen.png"));
+    }
+
+    // The search waits for the typing to pause: keystrokes restart the wait, one search runs.
+    void searchWaitsForThePause()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(20);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QSignalSpy answered(contacts.get(), &Screen_::researchFinished);
+        QCOMPARE(contacts->searchTimer()->interval(), Screen_::SearchDelayMs);
+        QCOMPARE(contacts->searchTimer()->interval(), 1000);
+        contacts->searchField()->setText(QStringLiteral("u"));
+        contacts->searchField()->setText(QStringLiteral("us"));
+        contacts->searchField()->setText(QStringLiteral("user1"));
+        QVERIFY(contacts->searchTimer()->isActive());
+        QCOMPARE(answered.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 30000);
+        QVERIFY(answered.first().first().toBool());
+        QCOMPARE(contacts->includeModel()->research(), QStringLiteral("user1"));
+        QTest::qWait(50);
+        contacts->grab().save(QStringLiteral("contacts_search_view.png"));
+    }
+
+    // The analysis offered after an import moves the rejected contacts to the exclude
+    // grid, which becomes reachable; they go from the list at the next save.
+    void analysisMovesRejectedContactsAside()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(0);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, {gridtest::contact(QStringLiteral("ann"), QStringLiteral("shop.example")),
+                                            gridtest::contact(QStringLiteral("ann"), QStringLiteral("shop.example")),
+                                            gridtest::contact(QStringLiteral("bob"), QStringLiteral("shop.example"))});
+        QVERIFY(!contacts->showExcludeGrid());
+        contacts->analyseDuplicates(true, false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(contacts->showExcludeGrid(), 30000);
+        QCOMPARE(contacts->includeModel()->countContacts(), 2);
+        QCOMPARE(contacts->excludeModel()->countContacts(), 1);
+        QCOMPARE(contacts->includeModel()->contactsToRemove().size(), 1);
+        QVERIFY(contacts->excludeButton()->isVisibleTo(contacts.get()));
+        QCOMPARE(contacts->excludeButton()->text(), QStringLiteral("1 excluded contact"));
+        // Once emptied, the exclude grid closes again.
+        contacts->openExcludeTableView();
+        contacts->removeExcludeTableView();
+        QCOMPARE(contacts->currentTableView(), contacts->excludeTableView());
+        contacts->excludeModel()->clear();
+        contacts->removeExcludeTableView();
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+        QVERIFY(!contacts->excludeButton()->isVisibleTo(contacts.get()));
+    }
+
+    // The reset empties the list's database of contacts and fields at once, and the
+    // contacts shown go at the next save.
+    void resetRemovesContactsFieldsAndTables()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(5);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        contacts->excludeModel()->addContacts({gridtest::contact(QStringLiteral("x"), QStringLiteral("y.example"))});
+        contacts->excludeModel()->clear();
+        contacts->cleanTables();
+        QCOMPARE(contacts->includeModel()->countContacts(), 0);
+        QCOMPARE(contacts->excludeModel()->countContacts(), 0);
+        QCOMPARE(contacts->includeModel()->contactsToRemove().size(), 5);
+        QVERIFY(contacts->includeModel()->contactFields().isEmpty());
+        QVERIFY(contacts->excludeModel()->contactFields().isEmpty());
+        QVERIFY(list.repository->allContactFields().isEmpty());
+        QCOMPARE(list.repository->countContacts(), 0);
+        QVERIFY(!contacts->showExcludeGrid());
+        QVERIFY(contacts->noContactView()->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_ContactsToolbars)
+#include "tst_ContactsToolbars.moc"

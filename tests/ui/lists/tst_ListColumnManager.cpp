@@ -1,0 +1,134 @@
+// The field manager's answer applied to an opened list: added, renamed, retyped and
+// removed fields, in the list's database and in both grids; and the gender generation's
+// new field.
+#include "ContactsGridFixture.h"
+#include "core/Strings.h"
+#include "lists/ListEntities.h"
+#include "ui/lists/ColumnManagerListPopinController.h"
+#include "ui/lists/ListsListViewController.h"
+#include "ui/screen/popins/PopinManager.h"
+#include "ui/widgets/ColumnManagerEntity.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+std::shared_ptr<ColumnManagerEntity> row(const QString& guid, const QString& name, qint64 type)
+{
+    auto made = std::make_shared<ColumnManagerEntity>();
+    made->guid = guid;
+    made->name = name;
+    made->type = type;
+    return made;
+}
+
+QStringList captions(const ListsListTableModel::Fields& fields)
+{
+    QStringList found;
+    for (const auto& field : fields)
+        found.append(QStringLiteral("%1:%2").arg(field->Caption()).arg(field->Type()));
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class tst_ListColumnManager : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        Strings::setLanguage(QStringLiteral("en"));
+    }
+    void cleanup() { m_home.reset(); }
+
+    void answersApplyOnlyWhatChanged_data()
+    {
+        // Rows as the popin hands them back: "City" and "Plan" are the stored fields.
+        QTest::addColumn<QStringList>("answer"); // "guid|name|type", guid "city"/"plan" for the stored ones
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<qint64>>("newIndexes");
+        QTest::newRow("unchanged") << QStringList{"city|City|0", "plan|Plan|0"} << QStringList{"City:0", "Plan:0"}
+                                   << QList<qint64>{};
+        QTest::newRow("a rename alone") << QStringList{"city|Town|0", "plan|Plan|0"} << QStringList{"Plan:0", "Town:0"}
+                                        << QList<qint64>{};
+        QTest::newRow("a retype") << QStringList{"city|City|0", "plan|Plan|3"} << QStringList{"City:0", "Plan:3"}
+                                  << QList<qint64>{};
+        QTest::newRow("two added") << QStringList{"city|City|0", "plan|Plan|0", "n1|Age|1", "n2|Job|0"}
+                                   << QStringList{"Age:1", "City:0", "Job:0", "Plan:0"} << QList<qint64>{0, 1};
+        QTest::newRow("one removed") << QStringList{"plan|Plan|0"} << QStringList{"Plan:0"} << QList<qint64>{};
+        QTest::newRow("all removed") << QStringList{} << QStringList{} << QList<qint64>{};
+    }
+    void answersApplyOnlyWhatChanged()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<qint64>, newIndexes);
+        const gridtest::StoredList list = gridtest::makeStoredList(3);
+        ListsListViewController contacts(list.repository, {});
+        contacts.setContacts(list.fields, list.contacts);
+        const QHash<QString, QString> stored{{QStringLiteral("city"), list.fields.at(0)->ID().toString()},
+                                             {QStringLiteral("plan"), list.fields.at(1)->ID().toString()}};
+        QList<std::shared_ptr<ColumnManagerEntity>> rows;
+        for (const QString& entry : answer) {
+            const QStringList parts = entry.split(u'|');
+            rows.append(row(stored.value(parts.at(0), parts.at(0)), parts.at(1), parts.at(2).toLongLong()));
+        }
+        QSignalSpy changed(&contacts, &ListsListViewController::contactFieldsChanged);
+        contacts.didOkColumnManager(rows);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(captions(list.repository->allContactFields()), expected);
+        QCOMPARE(captions(contacts.includeModel()->contactFields()), expected);
+        QCOMPARE(captions(contacts.excludeModel()->contactFields()), expected);
+        QList<qint64> indexes;
+        for (const auto& field : list.repository->allContactFields()) {
+            if (!stored.values().contains(field->ID().toString()))
+                indexes.append(field->Index());
+        }
+        std::sort(indexes.begin(), indexes.end());
+        QCOMPARE(indexes, newIndexes);
+        // The address column always stays.
+        QVERIFY(contacts.includeModel()->columnIdentifiers().contains(ListsListTableModel::emailColumn()));
+    }
+
+    // A gender column made in the popin holds texts: it is created as a text field, then filled.
+    void genderGenerationCreatesATextColumn()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(0);
+        ListsListViewController contacts(list.repository, {});
+        const QString first = list.fields.at(0)->ID().toString();
+        contacts.setContacts(
+            list.fields,
+            {gridtest::contact(QStringLiteral("a"), QStringLiteral("b.example"), {{first, QStringLiteral("Marie")}}),
+             gridtest::contact(QStringLiteral("c"), QStringLiteral("b.example"), {{first, QStringLiteral("Zzyx")}})});
+        contacts.setFirstNames([] { return QHash<QString, QString>{{QStringLiteral("marie"), QStringLiteral("2")}}; });
+        GenderColumn source{first, QStringLiteral("City"), 0, 0, 2, false};
+        GenderColumn destination{QStringLiteral("gender1"), QStringLiteral("Gender"), 3, 0, 4, true};
+        contacts.okGenerateGenderSourceColumn(source, destination, QStringLiteral("Mr"), QStringLiteral("Mrs"),
+                                              QStringLiteral("Mr or Mrs"));
+        const auto stored = list.repository->allContactFields();
+        const auto made = std::find_if(stored.begin(), stored.end(),
+                                       [](const auto& field) { return field->Caption() == QLatin1String("Gender"); });
+        QVERIFY(made != stored.end());
+        QCOMPARE((*made)->Type(), 0);
+        const auto& rows = contacts.includeModel()->tableAllContent();
+        QCOMPARE(rows.at(0)->objectForKey(QStringLiteral("gender1")).toString(), QStringLiteral("Mrs"));
+        QCOMPARE(rows.at(1)->objectForKey(QStringLiteral("gender1")).toString(), QStringLiteral("Mr or Mrs"));
+        QVERIFY(contacts.excludeModel()->contactFieldForID(QStringLiteral("gender1")));
+
+        // Into the existing field again: nothing created twice.
+        destination.isNew = false;
+        contacts.okGenerateGenderSourceColumn(source, destination, QStringLiteral("M"), QStringLiteral("F"),
+                                              QStringLiteral("?"));
+        QCOMPARE(list.repository->allContactFields().size(), stored.size());
+        QCOMPARE(rows.at(0)->objectForKey(QStringLiteral("gender1")).toString(), QStringLiteral("F"));
+    }
+};
+
+QTEST_MAIN(tst_ListColumnManager)
+#include "tst_ListColumnManager.moc"

@@ -1,0 +1,340 @@
+// Contacts imported into an opened list: straight into an empty list, or, into a list
+// that holds something, in place of it or beside it through the column mapping; and
+// what a failed or refused source leaves (the list as it was).
+#include "ContactsGridFixture.h"
+#include "core/Strings.h"
+#include "import/CSVImport.h"
+#include "import/ListContactsImport.h"
+#include "lists/ListEntities.h"
+#include "ui/import/CopyPasteContactsPopinController.h"
+#include "ui/import/MappingColumnFieldsPopinController.h"
+#include "ui/lists/ChoiceAddMoreContactPopinController.h"
+#include "ui/lists/ListsListViewController.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using Screen_ = ListsListViewController;
+using listimport::MappedColumn;
+
+namespace {
+
+QStringList storedAddresses(ListRepository& repository)
+{
+    QStringList found;
+    repository.enumerateContactUsingDictionaryBlock(
+        [&](const QVariantMap& row) { found.append(ListContactEntity(row).email()); });
+    found.sort();
+    return found;
+}
+
+QStringList captions(const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
+{
+    QStringList found;
+    for (const auto& field : fields)
+        found.append(field->Caption());
+    return found;
+}
+
+std::shared_ptr<listimport::Reader> pasted(const QString& text)
+{
+    auto reader = std::make_shared<CSVImport>();
+    reader->setPasteContent(text);
+    return listimport::readerOf(reader);
+}
+
+MappedColumn column(MappedColumn::Kind kind, const QString& id = {}, const QString& caption = {}, bool isNew = false)
+{
+    MappedColumn made;
+    made.kind = kind;
+    made.id = id;
+    made.caption = caption;
+    made.isNew = isNew;
+    return made;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<MappedColumn>)
+
+class tst_ListImport : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QWidget> m_window;
+    QList<std::shared_ptr<PopinContentController>> m_shown;
+
+    std::unique_ptr<Screen_> screen(const std::shared_ptr<ListRepository>& repository)
+    {
+        auto made = std::make_unique<Screen_>(
+            repository,
+            [this](const std::shared_ptr<PopinContentController>& popin) {
+                m_shown.append(popin);
+                PopinManager::instance().display(popin);
+            },
+            m_window.get());
+        made->resize(900, 500);
+        made->show();
+        return made;
+    }
+    template <typename Popin> std::shared_ptr<Popin> last() const
+    {
+        return m_shown.isEmpty() ? nullptr : std::dynamic_pointer_cast<Popin>(m_shown.last());
+    }
+    static std::shared_ptr<ListRepository> emptyList()
+    {
+        const auto list = liststest::makeList(QStringLiteral("Empty"), 0, {}, {});
+        return std::make_shared<ListRepository>(list->getID(), liststest::kAccount);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        Strings::setLanguage(QStringLiteral("en"));
+        m_shown.clear();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 600);
+        auto* content = new QWidget(m_window.get());
+        content->setGeometry(0, 0, 900, 600);
+        m_window->show();
+        PopinManager::instance().setMainWindowHooks({[content] { return content; }, [] {}, [] {}});
+    }
+    void cleanup()
+    {
+        PopinManager::instance().setMainWindowHooks({});
+        m_shown.clear();
+        m_window.reset();
+        m_home.reset();
+    }
+
+    // Pasted text into an empty list: its fields and contacts, without any question.
+    void pasteIntoAnEmptyListAsksNothing()
+    {
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->selectedItem(Screen_::Menu::Import, Screen_::ImportCopyPaste);
+        const auto paste = last<CopyPasteContactsPopinController>();
+        QVERIFY(paste);
+        paste->pasteText()->setPlainText(QStringLiteral("email,City\nann@shop.example,Paris\nbob@shop.example,Lyon\n"));
+        QTest::mouseClick(paste->importButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QVERIFY(!last<ChoiceAddMoreContactPopinController>());
+        QCOMPARE(captions(repository->allContactFields()), QStringList{QStringLiteral("City")});
+        QCOMPARE(contacts->includeModel()->countContacts(), 2);
+        QCOMPARE(contacts->includeModel()->contactFields().size(), 1);
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("bob@shop.example")}));
+        QVERIFY(!contacts->isLock());
+    }
+
+    // A list with fields but no contact still asks; replace keeps only the source.
+    void replaceKeepsOnlyTheSource_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::newRow("fields, no contact") << 0;
+        QTest::newRow("contacts") << 3;
+    }
+    void replaceKeepsOnlyTheSource()
+    {
+        QFETCH(int, held);
+        const gridtest::StoredList list = gridtest::makeStoredList(held);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->okPastCopyContacts(QStringLiteral("mail;Town\nzoe@new.example;Nice\n"));
+        const auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QVERIFY(choice->obj().has_value());
+        QTest::qWait(50);
+        if (held)
+            choice->view()->window()->grab().save(QStringLiteral("add_more_contacts_popin.png"));
+        QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(storedAddresses(*list.repository), QStringList{QStringLiteral("zoe@new.example")});
+        QCOMPARE(captions(list.repository->allContactFields()), QStringList{QStringLiteral("Town")});
+        QCOMPARE(contacts->includeModel()->countContacts(), 1);
+        QCOMPARE(captions(contacts->includeModel()->contactFields()), QStringList{QStringLiteral("Town")});
+    }
+
+    // Replace reads its source before it empties the list: a source that cannot be read
+    // leaves the list whole, and says so.
+    void aFailedReadAfterReplaceLeavesTheListWhole()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(4);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        const QStringList before = storedAddresses(*list.repository);
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        QTemporaryDir folder;
+        contacts->openFile(folder.filePath(QStringLiteral("gone.csv")));
+        const auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(storedAddresses(*list.repository), before);
+        QCOMPARE(list.repository->allContactFields().size(), 2);
+        QCOMPARE(contacts->includeModel()->countContacts(), 4);
+        QCOMPARE(contacts->includeModel()->contactFields().size(), 2);
+        QVERIFY(!contacts->isLock());
+        QVERIFY(m_shown.last()->view()->objectName() != QLatin1String("ChoiceAddMoreContactPopin"));
+    }
+
+    // Only comma-separated and text files are read; anything else changes nothing.
+    void otherFilesAreRefused()
+    {
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("people.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("email\nann@shop.example\n");
+        file.close();
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->openFile(path);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(repository->countContacts(), 0);
+        QVERIFY(m_shown.isEmpty());
+    }
+
+    // Complete goes through the mapping: the columns land in the fields they were mapped to.
+    void completeMapsColumnsOntoTheFields()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(2);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        contacts->okPastCopyContacts(QStringLiteral("email,City\nnew@shop.example,Rennes\n"));
+        const auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->completeButton(), Qt::LeftButton);
+        const auto mapping = last<MappingColumnFieldsPopinController>();
+        QVERIFY(mapping);
+        QTest::mouseClick(mapping->okButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(list.repository->countContacts(), 3);
+        QCOMPARE(contacts->includeModel()->countContacts(), 3);
+        const auto added = contacts->includeModel()->tableAllContent().last();
+        QCOMPARE(added->email(), QStringLiteral("new@shop.example"));
+        QCOMPARE(added->objectForKey(list.fields.at(0)->ID().toString()).toString(), QStringLiteral("Rennes"));
+        QCOMPARE(list.repository->allContactFields().size(), 2);
+    }
+
+    // Cancelling the mapping leaves the list as it was, the lock screen down.
+    void cancellingTheMappingChangesNothing()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(2);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, list.contacts);
+        QList<bool> locks;
+        contacts->setLockScreenHandlers([&](bool lock) { locks.append(lock); }, [] { return false; });
+        contacts->okPastCopyContacts(QStringLiteral("email\nnew@shop.example\n"));
+        QTest::mouseClick(last<ChoiceAddMoreContactPopinController>()->completeButton(), Qt::LeftButton);
+        const auto mapping = last<MappingColumnFieldsPopinController>();
+        QVERIFY(mapping);
+        QTest::mouseClick(mapping->cancelButton(), Qt::LeftButton);
+        QCOMPARE(list.repository->countContacts(), 2);
+        QVERIFY(!contacts->isLock());
+        QCOMPARE(locks, QList<bool>{false});
+    }
+
+    // Each way out of the choice answers once; cancel imports nothing.
+    void theChoiceAnswersOncePerClose()
+    {
+        QStringList answers;
+        ChoiceAddMoreContactPopinController::Answers handlers;
+        handlers.cancel = [&](ChoiceAddMoreContactPopinController*) { answers.append(QStringLiteral("cancel")); };
+        handlers.replace = [&](ChoiceAddMoreContactPopinController*) { answers.append(QStringLiteral("replace")); };
+        handlers.complete = [&](ChoiceAddMoreContactPopinController*) { answers.append(QStringLiteral("complete")); };
+        for (const QString& way : {QStringLiteral("replace"), QStringLiteral("complete"), QStringLiteral("cancel"),
+                                   QStringLiteral("close")}) {
+            answers.clear();
+            auto popin = PopinContentController::create<ChoiceAddMoreContactPopinController>(
+                ChoiceAddMoreContactPopinController::ListContacts, handlers);
+            PopinManager::instance().display(popin);
+            QVERIFY(popin->cancelButton()->x() + popin->cancelButton()->width() + 10 == popin->replaceButton()->x());
+            QVERIFY(popin->replaceButton()->x() + popin->replaceButton()->width() + 10 == popin->completeButton()->x());
+            if (way == QLatin1String("replace"))
+                popin->actionReplace();
+            else if (way == QLatin1String("complete"))
+                popin->actionComplete();
+            else if (way == QLatin1String("cancel"))
+                popin->actionCancel();
+            else
+                popin->didClose();
+            popin->didClose();
+            QCOMPARE(answers, QStringList{way == QLatin1String("close") ? QStringLiteral("cancel") : way});
+        }
+    }
+
+    // The mapping's new fields: created once per caption, never for the address caption
+    // nor for a field the list stores; a field that cannot be created fails the import
+    // and the list keeps its fields and contacts.
+    void completeCreatesOnlyNewFields_data()
+    {
+        QTest::addColumn<QList<MappedColumn>>("mapping");
+        QTest::addColumn<QStringList>("created");
+        QTest::addColumn<bool>("ok");
+        const QString email = Strings::text(QStringLiteral("UcListContacts_Mail"));
+        QTest::newRow("two new fields")
+            << QList<MappedColumn>{column(MappedColumn::Kind::Email),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n1"), QStringLiteral("Age"), true),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n2"), QStringLiteral("Job"), true)}
+            << QStringList{QStringLiteral("Age"), QStringLiteral("Job")} << true;
+        QTest::newRow("duplicate captions collapse")
+            << QList<MappedColumn>{column(MappedColumn::Kind::Email),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n1"), QStringLiteral("Age"), true),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n2"), QStringLiteral("Age"), true)}
+            << QStringList{QStringLiteral("Age")} << true;
+        QTest::newRow("the e-mail caption is skipped")
+            << QList<MappedColumn>{column(MappedColumn::Kind::Email),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n1"), email, true),
+                                   column(MappedColumn::Kind::Skip)}
+            << QStringList{} << true;
+        QTest::newRow("a field that cannot be created")
+            << QList<MappedColumn>{column(MappedColumn::Kind::Email),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n1"), QStringLiteral("Age"), true),
+                                   column(MappedColumn::Kind::Field, QStringLiteral("n1"), QStringLiteral("Job"), true)}
+            << QStringList{} << false;
+    }
+    void completeCreatesOnlyNewFields()
+    {
+        QFETCH(QList<MappedColumn>, mapping);
+        QFETCH(QStringList, created);
+        QFETCH(bool, ok);
+        const gridtest::StoredList list = gridtest::makeStoredList(2);
+        // A stored field mapped as new is not created again.
+        QList<MappedColumn> withStored = mapping;
+        withStored.append(
+            column(MappedColumn::Kind::Field, list.fields.at(0)->ID().toString(), list.fields.at(0)->Caption(), true));
+        const auto reader = pasted(QStringLiteral("email,a,b,c\nnew@shop.example,30,cook,Brest\n"));
+        reader->columns();
+        const listimport::Outcome outcome = listimport::complete(*reader, *list.repository, withStored);
+        QCOMPARE(outcome.ok, ok);
+        QCOMPARE(captions(outcome.newFields), created);
+        QCOMPARE(list.repository->allContactFields().size(), 2 + created.size());
+        QCOMPARE(list.repository->countContacts(), ok ? 3 : 2);
+        QCOMPARE(outcome.contacts.size(), ok ? 1 : 0);
+        if (ok) {
+            QCOMPARE(outcome.contacts.first()->email(), QStringLiteral("new@shop.example"));
+            QCOMPARE(outcome.contacts.first()->objectForKey(list.fields.at(0)->ID().toString()).toString(),
+                     QStringLiteral("Brest"));
+        }
+    }
+};
+
+QTEST_MAIN(tst_ListImport)
+#include "tst_ListImport.moc"
