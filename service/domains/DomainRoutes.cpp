@@ -108,7 +108,8 @@ ServiceReply checkDelegation(const ServiceRequest& request, ServiceContext& cont
     script.record("delegation", request.url);
     const QString domain = request.arguments.value(0);
     const bool accepted = hasDomain(*account, domain) && script.verdict(script.delegation, domain) == Accepted;
-    if (std::optional<ServiceReply> failed = recordCheck(context, "delegation", domain, *account, request.url, accepted))
+    if (std::optional<ServiceReply> failed =
+            recordCheck(context, "delegation", domain, *account, request.url, accepted))
         return *failed;
     return status(accepted);
 }
@@ -192,14 +193,12 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
 {
     using Method = QHttpServerRequest::Method;
     auto script = std::make_shared<Script>();
-    server.addRoute(Method::Get, QStringLiteral("/re/api/domains/*/configuration/check"),
-                    [&context, script](const ServiceRequest& request) {
-                        return checkConfiguration(request, context, *script);
-                    });
-    server.addRoute(Method::Post, QStringLiteral("/re/api/domains/*/checker/delegation"),
-                    [&context, script](const ServiceRequest& request) {
-                        return checkDelegation(request, context, *script);
-                    });
+    server.addRoute(
+        Method::Get, QStringLiteral("/re/api/domains/*/configuration/check"),
+        [&context, script](const ServiceRequest& request) { return checkConfiguration(request, context, *script); });
+    server.addRoute(
+        Method::Post, QStringLiteral("/re/api/domains/*/checker/delegation"),
+        [&context, script](const ServiceRequest& request) { return checkDelegation(request, context, *script); });
     server.addRoute(Method::Post, QStringLiteral("/users/domains"),
                     [&context](const ServiceRequest& request) { return saveDomain(request, context); });
     server.addRoute(Method::Post, QStringLiteral("/standin/domains/verdicts"),

@@ -11,6 +11,7 @@
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/IndexObject.h"
+#include "storage/MainEntities.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/DomainChoiceRequest.h"
@@ -22,8 +23,8 @@
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
-#include "ui/domains/TrackingDomainPopinController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
+#include "ui/domains/TrackingDomainPopinController.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/DomainExpirationViewController.h"
@@ -159,8 +160,13 @@ void wireSettings(TarvonelWindowController* window)
     // The settings panel the window opened last; a new one replaces it.
     auto kept = std::make_shared<std::weak_ptr<SettingsPanelViewController>>();
     const auto openPanel = [window, kept](int screen) {
-        if (const auto& context = window->accountContext())
-            *kept = SettingsPanelViewController::open(*window, context, screen);
+        const auto& context = window->accountContext();
+        if (!context)
+            return;
+        SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
+        facts.analyticsActivated =
+            context->userSettings && context->userSettings->GoogleAnalyticsActivated().value_or(false);
+        *kept = SettingsPanelViewController::open(*window, context, screen, facts);
     };
     // The menu's and the user menu's settings: the panel on the screen asked (general
     // without one).

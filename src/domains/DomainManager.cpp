@@ -35,7 +35,8 @@ enum class Verdict
 Verdict verdictOf(const APIOperation& operation)
 {
     const APIClient::JSON answer = APIClient::responseJSON(operation);
-    const QJsonValue status = answer && answer->isObject() ? answer->toObject().value(QStringLiteral("status")) : QJsonValue();
+    const QJsonValue status =
+        answer && answer->isObject() ? answer->toObject().value(QStringLiteral("status")) : QJsonValue();
     if (!status.isString())
         return Verdict::Garbled;
     return status.toString() == Accepted ? Verdict::Accepted : Verdict::Refused;

@@ -136,8 +136,8 @@ TEST_F(DomainChecks, ThePeriodicCheckMovesDomainsAndTellsOnlyRealChanges)
     const QString refused = "promo.atelier-lumiere.example";
     const QString expired = "old.atelier-lumiere.example";
     const QString accented = QString::fromUtf8("café.atelier-lumiere.example");
-    setDomains({domainRecord(delegated, 6), domainRecord(refused, 1), domainRecord(expired, 3, true, "2020-01-15T00:00:00Z"),
-                domainRecord(accented, 0)});
+    setDomains({domainRecord(delegated, 6), domainRecord(refused, 1),
+                domainRecord(expired, 3, true, "2020-01-15T00:00:00Z"), domainRecord(accented, 0)});
 
     ASSERT_TRUE(openShop([&] { setVerdict(refused, "Configuration", "refused"); }));
     // The refused domain is the account's chosen sending domain.
@@ -162,8 +162,9 @@ TEST_F(DomainChecks, ThePeriodicCheckMovesDomainsAndTellsOnlyRealChanges)
 
     // The paths arrive encoded.
     const QStringList paths = checkedPaths();
-    EXPECT_TRUE(paths.contains("/re/api/domains/caf%C3%A9.atelier-lumiere.example/configuration/check?tkDomain=t.caf%C3%"
-                               "A9.atelier-lumiere.example&imgDomain=img.caf%C3%A9.atelier-lumiere.example"))
+    EXPECT_TRUE(
+        paths.contains("/re/api/domains/caf%C3%A9.atelier-lumiere.example/configuration/check?tkDomain=t.caf%C3%"
+                       "A9.atelier-lumiere.example&imgDomain=img.caf%C3%A9.atelier-lumiere.example"))
         << paths.join('\n').toStdString();
     EXPECT_TRUE(paths.contains("/re/api/domains/" + delegated + "/checker/delegation"));
     EXPECT_EQ(paths.filter("/checker/delegation").size(), 1);
@@ -171,11 +172,12 @@ TEST_F(DomainChecks, ThePeriodicCheckMovesDomainsAndTellsOnlyRealChanges)
     // The service keeps the codes the checks gave.
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QJsonArray saved = QJsonDocument::fromJson(
-                                         queryText("SELECT details FROM accounts WHERE id = ?1", shopAccountId()).toUtf8())
-                                         .object()
-                                         .value("Domains")
-                                         .toArray();
+            const QJsonArray saved =
+                QJsonDocument::fromJson(
+                    queryText("SELECT details FROM accounts WHERE id = ?1", shopAccountId()).toUtf8())
+                    .object()
+                    .value("Domains")
+                    .toArray();
             QStringList codes;
             for (const QJsonValue& value : saved)
                 codes.append(value.toObject().value("Id").toString() + "=" +
@@ -217,8 +219,7 @@ TEST_F(DomainChecks, AClientCannotClaimTheValidCodeTheServiceDidNotGive)
         int status = -1;
         bool done = false;
         Session::storeManager()->apiClient()->usersHttpClient().postPath(
-            "users/domains",
-            {{"AccountID", m_shop->account->uid}, {"DomainName", name}, {"Validity", validity}},
+            "users/domains", {{"AccountID", m_shop->account->uid}, {"DomainName", name}, {"Validity", validity}},
             [&](const APIOperation& operation, const QByteArray&) { status = operation.statusCode, done = true; },
             [&](const APIOperation& operation, const Error&) { status = operation.statusCode, done = true; });
         EXPECT_TRUE(waitUntil([&] { return done; }, NetworkWaitMs));

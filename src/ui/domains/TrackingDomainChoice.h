@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campaignmanager/CampaignSendingDomains.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,7 +11,6 @@
 
 class CampaignManager;
 class Domain;
-class MainMetadata;
 
 // The choice of a campaign's sending domains, without its views: the account's default
 // domains, or one of its dedicated domains, of which only a valid one (code 1) may be
@@ -46,8 +47,8 @@ public:
     };
 
     TrackingDomainChoice(std::shared_ptr<CampaignManager> campaign, QList<std::shared_ptr<Domain>> domains,
-                         std::shared_ptr<MainMetadata> accountMetadata, QDateTime now = QDateTime::currentDateTimeUtc(),
-                         QTimeZone zone = QTimeZone::utc());
+                         CampaignSendingDomains::AccountMetadata accountMetadata,
+                         QDateTime now = QDateTime::currentDateTimeUtc(), QTimeZone zone = QTimeZone::utc());
 
     // The dedicated mode when the campaign already has a sending domain.
     Mode mode() const { return m_mode; }
@@ -72,19 +73,14 @@ public:
     // be saved leaves the account's untouched.
     bool save();
 
-    // The sender address with its domain (after the last "@") replaced by `newDomain`
-    // when it is `oldDomain` (compared without case); otherwise unchanged.
-    static QString replaceSenderDomain(const QString& address, const QString& oldDomain, const QString& newDomain);
-
 private:
     std::shared_ptr<Domain> domainNamed(const QString& key) const;
 
     std::shared_ptr<CampaignManager> m_campaign;
     QList<std::shared_ptr<Domain>> m_domains;
-    std::shared_ptr<MainMetadata> m_accountMetadata;
+    CampaignSendingDomains::AccountMetadata m_accountMetadata;
     QDateTime m_now;
     QTimeZone m_zone;
     Mode m_mode = DefaultDomains;
     QString m_selectedKey;
-    bool m_confirmable = true;
 };

@@ -1,10 +1,10 @@
 #include "TrackingDomainPopinController.h"
 
+#include "core/DateManager.h"
 #include "core/Strings.h"
 #include "graphics/ImageColor.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
-#include "core/DateManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/KitImages.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -74,9 +74,9 @@ TrackingDomainPopinController::TrackingDomainPopinController(Navigator& navigato
 
 TrackingDomainPopinController::~TrackingDomainPopinController() = default;
 
-std::shared_ptr<TrackingDomainPopinController>
-TrackingDomainPopinController::open(Navigator& navigator, const AccountContext& context,
-                                    const std::shared_ptr<CampaignManager>& campaign, Chosen chosen)
+std::shared_ptr<TrackingDomainPopinController> TrackingDomainPopinController::open(
+    Navigator& navigator, const AccountContext& context, const std::shared_ptr<CampaignManager>& campaign,
+    Chosen chosen)
 {
     const QList<std::shared_ptr<Domain>> domains =
         context.storeManager ? context.storeManager->domains() : QList<std::shared_ptr<Domain>>();
@@ -113,7 +113,8 @@ QWidget* TrackingDomainPopinController::loadView()
     m_selectionView = new QWidget(view);
     m_selectionView->setObjectName(QStringLiteral("trackingDomainSelection"));
     m_selectionView->setGeometry(0, ChoiceHeight, Width, DedicatedHeight);
-    m_selectionTitle = label(m_selectionView, QStringLiteral("trackingDomainSelectTitle"), QRect(30, 10, Width - 60, 24));
+    m_selectionTitle =
+        label(m_selectionView, QStringLiteral("trackingDomainSelectTitle"), QRect(30, 10, Width - 60, 24));
     m_domainMenu = new ScrollButton(m_selectionView);
     m_domainMenu->setObjectName(QStringLiteral("trackingDomainMenu"));
     m_domainMenu->setDynamicTitle(true);
@@ -191,8 +192,8 @@ void TrackingDomainPopinController::fillDomainMenu()
     for (const TrackingDomainChoice::Item& item : m_choice->items()) {
         AttributedString title = FontManager::styledText(item.key, 2301);
         if (item.isDefault)
-            title.append(FontManager::styledText(
-                QStringLiteral(" ( %1 )").arg(text("UcCampPageProperties_DefaultValue")), 215));
+            title.append(
+                FontManager::styledText(QStringLiteral(" ( %1 )").arg(text("UcCampPageProperties_DefaultValue")), 215));
         titles.insert(item.key, title);
         rightTitles.insert(item.key, expiryTitle(item));
         icons.insert(item.key, stateIcon(item.validity));

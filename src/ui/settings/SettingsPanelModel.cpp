@@ -96,9 +96,9 @@ QList<SettingsPanelModel::Page> SettingsPanelModel::pages(int tab) const
 
 QString SettingsPanelModel::tabTitleKey(int tab)
 {
-    static const char* const keys[TabCount] = {"UcSettingsMain_General", "UcSettingsMain_Account",
+    static const char* const keys[TabCount] = {"UcSettingsMain_General",  "UcSettingsMain_Account",
                                                "UcSettingsMain_Campaign", "UcSettingsMain_Domains",
-                                               "UcSettingsMain_Cloud", "UcSettingsMain_Users"};
+                                               "UcSettingsMain_Cloud",    "UcSettingsMain_Users"};
     return tab >= 0 && tab < TabCount ? QString::fromLatin1(keys[tab]) : QString();
 }
 

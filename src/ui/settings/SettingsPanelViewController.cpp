@@ -8,7 +8,6 @@
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StyledLabel.h"
@@ -27,30 +26,14 @@ constexpr int TabHeight = 56;
 constexpr int PageButtonsHeight = 44;
 constexpr int PageButtonWidth = 170;
 
-SettingsPanelModel::Facts factsOf(const AccountContext* context)
-{
-    SettingsPanelModel::Facts facts;
-    if (!context)
-        return facts;
-    if (context->storeManager) {
-        const std::optional<License> license = context->storeManager->store().license;
-        facts.isAdmin = license && license->isAdmin;
-        if (license && license->account)
-            facts.creditsSubscriptionKind = license->account->creditsSubscriptionKind;
-    }
-    if (context->userSettings)
-        facts.analyticsActivated = context->userSettings->GoogleAnalyticsActivated().value_or(false);
-    return facts;
-}
-
 QWidget* emptyContent(int tab, int page)
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsEmptyTab_%1_%2").arg(tab).arg(page));
     auto* label = new StyledLabel(content);
     label->setObjectName(QStringLiteral("settingsEmptyText"));
-    label->setAttributedStringValue(
-        FontManager::styledText(Strings::text(QStringLiteral("UcSettingsMain_EmptyTab")), 14, false, QColor(90, 90, 90), true));
+    label->setAttributedStringValue(FontManager::styledText(Strings::text(QStringLiteral("UcSettingsMain_EmptyTab")),
+                                                            14, false, QColor(90, 90, 90), true));
     label->setGeometry(40, 120, PanelWidth - 80, 40);
     return content;
 }
@@ -59,20 +42,31 @@ QWidget* emptyContent(int tab, int page)
 
 SettingsPanelViewController::SettingsPanelViewController(Navigator& navigator,
                                                          std::shared_ptr<const AccountContext> context,
-                                                         CloseCallback closeCallback)
+                                                         SettingsPanelModel::Facts facts, CloseCallback closeCallback)
     : PopinContentController(Strings::text(QStringLiteral("UcSettingsMain_Title")))
     , m_navigator(navigator)
     , m_context(std::move(context))
     , m_closeCallback(std::move(closeCallback))
-    , m_model(factsOf(m_context.get()))
+    , m_model(facts)
 {
+}
+
+SettingsPanelModel::Facts SettingsPanelViewController::accountFacts(const AccountContext* context)
+{
+    SettingsPanelModel::Facts facts;
+    if (!context || !context->storeManager)
+        return facts;
+    const std::optional<License> license = context->storeManager->store().license;
+    facts.isAdmin = license && license->isAdmin;
+    if (license && license->account)
+        facts.creditsSubscriptionKind = license->account->creditsSubscriptionKind;
+    return facts;
 }
 
 SettingsPanelViewController::~SettingsPanelViewController() = default;
 
-std::shared_ptr<SettingsPanelViewController>
-SettingsPanelViewController::open(Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen,
-                                  CloseCallback closeCallback)
+std::shared_ptr<SettingsPanelViewController> SettingsPanelViewController::open(
+    Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen, CloseCallback closeCallback)
 {
     auto panel = create<SettingsPanelViewController>(navigator, context, std::move(closeCallback));
     panel->m_isOn = true;

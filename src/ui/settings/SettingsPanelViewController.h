@@ -32,14 +32,14 @@ public:
     using CloseCallback = std::function<void(SettingsPanelViewController*)>;
 
     SettingsPanelViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
-                                CloseCallback closeCallback);
+                                SettingsPanelModel::Facts facts, CloseCallback closeCallback);
     ~SettingsPanelViewController() override;
 
     // Shows a new panel over the main window on the numbered screen (showScreen);
     // `closeCallback` runs when the user closes it with its close button.
-    static std::shared_ptr<SettingsPanelViewController>
-    open(Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen,
-         CloseCallback closeCallback = {});
+    static std::shared_ptr<SettingsPanelViewController> open(Navigator& navigator,
+                                                             const std::shared_ptr<const AccountContext>& context,
+                                                             int screen, CloseCallback closeCallback = {});
 
     // 1 account, 2 campaign, 3 domains (refused to a user who is not the account's
     // administrator), 4 cloud, 5 users, 12 the account's offer; any other number the

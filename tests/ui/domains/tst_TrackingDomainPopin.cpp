@@ -117,19 +117,31 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("oldDomain");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "a@old.com" << "old.com" << "a@new.com";
-        QTest::newRow("old domain as local part") << "old.com@old.com" << "old.com" << "old.com@new.com";
-        QTest::newRow("old domain inside the host") << "old.com@x.old.com" << "x.old.com" << "old.com@new.com";
-        QTest::newRow("another host") << "old.com@x.old.com" << "old.com" << "old.com@x.old.com";
-        QTest::newRow("letter case") << "a@OLD.com" << "old.com" << "a@new.com";
-        QTest::newRow("no address") << "" << "old.com" << "";
+        QTest::newRow("plain") << "a@old.com"
+                               << "old.com"
+                               << "a@new.com";
+        QTest::newRow("old domain as local part") << "old.com@old.com"
+                                                  << "old.com"
+                                                  << "old.com@new.com";
+        QTest::newRow("old domain inside the host") << "old.com@x.old.com"
+                                                    << "x.old.com"
+                                                    << "old.com@new.com";
+        QTest::newRow("another host") << "old.com@x.old.com"
+                                      << "old.com"
+                                      << "old.com@x.old.com";
+        QTest::newRow("letter case") << "a@OLD.com"
+                                     << "old.com"
+                                     << "a@new.com";
+        QTest::newRow("no address") << ""
+                                    << "old.com"
+                                    << "";
     }
     void theSenderKeepsItsLocalPart()
     {
         QFETCH(QString, address);
         QFETCH(QString, oldDomain);
         QFETCH(QString, expected);
-        QCOMPARE(TrackingDomainChoice::replaceSenderDomain(address, oldDomain, QStringLiteral("new.com")), expected);
+        QCOMPARE(CampaignSendingDomains::replaceSenderDomain(address, oldDomain, QStringLiteral("new.com")), expected);
     }
 
     void okFollowsTheChosenDomainsValidity()
@@ -137,9 +149,10 @@ private slots:
         m_main->setSendingDomain_ID(QStringLiteral("NEWS.example"));
         const auto campaign = openCampaign(QString(), QStringLiteral("shop@tarvonel.example"));
         QVERIFY(campaign);
-        const auto popin = open(campaign, {domain("promo.example", Domain::Invalid), domain("news.example", Domain::Valid),
-                                           domain("old.example", Domain::Expired, "2020-03-01T00:00:00Z"),
-                                           domain("zen.example", Domain::DelegationRequested)});
+        const auto popin =
+            open(campaign, {domain("promo.example", Domain::Invalid), domain("news.example", Domain::Valid),
+                            domain("old.example", Domain::Expired, "2020-03-01T00:00:00Z"),
+                            domain("zen.example", Domain::DelegationRequested)});
         // No sending domain yet: the default domains, which may always be taken.
         QVERIFY(popin->defaultRadio()->isChecked());
         QVERIFY(popin->selectionView()->isHidden());

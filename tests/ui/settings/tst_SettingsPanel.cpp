@@ -6,7 +6,6 @@
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
-#include "storage/MainEntities.h"
 #include "ui/kit/Button.h"
 #include "ui/screen/Screen.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -63,9 +62,9 @@ private:
                                                       bool analytics = false)
     {
         auto made = context(storeManager(record));
-        made->userSettings = std::make_shared<MainUserSettingEntity>(AccountID);
-        made->userSettings->setGoogleAnalyticsActivated(analytics);
-        auto panel = SettingsPanelViewController::open(m_navigator, made, screen);
+        SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(made.get());
+        facts.analyticsActivated = analytics;
+        auto panel = SettingsPanelViewController::open(m_navigator, made, screen, facts);
         panel->view()->show();
         return panel;
     }
@@ -234,8 +233,8 @@ private slots:
         }
         int closed = 0;
         auto made = context(storeManager(AccountRecord{}));
-        const auto closing = SettingsPanelViewController::open(
-            m_navigator, made, 0, [&closed](SettingsPanelViewController*) { ++closed; });
+        const auto closing = SettingsPanelViewController::open(m_navigator, made, 0,
+                                                               [&closed](SettingsPanelViewController*) { ++closed; });
         closing->didClose();
         QVERIFY(!closing->isOn());
         QCOMPARE(closed, 1);
