@@ -272,7 +272,7 @@ void SettingsPanelViewController::openNotAdminMessage()
         Strings::text(QStringLiteral("UcSettingsModalInformation_NotAdminTitle")),
         Strings::text(QStringLiteral("UcSettingsModalInformation_NotAdminMessage")),
         Strings::text(QStringLiteral("UcBreadCrumb_Close")), QString(), QVariant(),
-        [self](ChoicePopinController* message) {
+        [self](ChoicePopinController*) {
             if (!self)
                 return;
             self->m_notAdminMessage.reset();
