@@ -44,7 +44,8 @@ public:
         Ignored // no such tab
     };
 
-    explicit SettingsPanelModel(Facts facts = {});
+    SettingsPanelModel() = default;
+    explicit SettingsPanelModel(Facts facts);
 
     // The number of the tab shown; -1 for none.
     int displayedTab() const { return m_displayedTab; }

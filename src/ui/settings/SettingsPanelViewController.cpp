@@ -3,6 +3,7 @@
 #include "SettingsTabButton.h"
 #include "SettingsTabRegistry.h"
 
+#include "account/Account.h"
 #include "account/License.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -66,9 +67,10 @@ SettingsPanelModel::Facts SettingsPanelViewController::accountFacts(const Accoun
 SettingsPanelViewController::~SettingsPanelViewController() = default;
 
 std::shared_ptr<SettingsPanelViewController> SettingsPanelViewController::open(
-    Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen, CloseCallback closeCallback)
+    Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen,
+    SettingsPanelModel::Facts facts, CloseCallback closeCallback)
 {
-    auto panel = create<SettingsPanelViewController>(navigator, context, std::move(closeCallback));
+    auto panel = create<SettingsPanelViewController>(navigator, context, facts, std::move(closeCallback));
     panel->m_isOn = true;
     navigator.showPopin(panel);
     panel->view();
@@ -216,8 +218,10 @@ void SettingsPanelViewController::showPage(int tab, int page)
 {
     TabView& view = tabView(tab);
     QWidget* content = pageContent(tab, page, view);
-    if (view.pages->currentWidget() == content && content->isVisible())
+    // A screen already shown in its container is left as it is.
+    if (view.current == content)
         return;
+    view.current = content;
     view.pages->setCurrentWidget(content);
     if (const std::shared_ptr<Screen> screen = m_screens.value(key(tab, page))) {
         screen->viewWillAppear();

@@ -36,10 +36,14 @@ public:
     ~SettingsPanelViewController() override;
 
     // Shows a new panel over the main window on the numbered screen (showScreen);
-    // `closeCallback` runs when the user closes it with its close button.
+    // `closeCallback` runs when the user closes it with its close button. `facts`: what
+    // the account allows (accountFacts, with the analytics extension's state).
     static std::shared_ptr<SettingsPanelViewController> open(Navigator& navigator,
                                                              const std::shared_ptr<const AccountContext>& context,
-                                                             int screen, CloseCallback closeCallback = {});
+                                                             int screen, SettingsPanelModel::Facts facts,
+                                                             CloseCallback closeCallback = {});
+    // Whether the account record is an administrator's, and its credits subscription.
+    static SettingsPanelModel::Facts accountFacts(const AccountContext* context);
 
     // 1 account, 2 campaign, 3 domains (refused to a user who is not the account's
     // administrator), 4 cloud, 5 users, 12 the account's offer; any other number the
@@ -78,6 +82,7 @@ private:
     {
         QWidget* root = nullptr;
         QStackedWidget* pages = nullptr;
+        QWidget* current = nullptr;
         QHash<int, Button*> buttons;
     };
 

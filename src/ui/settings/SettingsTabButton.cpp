@@ -47,5 +47,8 @@ void SettingsTabButton::paintEvent(QPaintEvent*)
         }
     }
     const bool lit = highlighted || on || mouseIsInside();
-    FontManager::styledText(m_tabTitle, lit ? LitStyle : PlainStyle).draw(painter, QRectF(frame));
+    // The title centred in the button, below the bar's height.
+    const AttributedString title = FontManager::styledText(m_tabTitle, lit ? LitStyle : PlainStyle);
+    const qreal height = title.size().height();
+    title.draw(painter, QRectF(frame.left(), (frame.height() - height) / 2, frame.width(), height));
 }

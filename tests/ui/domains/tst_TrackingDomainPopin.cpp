@@ -58,7 +58,10 @@ private:
 
     std::shared_ptr<CampaignManager> openCampaign(const QString& sendingDomain, const QString& sender)
     {
-        auto metadata = campaignfixture::writeCampaign(kAccount, QStringLiteral("Spring"), {{}, {3}});
+        campaignfixture::FixtureSend sendA;
+        campaignfixture::FixtureSend sendB;
+        sendB.kind = 3;
+        auto metadata = campaignfixture::writeCampaign(kAccount, QStringLiteral("Spring"), {sendA, sendB});
         if (!metadata)
             return nullptr;
         metadata->setSendingDomain(sendingDomain);

@@ -127,17 +127,22 @@ private slots:
         const auto panel = open(1);
         QCOMPARE(panel->model().page(1), 1);
         panel->showScreen(12);
-        QCOMPARE(shown(*panel), QStringLiteral("offerPage"));
+        QVERIFY(panel->screen(1, 3));
+        QCOMPARE(panel->shownContent(), panel->screen(1, 3)->view());
         QVERIFY(panel->pageButton(1, 3)->state());
         QVERIFY(!panel->pageButton(1, 1)->state());
         grabScreen(panel->view(), QStringLiteral("settings_panel_account_offer"));
 
-        // Kept while the panel lives, shown again without being made again.
+        // Kept while the panel lives, shown again without being made again; a page that
+        // stayed its tab's page does not appear again.
+        const auto page = std::dynamic_pointer_cast<PageScreen>(panel->screen(1, 3));
+        QVERIFY(page);
+        QCOMPARE(page->appeared, 1);
+        panel->choosePage(1, 2);
         panel->chooseTab(0);
         panel->showScreen(12);
         QCOMPARE(made, 1);
-        const auto page = std::dynamic_pointer_cast<PageScreen>(panel->screen(1, 3));
-        QVERIFY(page);
+        QCOMPARE(panel->shownContent(), page->view());
         QCOMPARE(page->appeared, 2);
         // The tab already shown: nothing but the buttons' states.
         panel->chooseTab(1);
@@ -166,7 +171,7 @@ private slots:
         AccountRecord noSubscription;
         noSubscription.subscriptionKind = 0;
         const auto plain = open(1, noSubscription, false);
-        QVERIFY(!plain->pageButton(1, 4)->isVisible());
+        QVERIFY(!plain->pageButton(1, 4) || plain->pageButton(1, 4)->isHidden());
         for (int page : {1, 2, 3, 5})
             QVERIFY(plain->pageButton(1, page)->isVisible());
         // Four buttons centred side by side.
@@ -213,7 +218,8 @@ private slots:
         QVERIFY(panel->tabButton(2)->state());
 
         const auto admin = open(3);
-        QCOMPARE(shown(*admin), QStringLiteral("domainsPage"));
+        QVERIFY(admin->screen(3, -1));
+        QCOMPARE(admin->shownContent(), admin->screen(3, -1)->view());
         // The main window's refresh reaches the domains screen only.
         for (int number : {-1, 0, 1, 2, 4, 5})
             admin->refreshScreen(number);
@@ -234,6 +240,7 @@ private slots:
         int closed = 0;
         auto made = context(storeManager(AccountRecord{}));
         const auto closing = SettingsPanelViewController::open(m_navigator, made, 0,
+                                                               SettingsPanelViewController::accountFacts(made.get()),
                                                                [&closed](SettingsPanelViewController*) { ++closed; });
         closing->didClose();
         QVERIFY(!closing->isOn());
