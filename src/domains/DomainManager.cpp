@@ -109,13 +109,12 @@ void DomainManager::check(const std::shared_ptr<Domain>& domain, const Account& 
     const std::shared_ptr<APIClient> client = clientOf(account);
     if (!domain || !client || !domain->beginCheck())
         return;
-    const QString path = ApiPrefix + QStringLiteral("domains/%1/configuration/check").arg(segment(domain->uid()));
-    const QVariantMap query{
-        {QStringLiteral("tkDomain"), domain->effectiveTrackingDomain()},
-        {QStringLiteral("imgDomain"), domain->effectiveImgDomain()},
-    };
+    // The hosts in this order, each encoded.
+    const QString path = ApiPrefix + QStringLiteral("domains/%1/configuration/check?tkDomain=%2&imgDomain=%3")
+                                         .arg(segment(domain->uid()), segment(domain->effectiveTrackingDomain()),
+                                              segment(domain->effectiveImgDomain()));
     client->apiHttpClient().getPath(
-        path, query,
+        path, {},
         [domain, account](const APIOperation& operation, const QByteArray& body) {
             domain->endCheck();
             const Verdict verdict = verdictOf(operation);
