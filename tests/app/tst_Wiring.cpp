@@ -99,9 +99,8 @@ private slots:
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
-        for (const Destination destination :
-             {Destination::NewBlacklist, Destination::BuyCredits, Destination::CampaignReport,
-              Destination::SplitDecision})
+        for (const Destination destination : {Destination::NewBlacklist, Destination::BuyCredits,
+                                              Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));
