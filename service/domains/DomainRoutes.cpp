@@ -8,12 +8,41 @@
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
 
+#include <QHash>
 #include <QHttpServerRequest>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrlQuery>
+
+#include <mutex>
 
 namespace DomainRoutes {
 namespace {
+
+const QString Accepted = QStringLiteral("accepted");
+
+// What tests scripted, and the checks received; handlers may run on several threads.
+struct Script
+{
+    std::mutex mutex;
+    QHash<QString, QString> configuration;
+    QHash<QString, QString> delegation;
+    QJsonArray checks;
+
+    QString verdict(const QHash<QString, QString>& verdicts, const QString& domain)
+    {
+        std::lock_guard lock(mutex);
+        return verdicts.value(domain, Accepted);
+    }
+    void record(const char* kind, const QUrl& url)
+    {
+        QString path = url.path(QUrl::FullyEncoded);
+        if (url.hasQuery())
+            path += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+        std::lock_guard lock(mutex);
+        checks.append(QJsonObject{{QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("path"), path}});
+    }
+};
 
 bool hasDomain(const AccountRow& account, const QString& domain)
 {
@@ -24,32 +53,138 @@ bool hasDomain(const AccountRow& account, const QString& domain)
     return false;
 }
 
-ServiceReply check(const ServiceRequest& request, ServiceContext& context, const char* kind)
+std::optional<ServiceReply> recordCheck(ServiceContext& context, const char* kind, const QString& domain,
+                                        const AccountRow& account, const QUrl& url, bool accepted)
 {
-    const std::optional<AccountRow> account = sessionAccount(request, context.database);
-    if (!account)
-        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
-    const QString domain = request.arguments.value(0);
-    const bool accepted = hasDomain(*account, domain);
-    const QUrlQuery query(request.url);
+    const QUrlQuery query(url);
+    const auto item = [&query](const QString& name) {
+        return query.hasQueryItem(name) ? QVariant(query.queryItemValue(name, QUrl::FullyDecoded)) : QVariant();
+    };
     Database::Statement statement(context.database,
                                   "INSERT INTO domain_checks (kind, domain, account_id, tracking_domain, image_domain, "
                                   "accepted, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     statement.bind(1, QString::fromLatin1(kind))
         .bind(2, domain)
-        .bind(3, account->id)
-        .bind(4, query.hasQueryItem(QStringLiteral("tkDomain"))
-                     ? QVariant(query.queryItemValue(QStringLiteral("tkDomain")))
-                     : QVariant())
-        .bind(5, query.hasQueryItem(QStringLiteral("imgDomain"))
-                     ? QVariant(query.queryItemValue(QStringLiteral("imgDomain")))
-                     : QVariant())
+        .bind(3, account.id)
+        .bind(4, item(QStringLiteral("tkDomain")))
+        .bind(5, item(QStringLiteral("imgDomain")))
         .bind(6, accepted)
         .bind(7, ServiceValues::now());
     if (!statement.run())
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot record the check"));
+    return std::nullopt;
+}
+
+ServiceReply status(bool accepted)
+{
     return ServiceReply::json(
         {{QStringLiteral("status"), accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REFUSED")}});
+}
+
+ServiceReply checkConfiguration(const ServiceRequest& request, ServiceContext& context, Script& script)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    script.record("configuration", request.url);
+    const QString domain = request.arguments.value(0);
+    const QString verdict = script.verdict(script.configuration, domain);
+    if (verdict == QStringLiteral("failed"))
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The check failed"));
+    const bool accepted = hasDomain(*account, domain) && verdict == Accepted;
+    if (std::optional<ServiceReply> failed =
+            recordCheck(context, "configuration", domain, *account, request.url, accepted))
+        return *failed;
+    if (verdict == QStringLiteral("garbled"))
+        return ServiceReply::bytes("{\"status\": \"ACC", "application/json");
+    return status(accepted);
+}
+
+ServiceReply checkDelegation(const ServiceRequest& request, ServiceContext& context, Script& script)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    script.record("delegation", request.url);
+    const QString domain = request.arguments.value(0);
+    const bool accepted = hasDomain(*account, domain) && script.verdict(script.delegation, domain) == Accepted;
+    if (std::optional<ServiceReply> failed =
+            recordCheck(context, "delegation", domain, *account, request.url, accepted))
+        return *failed;
+    return status(accepted);
+}
+
+// Whether the service's last configuration check of the account's domain was accepted.
+bool lastCheckAccepted(ServiceContext& context, const QString& accountId, const QString& domain)
+{
+    Database::Statement statement(context.database,
+                                  "SELECT accepted FROM domain_checks WHERE account_id = ?1 AND domain = ?2 AND "
+                                  "kind = 'configuration' ORDER BY id DESC LIMIT 1");
+    statement.bind(1, accountId).bind(2, domain);
+    return statement.next() && statement.integer(0) == 1;
+}
+
+ServiceReply saveDomain(const ServiceRequest& request, ServiceContext& context)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    const QString accountId = body.value(QStringLiteral("AccountID")).toString();
+    const QString name = body.value(QStringLiteral("DomainName")).toString();
+    const QJsonValue validity = body.value(QStringLiteral("Validity"));
+    if (name.isEmpty() || !validity.isDouble())
+        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing domain fields"));
+    const AccountStore accounts(context.database);
+    if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    std::optional<AccountRow> account = accounts.account(accountId);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown account"));
+    if (validity.toInteger() == 1 && !lastCheckAccepted(context, accountId, name))
+        return ServiceReply::error(403, ServiceCode::InvalidRequest,
+                                   QStringLiteral("The domain's configuration was not accepted"));
+
+    QJsonObject record{{QStringLiteral("Id"), name}, {QStringLiteral("Validity"), validity.toInteger()}};
+    const char* const copied[] = {"TrackingDomain", "ImgDomain", "Creation", "Expiration", "LastCheck"};
+    for (const char* key : copied) {
+        const QJsonValue value = body.value(QLatin1String(key));
+        if (value.isString())
+            record.insert(QLatin1String(key), value);
+    }
+    QJsonArray domains = account->details.value(QStringLiteral("Domains")).toArray();
+    bool replaced = false;
+    for (qsizetype i = 0; i < domains.size(); ++i) {
+        QJsonObject old = domains.at(i).toObject();
+        if (old.value(QStringLiteral("Id")).toString() != name)
+            continue;
+        // What the client cannot change: whether it was bought.
+        record.insert(QStringLiteral("Purchased"), old.value(QStringLiteral("Purchased")).toBool());
+        domains.replace(i, record);
+        replaced = true;
+    }
+    if (!replaced) {
+        record.insert(QStringLiteral("Purchased"), false);
+        domains.append(record);
+    }
+    account->details.insert(QStringLiteral("Domains"), domains);
+    Database::Statement update(context.database, "UPDATE accounts SET details = ?1 WHERE id = ?2");
+    update.bind(1, QString::fromUtf8(QJsonDocument(account->details).toJson(QJsonDocument::Compact)))
+        .bind(2, accountId);
+    if (!update.run())
+        return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot save the domain"));
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+}
+
+ServiceReply setVerdicts(const ServiceRequest& request, Script& script)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    const QString domain = body.value(QStringLiteral("Domain")).toString();
+    if (domain.isEmpty())
+        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("No domain"));
+    std::lock_guard lock(script.mutex);
+    if (body.contains(QStringLiteral("Configuration")))
+        script.configuration.insert(domain, body.value(QStringLiteral("Configuration")).toString());
+    if (body.contains(QStringLiteral("Delegation")))
+        script.delegation.insert(domain, body.value(QStringLiteral("Delegation")).toString());
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
 }
 
 } // namespace
@@ -57,20 +192,21 @@ ServiceReply check(const ServiceRequest& request, ServiceContext& context, const
 void registerRoutes(HttpServer& server, ServiceContext& context)
 {
     using Method = QHttpServerRequest::Method;
-    server.addRoute(Method::Get, QStringLiteral("/re/api/domains/*/configuration/check"),
-                    [&context](const ServiceRequest& request) { return checkConfiguration(request, context); });
-    server.addRoute(Method::Post, QStringLiteral("/re/api/domains/*/checker/delegation"),
-                    [&context](const ServiceRequest& request) { return checkDelegation(request, context); });
-}
-
-ServiceReply checkConfiguration(const ServiceRequest& request, ServiceContext& context)
-{
-    return check(request, context, "configuration");
-}
-
-ServiceReply checkDelegation(const ServiceRequest& request, ServiceContext& context)
-{
-    return check(request, context, "delegation");
+    auto script = std::make_shared<Script>();
+    server.addRoute(
+        Method::Get, QStringLiteral("/re/api/domains/*/configuration/check"),
+        [&context, script](const ServiceRequest& request) { return checkConfiguration(request, context, *script); });
+    server.addRoute(
+        Method::Post, QStringLiteral("/re/api/domains/*/checker/delegation"),
+        [&context, script](const ServiceRequest& request) { return checkDelegation(request, context, *script); });
+    server.addRoute(Method::Post, QStringLiteral("/users/domains"),
+                    [&context](const ServiceRequest& request) { return saveDomain(request, context); });
+    server.addRoute(Method::Post, QStringLiteral("/standin/domains/verdicts"),
+                    [script](const ServiceRequest& request) { return setVerdicts(request, *script); });
+    server.addRoute(Method::Get, QStringLiteral("/standin/domains/checks"), [script](const ServiceRequest&) {
+        std::lock_guard lock(script->mutex);
+        return ServiceReply::json({{QStringLiteral("checks"), script->checks}});
+    });
 }
 
 } // namespace DomainRoutes

@@ -11,8 +11,10 @@
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/IndexObject.h"
+#include "storage/MainEntities.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/campaign/DomainChoiceRequest.h"
 #include "ui/campaign/crop/CropPopinController.h"
 #include "ui/campaign/editmode/MessageCreationRegistration.h"
 #include "ui/campaign/header/MessageHeaderPageRegistration.h"
@@ -22,6 +24,7 @@
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
+#include "ui/domains/TrackingDomainPopinController.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
 #include "ui/home/DomainExpirationViewController.h"
@@ -34,6 +37,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/settings/SettingsPanelViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
@@ -151,8 +155,51 @@ void wireTemplates(TarvonelWindowController* window)
     });
 }
 
+void wireSettings(TarvonelWindowController* window)
+{
+    // The settings panel the window opened last; a new one replaces it.
+    auto kept = std::make_shared<std::weak_ptr<SettingsPanelViewController>>();
+    const auto openPanel = [window, kept](int screen) {
+        const auto& context = window->accountContext();
+        if (!context)
+            return;
+        SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
+        facts.analyticsActivated =
+            context->userSettings && context->userSettings->GoogleAnalyticsActivated().value_or(false);
+        *kept = SettingsPanelViewController::open(*window, context, screen, facts);
+    };
+    // The menu's and the user menu's settings: the panel on the screen asked (general
+    // without one).
+    window->setOpener(Destination::GeneralSettings, [openPanel](const std::any& argument) {
+        const int* screen = std::any_cast<int>(&argument);
+        openPanel(screen ? *screen : 0);
+    });
+    window->setOpener(Destination::DomainSettings, [openPanel](const std::any&) { openPanel(3); });
+    window->setSettingsHooks(
+        [kept] {
+            const auto panel = kept->lock();
+            return panel && panel->isOn() && panel->isDisplayed();
+        },
+        [kept] {
+            if (const auto panel = kept->lock())
+                panel->refreshScreen(panel->displayedViewController());
+        });
+    // The campaign's sending-domain choice, from its settings and header pages.
+    window->setOpener(Destination::DomainChoice, [window](const std::any& argument) {
+        const auto* request = std::any_cast<DomainChoiceRequest>(&argument);
+        const auto& context = window->accountContext();
+        if (!request || !context || !request->campaign)
+            return;
+        TrackingDomainPopinController::open(*window, *context, request->campaign, [chosen = request->chosen](int) {
+            if (chosen)
+                chosen();
+        });
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
+    wireSettings(window);
     wireLists(window);
     wireTemplates(window);
     window->setHomeScreenFactory([](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) {

@@ -39,6 +39,12 @@ public:
     const QDateTime& creation() const { return m_creation; }
     const QDateTime& lastCheck() const { return m_lastCheck; }
 
+    // At most one check of the domain is in flight: beginCheck answers false while one
+    // is, and endCheck lets the next one start. From any thread.
+    bool beginCheck() { return !m_checking.exchange(true); }
+    void endCheck() { m_checking.store(false); }
+    bool isChecking() const { return m_checking.load(); }
+
     // The tracking host: "TrackingDomain", else "TrackingDomainName"; the image host likewise.
     QString effectiveTrackingDomain() const;
     QString effectiveImgDomain() const;
@@ -47,6 +53,7 @@ private:
     QString m_uid;
     QDateTime m_lastCheck;
     std::atomic<qint64> m_validity = 0;
+    std::atomic<bool> m_checking = false;
     bool m_purchased = false;
     std::optional<QString> m_imgDomain;
     std::optional<QString> m_trackingDomain;

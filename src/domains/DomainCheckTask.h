@@ -13,7 +13,11 @@ public:
 
     QString className() const override { return QStringLiteral("DomainCheckTask"); }
     void execute() override;
-    double interval() const override { return 60.0; }
+    double interval() const override;
+
+    // The interval of every domain-check task (60 s unless a test shortens it).
+    static void setDefaultInterval(double seconds);
+    static double defaultInterval();
 
 private:
     DomainManager::Account m_account;

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 
+#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -23,10 +24,27 @@ QString segment(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-bool isAccepted(const APIOperation& operation)
+enum class Verdict
+{
+    Accepted,
+    Refused,
+    // Not an object with a textual "status": says nothing of the domain.
+    Garbled
+};
+
+Verdict verdictOf(const APIOperation& operation)
 {
     const APIClient::JSON answer = APIClient::responseJSON(operation);
-    return answer && answer->isObject() && answer->toObject().value(QStringLiteral("status")).toString() == Accepted;
+    const QJsonValue status =
+        answer && answer->isObject() ? answer->toObject().value(QStringLiteral("status")) : QJsonValue();
+    if (!status.isString())
+        return Verdict::Garbled;
+    return status.toString() == Accepted ? Verdict::Accepted : Verdict::Refused;
+}
+
+bool isAccepted(const APIOperation& operation)
+{
+    return verdictOf(operation) == Verdict::Accepted;
 }
 
 void notify(const TaskNotificationFactory& notifications, const QString& key, const QString& domain, int kind)
@@ -50,40 +68,96 @@ std::shared_ptr<APIClient> clientOf(const DomainManager::Account& account)
     return account.apiClient ? account.apiClient() : nullptr;
 }
 
+QJsonValue utcText(const QDateTime& date)
+{
+    if (!date.isValid())
+        return QJsonValue::Null;
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+// The code an accepted configuration gives: a purchased domain past its end is expired.
+qint64 acceptedValidity(const Domain& domain)
+{
+    const QDateTime& expiration = domain.expiration();
+    if (domain.purchased() && expiration.isValid() && Clock::now() > expiration)
+        return Domain::Expired;
+    return Domain::Valid;
+}
+
+// Applies the configuration check's answer to the domain's code and tells the user of
+// what matters to him.
+void applyConfigurationAnswer(Domain& domain, bool accepted, const DomainManager::Account& account)
+{
+    const qint64 previous = domain.validity();
+    if (accepted) {
+        const qint64 validity = acceptedValidity(domain);
+        domain.setValidity(validity);
+        if (validity == Domain::Valid && previous != Domain::Valid)
+            notify(account.taskNotifications, QStringLiteral("CheckDomains_Valid"), domain.uid(), SuccessKind);
+        return;
+    }
+    if (previous != Domain::DelegationAccepted)
+        domain.setValidity(Domain::Invalid);
+    if (isChosenSendingDomain(account, domain.uid()))
+        notify(account.taskNotifications, QStringLiteral("CheckDomains_Invalid"), domain.uid(), ErrorKind);
+}
+
 } // namespace
 
 void DomainManager::check(const std::shared_ptr<Domain>& domain, const Account& account)
 {
     const std::shared_ptr<APIClient> client = clientOf(account);
-    if (!domain || !client)
+    if (!domain || !client || !domain->beginCheck())
         return;
-    const QString path = ApiPrefix + QStringLiteral("domains/%1/configuration/check").arg(segment(domain->uid()));
-    const QVariantMap query{
-        {QStringLiteral("tkDomain"), domain->effectiveTrackingDomain()},
-        {QStringLiteral("imgDomain"), domain->effectiveImgDomain()},
-    };
+    // The hosts in this order, each encoded.
+    const QString path = ApiPrefix + QStringLiteral("domains/%1/configuration/check?tkDomain=%2&imgDomain=%3")
+                                         .arg(segment(domain->uid()), segment(domain->effectiveTrackingDomain()),
+                                              segment(domain->effectiveImgDomain()));
     client->apiHttpClient().getPath(
-        path, query,
-        [domain, account](const APIOperation& operation, const QByteArray&) {
-            const qint64 previous = domain->validity();
-            if (isAccepted(operation)) {
-                if (previous == Domain::Valid) {
-                    const QDateTime expiration = domain->expiration();
-                    if (expiration.isValid() && Clock::now() > expiration)
-                        domain->setValidity(Domain::Expired);
-                    return;
-                }
-                domain->setValidity(Domain::Valid);
-                notify(account.taskNotifications, QStringLiteral("CheckDomains_Valid"), domain->uid(), SuccessKind);
+        path, {},
+        [domain, account](const APIOperation& operation, const QByteArray& body) {
+            domain->endCheck();
+            const Verdict verdict = verdictOf(operation);
+            // An answer that cannot be read changes nothing: the next pass asks again.
+            if (verdict == Verdict::Garbled) {
+                QV_LOG_ERROR("[CheckDomain] Check %1, unreadable answer = %2", domain->uid(),
+                             QString::fromUtf8(body.left(200)));
                 return;
             }
-            if (previous != Domain::DelegationAccepted)
-                domain->setValidity(Domain::Invalid);
-            if (isChosenSendingDomain(account, domain->uid()))
-                notify(account.taskNotifications, QStringLiteral("CheckDomains_Invalid"), domain->uid(), ErrorKind);
+            applyConfigurationAnswer(*domain, verdict == Verdict::Accepted, account);
+            save(domain, account.saved, account);
         },
         [domain](const APIOperation&, const Error& error) {
             QV_LOG_ERROR("[CheckDomain] Check %1, ERROR = %2", domain->uid(), error.description());
+            domain->endCheck();
+        });
+}
+
+void DomainManager::save(const std::shared_ptr<Domain>& domain, std::function<void()> success, const Account& account)
+{
+    const std::shared_ptr<APIClient> client = clientOf(account);
+    if (!domain || !client)
+        return;
+    const QJsonObject body{
+        {QStringLiteral("AccountID"), account.accountID},
+        {QStringLiteral("UserID"), account.userID},
+        {QStringLiteral("Creation"), utcText(domain->creation())},
+        {QStringLiteral("DomainName"), domain->uid()},
+        {QStringLiteral("Expiration"), utcText(domain->expiration())},
+        {QStringLiteral("ImgDomain"), domain->effectiveImgDomain()},
+        {QStringLiteral("LastCheck"), utcText(domain->lastCheck())},
+        {QStringLiteral("TrackingDomain"), domain->effectiveTrackingDomain()},
+        {QStringLiteral("Validity"), domain->validity()},
+    };
+    client->usersHttpClient().postPath(
+        QStringLiteral("users/domains"), body,
+        [domain, success = std::move(success)](const APIOperation&, const QByteArray&) {
+            QV_LOG_DEBUG("[CheckDomain] Save %1 succeeded", domain->uid());
+            if (success)
+                success();
+        },
+        [domain](const APIOperation&, const Error& error) {
+            QV_LOG_ERROR("[CheckDomain] %1, Save Error : %2", domain->uid(), error.description());
         });
 }
 
@@ -93,11 +167,14 @@ void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::
     const std::shared_ptr<APIClient> client = clientOf(account);
     if (!domain || !client)
         return;
+    if (!domain->beginCheck())
+        return;
     const APIHttpClient& http = client->apiHttpClient();
     const QString path = ApiPrefix + QStringLiteral("domains/%1/checker/delegation").arg(segment(domain->uid()));
     http.enqueue(
         http.gzipRequestWitPath(path, std::nullopt),
         [domain, success = std::move(success)](const APIOperation& operation, const QByteArray&) {
+            domain->endCheck();
             if (!isAccepted(operation)) {
                 QV_LOG_WARN("[CheckDomain] check delegation for %1 status NOT ACCEPTED", domain->uid());
                 return;
@@ -108,6 +185,7 @@ void DomainManager::checkDelegation(const std::shared_ptr<Domain>& domain, std::
                 success();
         },
         [domain](const APIOperation& operation, const Error&) {
+            domain->endCheck();
             QV_LOG_ERROR("[CheckDomain] Delegation for %1 => failure response = %2", domain->uid(),
                          QString::fromUtf8(operation.body));
         });
@@ -123,6 +201,8 @@ void DomainManager::checkDomains(const Account& account)
     Account pass = account;
     pass.apiClient = [client] { return client; };
     for (const std::shared_ptr<Domain>& domain : account.domains()) {
+        if (!domain || domain->isChecking())
+            continue;
         if (domain->validity() == Domain::DelegationRequested)
             checkDelegation(
                 domain, [domain, pass] { check(domain, pass); }, pass);

@@ -117,6 +117,12 @@ DomainManager::Account domainAccountOf(const Held& manager)
         const std::shared_ptr<SessionShell> shell = Session::shell();
         return shell ? shell->makeTaskNotification() : nullptr;
     };
+    account.accountID = manager->accountId();
+    account.userID = manager->loginId();
+    account.saved = [] {
+        if (const std::shared_ptr<SessionShell> shell = Session::shell())
+            shell->refreshSettings();
+    };
     return account;
 }
 

@@ -63,4 +63,7 @@ public:
     // A new task notification, already added to the main window's task area; none
     // without a window. Called from any thread.
     virtual std::shared_ptr<TaskNotification> makeTaskNotification() { return nullptr; }
+    // The account's records changed behind the settings (a sending domain's code): the
+    // settings shown, if any, show them again.
+    virtual void refreshSettings() {}
 };

@@ -55,6 +55,9 @@ private slots:
             {"lists section", [window] { return window->hasSection(Navigator::Lists); }},
             {"templates section", [window] { return window->hasSection(Navigator::Templates); }},
             {"new template", [window] { return window->canOpen(Destination::NewTemplate); }},
+            {"settings panel", [window] { return window->canOpen(Destination::GeneralSettings); }},
+            {"domains settings", [window] { return window->canOpen(Destination::DomainSettings); }},
+            {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
             {"session screens",
              [] {
                  const auto shell = std::dynamic_pointer_cast<MainWindowSessionShell>(Session::shell());
@@ -96,10 +99,8 @@ private slots:
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
-        for (const Destination destination :
-             {Destination::NewBlacklist, Destination::GeneralSettings, Destination::DomainSettings,
-              Destination::DomainChoice, Destination::BuyCredits, Destination::CampaignReport,
-              Destination::SplitDecision})
+        for (const Destination destination : {Destination::NewBlacklist, Destination::BuyCredits,
+                                              Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));

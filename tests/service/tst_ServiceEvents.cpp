@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -168,6 +169,88 @@ TEST_F(ServiceSession, DomainChecksNeedTheSessionAndAnswerForTheAccountsDomains)
     EXPECT_EQ(queryText("SELECT tracking_domain || '|' || image_domain FROM domain_checks WHERE accepted = 1 AND "
                         "kind = 'configuration'"),
               QStringLiteral("t.example|i.example"));
+}
+
+TEST_F(ServiceSession, DomainVerdictsAreScriptedPerDomainAndChecksAreRecordedAsReceived)
+{
+    const QString domain = QStringLiteral("news.atelier-lumiere.example");
+    const QString check =
+        QStringLiteral("re/api/domains/%1/configuration/check?tkDomain=t%26k.example&imgDomain=i.example");
+    const QString delegation = QStringLiteral("re/api/domains/%1/checker/delegation").arg(domain);
+    const auto verdict = [&](const QJsonObject& body) {
+        return request("POST", QStringLiteral("standin/domains/verdicts"), body, m_token, m_shop).status;
+    };
+    EXPECT_EQ(verdict({{"Configuration", "refused"}}), 400);
+    const struct
+    {
+        const char* configuration;
+        const char* delegation;
+        int status;
+        const char* configurationStatus;
+        const char* delegationStatus;
+    } cases[] = {
+        {"refused", "pending", 200, "REFUSED", "REFUSED"},
+        {"accepted", "accepted", 200, "ACCEPTED", "ACCEPTED"},
+        {"failed", "accepted", 500, "", "ACCEPTED"},
+        {"garbled", "accepted", 200, "", "ACCEPTED"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(verdict({{"Domain", domain}, {"Configuration", c.configuration}, {"Delegation", c.delegation}}), 200);
+        const Answer configuration = request("GET", check.arg(domain), {}, m_token, m_shop);
+        EXPECT_EQ(configuration.status, c.status) << c.configuration;
+        EXPECT_EQ(configuration.body.value("status").toString(), QString::fromLatin1(c.configurationStatus))
+            << c.configuration;
+        EXPECT_EQ(request("POST", delegation, {}, m_token, m_shop).body.value("status").toString(),
+                  QString::fromLatin1(c.delegationStatus))
+            << c.delegation;
+    }
+    // Each check as it arrived: the query still encoded.
+    const QJsonArray checks =
+        request("GET", QStringLiteral("standin/domains/checks"), {}, m_token, m_shop).body.value("checks").toArray();
+    ASSERT_EQ(checks.size(), 8);
+    EXPECT_EQ(checks.at(0).toObject().value("path").toString(), "/" + check.arg(domain));
+    EXPECT_EQ(checks.at(1).toObject().value("kind").toString(), QStringLiteral("delegation"));
+}
+
+TEST_F(ServiceSession, ASavedDomainCannotClaimTheValidCodeWithoutAnAcceptedCheck)
+{
+    const QString domain = QStringLiteral("news.atelier-lumiere.example");
+    const auto save = [&](int validity, const QByteArray& token) {
+        return request("POST", QStringLiteral("users/domains"),
+                       {{"AccountID", QString::fromUtf8(m_shop)},
+                        {"UserID", m_demo.id},
+                        {"DomainName", domain},
+                        {"TrackingDomain", "t.example"},
+                        {"ImgDomain", "i.example"},
+                        {"Validity", validity}},
+                       token, m_shop)
+            .status;
+    };
+    const auto savedValidity = [&] {
+        const QJsonArray domains =
+            QJsonDocument::fromJson(
+                queryText("SELECT details FROM accounts WHERE id = ?1", QString::fromUtf8(m_shop)).toUtf8())
+                .object()
+                .value("Domains")
+                .toArray();
+        for (const QJsonValue& value : domains) {
+            if (value.toObject().value("Id").toString() == domain)
+                return value.toObject().value("Validity").toInt(-1);
+        }
+        return -1;
+    };
+    EXPECT_EQ(save(2, "not-a-token"), 401);
+    request("POST", QStringLiteral("standin/domains/verdicts"), {{"Domain", domain}, {"Configuration", "refused"}},
+            m_token, m_shop);
+    request("GET", QStringLiteral("re/api/domains/%1/configuration/check").arg(domain), {}, m_token, m_shop);
+    EXPECT_EQ(save(1, m_token), 403);
+    EXPECT_EQ(save(2, m_token), 200);
+    EXPECT_EQ(savedValidity(), 2);
+    request("POST", QStringLiteral("standin/domains/verdicts"), {{"Domain", domain}, {"Configuration", "accepted"}},
+            m_token, m_shop);
+    request("GET", QStringLiteral("re/api/domains/%1/configuration/check").arg(domain), {}, m_token, m_shop);
+    EXPECT_EQ(save(1, m_token), 200);
+    EXPECT_EQ(savedValidity(), 1);
 }
 
 TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFiles)

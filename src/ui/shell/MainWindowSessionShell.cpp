@@ -96,3 +96,9 @@ std::shared_ptr<TaskNotification> MainWindowSessionShell::makeTaskNotification()
     window->addTask(notice);
     return std::make_shared<TaskAreaNotification>(std::move(notice));
 }
+
+void MainWindowSessionShell::refreshSettings()
+{
+    if (m_window)
+        m_window->refreshSettings();
+}

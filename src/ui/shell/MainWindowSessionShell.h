@@ -31,6 +31,7 @@ public:
     bool areAllTasksDone() const override;
     bool openURL(const QUrl& url) override;
     std::shared_ptr<TaskNotification> makeTaskNotification() override;
+    void refreshSettings() override;
 
     void setFinishLimit(std::chrono::milliseconds limit) { m_finishLimit = limit; }
 

@@ -59,6 +59,7 @@ void CampaignSettingsViewController::buildDomainRow(QWidget* content)
     m_titleDomainName->move(20, 12);
     m_textDomainName = label(m_domainNameView, QString(), 300);
     m_addDomainButton = new PointingHandCursorButton(m_domainNameView);
+    m_addDomainButton->setObjectName(QStringLiteral("settingsDomainButton"));
     m_addDomainButton->setBordered(false);
     m_addDomainButton->setTarget(this, "actionAddDomainName");
     m_domainNameView->hide();

@@ -829,8 +829,13 @@ void TarvonelWindowController::actionReportIssue()
 
 bool TarvonelWindowController::isSettingsShown() const
 {
-    // The settings panel opens over the window; none is open in this window.
-    return false;
+    return m_settingsShown && m_settingsShown();
+}
+
+void TarvonelWindowController::refreshSettings()
+{
+    if (m_settingsRefresh)
+        m_settingsRefresh();
 }
 
 void TarvonelWindowController::startQuickStart()

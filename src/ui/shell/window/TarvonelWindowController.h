@@ -163,8 +163,15 @@ public:
     Button* freemiumLink() const { return m_freemiumLink; }
     Button* issueReportButton() const { return m_issueReportButton; }
 
-    // Panels over the window.
+    // Panels over the window. The settings panel registers what tells whether it is
+    // shown and what refreshes the tab it shows.
     bool isSettingsShown() const;
+    void setSettingsHooks(std::function<bool()> shown, std::function<void()> refresh)
+    {
+        m_settingsShown = std::move(shown);
+        m_settingsRefresh = std::move(refresh);
+    }
+    void refreshSettings();
     // The quick-start slideshow over the window's content.
     void startQuickStart();
     QuickStartWindowController* quickStart() const;
@@ -219,6 +226,8 @@ private:
     ScreenPtr m_overallController;
     std::function<void()> m_openedCampaignSaver;
     std::function<void()> m_expiredDomainsCheck;
+    std::function<bool()> m_settingsShown;
+    std::function<void()> m_settingsRefresh;
     ScreenPtr m_currentViewController;
     QPointer<BreadcrumbMenuButton> m_currentBreadcrumbMenuButton;
     QPointer<QuickStartWindowController> m_quickStart;
