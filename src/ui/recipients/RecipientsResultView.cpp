@@ -140,6 +140,8 @@ void RecipientsResultView::showExcluded(bool excluded)
     m_excludedButton->setChecked(excluded);
     m_excludeButton->setVisible(!excluded);
     m_includeButton->setVisible(excluded);
+    // The keyboard works the grid shown.
+    (excluded ? m_excludedGrid : m_includedGrid)->setFocus(Qt::OtherFocusReason);
 }
 
 bool RecipientsResultView::isShowingExcluded() const
@@ -180,4 +182,6 @@ void RecipientsResultView::updateTitleBar()
     const bool empty = included == 0 && excluded == 0;
     m_emptyNotice->setVisible(empty);
     m_grids->setVisible(!empty);
+    if (!empty)
+        m_grids->currentWidget()->setFocus(Qt::OtherFocusReason);
 }

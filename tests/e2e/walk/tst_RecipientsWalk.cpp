@@ -57,19 +57,21 @@ private slots:
                  QStringLiteral("1 recipient"));
         app->grab(QStringLiteral("walk_recipients_03_grid"));
 
-        // The first row chosen from the keyboard, then excluded.
+        // The rows chosen from the keyboard (the grid's select-all), then excluded.
         bool excluded = false;
         QElapsedTimer excluding;
         excluding.start();
         while (!excluded && excluding.elapsed() < walk::WaitMs) {
-            app->click(QStringLiteral("recipientsIncludedGrid"));
-            app->key(QStringLiteral("Down"));
+            app->call({{QStringLiteral("closeMenus"), true}});
+            app->key(QStringLiteral("Ctrl+A"));
             app->click(QStringLiteral("recipientsExcludeButton"));
             QTest::qWait(300);
             excluded =
                 app->waitShown(QStringLiteral("recipientsExcludedButton")).value(QStringLiteral("text")).toString() ==
                 QStringLiteral("1 excluded");
         }
+        if (!excluded)
+            app->grab(QStringLiteral("walk_recipients_failed_exclude"));
         QVERIFY(excluded);
         QVERIFY(app->click(QStringLiteral("recipientsExcludedButton")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExcludedGrid")).isEmpty());

@@ -148,6 +148,8 @@ void ImportRecipientsViewController::buildImportMenu()
         action->setVisible(entry.live);
         const Source key = entry.key;
         connect(action, &QAction::triggered, this, [this, key] {
+            // A menu item triggered other than by a click leaves its menu open.
+            m_importMenu->hide();
             m_errorLabel->hide();
             if (key == File) {
                 QV_LOG_INFO("[USER] Import file");
@@ -329,6 +331,7 @@ void ImportRecipientsViewController::importPastedText(const QString& text)
 void ImportRecipientsViewController::selectListWithID(const QString& listID, const QString& filterID)
 {
     QV_LOG_INFO("[USER] Import filter(%1) from list(%2)", filterID, listID);
+    m_listMenu->hide();
     const auto list = m_listForListID.value(listID);
     if (!list)
         return;
