@@ -29,7 +29,7 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
     const QSet<const BaseRecipientObject*> keys = keysOf(selection);
     if (keys.isEmpty())
         return 0;
-    static const QString state = QStringLiteral("State");
+    static const int stateKey = BaseRecipientObject::columnKey(QStringLiteral("State"));
     static const QString id = QStringLiteral("ID");
     QSet<QString> movedIDs;
     QList<std::shared_ptr<From>> kept;
@@ -40,9 +40,15 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
             kept.append(std::move(record));
             continue;
         }
-        auto copy = std::make_shared<To>();
-        copy->setData(record->data());
-        copy->setObject(qint64(0), state);
+        // The entries repacked as they are, without a map between, "State" set to 0.
+        BaseRecipientObject::Packer packer;
+        record->enumerateEntries([&](int key, const QVariant& value) {
+            if (key != stateKey)
+                packer.add(key, value);
+        });
+        packer.add(stateKey, qint64(0));
+        auto copy = std::make_shared<To>(QVariantMap());
+        copy->setPacked(packer.take());
         // Written by the next save into the other table.
         copy->setUpdate(true);
         movedIDs.insert(record->objectForKeyedSubscript(id).toString());
