@@ -21,6 +21,7 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
+#include "ui/campaign/recipients/CampaignRecipientsViewController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
@@ -258,6 +259,7 @@ void wireScreens(TarvonelWindowController* window)
                               sectionOf(std::make_shared<AccountScreenCache<BlacklistsViewController>>()));
     registerMessageHeaderPage();
     registerSettingsPage();
+    registerRecipientsPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();

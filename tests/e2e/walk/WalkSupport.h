@@ -227,7 +227,9 @@ protected:
         opening.start();
         while (!recipients && opening.elapsed() < walk::WaitMs) {
             app.click(QStringLiteral("campaignPage.recipients"));
-            recipients = !app.waitShown(QStringLiteral("placeholderTitle"), 5000).isEmpty();
+            recipients = !app.waitShown(QStringLiteral("recipientsSourceTitle"), 5000).isEmpty() ||
+                         app.isShown(QStringLiteral("recipientsResultView")) ||
+                         app.isShown(QStringLiteral("placeholderTitle"));
         }
         if (!recipients) {
             app.grab(QStringLiteral("walk_failed_recipients_not_reached"));

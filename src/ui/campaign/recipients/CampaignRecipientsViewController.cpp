@@ -1,0 +1,165 @@
+#include "CampaignRecipientsViewController.h"
+
+#include "ImportRecipientsViewController.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/recipients/RecipientsResultView.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+CampaignRecipientsViewController::CampaignRecipientsViewController(const std::shared_ptr<StoreManager>& store,
+                                                                   const std::shared_ptr<CampaignManager>& campaign,
+                                                                   Screen* container, bool isSendA)
+    : CampaignRightViewController(store, campaign, container, isSendA)
+{
+}
+
+QString CampaignRecipientsViewController::sectionTitle() const
+{
+    return Strings::text(QStringLiteral("UcCampManage_CampRecipients"));
+}
+
+QWidget* CampaignRecipientsViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("recipientsPage"));
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(view);
+    layout->addWidget(m_stack);
+    const auto campaign = this->campaign();
+    // The fields stored in the campaign database.
+    if (campaign && campaign->repository())
+        campaign->recipientFields() = campaign->repository()->recipientFields();
+    m_source = new ImportRecipientsViewController(campaign, pageNavigator(), m_stack);
+    m_result = new RecipientsResultView(campaign, m_stack);
+    m_stack->addWidget(m_source);
+    m_stack->addWidget(m_result);
+    m_stack->setCurrentWidget(m_source);
+    m_source->setHandOver([this] {
+        changeDestiView(false);
+        recipientsChanged();
+    });
+    m_result->setChangeHandler([this] { recipientsChanged(); });
+    m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
+    m_result->setImportHandler([this] { changeDestiView(true); });
+    return view;
+}
+
+bool CampaignRecipientsViewController::isShowingResult() const
+{
+    return m_stack && m_stack->currentWidget() == m_result;
+}
+
+bool CampaignRecipientsViewController::campaignHasRecipients() const
+{
+    const auto campaign = this->campaign();
+    return campaign && campaign->isRecipientsLoaded() &&
+           (!campaign->recipientObjects().isEmpty() || !campaign->recipientExcludeObjects().isEmpty());
+}
+
+void CampaignRecipientsViewController::viewWillAppear()
+{
+    view();
+    loadRecipients();
+}
+
+void CampaignRecipientsViewController::didNavigate()
+{
+    view();
+    if (campaignHasRecipients() && !isShowingResult())
+        changeDestiView(false);
+}
+
+void CampaignRecipientsViewController::changeDestiView(bool fromResult)
+{
+    if (!m_stack || fromResult != isShowingResult())
+        return;
+    if (fromResult) {
+        m_source->lockView(false);
+        m_source->setShowBackView(campaignHasRecipients());
+        m_stack->setCurrentWidget(m_source);
+        return;
+    }
+    if (const auto campaign = this->campaign(); campaign && campaign->repository())
+        campaign->recipientFields() = campaign->repository()->recipientFields();
+    m_source->setShowBackView(true);
+    m_result->reload();
+    m_stack->setCurrentWidget(m_result);
+}
+
+void CampaignRecipientsViewController::recipientsChanged()
+{
+    const auto campaign = this->campaign();
+    if (!campaign || !campaign->metadata())
+        return;
+    campaign->metadata()->setCount(campaign->recipientObjects().size());
+    setIsValid(!campaign->recipientObjects().isEmpty());
+    if (delegate())
+        delegate()->refreshMenu();
+}
+
+void CampaignRecipientsViewController::loadRecipients()
+{
+    const auto campaign = this->campaign();
+    if (!campaign)
+        return;
+    if (campaign->isRecipientsLoaded()) {
+        if (campaignHasRecipients() && !isShowingResult())
+            changeDestiView(false);
+        return;
+    }
+    const auto metadata = campaign->metadata();
+    const qint64 count = metadata ? metadata->Count() : 0;
+    const qint64 excluded = metadata ? metadata->ExcludeCount() : 0;
+    // A campaign without stored recipients stays on the sources.
+    if (count <= 0 && excluded <= 0)
+        return;
+    if (campaign->isRecipientsLoading() || m_source->isLocked())
+        return;
+    m_source->didBeginLoadingView();
+    m_lastPercent = 0;
+    const std::weak_ptr<bool> alive = m_alive;
+    const QPointer<CampaignRecipientsViewController> page(this);
+    // The percentage is read on the loader's thread and written on the main thread; the
+    // source view gets one step at a time.
+    auto lastPercent = std::make_shared<std::atomic<int>>(0);
+    campaign->loadRecipientsAsyncWithProgress(
+        [page, alive, lastPercent, metadata](float fraction) {
+            if (!metadata || !metadata->value(QStringLiteral("Count")).isValid())
+                return;
+            const int percent = int(100.0f * fraction);
+            if (percent == lastPercent->load())
+                return;
+            QV_LOG_VERBOSE("Load progress : %1", fraction);
+            runOnMainThreadSync([page, alive, lastPercent, fraction, percent] {
+                if (alive.expired() || !page)
+                    return;
+                page->m_source->didProgressLoadingView(fraction);
+                page->m_lastPercent = percent;
+                lastPercent->store(percent);
+            });
+        },
+        [page, alive] {
+            QV_LOG_INFO("Load complete");
+            runOnMainThreadSync([page, alive] {
+                if (alive.expired() || !page)
+                    return;
+                page->m_source->didEndLoadingView();
+                if (page->campaignHasRecipients())
+                    page->changeDestiView(false);
+                page->setIsValid(true);
+            });
+        });
+}
+
+void registerRecipientsPage()
+{
+    CampaignPageRegistry::registerPage<CampaignRecipientsViewController>({WizardPage::Recipients});
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/campaign/CampaignRightViewController.h"
+
+class ImportRecipientsViewController;
+class QStackedWidget;
+class RecipientsResultView;
+
+// The recipients page of the campaign screen: the sources of recipients, or the grids
+// of the campaign's recipients once it has some. The first time it is shown it loads
+// the stored recipients with a progress task, behind the sources' lock. It keeps no
+// recipient of its own: they live in the campaign, which stores them when saved.
+class CampaignRecipientsViewController : public CampaignRightViewController
+{
+    Q_OBJECT
+
+public:
+    CampaignRecipientsViewController(const std::shared_ptr<StoreManager>& store,
+                                     const std::shared_ptr<CampaignManager>& campaign, Screen* container,
+                                     bool isSendA = true);
+
+    QString sectionTitle() const override;
+    QString title() const override { return sectionTitle(); }
+    void viewWillAppear() override;
+    void didNavigate() override;
+
+    bool isShowingResult() const;
+    ImportRecipientsViewController* sourceView() const { return m_source; }
+    RecipientsResultView* resultView() const { return m_result; }
+
+    // Shows the other view than the one `fromResult` names (the result view asks for
+    // the sources, the sources hand over to the result view).
+    void changeDestiView(bool fromResult);
+    // The percentage last reported while loading (tests).
+    int lastReportedPercent() const { return m_lastPercent; }
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void loadRecipients();
+    // The campaign's count follows its included recipients, and the menu its rules.
+    void recipientsChanged();
+    bool campaignHasRecipients() const;
+
+    QStackedWidget* m_stack = nullptr;
+    ImportRecipientsViewController* m_source = nullptr;
+    RecipientsResultView* m_result = nullptr;
+    int m_lastPercent = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Registers the page with the campaign screen.
+void registerRecipientsPage();

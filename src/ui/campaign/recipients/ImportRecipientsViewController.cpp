@@ -1,0 +1,411 @@
+#include "ImportRecipientsViewController.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "import/CSVImport.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
+#include "ui/import/ImportPopinRequests.h"
+#include "ui/kit/LockScreenView.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/Notification.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+ImportRecipientsViewController::FileChooser& fileChooser()
+{
+    static ImportRecipientsViewController::FileChooser chooser;
+    return chooser;
+}
+
+QString countSuffix(qint64 count)
+{
+    return count == 1 ? QString() : QStringLiteral("_plural");
+}
+
+} // namespace
+
+void ImportRecipientsViewController::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+ImportRecipientsViewController::ImportRecipientsViewController(std::shared_ptr<CampaignManager> campaign,
+                                                               Navigator* navigator, QWidget* parent)
+    : QWidget(parent)
+    , m_campaign(campaign)
+    , m_navigator(navigator)
+{
+    setObjectName(QStringLiteral("recipientsSourceView"));
+    auto* outer = new QVBoxLayout(this);
+    m_contentView = new QWidget(this);
+    outer->addWidget(m_contentView);
+    auto* layout = new QVBoxLayout(m_contentView);
+    layout->setContentsMargins(40, 30, 40, 30);
+    layout->setSpacing(16);
+
+    auto* backBar = new QHBoxLayout;
+    m_backButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_BackToRecipients")), m_contentView);
+    m_backButton->setObjectName(QStringLiteral("recipientsBackButton"));
+    m_backButton->hide();
+    connect(m_backButton, &QPushButton::clicked, this, [this] {
+        if (m_back)
+            m_back();
+    });
+    backBar->addWidget(m_backButton);
+    backBar->addStretch();
+    layout->addLayout(backBar);
+
+    auto* title = new QLabel(Strings::text(QStringLiteral("UcCampRecipients_SelectContacts")), m_contentView);
+    title->setObjectName(QStringLiteral("recipientsSourceTitle"));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    title->setFont(font);
+    layout->addWidget(title);
+
+    auto* buttons = new QHBoxLayout;
+    m_importButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_ImportMenu")), m_contentView);
+    m_importButton->setObjectName(QStringLiteral("recipientsImportButton"));
+    m_listButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_SelectList")), m_contentView);
+    m_listButton->setObjectName(QStringLiteral("recipientsListButton"));
+    for (QPushButton* button : {m_importButton, m_listButton}) {
+        button->setMinimumSize(240, 44);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* infoTitle = new QLabel(Strings::text(QStringLiteral("UcCampRecipients_SelectListInfoTitle")), m_contentView);
+    infoTitle->setObjectName(QStringLiteral("recipientsSourceInfoTitle"));
+    QFont bold = infoTitle->font();
+    bold.setBold(true);
+    infoTitle->setFont(bold);
+    auto* info = new QLabel(Strings::text(QStringLiteral("UcCampRecipients_SelectListInfo")), m_contentView);
+    info->setWordWrap(true);
+    layout->addWidget(infoTitle);
+    layout->addWidget(info);
+    m_errorLabel = new QLabel(m_contentView);
+    m_errorLabel->setObjectName(QStringLiteral("recipientsImportError"));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    layout->addWidget(m_errorLabel);
+    layout->addStretch();
+
+    buildImportMenu();
+    buildListMenu();
+    // Popped up without a loop of its own, so that nothing waits on the open menu.
+    connect(m_importButton, &QPushButton::clicked, this,
+            [this] { m_importMenu->popup(m_importButton->mapToGlobal(QPoint(0, m_importButton->height()))); });
+    connect(m_listButton, &QPushButton::clicked, this,
+            [this] { m_listMenu->popup(m_listButton->mapToGlobal(QPoint(0, m_listButton->height()))); });
+
+    m_lockScreenView = new LockScreenView(rect(), this);
+    m_lockScreenView->hide();
+}
+
+ImportRecipientsViewController::~ImportRecipientsViewController()
+{
+    *m_alive = false;
+}
+
+void ImportRecipientsViewController::buildImportMenu()
+{
+    m_importMenu = new QMenu(this);
+    m_importMenu->setObjectName(QStringLiteral("recipientsImportMenu"));
+    const struct
+    {
+        Source key;
+        const char* title;
+        const char* name;
+        bool live;
+    } entries[] = {
+        {File, "UcCampRecipients_File", "recipientsSource.file", true},
+        {ManualEntry, "UcCampRecipients_ManualEntry", "recipientsSource.manual", false},
+        {PastedText, "UcCampRecipients_CopyPaste", "recipientsSource.paste", true},
+        // The database road is another screen's: its entry waits for it.
+        {Database, "UcCampRecipients_DataBase", "recipientsSource.database", false},
+        {AddressBook, "UcCampRecipients_AddressBook", "recipientsSource.addressBook", false},
+    };
+    for (const auto& entry : entries) {
+        QAction* action = m_importMenu->addAction(Strings::text(QString::fromLatin1(entry.title)));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setVisible(entry.live);
+        const Source key = entry.key;
+        connect(action, &QAction::triggered, this, [this, key] {
+            // A menu item triggered other than by a click leaves its menu open.
+            m_importMenu->hide();
+            m_errorLabel->hide();
+            if (key == File) {
+                QV_LOG_INFO("[USER] Import file");
+                chooseFile();
+            } else if (key == PastedText) {
+                QV_LOG_INFO("[USER] Import copy/paste");
+                pasteText();
+            }
+        });
+    }
+}
+
+QString ImportRecipientsViewController::listTitle(const ListMetadata& list)
+{
+    QString count;
+    if (!list.value(QStringLiteral("Count")).isValid())
+        count = Strings::text(QStringLiteral("UcListMain_DisplayNameListCount_empty"));
+    else
+        count = Strings::text(QStringLiteral("UcListMain_DisplayNameListCount") + countSuffix(list.Count()))
+                    .arg(list.Count());
+    return QStringLiteral("%1 ( %2 )").arg(list.DisplayName(), count);
+}
+
+void ImportRecipientsViewController::sortLists(QList<std::shared_ptr<ListMetadata>>& lists)
+{
+    std::stable_sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a->DisplayName(), b->DisplayName(), Qt::CaseSensitive) < 0;
+    });
+}
+
+void ImportRecipientsViewController::buildListMenu()
+{
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("recipientsListMenu"));
+    const auto campaign = m_campaign.lock();
+    if (!campaign || !campaign->metadata())
+        return;
+    m_lists = ListManager::getAllListMetadataForAccountID(campaign->metadata()->accountID());
+    sortLists(m_lists);
+    int position = 0;
+    for (const auto& list : m_lists) {
+        const QString listID = list->getID();
+        m_listForListID.insert(listID, list);
+        const QVariantList filters = list->ListFilters();
+        QAction* action = nullptr;
+        if (filters.isEmpty()) {
+            action = m_listMenu->addAction(listTitle(*list));
+            connect(action, &QAction::triggered, this, [this, listID] { selectListWithID(listID); });
+        } else {
+            QMenu* sub = m_listMenu->addMenu(listTitle(*list));
+            action = sub->menuAction();
+            QAction* whole = sub->addAction(Strings::text(QStringLiteral("UcCampRecipients_WholeList")));
+            whole->setObjectName(QStringLiteral("recipientsList.%1.whole").arg(position));
+            connect(whole, &QAction::triggered, this, [this, listID] { selectListWithID(listID); });
+            for (const QVariant& entry : filters) {
+                const QVariantList filter = entry.toList();
+                const qint64 count = filter.value(0).toLongLong();
+                const QString filterID = filter.value(2).toString();
+                const QString countText =
+                    count == 0 ? Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount_empty"))
+                               : Strings::text(QStringLiteral("UcListMain_DisplayNameFilterCount") + countSuffix(count))
+                                     .arg(count);
+                QAction* filterAction =
+                    sub->addAction(QStringLiteral("%1 ( %2 )").arg(filter.value(1).toString(), countText));
+                connect(filterAction, &QAction::triggered, this,
+                        [this, listID, filterID] { selectListWithID(listID, filterID); });
+            }
+        }
+        action->setObjectName(QStringLiteral("recipientsList.%1").arg(position++));
+    }
+    m_listButton->setEnabled(!m_lists.isEmpty());
+}
+
+void ImportRecipientsViewController::setShowBackView(bool show)
+{
+    m_backButton->setVisible(show);
+}
+
+void ImportRecipientsViewController::lockView(bool locked)
+{
+    m_isLoadingView = locked;
+    m_lockScreenView->setGeometry(rect());
+    m_lockScreenView->setVisible(locked);
+    if (locked)
+        m_lockScreenView->raise();
+    m_contentView->setVisible(!locked);
+}
+
+void ImportRecipientsViewController::didBeginLoadingView()
+{
+    lockView(true);
+    m_loadingTask =
+        Notification::notificationWithName(Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")), 1);
+    m_loadingTask->setInfiniteProgressBar(false);
+    if (m_navigator)
+        m_navigator->addTask(m_loadingTask);
+    m_loadingTask->didBegin();
+    m_loadingTask->didProgress(0);
+}
+
+void ImportRecipientsViewController::didProgressLoadingView(float fraction)
+{
+    if (m_loadingTask)
+        m_loadingTask->didProgress(fraction);
+}
+
+void ImportRecipientsViewController::didEndLoadingView()
+{
+    if (!m_loadingTask)
+        return;
+    m_loadingTask->setName(Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
+    m_loadingTask->setKind(1);
+    m_loadingTask->didEndSuccessfully(true);
+    m_loadingTask.reset();
+    lockView(false);
+}
+
+void ImportRecipientsViewController::chooseFile()
+{
+    const QString path =
+        fileChooser() ? fileChooser()()
+                      : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                     Strings::text(QStringLiteral("UcCampRecipients_FileFilter")) +
+                                                         QStringLiteral(" (*.csv *.txt)"));
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void ImportRecipientsViewController::importFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("csv") && suffix != QStringLiteral("txt")) {
+        showError(Strings::text(QStringLiteral("UcCampRecipients_FileRefused")));
+        return;
+    }
+    auto reader = std::make_shared<CSVImport>();
+    reader->setSourceFile(path);
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    startImport(false, [weak, reader] {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readCsv(*campaign, *reader) : recipientsimport::Outcome{};
+    });
+}
+
+void ImportRecipientsViewController::pasteText()
+{
+    if (!m_navigator)
+        return;
+    lockView(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    PasteContactsRequest request;
+    request.didOk = [this, alive](const QString& text) {
+        if (alive.expired())
+            return;
+        lockView(false);
+        importPastedText(text);
+    };
+    request.didCancel = [this, alive] {
+        if (!alive.expired())
+            lockView(false);
+    };
+    m_navigator->open(Navigator::Destination::PasteContacts, request);
+}
+
+void ImportRecipientsViewController::importPastedText(const QString& text)
+{
+    // An empty paste imports nothing.
+    if (text.isEmpty())
+        return;
+    auto reader = std::make_shared<CSVImport>();
+    reader->setPasteContent(text);
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    startImport(false, [weak, reader] {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readCsv(*campaign, *reader) : recipientsimport::Outcome{};
+    });
+}
+
+void ImportRecipientsViewController::selectListWithID(const QString& listID, const QString& filterID)
+{
+    QV_LOG_INFO("[USER] Import filter(%1) from list(%2)", filterID, listID);
+    m_listMenu->hide();
+    const auto list = m_listForListID.value(listID);
+    if (!list)
+        return;
+    if (ListManager::islockListMetadataID(listID)) {
+        QV_LOG_INFO("List %1 is lock", listID);
+        return;
+    }
+    m_errorLabel->hide();
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    startImport(true, [weak, list, filterID] {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readList(*campaign, list, filterID) : recipientsimport::Outcome{};
+    });
+}
+
+void ImportRecipientsViewController::startImport(bool countOnly, std::function<recipientsimport::Outcome()> read)
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign)
+        return;
+    lockView(true);
+    if (!recipientsimport::hasRecipients(*campaign, countOnly)) {
+        runImport(false, std::move(read));
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto answer = [this, alive, read](std::optional<bool> replace) {
+        return [this, alive, read, replace](ChoicePopinController* popin) {
+            if (popin)
+                popin->close();
+            if (alive.expired())
+                return;
+            if (!replace)
+                lockView(false);
+            else
+                runImport(*replace, read);
+        };
+    };
+    ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Title")),
+                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Message")),
+                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Complete")),
+                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Replace")),
+                                            QVariant(), answer(false), answer(true), answer(std::nullopt));
+}
+
+void ImportRecipientsViewController::runImport(bool replace, std::function<recipientsimport::Outcome()> read)
+{
+    lockView(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<CampaignManager> weak = m_campaign;
+    runInBackground([this, alive, weak, replace, read = std::move(read)] {
+        auto outcome = std::make_shared<recipientsimport::Outcome>(read());
+        runOnMainThreadAsync([this, alive, weak, replace, outcome] {
+            if (alive.expired())
+                return;
+            lockView(false);
+            const auto campaign = weak.lock();
+            if (!campaign)
+                return;
+            if (!outcome->ok) {
+                const QString failed = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
+                showError(outcome->error ? failed + QStringLiteral("\n") + outcome->error.description() : failed);
+                return;
+            }
+            recipientsimport::apply(*campaign, *outcome, replace);
+            if (m_handOver)
+                m_handOver();
+        });
+    });
+}
+
+void ImportRecipientsViewController::showError(const QString& message)
+{
+    QV_LOG_WARN("Recipients import: %1", message);
+    m_errorLabel->setText(message);
+    m_errorLabel->show();
+}

@@ -1,0 +1,129 @@
+#include "RecipientRowModel.h"
+
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/Strings.h"
+
+#include <QBrush>
+#include <QColor>
+
+RecipientRowModel::RecipientRowModel(bool excluded, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_sendKey(BaseRecipientObject::columnKey(QStringLiteral("Send_ID")))
+    , m_stateKey(BaseRecipientObject::columnKey(QStringLiteral("State")))
+    , m_excluded(excluded)
+{
+}
+
+void RecipientRowModel::setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_fieldIDs.clear();
+    m_fieldCaptions.clear();
+    m_fieldKeys.clear();
+    for (const auto& field : fields) {
+        if (!field)
+            continue;
+        const QString id = field->ID().toString();
+        m_fieldIDs.append(id);
+        m_fieldCaptions.append(field->Caption());
+        m_fieldKeys.append(BaseRecipientObject::columnKey(id));
+    }
+    endResetModel();
+}
+
+std::shared_ptr<BaseRecipientObject> RecipientRowModel::recipientAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+}
+
+bool RecipientRowModel::isBound(const BaseRecipientObject& recipient)
+{
+    static const int key = BaseRecipientObject::columnKey(QStringLiteral("Send_ID"));
+    const QVariant send = recipient.objectForColumnKey(key);
+    return send.isValid() && !send.isNull() && !send.toString().isEmpty();
+}
+
+QString RecipientRowModel::causeOfState(qint64 state)
+{
+    switch (state) {
+    case 1:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseBounce"));
+    case 2:
+    case 3:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseBlacklist"));
+    case 5:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseDuplicate"));
+    case 6:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseSyntax"));
+    case 7:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseDomain"));
+    default:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"));
+    }
+}
+
+int RecipientRowModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RecipientRowModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FirstFieldColumn + int(m_fieldKeys.size());
+}
+
+QVariant RecipientRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const BaseRecipientObject& recipient = *m_rows.at(index.row());
+    if (role == Qt::ForegroundRole && isBound(recipient))
+        return QBrush(QColor(0x99, 0x99, 0x99));
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case NumberColumn:
+        return index.row() + 1;
+    case KindColumn:
+        if (m_excluded)
+            return causeOfState(recipient.objectForColumnKey(m_stateKey).toLongLong());
+        return isBound(recipient) ? Strings::text(QStringLiteral("UcCampRecipientsGrid_KindSent"))
+                                  : Strings::text(QStringLiteral("UcCampRecipientsGrid_KindIncluded"));
+    case EmailColumn:
+        return recipient.email();
+    default: {
+        const int field = index.column() - FirstFieldColumn;
+        if (field < 0 || field >= m_fieldKeys.size())
+            return {};
+        const QVariant value = recipient.objectForColumnKey(m_fieldKeys.at(field));
+        return value.isNull() ? QVariant(QString()) : value;
+    }
+    }
+}
+
+QVariant RecipientRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NumberColumn:
+        return QStringLiteral("#");
+    case KindColumn:
+        return Strings::text(QStringLiteral("UcCampRecipientsGrid_Kind"));
+    case EmailColumn:
+        return Strings::text(QStringLiteral("UcCampImportMapping_Email"));
+    default:
+        return m_fieldCaptions.value(section - FirstFieldColumn);
+    }
+}
+
+Qt::ItemFlags RecipientRowModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return Qt::NoItemFlags;
+    if (isBound(*m_rows.at(index.row())))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

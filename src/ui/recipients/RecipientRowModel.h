@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class BaseRecipientObject;
+class CampaignRecipientFieldEntity;
+
+// The rows of one recipients grid: each row is the campaign's own record (never a
+// copy), read column by column when the view paints it, so that a million recipients
+// cost one pointer each here. Columns: the row number, the kind (the cause of an
+// exclusion), the address, then one column per recipient field in field order.
+// Recipients bound to a send (a "Send_ID") show disabled: they can be neither selected
+// nor edited. GUI thread only: a new set of rows is built elsewhere and handed over
+// with setRows.
+class RecipientRowModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using Rows = QList<std::shared_ptr<BaseRecipientObject>>;
+    enum Column
+    {
+        NumberColumn = 0,
+        KindColumn = 1,
+        EmailColumn = 2,
+        FirstFieldColumn = 3
+    };
+
+    explicit RecipientRowModel(bool excluded, QObject* parent = nullptr);
+
+    // Replaces the rows and the field columns at once.
+    void setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields);
+    const Rows& rows() const { return m_rows; }
+    std::shared_ptr<BaseRecipientObject> recipientAt(int row) const;
+    QStringList fieldIDs() const { return m_fieldIDs; }
+
+    static bool isBound(const BaseRecipientObject& recipient);
+    // The localised cause of an excluded recipient's "State".
+    static QString causeOfState(qint64 state);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    Rows m_rows;
+    QStringList m_fieldIDs;
+    QStringList m_fieldCaptions;
+    QList<int> m_fieldKeys;
+    int m_sendKey;
+    int m_stateKey;
+    bool m_excluded;
+};

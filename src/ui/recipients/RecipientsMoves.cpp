@@ -1,0 +1,92 @@
+#include "RecipientsMoves.h"
+
+#include "RecipientRowModel.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/BaseRecipientObject.h"
+
+#include <QSet>
+
+namespace recipientsmoves {
+namespace {
+
+QSet<const BaseRecipientObject*> keysOf(const Selection& selection)
+{
+    QSet<const BaseRecipientObject*> keys;
+    keys.reserve(selection.size());
+    for (const auto& recipient : selection)
+        if (recipient && !RecipientRowModel::isBound(*recipient))
+            keys.insert(recipient.get());
+    return keys;
+}
+
+// Moves the selected records of `from` to `to` as records of To's class; `isStored`
+// tells whether a record has a stored row that the save must delete.
+template <typename From, typename To, typename IsStored>
+qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<From>>& fromRemoved,
+                      QList<std::shared_ptr<To>>& to, QList<std::shared_ptr<To>>& toRemoved, const Selection& selection,
+                      IsStored isStored)
+{
+    const QSet<const BaseRecipientObject*> keys = keysOf(selection);
+    if (keys.isEmpty())
+        return 0;
+    static const int stateKey = BaseRecipientObject::columnKey(QStringLiteral("State"));
+    static const QString id = QStringLiteral("ID");
+    QSet<QString> movedIDs;
+    QList<std::shared_ptr<From>> kept;
+    kept.reserve(from.size() - keys.size());
+    qsizetype moved = 0;
+    for (auto& record : from) {
+        if (!keys.contains(record.get())) {
+            kept.append(std::move(record));
+            continue;
+        }
+        // The entries repacked as they are, without a map between, "State" set to 0.
+        BaseRecipientObject::Packer packer;
+        record->enumerateEntries([&](int key, const QVariant& value) {
+            if (key != stateKey)
+                packer.add(key, value);
+        });
+        packer.add(stateKey, qint64(0));
+        auto copy = std::make_shared<To>(QVariantMap());
+        copy->setPacked(packer.take());
+        // Written by the next save into the other table.
+        copy->setUpdate(true);
+        movedIDs.insert(record->objectForKeyedSubscript(id).toString());
+        if (isStored(*record))
+            fromRemoved.append(record);
+        to.append(std::move(copy));
+        ++moved;
+    }
+    from = std::move(kept);
+    // A record coming back to a table it was removed from must not be deleted there by
+    // the save, which deletes after it writes.
+    if (!toRemoved.isEmpty())
+        toRemoved.removeIf([&](const std::shared_ptr<To>& removed) {
+            return movedIDs.contains(removed->objectForKeyedSubscript(id).toString());
+        });
+    return moved;
+}
+
+} // namespace
+
+qsizetype excludeRecipients(CampaignManager& campaign, const Selection& selection)
+{
+    const qsizetype moved = moveRecords(campaign.recipientObjects(), campaign.recipientObjectsToRemove(),
+                                        campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(),
+                                        selection, [](const BaseRecipientObject& r) { return !r.isNewRecipient(); });
+    if (moved > 0)
+        campaign.setIsRecipientsChanged(true);
+    return moved;
+}
+
+qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection)
+{
+    const qsizetype moved = moveRecords(campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(),
+                                        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), selection,
+                                        [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); });
+    if (moved > 0)
+        campaign.setIsRecipientsChanged(true);
+    return moved;
+}
+
+} // namespace recipientsmoves

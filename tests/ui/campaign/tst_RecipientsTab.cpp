@@ -1,0 +1,337 @@
+// The recipients page of a campaign on real campaign databases: the sources shown for a
+// new campaign, stored recipients loaded with progress into the grids, pasted text and
+// files read into the campaign (a failed read changing nothing), exclusions and
+// give-backs that the save keeps, the lists menu's order and bound rows.
+#include "CampaignFixture.h"
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+#include "TemporaryHome.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/FileSystem.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "import/CSVImport.h"
+#include "lists/ListMetadata.h"
+#include "session/StoreManager.h"
+#include "storage/CampaignIndex.h"
+#include "storage/CampaignIndexer.h"
+#include "ui/campaign/recipients/CampaignRecipientsViewController.h"
+#include "ui/campaign/recipients/ImportRecipientsViewController.h"
+#include "ui/campaign/recipients/RecipientsImporter.h"
+#include "ui/recipients/RecipientRowModel.h"
+#include "ui/recipients/RecipientsMoves.h"
+#include "ui/recipients/RecipientsResultView.h"
+#include "ui/screen/Notification.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kAccount = QStringLiteral("acc-1");
+constexpr int kWaitMs = 60'000;
+
+QString idOf(const BaseRecipientObject& recipient)
+{
+    return recipient.objectForKeyedSubscript(QStringLiteral("ID")).toString();
+}
+
+} // namespace
+
+class tst_RecipientsTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::shared_ptr<CampaignIndexer> m_index;
+    std::shared_ptr<StoreManager> m_store;
+    FakeNavigator m_navigator;
+    std::unique_ptr<Screen> m_container;
+
+    // A fixture campaign with `stored` recipients (the first `bound` of them bound to a
+    // send) in its database and its count in the metadata, opened as the screen opens it.
+    std::shared_ptr<CampaignManager> openCampaign(int stored = 0, int bound = 0)
+    {
+        auto metadata = campaignfixture::writeCampaign(kAccount, QStringLiteral("Spring"), {{}});
+        if (!metadata)
+            return nullptr;
+        if (stored > 0) {
+            CampaignRepository repository(metadata->getID(), kAccount);
+            QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
+            for (int i = 0; i < stored; ++i) {
+                auto recipient = std::make_shared<CampaignRecipientEntity>();
+                recipient->setObject(QStringLiteral("r%1").arg(i), QStringLiteral("LocalPart"));
+                recipient->setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
+                if (i < bound)
+                    recipient->setObject(QStringLiteral("send-1"), QStringLiteral("Send_ID"));
+                recipients.append(recipient);
+            }
+            if (!repository.insertOrReplaceRecipients(recipients, [](BaseRecipientObject&) { return true; }))
+                return nullptr;
+            metadata->setCount(stored);
+            if (!metadata->saveToMetadata())
+                return nullptr;
+        }
+        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, kAccount),
+                                                    CampaignManager::itemClass());
+        const auto entry = m_index->objectForKey(metadata->getID());
+        return entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test"))) : nullptr;
+    }
+
+    std::shared_ptr<CampaignRecipientsViewController> page(const std::shared_ptr<CampaignManager>& campaign)
+    {
+        auto page = std::make_shared<CampaignRecipientsViewController>(m_store, campaign, m_container.get());
+        page->view()->resize(1000, 700);
+        page->view()->show();
+        page->viewWillAppear();
+        return page;
+    }
+
+    static void waitLoaded(const std::shared_ptr<CampaignManager>& campaign)
+    {
+        bool done = false;
+        campaign->loadRecipientsAsyncWithProgress({}, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, kWaitMs);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        QVERIFY(SettingsManager::paths().has_value());
+        Store store;
+        m_store = std::make_shared<StoreManager>(store);
+        m_navigator.tasks.clear();
+        m_navigator.opened.clear();
+        m_container = std::make_unique<Screen>(m_navigator);
+    }
+    void cleanup()
+    {
+        m_container.reset();
+        m_index.reset();
+        m_store.reset();
+        m_home.reset();
+    }
+
+    void aNewCampaignOpensOnTheSources()
+    {
+        const auto campaign = openCampaign();
+        QVERIFY(campaign);
+        const auto recipients = page(campaign);
+        QVERIFY(!recipients->isShowingResult());
+        // No stored recipient: nothing is loaded, no task shown.
+        QVERIFY(m_navigator.tasks.isEmpty());
+        QVERIFY(!recipients->sourceView()->isLocked());
+        // The manual, database and address-book entries wait for their roads.
+        QStringList shown;
+        for (QAction* action : recipients->sourceView()->importMenu()->actions())
+            if (action->isVisible())
+                shown << action->objectName();
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.paste")}));
+        grabScreen(recipients->view(), QStringLiteral("recipients_source_page"));
+    }
+
+    void storedRecipientsLoadWithProgressThenShowTheGrid()
+    {
+        const auto campaign = openCampaign(20'000, 2);
+        QVERIFY(campaign);
+        const auto recipients = page(campaign);
+        // The sources are locked under a loading task until the recipients are in.
+        QCOMPARE(m_navigator.tasks.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
+        QVERIFY(!recipients->sourceView()->isLocked());
+        QVERIFY(recipients->lastReportedPercent() > 0);
+        QCOMPARE(m_navigator.tasks.first()->name(),
+                 Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
+        RecipientRowModel* rows = recipients->resultView()->includedModel();
+        QCOMPARE(rows->rowCount(), 20'000);
+        // Bound rows can be neither selected nor edited.
+        QCOMPARE(rows->flags(rows->index(0, RecipientRowModel::EmailColumn)), Qt::NoItemFlags);
+        QCOMPARE(rows->flags(rows->index(5, RecipientRowModel::EmailColumn)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QCOMPARE(rows->data(rows->index(5, RecipientRowModel::EmailColumn), Qt::DisplayRole).toString(),
+                 QStringLiteral("r5@example.com"));
+        grabScreen(recipients->view(), QStringLiteral("recipients_grid"));
+    }
+
+    void pastedTextFillsAnEmptyCampaign()
+    {
+        const auto campaign = openCampaign();
+        QVERIFY(campaign);
+        const auto recipients = page(campaign);
+        recipients->sourceView()->importPastedText(
+            QStringLiteral("email;city\nada@example.com;Paris\nbob@example.com;Lyon\ncyd@example.com;Nice\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
+        QVERIFY(!campaign->importRecipients());
+        QCOMPARE(campaign->recipientObjects().size(), 3);
+        // The field is in the campaign database; the rows too, already stored.
+        QCOMPARE(campaign->recipientFields().size(), 1);
+        QCOMPARE(campaign->recipientFields().first()->Caption(), QStringLiteral("city"));
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 3);
+        QVERIFY(!campaign->recipientObjects().first()->isNewRecipient());
+        RecipientRowModel* rows = recipients->resultView()->includedModel();
+        QCOMPARE(rows->columnCount(), RecipientRowModel::FirstFieldColumn + 1);
+        QStringList cities;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            cities << rows->data(rows->index(row, RecipientRowModel::FirstFieldColumn), Qt::DisplayRole).toString();
+        cities.sort();
+        QCOMPARE(cities, (QStringList{QStringLiteral("Lyon"), QStringLiteral("Nice"), QStringLiteral("Paris")}));
+
+        // A second paste completing them adds its rows only.
+        recipientsimport::Outcome more;
+        {
+            CSVImport reader;
+            reader.setPasteContent(QStringLiteral("dan@example.com\n"));
+            more = recipientsimport::readCsv(*campaign, reader);
+        }
+        QVERIFY(more.ok);
+        QCOMPARE(more.records.size(), 1);
+        recipientsimport::apply(*campaign, more, false);
+        QCOMPARE(campaign->recipientObjects().size(), 4);
+    }
+
+    void aFailedReadChangesNothing()
+    {
+        const auto campaign = openCampaign(5);
+        QVERIFY(campaign);
+        const auto recipients = page(campaign);
+        QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
+        recipients->changeDestiView(true);
+        QVERIFY(!recipients->isShowingResult());
+        ImportRecipientsViewController* source = recipients->sourceView();
+
+        // Not a CSV or text file: refused before anything is read.
+        source->importFile(QStringLiteral("/tmp/contacts.pdf"));
+        QVERIFY(!source->errorLabel()->isHidden());
+        QVERIFY(!source->isLocked());
+
+        // A file that cannot be read: the campaign keeps its recipients.
+        QTemporaryDir folder;
+        recipientsimport::Outcome outcome;
+        {
+            CSVImport reader;
+            reader.setSourceFile(folder.filePath(QStringLiteral("missing.csv")));
+            outcome = recipientsimport::readCsv(*campaign, reader);
+        }
+        QVERIFY(!outcome.ok);
+        QVERIFY(bool(outcome.error));
+        recipientsimport::apply(*campaign, outcome, true);
+        QCOMPARE(campaign->recipientObjects().size(), 5);
+        QVERIFY(campaign->recipientObjectsToRemove().isEmpty());
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 5);
+        QVERIFY(!campaign->importRecipients());
+    }
+
+    void replaceSendsTheStoredRecipientsToRemoval()
+    {
+        const auto campaign = openCampaign(4);
+        QVERIFY(campaign);
+        waitLoaded(campaign);
+        recipientsimport::Outcome outcome;
+        {
+            CSVImport reader;
+            reader.setPasteContent(QStringLiteral("new1@example.com\nnew2@example.com\n"));
+            outcome = recipientsimport::readCsv(*campaign, reader);
+        }
+        QVERIFY(outcome.ok);
+        recipientsimport::apply(*campaign, outcome, true);
+        QCOMPARE(campaign->recipientObjects().size(), 2);
+        QCOMPARE(campaign->recipientObjectsToRemove().size(), 4);
+        Error error;
+        QVERIFY(campaign->saveWithProgress({}, &error));
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
+        QCOMPARE(campaign->metadata()->Count(), 2);
+    }
+
+    void movesKeepEveryRecipientThroughTheSave()
+    {
+        const auto campaign = openCampaign(1000, 1);
+        QVERIFY(campaign);
+        waitLoaded(campaign);
+        const auto included = campaign->recipientObjects();
+        recipientsmoves::Selection selection;
+        // The bound first recipient is asked for too: it never moves.
+        for (int i = 0; i < 102; ++i)
+            selection.append(included.at(i));
+        QCOMPARE(recipientsmoves::excludeRecipients(*campaign, selection), 101);
+        QCOMPARE(campaign->recipientObjects().size(), 899);
+        QCOMPARE(campaign->recipientExcludeObjects().size(), 101);
+        QCOMPARE(campaign->recipientObjectsToRemove().size(), 101);
+
+        // One given back: it must not be deleted by the save afterwards.
+        const std::shared_ptr<BaseRecipientObject> back = campaign->recipientExcludeObjects().first();
+        const QString backID = idOf(*back);
+        QCOMPARE(recipientsmoves::includeRecipients(*campaign, {back}), 1);
+        QCOMPARE(campaign->recipientObjectsToRemove().size(), 100);
+
+        Error error;
+        QVERIFY(campaign->saveWithProgress({}, &error));
+        // Read back from the database: the same partition, nobody lost.
+        QSet<QString> storedIncluded;
+        QSet<QString> storedExcluded;
+        campaign->repository()->enumerateRecipientsUsingBlock(
+            [&](const std::shared_ptr<CampaignRecipientEntity>& r) { storedIncluded.insert(idOf(*r)); });
+        campaign->repository()->enumerateExcludeRecipientsUsingBlock(
+            [&](const std::shared_ptr<CampaignExcludeRecipientEntity>& r) { storedExcluded.insert(idOf(*r)); });
+        QCOMPARE(storedIncluded.size(), 900);
+        QCOMPARE(storedExcluded.size(), 100);
+        QVERIFY(storedIncluded.contains(backID));
+        QVERIFY(!storedIncluded.intersects(storedExcluded));
+        for (const auto& recipient : campaign->recipientObjects())
+            QVERIFY(storedIncluded.contains(idOf(*recipient)));
+    }
+
+    void theGridsExcludeAndGiveBack()
+    {
+        const auto campaign = openCampaign(3);
+        QVERIFY(campaign);
+        const auto recipients = page(campaign);
+        QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
+        RecipientsResultView* result = recipients->resultView();
+        result->includedGrid()->selectRow(1);
+        result->excludeSelection();
+        QCOMPARE(result->includedModel()->rowCount(), 2);
+        QCOMPARE(result->excludedModel()->rowCount(), 1);
+        result->showExcluded(true);
+        QCOMPARE(result->excludedModel()->data(result->excludedModel()->index(0, RecipientRowModel::KindColumn),
+                                               Qt::DisplayRole),
+                 QVariant(Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"))));
+        grabScreen(recipients->view(), QStringLiteral("recipients_result_excluded"));
+        result->excludedGrid()->selectRow(0);
+        result->includeSelection();
+        QCOMPARE(result->includedModel()->rowCount(), 3);
+        QCOMPARE(result->excludedModel()->rowCount(), 0);
+    }
+
+    void listsSortByPlainComparison()
+    {
+        QList<std::shared_ptr<ListMetadata>> lists;
+        for (const char* name : {"beta", "Alpha", "alpha"}) {
+            auto list = std::make_shared<ListMetadata>(kAccount);
+            list->setDisplayName(QString::fromLatin1(name));
+            lists.append(list);
+        }
+        ImportRecipientsViewController::sortLists(lists);
+        QStringList names;
+        for (const auto& list : lists)
+            names << list->DisplayName();
+        QCOMPARE(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("beta")}));
+        // Counts: none stored, zero, one.
+        QVERIFY(ImportRecipientsViewController::listTitle(*lists.first())
+                    .contains(Strings::text(QStringLiteral("UcListMain_DisplayNameListCount_empty"))));
+        lists.first()->setCount(0);
+        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha ( 0 contacts )"));
+        lists.first()->setCount(1);
+        QCOMPARE(ImportRecipientsViewController::listTitle(*lists.first()), QStringLiteral("Alpha ( 1 contact )"));
+    }
+};
+
+QTEST_MAIN(tst_RecipientsTab)
+#include "tst_RecipientsTab.moc"
