@@ -19,6 +19,7 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
+#include "ui/campaign/send/TestSendPageRegistration.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
@@ -215,6 +216,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageHtmlPage();
     registerMessageTextPage();
     registerMessageCreationPages();
+    registerTestSendPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)
