@@ -105,6 +105,17 @@ private slots:
         QCOMPARE(figures.costForSend, quint64(40));
     }
 
+    void addedRecipientsAllSentBeforeLeaveNothingToSend()
+    {
+        QStringList sent;
+        for (int i = 0; i < 100; ++i)
+            sent << QStringLiteral("c%1@shop.example").arg(i);
+        const QStringList again = sent.mid(0, 40);
+        QVERIFY(!SendCosts::hasUnsentAddress(sent, again));
+        QVERIFY(SendCosts::hasUnsentAddress(sent, again + QStringList{QStringLiteral("new@shop.example")}));
+        QVERIFY(!SendCosts::hasUnsentAddress(sent, {}));
+    }
+
     void creditsAreComparedSigned_data()
     {
         QTest::addColumn<qint64>("credits");

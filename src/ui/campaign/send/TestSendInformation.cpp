@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 using namespace TestSendText;
@@ -228,7 +227,8 @@ void TestSendViewController::updateInformations()
     SendCosts::Inputs inputs;
     inputs.count = quint64(std::max<qint64>(0, metadata.Count()));
     inputs.state = metadata.State();
-    if (inputs.state != 0) {
+    // The recipients are read once their load ended (it fills the list in the background).
+    if (inputs.state != 0 && !m_analysing && campaign->isRecipientsLoaded()) {
         quint64 added = 0;
         for (const auto& recipient : campaign->recipientObjects()) {
             if (recipient && recipient->objectForKeyedSubscript(QStringLiteral("Send_ID")).isNull())
@@ -367,14 +367,13 @@ void TestSendViewController::updateSendButtonState()
     if (enabled && sentBefore &&
         (metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate())) {
         // Only when one new address was not sent to before.
-        QSet<QString> sent;
-        QSet<QString> added;
+        QStringList sent;
+        QStringList added;
         for (const auto& recipient : campaign->recipientObjects()) {
-            if (!recipient)
-                continue;
-            (recipient->isNewRecipient() ? added : sent).insert(recipient->email());
+            if (recipient)
+                (recipient->isNewRecipient() ? added : sent).append(recipient->email());
         }
-        enabled = !(added - sent).isEmpty();
+        enabled = SendCosts::hasUnsentAddress(sent, added);
     }
     m_sendButton->setEnabled(enabled);
     m_sendButton->setText(localized(requested ? "UcCampSend_ScheduleCampaign" : "UcCampSend_SendCampaign"));
