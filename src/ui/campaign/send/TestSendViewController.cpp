@@ -85,6 +85,8 @@ QWidget* TestSendViewController::loadView()
     m_grid->setHorizontalSpacing(20);
     m_grid->setVerticalSpacing(20);
     m_scroll->setWidget(content);
+    // Below the blocks, whichever arrangement: the room left.
+    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
 
     m_blocks.insert(QStringLiteral("information"), buildInformationBlock());
     m_blocks.insert(QStringLiteral("summary"), buildSummaryBlock());
@@ -142,7 +144,6 @@ void TestSendViewController::arrange(bool wide)
     }
     for (QWidget* block : {information, summary, test, send})
         m_grid->setAlignment(block, Qt::AlignTop);
-    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
 }
 
 void TestSendViewController::didResize()
