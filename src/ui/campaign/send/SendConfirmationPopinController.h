@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/PointingHandCursorButton.h"
 #include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/WeakDelegate.h"
 
@@ -9,7 +10,6 @@
 
 class AttributedTextView;
 class CampaignManager;
-class PointingHandCursorButton;
 class SendConfirmationPopinController;
 
 class SendConfirmationPopinControllerDelegate
