@@ -103,6 +103,12 @@ const char* const Steps[] = {
         UNIQUE (account_id, server_id, version)
     );
     )sql",
+    // The account holder's postal address, handed back with the sign-in.
+    R"sql(
+    ALTER TABLE users ADD COLUMN address1 TEXT;
+    ALTER TABLE users ADD COLUMN zip_code TEXT;
+    ALTER TABLE users ADD COLUMN city TEXT;
+    )sql",
 };
 
 } // namespace

@@ -96,6 +96,9 @@ QJsonObject build(Database& database, const UserRow& user, const QString& token)
     insertText(login, QStringLiteral("Country"), user.country);
     insertText(login, QStringLiteral("Phone"), user.phone);
     insertText(login, QStringLiteral("Company"), user.company);
+    insertText(login, QStringLiteral("Address1"), user.address1);
+    insertText(login, QStringLiteral("ZipCode"), user.zipCode);
+    insertText(login, QStringLiteral("City"), user.city);
     login.insert(QStringLiteral("S3"), 0);
     login.insert(QStringLiteral("FirstConnection"), 0);
 

@@ -20,6 +20,10 @@ struct UserRow
     std::optional<QString> language;
     int state = 1;
     QString createdAt;
+    // The postal address the sending road asks of the account holder.
+    std::optional<QString> address1;
+    std::optional<QString> zipCode;
+    std::optional<QString> city;
 };
 
 struct AccountRow

@@ -120,7 +120,10 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                            QStringLiteral("Atelier Lumière"),
                            QStringLiteral("fr"),
                            1,
-                           {}};
+                           {},
+                           QStringLiteral("12 rue des Orfèvres"),
+                           QStringLiteral("69002"),
+                           QStringLiteral("Lyon")};
         const UserRow colleague{ServiceValues::newId(),
                                 QStringLiteral("camille.martin@tarvonel.example"),
                                 *hash,
@@ -131,6 +134,9 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                                 {},
                                 QStringLiteral("fr"),
                                 1,
+                                {},
+                                {},
+                                {},
                                 {}};
         const AccountRow shop{ServiceValues::newId(),
                               QStringLiteral("Atelier Lumière"),

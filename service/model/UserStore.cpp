@@ -7,7 +7,7 @@
 namespace {
 
 const char* const SelectUser = "SELECT id, username, password_hash, firstname, lastname, country, phone, company, "
-                               "language, state, created_at FROM users ";
+                               "language, state, created_at, address1, zip_code, city FROM users ";
 
 QVariant nullable(const std::optional<QString>& text)
 {
@@ -35,6 +35,9 @@ std::optional<UserRow> UserStore::findBy(const char* where, const QString& value
     user.language = statement.optionalText(8);
     user.state = static_cast<int>(statement.integer(9));
     user.createdAt = statement.text(10);
+    user.address1 = statement.optionalText(11);
+    user.zipCode = statement.optionalText(12);
+    user.city = statement.optionalText(13);
     return user;
 }
 
@@ -52,8 +55,8 @@ bool UserStore::create(const UserRow& user)
 {
     Database::Statement statement(m_database,
                                   "INSERT INTO users (id, username, password_hash, firstname, lastname, country, "
-                                  "phone, company, language, state, created_at) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                                  "phone, company, language, state, created_at, address1, zip_code, city) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     statement.bind(1, user.id)
         .bind(2, user.username.trimmed())
         .bind(3, user.passwordHash)
@@ -64,7 +67,10 @@ bool UserStore::create(const UserRow& user)
         .bind(8, nullable(user.company))
         .bind(9, nullable(user.language))
         .bind(10, user.state)
-        .bind(11, user.createdAt.isEmpty() ? ServiceValues::now() : user.createdAt);
+        .bind(11, user.createdAt.isEmpty() ? ServiceValues::now() : user.createdAt)
+        .bind(12, nullable(user.address1))
+        .bind(13, nullable(user.zipCode))
+        .bind(14, nullable(user.city));
     return statement.run();
 }
 

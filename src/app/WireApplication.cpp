@@ -22,6 +22,7 @@
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/recipients/CampaignRecipientsViewController.h"
+#include "ui/campaign/send/TestSendPageRegistration.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
@@ -264,6 +265,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageHtmlPage();
     registerMessageTextPage();
     registerMessageCreationPages();
+    registerTestSendPage();
 }
 
 void wireQuestions(QVAppDelegate& delegate)

@@ -212,6 +212,12 @@ public:
     QString htmlContentWithLoadedLinksForSend(const CampaignSendEntity& send, const CampaignContentEntity& content);
     // The recipient-field tags of the send's messages and headers that name no field.
     QStringList unknownMergeTagsForSend(const CampaignSendEntity& send, qint64 editorUsed);
+    // Whether the headers, subjects, texts or HTML of the sends hold merge tags. Reads
+    // the message files: call it off the GUI thread.
+    bool hasMergeTags();
+    // Whether every content sent (send A's, and send B's for a split on message) holds
+    // an unsubscribe link; false when there is no content. Reads the Link rows.
+    bool hasUnsubscribeLinks() const;
     // Whether a header, text or HTML of sends A and B uses the field.
     bool isRecipientFieldUsed(const CampaignRecipientFieldEntity& field);
     // Renames a field's tags in both sends' headers, texts and HTML; the HTML contents'

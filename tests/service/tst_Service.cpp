@@ -3,6 +3,7 @@
 #include "api/APIHeaders.h"
 #include "api/APIHttpClient.h"
 #include "crypto/ServiceKeys.h"
+#include "model/LoginRecord.h"
 #include "model/UserStore.h"
 
 using namespace accounttest;
@@ -81,6 +82,21 @@ TEST_F(ServiceRequests, MalformedRequestsAreInvalid)
     }
 }
 
+TEST_F(ServiceRequests, TheSignInHandsBackTheHoldersPostalAddress)
+{
+    UserStore users(m_service->database());
+    const std::optional<UserRow> demo = users.findByUsername(Seed::DemoUsername);
+    ASSERT_TRUE(demo);
+    const QJsonObject login = LoginRecord::build(m_service->database(), *demo, QStringLiteral("token"));
+    EXPECT_EQ(login.value("Address1").toString(), QStringLiteral("12 rue des Orfèvres"));
+    EXPECT_EQ(login.value("ZipCode").toString(), QStringLiteral("69002"));
+    EXPECT_EQ(login.value("City").toString(), QStringLiteral("Lyon"));
+    // A user without one gets no such keys.
+    const std::optional<UserRow> colleague = users.findByUsername(QStringLiteral("camille.martin@tarvonel.example"));
+    ASSERT_TRUE(colleague);
+    EXPECT_FALSE(LoginRecord::build(m_service->database(), *colleague, QStringLiteral("token")).contains("City"));
+}
+
 TEST_F(ServiceRequests, SigningOutNeedsTheSessionOfThatUser)
 {
     UserStore users(m_service->database());
@@ -120,5 +136,5 @@ TEST_F(ServiceRequests, ReopeningKeepsTheKeysAndSeedingAddsNothing)
     ASSERT_TRUE(Seed::createDemoData(m_service->database(), Seed::DefaultDemoPassword, &error));
     EXPECT_EQ(queryText("SELECT count(*) FROM users"), "2");
     EXPECT_EQ(queryText("SELECT count(*) FROM licenses"), "3");
-    EXPECT_EQ(queryText("PRAGMA user_version"), "4");
+    EXPECT_EQ(queryText("PRAGMA user_version"), "5");
 }

@@ -1,0 +1,485 @@
+// The test-and-send page's information panel, send button state and summary.
+#include "TestSendText.h"
+#include "TestSendViewController.h"
+
+#include "account/Account.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
+#include "core/Functions.h"
+#include "session/StoreManager.h"
+#include "storage/MainEntities.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace TestSendText;
+
+namespace {
+
+// The rows of the information panel, top to bottom, with their titles.
+const struct
+{
+    const char* name;
+    const char* titleKey;
+} kInfoRows[] = {
+    {"campaignType", "UcCampSend_CampaignType"},
+    {"recipients", "UcCampSend_Recipients"},
+    {"addedRecipients", "UcCampSend_AddedRecipients"},
+    {"splitGroupRecipients", "UcCampSend_SplitGroupRecipients"},
+    {"splitRemainingRecipients", "UcCampSend_SplitRemainingRecipients"},
+    {"envoi", "UcCampSend_SendDate"},
+    {"splitSendDate", "UcCampSend_SplitSendDate"},
+    {"size", "UcCampSend_Size"},
+    {"splitSize", "UcCampSend_SplitSize"},
+    {"format", "UcCampSend_Format"},
+    {"costPerMail", "UcCampSend_CostPerMail"},
+    {"splitCostPerMail", "UcCampSend_SplitCostPerMail"},
+    {"totalCost", "UcCampSend_TotalCost"},
+    {"addedCost", "UcCampSend_AddedCost"},
+    {"splitCost", "UcCampSend_SplitCost"},
+};
+
+// The rows whose figures wait for the recipients.
+const char* const kAnalysedRows[] = {
+    "recipients", "addedRecipients", "splitGroupRecipients", "splitRemainingRecipients", "totalCost",
+    "addedCost",  "splitCost"};
+
+const struct
+{
+    const char* name;
+    const char* titleKey;
+} kSummaryRows[] = {
+    {"header", "UcCampSend_Summary_Header"},
+    {"merge", "UcCampSend_Summary_MergeTags"},
+    {"auth", "UcCampSend_Summary_Authentication"},
+    {"analytics", "UcCampSend_Summary_GoogleAnalytics"},
+    {"tracking", "UcCampSend_Summary_Tracking"},
+    {"links", "UcCampSend_Summary_Links"},
+    {"preview", "UcCampSend_Summary_Preview"},
+    {"text", "UcCampSend_Summary_Text"},
+    {"storageA", "UcCampMain_Menu_Message_Storage"},
+    {"storageB", "UcCampMain_Menu_Message_StorageB"},
+    {"attachmentsA", "UcCampMain_Menu_Message_Attachment"},
+    {"attachmentsB", "UcCampMain_Menu_Message_AttachmentB"},
+    {"unsubscribe", "UcCampSend_Summary_UnsubscribeLink"},
+};
+
+QString splitDelayUnit(qint64 kind, qint64 delay)
+{
+    const bool plural = delay > 1;
+    switch (kind) {
+    case 0:
+        return localized(plural ? "UcCampSend_SplitTrigger_Hours_plural" : "UcCampSend_SplitTrigger_Hours");
+    case 1:
+        return localized(plural ? "UcCampSend_SplitTrigger_Days_plural" : "UcCampSend_SplitTrigger_Days");
+    case 2:
+        return localized(plural ? "UcCampSend_SplitTrigger_Minutes_plural" : "UcCampSend_SplitTrigger_Minutes");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+// --- Building ---------------------------------------------------------------------------------
+
+void TestSendViewController::addInfoRow(QGridLayout* grid, const QString& name, const QString& titleKey)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("sendInfoRow.") + name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    auto* title = new QLabel(localized(titleKey), row);
+    title->setStyleSheet(QStringLiteral("color: #5e5e5e;"));
+    auto* value = new QLabel(row);
+    value->setObjectName(QStringLiteral("sendInfo.") + name);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setStyleSheet(QStringLiteral("color: #303030; font-weight: bold;"));
+    layout->addWidget(title);
+    layout->addStretch(1);
+    layout->addWidget(value);
+    grid->addWidget(row, grid->rowCount(), 0);
+    m_infoRows.insert(name, row);
+    m_infoValues.insert(name, value);
+}
+
+QWidget* TestSendViewController::buildInformationBlock()
+{
+    auto* block = new QFrame;
+    block->setObjectName(QStringLiteral("sendInformationBlock"));
+    block->setStyleSheet(QStringLiteral("QFrame#sendInformationBlock { background: white; border: 1px solid #d9d9d9; "
+                                        "border-radius: 4px; }"));
+    auto* body = new QVBoxLayout(block);
+    body->setContentsMargins(20, 14, 20, 16);
+    auto* title = new QLabel(localized("UcCampSend_InformationTitle"), block);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #404040;"));
+    body->addWidget(title);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(0);
+    for (const auto& row : kInfoRows)
+        addInfoRow(grid, QString::fromLatin1(row.name), QString::fromLatin1(row.titleKey));
+    body->addLayout(grid);
+    return block;
+}
+
+void TestSendViewController::addSummaryRow(QGridLayout* grid, const QString& name, const QString& titleKey)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("sendSummaryRow.") + name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    auto* badge = new QLabel(row);
+    badge->setObjectName(QStringLiteral("sendSummary.") + name);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setMinimumWidth(48);
+    QWidget* title = nullptr;
+    // The storage, attachment and unsubscribe rows lead to their popins once those are
+    // wired; until then they are plain titles.
+    auto* label = new QLabel(localized(titleKey), row);
+    label->setObjectName(QStringLiteral("sendSummaryTitle.") + name);
+    title = label;
+    layout->addWidget(badge);
+    layout->addWidget(title, 1);
+    grid->addWidget(row, grid->rowCount(), 0);
+    m_summaryRows.insert(name, row);
+    m_summaryBadges.insert(name, badge);
+}
+
+QWidget* TestSendViewController::buildSummaryBlock()
+{
+    auto* block = new QFrame;
+    block->setObjectName(QStringLiteral("sendSummaryBlock"));
+    block->setStyleSheet(QStringLiteral("QFrame#sendSummaryBlock { background: white; border: 1px solid #d9d9d9; "
+                                        "border-radius: 4px; }"));
+    auto* body = new QVBoxLayout(block);
+    body->setContentsMargins(20, 14, 20, 16);
+    auto* title = new QLabel(localized("UcCampSend_SummaryTitle"), block);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #404040;"));
+    body->addWidget(title);
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(0);
+    for (const auto& row : kSummaryRows)
+        addSummaryRow(grid, QString::fromLatin1(row.name), QString::fromLatin1(row.titleKey));
+    body->addLayout(grid);
+    return block;
+}
+
+// --- Information panel ----------------------------------------------------------------------------
+
+void TestSendViewController::setInfoRowShown(const QString& name, bool shown)
+{
+    if (QWidget* row = m_infoRows.value(name))
+        row->setVisible(shown);
+}
+
+void TestSendViewController::updateInformations()
+{
+    const auto campaign = this->campaign();
+    if (!campaign || !campaign->metadata())
+        return;
+    const CampaignMetadata& metadata = *campaign->metadata();
+    const auto settingA = campaign->sendConfigurationA();
+    const auto value = [this](const char* name) { return m_infoValues.value(QString::fromLatin1(name)); };
+
+    // Kind of campaign.
+    const qint64 kindA = settingA ? settingA->SplitMessageKind().value_or(0) : 0;
+    QString type = QStringLiteral("?");
+    switch (kindA) {
+    case 0: {
+        const auto store = this->store();
+        const auto license = store ? store->store().license : std::nullopt;
+        const bool subscribed = license && license->account && license->account->creditsSubscriptionKind != 0;
+        type = localized(subscribed ? "UcCampSend_Type_Standard" : "UcCampSend_Free");
+        break;
+    }
+    case 1:
+        type = localized("UcCampSend_Type_SplitFrom");
+        break;
+    case 2:
+        type = localized("UcCampSend_Type_SplitSubject");
+        break;
+    case 3:
+        type = localized("UcCampSend_Type_SplitMessage");
+        break;
+    default:
+        break;
+    }
+    value("campaignType")->setText(type);
+
+    // Format.
+    const qint64 textual = settingA ? settingA->TextualContentKind() : 0;
+    if (textual == 0 || textual == 2)
+        value("format")->setText(localized("UcCampSend_Format_HtmlText"));
+    else if (textual == 1)
+        value("format")->setText(localized("UcCampSend_Format_HtmlOnly"));
+
+    value("recipients")->setText(QString::number(metadata.Count()));
+    updateSendDateValue();
+
+    // Sizes and costs.
+    SendCosts::Inputs inputs;
+    inputs.count = quint64(std::max<qint64>(0, metadata.Count()));
+    inputs.state = metadata.State();
+    // The recipients are read once their load ended (it fills the list in the background).
+    if (inputs.state != 0 && !m_analysing && campaign->isRecipientsLoaded()) {
+        quint64 added = 0;
+        for (const auto& recipient : campaign->recipientObjects()) {
+            if (recipient && recipient->objectForKeyedSubscript(QStringLiteral("Send_ID")).isNull())
+                ++added;
+        }
+        m_addedRecipientCount = added;
+    }
+    inputs.addedRecipients = m_addedRecipientCount;
+    inputs.splitKind = metadata.SplitMessageKind();
+    inputs.splitPercent = metadata.SplitPercent();
+    inputs.sizeA = campaign->sizeOfSendA();
+    inputs.sizeB = inputs.splitKind == 3 ? campaign->sizeOfSendB() : 0;
+    m_figures = SendCosts::compute(inputs);
+
+    value("size")->setText(Functions::fancyFilesizeWithSize(inputs.sizeA));
+    value("costPerMail")->setText(SendCosts::creditsText(m_figures.costByEmail));
+    value("totalCost")->setText(SendCosts::creditsText(m_figures.totalCost));
+    const bool sentBefore = inputs.state != 0;
+    value("addedRecipients")->setText(QString::number(m_addedRecipientCount));
+    value("addedCost")->setText(SendCosts::creditsText(m_figures.costForSend));
+    setInfoRowShown(QStringLiteral("addedRecipients"), sentBefore);
+    setInfoRowShown(QStringLiteral("addedCost"), sentBefore);
+
+    const bool split = inputs.splitKind != 0;
+    for (const char* row : {"splitGroupRecipients", "splitRemainingRecipients", "splitSendDate"})
+        setInfoRowShown(QString::fromLatin1(row), split);
+    setInfoRowShown(QStringLiteral("splitSize"), split && m_figures.sizesDiffer);
+    setInfoRowShown(QStringLiteral("splitCostPerMail"), split && m_figures.costsDiffer);
+    setInfoRowShown(QStringLiteral("splitCost"), split && m_figures.costsDiffer);
+    if (!split)
+        return;
+    value("splitGroupRecipients")->setText(QStringLiteral("%1 / %1").arg(m_figures.group));
+    value("splitRemainingRecipients")->setText(QString::number(m_figures.remaining));
+    const qint64 delay = metadata.value(QStringLiteral("SplitDelay")).toLongLong();
+    const qint64 delayKind = metadata.value(QStringLiteral("SplitDelayKind")).toLongLong();
+    const qint64 trigger = metadata.value(QStringLiteral("SplitTriggerKind")).toLongLong();
+    QString when;
+    if (trigger == 0)
+        when = localized("UcCampSend_SplitTrigger_Manual");
+    else if (trigger == 1 || trigger == 2)
+        when =
+            QStringLiteral("%1 %2, %3")
+                .arg(delay)
+                .arg(splitDelayUnit(delayKind, delay), localized(trigger == 1 ? "UcCampSend_SplitTrigger_BestOpen"
+                                                                              : "UcCampSend_SplitTrigger_BestClick"));
+    value("splitSendDate")->setText(when);
+    if (m_figures.sizesDiffer) {
+        value("size")->setText(QStringLiteral("-"));
+        value("splitSize")
+            ->setText(QStringLiteral("%1 / %2").arg(Functions::fancyFilesizeWithSize(inputs.sizeA),
+                                                    Functions::fancyFilesizeWithSize(inputs.sizeB)));
+    }
+    if (m_figures.costsDiffer) {
+        value("costPerMail")->setText(QStringLiteral("-"));
+        value("splitCostPerMail")
+            ->setText(QStringLiteral("%1 / %2").arg(SendCosts::creditsText(m_figures.costByEmail),
+                                                    SendCosts::creditsText(m_figures.costByEmail2)));
+        value("splitCost")
+            ->setText(QStringLiteral("%1 / %2").arg(SendCosts::creditsText(m_figures.costByEmail * m_figures.group),
+                                                    SendCosts::creditsText(m_figures.costByEmail2 * m_figures.group)));
+        value("totalCost")
+            ->setText(QStringLiteral("%1 %2 %3")
+                          .arg(m_figures.costForSend)
+                          .arg(localized("UcCampSend_TotalCost_Or"))
+                          .arg(m_figures.costForSend2));
+    }
+}
+
+void TestSendViewController::startLoading()
+{
+    m_analysing = true;
+    for (const char* name : kAnalysedRows) {
+        if (QLabel* value = m_infoValues.value(QString::fromLatin1(name))) {
+            value->setProperty("analysing", true);
+            value->setEnabled(false);
+        }
+    }
+    if (m_sendMessage)
+        m_sendMessage->setText(localized("UcCampSend_Analysing"));
+}
+
+void TestSendViewController::endLoading()
+{
+    m_analysing = false;
+    updateInformations();
+    for (const char* name : kAnalysedRows) {
+        if (QLabel* value = m_infoValues.value(QString::fromLatin1(name))) {
+            value->setProperty("analysing", false);
+            value->setEnabled(true);
+        }
+    }
+    if (m_sendMessage)
+        m_sendMessage->setText(localized("UcCampSend_Ready"));
+    updateSendButtonState();
+}
+
+void TestSendViewController::startAnalyseRecipients()
+{
+    const auto campaign = this->campaign();
+    if (!campaign) {
+        endLoading();
+        return;
+    }
+    // The recipients are read off the GUI thread; the page hears of the end only while
+    // it is still shown.
+    const auto cancelled = m_analysisCancelled;
+    const QPointer<TestSendViewController> page(this);
+    const std::weak_ptr<CampaignManager> weakCampaign = campaign;
+    runInBackground([weakCampaign, cancelled, page] {
+        const auto loading = weakCampaign.lock();
+        if (!loading || cancelled->load())
+            return;
+        loading->loadRecipientsAsyncWithProgress(nullptr, [cancelled, page] {
+            if (cancelled->load())
+                return;
+            runOnMainThreadAsync([cancelled, page] {
+                if (page && !cancelled->load())
+                    page->endLoading();
+            });
+        });
+    });
+}
+
+void TestSendViewController::updateSendButtonState()
+{
+    const auto campaign = this->campaign();
+    if (!campaign || !campaign->metadata() || !m_sendButton)
+        return;
+    const CampaignMetadata& metadata = *campaign->metadata();
+    const bool sentBefore = metadata.State() != 0;
+    const quint64 recipients = sentBefore ? m_addedRecipientCount : quint64(std::max<qint64>(0, metadata.Count()));
+    const std::optional<QDateTime> requested =
+        metadata.RequestedSendDate().isValid() ? std::optional(metadata.RequestedSendDate()) : std::nullopt;
+    const qint64 seconds = SendCosts::secondsBeforeSend(requested, QDateTime::currentDateTimeUtc());
+    bool enabled = recipients != 0 && seconds >= 0 && !m_analysing;
+    if (enabled && sentBefore &&
+        (metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate())) {
+        // Only when one new address was not sent to before.
+        QStringList sent;
+        QStringList added;
+        for (const auto& recipient : campaign->recipientObjects()) {
+            if (recipient)
+                (recipient->isNewRecipient() ? added : sent).append(recipient->email());
+        }
+        enabled = SendCosts::hasUnsentAddress(sent, added);
+    }
+    m_sendButton->setEnabled(enabled);
+    m_sendButton->setText(localized(requested ? "UcCampSend_ScheduleCampaign" : "UcCampSend_SendCampaign"));
+}
+
+// --- Summary ------------------------------------------------------------------------------------------
+
+void TestSendViewController::setSummaryRow(const QString& name, bool shown, bool on, const QString& badge)
+{
+    if (QWidget* row = m_summaryRows.value(name))
+        row->setVisible(shown);
+    QLabel* label = m_summaryBadges.value(name);
+    if (!label)
+        return;
+    label->setProperty("on", on);
+    label->setText(!badge.isEmpty() ? badge : localized(on ? "UcCampSend_Summary_Yes" : "UcCampSend_Summary_No"));
+    label->setStyleSheet(
+        on ? QStringLiteral("background: #8cc63f; color: white; border-radius: 3px; padding: 1px 6px;")
+           : QStringLiteral("background: #d5d5d5; color: white; border-radius: 3px; padding: 1px 6px;"));
+    if (QLabel* title = summaryTitle(name))
+        title->setStyleSheet(on ? QStringLiteral("color: #5e5e5e;") : QStringLiteral("color: #acacac;"));
+}
+
+QLabel* TestSendViewController::summaryTitle(const QString& name) const
+{
+    const QWidget* row = m_summaryRows.value(name);
+    return row ? row->findChild<QLabel*>(QStringLiteral("sendSummaryTitle.") + name) : nullptr;
+}
+
+bool TestSendViewController::summaryRowShown(const QString& name) const
+{
+    const QWidget* row = m_summaryRows.value(name);
+    return row && !row->isHidden();
+}
+
+bool TestSendViewController::summaryRowOn(const QString& name) const
+{
+    const QLabel* badge = m_summaryBadges.value(name);
+    return badge && badge->property("on").toBool();
+}
+
+void TestSendViewController::updateSummary()
+{
+    const auto campaign = this->campaign();
+    if (!campaign || !campaign->metadata())
+        return;
+    const CampaignMetadata& metadata = *campaign->metadata();
+    const auto store = this->store();
+    const auto userSettings = store ? store->mainUserSettingEntity() : nullptr;
+    const auto repository = campaign->repository();
+    const auto settingA = campaign->sendConfigurationA();
+    const bool monitor = metadata.value(QStringLiteral("MonitorEvents")).toLongLong() != 0;
+
+    setSummaryRow(QStringLiteral("header"), true, true);
+    setSummaryRow(QStringLiteral("auth"), true, metadata.value(QStringLiteral("Authenticated")).toBool());
+    const bool analyticsOffered = userSettings && userSettings->GoogleAnalyticsActivated().value_or(false);
+    setSummaryRow(QStringLiteral("analytics"), analyticsOffered,
+                  metadata.value(QStringLiteral("GoogleAnalyticsActivated")).toBool());
+    setSummaryRow(QStringLiteral("tracking"), true, monitor);
+    setSummaryRow(QStringLiteral("links"), true, monitor && repository && repository->hasMonitoredLinks());
+    setSummaryRow(QStringLiteral("preview"), metadata.value(QStringLiteral("UseRavensight")).toBool(),
+                  repository && repository->sendPreviewCount() > 0);
+    setSummaryRow(QStringLiteral("text"), true, !settingA || settingA->TextualContentKind() != 1);
+
+    const bool splitMessage = metadata.SplitMessageKind() == 3;
+    const auto editorOf = [](const std::shared_ptr<CampaignContentEntity>& html) {
+        return html ? html->EditorUsed().value_or(0) : 0;
+    };
+    const auto sendA = campaign->sendA();
+    const auto sendB = campaign->sendB();
+    const quint64 storageA =
+        sendA ? campaign->sizeOfCloudStorageForSend(*sendA, editorOf(campaign->sendAhtmlContent())) : 0;
+    const quint64 storageB =
+        sendB ? campaign->sizeOfCloudStorageForSend(*sendB, editorOf(campaign->sendBhtmlContent())) : 0;
+    const quint64 attachmentsA = sendA ? campaign->sizeOfAttachmentsForSend(*sendA) : 0;
+    const quint64 attachmentsB = sendB ? campaign->sizeOfAttachmentsForSend(*sendB) : 0;
+    setSummaryRow(QStringLiteral("storageA"), true, true, Functions::fancyFilesizeWithSize(storageA));
+    setSummaryRow(QStringLiteral("storageB"), splitMessage, true, Functions::fancyFilesizeWithSize(storageB));
+    setSummaryRow(QStringLiteral("attachmentsA"), true, true, Functions::fancyFilesizeWithSize(attachmentsA));
+    setSummaryRow(QStringLiteral("attachmentsB"), splitMessage, true, Functions::fancyFilesizeWithSize(attachmentsB));
+    if (auto* title = summaryTitle(QStringLiteral("storageA")))
+        title->setText(
+            localized(splitMessage ? "UcCampMain_Menu_Message_StorageA" : "UcCampMain_Menu_Message_Storage"));
+    if (auto* title = summaryTitle(QStringLiteral("attachmentsA")))
+        title->setText(
+            localized(splitMessage ? "UcCampMain_Menu_Message_AttachmentA" : "UcCampMain_Menu_Message_Attachment"));
+
+    // The merge tags and unsubscribe links read the message files and the Link rows:
+    // off the GUI thread, the badges set once known.
+    m_summaryChecked = false;
+    setSummaryRow(QStringLiteral("merge"), true, false);
+    setSummaryRow(QStringLiteral("unsubscribe"), true, false);
+    const QPointer<TestSendViewController> page(this);
+    const std::weak_ptr<CampaignManager> weakCampaign = campaign;
+    runInBackground([weakCampaign, page] {
+        const auto checked = weakCampaign.lock();
+        if (!checked)
+            return;
+        const bool merge = checked->hasMergeTags();
+        const bool unsubscribe = checked->hasUnsubscribeLinks();
+        runOnMainThreadAsync([page, merge, unsubscribe] {
+            if (!page)
+                return;
+            page->setSummaryRow(QStringLiteral("merge"), true, merge);
+            page->setSummaryRow(QStringLiteral("unsubscribe"), true, unsubscribe);
+            page->m_summaryChecked = true;
+        });
+    });
+}

@@ -1,0 +1,331 @@
+// The road of the send and test buttons: the checks, the confirmation, the save through
+// the campaign index, the hand-over to the sending engine and the popin of the outcome.
+#include "TestSendText.h"
+#include "TestSendViewController.h"
+
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignContentEntities.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
+#include "core/Dispatch.h"
+#include "core/Error.h"
+#include "core/Log.h"
+#include "session/StoreManager.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
+#include "ui/screen/Navigator.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QTimer>
+
+using namespace TestSendText;
+
+namespace {
+
+const QString kScreensOwner = QStringLiteral("CampaignsViewController");
+const QString kRoutingOwner = QStringLiteral("Routing");
+// The tag of the test's cost confirmation.
+constexpr int kTestConfirmationTag = 1;
+constexpr int kBusyPollMs = 200;
+
+TestSendViewController::ContactCheck& contactCheck()
+{
+    static TestSendViewController::ContactCheck check;
+    return check;
+}
+
+TestSendViewController::CreditsShortage& creditsShortage()
+{
+    static TestSendViewController::CreditsShortage shortage;
+    return shortage;
+}
+
+int& busyWaitLimit()
+{
+    static int limit = 60'000;
+    return limit;
+}
+
+// The merge tags of the messages sent that name no recipient field. Reads the message
+// files: off the GUI thread.
+QStringList unknownTags(CampaignManager& campaign)
+{
+    QStringList tags;
+    const auto collect = [&](const std::shared_ptr<CampaignSendEntity>& send) {
+        if (!send)
+            return;
+        for (const QString& tag : campaign.unknownMergeTagsForSend(*send, 0)) {
+            if (!tags.contains(tag))
+                tags.append(tag);
+        }
+    };
+    collect(campaign.sendA());
+    if (campaign.metadata() && campaign.metadata()->SplitMessageKind() == 3)
+        collect(campaign.sendB());
+    return tags;
+}
+
+} // namespace
+
+void TestSendViewController::setContactCheck(ContactCheck check)
+{
+    contactCheck() = std::move(check);
+}
+
+void TestSendViewController::setCreditsShortage(CreditsShortage shortage)
+{
+    creditsShortage() = std::move(shortage);
+}
+
+void TestSendViewController::setBusyWaitLimit(int milliseconds)
+{
+    busyWaitLimit() = milliseconds;
+}
+
+QString TestSendViewController::entryUid() const
+{
+    const auto campaign = this->campaign();
+    const auto entry = campaign ? campaign->indexObject() : nullptr;
+    return entry ? entry->uid() : QString();
+}
+
+void TestSendViewController::sendCampaign()
+{
+    runChecks(false);
+}
+
+void TestSendViewController::sendTestCampaign()
+{
+    runChecks(true);
+}
+
+// Merge tags: only a message made with the builder is looked at (send A's editor
+// decides); the other editors show the tags as the user typed them.
+void TestSendViewController::runChecks(bool forTest)
+{
+    const auto campaign = this->campaign();
+    if (!campaign)
+        return;
+    const auto html = campaign->sendAhtmlContent();
+    if (html && html->EditorUsed().value_or(0) != 0)
+        return checkAccountContact(forTest);
+    const QPointer<TestSendViewController> page(this);
+    runInBackground([page, campaign, forTest] {
+        const QStringList tags = unknownTags(*campaign);
+        runOnMainThreadAsync([page, tags, forTest] {
+            if (!page)
+                return;
+            if (tags.isEmpty())
+                return page->checkAccountContact(forTest);
+            ChoicePopinController::displayWithTitle(
+                localized("VmCampSend_PersonalizationWarning"), SendCosts::unknownTagsCaption(tags), localized("Yes"),
+                localized("No"), QVariant(),
+                [page, forTest](ChoicePopinController* popin) {
+                    popin->close();
+                    if (page)
+                        page->checkAccountContact(forTest);
+                },
+                [](ChoicePopinController* popin) { popin->close(); }, nullptr);
+        });
+    });
+}
+
+void TestSendViewController::checkAccountContact(bool forTest)
+{
+    const auto store = this->store();
+    if (!store)
+        return;
+    if (SendCosts::accountContactComplete(store->store().login))
+        return calculateCost(forTest);
+    const QPointer<TestSendViewController> page(this);
+    if (contactCheck()) {
+        // Goes on only once the details were accepted.
+        contactCheck()([page, forTest] {
+            if (page)
+                page->calculateCost(forTest);
+        });
+        return;
+    }
+    ChoicePopinController::displayWithTitle(
+        localized("UcCampSend_ContactMissing_Title"), localized("UcCampSend_ContactMissing_Content"), QString(),
+        localized("UcCampSend_Send_Error_Close"), QVariant(), nullptr,
+        [](ChoicePopinController* popin) { popin->close(); }, nullptr);
+}
+
+void TestSendViewController::showCreditsShortage()
+{
+    if (creditsShortage())
+        return creditsShortage()();
+    ChoicePopinController::displayWithTitle(
+        localized("UcCampSend_NotEnoughCredits_Title"), localized("UcCampSend_NotEnoughCredits_Content"), QString(),
+        localized("UcCampSend_Send_Error_Close"), QVariant(), nullptr,
+        [](ChoicePopinController* popin) { popin->close(); }, nullptr);
+}
+
+void TestSendViewController::calculateCost(bool forTest)
+{
+    const auto store = this->store();
+    const auto campaign = this->campaign();
+    if (!store || !campaign)
+        return;
+    const std::optional<License> license = store->store().license;
+    // Signed: a negative balance never passes.
+    const qint64 credits = license ? license->credits : 0;
+    if (!forTest) {
+        if (!SendCosts::creditsSuffice(credits, m_figures.costForSend, m_figures.costForSend2))
+            return showCreditsShortage();
+        auto popin = PopinContentController::create<SendConfirmationPopinController>(
+            campaign, SendConfirmationPopinController::Delegate(this));
+        PopinManager::instance().display(popin);
+        return;
+    }
+    const quint64 addresses = campaign->repository() ? campaign->repository()->countTestEmail() : 0;
+    const quint64 cost = SendCosts::testCost(addresses, m_figures.costByEmail, m_figures.costByEmail2);
+    if (credits < 0 || quint64(credits) < cost)
+        return showCreditsShortage();
+    const QString caption = cost < 2 ? localized("UcCampSend_TestConfirmationMessage").arg(QStringLiteral("1"))
+                                     : localized("UcCampSend_TestConfirmationMessage_plural").arg(cost);
+    ChoicePopinController::displayWithTitle(localized("UcCampSend_TestConfirmationTitle"), caption, localized("Yes"),
+                                            localized("No"), kTestConfirmationTag,
+                                            ChoicePopinController::Delegate(this), QVariant(), true);
+}
+
+void TestSendViewController::choseConfirm(SendConfirmationPopinController* popin)
+{
+    popin->activateProgressIndicator(true);
+    popin->setCloseable(false);
+    send(false, popin->shared_from_this());
+}
+
+void TestSendViewController::choseYes(ChoicePopinController* popin)
+{
+    if (popin->tag() != kTestConfirmationTag)
+        return;
+    popin->setCloseable(false);
+    popin->activateProgressIndicator(true);
+    send(true, popin->shared_from_this());
+}
+
+void TestSendViewController::send(bool forTest, const std::shared_ptr<PopinContentController>& popin)
+{
+    // A running recipients import, or a save of the entry already running, would leave
+    // the send with unsaved state: the hand-over waits for them, without blocking.
+    const QPointer<TestSendViewController> page(this);
+    whenIdle([page, forTest, popin](bool idle) {
+        if (!page)
+            return;
+        if (!idle) {
+            page->showError(localized("UcCampSend_Send_Error_Content").arg(page->entryUid()).arg(-1),
+                            QStringLiteral("UcCampSend_Send_Error_Close"),
+                            QStringLiteral("UcCampSend_Send_Error_Title"));
+            popin->close();
+            return;
+        }
+        page->handOver(forTest, popin);
+    });
+}
+
+void TestSendViewController::whenIdle(const std::function<void(bool idle)>& then, int waited)
+{
+    const auto campaign = this->campaign();
+    const auto entry = campaign ? campaign->indexObject() : nullptr;
+    const bool importing = campaign && campaign->importRecipients();
+    const bool saving = entry && entry->isSaving();
+    if (!importing && !saving)
+        return then(true);
+    if (waited >= busyWaitLimit())
+        return then(false);
+    if (waited % 1000 == 0 && importing)
+        QV_LOG_INFO("[cid:%1|CAMPAIGNSVIEWMANAGER-CLOSECAMPAIGN] Waiting for import", entryUid());
+    const QPointer<TestSendViewController> page(this);
+    QTimer::singleShot(kBusyPollMs, this, [page, then, waited] {
+        if (page)
+            page->whenIdle(then, waited + kBusyPollMs);
+    });
+}
+
+void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin)
+{
+    const auto store = this->store();
+    const auto campaign = this->campaign();
+    const auto indexer = store ? store->campaignIndexer() : nullptr;
+    const auto entry = campaign ? campaign->indexObject() : nullptr;
+    const QString uid = entryUid();
+    const auto fail = [this, popin, uid](qint64 code) {
+        showError(localized("UcCampSend_Send_Error_Content").arg(uid).arg(code),
+                  QStringLiteral("UcCampSend_Send_Error_Close"), QStringLiteral("UcCampSend_Send_Error_Title"));
+        popin->close();
+    };
+    if (!indexer || !entry)
+        return fail(-1);
+    Error error;
+    const bool saved = forTest ? indexer->saveItem(campaign, kScreensOwner, {}, &error)
+                               : indexer->saveAndReleaseItem(campaign, kScreensOwner, {}, &error);
+    if (!saved)
+        return fail(error.code != 0 ? error.code : -1);
+    // The campaign sent is the one the entry lends to the sending road: after a send's
+    // release, read afresh from its saved files.
+    const auto routed = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(kRoutingOwner));
+    if (!routed) {
+        QV_LOG_ERROR("[cid:%1] The campaign could not be loaded for sending", uid);
+        return fail(-1);
+    }
+    const QPointer<TestSendViewController> page(this);
+    Navigator* navigator = pageNavigator();
+    const auto success = [page, popin, entry, forTest, navigator, uid](const QStringList&) {
+        entry->releasedBy(kRoutingOwner);
+        runOnMainThreadAsync([page, popin, forTest, navigator, uid] {
+            if (forTest) {
+                if (page)
+                    page->updateTestCounter();
+                ChoicePopinController::displayWithTitle(
+                    localized("UcCampSend_SendTest_Success_Title"),
+                    localized("UcCampSend_SendTest_Success_Content").arg(uid).arg(0),
+                    localized("UcCampSend_SendTest_Success_Close"), QString(), QVariant(),
+                    [](ChoicePopinController* shown) { shown->close(); }, nullptr, nullptr);
+            } else {
+                const auto toCampaigns = [navigator](ChoicePopinController* shown) {
+                    shown->close();
+                    if (navigator)
+                        navigator->openSection(Navigator::Campaigns);
+                };
+                ChoicePopinController::displayWithTitle(localized("UcCampSend_Send_Success_Title"),
+                                                        localized("UcCampSend_Send_Success_Content").arg(uid).arg(0),
+                                                        localized("UcCampSend_Send_Success_Close"), QString(),
+                                                        QVariant(), toCampaigns, toCampaigns, toCampaigns);
+            }
+            popin->close();
+        });
+    };
+    const auto failure = [page, popin, entry, forTest, uid](const Error& failed) {
+        entry->releasedBy(kRoutingOwner);
+        runOnMainThreadAsync([page, popin, forTest, uid, failed] {
+            const QString caption =
+                localized(forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content")
+                    .arg(uid)
+                    .arg(failed.code);
+            QV_LOG_ERROR("%1 : %2 %3", caption, failed.domain, failed.code);
+            if (page)
+                page->showError(caption,
+                                forTest ? QStringLiteral("UcCampSend_SendTest_Error_Close")
+                                        : QStringLiteral("UcCampSend_Send_Error_Close"),
+                                forTest ? QStringLiteral("UcCampSend_SendTest_Error_Title")
+                                        : QStringLiteral("UcCampSend_Send_Error_Title"));
+            popin->close();
+        });
+    };
+    if (forTest) {
+        routed->sendTestWithSuccess(success, failure);
+    } else {
+        routed->outdated();
+        routed->sendCampaignWithSuccess(success, failure);
+    }
+}
+
+void TestSendViewController::showError(const QString& caption, const QString& closeKey, const QString& titleKey)
+{
+    ChoicePopinController::displayWithTitle(
+        localized(titleKey), caption, QString(), localized(closeKey), QVariant(), nullptr,
+        [](ChoicePopinController* popin) { popin->close(); }, nullptr);
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "SendConfirmationPopinController.h"
+#include "SendCosts.h"
+#include "SendSchedule.h"
+#include "ui/campaign/CampaignRightViewController.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeZone>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QGridLayout;
+class QRadioButton;
+class QScrollArea;
+class QWidget;
+class TestersModel;
+struct Error;
+
+// The last page of a campaign in edition, where it is tested and sent. Four blocks: the
+// information panel (kind, recipients, date, size, format, credits and costs), the
+// summary check list, the test block (the user's saved testers and the campaign's test
+// addresses, the test button) and the send block (now or later, the date in a chosen
+// time zone, the send button). Wider than 1100 points the blocks stand in two columns,
+// otherwise the information and the summary share the top band over the test and send
+// blocks.
+//
+// The send and test buttons run the same road: the checks (merge tags that name no
+// field, the account holder's contact details, the credits) off the GUI thread, the
+// popins they raise on it, then the confirmation, the save through the campaign index
+// and the hand-over to the sending engine, with a popin for the outcome. Main thread,
+// but for the checks and the recipients load.
+class TestSendViewController : public CampaignRightViewController,
+                               public SendConfirmationPopinControllerDelegate,
+                               public ChoicePopinDelegate
+{
+    Q_OBJECT
+public:
+    // Asks the user to complete the account holder's contact details; `saved` runs on
+    // the main thread once the details were accepted, never otherwise.
+    using ContactCheck = std::function<void(std::function<void()> saved)>;
+    static void setContactCheck(ContactCheck check);
+    // Shows the account's lack of credits (the shop's popin); the page's own without one.
+    using CreditsShortage = std::function<void()>;
+    static void setCreditsShortage(CreditsShortage shortage);
+
+    TestSendViewController(const std::shared_ptr<StoreManager>& store, const std::shared_ptr<CampaignManager>& campaign,
+                           Screen* campaignsViewController);
+    ~TestSendViewController() override;
+
+    QString sectionTitle() const override;
+    QString title() const override { return sectionTitle(); }
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void didResize() override;
+
+    // --- Information panel and send button ------------------------------------------------
+    void updateInformations();
+    void updateSendButtonState();
+    const SendCosts::Figures& figures() const { return m_figures; }
+    bool isAnalysing() const { return m_analysing; }
+    bool isWide() const { return m_wide; }
+
+    // --- Summary ---------------------------------------------------------------------------
+    void updateSummary();
+    // The summary rows by name ("merge", "auth", …): shown, and badge on.
+    bool summaryRowShown(const QString& name) const;
+    bool summaryRowOn(const QString& name) const;
+    // The merge-tag and unsubscribe rows are known (they are read in the background).
+    bool summaryChecked() const { return m_summaryChecked; }
+
+    // --- Testers --------------------------------------------------------------------------
+    void refreshTables();
+    void refreshButtons();
+    void addContact();
+    void leftToRight();
+    void rightToLeft();
+    void deleteMail();
+    TestersModel& testers() { return *m_testers; }
+
+    // --- Schedule -------------------------------------------------------------------------
+    void didChoseImmediateSend();
+    void didChoseLaterSend();
+    void setRequestedSendDate(const QDateTime& date);
+    void selectTimeZone(int index);
+    QDateTime requestedSendDate() const { return m_requestedSendDate; }
+    QTimeZone timeZone() const { return m_timezone; }
+    QString timeZoneTitle() const;
+
+    // --- The road ---------------------------------------------------------------------------
+    void sendCampaign();
+    void sendTestCampaign();
+    // SendConfirmationPopinControllerDelegate
+    void choseConfirm(SendConfirmationPopinController* popin) override;
+    // ChoicePopinDelegate: the test's cost confirmation.
+    void choseYes(ChoicePopinController* popin) override;
+
+    // How long the hand-over waits for a recipients import or a save of the entry
+    // already running before it reports a failure.
+    static void setBusyWaitLimit(int milliseconds);
+
+    // Controls, for tests and pictures.
+    QWidget* block(const QString& name) const;
+    QLabel* infoValue(const QString& name) const { return m_infoValues.value(name); }
+    QPushButton* sendButton() const { return m_sendButton; }
+    QPushButton* testButton() const { return m_testButton; }
+    QPushButton* addButton() const { return m_addButton; }
+    QListWidget* potentialTable() const { return m_potentialTable; }
+    QListWidget* realTable() const { return m_realTable; }
+    TarvonelTextfield* addContactField() const { return m_addField; }
+    QComboBox* timeZoneButton() const { return m_timeZoneButton; }
+    QDateTimeEdit* datePicker() const { return m_datePicker; }
+    QLabel* dateErrorMessage() const { return m_dateError; }
+    QLabel* testCountLabel() const { return m_testCountLabel; }
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    // Page building.
+    QWidget* buildInformationBlock();
+    QWidget* buildSummaryBlock();
+    QWidget* buildTestBlock();
+    QWidget* buildSendBlock();
+    void addInfoRow(QGridLayout* grid, const QString& name, const QString& titleKey);
+    void addSummaryRow(QGridLayout* grid, const QString& name, const QString& titleKey);
+    void setInfoRowShown(const QString& name, bool shown);
+    void setSummaryRow(const QString& name, bool shown, bool on, const QString& badge = QString());
+    QLabel* summaryTitle(const QString& name) const;
+    void arrange(bool wide);
+    void buildTimeZoneMenu();
+    void updateSendDateValue();
+    void updateTestCounter();
+    void startLoading();
+    void endLoading();
+    void startAnalyseRecipients();
+    void controlTextDidChange();
+    QList<int> selectedRows(QListWidget* table) const;
+
+    // The road.
+    void runChecks(bool forTest);
+    void checkAccountContact(bool forTest);
+    void calculateCost(bool forTest);
+    void send(bool forTest, const std::shared_ptr<PopinContentController>& popin);
+    void whenIdle(const std::function<void(bool idle)>& then, int waited = 0);
+    void handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin);
+    void showResult(bool forTest, bool success, qint64 code);
+    void showError(const QString& caption, const QString& closeKey, const QString& titleKey);
+    void showCreditsShortage();
+    QString entryUid() const;
+
+    std::unique_ptr<TestersModel> m_testers;
+    SendCosts::Figures m_figures;
+    quint64 m_addedRecipientCount = 0;
+    bool m_analysing = false;
+    bool m_wide = true;
+    bool m_summaryChecked = false;
+    // Tells the recipients load that the page it reports to is gone or left.
+    std::shared_ptr<std::atomic<bool>> m_analysisCancelled;
+
+    QDateTime m_requestedSendDate;
+    QTimeZone m_timezone;
+    QList<SendSchedule::ZoneEntry> m_zones;
+    std::shared_ptr<PopinContentController> m_runningPopin;
+
+    QPointer<QWidget> m_page;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QGridLayout> m_grid;
+    QHash<QString, QPointer<QWidget>> m_blocks;
+    QHash<QString, QPointer<QWidget>> m_infoRows;
+    QHash<QString, QPointer<QLabel>> m_infoValues;
+    QHash<QString, QPointer<QWidget>> m_summaryRows;
+    QHash<QString, QPointer<QLabel>> m_summaryBadges;
+    QPointer<QListWidget> m_potentialTable;
+    QPointer<QListWidget> m_realTable;
+    QPointer<TarvonelTextfield> m_addField;
+    QPointer<QPushButton> m_addButton;
+    QPointer<QPushButton> m_leftToRightButton;
+    QPointer<QPushButton> m_rightToLeftButton;
+    QPointer<QPushButton> m_deleteButton;
+    QPointer<QPushButton> m_testButton;
+    QPointer<QLabel> m_testCountLabel;
+    QPointer<QWidget> m_testCountView;
+    QPointer<QRadioButton> m_sendNow;
+    QPointer<QRadioButton> m_sendLater;
+    QPointer<QWidget> m_scheduledView;
+    QPointer<QDateTimeEdit> m_datePicker;
+    QPointer<QComboBox> m_timeZoneButton;
+    QPointer<QLabel> m_dateError;
+    QPointer<QLabel> m_sendMessage;
+    QPointer<QPushButton> m_sendButton;
+};

@@ -1,0 +1,100 @@
+// A person's walk to the last page of a campaign: a campaign made of an online template
+// (a builder message), its recipients and header given, then its test-and-send page
+// from the campaign's menu; a tester added and moved to the campaign, a test sent
+// through the service, and the send's confirmation opened and cancelled. A picture is
+// grabbed at each step.
+#include "WalkSupport.h"
+
+class TestAndSendWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+private:
+    // Clicks until the widget shows: a click while the page still opens is not taken.
+    static bool clickUntilShown(RunningApplication& app, const QString& button, const QString& shown)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            app.click(button);
+            if (!app.waitShown(shown, 3000).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    // Waits for the widget to be shown and enabled.
+    static bool waitEnabled(RunningApplication& app, const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            if (app.waitShown(name).value(QStringLiteral("enabled")).toBool())
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonTestsThenComesToTheSend()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+
+        // A campaign of the first online template.
+        QVERIFY(app->click(QStringLiteral("homeShortcut1")));
+        QVERIFY(!app->waitShown(QStringLiteral("templateItem0")).isEmpty());
+        QVERIFY(app->waitGone(QStringLiteral("templateLoader0")));
+        QVERIFY(app->click(QStringLiteral("templateItem0")));
+        QVERIFY(app->click(QStringLiteral("templateActions0")));
+        QVERIFY(app->trigger(QStringLiteral("templateAction0_0")));
+        QVERIFY(!app->waitShown(QStringLiteral("campaignName")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk test and send")));
+        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+
+        // The last page of the campaign's menu.
+        QVERIFY(clickUntilShown(*app, QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
+        QVERIFY(waitEnabled(*app, QStringLiteral("campaignSenderButt")));
+        app->grab(QStringLiteral("walk_test_and_send_01_page"));
+
+        // A tester, added and moved to the campaign.
+        QVERIFY(app->type(QStringLiteral("testAddContactField"), QStringLiteral("tester@atelier-lumiere.example")));
+        QVERIFY(waitEnabled(*app, QStringLiteral("testAddContactButton")));
+        QVERIFY(app->click(QStringLiteral("testAddContactButton")));
+        QVERIFY(waitEnabled(*app, QStringLiteral("testLeftToRight")));
+        QVERIFY(app->click(QStringLiteral("testLeftToRight")));
+        QVERIFY(waitEnabled(*app, QStringLiteral("sendTestCampaignButton")));
+        QCOMPARE(app->waitShown(QStringLiteral("testRealTable")).value(QStringLiteral("items")).toArray().size(), 1);
+        app->grab(QStringLiteral("walk_test_and_send_02_tester"));
+
+        // The test: its cost asked, then sent through the service.
+        QVERIFY(app->click(QStringLiteral("sendTestCampaignButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        app->grab(QStringLiteral("walk_test_and_send_03_test_cost"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        // The result replaces the question: its one button closes it.
+        QVERIFY(app->waitGone(QStringLiteral("popinDismiss")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("popinConfirm")).isEmpty());
+        app->grab(QStringLiteral("walk_test_and_send_04_test_sent"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitGone(QStringLiteral("ChoicePopinController")));
+
+        // The send: its confirmation opened, then cancelled.
+        QVERIFY(app->click(QStringLiteral("campaignSenderButt")));
+        QVERIFY(!app->waitShown(QStringLiteral("SendConfirmationPopinController")).isEmpty());
+        app->grab(QStringLiteral("walk_test_and_send_05_send_confirmation"));
+        QVERIFY(app->click(QStringLiteral("sendConfirmationCancel")));
+        QVERIFY(app->waitGone(QStringLiteral("SendConfirmationPopinController")));
+        closeCampaignToHome(*app);
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(TestAndSendWalkTest)
+#include "tst_TestAndSendWalk.moc"

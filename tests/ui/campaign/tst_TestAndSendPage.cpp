@@ -1,0 +1,454 @@
+// The test-and-send page on a draft campaign of a temporary account, without the
+// campaign screen: its figures, the send and test roads up to a recording sending
+// engine, the schedule, the testers, the summary and its two arrangements.
+#include "../shell/PopinTestSupport.h"
+#include "LinksPageFixture.h"
+#include "ScreenGrab.h"
+
+#include "campaignmanager/SendingEngine.h"
+#include "campaigns/CampaignTestEntities.h"
+#include "ui/campaign/send/SendConfirmationPopinController.h"
+#include "ui/campaign/send/TestSendViewController.h"
+#include "ui/campaign/send/TestersModel.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+using linksfixture::AccountID;
+constexpr int kWait = 30'000;
+
+// Records what it is handed and answers with success, or with the error it is given.
+class RecordingEngine : public SendingEngine
+{
+public:
+    QStringList calls;
+    int failWith = 0;
+
+    void sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>&, quint64, const QString&, RoutedSends,
+                                 Failure) override
+    {
+    }
+    void sendCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends success, Failure failure) override
+    {
+        calls.append(QStringLiteral("send"));
+        if (failWith)
+            failure(Error(QStringLiteral("RoutingErrorDomain"), failWith));
+        else
+            success({QStringLiteral("S1")});
+    }
+    void sendTestFromCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends success, Failure) override
+    {
+        calls.append(QStringLiteral("test"));
+        success({QStringLiteral("T1")});
+    }
+    void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>&, const QString&, Done, Failure) override {}
+    void cancelRoutingSend(const QString&, const QString&, Done, Failure) override {}
+};
+
+Login completeLogin()
+{
+    Login login;
+    login.uid = QStringLiteral("login-1");
+    login.firstname = QStringLiteral("Anne");
+    login.lastname = QStringLiteral("Morel");
+    login.phone = QStringLiteral("0102030405");
+    login.address1 = QStringLiteral("3 rue des Lilas");
+    login.zipCode = QStringLiteral("75011");
+    login.city = QStringLiteral("Paris");
+    return login;
+}
+
+} // namespace
+
+class tst_TestAndSendPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<linksfixture::LinksCampaign> m_fixture;
+    std::unique_ptr<PopinTest::MainWindow> m_window;
+    std::unique_ptr<PopinTest::MainWindowRegistration> m_registration;
+    std::shared_ptr<RecordingEngine> m_engine;
+    std::shared_ptr<MainUserEntity> m_user;
+
+    // The store of the account with that balance and holder.
+    void setAccount(qint64 credits, const Login& login = completeLogin())
+    {
+        Store record;
+        record.login = login;
+        License license;
+        license.credits = credits;
+        record.license = license;
+        auto store = std::make_shared<StoreManager>(record);
+        store->setSessionObject(&StoreManager::SessionObjects::mainMetadata, m_fixture->main);
+        store->setSessionObject(&StoreManager::SessionObjects::mainUserSettingEntity, m_fixture->user);
+        store->setSessionObject(&StoreManager::SessionObjects::mainRepository, m_fixture->repository);
+        store->setSessionObject(&StoreManager::SessionObjects::mainUserEntity, m_user);
+        store->setSessionObject(&StoreManager::SessionObjects::campaignIndexer, m_fixture->m_index);
+        m_fixture->store = store;
+    }
+
+    std::shared_ptr<CampaignManager> campaign() const { return m_fixture->campaign; }
+
+    // A builder message of about `size` bytes in send A.
+    void writeMessage(int size, const QString& body = QString())
+    {
+        const QString html =
+            QStringLiteral("<html><body><p>%1</p><p>%2</p></body></html>").arg(body, QString(size, QLatin1Char('x')));
+        QVERIFY(campaign()->recordHTMLWizardFile(html, *campaign()->sendA()));
+        campaign()->sendAhtmlContent()->setEditorUsed(0);
+    }
+
+    std::shared_ptr<TestSendViewController> showPage(int width = 1200)
+    {
+        auto page = std::make_shared<TestSendViewController>(m_fixture->store, campaign(), nullptr);
+        page->view()->resize(width, 820);
+        page->viewDidAppear();
+        page->didResize();
+        if (!QTest::qWaitFor([&] { return !page->isAnalysing(); }, kWait))
+            return nullptr;
+        return page;
+    }
+
+    // The popin on top of the main window, of class T; none when another shows.
+    template <typename T> T* topPopin() const
+    {
+        const auto frame = PopinTest::topFrame(m_window->content);
+        return frame ? dynamic_cast<T*>(frame->content()) : nullptr;
+    }
+    QString topChoiceTitle() const
+    {
+        const auto* popin = topPopin<ChoicePopinController>();
+        return popin ? popin->title() : QString();
+    }
+    void closeTopPopins()
+    {
+        while (const auto frame = PopinTest::topFrame(m_window->content)) {
+            frame->content()->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<linksfixture::LinksCampaign>();
+        QVERIFY(m_fixture->valid());
+        m_user = std::make_shared<MainUserEntity>(QStringLiteral("user-1"));
+        m_window = std::make_unique<PopinTest::MainWindow>(QSize(1300, 900));
+        m_window->show();
+        m_registration = std::make_unique<PopinTest::MainWindowRegistration>(m_window->content);
+        m_engine = std::make_shared<RecordingEngine>();
+        SendingEngine::setCurrent(m_engine);
+        setAccount(2000);
+        campaign()->metadata()->setCount(1000);
+        TestSendViewController::setContactCheck({});
+    }
+    void cleanup()
+    {
+        closeTopPopins();
+        SendingEngine::setCurrent(nullptr);
+        TestSendViewController::setContactCheck({});
+        m_registration.reset();
+        m_window.reset();
+        m_fixture.reset();
+    }
+
+    void thePanelShowsTheSizeCreditsAndCosts()
+    {
+        writeMessage(250 * 1024);
+        const auto page = showPage(1101);
+        QVERIFY(page);
+        QCOMPARE(page->figures().costByEmail, quint64(2));
+        QCOMPARE(page->infoValue(QStringLiteral("costPerMail"))->text(), QStringLiteral("2 credits"));
+        QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2000 credits"));
+        QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("1000"));
+        QCOMPARE(page->infoValue(QStringLiteral("envoi"))->text(),
+                 Strings::text(QStringLiteral("UcCampSend_Immediate")));
+        QVERIFY(page->sendButton()->isEnabled());
+        QVERIFY(page->isWide());
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        grabScreen(page->view(), QStringLiteral("test_and_send_wide"));
+
+        // 1100 points wide or less: the information and the summary share the top band.
+        page->view()->resize(1100, 1100);
+        page->didResize();
+        QVERIFY(!page->isWide());
+        grabScreen(page->view(), QStringLiteral("test_and_send_narrow"));
+    }
+
+    void theSendButtonChecksTheCreditsThenConfirmsAndHandsOver()
+    {
+        writeMessage(250 * 1024);
+        // One credit short: the shortage popin, nothing sent.
+        setAccount(1999);
+        auto page = showPage();
+        QVERIFY(page);
+        page->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Title")),
+                                  kWait);
+        closeTopPopins();
+        // A negative balance never passes.
+        setAccount(-5);
+        page = showPage();
+        page->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Title")),
+                                  kWait);
+        closeTopPopins();
+        QVERIFY(m_engine->calls.isEmpty());
+
+        // Exactly enough: the confirmation, then the hand-over and the success popin.
+        setAccount(2000);
+        page = showPage();
+        page->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+        auto* confirmation = topPopin<SendConfirmationPopinController>();
+        QCOMPARE(confirmation->message(), Strings::text(QStringLiteral("UcCampSend_SendConfirmation_SendMessage")));
+        grabScreen(m_window.get(), QStringLiteral("popin_send_confirmation"));
+        // A double click confirms once.
+        confirmation->okButtonAction();
+        confirmation->okButtonAction();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Success_Title")),
+                                  kWait);
+        QCOMPARE(m_engine->calls, QStringList{QStringLiteral("send")});
+        // The success caption carries the entry's uid and 0.
+        QCOMPARE(
+            topPopin<ChoicePopinController>()->caption(),
+            Strings::text(QStringLiteral("UcCampSend_Send_Success_Content")).arg(m_fixture->m_entry->uid()).arg(0));
+    }
+
+    void aFailedSendShowsItsCode()
+    {
+        writeMessage(1000);
+        m_engine->failWith = 42;
+        const auto page = showPage();
+        page->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+        topPopin<SendConfirmationPopinController>()->okButtonAction();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Error_Title")),
+                                  kWait);
+        QVERIFY(topPopin<ChoicePopinController>()->caption().contains(QStringLiteral("42")));
+    }
+
+    void aRunningImportDelaysTheHandOverAndAnEndlessOneFailsIt()
+    {
+        writeMessage(1000);
+        TestSendViewController::setBusyWaitLimit(600);
+        const auto page = showPage();
+        campaign()->setImportRecipients(true);
+        page->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+        topPopin<SendConfirmationPopinController>()->okButtonAction();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Error_Title")),
+                                  kWait);
+        QVERIFY(m_engine->calls.isEmpty());
+        closeTopPopins();
+
+        // An import that ends in time: the send goes on after it.
+        TestSendViewController::setBusyWaitLimit(kWait);
+        page->sendButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+        topPopin<SendConfirmationPopinController>()->okButtonAction();
+        QTest::qWait(300);
+        QVERIFY(m_engine->calls.isEmpty());
+        campaign()->setImportRecipients(false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->calls, QStringList{QStringLiteral("send")}, kWait);
+        TestSendViewController::setBusyWaitLimit(60'000);
+    }
+
+    void incompleteContactDetailsAskAndGoOnOnlyOnceSaved()
+    {
+        writeMessage(1000);
+        Login login = completeLogin();
+        login.phone = QStringLiteral("12345");
+        setAccount(2000, login);
+        int asked = 0;
+        std::function<void()> saved;
+        TestSendViewController::setContactCheck([&](std::function<void()> done) {
+            ++asked;
+            saved = std::move(done);
+        });
+        const auto page = showPage();
+        page->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kWait);
+        QVERIFY(!topPopin<SendConfirmationPopinController>());
+        saved();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+    }
+
+    void anUnknownMergeTagIsListedFirst()
+    {
+        writeMessage(1000, QStringLiteral("Hello ((Town))"));
+        const auto page = showPage();
+        page->sendButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("VmCampSend_PersonalizationWarning")),
+                                  kWait);
+        QVERIFY(topPopin<ChoicePopinController>()->caption().contains(QStringLiteral("Town")));
+        // Yes goes on to the confirmation.
+        topPopin<ChoicePopinController>()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
+    }
+
+    void laterWritesTheDateAndNowRemovesIt()
+    {
+        writeMessage(1000);
+        m_fixture->user->setSendTimeZoneOffset(3600 * SendSchedule::TicksPerSecond);
+        const auto page = showPage();
+        QVERIFY(!campaign()->metadata()->RequestedSendDate().isValid());
+        page->didChoseLaterSend();
+        const QDateTime proposed = campaign()->metadata()->RequestedSendDate();
+        QVERIFY(proposed.isValid());
+        QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(proposed) - 3600) < 120);
+        QCOMPARE(page->sendButton()->text(), Strings::text(QStringLiteral("UcCampSend_ScheduleCampaign")));
+
+        // Two hours east: the same wall clock, the date two hours earlier, remembered.
+        const QTimeZone before = page->timeZone();
+        const QDateTime wallClock = proposed.toTimeZone(before);
+        const auto zones = SendSchedule::zoneEntries(proposed);
+        const qsizetype east =
+            SendSchedule::indexOfZone(zones, QTimeZone(before.offsetFromUtc(proposed) + 7200), proposed);
+        QVERIFY(east >= 0);
+        page->selectTimeZone(int(east));
+        const QDateTime moved = campaign()->metadata()->RequestedSendDate();
+        QCOMPARE(moved.secsTo(proposed), qint64(7200));
+        QCOMPARE(moved.toTimeZone(page->timeZone()).time(), wallClock.time());
+        QCOMPARE(m_fixture->user->SendTimeZoneOffset(),
+                 std::optional<qint64>(qint64(before.offsetFromUtc(proposed) + 7200) * SendSchedule::TicksPerSecond));
+        grabScreen(page->block(QStringLiteral("send")), QStringLiteral("schedule_time_zone"));
+
+        // A date 70 s in the past warns and disables the button; 30 s does not.
+        page->setRequestedSendDate(QDateTime::currentDateTimeUtc().addSecs(-70));
+        QVERIFY(!page->dateErrorMessage()->isHidden());
+        QVERIFY(!page->sendButton()->isEnabled());
+        page->setRequestedSendDate(QDateTime::currentDateTimeUtc().addSecs(-30));
+        QVERIFY(page->dateErrorMessage()->isHidden());
+        QVERIFY(page->sendButton()->isEnabled());
+
+        page->didChoseImmediateSend();
+        QVERIFY(!campaign()->metadata()->RequestedSendDate().isValid());
+        QCOMPARE(page->sendButton()->text(), Strings::text(QStringLiteral("UcCampSend_SendCampaign")));
+    }
+
+    void aHalfHourZoneShowsItsMinutes()
+    {
+        m_fixture->user->setSendTimeZoneOffset(qint64(19800) * SendSchedule::TicksPerSecond);
+        const auto page = showPage();
+        QCOMPARE(page->timeZone().offsetFromUtc(QDateTime::currentDateTimeUtc()), 19800);
+        QCOMPARE(page->timeZoneTitle(), QStringLiteral("(UTC +05:30)"));
+    }
+
+    void testersMoveBetweenTheUserAndTheCampaign()
+    {
+        writeMessage(1000);
+        const auto page = showPage();
+        // Typing enables the add button only for a new valid address.
+        page->addContactField()->setText(QStringLiteral("not an address"));
+        QVERIFY(!page->addButton()->isEnabled());
+        page->addContactField()->setText(QStringLiteral("Tester@Shop.example"));
+        QVERIFY(page->addButton()->isEnabled());
+        page->addButton()->click();
+        QCOMPARE(page->potentialTable()->count(), 1);
+        QVERIFY(page->addContactField()->text().isEmpty());
+        // The same address in another case is refused.
+        page->addContactField()->setText(QStringLiteral("tester@shop.EXAMPLE"));
+        QVERIFY(!page->addButton()->isEnabled());
+        page->addContact();
+        QCOMPARE(page->potentialTable()->count(), 1);
+
+        // Moved right: a TestEmail row of the campaign.
+        page->potentialTable()->item(0)->setSelected(true);
+        page->leftToRight();
+        QCOMPARE(page->potentialTable()->count(), 0);
+        QCOMPARE(page->realTable()->count(), 1);
+        QCOMPARE(campaign()->repository()->countTestEmail(), quint64(1));
+        QCOMPARE(page->testButton()->text(), Strings::text(QStringLiteral("UcCampSend_SendTest")));
+        QVERIFY(page->testButton()->isEnabled());
+
+        // A saved contact deleted never takes the campaign's address.
+        page->addContactField()->setText(QStringLiteral("other@shop.example"));
+        page->addContact();
+        page->potentialTable()->item(0)->setSelected(true);
+        page->deleteMail();
+        QCOMPARE(page->potentialTable()->count(), 0);
+        QCOMPARE(campaign()->repository()->countTestEmail(), quint64(1));
+
+        // Moved back: the saved contact shows again.
+        page->realTable()->item(0)->setSelected(true);
+        page->rightToLeft();
+        QCOMPARE(page->realTable()->count(), 0);
+        QCOMPARE(page->potentialTable()->count(), 1);
+        QCOMPARE(campaign()->repository()->countTestEmail(), quint64(0));
+    }
+
+    void aSplitTestCostsBothMessagesPerAddress()
+    {
+        writeMessage(1000);
+        campaign()->metadata()->setSplitMessageKind(2);
+        campaign()->metadata()->setSplitPercent(20);
+        for (const QString& address :
+             {QStringLiteral("a@shop.example"), QStringLiteral("b@shop.example"), QStringLiteral("c@shop.example")}) {
+            CampaignTestEmailEntity row;
+            row.setID(address);
+            row.setEmail(address);
+            QVERIFY(campaign()->repository()->insertTestEmail(row));
+        }
+        setAccount(5);
+        auto page = showPage();
+        QCOMPARE(page->testButton()->text(), Strings::text(QStringLiteral("UcCampSend_SendTest_plural")).arg(3));
+        page->testButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Title")),
+                                  kWait);
+        closeTopPopins();
+
+        setAccount(6);
+        page = showPage();
+        page->testButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_TestConfirmationTitle")),
+                                  kWait);
+        QCOMPARE(topPopin<ChoicePopinController>()->caption(),
+                 Strings::text(QStringLiteral("UcCampSend_TestConfirmationMessage_plural")).arg(6));
+        topPopin<ChoicePopinController>()->ok();
+        QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_SendTest_Success_Title")),
+                                  kWait);
+        QCOMPARE(m_engine->calls, QStringList{QStringLiteral("test")});
+    }
+
+    void theSummaryRowsFollowTheCampaign()
+    {
+        writeMessage(1000, QStringLiteral("Hello ((Town))"));
+        QVERIFY(m_fixture->addLinks(true, {{QStringLiteral("L1"), 18, QStringLiteral("http://unsub.example")}}));
+        campaign()->sendConfigurationA()->setTextualContentKind(1);
+        campaign()->metadata()->setSplitMessageKind(3);
+        campaign()->metadata()->setSplitPercent(10);
+        campaign()->metadata()->setAuthenticated(true);
+        m_fixture->user->setGoogleAnalyticsActivated(std::nullopt);
+        const auto page = showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        QVERIFY(page->summaryRowOn(QStringLiteral("merge")));
+        QVERIFY(page->summaryRowOn(QStringLiteral("auth")));
+        QVERIFY(!page->summaryRowShown(QStringLiteral("analytics")));
+        QVERIFY(page->summaryRowShown(QStringLiteral("storageB")));
+        QVERIFY(page->summaryRowShown(QStringLiteral("attachmentsB")));
+        // Send B's HTML has no unsubscribe link: not every content has one.
+        QVERIFY(!page->summaryRowOn(QStringLiteral("unsubscribe")));
+        grabScreen(page->block(QStringLiteral("summary")), QStringLiteral("test_and_send_summary"));
+
+        QVERIFY(m_fixture->addLinks(true, {{QStringLiteral("L2"), 19, QStringLiteral("http://unsub.example")}}, false));
+        campaign()->metadata()->setSplitMessageKind(1);
+        m_fixture->user->setGoogleAnalyticsActivated(true);
+        page->updateSummary();
+        QTRY_VERIFY_WITH_TIMEOUT(page->summaryChecked(), kWait);
+        QVERIFY(page->summaryRowOn(QStringLiteral("unsubscribe")));
+        QVERIFY(page->summaryRowShown(QStringLiteral("analytics")));
+        QVERIFY(!page->summaryRowShown(QStringLiteral("storageB")));
+    }
+};
+
+QTEST_MAIN(tst_TestAndSendPage)
+#include "tst_TestAndSendPage.moc"
