@@ -28,8 +28,8 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(ImportDBParameters&
         return opened;
     }
     parameters.serverName = mysqlHost(parameters.serverName.trimmed());
-    MySqlConnection::Endpoint endpoint{parameters.serverName, parameters.authentification, parameters.user,
-                                       parameters.password, 0, {}};
+    MySqlConnection::Endpoint endpoint{
+        parameters.serverName, parameters.authentification, parameters.user, parameters.password, 0, {}};
     const qsizetype colon = endpoint.host.lastIndexOf(QLatin1Char(':'));
     bool isPort = false;
     const unsigned port = colon > 0 ? endpoint.host.mid(colon + 1).toUInt(&isPort) : 0;

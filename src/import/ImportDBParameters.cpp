@@ -25,5 +25,5 @@ MainLocal::DatabaseImportParameters ImportDBParameters::remembered() const
 QString mysqlHost(const QString& serverName)
 {
     return serverName.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
-                                                                                       : serverName;
+                                                                                    : serverName;
 }

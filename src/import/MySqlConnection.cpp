@@ -103,8 +103,8 @@ bool MySqlConnection::connect(const Endpoint& endpoint, Error* error)
     const unsigned port = endpoint.port == 0 ? 3306 : endpoint.port;
     if (!mysql_real_connect(m_mysql, host.constData(), user.constData(), password.constData(),
                             database.isNull() ? nullptr : database.constData(), port,
-                            socket.isNull() ? nullptr : socket.constData(), 0)
-        || mysql_set_character_set(m_mysql, "utf8mb4") != 0) {
+                            socket.isNull() ? nullptr : socket.constData(), 0) ||
+        mysql_set_character_set(m_mysql, "utf8mb4") != 0) {
         const Error refused = failure(QStringLiteral("The connection to the MySQL server failed"));
         QV_LOG_DEBUG("Import MySQL error : %1", refused.description());
         if (error)

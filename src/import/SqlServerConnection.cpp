@@ -194,8 +194,8 @@ bool SqlServerConnection::query(const QString& statement, const std::function<vo
     }
     DBPROCESS* dbproc = m_process->dbproc;
     t_lastMessage.clear();
-    if (dbcmd(dbproc, statement.toUtf8().constData()) == FAIL || dbsqlexec(dbproc) == FAIL
-        || dbresults(dbproc) == FAIL) {
+    if (dbcmd(dbproc, statement.toUtf8().constData()) == FAIL || dbsqlexec(dbproc) == FAIL ||
+        dbresults(dbproc) == FAIL) {
         if (error)
             *error = SqlServerConnection::error(StatementFailed, t_lastMessage);
         dbcancel(dbproc);

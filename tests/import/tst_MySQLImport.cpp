@@ -43,8 +43,8 @@ protected:
     }
     MySqlConnection::Endpoint endpoint(const QString& password = MariaDbServer::Password) const
     {
-        return {QStringLiteral("127.0.0.1"), MariaDbServer::Database, MariaDbServer::User, password, m_server.port(),
-                {}};
+        return {
+            QStringLiteral("127.0.0.1"), MariaDbServer::Database, MariaDbServer::User, password, m_server.port(), {}};
     }
     void connect(MySqlConnection& connection)
     {

@@ -66,7 +66,8 @@ TEST_F(SqlServerImportTest, EmailColumnIsFoundByNameThenByContent)
          1},
         {"the first row with an address decides",
          {QStringLiteral("a"), QStringLiteral("b")},
-         {{QStringLiteral("x"), QString()}, {QStringLiteral("y"), QStringLiteral("z")},
+         {{QStringLiteral("x"), QString()},
+          {QStringLiteral("y"), QStringLiteral("z")},
           {QStringLiteral("w"), QStringLiteral("c@d.fr")}},
          1},
         {"no address at all", {QStringLiteral("a")}, {{QStringLiteral("x")}, {QString()}}, -1},
@@ -81,12 +82,11 @@ TEST_F(SqlServerImportTest, EmailColumnIsFoundByNameThenByContent)
 TEST_F(SqlServerImportTest, NewFieldsFollowTheListsFieldsAndProgressEveryHundredRows)
 {
     addFields(4);
-    FakeDatabaseTable table({QStringLiteral("email"), QStringLiteral("First"), QStringLiteral("City")},
-                            rowsOf(120, [](int i) {
-                                return QStringList{QStringLiteral("User%1@Example.COM").arg(i),
-                                                   i == 3 ? QString() : QStringLiteral("F%1").arg(i),
-                                                   QStringLiteral("Paris")};
-                            }));
+    FakeDatabaseTable table(
+        {QStringLiteral("email"), QStringLiteral("First"), QStringLiteral("City")}, rowsOf(120, [](int i) {
+            return QStringList{QStringLiteral("User%1@Example.COM").arg(i),
+                               i == 3 ? QString() : QStringLiteral("F%1").arg(i), QStringLiteral("Paris")};
+        }));
     DatabaseImport import(table);
     import.setTaskNotifications(notices());
     import.setExistingFieldCount(4);
@@ -124,9 +124,8 @@ TEST_F(SqlServerImportTest, MappedColumnsGoWhereChosenAndMakeNoField)
 
 TEST_F(SqlServerImportTest, AReadingThatFailsPartWayWritesNothing)
 {
-    FakeDatabaseTable table({QStringLiteral("email")}, rowsOf(250, [](int i) {
-                                return QStringList{QStringLiteral("u%1@x.org").arg(i)};
-                            }));
+    FakeDatabaseTable table({QStringLiteral("email")},
+                            rowsOf(250, [](int i) { return QStringList{QStringLiteral("u%1@x.org").arg(i)}; }));
     table.failAfter = 180;
     DatabaseImport import(table);
     import.setTaskNotifications(notices());

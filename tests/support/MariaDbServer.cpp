@@ -22,8 +22,8 @@ unsigned freeLoopbackPort()
     address.sin_port = 0;
     socklen_t length = sizeof address;
     unsigned port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         port = ntohs(address.sin_port);
     ::close(fd);
     return port;
@@ -62,8 +62,8 @@ bool MariaDbServer::start()
     install.start(QStringLiteral("mariadb-install-db"),
                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                               QStringLiteral("--auth-root-authentication-method=normal"),
-                              QStringLiteral("--skip-test-db")}
-                      + userOption());
+                              QStringLiteral("--skip-test-db")} +
+                      userOption());
     if (!install.waitForFinished(WaitMs) || install.exitCode() != 0) {
         m_error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll());
         return false;
@@ -78,13 +78,13 @@ bool MariaDbServer::start()
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QStringLiteral("mariadbd"),
                     QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                                QStringLiteral("--socket=") + socketPath(),
-                                QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
-                                QStringLiteral("--skip-name-resolve"), QStringLiteral("--skip-log-bin"),
+                                QStringLiteral("--socket=") + socketPath(), QStringLiteral("--port=%1").arg(m_port),
+                                QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
+                                QStringLiteral("--skip-log-bin"),
                                 QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
                                 QStringLiteral("--innodb-buffer-pool-size=32M"),
-                                QStringLiteral("--character-set-server=utf8mb4")}
-                        + userOption());
+                                QStringLiteral("--character-set-server=utf8mb4")} +
+                        userOption());
     if (!m_process.waitForStarted(WaitMs)) {
         m_error = QStringLiteral("mariadbd did not start");
         return false;
@@ -98,10 +98,9 @@ bool MariaDbServer::start()
         }
         QThread::msleep(100);
     }
-    const QList<QByteArray> setUp{
-        "CREATE DATABASE " + Database.toUtf8() + " CHARACTER SET utf8mb4",
-        "CREATE USER '" + User.toUtf8() + "'@'%' IDENTIFIED BY '" + Password.toUtf8() + "'",
-        "GRANT ALL ON " + Database.toUtf8() + ".* TO '" + User.toUtf8() + "'@'%'"};
+    const QList<QByteArray> setUp{"CREATE DATABASE " + Database.toUtf8() + " CHARACTER SET utf8mb4",
+                                  "CREATE USER '" + User.toUtf8() + "'@'%' IDENTIFIED BY '" + Password.toUtf8() + "'",
+                                  "GRANT ALL ON " + Database.toUtf8() + ".* TO '" + User.toUtf8() + "'@'%'"};
     for (const QByteArray& statement : setUp) {
         if (mysql_query(admin, statement.constData()) != 0) {
             m_error = QString::fromUtf8(mysql_error(admin));

@@ -28,9 +28,8 @@ QString importFailure(const Error& error)
 
 } // namespace
 
-void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal,
-                            TaskNotificationFactory notices, std::function<void(const QStringList&)> addEmails,
-                            DatabaseConnector connector)
+void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal, TaskNotificationFactory notices,
+                            std::function<void(const QStringList&)> addEmails, DatabaseConnector connector)
 {
     DatabaseImportRequest request;
     request.mainLocal = std::move(mainLocal);

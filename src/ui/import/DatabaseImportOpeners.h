@@ -18,9 +18,8 @@ namespace databaseimportopeners {
 
 // Into a blacklist: the addresses of the table's address column (the one holding the
 // most addresses among its first rows) reach `addEmails` on the main thread.
-void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal,
-                            TaskNotificationFactory notices, std::function<void(const QStringList&)> addEmails,
-                            DatabaseConnector connector = {});
+void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal, TaskNotificationFactory notices,
+                            std::function<void(const QStringList&)> addEmails, DatabaseConnector connector = {});
 
 // Into a list's contacts, every column but the address one becoming a new field of the
 // list; `done` hears on the main thread whether contacts were added.

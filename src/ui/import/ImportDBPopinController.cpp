@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kViewWidth = 420;
-constexpr int kViewHeight = 300;
+constexpr int kViewHeight = 260;
 
 QString driverTitle(qint64 driver)
 {
@@ -75,8 +75,7 @@ QWidget* ImportDBPopinController::loadView()
     m_serverName = field("ImportDBServerName", Strings::text(QStringLiteral("UcBlacklistImportConnection_Server")));
     m_dbName = field("ImportDBDatabaseName", Strings::text(QStringLiteral("UcBlacklistImportConnection_Database")));
     m_login = field("ImportDBLogin", Strings::text(QStringLiteral("UcBlacklistImportConnection_UserName")));
-    m_password =
-        field("ImportDBPassword", Strings::text(QStringLiteral("UcBlacklistImportConnection_PasswordLabel")));
+    m_password = field("ImportDBPassword", Strings::text(QStringLiteral("UcBlacklistImportConnection_PasswordLabel")));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(Strings::text(QStringLiteral("UcBlacklistImportConnection_UserPassword")));
 
@@ -164,11 +163,10 @@ void ImportDBPopinController::actionOk()
     QThreadPool::globalInstance()->start([self, attempt, connector, parameters]() mutable {
         Error error;
         std::shared_ptr<DatabaseConnection> connection = connector(parameters, &error);
-        QMetaObject::invokeMethod(
-            qApp, [self, attempt, connection, error, parameters]() mutable {
-                if (self)
-                    self->finished(attempt, std::move(connection), error, parameters);
-            });
+        QMetaObject::invokeMethod(qApp, [self, attempt, connection, error, parameters]() mutable {
+            if (self)
+                self->finished(attempt, std::move(connection), error, parameters);
+        });
     });
 }
 
