@@ -181,15 +181,12 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_importScrollButton = new ScrollButton(view);
     m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
     m_importScrollButton->setDelegate(this);
+    // The file and pasted-text imports come with their readers; until then the menu
+    // offers the database alone.
     KeyedValues<AttributedString> imports;
-    imports.insert(ImportFile, FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_File")), 243));
-    imports.insert(ImportCopyPaste,
-                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_CopyPaste")), 243));
     imports.insert(ImportDataBase,
                    FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
-    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
-    // The imports come with their readers; until then the menu stays hidden.
-    m_importScrollButton->hide();
+    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportDataBase});
     toolbar->addWidget(m_importScrollButton);
 
     m_addContactButton = toolButton(QStringLiteral("addContactButton"),

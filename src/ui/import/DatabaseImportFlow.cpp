@@ -101,6 +101,8 @@ void showFailure(Navigator& navigator, const DatabaseImportRequest& request, con
         ChoicePopinController::Delegate(), QVariant(), false, reopen, ChoicePopinController::Block(), reopen);
     popin->setObjectName(QStringLiteral("DatabaseImportFailure"));
     navigator.showPopin(popin);
+    if (popin->okButt())
+        popin->okButt()->setObjectName(QStringLiteral("DatabaseImportFailureClose"));
 }
 
 } // namespace databaseimportflow

@@ -42,10 +42,9 @@ private slots:
         QVERIFY(app->type(QStringLiteral("ImportDBPassword"), MariaDbServer::Password));
         QVERIFY(app->click(QStringLiteral("ImportDBOkButton")));
         QVERIFY(app->waitGone(QStringLiteral("ImportDBPopin")));
-        const QString close = controlContaining(*app, QStringLiteral("\u201cClose\u201d"));
-        QVERIFY2(!close.isEmpty(), "the failure message offers to close");
+        QVERIFY(!app->waitShown(QStringLiteral("DatabaseImportFailureClose")).isEmpty());
         app->grab(QStringLiteral("walk_dbimport_01_failure"));
-        QVERIFY(app->call({{QStringLiteral("clickControl"), close}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(app->click(QStringLiteral("DatabaseImportFailureClose")));
 
         // The popin again, holding what was typed.
         QCOMPARE(app->waitShown(QStringLiteral("ImportDBServerName")).value(QStringLiteral("text")).toString(),
