@@ -62,7 +62,7 @@ bool MariaDbServer::start()
     install.start(QStringLiteral("mariadb-install-db"),
                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                               QStringLiteral("--auth-root-authentication-method=normal"),
-                              QStringLiteral("--skip-test-db")} +
+                              QStringLiteral("--skip-test-db"), QStringLiteral("--tmpdir=") + m_dir.path()} +
                       userOption());
     if (!install.waitForFinished(WaitMs) || install.exitCode() != 0) {
         m_error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll());
@@ -83,7 +83,8 @@ bool MariaDbServer::start()
                                 QStringLiteral("--skip-log-bin"),
                                 QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
                                 QStringLiteral("--innodb-buffer-pool-size=32M"),
-                                QStringLiteral("--character-set-server=utf8mb4")} +
+                                QStringLiteral("--character-set-server=utf8mb4"),
+                                QStringLiteral("--tmpdir=") + m_dir.path()} +
                         userOption());
     if (!m_process.waitForStarted(WaitMs)) {
         m_error = QStringLiteral("mariadbd did not start");
