@@ -5,6 +5,9 @@
 #include "core/Strings.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistMetadata.h"
+#include "session/AccountContext.h"
+#include "session/StoreManager.h"
+#include "ui/import/DatabaseImportOpeners.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/kit/SpinnerView.h"
@@ -178,15 +181,12 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_importScrollButton = new ScrollButton(view);
     m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
     m_importScrollButton->setDelegate(this);
+    // The file and pasted-text imports come with their readers; until then the menu
+    // offers the database alone.
     KeyedValues<AttributedString> imports;
-    imports.insert(ImportFile, FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_File")), 243));
-    imports.insert(ImportCopyPaste,
-                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_CopyPaste")), 243));
     imports.insert(ImportDataBase,
                    FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
-    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
-    // The imports come with their readers; until then the menu stays hidden.
-    m_importScrollButton->hide();
+    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportDataBase});
     toolbar->addWidget(m_importScrollButton);
 
     m_addContactButton = toolButton(QStringLiteral("addContactButton"),
@@ -529,13 +529,39 @@ void BlacklistsUnsubscriberAndComplaintViewController::importMenuChosen(int key)
         break;
     case ImportDataBase:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import db");
-        break;
+        importFromDatabase();
+        return;
     default:
         QV_LOG_ERROR("UNKWON IMPORT KEY FOR IMPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
         return;
     }
-    // The readers of files, pasted text and databases are not part of this screen yet.
+    // The readers of files and pasted text are not part of this screen yet.
     QV_LOG_INFO("The import of entries is not available yet");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
+{
+    if (!navigator())
+        return;
+    QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    databaseimportopeners::importBlacklistEntries(
+        *navigator(), m_context && m_context->storeManager ? m_context->storeManager->mainLocal() : nullptr,
+        m_context ? m_context->taskNotifications : TaskNotificationFactory(), [self](const QStringList& emails) {
+            if (self)
+                self->addImportedEmails(emails);
+        });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::addImportedEmails(const QStringList& emails)
+{
+    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
+    if (!grid)
+        return;
+    BlacklistEntriesGridModel* model = grid->gridModel();
+    for (const QString& email : emails)
+        model->setAddress(model->addEntry(int(model->entries().size())), email);
+    updateSwitchTableViewButton();
+    updateSelection();
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::selectionMenuChosen(int key)

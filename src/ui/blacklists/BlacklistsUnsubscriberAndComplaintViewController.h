@@ -104,6 +104,9 @@ public:
 
     // The menus by key; an unknown key is logged.
     void importMenuChosen(int key);
+    // The database road of the import menu: the addresses read join the grid shown.
+    void importFromDatabase();
+    void addImportedEmails(const QStringList& emails);
     void selectionMenuChosen(int key);
     void exportMenuChosen(int key);
     void selectedItem(ScrollButton* button) override;
