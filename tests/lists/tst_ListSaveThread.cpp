@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "RecordedTaskNotice.h"
 #include "core/Strings.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
@@ -16,50 +17,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kWait = 60s;
-
-// The task notice as the task area would show it.
-struct NoticeRecord
-{
-    std::mutex mutex;
-    QStringList names;
-    QList<int> kinds;
-    QList<float> progress;
-    std::optional<bool> ended;
-};
-
-class RecordedNotice : public TaskNotification
-{
-public:
-    explicit RecordedNotice(std::shared_ptr<NoticeRecord> record)
-        : m_record(std::move(record))
-    {
-    }
-    void setName(const QString& name) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->names.append(name);
-    }
-    void didBegin() override {}
-    void didProgress(float progress) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->progress.append(progress);
-    }
-    void didEndSuccessfully(bool success) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->ended = success;
-    }
-    void isProgressEnabled(bool) override {}
-    void setKind(int kind) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->kinds.append(kind);
-    }
-
-private:
-    std::shared_ptr<NoticeRecord> m_record;
-};
 
 // An opened list left by the user: the contacts as its grid holds them.
 class LeftList : public ListSaveSource

@@ -1,6 +1,7 @@
 // A list's contacts written to a CSV file: what a re-import reads back, the progress
 // told on the way, and a file that cannot be written (told, and never opened).
 #include "ContactsGridFixture.h"
+#include "RecordedTaskNotice.h"
 #include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "lists/CSVExport.h"
@@ -13,54 +14,6 @@
 #include <mutex>
 
 namespace {
-
-struct Record
-{
-    std::mutex mutex;
-    QStringList names;
-    QList<int> kinds;
-    QList<float> progress;
-    std::optional<bool> ended;
-};
-
-class RecordedNotice : public TaskNotification
-{
-public:
-    explicit RecordedNotice(std::shared_ptr<Record> record)
-        : m_record(std::move(record))
-    {
-    }
-    void setName(const QString& name) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->names.append(name);
-    }
-    void didBegin() override {}
-    void didProgress(float progress) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->progress.append(progress);
-    }
-    void didEndSuccessfully(bool success) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->ended = success;
-    }
-    void isProgressEnabled(bool) override {}
-    void setKind(int kind) override
-    {
-        std::lock_guard lock(m_record->mutex);
-        m_record->kinds.append(kind);
-    }
-
-private:
-    std::shared_ptr<Record> m_record;
-};
-
-TaskNotificationFactory recorded(const std::shared_ptr<Record>& record)
-{
-    return [record] { return std::make_shared<RecordedNotice>(record); };
-}
 
 ListsListTableModel::Fields fields(const QStringList& captions)
 {
@@ -139,9 +92,9 @@ private slots:
         for (int i = 0; i < 250; ++i)
             contacts.append(gridtest::contact(QStringLiteral("p%1").arg(i), QStringLiteral("shop.example")));
         QTemporaryDir folder;
-        auto record = std::make_shared<Record>();
+        auto record = std::make_shared<NoticeRecord>();
         QVERIFY(CSVExport::exportListContacts(contacts, {}, folder.filePath(QStringLiteral("all.csv")),
-                                              QStringLiteral("Shop"), recorded(record)));
+                                              QStringLiteral("Shop"), recordedNotices(record)));
         QCOMPARE(record->progress, (QList<float>{100.f / 250.f, 200.f / 250.f, 1.f}));
         QVERIFY(record->names.contains(QStringLiteral("Export of the contacts of Shop: 200 of 250")));
         QCOMPARE(record->ended, std::optional<bool>(true));
@@ -157,10 +110,10 @@ private slots:
     void anUnwritableFileIsToldAndNotOpened()
     {
         const gridtest::StoredList list = gridtest::makeStoredList(3);
-        auto record = std::make_shared<Record>();
+        auto record = std::make_shared<NoticeRecord>();
         ListsListViewController contacts(list.repository, {});
         contacts.setContacts(list.fields, list.contacts);
-        contacts.setTaskNotifications(recorded(record));
+        contacts.setTaskNotifications(recordedNotices(record));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("missing/folder/out.csv"));
         contacts.setExportFileChooser(
