@@ -277,8 +277,22 @@ protected:
     // campaign closed from the File menu.
     void walkTextVersion(RunningApplication& app)
     {
+        reachTextOnlyLinksPage(app, QStringLiteral("Walk text only"), QStringLiteral("walk_02e"));
+        if (QTest::currentTestFailed())
+            return;
+        // Closed back to the new-campaign choice, then home.
+        QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
+        QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());
+        app.call({{QStringLiteral("home"), true}});
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // A new campaign of a text-only message, from its settings through its header and
+    // text page to its links page, the pictures named after `pictures`.
+    void reachTextOnlyLinksPage(RunningApplication& app, const QString& name, const QString& pictures)
+    {
         newCampaign(app);
-        QVERIFY(app.type(QStringLiteral("campaignName"), QStringLiteral("Walk text only")));
+        QVERIFY(app.type(QStringLiteral("campaignName"), name));
         QVERIFY(app.click(QStringLiteral("messageFormatText")));
         QVERIFY(reachMessageHeader(app, true) || reachMessageHeader(app, true));
         bool shown = false;
@@ -292,7 +306,7 @@ protected:
         QVERIFY(app.type(QStringLiteral("textEditorTextView"), QStringLiteral("Spring is here, ((Email))")));
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Spring is here, ((Email))"),
                                  walk::WaitMs);
-        app.grab(QStringLiteral("walk_02e_text_page"));
+        app.grab(pictures + QStringLiteral("_text_page"));
         // With a text, the links page opens: the message's links, none yet. Leaving a text
         // without an unsubscribe link asks first; the person says it is not a marketing e-mail.
         shown = false;
@@ -301,22 +315,17 @@ protected:
             app.click(QStringLiteral("campaignPage.linksA"));
             if (!app.waitShown(QStringLiteral("NoUnsubscribeAlert"), 3000).isEmpty()) {
                 app.click(QStringLiteral("noUnsubscribeChoice"));
-                app.grab(QStringLiteral("walk_02e_no_unsubscribe_link"));
+                app.grab(pictures + QStringLiteral("_no_unsubscribe_link"));
                 app.click(QStringLiteral("noUnsubscribeMain"));
             }
             shown = !app.waitShown(QStringLiteral("linksTestAll"), 3000).isEmpty();
         }
         if (!shown)
-            app.grab(QStringLiteral("walk_02e_links_page_not_reached"));
+            app.grab(pictures + QStringLiteral("_links_page_not_reached"));
         QVERIFY2(shown, QJsonDocument(app.call({{QStringLiteral("find"), QStringLiteral("campaignPage.linksA")}}))
                             .toJson(QJsonDocument::Compact)
                             .constData());
-        app.grab(QStringLiteral("walk_02e_links_page"));
-        // Closed back to the new-campaign choice, then home.
-        QVERIFY(app.trigger(QStringLiteral("menu.Menu_Close")));
-        QVERIFY(!app.waitShown(QStringLiteral("newCampButt")).isEmpty());
-        app.call({{QStringLiteral("home"), true}});
-        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        app.grab(pictures + QStringLiteral("_links_page"));
     }
 
     // A third campaign whose message starts on its creation mode page with the code

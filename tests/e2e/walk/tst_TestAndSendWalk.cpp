@@ -1,6 +1,6 @@
-// A person's walk to the last page of a campaign: a campaign made of an online template
-// (a builder message), its recipients and header given, then its test-and-send page
-// from the campaign's menu; a tester added and moved to the campaign, a test sent
+// A person's walk to the last page of a campaign: a campaign of a text message taken
+// through its header, text and links pages, then its test-and-send page from the
+// campaign's menu; a tester added and moved to the campaign, a test sent
 // through the service, and the send's confirmation opened and cancelled. A picture is
 // grabbed at each step.
 #include "WalkSupport.h"
@@ -20,6 +20,7 @@ private:
             if (!app.waitShown(shown, 3000).isEmpty())
                 return true;
         }
+        app.grab(QStringLiteral("walk_test_and_send_failed_") + shown);
         return false;
     }
 
@@ -46,16 +47,10 @@ private slots:
         QVERIFY(app);
         signIn(*app, false);
 
-        // A campaign of the first online template.
-        QVERIFY(app->click(QStringLiteral("homeShortcut1")));
-        QVERIFY(!app->waitShown(QStringLiteral("templateItem0")).isEmpty());
-        QVERIFY(app->waitGone(QStringLiteral("templateLoader0")));
-        QVERIFY(app->click(QStringLiteral("templateItem0")));
-        QVERIFY(app->click(QStringLiteral("templateActions0")));
-        QVERIFY(app->trigger(QStringLiteral("templateAction0_0")));
-        QVERIFY(!app->waitShown(QStringLiteral("campaignName")).isEmpty());
-        QVERIFY(app->type(QStringLiteral("campaignName"), QStringLiteral("Walk test and send")));
-        QVERIFY(reachMessageHeader(*app, true) || reachMessageHeader(*app, true));
+        // A campaign of a text message, taken through its pages up to its links.
+        reachTextOnlyLinksPage(*app, QStringLiteral("Walk test and send"), QStringLiteral("walk_test_and_send_00"));
+        if (QTest::currentTestFailed())
+            return;
 
         // The last page of the campaign's menu.
         QVERIFY(clickUntilShown(*app, QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));

@@ -419,6 +419,20 @@ private slots:
         QCOMPARE(m_engine->calls, QStringList{QStringLiteral("test")});
     }
 
+    // The format row names what the message holds: text only (0), HTML only (1), both (2).
+    void theFormatFollowsTheMessageKind()
+    {
+        writeMessage(1000);
+        const std::pair<qint64, const char*> kinds[] = {
+            {0, "UcCampSend_Format_TextOnly"}, {1, "UcCampSend_Format_HtmlOnly"}, {2, "UcCampSend_Format_HtmlText"}};
+        for (const auto& [kind, key] : kinds) {
+            campaign()->sendConfigurationA()->setTextualContentKind(kind);
+            const auto page = showPage();
+            QVERIFY(page);
+            QCOMPARE(page->infoValue(QStringLiteral("format"))->text(), Strings::text(QString::fromLatin1(key)));
+        }
+    }
+
     void theSummaryRowsFollowTheCampaign()
     {
         writeMessage(1000, QStringLiteral("Hello ((Town))"));

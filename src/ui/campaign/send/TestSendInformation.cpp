@@ -215,10 +215,13 @@ void TestSendViewController::updateInformations()
 
     // Format.
     const qint64 textual = settingA ? settingA->TextualContentKind() : 0;
-    if (textual == 0 || textual == 2)
+    // 0 is a text-only message, 1 HTML only, 2 both.
+    if (textual == 2)
         value("format")->setText(localized("UcCampSend_Format_HtmlText"));
     else if (textual == 1)
         value("format")->setText(localized("UcCampSend_Format_HtmlOnly"));
+    else if (textual == 0)
+        value("format")->setText(localized("UcCampSend_Format_TextOnly"));
 
     value("recipients")->setText(QString::number(metadata.Count()));
     updateSendDateValue();
