@@ -42,28 +42,39 @@
             return;
         }
         loading = true;
-        editor.setData(data.content, {
-            callback: function () {
-                applySurface();
-                if (String(data.freshHistory) === "true")
-                    editor.resetUndo();
-                if (String(data.notify) === "true")
-                    changed();
-                if (nextData === null) {
-                    loading = false;
-                    settingData = null;
-                    return;
-                }
-                // The latest text asked for meanwhile, outside the editor's own notice of
-                // the text that just loaded.
-                setTimeout(function () {
-                    var next = nextData;
-                    nextData = null;
-                    loading = false;
-                    setData(next);
-                }, 0);
+        var finished = false;
+        var finish = function () {
+            if (finished)
+                return;
+            finished = true;
+            applySurface();
+            if (String(data.freshHistory) === "true")
+                editor.resetUndo();
+            if (String(data.notify) === "true")
+                changed();
+            if (nextData === null) {
+                loading = false;
+                settingData = null;
+                return;
             }
-        });
+            // The latest text asked for meanwhile, outside the editor's own notice of
+            // the text that just loaded.
+            setTimeout(function () {
+                var next = nextData;
+                nextData = null;
+                loading = false;
+                setData(next);
+            }, 0);
+        };
+        editor.setData(data.content, { callback: finish });
+        // The editor may drop a load's notice (a load it restarted itself): the text is
+        // taken as in after a while, or every later read would give this text and the
+        // user's typing would be lost.
+        setTimeout(function () {
+            if (!finished)
+                Cocoa.dispatch("log", "text load not confirmed by the editor");
+            finish();
+        }, 5000);
     }
 
     // One notice per burst of changes, sent once the current event is handled.
