@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(written.last().first().toString(), QStringLiteral("t1"));
     }
 
+    // A load whose notice the editor drops does not hold the page: after a while, reads
+    // give the editor's own text again, with what the user types.
+    void anUnconfirmedLoadDoesNotHideTheUsersTyping()
+    {
+        ContentPanelFixture fixture;
+        QVERIFY(openText(fixture));
+        fixture.run(QStringLiteral("(function () { var e = CKEDITOR.instances[Object.keys(CKEDITOR.instances)[0]];"
+                                   "var set = e.setData; e.setData = function (d) { set.call(e, d, {}); };"
+                                   "return true; })()"));
+        fixture.call(QStringLiteral("setTheData"),
+                     {QStringLiteral("<p>Dropped notice</p>"), QStringLiteral("false"), QStringLiteral("false")});
+        QVERIFY(fixture.call(QStringLiteral("focusEditor")).toBool());
+        QWidget* input = fixture.panel->editorWebView()->focusProxy();
+        QVERIFY(input);
+        QTest::keyClicks(input, QStringLiteral("Zq"));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.editorText().contains(QStringLiteral("Zq")), 30000);
+        QVERIFY(fixture.editorText().contains(QStringLiteral("Dropped notice")));
+    }
+
     void hiddenPanelWritesNothing()
     {
         ContentPanelFixture fixture;
