@@ -226,6 +226,16 @@ protected:
         QElapsedTimer opening;
         opening.start();
         while (!recipients && opening.elapsed() < walk::WaitMs) {
+            // A name typed while the page still opened may not have reached the campaign,
+            // whose menu then stays off: the name is typed again.
+            if (opening.elapsed() > 5000 && !app.waitShown(QStringLiteral("campaignPage.recipients"), 1000)
+                                                 .value(QStringLiteral("enabled"))
+                                                 .toBool()) {
+                const QString name =
+                    app.waitShown(QStringLiteral("campaignName"), 1000).value(QStringLiteral("text")).toString();
+                if (!name.isEmpty())
+                    app.type(QStringLiteral("campaignName"), name);
+            }
             app.click(QStringLiteral("campaignPage.recipients"));
             recipients = !app.waitShown(QStringLiteral("recipientsSourceTitle"), 5000).isEmpty() ||
                          app.isShown(QStringLiteral("recipientsResultView")) ||
