@@ -261,6 +261,18 @@ std::shared_ptr<IndexObject> CampaignManager::indexObject() const
     return m_indexObject.lock();
 }
 
+QString CampaignManager::indexEntryUid() const
+{
+    const std::shared_ptr<IndexObject> entry = indexObject();
+    return entry ? entry->uid() : QString();
+}
+
+bool CampaignManager::isIndexEntrySaving() const
+{
+    const std::shared_ptr<IndexObject> entry = indexObject();
+    return entry && entry->isSaving();
+}
+
 void CampaignManager::makeIndexObjectForAccountID(const QString& accountID)
 {
     m_ownIndexObject = std::make_shared<CampaignIndexObject>(itemClass(m_session));

@@ -103,6 +103,10 @@ public:
 
     QString indexKey() const override;
     std::shared_ptr<IndexObject> indexObject() const override;
+    // The uid of the campaign's index entry (empty without one), and whether a save of
+    // that entry is running.
+    QString indexEntryUid() const;
+    bool isIndexEntrySaving() const;
     void makeIndexObjectForAccountID(const QString& accountID) override;
     void reloadIndexObject() override;
     bool saveWithProgressBlock(const Progress& progress, Error* error) override;
@@ -127,6 +131,16 @@ public:
     // The same, `complete` told whether the campaign was kept: false when its save
     // failed or an import still writes into it.
     void closeCampaignBy(const QString& retainer, std::function<void(bool kept)> complete);
+    // The campaign the sending road works on: this one saved through the campaign index
+    // for the campaign screen (and, for a real send, released by it), then read afresh
+    // from its saved files and held for the road until `giveBack` runs (from any thread).
+    // None, with `error` set, when there is no index or entry, or the save failed.
+    struct SendingLoan
+    {
+        std::shared_ptr<CampaignManager> campaign;
+        std::function<void()> giveBack;
+    };
+    std::optional<SendingLoan> lendToSendingRoad(bool releaseFromScreen, Error* error);
     // How long a background save or close waits for a running recipient import before
     // giving up (the wait is logged each second).
     static void setImportWaitLimit(std::chrono::milliseconds limit);

@@ -160,6 +160,11 @@ bool CampaignRecipientsTarget::writeRows(const QStringList& columns, const BulkR
                                            error);
 }
 
+EmailCorrections emailCorrectionsOf(const std::shared_ptr<MainRepository>& repository)
+{
+    return repository ? emailCorrectionsOf(*repository) : EmailCorrections();
+}
+
 EmailCorrections emailCorrectionsOf(MainRepository& repository)
 {
     EmailCorrections corrections;

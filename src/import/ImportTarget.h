@@ -89,6 +89,8 @@ using ColumnSelection = QList<ColumnChoice>;
 // never applies.
 using EmailCorrections = QHash<QString, QString>;
 EmailCorrections emailCorrectionsOf(MainRepository& repository);
+// The same; none without a repository.
+EmailCorrections emailCorrectionsOf(const std::shared_ptr<MainRepository>& repository);
 
 namespace importsupport {
 

@@ -50,6 +50,44 @@ bool offerAnalyticsFromNowOn(const std::shared_ptr<StoreManager>& store)
     return true;
 }
 
+SendZone sendZone(const std::shared_ptr<StoreManager>& store)
+{
+    const auto user = store ? store->mainUserSettingEntity() : nullptr;
+    if (!user)
+        return {};
+    return {user->SendTimeZoneOffset(), user->UITimeZone()};
+}
+
+bool rememberSendZoneOffset(const std::shared_ptr<StoreManager>& store, qint64 offsetTicks)
+{
+    const auto user = store ? store->mainUserSettingEntity() : nullptr;
+    if (!user)
+        return false;
+    user->setSendTimeZoneOffset(offsetTicks);
+    const auto repository = store->mainRepository();
+    if (!repository || !repository->updateUserSetting(*user)) {
+        QV_LOG_ERROR("The send time zone user setting could not be stored");
+        return false;
+    }
+    return true;
+}
+
+bool asksToAnalyseRecipients(const std::shared_ptr<StoreManager>& store)
+{
+    const auto metadata = store ? store->mainMetadata() : nullptr;
+    return metadata && !metadata->DoNotAskedAnalyseRecipients().value_or(false);
+}
+
+void setAsksToAnalyseRecipients(const std::shared_ptr<StoreManager>& store, bool ask)
+{
+    const auto metadata = store ? store->mainMetadata() : nullptr;
+    if (!metadata)
+        return;
+    metadata->setDoNotAskedAnalyseRecipients(!ask);
+    if (!metadata->saveToMetadata())
+        QV_LOG_ERROR("The analyse-recipients prompt setting could not be stored");
+}
+
 bool applyAnalyticsDefaults(const std::shared_ptr<StoreManager>& store, CampaignMetadata& metadata)
 {
     const auto defaults = store ? store->mainCampSettingsEntity() : nullptr;

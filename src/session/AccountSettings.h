@@ -34,6 +34,23 @@ OfferedOptions offeredOptions(const std::shared_ptr<StoreManager>& store);
 // (logged) when the setting could not be stored.
 bool offerAnalyticsFromNowOn(const std::shared_ptr<StoreManager>& store);
 
+// The zone the user sends in, as the settings keep it: the offset remembered by the
+// last send (in ticks) and the interface zone's name.
+struct SendZone
+{
+    std::optional<qint64> offsetTicks;
+    QString interfaceZone;
+};
+SendZone sendZone(const std::shared_ptr<StoreManager>& store);
+// Remembers the send zone's offset for the user's later campaigns. False (logged) when
+// it could not be stored.
+bool rememberSendZoneOffset(const std::shared_ptr<StoreManager>& store, qint64 offsetTicks);
+
+// Whether the lists screen offers to analyse the recipients after an import (until the
+// user asks not to be asked again), and the user's answer, kept in the main metadata.
+bool asksToAnalyseRecipients(const std::shared_ptr<StoreManager>& store);
+void setAsksToAnalyseRecipients(const std::shared_ptr<StoreManager>& store, bool ask);
+
 // Copies the account's analytics defaults into a campaign that never held an analytics
 // choice of its own; answers whether the campaign changed.
 bool applyAnalyticsDefaults(const std::shared_ptr<StoreManager>& store, CampaignMetadata& metadata);

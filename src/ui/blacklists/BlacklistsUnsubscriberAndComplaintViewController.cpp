@@ -545,7 +545,7 @@ void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
         return;
     QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
     databaseimportopeners::importBlacklistEntries(
-        *navigator(), m_context && m_context->storeManager ? m_context->storeManager->mainLocal() : nullptr,
+        *navigator(), m_context ? m_context->storeManager : nullptr,
         m_context ? m_context->taskNotifications : TaskNotificationFactory(), [self](const QStringList& emails) {
             if (self)
                 self->addImportedEmails(emails);

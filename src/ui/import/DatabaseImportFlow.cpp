@@ -2,9 +2,8 @@
 
 #include "ChoiceTableDBPopinController.h"
 #include "ImportDBPopinController.h"
-#include "core/Log.h"
 #include "core/Strings.h"
-#include "storage/MainLocal.h"
+#include "import/RememberedDatabaseConnections.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -15,28 +14,12 @@ namespace databaseimportflow {
 
 namespace {
 
-QMap<qint64, MainLocal::DatabaseImportParameters> rememberedOf(const std::shared_ptr<MainLocal>& local)
-{
-    QMap<qint64, MainLocal::DatabaseImportParameters> remembered;
-    if (!local)
-        return remembered;
-    for (const qint64 driver : {qint64(ImportDBParameters::MySQL), qint64(ImportDBParameters::SQLServer)}) {
-        const MainLocal::DatabaseImportParameters parameters = local->databaseImportParameters(driver);
-        if (!parameters.isEmpty())
-            remembered.insert(driver, parameters);
-    }
-    return remembered;
-}
-
 void chosen(const DatabaseImportRequest& request, const std::shared_ptr<DatabaseConnection>& connection,
             const QString& table, ImportDBParameters parameters)
 {
     parameters.serverDB = table.toLower();
-    if (request.mainLocal) {
-        request.mainLocal->setDatabaseImportParameters(parameters.driver, parameters.remembered());
-        if (!request.mainLocal->saveToLocal())
-            QV_LOG_ERROR("[IMPORT] THE DATABASE CONNECTION PARAMETERS COULD NOT BE SAVED");
-    }
+    if (request.rememberedConnections)
+        request.rememberedConnections->remember(parameters);
     if (request.didChooseTable)
         request.didChooseTable(connection, table, parameters);
 }
@@ -74,7 +57,8 @@ void start(Navigator& navigator, const DatabaseImportRequest& request, const Imp
 {
     ImportDBPopinRequest popin;
     popin.defaults = typed;
-    popin.remembered = rememberedOf(request.mainLocal);
+    if (request.rememberedConnections)
+        popin.remembered = request.rememberedConnections->all();
     popin.connector = request.connector;
     Navigator* nav = &navigator;
     popin.didOk = [nav, request](const std::shared_ptr<DatabaseConnection>& connection,

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-class MainLocal;
 class Navigator;
+class RememberedDatabaseConnections;
 
 // The road from the connection popin to a chosen table, shared by the screens that
 // import from a database: connect, list the tables off the main thread, let the user
@@ -19,7 +19,7 @@ class Navigator;
 struct DatabaseImportRequest
 {
     // Where the parameters are remembered; none: nothing is remembered.
-    std::shared_ptr<MainLocal> mainLocal;
+    std::shared_ptr<RememberedDatabaseConnections> rememberedConnections;
     DatabaseConnector connector;
     // On the main thread: the chosen table of the open connection.
     std::function<void(const std::shared_ptr<DatabaseConnection>& connection, const QString& table,

@@ -2,8 +2,9 @@
 
 #include "core/Strings.h"
 #include "import/DatabaseImport.h"
-#include "lists/ListRepository.h"
-#include "storage/MainRepository.h"
+#include "import/RememberedDatabaseConnections.h"
+#include "import/ListDatabaseReader.h"
+#include "session/StoreManager.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -21,6 +22,11 @@ void offMainThread(std::function<Error()> work, std::function<void(const Error&)
     });
 }
 
+std::shared_ptr<RememberedDatabaseConnections> rememberedIn(const std::shared_ptr<StoreManager>& store)
+{
+    return store ? std::make_shared<RememberedDatabaseConnections>(store->mainLocal()) : nullptr;
+}
+
 QString importFailure(const Error& error)
 {
     return Strings::text(QStringLiteral("UcImportDB_ImportFailed")) + QLatin1Char(' ') + error.description();
@@ -28,11 +34,11 @@ QString importFailure(const Error& error)
 
 } // namespace
 
-void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal, TaskNotificationFactory notices,
+void importBlacklistEntries(Navigator& navigator, std::shared_ptr<StoreManager> store, TaskNotificationFactory notices,
                             std::function<void(const QStringList&)> addEmails, DatabaseConnector connector)
 {
     DatabaseImportRequest request;
-    request.mainLocal = std::move(mainLocal);
+    request.rememberedConnections = rememberedIn(store);
     request.connector = std::move(connector);
     Navigator* nav = &navigator;
     request.didChooseTable = [nav, request, notices, addEmails](const std::shared_ptr<DatabaseConnection>& connection,
@@ -63,45 +69,19 @@ void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mai
     databaseimportflow::start(navigator, request);
 }
 
-void importListContacts(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal,
-                        std::shared_ptr<MainRepository> mainRepository, TaskNotificationFactory notices,
-                        const QString& listID, const QString& accountID, std::function<void(bool imported)> done,
-                        DatabaseConnector connector)
+void chooseListContactsTable(Navigator& navigator, std::shared_ptr<StoreManager> store, TaskNotificationFactory notices,
+                             std::function<void(const std::shared_ptr<listimport::Reader>&)> didChoose,
+                             std::function<void()> didCancel, DatabaseConnector connector)
 {
     DatabaseImportRequest request;
-    request.mainLocal = std::move(mainLocal);
+    request.rememberedConnections = rememberedIn(store);
     request.connector = std::move(connector);
-    request.didCancel = [done] {
-        if (done)
-            done(false);
-    };
-    Navigator* nav = &navigator;
-    request.didChooseTable = [nav, request, mainRepository, notices, listID, accountID,
-                              done](const std::shared_ptr<DatabaseConnection>& connection, const QString& name,
-                                    const ImportDBParameters& parameters) {
-        offMainThread(
-            [connection, name, mainRepository, notices, listID, accountID]() -> Error {
-                Error error;
-                const std::unique_ptr<DatabaseTable> table = connection->table(name, &error);
-                if (!table)
-                    return error;
-                ListRepository repository(listID, accountID);
-                ListContactsTarget target(repository);
-                DatabaseImport import(*table);
-                import.setTaskNotifications(notices);
-                import.setExistingFieldCount(int(repository.allContactFields().size()));
-                if (mainRepository)
-                    import.setEmailCorrections(emailCorrectionsOf(*mainRepository));
-                if (!import.importRows(target, nullptr, &error))
-                    return error ? error : importsupport::importError(4, QStringLiteral("the rows were not written"));
-                return {};
-            },
-            [nav, request, parameters, done](const Error& error) {
-                if (error)
-                    databaseimportflow::showFailure(*nav, request, importFailure(error), parameters);
-                if (done)
-                    done(!error);
-            });
+    request.didCancel = std::move(didCancel);
+    auto mainRepository = store ? store->mainRepository() : nullptr;
+    request.didChooseTable = [mainRepository, notices, didChoose](const std::shared_ptr<DatabaseConnection>& connection,
+                                                                  const QString& name, const ImportDBParameters&) {
+        if (didChoose)
+            didChoose(listimport::readerOf(connection, name, notices, emailCorrectionsOf(mainRepository)));
     };
     databaseimportflow::start(navigator, request);
 }

@@ -8,24 +8,27 @@
 #include <functional>
 #include <memory>
 
-class MainLocal;
-class MainRepository;
 class Navigator;
+class StoreManager;
+
+namespace listimport {
+class Reader;
+}
 
 // The database roads of the screens: the connection and table popins, then the table
 // read off the main thread. A reading that fails shows its error and changes nothing.
+// The store remembers the last connection of each driver; without one nothing is.
 namespace databaseimportopeners {
 
 // Into a blacklist: the addresses of the table's address column (the one holding the
 // most addresses among its first rows) reach `addEmails` on the main thread.
-void importBlacklistEntries(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal, TaskNotificationFactory notices,
+void importBlacklistEntries(Navigator& navigator, std::shared_ptr<StoreManager> store, TaskNotificationFactory notices,
                             std::function<void(const QStringList&)> addEmails, DatabaseConnector connector = {});
 
-// Into a list's contacts, every column but the address one becoming a new field of the
-// list; `done` hears on the main thread whether contacts were added.
-void importListContacts(Navigator& navigator, std::shared_ptr<MainLocal> mainLocal,
-                        std::shared_ptr<MainRepository> mainRepository, TaskNotificationFactory notices,
-                        const QString& listID, const QString& accountID, std::function<void(bool imported)> done,
-                        DatabaseConnector connector = {});
+// For a list's contacts: the chosen table as a source of the contacts screen's imports,
+// read later off the main thread with the account's address corrections.
+void chooseListContactsTable(Navigator& navigator, std::shared_ptr<StoreManager> store, TaskNotificationFactory notices,
+                             std::function<void(const std::shared_ptr<listimport::Reader>&)> didChoose,
+                             std::function<void()> didCancel, DatabaseConnector connector = {});
 
 } // namespace databaseimportopeners

@@ -17,7 +17,7 @@ struct ImportDBPopinRequest
     // form and the remembered parameters are not used.
     ImportDBParameters defaults;
     // The parameters remembered per driver (the account's local settings).
-    QMap<qint64, MainLocal::DatabaseImportParameters> remembered;
+    QMap<qint64, ImportDBParameters> remembered;
     // How the connection is opened; DatabaseConnection::open when empty.
     DatabaseConnector connector;
     // Exactly one of the three answers comes, on the main thread.

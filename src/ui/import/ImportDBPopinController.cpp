@@ -101,9 +101,7 @@ void ImportDBPopinController::setUpAfterLoad()
     if (hasText(m_request.defaults))
         fill(m_request.defaults, false);
     else if (m_request.remembered.contains(ImportDBParameters::MySQL))
-        fill(ImportDBParameters::fromRemembered(ImportDBParameters::MySQL,
-                                                m_request.remembered.value(ImportDBParameters::MySQL)),
-             false);
+        fill(m_request.remembered.value(ImportDBParameters::MySQL), false);
     // Choosing the kind this way keeps what the fields hold.
     m_serverKind->setCurrentIndex(m_request.defaults.driver == ImportDBParameters::SQLServer ? 1 : 0);
     connect(m_serverKind, &QComboBox::activated, this, [this](int index) { selectedItem(index); });
@@ -126,7 +124,7 @@ void ImportDBPopinController::selectedItem(int index)
 {
     const qint64 driver = m_serverKind->itemData(index).toLongLong();
     if (m_request.remembered.contains(driver))
-        fill(ImportDBParameters::fromRemembered(driver, m_request.remembered.value(driver)), true);
+        fill(m_request.remembered.value(driver), true);
 }
 
 ImportDBParameters ImportDBPopinController::typed() const
@@ -139,8 +137,7 @@ ImportDBParameters ImportDBPopinController::typed() const
     parameters.password = m_password->text();
     const qint64 driver = parameters.driver;
     if (m_request.remembered.contains(driver))
-        parameters.serverDB =
-            m_request.remembered.value(driver).value(MainLocal::DatabaseName); // the table chosen last time
+        parameters.serverDB = m_request.remembered.value(driver).serverDB; // the table chosen last time
     return parameters;
 }
 

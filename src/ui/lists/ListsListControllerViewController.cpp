@@ -11,8 +11,9 @@
 #include "lists/ListMetadata.h"
 #include "lists/ListRepository.h"
 #include "session/AccountContext.h"
+#include "session/AccountSettings.h"
 #include "session/StoreManager.h"
-#include "storage/MainMetadata.h"
+#include "ui/import/DatabaseImportOpeners.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/lists/ListsListTableFilter.h"
 #include "ui/screen/Navigator.h"
@@ -98,14 +99,24 @@ QWidget* ListsListControllerViewController::loadView()
                 self->setLockScreen(lock);
         },
         [self] { return self && self->isLockScreen(); });
-    if (m_context && m_context->mainMetadata) {
+    if (m_context && m_context->storeManager) {
         // The analysis is offered after each import until the user asks not to be.
-        const std::shared_ptr<MainMetadata> metadata = m_context->mainMetadata;
-        m_contacts->setAnalysisProposal([metadata] { return !metadata->DoNotAskedAnalyseRecipients().value_or(false); },
-                                        [metadata](bool doNotAsk) {
-                                            metadata->setDoNotAskedAnalyseRecipients(doNotAsk);
-                                            metadata->saveToMetadata();
+        const std::shared_ptr<StoreManager> store = m_context->storeManager;
+        m_contacts->setAnalysisProposal([store] { return AccountSettings::asksToAnalyseRecipients(store); },
+                                        [store](bool doNotAsk) {
+                                            AccountSettings::setAsksToAnalyseRecipients(store, !doNotAsk);
                                         });
+    }
+    if (m_context && navigator()) {
+        // A table of a MySQL or SQL Server database, picked through the connection popins.
+        const QPointer<ListsListControllerViewController> screen(this);
+        m_contacts->setDatabaseTableChooser([screen, context = m_context](auto chosen, auto cancelled) {
+            if (!screen || !screen->navigator())
+                return;
+            databaseimportopeners::chooseListContactsTable(*screen->navigator(), context->storeManager,
+                                                           context->taskNotifications, std::move(chosen),
+                                                           std::move(cancelled));
+        });
     }
     m_contacts->setImportLockHandler([model = m_model](bool importing) { model->setImporting(importing); });
     // The targeting panel offers the fields the list has now.

@@ -65,6 +65,9 @@ public:
     // Asks the user for a file (the proposed name for a file to write); `chosen` gets
     // its path, or is never called when the user gives none.
     using FileChooser = std::function<void(const QString& proposedName, std::function<void(const QString&)> chosen)>;
+    // Lets the user pick a database table: `chosen` with it as a source, or `cancelled`.
+    using DatabaseTableChooser = std::function<void(std::function<void(const std::shared_ptr<listimport::Reader>&)> chosen,
+                                                    std::function<void()> cancelled)>;
 
     // The toolbar menus; each entry is a small integer key.
     enum class Menu
@@ -146,6 +149,8 @@ public:
         m_proposeAnalysis = std::move(propose);
         m_storeDoNotAskAnalysis = std::move(storeDoNotAsk);
     }
+    // Where a database table is picked; the database entry is hidden without it.
+    void setDatabaseTableChooser(DatabaseTableChooser chooser);
     // The address book's file; the address book entry is hidden without one.
     void setAddressBookFile(const QString& path);
     // Starts a campaign with these contacts and fields (the selection menu's entry is
@@ -179,6 +184,9 @@ public:
     void importCopyPaste();
     void okPastCopyContacts(const QString& text);
     void importAddressBook();
+    void importDataBase();
+    // Shows the import menus' entries whose source is there.
+    void updateImportEntries();
     // The contacts go to a file the user chooses, then the file opens.
     void actionExportContacts(const Contacts& contacts);
     // The list's contacts and fields are deleted at once, in the database and the grids.
@@ -308,6 +316,7 @@ private:
     FileChooser m_exportFileChooser;
     std::function<void(const QString&)> m_fileOpener;
     QString m_addressBookFile;
+    DatabaseTableChooser m_databaseTableChooser;
     std::function<void(const Contacts&, const ListsListTableModel::Fields&)> m_createCampaign;
     bool m_showExcludeGrid = false;
     bool m_isCriterions = false;

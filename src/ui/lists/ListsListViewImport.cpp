@@ -49,16 +49,26 @@ void ListsListViewController::setImportLock(bool lock)
 void ListsListViewController::setAddressBookFile(const QString& path)
 {
     m_addressBookFile = path;
+    updateImportEntries();
+}
+
+void ListsListViewController::setDatabaseTableChooser(DatabaseTableChooser chooser)
+{
+    m_databaseTableChooser = std::move(chooser);
+    updateImportEntries();
+}
+
+void ListsListViewController::updateImportEntries()
+{
     for (QMenu* popup : {menu(Menu::Import), m_importContactButton ? m_importContactButton->findChild<QMenu*>()
                                                                    : static_cast<QMenu*>(nullptr)}) {
         if (!popup)
             continue;
         for (QAction* action : popup->actions()) {
             if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportAddressBook)))
-                action->setVisible(!path.isEmpty());
-            // The database import of a list is offered once its popins are there.
+                action->setVisible(!m_addressBookFile.isEmpty());
             if (action->objectName().endsWith(QStringLiteral(".%1").arg(ImportDataBase)))
-                action->setVisible(false);
+                action->setVisible(bool(m_databaseTableChooser));
         }
     }
 }
@@ -138,6 +148,24 @@ void ListsListViewController::importAddressBook()
     reader->setSourceFile(m_addressBookFile);
     reader->setTaskNotifications(m_notices);
     startImport(listimport::readerOf(reader));
+}
+
+void ListsListViewController::importDataBase()
+{
+    if (!m_databaseTableChooser)
+        return;
+    const QPointer<ListsListViewController> self(this);
+    m_databaseTableChooser(
+        [self](const std::shared_ptr<listimport::Reader>& reader) {
+            if (self && reader)
+                self->startImport(reader);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->setImportLock(false);
+            self->setLockScreen(false);
+        });
 }
 
 void ListsListViewController::startImport(const std::shared_ptr<listimport::Reader>& reader)

@@ -221,7 +221,7 @@ void ListsListViewController::selectedItem(Menu menu, int key)
         else if (key == ImportAddressBook)
             importAddressBook();
         else if (key == ImportDataBase)
-            QV_LOG_INFO("The database import of a list is not offered here yet");
+            importDataBase();
         else
             QV_LOG_ERROR(unknownKeyMessage(menu));
         return;
@@ -280,7 +280,7 @@ void ListsListViewController::configNoContactView()
     for (int key : {ImportFile, ImportCopyPaste, ImportDataBase, ImportAddressBook}) {
         QAction* action = popup->addAction(Strings::text(menuTitleKey(Menu::Import, key)));
         action->setObjectName(QStringLiteral("listNoContactImportMenu.%1").arg(key));
-        action->setVisible(key != ImportDataBase);
+        action->setVisible(key != ImportDataBase || bool(m_databaseTableChooser));
         connect(action, &QAction::triggered, this, [this, key] { selectedItem(Menu::Import, key); });
     }
     connect(m_importContactButton, &QPushButton::clicked, popup, [this, popup] {

@@ -6,6 +6,7 @@
 #include "TemporaryHome.h"
 
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -52,8 +53,7 @@ public:
         : m_home(std::make_unique<TemporaryHome>())
     {
         Strings::setLanguage(QStringLiteral("en"));
-        m_index = std::make_shared<CampaignIndexer>(FileSystem::pathForKind(DataKind::Campaigns, AccountID),
-                                                    CampaignManager::itemClass());
+        m_index = CampaignManager::makeIndex(FileSystem::pathForKind(DataKind::Campaigns, AccountID), {});
         m_entry = m_index->createItem();
         campaign =
             m_entry ? std::dynamic_pointer_cast<CampaignManager>(m_entry->loadBy(QStringLiteral("test"))) : nullptr;

@@ -9,7 +9,7 @@
 #include "campaigns/CampaignTestEntities.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
 #include "ui/campaign/send/TestSendViewController.h"
-#include "ui/campaign/send/TestersModel.h"
+#include "session/CampaignTesters.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 

@@ -3,6 +3,8 @@
 #include "MariaDbServer.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
+#include "import/RememberedDatabaseConnections.h"
+#include "storage/MainLocal.h"
 #include "ui/import/ChoiceTableDBPopinController.h"
 #include "ui/import/DatabaseImportFlow.h"
 #include "ui/import/ImportDBPopinController.h"
@@ -73,6 +75,7 @@ private slots:
     void aFailureShowsTheErrorAndReopensThePopinFilled();
     void tablesAreChosenOrTakenAtOnce();
     void aCancelledAttemptIsIgnored();
+    void aChosenTableIsRememberedForTheNextImport();
     void connectsToARealServer();
 
 private:
@@ -104,12 +107,14 @@ void tst_DatabasePopins::cleanup()
 
 void tst_DatabasePopins::formFillsFromTypedOrRememberedValues()
 {
-    const MainLocal::DatabaseImportParameters mysql{{MainLocal::ServerName, QStringLiteral("db.example.org")},
-                                                    {MainLocal::Authentication, QStringLiteral("shop")},
-                                                    {MainLocal::UserName, QStringLiteral("ann")},
-                                                    {MainLocal::Password, QStringLiteral("pw1")}};
-    const MainLocal::DatabaseImportParameters sqlServer{{MainLocal::ServerName, QStringLiteral("mssql")},
-                                                        {MainLocal::UserName, QString()}};
+    ImportDBParameters mysql;
+    mysql.serverName = QStringLiteral("db.example.org");
+    mysql.authentification = QStringLiteral("shop");
+    mysql.user = QStringLiteral("ann");
+    mysql.password = QStringLiteral("pw1");
+    ImportDBParameters sqlServer;
+    sqlServer.driver = ImportDBParameters::SQLServer;
+    sqlServer.serverName = QStringLiteral("mssql");
     ImportDBPopinRequest request;
     request.remembered = {{ImportDBParameters::MySQL, mysql}, {ImportDBParameters::SQLServer, sqlServer}};
     auto popin = ImportDBPopinController::open(m_navigator, request);
@@ -245,6 +250,42 @@ void tst_DatabasePopins::aCancelledAttemptIsIgnored()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30'000));
     QCoreApplication::processEvents();
     QCOMPARE(answers, 0);
+}
+
+void tst_DatabasePopins::aChosenTableIsRememberedForTheNextImport()
+{
+    DatabaseImportRequest road;
+    road.rememberedConnections =
+        std::make_shared<RememberedDatabaseConnections>(std::make_shared<MainLocal>(QStringLiteral("acc")));
+    road.connector = listing({QStringLiteral("Customers"), QStringLiteral("Orders")});
+    QString chosen;
+    road.didChooseTable = [&](const auto&, const QString& table, const ImportDBParameters&) { chosen = table; };
+    databaseimportflow::start(m_navigator, road);
+    auto popin = m_navigator.last<ImportDBPopinController>();
+    popin->serverNameField()->setText(QStringLiteral("db.example.org"));
+    popin->loginField()->setText(QStringLiteral("ann"));
+    popin->passwordField()->setText(QStringLiteral("pw1"));
+    popin->actionOk();
+    QTRY_VERIFY_WITH_TIMEOUT(m_navigator.last<ChoiceTableDBPopinController>(), 30'000);
+    auto choice = m_navigator.last<ChoiceTableDBPopinController>();
+    choice->tableMenu()->setCurrentIndex(1);
+    choice->actionImport();
+    QCOMPARE(chosen, QStringLiteral("Orders"));
+
+    // The next import starts from that connection, its table preselected.
+    databaseimportflow::start(m_navigator, road);
+    auto again = m_navigator.last<ImportDBPopinController>();
+    QVERIFY(again != popin);
+    QCOMPARE(again->serverNameField()->text(), QStringLiteral("db.example.org"));
+    QCOMPARE(again->loginField()->text(), QStringLiteral("ann"));
+    QCOMPARE(again->passwordField()->text(), QStringLiteral("pw1"));
+    again->actionOk();
+    const auto nextChoice = [this, choice] {
+        const auto shown = m_navigator.last<ChoiceTableDBPopinController>();
+        return shown && shown != choice ? shown : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(nextChoice(), 30'000);
+    QCOMPARE(nextChoice()->tableMenu()->currentText(), QStringLiteral("Orders"));
 }
 
 void tst_DatabasePopins::connectsToARealServer()

@@ -3,7 +3,10 @@
 // what a failed or refused source leaves (the list as it was).
 #include "ContactsGridFixture.h"
 #include "core/Strings.h"
+#include "FakeDatabaseTable.h"
 #include "import/CSVImport.h"
+#include "import/DatabaseConnection.h"
+#include "import/ListDatabaseReader.h"
 #include "import/ListContactsImport.h"
 #include "lists/ListEntities.h"
 #include "ui/import/CopyPasteContactsPopinController.h"
@@ -12,6 +15,7 @@
 #include "ui/lists/ListsListViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -45,6 +49,30 @@ std::shared_ptr<listimport::Reader> pasted(const QString& text)
     reader->setPasteContent(text);
     return listimport::readerOf(reader);
 }
+
+// One table, handed over as the database road hands it.
+class OneTableConnection : public DatabaseConnection
+{
+public:
+    OneTableConnection(QStringList columns, QList<QStringList> rows, qint64 failAfter = -1)
+        : m_columns(std::move(columns))
+        , m_rows(std::move(rows))
+        , m_failAfter(failAfter)
+    {
+    }
+    std::optional<QStringList> tables(Error*) override { return QStringList{QStringLiteral("Customers")}; }
+    std::unique_ptr<DatabaseTable> table(const QString&, Error*) override
+    {
+        auto table = std::make_unique<FakeDatabaseTable>(m_columns, m_rows);
+        table->failAfter = m_failAfter;
+        return table;
+    }
+
+private:
+    QStringList m_columns;
+    QList<QStringList> m_rows;
+    qint64 m_failAfter;
+};
 
 MappedColumn column(MappedColumn::Kind kind, const QString& id = {}, const QString& caption = {}, bool isNew = false)
 {
@@ -187,6 +215,69 @@ private slots:
         QCOMPARE(contacts->includeModel()->contactFields().size(), 2);
         QVERIFY(!contacts->isLock());
         QVERIFY(m_shown.last()->view()->objectName() != QLatin1String("ChoiceAddMoreContactPopin"));
+    }
+
+    // A database table is offered once the screen has a way to pick one. Into an empty
+    // list its columns become fields and its addresses are corrected as the account
+    // says; a table that breaks part way through a replacement leaves the list whole.
+    void aDatabaseTableImportsLikeAFile()
+    {
+        auto repository = emptyList();
+        auto contacts = screen(repository);
+        contacts->setContacts({}, {});
+        QMenu* popup = contacts->menu(Screen_::Menu::Import);
+        QVERIFY(popup);
+        const auto databaseEntry = [popup] {
+            for (QAction* action : popup->actions())
+                if (action->data().toInt() == Screen_::ImportDataBase)
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        QVERIFY(databaseEntry() && !databaseEntry()->isVisible());
+
+        std::shared_ptr<DatabaseConnection> table = std::make_shared<OneTableConnection>(
+            QStringList{QStringLiteral("City"), QStringLiteral("email")},
+            QList<QStringList>{{QStringLiteral("Paris"), QStringLiteral("Ann@Shop.exmaple")},
+                               {QStringLiteral("Lyon"), QStringLiteral("bob@shop.example")}});
+        int cancelled = 0;
+        contacts->setDatabaseTableChooser([&](auto chosen, auto cancel) {
+            if (!table) {
+                ++cancelled;
+                cancel();
+                return;
+            }
+            chosen(listimport::readerOf(table, QStringLiteral("Customers"), {},
+                                        {{QStringLiteral("ann@shop.exmaple"), QStringLiteral("ann@shop.example")}}));
+        });
+        QVERIFY(databaseEntry()->isVisible());
+        QSignalSpy finished(contacts.get(), &Screen_::importFinished);
+        databaseEntry()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(captions(repository->allContactFields()), QStringList{QStringLiteral("City")});
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("bob@shop.example")}));
+        QCOMPARE(contacts->includeModel()->countContacts(), 2);
+
+        // Replacing with a table whose reading breaks: nothing stored changes.
+        table = std::make_shared<OneTableConnection>(
+            QStringList{QStringLiteral("email")},
+            QList<QStringList>{{QStringLiteral("carl@shop.example")}, {QStringLiteral("dan@shop.example")}}, 1);
+        databaseEntry()->trigger();
+        const auto choice = last<ChoiceAddMoreContactPopinController>();
+        QVERIFY(choice);
+        QTest::mouseClick(choice->replaceButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+        QVERIFY(!finished.last().first().toBool());
+        QCOMPARE(storedAddresses(*repository),
+                 (QStringList{QStringLiteral("ann@shop.example"), QStringLiteral("bob@shop.example")}));
+        QCOMPARE(captions(repository->allContactFields()), QStringList{QStringLiteral("City")});
+
+        // Closing the connection popin leaves the screen usable.
+        table.reset();
+        databaseEntry()->trigger();
+        QCOMPARE(cancelled, 1);
+        QVERIFY(!contacts->isLock());
     }
 
     // Only comma-separated and text files are read; anything else changes nothing.

@@ -2,14 +2,13 @@
 // or later, the date and its time zone, the send button).
 #include "TestSendText.h"
 #include "TestSendViewController.h"
-#include "TestersModel.h"
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignTestEntities.h"
+#include "session/AccountSettings.h"
+#include "session/CampaignTesters.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
-#include "storage/MainRepository.h"
 #include "ui/kit/TarvonelTextfield.h"
 
 #include <QButtonGroup>
@@ -151,11 +150,9 @@ void TestSendViewController::refreshTables()
 {
     m_testers->reload();
     m_potentialTable->clear();
-    for (const auto& contact : m_testers->potentials())
-        m_potentialTable->addItem(contact->Email());
+    m_potentialTable->addItems(m_testers->potentials());
     m_realTable->clear();
-    for (const auto& address : m_testers->reals())
-        m_realTable->addItem(address->Email());
+    m_realTable->addItems(m_testers->reals());
     refreshButtons();
 }
 
@@ -367,14 +364,8 @@ void TestSendViewController::selectTimeZone(int index)
     // The same wall-clock time in the new zone.
     const QDateTime moved = SendSchedule::keepWallClock(m_requestedSendDate, m_timezone, zone);
     m_timezone = zone;
-    const auto store = this->store();
     // Remembered for the user's other campaigns.
-    const auto settings = store ? store->mainUserSettingEntity() : nullptr;
-    if (settings) {
-        settings->setSendTimeZoneOffset(SendSchedule::offsetTicks(zone, moved));
-        if (const auto main = store->mainRepository())
-            main->updateUserSetting(*settings);
-    }
+    AccountSettings::rememberSendZoneOffset(store(), SendSchedule::offsetTicks(zone, moved));
     setRequestedSendDate(moved);
 }
 

@@ -11,8 +11,8 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Dispatch.h"
 #include "core/Functions.h"
+#include "session/AccountSettings.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -424,15 +424,13 @@ void TestSendViewController::updateSummary()
     if (!campaign || !campaign->metadata())
         return;
     const CampaignMetadata& metadata = *campaign->metadata();
-    const auto store = this->store();
-    const auto userSettings = store ? store->mainUserSettingEntity() : nullptr;
     const auto repository = campaign->repository();
     const auto settingA = campaign->sendConfigurationA();
     const bool monitor = metadata.value(QStringLiteral("MonitorEvents")).toLongLong() != 0;
 
     setSummaryRow(QStringLiteral("header"), true, true);
     setSummaryRow(QStringLiteral("auth"), true, metadata.value(QStringLiteral("Authenticated")).toBool());
-    const bool analyticsOffered = userSettings && userSettings->GoogleAnalyticsActivated().value_or(false);
+    const bool analyticsOffered = AccountSettings::offeredOptions(store()).analytics.value_or(false);
     setSummaryRow(QStringLiteral("analytics"), analyticsOffered,
                   metadata.value(QStringLiteral("GoogleAnalyticsActivated")).toBool());
     setSummaryRow(QStringLiteral("tracking"), true, monitor);

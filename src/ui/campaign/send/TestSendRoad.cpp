@@ -12,8 +12,6 @@
 #include "core/Error.h"
 #include "core/Log.h"
 #include "session/StoreManager.h"
-#include "storage/CampaignIndexer.h"
-#include "storage/IndexObject.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 
@@ -23,8 +21,6 @@ using namespace TestSendText;
 
 namespace {
 
-const QString kScreensOwner = QStringLiteral("CampaignsViewController");
-const QString kRoutingOwner = QStringLiteral("Routing");
 // The tag of the test's cost confirmation.
 constexpr int kTestConfirmationTag = 1;
 constexpr int kBusyPollMs = 200;
@@ -86,8 +82,7 @@ void TestSendViewController::setBusyWaitLimit(int milliseconds)
 QString TestSendViewController::entryUid() const
 {
     const auto campaign = this->campaign();
-    const auto entry = campaign ? campaign->indexObject() : nullptr;
-    return entry ? entry->uid() : QString();
+    return campaign ? campaign->indexEntryUid() : QString();
 }
 
 void TestSendViewController::sendCampaign()
@@ -229,9 +224,8 @@ void TestSendViewController::send(bool forTest, const std::shared_ptr<PopinConte
 void TestSendViewController::whenIdle(const std::function<void(bool idle)>& then, int waited)
 {
     const auto campaign = this->campaign();
-    const auto entry = campaign ? campaign->indexObject() : nullptr;
     const bool importing = campaign && campaign->importRecipients();
-    const bool saving = entry && entry->isSaving();
+    const bool saving = campaign && campaign->isIndexEntrySaving();
     if (!importing && !saving)
         return then(true);
     if (waited >= busyWaitLimit())
@@ -247,34 +241,25 @@ void TestSendViewController::whenIdle(const std::function<void(bool idle)>& then
 
 void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin)
 {
-    const auto store = this->store();
     const auto campaign = this->campaign();
-    const auto indexer = store ? store->campaignIndexer() : nullptr;
-    const auto entry = campaign ? campaign->indexObject() : nullptr;
     const QString uid = entryUid();
     const auto fail = [this, popin, uid](qint64 code) {
         showError(localized("UcCampSend_Send_Error_Content").arg(uid).arg(code),
                   QStringLiteral("UcCampSend_Send_Error_Close"), QStringLiteral("UcCampSend_Send_Error_Title"));
         popin->close();
     };
-    if (!indexer || !entry)
+    if (!campaign)
         return fail(-1);
     Error error;
-    const bool saved = forTest ? indexer->saveItem(campaign, kScreensOwner, {}, &error)
-                               : indexer->saveAndReleaseItem(campaign, kScreensOwner, {}, &error);
-    if (!saved)
+    const std::optional<CampaignManager::SendingLoan> loan = campaign->lendToSendingRoad(!forTest, &error);
+    if (!loan)
         return fail(error.code != 0 ? error.code : -1);
-    // The campaign sent is the one the entry lends to the sending road: after a send's
-    // release, read afresh from its saved files.
-    const auto routed = std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(kRoutingOwner));
-    if (!routed) {
-        QV_LOG_ERROR("[cid:%1] The campaign could not be loaded for sending", uid);
-        return fail(-1);
-    }
+    const std::shared_ptr<CampaignManager> routed = loan->campaign;
+    const std::function<void()> giveBack = loan->giveBack;
     const QPointer<TestSendViewController> page(this);
     Navigator* navigator = pageNavigator();
-    const auto success = [page, popin, entry, forTest, navigator, uid](const QStringList&) {
-        entry->releasedBy(kRoutingOwner);
+    const auto success = [page, popin, giveBack, forTest, navigator, uid](const QStringList&) {
+        giveBack();
         runOnMainThreadAsync([page, popin, forTest, navigator, uid] {
             if (forTest) {
                 if (page)
@@ -298,8 +283,8 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
             popin->close();
         });
     };
-    const auto failure = [page, popin, entry, forTest, uid](const Error& failed) {
-        entry->releasedBy(kRoutingOwner);
+    const auto failure = [page, popin, giveBack, forTest, uid](const Error& failed) {
+        giveBack();
         runOnMainThreadAsync([page, popin, forTest, uid, failed] {
             const QString caption =
                 localized(forTest ? "UcCampSend_SendTest_Error_Content" : "UcCampSend_Send_Error_Content")

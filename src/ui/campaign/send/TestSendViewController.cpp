@@ -2,12 +2,12 @@
 #include "TestSendViewController.h"
 
 #include "TestSendText.h"
-#include "TestersModel.h"
+#include "session/CampaignTesters.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
+#include "session/AccountSettings.h"
 #include "session/StoreManager.h"
-#include "storage/MainEntities.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -31,18 +31,14 @@ TestSendViewController::TestSendViewController(const std::shared_ptr<StoreManage
     : CampaignRightViewController(store, campaign, campaignsViewController)
     , m_analysisCancelled(std::make_shared<std::atomic<bool>>(false))
 {
-    const auto user = store ? store->mainUserEntity() : nullptr;
-    m_testers = std::make_unique<TestersModel>(store ? store->mainRepository() : nullptr,
-                                               campaign ? campaign->repository() : nullptr,
-                                               user ? user->ID().toString() : QString());
+    m_testers = std::make_unique<CampaignTesters>(store, campaign ? campaign->repository() : nullptr);
     // The proposed later date, and the zone the user sends in.
     const auto metadata = campaign ? campaign->metadata() : nullptr;
     m_requestedSendDate = metadata && metadata->RequestedSendDate().isValid()
                               ? metadata->RequestedSendDate()
                               : QDateTime::currentDateTimeUtc().addSecs(3600);
-    const auto settings = store ? store->mainUserSettingEntity() : nullptr;
-    m_timezone = SendSchedule::userZone(settings ? settings->SendTimeZoneOffset() : std::nullopt,
-                                        settings ? settings->UITimeZone() : QString());
+    const AccountSettings::SendZone zone = AccountSettings::sendZone(store);
+    m_timezone = SendSchedule::userZone(zone.offsetTicks, zone.interfaceZone);
     initView();
     view();
 }

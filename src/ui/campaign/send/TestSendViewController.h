@@ -25,7 +25,7 @@ class QGridLayout;
 class QRadioButton;
 class QScrollArea;
 class QWidget;
-class TestersModel;
+class CampaignTesters;
 struct Error;
 
 // The last page of a campaign in edition, where it is tested and sent. Four blocks: the
@@ -87,7 +87,7 @@ public:
     void leftToRight();
     void rightToLeft();
     void deleteMail();
-    TestersModel& testers() { return *m_testers; }
+    CampaignTesters& testers() { return *m_testers; }
 
     // --- Schedule -------------------------------------------------------------------------
     void didChoseImmediateSend();
@@ -160,7 +160,7 @@ private:
     void showCreditsShortage();
     QString entryUid() const;
 
-    std::unique_ptr<TestersModel> m_testers;
+    std::unique_ptr<CampaignTesters> m_testers;
     SendCosts::Figures m_figures;
     quint64 m_addedRecipientCount = 0;
     bool m_analysing = false;

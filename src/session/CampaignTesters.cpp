@@ -1,4 +1,5 @@
-#include "TestersModel.h"
+#include "CampaignTesters.h"
+#include "StoreManager.h"
 
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignTestEntities.h"
@@ -20,15 +21,31 @@ template <typename Row> void sortByEmail(QList<std::shared_ptr<Row>>& rows)
 
 } // namespace
 
-TestersModel::TestersModel(std::shared_ptr<MainRepository> main, std::shared_ptr<CampaignRepository> campaign,
-                           QString userID)
-    : m_main(std::move(main))
+CampaignTesters::CampaignTesters(const std::shared_ptr<StoreManager>& store, std::shared_ptr<CampaignRepository> campaign)
+    : m_main(store ? store->mainRepository() : nullptr)
     , m_campaign(std::move(campaign))
-    , m_userID(std::move(userID))
 {
+    if (const auto user = store ? store->mainUserEntity() : nullptr)
+        m_userID = user->ID().toString();
 }
 
-void TestersModel::reload()
+QStringList CampaignTesters::potentials() const
+{
+    QStringList addresses;
+    for (const auto& contact : m_potentials)
+        addresses.append(contact->Email());
+    return addresses;
+}
+
+QStringList CampaignTesters::reals() const
+{
+    QStringList addresses;
+    for (const auto& address : m_reals)
+        addresses.append(address->Email());
+    return addresses;
+}
+
+void CampaignTesters::reload()
 {
     m_reals.clear();
     m_potentials.clear();
@@ -48,19 +65,19 @@ void TestersModel::reload()
     sortByEmail(m_potentials);
 }
 
-bool TestersModel::listed(const QString& address) const
+bool CampaignTesters::listed(const QString& address) const
 {
     const auto same = [&address](const auto& row) { return row->Email().compare(address, Qt::CaseInsensitive) == 0; };
     return std::any_of(m_potentials.cbegin(), m_potentials.cend(), same) ||
            std::any_of(m_reals.cbegin(), m_reals.cend(), same);
 }
 
-bool TestersModel::canAdd(const QString& text) const
+bool CampaignTesters::canAdd(const QString& text) const
 {
     return StringEmailAddress::isValidEmailAddress(text.trimmed().toLower()) && !listed(text.trimmed());
 }
 
-bool TestersModel::addContact(const QString& text)
+bool CampaignTesters::addContact(const QString& text)
 {
     if (!m_main || !canAdd(text))
         return false;
@@ -74,7 +91,7 @@ bool TestersModel::addContact(const QString& text)
     return true;
 }
 
-void TestersModel::moveToCampaign(const QList<int>& rows)
+void CampaignTesters::moveToCampaign(const QList<int>& rows)
 {
     if (!m_campaign)
         return;
@@ -89,7 +106,7 @@ void TestersModel::moveToCampaign(const QList<int>& rows)
     reload();
 }
 
-void TestersModel::removeFromCampaign(const QList<int>& rows)
+void CampaignTesters::removeFromCampaign(const QList<int>& rows)
 {
     if (!m_campaign)
         return;
@@ -100,7 +117,7 @@ void TestersModel::removeFromCampaign(const QList<int>& rows)
     reload();
 }
 
-void TestersModel::deleteContacts(const QList<int>& rows)
+void CampaignTesters::deleteContacts(const QList<int>& rows)
 {
     if (!m_main)
         return;

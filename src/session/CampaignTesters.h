@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -9,21 +10,24 @@ class CampaignRepository;
 class CampaignTestEmailEntity;
 class MainRepository;
 class MainTestContactEntity;
+class StoreManager;
 
-// The two lists of the test block: the user's saved test contacts that the campaign
-// does not use (the account's main database, shared by the user's campaigns) and the
-// campaign's own test addresses (its database). Every change goes to the database
-// first; the lists are then read again. Main thread only.
-class TestersModel
+// The two lists of a campaign's test addresses: the signed-in user's saved test
+// contacts that the campaign does not use (the account's main database, shared by the
+// user's campaigns) and the campaign's own test addresses (its database). Every change
+// goes to the database first; the lists are then read again. Main thread only.
+class CampaignTesters
 {
 public:
-    TestersModel(std::shared_ptr<MainRepository> main, std::shared_ptr<CampaignRepository> campaign, QString userID);
+    // The store's main database and user; without a store, only the campaign's list.
+    CampaignTesters(const std::shared_ptr<StoreManager>& store, std::shared_ptr<CampaignRepository> campaign);
 
     // Reads both lists again, each sorted by address ignoring case; a saved contact
     // whose address the campaign uses (in any case) is left out.
     void reload();
-    const QList<std::shared_ptr<MainTestContactEntity>>& potentials() const { return m_potentials; }
-    const QList<std::shared_ptr<CampaignTestEmailEntity>>& reals() const { return m_reals; }
+    // The addresses of each list, in the order of its rows.
+    QStringList potentials() const;
+    QStringList reals() const;
 
     // Whether the text is a valid address that neither list holds, ignoring case.
     bool canAdd(const QString& text) const;

@@ -1,0 +1,98 @@
+#include "ListDatabaseReader.h"
+
+#include "DatabaseConnection.h"
+#include "DatabaseImport.h"
+
+namespace listimport {
+
+namespace {
+
+class DatabaseReader : public Reader
+{
+public:
+    DatabaseReader(std::shared_ptr<DatabaseConnection> connection, QString table, TaskNotificationFactory notices,
+                   EmailCorrections corrections)
+        : m_connection(std::move(connection))
+        , m_tableName(std::move(table))
+        , m_notices(std::move(notices))
+        , m_corrections(std::move(corrections))
+    {
+    }
+
+    // Reads the whole table once, as a file is read before a replacement empties the
+    // list: a table that cannot be read to its end changes nothing.
+    bool checkSource(Error* error) override
+    {
+        if (!open(error))
+            return false;
+        qint64 rows = 0;
+        if (!m_table->readRows(
+                [&rows](const QList<QByteArrayView>&) {
+                    ++rows;
+                    return true;
+                },
+                error))
+            return false;
+        if (rows == 0) {
+            if (error)
+                *error = importsupport::importError(3, QStringLiteral("the table \"%1\" holds no row").arg(m_tableName));
+            return false;
+        }
+        return true;
+    }
+    QMap<int, QString> columns() override
+    {
+        QMap<int, QString> columns;
+        if (!open(nullptr))
+            return columns;
+        const QStringList names = m_table->columns();
+        for (int position = 0; position < names.size(); ++position)
+            columns.insert(position, names.at(position));
+        return columns;
+    }
+    bool importNew(ImportTarget& target, Error* error) override
+    {
+        if (!open(error))
+            return false;
+        DatabaseImport import = reading();
+        return import.importRows(target, nullptr, error);
+    }
+    bool importSelected(ImportTarget& target, const ColumnSelection& selection, Error* error) override
+    {
+        if (!open(error))
+            return false;
+        DatabaseImport import = reading();
+        return import.importRows(target, selection, nullptr, error);
+    }
+
+private:
+    bool open(Error* error)
+    {
+        if (!m_table && m_connection)
+            m_table = m_connection->table(m_tableName, error);
+        return bool(m_table);
+    }
+    DatabaseImport reading()
+    {
+        DatabaseImport import(*m_table);
+        import.setTaskNotifications(m_notices);
+        import.setEmailCorrections(m_corrections);
+        return import;
+    }
+
+    std::shared_ptr<DatabaseConnection> m_connection;
+    QString m_tableName;
+    TaskNotificationFactory m_notices;
+    EmailCorrections m_corrections;
+    std::unique_ptr<DatabaseTable> m_table;
+};
+
+} // namespace
+
+std::shared_ptr<Reader> readerOf(std::shared_ptr<DatabaseConnection> connection, const QString& table,
+                                 TaskNotificationFactory notices, EmailCorrections corrections)
+{
+    return std::make_shared<DatabaseReader>(std::move(connection), table, std::move(notices), std::move(corrections));
+}
+
+} // namespace listimport
