@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString Account = QStringLiteral("acc1");
+const QString TheAccount = QStringLiteral("acc1");
 const QDateTime FirstHour(QDate(2026, 11, 2), QTime(9, 0), QTimeZone::utc());
 
 // A tab of the test's own: counts what the report asks of it.
@@ -128,10 +128,10 @@ private:
     // Four recipients, their opens and clicks over the first hours.
     void seedCampaign(const QString& campaign)
     {
-        ActivityGlobalRepository global(Account);
+        ActivityGlobalRepository global(TheAccount);
         QVERIFY(global.insertCampaignIDsBulk(
             {{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "Winter sale"}}}));
-        ActivityCampaignRepository activity(campaign, Account);
+        ActivityCampaignRepository activity(campaign, TheAccount);
         QVERIFY(activity.insertOrReplaceEmails(
             {emailRow(1, 2, 1), emailRow(2, 1, 0), emailRow(3, 0, 0), emailRow(4, 3, 2)}));
         QVERIFY(
@@ -174,11 +174,11 @@ private slots:
         m_home = std::make_unique<TemporaryHome>();
         auto store = std::make_shared<StoreManager>(Store());
         auto manager = std::make_shared<CampaignReportManager>();
-        manager->setAccountID(Account);
+        manager->setAccountID(TheAccount);
         store->setSessionObject(&StoreManager::SessionObjects::campaignReportManager, manager);
-        store->setSessionObject(&StoreManager::SessionObjects::mainLocal, std::make_shared<MainLocal>(Account));
+        store->setSessionObject(&StoreManager::SessionObjects::mainLocal, std::make_shared<MainLocal>(TheAccount));
         m_context = std::make_shared<AccountContext>();
-        m_context->accountID = Account;
+        m_context->accountID = TheAccount;
         m_context->storeManager = store;
         m_context->clock = std::make_shared<DateManager>(QTimeZone::utc());
         m_navigator.stack.clear();
@@ -363,7 +363,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, errorShown);
         if (!file.isNull()) {
-            const QString path = CampaignActivityFile::path(Account, m_campaign);
+            const QString path = CampaignActivityFile::path(TheAccount, m_campaign);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
             QFile written(path);
             QVERIFY(written.open(QIODevice::WriteOnly));
@@ -383,7 +383,7 @@ private slots:
         // Opening the report made nothing and changed nothing on disk.
         QCOMPARE(filesUnder(eventsFolder()), before);
         if (!file.isNull()) {
-            QFile kept(CampaignActivityFile::path(Account, m_campaign));
+            QFile kept(CampaignActivityFile::path(TheAccount, m_campaign));
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), file);
         } else {
