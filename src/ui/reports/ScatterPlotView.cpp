@@ -21,7 +21,8 @@ const QColor AxisGrey(80, 80, 80);
 const QColor BoxGrey(120, 120, 120);
 const QColor PlatformGrey(128, 128, 128);
 constexpr qreal LegendHeight = 20;
-constexpr qreal LegendBottom = 20;
+// The legend's bottom edge above the view's, below the boxes of the date axis.
+constexpr qreal LegendBottom = 8;
 
 QFont arial(int pixels)
 {
@@ -30,17 +31,16 @@ QFont arial(int pixels)
     return font;
 }
 
-// A text box of the nearest point: its rectangle with the anchor at the middle of its
-// bottom edge (top edge for the boxes under the axis), moved by the displacement.
-QRectF boxAt(const QFontMetricsF& metrics, const QString& text, QPointF anchor, QPointF displacement, bool below)
+// A text box of the nearest point: its rectangle centred on the anchor moved by the
+// displacement (upwards for a positive y, as on the graph).
+QRectF boxAt(const QFontMetricsF& metrics, const QString& text, QPointF anchor, QPointF displacement)
 {
     QSizeF size;
     for (const QString& line : text.split(QLatin1Char('\n')))
         size = QSizeF(std::max(size.width(), metrics.horizontalAdvance(line)), size.height() + metrics.height());
-    size += QSizeF(8, 4);
+    size += QSizeF(8, 2);
     const QPointF at = anchor + QPointF(displacement.x(), -displacement.y());
-    const qreal top = below ? at.y() : at.y() - size.height();
-    return QRectF(at.x() - size.width() / 2, top, size.width(), size.height());
+    return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
 }
 
 } // namespace
@@ -434,7 +434,7 @@ void ScatterPlotView::paintBoxes(QPainter& painter) const
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     if (m_complexAnnotation) {
-        QRectF box = boxAt(metrics, m_textAnnotation, anchor, {0, 30}, false);
+        QRectF box = boxAt(metrics, m_textAnnotation, anchor, {0, 30});
         if (anchor.x() - box.width() / 2 < 25)
             box.translate(25, 0);
         QPainterPath path;
@@ -447,7 +447,7 @@ void ScatterPlotView::paintBoxes(QPainter& painter) const
         if (m_shownSeriesColor >= 0)
             painter.fillRect(QRectF(box.left() + 4, box.bottom() - 6, 10, 2), colorOf(m_shownSeriesColor));
     } else {
-        const QRectF box = boxAt(metrics, m_textAnnotation, anchor, {0, 20}, false);
+        const QRectF box = boxAt(metrics, m_textAnnotation, anchor, {0, 20});
         QPainterPath path;
         path.addRoundedRect(box, 3, 3);
         painter.fillPath(path, colorOf(m_shown.series));
@@ -456,7 +456,7 @@ void ScatterPlotView::paintBoxes(QPainter& painter) const
     }
     if (m_dateAnnotation.isEmpty())
         return;
-    QRectF date = boxAt(metrics, m_dateAnnotation, QPointF(anchor.x(), area.bottom()), {0, -12}, true);
+    QRectF date = boxAt(metrics, m_dateAnnotation, QPointF(anchor.x(), area.bottom()), {0, -12});
     if (m_complexAnnotation && anchor.x() - date.width() / 2 < 20)
         date.translate(20, 0);
     QPainterPath path;

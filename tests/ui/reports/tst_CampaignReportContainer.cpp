@@ -151,6 +151,7 @@ private:
         view->show();
         report.viewWillAppear();
         report.viewDidAppear();
+        QCoreApplication::processEvents();
     }
 
     static void waitLoaded(CampaignReportViewController& report)
