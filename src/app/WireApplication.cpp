@@ -36,6 +36,7 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
+#include "ui/reports/CampaignReportViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -233,6 +234,11 @@ void wireScreens(TarvonelWindowController* window)
             return;
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
+    });
+    // A sent campaign's report, from the campaigns list.
+    window->setOpener(Destination::CampaignReport, [window](const std::any& argument) {
+        if (const auto* campaignID = std::any_cast<QString>(&argument))
+            CampaignReportViewController::open(*window, window->accountContext(), *campaignID);
     });
     // The builder's image editors open the photo library and the crop popin.
     window->setOpener(Destination::PhotoLibrary, [window](const std::any& argument) {

@@ -1,0 +1,24 @@
+#include "ReportSynchronization.h"
+
+#include "AccountContext.h"
+#include "StoreManager.h"
+#include "storage/MainLocal.h"
+
+namespace ReportSynchronization {
+
+QDateTime lastSynchronizeDate(const AccountContext& context)
+{
+    const std::shared_ptr<MainLocal> local = context.storeManager ? context.storeManager->mainLocal() : nullptr;
+    return local ? local->LastSynchronizeDate() : QDateTime();
+}
+
+bool setLastSynchronizeDate(const AccountContext& context, const QDateTime& date)
+{
+    const std::shared_ptr<MainLocal> local = context.storeManager ? context.storeManager->mainLocal() : nullptr;
+    if (!local)
+        return false;
+    local->setLastSynchronizeDate(date);
+    return local->saveToLocal();
+}
+
+} // namespace ReportSynchronization

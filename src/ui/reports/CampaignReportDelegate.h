@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ReportViewController.h"
+
+class CampaignReportModel;
+
+// What a tab of the campaign report may ask of its container.
+class CampaignReportDelegate
+{
+public:
+    virtual ~CampaignReportDelegate() = default;
+
+    // The report's figures, loads and refresh state.
+    virtual CampaignReportModel& reportModel() const = 0;
+    // The tabs' refresh button.
+    virtual void actionRefreshDataButton() = 0;
+    // A tab with nothing to show asks for the no-data tab; only the shown tab is replaced.
+    virtual void setNoDataViewController(ReportViewController* tab) = 0;
+    virtual bool isCurrentViewController(const ReportViewController* tab) const = 0;
+    // Shows the recipients tab with these criteria.
+    virtual void showRecipientsWithCriterions(const ReportViewController::Criteria& criteria) = 0;
+    virtual void showTechnologies() = 0;
+    // The include-tests choice changed: every data tab redraws.
+    virtual void includeTest() = 0;
+    // The routing identifier of the campaign's send A; empty when it cannot be read.
+    virtual QString routingID() const = 0;
+};

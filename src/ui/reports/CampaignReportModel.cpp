@@ -1,0 +1,227 @@
+#include "CampaignReportModel.h"
+
+#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/CampaignManager.h"
+#include "core/DateManager.h"
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "core/UUIDShort.h"
+#include "events/EventsTask.h"
+#include "session/AccountContext.h"
+#include "session/ReportSynchronization.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
+#include "statistics/CampaignActivityFile.h"
+#include "statistics/CampaignReportManager.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr qsizetype CampaignIdentifierLength = 22;
+
+CampaignReportModel::DataState dataStateOf(const QString& accountID, const QString& campaignID)
+{
+    switch (CampaignActivityFile::state(accountID, campaignID)) {
+    case CampaignActivityFile::State::Readable:
+        return CampaignReportModel::DataState::Readable;
+    case CampaignActivityFile::State::Unreadable:
+        return CampaignReportModel::DataState::Unreadable;
+    default:
+        return CampaignReportModel::DataState::Missing;
+    }
+}
+
+} // namespace
+
+// Told of new activity on the events task's queue: the model hears of it on the GUI
+// thread, without the task waiting for it.
+class CampaignReportModel::EventsObserver : public EventsTaskObserver
+{
+public:
+    explicit EventsObserver(CampaignReportModel* model)
+        : m_model(model)
+    {
+    }
+    void newEventsWithParentIDs(const QStringList& parentIDs) override
+    {
+        runOnMainThreadAsync([model = m_model, parentIDs] {
+            if (model)
+                model->newEventsWithParentIDs(parentIDs);
+        });
+    }
+
+private:
+    QPointer<CampaignReportModel> m_model;
+};
+
+CampaignReportModel::CampaignReportModel(std::shared_ptr<const AccountContext> context, const QString& campaignID,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_campaignID(campaignID)
+    , m_eventsObserver(std::make_shared<EventsObserver>(this))
+{
+    if (m_context && m_context->storeManager)
+        m_manager = m_context->storeManager->campaignReportManager();
+    if (m_manager && isCampaignIdentifier(m_campaignID))
+        m_manager->setCampaignID(m_campaignID);
+    m_dataState = isCampaignIdentifier(m_campaignID) ? dataStateOf(accountID(), m_campaignID) : DataState::Missing;
+    observeEvents(true);
+}
+
+CampaignReportModel::~CampaignReportModel()
+{
+    observeEvents(false);
+}
+
+bool CampaignReportModel::isCampaignIdentifier(const QString& text)
+{
+    return text.size() == CampaignIdentifierLength && UUIDShort::isInAlphabet(text);
+}
+
+QString CampaignReportModel::accountID() const
+{
+    return m_context ? m_context->accountID : QString();
+}
+
+void CampaignReportModel::observeEvents(bool observe)
+{
+    const std::shared_ptr<TaskManager> tasks =
+        m_context && m_context->storeManager ? m_context->storeManager->taskManager() : nullptr;
+    if (!tasks)
+        return;
+    for (const auto& task : tasks->tasks()) {
+        if (const auto events = std::dynamic_pointer_cast<EventsTask>(task)) {
+            if (observe)
+                events->addObserver(m_eventsObserver);
+            else
+                events->removeObserver(m_eventsObserver.get());
+        }
+    }
+}
+
+std::shared_ptr<EventsTaskObserver> CampaignReportModel::eventsObserver() const
+{
+    return m_eventsObserver;
+}
+
+QString CampaignReportModel::errorLine() const
+{
+    return m_dataState == DataState::Unreadable ? Strings::text(QStringLiteral("UcStatCampaign_DataUnreadable"))
+                                                : QString();
+}
+
+QString CampaignReportModel::displayName() const
+{
+    if (hasData() && m_manager) {
+        const QString name = m_manager->displayName();
+        if (!name.isEmpty())
+            return name;
+    }
+    if (m_context && m_context->campaignIndexer) {
+        const auto index = CampaignEntries::asIndex(m_context->campaignIndexer);
+        for (const auto& entry : CampaignEntries::newestFirst(index)) {
+            if (CampaignEntries::uidOf(entry) == m_campaignID)
+                return CampaignEntries::nameOf(entry);
+        }
+    }
+    return Strings::text(QStringLiteral("UcStatAllMain_Breadcrumb"));
+}
+
+QString CampaignReportModel::routingID() const
+{
+    if (!isCampaignIdentifier(m_campaignID) || accountID().isEmpty())
+        return {};
+    return CampaignManager::firstRoutingIDFromCampaignID(m_campaignID, accountID());
+}
+
+bool CampaignReportModel::isAnyLoading() const
+{
+    return std::any_of(m_loading.cbegin(), m_loading.cend(), [](bool loading) { return loading; });
+}
+
+int CampaignReportModel::loadsStarted() const
+{
+    return std::accumulate(m_started.cbegin(), m_started.cend(), 0);
+}
+
+void CampaignReportModel::refreshData()
+{
+    if (isCampaignIdentifier(m_campaignID) && m_manager) {
+        // A database that came since the opening (or went) is seen at the next refresh.
+        m_dataState = dataStateOf(accountID(), m_campaignID);
+        for (int family = 0; hasData() && family < FamilyCount; ++family) {
+            if (!m_loading.at(family))
+                startLoad(Family(family));
+        }
+    }
+    setCouldRefresh(false);
+}
+
+void CampaignReportModel::startLoad(Family family)
+{
+    m_loading[family] = true;
+    ++m_started[family];
+    emit loadingChanged(family, true);
+    const std::shared_ptr<CampaignReportManager> manager = m_manager;
+    const QPointer<CampaignReportModel> self(this);
+    runInBackground([manager, family, self] {
+        switch (family) {
+        case Home:
+            manager->loadHomeScreenData();
+            break;
+        case Recipients:
+            manager->loadRecipientScreenData();
+            break;
+        default:
+            manager->loadContentScreenData();
+            break;
+        }
+        runOnMainThreadAsync([self, family] {
+            if (self)
+                self->loadEnded(family);
+        });
+    });
+}
+
+void CampaignReportModel::loadEnded(Family family)
+{
+    m_loading[family] = false;
+    emit loadingChanged(family, false);
+    emit familyLoaded(family);
+}
+
+void CampaignReportModel::actionRefreshDataButton()
+{
+    setCouldRefresh(false);
+    if (m_context && !ReportSynchronization::setLastSynchronizeDate(*m_context, QDateTime::currentDateTimeUtc()))
+        QV_LOG_WARN("The synchronisation date of the account %1 could not be written", accountID());
+    emit synchroMessageChanged();
+    refreshData();
+}
+
+void CampaignReportModel::setCouldRefresh(bool couldRefresh)
+{
+    if (m_couldRefresh == couldRefresh)
+        return;
+    m_couldRefresh = couldRefresh;
+    emit couldRefreshChanged(couldRefresh);
+}
+
+QString CampaignReportModel::synchroMessage(const QDateTime& now) const
+{
+    const QDateTime last = m_context ? ReportSynchronization::lastSynchronizeDate(*m_context) : QDateTime();
+    return QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcStatAllMain_LastSynchronizeDate")),
+                                       DateManager::relativeTimeFromDate(last, now));
+}
+
+void CampaignReportModel::newEventsWithParentIDs(const QStringList& parentIDs)
+{
+    if (parentIDs.contains(m_campaignID))
+        setCouldRefresh(true);
+}
