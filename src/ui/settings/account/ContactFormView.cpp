@@ -6,7 +6,11 @@
 #include "ui/kit/TarvonelTextfield.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -200,8 +204,7 @@ void ContactFormView::selectedItem(ScrollButton* button)
         if (m_form.country() && m_form.country()->countryKey() == code)
             return;
         m_form.chooseCountry(code);
-        if (m_address2)
-            m_fields[ContactForm::Phone]->setText(m_form.text(ContactForm::Phone));
+        m_fields[ContactForm::Phone]->setText(m_form.text(ContactForm::Phone));
         fillStateMenu();
         refreshErrors();
     } else if (button == m_stateMenu) {

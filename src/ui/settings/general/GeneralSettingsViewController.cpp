@@ -22,6 +22,7 @@
 #include "ui/settings/SettingsControls.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimeZone>
