@@ -8,6 +8,7 @@
 #include "session/StoreManager.h"
 #include "ui/kit/ActivatedButton.h"
 #include "ui/kit/SpinnerView.h"
+#include "ui/kit/TarvonelTextfield.h"
 #include "ui/settings/SettingsControls.h"
 
 #include <QPointer>

@@ -143,9 +143,10 @@ void GeneralSettingsViewController::buildLanguageRow(QWidget* view, int y)
     m_languageMenu->setDynamicTitle(true);
     m_languageMenu->setDelegate(this);
     m_languageMenu->setGeometry(Margin + 165, y, 200, 32);
-    m_languageMenu->setMenuTitles({{QStringLiteral("en"), FontManager::styledText(QStringLiteral("English"), 2301)},
-                                   {QStringLiteral("fr"), FontManager::styledText(QStringLiteral("Français"), 2301)}},
-                                  QVariantList{QStringLiteral("en"), QStringLiteral("fr")});
+    KeyedValues<AttributedString> titles;
+    titles.insert(QStringLiteral("en"), FontManager::styledText(QStringLiteral("English"), 2301));
+    titles.insert(QStringLiteral("fr"), FontManager::styledText(QStringLiteral("Français"), 2301));
+    m_languageMenu->setMenuTitles(titles, QVariantList{QStringLiteral("en"), QStringLiteral("fr")});
     m_languageMenu->selectItemWithKey(m_currentLanguage);
 }
 
