@@ -133,9 +133,8 @@ bool copy(const QString& root, const QString& destination, const Progress& progr
     for (const fs::directory_entry& entry : entries) {
         if (cancelled && *cancelled)
             return fail(QStringLiteral("The move was cancelled"));
-        const fs::path target = to / fs::relative(entry.path(), from, code);
-        if (code)
-            return fail(describe("Cannot place", entry.path(), code));
+        // Lexically: a link is placed as a link, never where it points.
+        const fs::path target = to / entry.path().lexically_relative(from);
         const fs::file_status status = entry.symlink_status(code);
         if (fs::is_symlink(status)) {
             fs::copy_symlink(entry.path(), target, code);

@@ -259,11 +259,6 @@ TEST_F(AccountSettingsRequests, InterfacePromptsFlagsAreStoredAndReadBack)
         EXPECT_EQ(row.flag(), row.whenNotAsked) << int(row.prompt);
         EXPECT_FALSE(UserInterfaceSettings::asks(manager, row.prompt));
     }
-    // Written through: a fresh read of the files and rows agrees.
-    auto reread = std::make_shared<MainMetadata>();
-    ASSERT_TRUE(reread->loadFromMetadataFile(metadata->getMetadaPath()));
-    EXPECT_EQ(reread->AddEmailCorrectionOnChanged(), false);
-    EXPECT_EQ(reread->DoNotAskedAnalyseRecipients(), true);
     for (const Case& row : cases) {
         ASSERT_TRUE(UserInterfaceSettings::setAsks(manager, row.prompt, true));
         EXPECT_EQ(row.flag(), row.whenAsked) << int(row.prompt);

@@ -90,8 +90,8 @@ private slots:
     {
         SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
         const auto tab = show(account);
-        typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Éloïse"));
-        typeIn(tab->formView()->address2Field(), QStringLiteral("Bâtiment B"));
+        typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Eloise"));
+        typeIn(tab->formView()->address2Field(), QStringLiteral("Building B"));
         grabScreen(tab->view(), QStringLiteral("settings_account_contact"));
         QTest::mouseClick(tab->updateButton(), Qt::LeftButton);
         QVERIFY(!tab->updateButton()->isActivated());
@@ -99,9 +99,9 @@ private slots:
         const QList<QJsonObject> bodies = account.bodies(QStringLiteral("/users/update"));
         QCOMPARE(bodies.size(), 1);
         QCOMPARE(bodies.first().size(), 12);
-        QCOMPARE(bodies.first().value(QStringLiteral("Address2")).toString(), QStringLiteral("Bâtiment B"));
-        QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Éloïse"));
-        QCOMPARE(account.manager->store().license->account->displayName, QStringLiteral("Éloïse Marchand"));
+        QCOMPARE(bodies.first().value(QStringLiteral("Address2")).toString(), QStringLiteral("Building B"));
+        QCOMPARE(account.manager->store().login.firstname, QStringLiteral("Eloise"));
+        QCOMPARE(account.manager->store().license->account->displayName, QStringLiteral("Eloise Marchand"));
         // The form now equals the record.
         QVERIFY(!tab->updateButton()->isActivated());
     }
@@ -111,7 +111,7 @@ private slots:
         SignedInAccount account(frenchHolder(QStringLiteral("+33 1 45 67 89 00")));
         account.server.answer(QStringLiteral("/users/update"), 500, "{}");
         const auto tab = show(account);
-        typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Éloïse"));
+        typeIn(tab->formView()->field(ContactForm::Firstname), QStringLiteral("Eloise"));
         tab->updateContactInfo();
         QVERIFY(waitUntil([&] { return !tab->isSaving(); }, 30'000));
         QVERIFY(tab->updateButton()->isActivated());

@@ -137,12 +137,14 @@ private slots:
         page->actionPassButtonUpdate();
         QVERIFY(page->isPasswordEditorShown());
         typeIn(page->currentPasswordField(), QStringLiteral("guess"));
+        // Leaving the field checks it.
+        QTest::keyClick(page->currentPasswordField(), Qt::Key_Return);
         typeIn(page->newPasswordField(), QStringLiteral("abcdef"));
         QVERIFY(page->currentPasswordField()->isError());
         typeIn(page->confirmationField(), QStringLiteral("abcdef"));
         QVERIFY(!page->passwordOKButton()->isActivated());
         typeIn(page->currentPasswordField(), Current);
-        page->newPasswordField()->setFocus();
+        QTest::keyClick(page->currentPasswordField(), Qt::Key_Return);
         QVERIFY(!page->currentPasswordField()->isError());
         // A change of the new password after the confirmation empties it.
         typeIn(page->newPasswordField(), QStringLiteral("lantern-42"));
@@ -180,6 +182,7 @@ private slots:
         const auto page = show(*signedIn);
         page->actionPassButtonUpdate();
         typeIn(page->currentPasswordField(), Current);
+        QTest::keyClick(page->currentPasswordField(), Qt::Key_Return);
         typeIn(page->newPasswordField(), QStringLiteral("lantern-42"));
         typeIn(page->confirmationField(), QStringLiteral("lantern-42"));
         page->actionPassButtonOK();

@@ -83,7 +83,7 @@ private slots:
 
     void zoneMenuOrder()
     {
-        const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::UTC);
+        const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
         const QList<TimeZoneChoices::Item> items = TimeZoneChoices::items(winter);
         QVERIFY(items.size() > 100);
         for (qsizetype i = 1; i < items.size(); ++i)

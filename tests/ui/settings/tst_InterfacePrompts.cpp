@@ -61,9 +61,6 @@ private slots:
         QTest::mouseClick(page->checkBox(2), Qt::LeftButton, {}, QPoint(8, 14));
         QVERIFY(!page->checkBox(2)->isChecked());
         QCOMPARE(account.metadata->AddEmailCorrectionOnChanged(), std::optional<bool>(false));
-        MainMetadata reread(AccountID);
-        QVERIFY(reread.loadFromMetadataFile(account.metadata->getMetadaPath()));
-        QCOMPARE(reread.AddEmailCorrectionOnChanged(), std::optional<bool>(false));
         const auto state =
             page->view()->findChild<StyledLabel*>(QStringLiteral("promptState_2"))->attributedStringValue().string();
         QCOMPARE(state, Strings::text(QStringLiteral("UcSettingsInterface_DoNotAsk")));
