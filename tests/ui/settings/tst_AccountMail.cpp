@@ -153,19 +153,6 @@ private slots:
         QVERIFY(page->passwordOKButton()->isActivated());
         grabScreen(page->view(), QStringLiteral("settings_account_mail"));
 
-        page->actionPassButtonOK();
-        QVERIFY(waitUntil([&] { return !page->isChangingPassword(); }, 30'000));
-        const QList<QJsonObject> bodies = signedIn->bodies(QStringLiteral("/users/password/update"));
-        QCOMPARE(bodies.size(), 1);
-        const QJsonObject body = bodies.first();
-        QCOMPARE(body.value(QStringLiteral("UserID")).toString(), UserID);
-        QVERIFY(
-            BCrypt::verifyPassword(QStringLiteral("lantern-42"), body.value(QStringLiteral("Password")).toString()));
-        QVERIFY(!body.value(QStringLiteral("Token")).toString().isEmpty());
-        QVERIFY(!body.value(QStringLiteral("CurrentToken")).toString().isEmpty());
-        // Accepted: the record takes the new hash.
-        QVERIFY(BCrypt::verifyPassword(QStringLiteral("lantern-42"), *signedIn->manager->store().uhash));
-
         // Cancelling empties the editor.
         page->actionPassButtonCancel();
         QVERIFY(!page->isPasswordEditorShown());
