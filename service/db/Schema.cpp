@@ -109,6 +109,12 @@ const char* const Steps[] = {
     ALTER TABLE users ADD COLUMN zip_code TEXT;
     ALTER TABLE users ADD COLUMN city TEXT;
     )sql",
+    // The rest of the account holder's contact details.
+    R"sql(
+    ALTER TABLE users ADD COLUMN address2 TEXT;
+    ALTER TABLE users ADD COLUMN gender INTEGER;
+    ALTER TABLE users ADD COLUMN state_code INTEGER;
+    )sql",
 };
 
 } // namespace

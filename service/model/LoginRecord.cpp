@@ -99,6 +99,11 @@ QJsonObject build(Database& database, const UserRow& user, const QString& token)
     insertText(login, QStringLiteral("Address1"), user.address1);
     insertText(login, QStringLiteral("ZipCode"), user.zipCode);
     insertText(login, QStringLiteral("City"), user.city);
+    insertText(login, QStringLiteral("Address2"), user.address2);
+    if (user.gender)
+        login.insert(QStringLiteral("Gender"), *user.gender);
+    if (user.stateCode)
+        login.insert(QStringLiteral("State"), *user.stateCode);
     login.insert(QStringLiteral("S3"), 0);
     login.insert(QStringLiteral("FirstConnection"), 0);
 

@@ -24,6 +24,11 @@ struct UserRow
     std::optional<QString> address1;
     std::optional<QString> zipCode;
     std::optional<QString> city;
+    std::optional<QString> address2;
+    // 0 Mr, 1 Mrs.
+    std::optional<qint64> gender;
+    // The number of a state or province of the country.
+    std::optional<qint64> stateCode;
 };
 
 struct AccountRow

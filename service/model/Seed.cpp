@@ -123,7 +123,10 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                            {},
                            QStringLiteral("12 rue des Orfèvres"),
                            QStringLiteral("69002"),
-                           QStringLiteral("Lyon")};
+                           QStringLiteral("Lyon"),
+                           {},
+                           {},
+                           {}};
         const UserRow colleague{ServiceValues::newId(),
                                 QStringLiteral("camille.martin@tarvonel.example"),
                                 *hash,
@@ -134,6 +137,9 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                                 {},
                                 QStringLiteral("fr"),
                                 1,
+                                {},
+                                {},
+                                {},
                                 {},
                                 {},
                                 {},

@@ -1,6 +1,7 @@
 #include "SessionAccount.h"
 
 #include "AccountStore.h"
+#include "UserStore.h"
 
 #include "server/ServiceRequest.h"
 
@@ -11,4 +12,10 @@ std::optional<AccountRow> sessionAccount(const ServiceRequest& request, Database
     if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
         return std::nullopt;
     return accounts.account(accountId);
+}
+
+std::optional<QString> sessionUser(const ServiceRequest& request, Database& database)
+{
+    const QString token = QString::fromUtf8(request.header("token"));
+    return token.isEmpty() ? std::nullopt : UserStore(database).sessionUser(token);
 }

@@ -2,6 +2,8 @@
 
 #include "Records.h"
 
+#include <QString>
+
 #include <optional>
 
 class Database;
@@ -11,3 +13,6 @@ struct ServiceRequest;
 // be open and its user must hold an account record of the "accountId" header. None
 // otherwise.
 std::optional<AccountRow> sessionAccount(const ServiceRequest& request, Database& database);
+
+// The user of the open session of the request's "token" header; none otherwise.
+std::optional<QString> sessionUser(const ServiceRequest& request, Database& database);

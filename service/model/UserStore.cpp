@@ -6,8 +6,9 @@
 
 namespace {
 
-const char* const SelectUser = "SELECT id, username, password_hash, firstname, lastname, country, phone, company, "
-                               "language, state, created_at, address1, zip_code, city FROM users ";
+const char* const SelectUser =
+    "SELECT id, username, password_hash, firstname, lastname, country, phone, company, "
+    "language, state, created_at, address1, zip_code, city, address2, gender, state_code FROM users ";
 
 QVariant nullable(const std::optional<QString>& text)
 {
@@ -38,6 +39,11 @@ std::optional<UserRow> UserStore::findBy(const char* where, const QString& value
     user.address1 = statement.optionalText(11);
     user.zipCode = statement.optionalText(12);
     user.city = statement.optionalText(13);
+    user.address2 = statement.optionalText(14);
+    if (!statement.isNull(15))
+        user.gender = statement.integer(15);
+    if (!statement.isNull(16))
+        user.stateCode = statement.integer(16);
     return user;
 }
 
@@ -71,6 +77,41 @@ bool UserStore::create(const UserRow& user)
         .bind(12, nullable(user.address1))
         .bind(13, nullable(user.zipCode))
         .bind(14, nullable(user.city));
+    return statement.run();
+}
+
+bool UserStore::updateContact(const UserRow& user)
+{
+    Database::Statement statement(m_database,
+                                  "UPDATE users SET firstname = ?2, lastname = ?3, company = ?4, phone = ?5, "
+                                  "address1 = ?6, address2 = ?7, zip_code = ?8, city = ?9, country = ?10, "
+                                  "gender = ?11, state_code = ?12 WHERE id = ?1");
+    statement.bind(1, user.id)
+        .bind(2, nullable(user.firstname))
+        .bind(3, nullable(user.lastname))
+        .bind(4, nullable(user.company))
+        .bind(5, nullable(user.phone))
+        .bind(6, nullable(user.address1))
+        .bind(7, nullable(user.address2))
+        .bind(8, nullable(user.zipCode))
+        .bind(9, nullable(user.city))
+        .bind(10, nullable(user.country))
+        .bind(11, user.gender ? QVariant(*user.gender) : QVariant())
+        .bind(12, user.stateCode ? QVariant(*user.stateCode) : QVariant());
+    return statement.run();
+}
+
+bool UserStore::setUsername(const QString& id, const QString& username)
+{
+    Database::Statement statement(m_database, "UPDATE users SET username = ?2 WHERE id = ?1");
+    statement.bind(1, id).bind(2, username.trimmed());
+    return statement.run();
+}
+
+bool UserStore::setPasswordHash(const QString& id, const QString& hash)
+{
+    Database::Statement statement(m_database, "UPDATE users SET password_hash = ?2 WHERE id = ?1");
+    statement.bind(1, id).bind(2, hash);
     return statement.run();
 }
 

@@ -20,6 +20,11 @@ public:
     std::optional<UserRow> findByUsername(const QString& username) const;
     std::optional<UserRow> findById(const QString& id) const;
     bool create(const UserRow& user);
+    // The contact details of the user `user.id` (names, company, telephone, address,
+    // country, gender, state).
+    bool updateContact(const UserRow& user);
+    bool setUsername(const QString& id, const QString& username);
+    bool setPasswordHash(const QString& id, const QString& hash);
     // False when there is no such user.
     bool setState(const QString& username, int state);
 

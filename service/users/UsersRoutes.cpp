@@ -1,5 +1,7 @@
 #include "UsersRoutes.h"
 
+#include "AccountSettingsRoutes.h"
+
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 
@@ -20,6 +22,7 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     server.addDeferredRoute(Method::Post, QStringLiteral("/users/"), bindDeferred(signUp));
     server.addRoute(Method::Post, QStringLiteral("/users/password"), bind(resetPassword));
     server.addRoute(Method::Post, QStringLiteral("/users/logout"), bind(logout));
+    AccountSettingsRoutes::registerRoutes(server, context);
 }
 
 } // namespace UsersRoutes

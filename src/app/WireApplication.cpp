@@ -23,6 +23,7 @@
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/recipients/CampaignRecipientsViewController.h"
 #include "ui/campaign/send/TestSendPageRegistration.h"
+#include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
@@ -41,11 +42,17 @@
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelViewController.h"
+#include "ui/settings/SettingsTabsRegistration.h"
+#include "ui/settings/account/CheckAccountContactPopinController.h"
+#include "ui/settings/general/GeneralSettingsViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
+#include "core/ApplicationRelaunch.h"
+
+#include <QFileDialog>
 #include <QPointer>
 
 #include <any>
@@ -200,6 +207,32 @@ void wireSettings(TarvonelWindowController* window)
     });
 }
 
+// The settings' own screens, and the contact details asked before a send.
+void wireSettingsTabs(QVAppDelegate& delegate, Window window)
+{
+    registerSettingsTabs();
+    GeneralSettingsViewController::setHooks({
+        [window] {
+            if (window)
+                window->startQuickStart();
+        },
+        [shown = QPointer<QVAppDelegate>(&delegate)] {
+            if (shown)
+                shown->relog();
+        },
+        [] { ApplicationRelaunch::relaunch(); },
+        [window] { return !window || window->areAllTasksDone(); },
+        [window](const QString& current) {
+            return QFileDialog::getExistingDirectory(window ? window->window() : nullptr, QString(), current);
+        },
+    });
+    TestSendViewController::setContactCheck([window](std::function<void()> saved) {
+        if (!window || !window->accountContext())
+            return;
+        CheckAccountContactPopinController::open(*window, window->accountContext()->storeManager, std::move(saved));
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
     wireSettings(window);
@@ -327,5 +360,6 @@ void wireApplication(QVAppDelegate& delegate)
     wireSession(Window(window));
     wireWindow(Window(window));
     wireScreens(window);
+    wireSettingsTabs(delegate, Window(window));
     wireQuestions(delegate);
 }

@@ -21,11 +21,11 @@ private slots:
 
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_Settings")));
         QVERIFY(!app->waitShown(QStringLiteral("settingsTab_5")).isEmpty());
-        QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_0_0")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("GeneralSettingsViewController")).isEmpty());
         app->grab(QStringLiteral("walk_settings_01_general"));
 
         QVERIFY(app->click(QStringLiteral("settingsTab_1")));
-        QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_1_1")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("AccountContactViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("settingsPage_1_3")));
         QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_1_3")).isEmpty());
         app->grab(QStringLiteral("walk_settings_02_account_offer"));

@@ -1,0 +1,34 @@
+#include "SettingsTabsRegistration.h"
+
+#include "SettingsPanelModel.h"
+#include "SettingsTabRegistry.h"
+#include "account/AccountContactViewController.h"
+#include "account/AccountMailViewController.h"
+#include "general/GeneralInterfaceViewController.h"
+#include "general/GeneralMigrationViewController.h"
+#include "general/GeneralSettingsViewController.h"
+
+void registerSettingsTabs()
+{
+    using Context = std::shared_ptr<const AccountContext>;
+    SettingsTabRegistry::registerScreen(SettingsPanelModel::General, 0,
+                                        [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+                                            return std::make_shared<GeneralSettingsViewController>(navigator, context);
+                                        });
+    SettingsTabRegistry::registerScreen(SettingsPanelModel::General, 1,
+                                        [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+                                            return std::make_shared<GeneralInterfaceViewController>(navigator, context);
+                                        });
+    SettingsTabRegistry::registerScreen(SettingsPanelModel::General, 2,
+                                        [](Navigator& navigator, const Context&) -> std::shared_ptr<Screen> {
+                                            return std::make_shared<GeneralMigrationViewController>(navigator);
+                                        });
+    SettingsTabRegistry::registerScreen(SettingsPanelModel::Account, 1,
+                                        [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+                                            return std::make_shared<AccountContactViewController>(navigator, context);
+                                        });
+    SettingsTabRegistry::registerScreen(SettingsPanelModel::Account, 2,
+                                        [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+                                            return std::make_shared<AccountMailViewController>(navigator, context);
+                                        });
+}

@@ -1,0 +1,264 @@
+#include "AccountMailViewController.h"
+
+#include "core/StringEmailAddress.h"
+#include "core/Strings.h"
+#include "session/AccountContext.h"
+#include "session/StoreManager.h"
+#include "ui/kit/ActivatedButton.h"
+#include "ui/kit/FontManager.h"
+#include "ui/kit/SpinnerView.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/kit/TarvonelSecureTextfield.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/settings/SettingsControls.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr int Margin = 40;
+constexpr int Width = 820;
+constexpr int LabelWidth = 260;
+
+void showError(TarvonelSecureTextfield* field, const QString& key)
+{
+    field->setErrorMessage(key.isEmpty() ? QString() : Strings::text(key));
+    field->setErrorCursorIfShouldWaitForFirstEdition(key.isEmpty() ? std::nullopt : std::optional<bool>(true));
+    field->setIsError(!key.isEmpty());
+}
+
+TarvonelSecureTextfield* passwordRow(QWidget* parent, const QString& name, const QString& labelKey, int y)
+{
+    SettingsControls::label(parent, name + QStringLiteral("Label"), labelKey, 243)
+        ->setGeometry(0, y + 6, LabelWidth, 22);
+    auto* field = new TarvonelSecureTextfield(parent);
+    field->setObjectName(name);
+    field->setEchoMode(QLineEdit::Password);
+    field->setGeometry(LabelWidth, y, 320, 30);
+    return field;
+}
+
+} // namespace
+
+AccountMailViewController::AccountMailViewController(Navigator& navigator,
+                                                     std::shared_ptr<const AccountContext> context)
+    : Screen(navigator)
+    , m_context(std::move(context))
+    , m_password([store = m_context ? m_context->storeManager : nullptr](const QString& password) {
+        return store && AccountHolder::isCurrentPassword(*store, password);
+    })
+{
+}
+
+AccountMailViewController::~AccountMailViewController() = default;
+
+QString AccountMailViewController::title() const
+{
+    return Strings::text(QStringLiteral("UcSettingsAccountPassword_Login"));
+}
+
+QWidget* AccountMailViewController::loadView()
+{
+    QWidget* view = SettingsControls::page(QStringLiteral("AccountMailViewController"));
+    SettingsControls::label(view, QStringLiteral("mailTitle"), QStringLiteral("UcSettingsAccountPassword_Login"), 266)
+        ->setGeometry(Margin, 16, Width, 26);
+    SettingsControls::label(view, QStringLiteral("mailMessage"),
+                            QStringLiteral("UcSettingsAccountPassword_LoginMessage"), 243)
+        ->setGeometry(Margin, 44, Width, 22);
+
+    SettingsControls::label(view, QStringLiteral("mailLabel"), QStringLiteral("UcSettingsAccountPassword_Email"), 246)
+        ->setGeometry(Margin, 82, LabelWidth, 22);
+    m_mailValue = new StyledLabel(view);
+    m_mailValue->setObjectName(QStringLiteral("mailField"));
+    m_mailValue->setGeometry(Margin + LabelWidth, 82, 400, 22);
+
+    SettingsControls::label(view, QStringLiteral("passLabel"), QStringLiteral("UcSettingsAccountPassword_Password"),
+                            246)
+        ->setGeometry(Margin, 120, LabelWidth, 22);
+    auto* dots = new StyledLabel(view);
+    dots->setAttributedStringValue(FontManager::styledText(QStringLiteral("••••••••"), 243));
+    dots->setGeometry(Margin + LabelWidth, 120, 200, 22);
+    m_passUpdate = SettingsControls::actionButton(view, QStringLiteral("passUpdateButton"),
+                                                  QStringLiteral("UcSettingsAccountPassword_Update"));
+    m_passUpdate->setGeometry(Margin + Width - 140, 116, 140, 30);
+    connect(m_passUpdate, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonUpdate);
+
+    // The password editor, under its row while it is open.
+    m_passEditor = new QWidget(view);
+    m_passEditor->setObjectName(QStringLiteral("passEditor"));
+    m_passEditor->setGeometry(Margin, 156, Width, 150);
+    m_passCurrent = passwordRow(m_passEditor, QStringLiteral("passCurrentField"),
+                                QStringLiteral("UcSettingsAccountPassword_ActualPassword"), 0);
+    m_passNew = passwordRow(m_passEditor, QStringLiteral("passNewField"),
+                            QStringLiteral("UcSettingsAccountPassword_NewPassword"), 38);
+    m_passConfirm = passwordRow(m_passEditor, QStringLiteral("passConfirmNewField"),
+                                QStringLiteral("UcSettingsAccountPassword_ConfirmNewPassword"), 76);
+    m_passOK = SettingsControls::actionButton(m_passEditor, QStringLiteral("passUpdateOKButton"),
+                                              QStringLiteral("UcSettingsAccountPassword_Validate"));
+    m_passOK->setGeometry(Width - 140, 114, 140, 30);
+    m_passCancel = SettingsControls::actionButton(m_passEditor, QStringLiteral("passUpdateCancelButton"),
+                                                  QStringLiteral("UcSettingsAccountPassword_Cancel"));
+    m_passCancel->setGeometry(Width - 295, 114, 140, 30);
+    m_passSpinner = new SpinnerView(m_passEditor);
+    m_passSpinner->setGeometry(Width - 330, 119, 20, 20);
+    m_passSpinner->setVisible(false);
+    connect(m_passCurrent, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_password.setCurrent(text);
+        m_passOK->setActivated(false);
+    });
+    connect(m_passCurrent, &QLineEdit::editingFinished, this, [this] {
+        m_password.currentEditingEnded();
+        showPasswordErrors();
+    });
+    connect(m_passNew, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_password.setNew(text))
+            m_passConfirm->clear();
+        showPasswordErrors();
+    });
+    connect(m_passConfirm, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_password.setConfirmation(text);
+        showPasswordErrors();
+    });
+    connect(m_passOK, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonOK);
+    connect(m_passCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionPassButtonCancel);
+
+    // The addresses of the service's messages.
+    const int top = 320;
+    SettingsControls::label(view, QStringLiteral("messagesTitle"),
+                            QStringLiteral("UcSettingsAccountPassword_MessagesAndNotifications"), 266)
+        ->setGeometry(Margin, top, Width, 26);
+    SettingsControls::label(view, QStringLiteral("messagesText"),
+                            QStringLiteral("UcSettingsAccountPassword_MessagesAndNotificationsMessage"), 243)
+        ->setGeometry(Margin, top + 28, Width, 22);
+    const char* const rows[3][2] = {
+        {"routingField", "UcSettingsAccountPassword_InformationRoutingService"},
+        {"subscriptionField", "UcSettingsAccountPassword_ChangingSubscription"},
+        {"invoiceField", "UcSettingsAccountPassword_Invoicing"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int y = top + 58 + i * 36;
+        SettingsControls::label(view, QString(), QLatin1String(rows[i][1]), 243)
+            ->setGeometry(Margin, y + 6, LabelWidth, 22);
+        m_recipients[i] = new TarvonelTextfield(view);
+        m_recipients[i]->setObjectName(QLatin1String(rows[i][0]));
+        m_recipients[i]->setGeometry(Margin + LabelWidth, y, 380, 30);
+        connect(m_recipients[i], &QLineEdit::textEdited, this, [this] { refreshNotificationsButton(); });
+    }
+    m_notificationsButton = SettingsControls::actionButton(view, QStringLiteral("notificationsUpdateButton"),
+                                                           QStringLiteral("UcSettingsAccountPassword_Update"));
+    m_notificationsButton->setGeometry(Margin + Width - 140, top + 58 + 72, 140, 30);
+    connect(m_notificationsButton, &QAbstractButton::clicked, this, &AccountMailViewController::actionUpdateButton);
+    m_notificationsSpinner = new SpinnerView(view);
+    m_notificationsSpinner->setGeometry(m_notificationsButton->x() - 30, m_notificationsButton->y() + 5, 20, 20);
+    m_notificationsSpinner->setVisible(false);
+    return view;
+}
+
+void AccountMailViewController::viewDidAppear()
+{
+    if (!m_mailValue)
+        return;
+    const auto store = m_context ? m_context->storeManager : nullptr;
+    m_mailValue->setAttributedStringValue(
+        FontManager::styledText(store ? store->store().username.value_or(QString()) : QString(), 243));
+    actionPassButtonCancel();
+    const AccountHolder::NotificationRecipients stored =
+        store ? AccountHolder::notificationRecipients(*store) : AccountHolder::NotificationRecipients();
+    m_recipients[0]->setText(stored.routing);
+    m_recipients[1]->setText(stored.subscription);
+    m_recipients[2]->setText(stored.invoice);
+    refreshNotificationsButton();
+}
+
+bool AccountMailViewController::isPasswordEditorShown() const
+{
+    return m_passEditor && !m_passEditor->isHidden();
+}
+
+void AccountMailViewController::actionPassButtonUpdate()
+{
+    m_passEditor->setVisible(true);
+    m_passUpdate->setActivated(false);
+    m_passCurrent->setFocus();
+}
+
+void AccountMailViewController::actionPassButtonCancel()
+{
+    if (m_changingPassword)
+        return;
+    m_password.clear();
+    for (TarvonelSecureTextfield* field : {m_passCurrent, m_passNew, m_passConfirm}) {
+        field->clear();
+        showError(field, QString());
+    }
+    m_passOK->setActivated(false);
+    m_passEditor->setVisible(false);
+    m_passUpdate->setActivated(true);
+}
+
+void AccountMailViewController::showPasswordErrors()
+{
+    showError(m_passCurrent, m_password.currentError());
+    showError(m_passNew, m_password.newError());
+    showError(m_passConfirm, m_password.confirmationError());
+    m_passOK->setActivated(!m_changingPassword && m_password.canSubmit());
+}
+
+void AccountMailViewController::actionPassButtonOK()
+{
+    if (m_changingPassword || !m_password.canSubmit() || !m_context)
+        return;
+    m_changingPassword = true;
+    m_passOK->setActivated(false);
+    m_passSpinner->setVisible(true);
+    m_passSpinner->startAnimation();
+    const QPointer<AccountMailViewController> self(this);
+    AccountHolder::changePassword(m_context->storeManager, m_password.current(), m_password.newPassword(),
+                                  [self](bool, const QString&) {
+                                      if (!self)
+                                          return;
+                                      self->m_changingPassword = false;
+                                      self->m_passSpinner->stopAnimation();
+                                      self->m_passSpinner->setVisible(false);
+                                      self->m_passOK->setActivated(self->m_password.canSubmit());
+                                  });
+}
+
+AccountHolder::NotificationRecipients AccountMailViewController::typedRecipients() const
+{
+    return {m_recipients[0]->text(), m_recipients[1]->text(), m_recipients[2]->text()};
+}
+
+void AccountMailViewController::refreshNotificationsButton()
+{
+    const auto store = m_context ? m_context->storeManager : nullptr;
+    const AccountHolder::NotificationRecipients typed = typedRecipients();
+    const bool valid = StringEmailAddress::isValidEmailAddress(typed.routing) &&
+                       StringEmailAddress::isValidEmailAddress(typed.subscription) &&
+                       StringEmailAddress::isValidEmailAddress(typed.invoice);
+    const bool changed = !store || typed != AccountHolder::notificationRecipients(*store);
+    m_notificationsButton->setActivated(!m_updatingNotifications && valid && changed);
+}
+
+void AccountMailViewController::actionUpdateButton()
+{
+    if (m_updatingNotifications || !m_context)
+        return;
+    m_updatingNotifications = true;
+    m_notificationsButton->setActivated(false);
+    for (TarvonelTextfield* field : m_recipients)
+        field->setEnabled(false);
+    m_notificationsSpinner->setVisible(true);
+    m_notificationsSpinner->startAnimation();
+    const QPointer<AccountMailViewController> self(this);
+    AccountHolder::changeNotifications(m_context->storeManager, typedRecipients(), [self](bool, const QString&) {
+        if (!self)
+            return;
+        self->m_updatingNotifications = false;
+        for (TarvonelTextfield* field : self->m_recipients)
+            field->setEnabled(true);
+        self->m_notificationsSpinner->stopAnimation();
+        self->m_notificationsSpinner->setVisible(false);
+        self->refreshNotificationsButton();
+    });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "PasswordForm.h"
+
+#include "session/AccountHolder.h"
+#include "ui/screen/Screen.h"
+
+#include <memory>
+
+struct AccountContext;
+class ActivatedButton;
+class QWidget;
+class SpinnerView;
+class StyledLabel;
+class TarvonelSecureTextfield;
+class TarvonelTextfield;
+
+// The sign-in and notification settings of the account tab: the sign-in address
+// (shown), the password with its editor (current, new and confirmation; the current
+// one is checked on this computer and its proof sent with the change), and the three
+// addresses that receive the service's messages. Each section waits for its own
+// request; a refusal is logged and lets the user try again. Each showing closes the
+// editor and reads the stored values. Main thread only.
+class AccountMailViewController : public Screen
+{
+    Q_OBJECT
+
+public:
+    AccountMailViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context);
+    ~AccountMailViewController() override;
+
+    void viewDidAppear() override;
+    QString title() const override;
+
+    // The password section.
+    void actionPassButtonUpdate();
+    void actionPassButtonCancel();
+    void actionPassButtonOK();
+    bool isPasswordEditorShown() const;
+    const PasswordForm& passwordForm() const { return m_password; }
+    TarvonelSecureTextfield* currentPasswordField() const { return m_passCurrent; }
+    TarvonelSecureTextfield* newPasswordField() const { return m_passNew; }
+    TarvonelSecureTextfield* confirmationField() const { return m_passConfirm; }
+    ActivatedButton* passwordOKButton() const { return m_passOK; }
+    bool isChangingPassword() const { return m_changingPassword; }
+
+    // The notifications section.
+    void actionUpdateButton();
+    TarvonelTextfield* recipientField(int index) const { return m_recipients[index]; }
+    ActivatedButton* notificationsButton() const { return m_notificationsButton; }
+    bool isUpdatingNotifications() const { return m_updatingNotifications; }
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void showPasswordErrors();
+    void refreshNotificationsButton();
+    AccountHolder::NotificationRecipients typedRecipients() const;
+
+    std::shared_ptr<const AccountContext> m_context;
+    PasswordForm m_password;
+    bool m_changingPassword = false;
+    bool m_updatingNotifications = false;
+    StyledLabel* m_mailValue = nullptr;
+    QWidget* m_passEditor = nullptr;
+    ActivatedButton* m_passUpdate = nullptr;
+    TarvonelSecureTextfield* m_passCurrent = nullptr;
+    TarvonelSecureTextfield* m_passNew = nullptr;
+    TarvonelSecureTextfield* m_passConfirm = nullptr;
+    ActivatedButton* m_passOK = nullptr;
+    ActivatedButton* m_passCancel = nullptr;
+    SpinnerView* m_passSpinner = nullptr;
+    TarvonelTextfield* m_recipients[3] = {};
+    ActivatedButton* m_notificationsButton = nullptr;
+    SpinnerView* m_notificationsSpinner = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The time zones the general settings offer, as their menu lists them.
+namespace TimeZoneChoices {
+
+struct Item
+{
+    QString name; // "Europe/Paris"
+    QString title; // "(UTC +01:00) Europe/Paris"
+    int offsetSeconds = 0;
+};
+
+// The zone's offset at `at` in whole hours, truncated toward zero: "+05:00" for +05:45,
+// "+00:00" for -00:30, "-03:00" for -03:30.
+QString offsetText(int offsetSeconds);
+// Every zone the system knows, by offset at `at` (west first), then by name without
+// regard to case.
+QList<Item> items(const QDateTime& at);
+
+} // namespace TimeZoneChoices

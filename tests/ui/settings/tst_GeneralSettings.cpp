@@ -1,0 +1,244 @@
+// The general settings: the language and time-zone menus and their confirmations, the
+// zones' titles and order, the signature switch against the service's answers, and
+// the move of the data folder with its refusals.
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+#include "SettingsTestSupport.h"
+
+#include "core/DataFolderMove.h"
+#include "core/SettingsManager.h"
+#include "core/Strings.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/settings/general/GeneralSettingsViewController.h"
+#include "ui/settings/general/TimeZoneChoices.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace settingstest;
+
+class tst_GeneralSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    FakeNavigator m_navigator;
+    int m_relogs = 0;
+    int m_relaunches = 0;
+
+    std::shared_ptr<GeneralSettingsViewController> show(SignedInAccount& account)
+    {
+        auto page = std::make_shared<GeneralSettingsViewController>(m_navigator, account.context);
+        page->view()->show();
+        page->viewDidAppear();
+        return page;
+    }
+    static QString stateText(const GeneralSettingsViewController& page)
+    {
+        return page.signatureState()->attributedStringValue().string();
+    }
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_relogs = 0;
+        m_relaunches = 0;
+        GeneralSettingsViewController::setHooks({
+            {},
+            [this] { ++m_relogs; },
+            [this] { ++m_relaunches; },
+            [] { return true; },
+            {},
+        });
+    }
+    void cleanup()
+    {
+        GeneralSettingsViewController::setHooks({});
+        m_home.reset();
+    }
+
+    void zonesAreTitledByWholeHoursWestFirst_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("+05:45") << (5 * 3600 + 45 * 60) << "+05:00";
+        QTest::newRow("-00:30") << -1800 << "+00:00";
+        QTest::newRow("-03:30") << -(3 * 3600 + 1800) << "-03:00";
+        QTest::newRow("+10:00") << 36000 << "+10:00";
+        QTest::newRow("UTC") << 0 << "+00:00";
+    }
+    void zonesAreTitledByWholeHoursWestFirst()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(TimeZoneChoices::offsetText(seconds), text);
+    }
+
+    void zoneMenuOrder()
+    {
+        const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+        const QList<TimeZoneChoices::Item> items = TimeZoneChoices::items(winter);
+        QVERIFY(items.size() > 100);
+        for (qsizetype i = 1; i < items.size(); ++i)
+            QVERIFY(items.at(i - 1).offsetSeconds <= items.at(i).offsetSeconds);
+        const auto kathmandu = std::find_if(items.cbegin(), items.cend(), [](const auto& item) {
+            return item.name == QLatin1String("Asia/Kathmandu");
+        });
+        QVERIFY(kathmandu != items.cend());
+        QCOMPARE(kathmandu->title, QStringLiteral("(UTC +05:00) Asia/Kathmandu"));
+    }
+
+    void theZoneInUseIsStoredAndShown()
+    {
+        SignedInAccount account(frenchHolder());
+        QVERIFY(account.settings->UITimeZone().isEmpty());
+        const auto page = show(account);
+        // None stored: the system's is kept.
+        QCOMPARE(account.settings->UITimeZone(), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+        if (page->timeZoneMenu()->keys().contains(account.settings->UITimeZone()))
+            QCOMPARE(page->timeZoneMenu()->selectedKey().toString(), account.settings->UITimeZone());
+        QVERIFY(!page->dateLine()->attributedStringValue().string().isEmpty());
+        QCOMPARE(page->languageMenu()->selectedKey().toString(), QStringLiteral("en"));
+        grabScreen(page->view(), QStringLiteral("settings_general"));
+    }
+
+    void languageAndZoneAskBeforeChanging()
+    {
+        SignedInAccount account(frenchHolder());
+        account.settings->setUITimeZone(QStringLiteral("Europe/Paris"));
+        const auto page = show(account);
+        // The language in use: nothing to confirm.
+        page->chooseLanguage(QStringLiteral("en"));
+        QVERIFY(!page->openMessage());
+        page->chooseLanguage(QStringLiteral("fr"));
+        QVERIFY(page->openMessage());
+        page->openMessage()->cancel();
+        QVERIFY(!page->openMessage());
+        QCOMPARE(page->languageMenu()->selectedKey().toString(), QStringLiteral("en"));
+        QCOMPARE(m_relaunches, 0);
+
+        page->chooseTimeZone(QStringLiteral("Europe/Paris"));
+        QVERIFY(!page->openMessage());
+        page->chooseTimeZone(QStringLiteral("Asia/Tokyo"));
+        QVERIFY(page->openMessage());
+        page->openMessage()->cancel();
+        QCOMPARE(page->timeZoneMenu()->selectedKey().toString(), QStringLiteral("Europe/Paris"));
+        QCOMPARE(account.settings->UITimeZone(), QStringLiteral("Europe/Paris"));
+
+        // Yes stores the zone and signs in again.
+        page->chooseTimeZone(QStringLiteral("Asia/Tokyo"));
+        page->openMessage()->ok();
+        QVERIFY(waitUntil([&] { return m_relogs == 1; }));
+        QList<std::shared_ptr<MainUserSettingEntity>> rows;
+        account.repository->getAllUserSetting(rows);
+        QCOMPARE(rows.first()->UITimeZone(), QStringLiteral("Asia/Tokyo"));
+    }
+
+    void signatureSwitchFollowsTheAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("json") << 200 << QByteArray(R"({"Code":0})") << true;
+        QTest::newRow("not json") << 200 << QByteArray("<html>maintenance</html>") << false;
+        QTest::newRow("empty") << 200 << QByteArray() << false;
+        QTest::newRow("refused") << 403 << QByteArray(R"({"Code":4})") << false;
+    }
+    void signatureSwitchFollowsTheAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, kept);
+        SignedInAccount account(frenchHolder());
+        account.server.answer(QStringLiteral("/users/signature"), status, answer,
+                              answer.startsWith('{') ? QByteArrayLiteral("application/json")
+                                                     : QByteArrayLiteral("text/html"));
+        const auto page = show(account);
+        QVERIFY(page->signatureSwitch()->isEnabled());
+        QVERIFY(!page->signatureSwitch()->isChecked());
+        QCOMPARE(stateText(*page), Strings::text(QStringLiteral("UcSettingsGeneral_SignatureDeactivated")));
+        QTest::mouseClick(page->signatureSwitch(), Qt::LeftButton, {}, QPoint(8, 10));
+        QVERIFY(waitUntil([&] { return page->signatureSwitch()->isEnabled(); }, 30'000));
+        const QList<QJsonObject> bodies = account.bodies(QStringLiteral("/users/signature"));
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first(), (QJsonObject{{"UserID", UserID}, {"AccountID", AccountID}, {"Signature", true}}));
+        QCOMPARE(page->signatureSwitch()->isChecked(), kept);
+        QCOMPARE(stateText(*page), Strings::text(kept ? QStringLiteral("UcSettingsGeneral_SignatureActivated")
+                                                      : QStringLiteral("UcSettingsGeneral_SignatureDeactivated")));
+    }
+
+    void onlyAnAdministratorFlipsTheSignature()
+    {
+        SignedInAccount account(frenchHolder(), false);
+        const auto page = show(account);
+        QVERIFY(!page->signatureSwitch()->isEnabled());
+    }
+
+    void refusedDestinationsMoveNothing()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto page = show(account);
+        const QString root = page->currentRootDirectory();
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Data")));
+        QTemporaryDir elsewhere;
+        const QString occupied = DataFolderMove::destinationFor(elsewhere.path());
+        QVERIFY(QDir().mkpath(occupied));
+        QFile file(occupied + QStringLiteral("/notes.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        for (const QString& chosen : {root + QStringLiteral("/Data"), elsewhere.path()}) {
+            QVERIFY(!page->requestMove(chosen));
+            QVERIFY(page->openMessage());
+            QVERIFY(page->openMessage()->no().isEmpty());
+            page->openMessage()->ok();
+        }
+        // The folder that holds the data root, or the root itself: nothing happens.
+        QVERIFY(!page->requestMove(root));
+        QVERIFY(!page->requestMove(QFileInfo(root).path()));
+        QVERIFY(!page->openMessage());
+        QCOMPARE(SettingsManager::rootFolderPath(), root);
+        QVERIFY(!page->isMoving());
+    }
+
+    void aMoveCopiesSwitchesAndSignsInAgain()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto page = show(account);
+        const QString root = page->currentRootDirectory();
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Data/acc")));
+        QFile file(root + QStringLiteral("/Data/acc/Main.db"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(50'000, 'm'));
+        file.close();
+        QTemporaryDir elsewhere;
+
+        QVERIFY(page->requestMove(elsewhere.path()));
+        QVERIFY(page->openMessage());
+        page->openMessage()->ok();
+        QVERIFY(page->isMoving());
+        QVERIFY(page->moveProgress()->isVisible());
+        QVERIFY(waitUntil([&] { return !page->isMoving(); }, 30'000));
+        const QString destination = DataFolderMove::destinationFor(elsewhere.path());
+        QCOMPARE(SettingsManager::rootFolderPath(), destination);
+        QCOMPARE(page->currentRootDirectory(), destination);
+        QCOMPARE(page->folderValue()->attributedStringValue().string(), destination);
+        QVERIFY(!QFileInfo::exists(root));
+        QCOMPARE(QFileInfo(destination + QStringLiteral("/Data/acc/Main.db")).size(), 50'000);
+        // The result message; its button signs in again.
+        QVERIFY(page->openMessage());
+        QCOMPARE(m_relogs, 0);
+        page->openMessage()->ok();
+        QCOMPARE(m_relogs, 1);
+    }
+};
+
+QTEST_MAIN(tst_GeneralSettings)
+#include "tst_GeneralSettings.moc"
