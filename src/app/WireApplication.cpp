@@ -3,6 +3,7 @@
 #include "AccountScreenCache.h"
 
 #include "core/Log.h"
+#include "domains/Domain.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
@@ -23,6 +24,7 @@
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
 #include "ui/campaign/recipients/CampaignRecipientsViewController.h"
 #include "ui/campaign/send/TestSendPageRegistration.h"
+#include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
@@ -41,6 +43,9 @@
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
+#include "ui/shop/CreditsBuyingPopinController.h"
+#include "ui/shop/DomainBuyingPopinController.h"
+#include "ui/shop/NotEnoughCreditPopinController.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
@@ -176,7 +181,12 @@ void wireSettings(TarvonelWindowController* window)
         const int* screen = std::any_cast<int>(&argument);
         openPanel(screen ? *screen : 0);
     });
-    window->setOpener(Destination::DomainSettings, [openPanel](const std::any&) { openPanel(3); });
+    // With a bought domain's name (the expiry notice), its renewal.
+    window->setOpener(Destination::DomainSettings, [window, openPanel](const std::any& argument) {
+        if (std::any_cast<QString>(&argument) && window->canOpen(Destination::BuyDomain))
+            return window->open(Destination::BuyDomain, argument);
+        openPanel(3);
+    });
     window->setSettingsHooks(
         [kept] {
             const auto panel = kept->lock();
@@ -199,8 +209,44 @@ void wireSettings(TarvonelWindowController* window)
     });
 }
 
+void wireShop(TarvonelWindowController* window)
+{
+    // The credits buying popin: from home, the user menu and the not-enough-credit popin.
+    window->setOpener(Destination::BuyCredits, [window](const std::any&) {
+        if (const auto& context = window->accountContext())
+            CreditsBuyingPopinController::displayPopin(*window, context);
+    });
+    // A sending domain bought, or a bought one renewed.
+    window->setOpener(Destination::BuyDomain, [window](const std::any& argument) {
+        const auto& context = window->accountContext();
+        if (!context)
+            return;
+        std::shared_ptr<Domain> renewed;
+        if (const auto* name = std::any_cast<QString>(&argument); name && context->storeManager) {
+            for (const std::shared_ptr<Domain>& domain : context->storeManager->domains()) {
+                if (domain && domain->uid() == *name)
+                    renewed = domain;
+            }
+            if (!renewed)
+                return;
+        }
+        DomainBuyingPopinController::display(*window, context, renewed);
+    });
+    // A send the account's credits cannot pay stops on the not-enough-credit popin.
+    const QPointer<TarvonelWindowController> shown(window);
+    TestSendViewController::setCreditsShortage([shown] {
+        if (!shown)
+            return;
+        shown->showPopin(PopinContentController::create<NotEnoughCreditPopinController>([shown] {
+            if (shown)
+                shown->open(Destination::BuyCredits);
+        }));
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
+    wireShop(window);
     wireSettings(window);
     wireLists(window);
     wireTemplates(window);
