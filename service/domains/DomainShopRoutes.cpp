@@ -56,7 +56,7 @@ ServiceReply refused(int status, const char* message)
 
 QString isoDate(const QDateTime& date)
 {
-    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 ServiceReply availability(const ServiceRequest& request, ServiceContext& context)
@@ -109,9 +109,10 @@ ServiceReply renew(const ServiceRequest& request, ServiceContext& context)
     if (!account)
         return unknownSession();
     const QString name = request.arguments.value(0);
-    const QString sent = request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("ExpirationDate")).toString();
+    const QString sent =
+        request.jsonObject().value_or(QJsonObject()).value(QStringLiteral("ExpirationDate")).toString();
     QDateTime expiry = QDateTime::fromString(sent, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    expiry.setTimeZone(QTimeZone::UTC);
+    expiry.setTimeSpec(Qt::UTC);
     if (!expiry.isValid())
         return refused(400, "ExpirationDate must be yyyyMMddTHHmmssZ");
     QJsonArray domains = account->details.value(DomainsKey).toArray();

@@ -106,8 +106,8 @@ bool AccountStore::setDetails(const QString& accountId, const QJsonObject& detai
 
 bool AccountStore::addCredits(const QString& userId, const QString& accountId, qint64 credits)
 {
-    Database::Statement statement(
-        m_database, "UPDATE licenses SET credits = credits + ?1 WHERE user_id = ?2 AND account_id = ?3");
+    Database::Statement statement(m_database,
+                                  "UPDATE licenses SET credits = credits + ?1 WHERE user_id = ?2 AND account_id = ?3");
     statement.bind(1, credits).bind(2, userId).bind(3, accountId);
     return statement.run();
 }

@@ -3,8 +3,8 @@
 #include "AccountScreenCache.h"
 
 #include "core/Log.h"
-#include "domains/Domain.h"
 #include "core/Strings.h"
+#include "domains/Domain.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
@@ -43,12 +43,12 @@
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
-#include "ui/shop/CreditsBuyingPopinController.h"
-#include "ui/shop/DomainBuyingPopinController.h"
-#include "ui/shop/NotEnoughCreditPopinController.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/shop/CreditsBuyingPopinController.h"
+#include "ui/shop/DomainBuyingPopinController.h"
+#include "ui/shop/NotEnoughCreditPopinController.h"
 
 #include <QPointer>
 

@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "SessionShell.h"
 
+#include "account/Account.h"
 #include "account/Login.h"
 #include "api/APIClient.h"
 #include "core/Error.h"
@@ -50,8 +51,7 @@ void StoreManager::refreshAccount(std::function<void()> success, std::function<v
                 return failed(error.description());
             if (login->uid != before.login.uid)
                 return failed(QStringLiteral("the answer is another user's"));
-            const QString licenseId =
-                before.licenseId.value_or(before.license ? before.license->uid : QString());
+            const QString licenseId = before.licenseId.value_or(before.license ? before.license->uid : QString());
             const std::optional<License> license = recordOf(*login, licenseId);
             if (!license)
                 return failed(QStringLiteral("the account record %1 is no longer listed").arg(licenseId));

@@ -96,9 +96,8 @@ public:
 private:
     void fail(const char* key, const char* what)
     {
-        m_error = Error::withDescription(ErrorDomain, 1,
-                                         QStringLiteral("%1: \"%2\" %3").arg(m_record, QLatin1String(key),
-                                                                             QLatin1String(what)));
+        m_error = Error::withDescription(
+            ErrorDomain, 1, QStringLiteral("%1: \"%2\" %3").arg(m_record, QLatin1String(key), QLatin1String(what)));
     }
 
     const QJsonObject& m_object;
@@ -170,8 +169,8 @@ std::optional<InAppShopCloud> InAppShopCloud::fromJson(const QJsonObject& object
     fields.text("NimbaraUrl", cloud.nimbaraUrl);
     fields.text("MultiNimbaraUserUrl", cloud.multiNimbaraUserUrl);
     fields.text("RenewNimbaraUserUrl", cloud.renewNimbaraUserUrl);
-    cloud.renewNimbaraNewExpirationDate = QDateTime::fromString(
-        object.value(QStringLiteral("RenewNimbaraNewExpirationDate")).toString(), Qt::ISODate);
+    cloud.renewNimbaraNewExpirationDate =
+        QDateTime::fromString(object.value(QStringLiteral("RenewNimbaraNewExpirationDate")).toString(), Qt::ISODate);
     cloud.fields = object;
     if (fields.failed(error))
         return std::nullopt;

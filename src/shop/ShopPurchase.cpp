@@ -39,7 +39,7 @@ std::optional<QString> Order::path() const
         return std::nullopt;
     QString path = QStringLiteral("users/purchase");
     if (!query->isEmpty())
-        path += u'?' + query->toString(QUrl::FullyEncoded);
+        path += QLatin1Char('?') + query->toString(QUrl::FullyEncoded);
     return path;
 }
 

@@ -25,7 +25,8 @@ protected:
 
     QJsonObject shopDetails()
     {
-        return QJsonDocument::fromJson(queryText("SELECT details FROM accounts WHERE id = ?1", shopAccountId()).toUtf8())
+        return QJsonDocument::fromJson(
+                   queryText("SELECT details FROM accounts WHERE id = ?1", shopAccountId()).toUtf8())
             .object();
     }
     void changeShopDetails(const std::function<void(QJsonObject&)>& change)
@@ -33,7 +34,8 @@ protected:
         QJsonObject details = shopDetails();
         change(details);
         Database::Statement update(m_service->database(), "UPDATE accounts SET details = ?1 WHERE id = ?2");
-        update.bind(1, QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact))).bind(2, shopAccountId());
+        update.bind(1, QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact)))
+            .bind(2, shopAccountId());
         ASSERT_TRUE(update.run());
     }
 
@@ -121,12 +123,14 @@ TEST_F(ShopSession, PurchaseServiceRefusesWhatItShouldAndNothingChanges)
         std::function<void(ShopPurchase::Order&)> change;
     };
     const Case cases[] = {
-        {"a step the shop does not have", [](ShopPurchase::Order& o) { o.oneclickParams = "Product=Credits&Step=9&Validity=Month"; }},
+        {"a step the shop does not have",
+         [](ShopPurchase::Order& o) { o.oneclickParams = "Product=Credits&Step=9&Validity=Month"; }},
         {"another validity", [](ShopPurchase::Order& o) { o.oneclickParams = "Product=Credits&Step=0&Validity=Week"; }},
         {"another user's purchase", [](ShopPurchase::Order& o) { o.userID = "someone-else"; }},
         {"an account of no record of the user", [](ShopPurchase::Order& o) { o.accountID = "other"; }},
         {"an unknown product", [](ShopPurchase::Order& o) { o.oneclickParams = "Product=Boat"; }},
-        {"eleven domains", [](ShopPurchase::Order& o) {
+        {"eleven domains",
+         [](ShopPurchase::Order& o) {
              o.kind = ShopPurchase::Domains;
              o.oneclickParams = "Product=Domain";
              o.domainCount = 11;
@@ -214,8 +218,8 @@ TEST_F(ShopSession, DomainBuyingRenewalSendsTheDomainsExpiry)
     changeShopDetails([](QJsonObject& details) {
         details.insert("DomainCredits", 1);
         QJsonArray domains = details.value("Domains").toArray();
-        domains.append(QJsonObject{{"Id", "mine.com"}, {"Validity", 1}, {"Purchased", true},
-                                   {"Expiration", "2025-03-01T00:00:00Z"}});
+        domains.append(QJsonObject{
+            {"Id", "mine.com"}, {"Validity", 1}, {"Purchased", true}, {"Expiration", "2025-03-01T00:00:00Z"}});
         domains.append(QJsonObject{{"Id", "undated.com"}, {"Validity", 2}, {"Purchased", true}});
         details.insert("Domains", domains);
     });
@@ -239,8 +243,9 @@ TEST_F(ShopSession, DomainBuyingRenewalSendsTheDomainsExpiry)
     EXPECT_TRUE(*renewed);
     // The service renews from the date it was sent, which it checks against the expiry.
     for (const QJsonValue& domain : shopDetails().value("Domains").toArray()) {
-        if (domain["Id"] == "mine.com")
-            EXPECT_EQ(domain["Expiration"].toString(), "2026-03-01T00:00:00Z");
+        if (domain.toObject().value("Id").toString() == "mine.com") {
+            EXPECT_EQ(domain.toObject().value("Expiration").toString(), "2026-03-01T00:00:00Z");
+        }
     }
     EXPECT_EQ(shopDetails().value("DomainCredits").toInt(), 0);
 
@@ -278,9 +283,9 @@ TEST(DomainBuying, NameRuleAndWhereAnOrderGoesWithoutACredit)
         Route route;
     };
     const RouteCase routes[] = {
-        {1, std::nullopt, Route::UseCredit},         {2, QString("4242"), Route::UseCredit},
-        {0, QString("4242"), Route::BuyCredits},     {0, QString(), Route::WebShop},
-        {0, std::nullopt, Route::WebShop},           {-3, QString("4242"), Route::BuyCredits},
+        {1, std::nullopt, Route::UseCredit},     {2, QString("4242"), Route::UseCredit},
+        {0, QString("4242"), Route::BuyCredits}, {0, QString(), Route::WebShop},
+        {0, std::nullopt, Route::WebShop},       {-3, QString("4242"), Route::BuyCredits},
         {-3, std::nullopt, Route::WebShop},
     };
     for (const RouteCase& c : routes)

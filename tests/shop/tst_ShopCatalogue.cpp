@@ -182,8 +182,8 @@ TEST(ShopPurchaseRequest, CreditsSendTheAccountAndUserDomainsTheAccountAndCount)
 
     // The annual order buys the year pack, any other the month pack.
     CreditsPack step;
-    step.inAppShopItem.month = InAppShopPack{10, "m"};
-    step.inAppShopItem.year = InAppShopPack{120, "y"};
+    step.inAppShopItem.month.emplace().label = QStringLiteral("m");
+    step.inAppShopItem.year.emplace().label = QStringLiteral("y");
     EXPECT_EQ(ShopPurchase::packFor(step, ShopPurchase::CreditsAnnual)->label, "y");
     EXPECT_EQ(ShopPurchase::packFor(step, ShopPurchase::CreditsMonthly)->label, "m");
     step.inAppShopItem.year.reset();

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 
+using ShopViews::accountOf;
 using ShopViews::text;
 
 namespace {
@@ -27,14 +28,6 @@ constexpr int SliderWidth = 454;
 constexpr int OffersTop = 150;
 constexpr int OffersHeight = 210;
 constexpr int FooterHeight = 60;
-
-Account accountOf(const AccountContext* context)
-{
-    if (!context || !context->storeManager)
-        return {};
-    const Store store = context->storeManager->store();
-    return store.license && store.license->account ? *store.license->account : Account();
-}
 
 QString creditsText(const std::optional<InAppShopPack>& pack)
 {
@@ -81,7 +74,8 @@ QWidget* CreditsBuyingPopinController::makeOffer(QWidget* parent, bool annual)
     title->setText(text(annual ? "UcInAppPurchaseCreditsRenew_AnnualPack" : "UcInAppPurchaseCreditsRenew_MonthlyPack"));
     title->setGeometry(16, 10, width - 32, 20);
     QLabel* details = ShopViews::label(offer, side + QStringLiteral("PackDetails1"), 12);
-    details->setText(text(annual ? "UcInAppPurchaseCreditsRenew_AnnualDetails" : "UcInAppPurchaseCreditsRenew_MonthlyDetails"));
+    details->setText(
+        text(annual ? "UcInAppPurchaseCreditsRenew_AnnualDetails" : "UcInAppPurchaseCreditsRenew_MonthlyDetails"));
     details->setGeometry(16, 32, width - 32, 34);
     QLabel* credits = ShopViews::label(offer, side + QStringLiteral("Credits"), 14, true, ShopViews::Green);
     credits->setGeometry(16, 72, width - 32, 20);
@@ -90,10 +84,9 @@ QWidget* CreditsBuyingPopinController::makeOffer(QWidget* parent, bool annual)
     price->setGeometry(16, 96, width - 32, 34);
     QLabel* taxes = ShopViews::label(offer, side + QStringLiteral("PackTaxes"), 12);
     taxes->setGeometry(16, 132, width - 32, 18);
-    PointingHandCursorButton* orderButton =
-        ShopViews::button(offer, annual ? QStringLiteral("orderAnnualButton") : QStringLiteral("orderMonthButton"),
-                          annual ? "UcInAppPurchaseCreditsRenew_AnnualOrder" : "UcInAppPurchaseCreditsRenew_MonthlyOrder",
-                          97, true);
+    PointingHandCursorButton* orderButton = ShopViews::button(
+        offer, annual ? QStringLiteral("orderAnnualButton") : QStringLiteral("orderMonthButton"),
+        annual ? "UcInAppPurchaseCreditsRenew_AnnualOrder" : "UcInAppPurchaseCreditsRenew_MonthlyOrder", 97, true);
     orderButton->setGeometry(16, 160, 150, 30);
     if (annual) {
         m_annualCredits = credits;
@@ -138,8 +131,9 @@ QWidget* CreditsBuyingPopinController::loadView()
     m_bigCustomer->setGeometry(60, OffersTop + 20, Width - 120, OffersHeight - 40);
     const QString orange = ShopViews::Orange.name();
     m_bigCustomer->setText(
-        QStringLiteral("<p style=\"line-height:130%\"><span style=\"color:%1\">%2</span><br>%3%4<br>%5 <b>%6</b> %7<br>%8 "
-                       "<a href=\"%9\" style=\"color:%1\">%10</a></p>")
+        QStringLiteral(
+            "<p style=\"line-height:130%\"><span style=\"color:%1\">%2</span><br>%3%4<br>%5 <b>%6</b> %7<br>%8 "
+            "<a href=\"%9\" style=\"color:%1\">%10</a></p>")
             .arg(orange, text("UcInAppPurchaseCredits_Proposal1").toHtmlEscaped(),
                  text("UcInAppPurchaseCredits_Proposal2").toHtmlEscaped(),
                  text("UcInAppPurchaseCredits_Proposal3").toHtmlEscaped(),
@@ -167,8 +161,8 @@ QWidget* CreditsBuyingPopinController::loadView()
     PointingHandCursorButton* cancel =
         ShopViews::button(footer, QStringLiteral("creditsCancel"), "UcInAppPurchaseCreditsRenew_Cancel", 98, false);
     cancel->setGeometry(Width - 130, 15, 110, 30);
-    PointingHandCursorButton* learnMore =
-        ShopViews::button(footer, QStringLiteral("creditsLearnMore"), "UcInAppPurchaseCreditsRenew_LearnMore", 98, false);
+    PointingHandCursorButton* learnMore = ShopViews::button(footer, QStringLiteral("creditsLearnMore"),
+                                                            "UcInAppPurchaseCreditsRenew_LearnMore", 98, false);
     learnMore->setGeometry(Width - 130 - 8 - 150, 15, 150, 30);
     connect(cancel, &QAbstractButton::clicked, this, &CreditsBuyingPopinController::actionCancel);
     connect(learnMore, &QAbstractButton::clicked, this, &CreditsBuyingPopinController::actionLearnMore);
@@ -223,7 +217,8 @@ void CreditsBuyingPopinController::order(bool annual)
         close();
         return;
     }
-    const std::optional<InAppShopPack>& pack = annual ? m_currentPack->inAppShopItem.year : m_currentPack->inAppShopItem.month;
+    const std::optional<InAppShopPack>& pack =
+        annual ? m_currentPack->inAppShopItem.year : m_currentPack->inAppShopItem.month;
     if (pack && pack->url && m_context && m_context->storeManager)
         m_context->storeManager->redirectToUrl(*pack->url);
 }

@@ -23,7 +23,10 @@ public:
     int selectedIndex() const { return m_selected; }
     const CreditsPack* selectedPack() const;
     void setSelectedIndex(int index);
-    void setSelectedHandler(std::function<void(const CreditsPack& pack)> selected) { m_onSelected = std::move(selected); }
+    void setSelectedHandler(std::function<void(const CreditsPack& pack)> selected)
+    {
+        m_onSelected = std::move(selected);
+    }
 
     // Where the step's mark is along a bar of the given width, for `count` steps: one
     // step to the right of 27 for the first, width − 27 for the last.

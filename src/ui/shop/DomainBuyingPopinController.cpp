@@ -5,12 +5,12 @@
 
 #include "account/Account.h"
 #include "api/APIClient.h"
+#include "core/Strings.h"
 #include "domains/Domain.h"
 #include "domains/DomainPurchase.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "shop/InAppShop.h"
-#include "core/Strings.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using ShopViews::accountOf;
 using ShopViews::text;
 
 namespace {
@@ -28,14 +29,6 @@ namespace {
 constexpr int Width = 600;
 constexpr int Height = 380;
 constexpr int FooterHeight = 60;
-
-Account accountOf(const AccountContext* context)
-{
-    if (!context || !context->storeManager)
-        return {};
-    const Store store = context->storeManager->store();
-    return store.license && store.license->account ? *store.license->account : Account();
-}
 
 // The shop whose offer the popin shows: the account's currency, else the first.
 std::optional<InAppShop> shopOf(const Account& account, bool anyShop)
@@ -124,7 +117,8 @@ QWidget* DomainBuyingPopinController::makeRenewalPanel(QWidget* parent)
     heading->setGeometry(0, 0, Width - 60, 24);
     m_renewContent = ShopViews::label(panel, QStringLiteral("domainRenewalContent"), 13);
     m_renewContent->setGeometry(0, 34, Width - 60, 40);
-    m_renew = ShopViews::button(panel, QStringLiteral("domainRenewalButton"), "UcSettingsDomainsRenew_Renew", 2408, true);
+    m_renew =
+        ShopViews::button(panel, QStringLiteral("domainRenewalButton"), "UcSettingsDomainsRenew_Renew", 2408, true);
     m_renew->setGeometry(0, 84, 200, 30);
     m_renewMessage = ShopViews::label(panel, QStringLiteral("domainRenewalMessage"), 12, false, QColor(214, 69, 65));
     m_renewMessage->setGeometry(0, 124, Width - 60, 40);
@@ -142,7 +136,8 @@ QWidget* DomainBuyingPopinController::loadView()
     m_successPanel = new QWidget(view);
     m_successPanel->setObjectName(QStringLiteral("domainBuyingSuccess"));
     m_successPanel->setGeometry(30, 40, Width - 60, 120);
-    m_successTitle = ShopViews::label(m_successPanel, QStringLiteral("domainBuyingSuccessTitle"), 17, true, ShopViews::Green);
+    m_successTitle =
+        ShopViews::label(m_successPanel, QStringLiteral("domainBuyingSuccessTitle"), 17, true, ShopViews::Green);
     m_successTitle->setGeometry(0, 0, Width - 60, 48);
     QLabel* info = ShopViews::label(m_successPanel, QStringLiteral("domainBuyingSuccessInfo"), 13);
     info->setText(text("UcSettingsDomainsResult_SuccessfulPaymentInfo"));
@@ -260,7 +255,8 @@ void DomainBuyingPopinController::buyElsewhere(bool anyShop)
 {
     const Account account = accountOf(m_context.get());
     if (DomainPurchase::route(account.domainCredits, account.creditCard) == DomainPurchase::Route::BuyCredits) {
-        m_purchaseSheet = InAppShopPopinController::display(m_navigator, m_context, ShopPurchase::Domains, std::nullopt);
+        m_purchaseSheet =
+            InAppShopPopinController::display(m_navigator, m_context, ShopPurchase::Domains, std::nullopt);
         return;
     }
     const std::optional<InAppShop> shop = shopOf(account, anyShop);
@@ -279,22 +275,15 @@ void DomainBuyingPopinController::showSuccess(const QString& domain)
     m_successPanel->show();
 }
 
-void DomainBuyingPopinController::actionOrder()
+std::function<void(bool)> DomainBuyingPopinController::answered(const QString& name)
 {
-    const Account account = accountOf(m_context.get());
-    if (DomainPurchase::route(account.domainCredits, account.creditCard) != DomainPurchase::Route::UseCredit)
-        return buyElsewhere(true);
-    const APIHttpClient* api = apiOf(m_context.get());
-    if (!api)
-        return;
-    setBusy(true);
-    const QString name = fullName();
     const QPointer<DomainBuyingPopinController> self(this);
-    DomainPurchase::order(*api, name, [self, name](bool accepted) {
+    return [self, name](bool accepted) {
         if (!self)
             return;
         if (!accepted)
             return self->setBusy(false);
+        // The success shows once the account's records were read again, whatever came of it.
         const auto finish = [self, name] {
             if (!self)
                 return;
@@ -305,7 +294,20 @@ void DomainBuyingPopinController::actionOrder()
             self->m_context->storeManager->refreshAccount(finish, finish);
         else
             finish();
-    });
+    };
+}
+
+void DomainBuyingPopinController::actionOrder()
+{
+    const Account account = accountOf(m_context.get());
+    if (DomainPurchase::route(account.domainCredits, account.creditCard) != DomainPurchase::Route::UseCredit)
+        return buyElsewhere(true);
+    const APIHttpClient* api = apiOf(m_context.get());
+    if (!api)
+        return;
+    setBusy(true);
+    const QString name = fullName();
+    DomainPurchase::order(*api, name, answered(name));
 }
 
 void DomainBuyingPopinController::actionRenew()
@@ -323,21 +325,5 @@ void DomainBuyingPopinController::actionRenew()
         return;
     setBusy(true);
     const QString name = m_renewed->uid();
-    const QPointer<DomainBuyingPopinController> self(this);
-    DomainPurchase::renew(*api, m_renewed, [self, name](bool accepted) {
-        if (!self)
-            return;
-        if (!accepted)
-            return self->setBusy(false);
-        const auto finish = [self, name] {
-            if (!self)
-                return;
-            self->setBusy(false);
-            self->showSuccess(name);
-        };
-        if (self->m_context && self->m_context->storeManager)
-            self->m_context->storeManager->refreshAccount(finish, finish);
-        else
-            finish();
-    });
+    DomainPurchase::renew(*api, m_renewed, answered(name));
 }

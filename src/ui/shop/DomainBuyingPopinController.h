@@ -2,6 +2,7 @@
 
 #include "ui/screen/popins/PopinContentController.h"
 
+#include <functional>
 #include <memory>
 
 struct AccountContext;
@@ -66,6 +67,9 @@ private:
     void refreshOrderPanel();
     void refreshRenewalPanel();
     void showSuccess(const QString& domain);
+    // What an order's or a renewal's answer does: the success panel, once the account's
+    // records were refreshed; the controls back on a refusal.
+    std::function<void(bool accepted)> answered(const QString& name);
     // Buys domain credits (card on file) or opens the web shop; `anyShop` lets the page
     // of the first shop stand in when none is in the account's currency.
     void buyElsewhere(bool anyShop);

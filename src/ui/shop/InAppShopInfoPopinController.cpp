@@ -57,9 +57,9 @@ InAppShopInfoPopinController::InAppShopInfoPopinController(QString caption1, QSt
 }
 
 std::shared_ptr<InAppShopInfoPopinController> InAppShopInfoPopinController::display(Navigator& navigator,
-                                                                                     const QString& caption1,
-                                                                                     const QString& caption2,
-                                                                                     bool success, CloseBlock close)
+                                                                                    const QString& caption1,
+                                                                                    const QString& caption2,
+                                                                                    bool success, CloseBlock close)
 {
     auto popin = create<InAppShopInfoPopinController>(caption1, caption2, success, std::move(close));
     navigator.showPopin(popin);
@@ -89,8 +89,8 @@ QWidget* InAppShopInfoPopinController::loadView()
     m_footer->setObjectName(QStringLiteral("purchaseResultFooter"));
     // A success result brings its footer to the bottom edge of the shorter view.
     m_footer->setGeometry(0, height - FooterHeight, Width, FooterHeight);
-    m_closeButton =
-        ShopViews::button(m_footer, QStringLiteral("purchaseResultClose"), "UcInAppPurchaseConfirmation_Close", 98, true);
+    m_closeButton = ShopViews::button(m_footer, QStringLiteral("purchaseResultClose"),
+                                      "UcInAppPurchaseConfirmation_Close", 98, true);
     m_closeButton->setGeometry(Width - 130, 15, 110, 30);
     connect(m_closeButton, &QAbstractButton::clicked, this, &InAppShopInfoPopinController::actionClose);
     return view;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using ShopViews::accountOf;
 using ShopViews::text;
 
 namespace {
@@ -28,14 +29,6 @@ constexpr int Width = 640;
 constexpr int ProductHeight = 100;
 constexpr int FooterHeight = 60;
 constexpr int Height = 420;
-
-Account accountOf(const AccountContext* context)
-{
-    if (!context || !context->storeManager)
-        return {};
-    const Store store = context->storeManager->store();
-    return store.license && store.license->account ? *store.license->account : Account();
-}
 
 } // namespace
 
@@ -52,7 +45,8 @@ InAppShopPopinController::InAppShopPopinController(Navigator& navigator, std::sh
 InAppShopPopinController::~InAppShopPopinController() = default;
 
 std::shared_ptr<InAppShopPopinController> InAppShopPopinController::display(
-    Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int kind, std::optional<CreditsPack> pack)
+    Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int kind,
+    std::optional<CreditsPack> pack)
 {
     auto popin = create<InAppShopPopinController>(navigator, context, kind, std::move(pack));
     navigator.showPopin(popin);
@@ -124,8 +118,8 @@ QWidget* InAppShopPopinController::loadView()
     cardTitle->setGeometry(30, 134, Width - 60, 20);
     m_card = ShopViews::label(view, QStringLiteral("creditCardDescription"), 13);
     m_card->setGeometry(30, 156, Width - 200, 22);
-    m_cardLink = ShopViews::button(view, QStringLiteral("creditCardModify"), "UcInAppPurchaseConfirmation_CreditCard_Change",
-                                   222, false);
+    m_cardLink = ShopViews::button(view, QStringLiteral("creditCardModify"),
+                                   "UcInAppPurchaseConfirmation_CreditCard_Change", 222, false);
     m_cardLink->setGeometry(Width - 170, 152, 140, 28);
     connect(m_cardLink, &QAbstractButton::clicked, this, &InAppShopPopinController::actionModifyCreditCard);
 
@@ -133,8 +127,9 @@ QWidget* InAppShopPopinController::loadView()
     invoiceTitle->setText(text("UcInAppPurchaseConfirmation_Invoice_Title"));
     invoiceTitle->setGeometry(30, 194, Width - 60, 20);
     QLabel* invoice = ShopViews::label(view, QStringLiteral("invoiceContainer"), 12);
-    const QString username =
-        m_context && m_context->storeManager ? m_context->storeManager->store().username.value_or(QString()) : QString();
+    const QString username = m_context && m_context->storeManager
+                                 ? m_context->storeManager->store().username.value_or(QString())
+                                 : QString();
     invoice->setText(text("UcInAppPurchaseConfirmation_Invoice_Detail").arg(username));
     invoice->setGeometry(30, 216, Width - 60, 34);
 
@@ -153,10 +148,11 @@ QWidget* InAppShopPopinController::loadView()
     footer->setGeometry(0, Height - FooterHeight, Width, FooterHeight);
     m_order = ShopViews::button(footer, QStringLiteral("purchaseOrder"), "UcInAppPurchaseConfirmation_Valid", 97, true);
     m_order->setGeometry(Width - 130, 15, 110, 30);
-    m_cancel = ShopViews::button(footer, QStringLiteral("purchaseCancel"), "UcInAppPurchaseConfirmation_Cancel", 98, false);
+    m_cancel =
+        ShopViews::button(footer, QStringLiteral("purchaseCancel"), "UcInAppPurchaseConfirmation_Cancel", 98, false);
     m_cancel->setGeometry(Width - 248, 15, 110, 30);
-    m_termsLink = ShopViews::button(footer, QStringLiteral("purchaseTermsLink"), "UcInAppPurchaseConfirmation_Policies2",
-                                    2406, false);
+    m_termsLink = ShopViews::button(footer, QStringLiteral("purchaseTermsLink"),
+                                    "UcInAppPurchaseConfirmation_Policies2", 2406, false);
     m_termsLink->setGeometry(Width - 380, 15, 128, 30);
     m_terms = new QCheckBox(text("UcInAppPurchaseConfirmation_Policies"), footer);
     m_terms->setObjectName(QStringLiteral("purchaseTerms"));
@@ -175,11 +171,11 @@ void InAppShopPopinController::setUpAfterLoad()
 {
     const QTimeZone zone = m_context && m_context->clock ? m_context->clock->userTimeZone() : QTimeZone::utc();
     const QDateTime expiry = m_model->cardExpiration();
-    m_card->setText(QStringLiteral("%1 <b>%2</b>&nbsp;&nbsp;%3 <b>%4</b>")
-                        .arg(text("UcInAppPurchaseConfirmation_CreditCard1").toHtmlEscaped(),
-                             m_model->cardText().toHtmlEscaped(),
-                             text("UcInAppPurchaseConfirmation_CreditCard2").toHtmlEscaped(),
-                             expiry.isValid() ? expiry.toTimeZone(zone).toString(QStringLiteral("MM/yyyy")) : QString()));
+    m_card->setText(
+        QStringLiteral("%1 <b>%2</b>&nbsp;&nbsp;%3 <b>%4</b>")
+            .arg(text("UcInAppPurchaseConfirmation_CreditCard1").toHtmlEscaped(), m_model->cardText().toHtmlEscaped(),
+                 text("UcInAppPurchaseConfirmation_CreditCard2").toHtmlEscaped(),
+                 expiry.isValid() ? expiry.toTimeZone(zone).toString(QStringLiteral("MM/yyyy")) : QString()));
     refreshProduct();
     refreshControls();
 }
@@ -189,15 +185,15 @@ void InAppShopPopinController::refreshProduct()
     m_price->setText(m_model->priceText());
     if (m_model->sellsDomains()) {
         m_countField->setText(m_model->countText());
-        m_secondTitle->setText(text(m_model->count() == 1 ? "UcInAppPurchaseConfirmation_SelectionDomainMulti2"
-                                                          : "UcInAppPurchaseConfirmation_SelectionDomainMulti2_plural"));
+        m_secondTitle->setText(text(m_model->count() == 1
+                                        ? "UcInAppPurchaseConfirmation_SelectionDomainMulti2"
+                                        : "UcInAppPurchaseConfirmation_SelectionDomainMulti2_plural"));
         return;
     }
-    m_productTitle->setText(QStringLiteral("%1 <b>%2</b>")
-                                .arg(text("UcInAppPurchaseConfirmation_SelectionPack").toHtmlEscaped(),
-                                     text("UcInAppPurchaseConfirmation_SelectionPack2")
-                                         .arg(m_model->packLabel())
-                                         .toHtmlEscaped()));
+    m_productTitle->setText(
+        QStringLiteral("%1 <b>%2</b>")
+            .arg(text("UcInAppPurchaseConfirmation_SelectionPack").toHtmlEscaped(),
+                 text("UcInAppPurchaseConfirmation_SelectionPack2").arg(m_model->packLabel()).toHtmlEscaped()));
 }
 
 void InAppShopPopinController::refreshControls()

@@ -4,6 +4,9 @@
 #include "core/NumberString.h"
 #include "core/Strings.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 QString text(const char* key)

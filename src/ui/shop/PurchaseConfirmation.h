@@ -20,7 +20,10 @@ public:
     PurchaseConfirmation(int kind, std::optional<CreditsPack> pack, const Account& account, QString userID);
 
     int kind() const { return m_kind; }
-    bool sellsCredits() const { return m_kind == ShopPurchase::CreditsMonthly || m_kind == ShopPurchase::CreditsAnnual; }
+    bool sellsCredits() const
+    {
+        return m_kind == ShopPurchase::CreditsMonthly || m_kind == ShopPurchase::CreditsAnnual;
+    }
     bool sellsDomains() const { return m_kind == ShopPurchase::Domains; }
 
     // Credits: the pack's credit count, or its label for the largest step.

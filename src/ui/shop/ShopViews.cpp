@@ -1,6 +1,9 @@
 #include "ShopViews.h"
 
+#include "account/Account.h"
 #include "core/Strings.h"
+#include "session/AccountContext.h"
+#include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/screen/popins/PopinButtons.h"
@@ -12,6 +15,14 @@ namespace ShopViews {
 QString text(const char* key)
 {
     return Strings::text(QLatin1String(key));
+}
+
+Account accountOf(const AccountContext* context)
+{
+    if (!context || !context->storeManager)
+        return {};
+    const Store store = context->storeManager->store();
+    return store.license && store.license->account ? *store.license->account : Account();
 }
 
 QLabel* label(QWidget* parent, const QString& name, int pixelSize, bool bold, const QColor& color)

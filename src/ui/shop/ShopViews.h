@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+struct Account;
+struct AccountContext;
 class QLabel;
 class QWidget;
 class PointingHandCursorButton;
@@ -16,6 +18,8 @@ inline const QColor Green(140, 174, 84);
 inline const QColor Orange(232, 119, 34);
 
 QString text(const char* key);
+// The open account's record as it stands now; an empty one without an account.
+Account accountOf(const AccountContext* context);
 // A word-wrapped label in Arial of that size, named for the interface driver.
 QLabel* label(QWidget* parent, const QString& name, int pixelSize, bool bold = false, const QColor& color = Grey);
 // A white popin body of that size.

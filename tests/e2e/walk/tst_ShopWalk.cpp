@@ -5,6 +5,8 @@
 // credits popin too. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The credits home shows, as a number.
@@ -53,7 +55,8 @@ private slots:
         QVERIFY(app->click(QStringLiteral("purchaseOrder")));
 
         QVERIFY(!app->waitShown(QStringLiteral("purchaseResultClose")).isEmpty());
-        const QString caption = app->waitShown(QStringLiteral("purchaseResultCaption1")).value(QStringLiteral("text")).toString();
+        const QString caption =
+            app->waitShown(QStringLiteral("purchaseResultCaption1")).value(QStringLiteral("text")).toString();
         QVERIFY2(caption.contains(QStringLiteral("credits were added")), qPrintable(caption));
         app->grab(QStringLiteral("walk_shop_03_result"));
         QVERIFY(app->click(QStringLiteral("purchaseResultClose")));

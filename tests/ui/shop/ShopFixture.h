@@ -99,15 +99,15 @@ public:
         account->inAppShops = QJsonArray{shop("USD", 1.1), shop("EUR", 1)};
         account->canInAppPurchased = true;
         account->creditCard = QStringLiteral("XXXX XXXX XXXX 4242");
-        account->creditCardExpiration = QDateTime(QDate(2027, 9, 30), QTime(12, 0), QTimeZone::UTC);
+        account->creditCardExpiration = QDateTime(QDate(2027, 9, 30), QTime(12, 0), Qt::UTC);
         account->creditCardUrl = QStringLiteral("https://account.example/card");
-        account->creditsExpirationDate = QDateTime(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::UTC);
+        account->creditsExpirationDate = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
         account->domainCredits = 1;
     }
     ~ShopAccount() { Session::setShell(nullptr); }
 
-    // The record as the account opens: a store manager and the context of its screens.
-    std::shared_ptr<const AccountContext> open(qint64 credits = 100)
+    // The sign-in record of the account, with its credits.
+    Store storeOf(qint64 credits) const
     {
         License license;
         license.uid = QStringLiteral("lic-1");
@@ -121,7 +121,13 @@ public:
         store.license = license;
         store.licenseId = license.uid;
         store.username = QStringLiteral("claire@example.com");
-        manager = std::make_shared<StoreManager>(store);
+        return store;
+    }
+
+    // The record as the account opens: a store manager and the context of its screens.
+    std::shared_ptr<const AccountContext> open(qint64 credits = 100)
+    {
+        manager = std::make_shared<StoreManager>(storeOf(credits));
         auto client = std::make_shared<APIClient>("user-1", "token-1", "acc-1", "lic-1", "key-1");
         manager->setSessionObject(&StoreManager::SessionObjects::apiClient, client);
         auto context = std::make_shared<AccountContext>();
@@ -137,11 +143,14 @@ public:
     // The sign-in record the service answers to the refresh, with these figures.
     void answerRefresh(qint64 credits, qint64 domainCredits)
     {
-        QJsonObject accountJson = account->toJsonObject();
-        accountJson.insert("DomainCredits", domainCredits);
-        const QJsonObject license{{"Id", "lic-1"}, {"Credits", credits}, {"IsAdmin", true}, {"Account", accountJson}};
-        const QJsonObject login{{"ID", "user-1"}, {"Token", "token-1"}, {"licenses", QJsonArray{license}}};
-        server.answer(QStringLiteral("/users/session"), 200, QJsonDocument(login).toJson());
+        Store store = storeOf(credits);
+        License license = *store.license;
+        license.credits = credits;
+        auto changed = std::make_shared<Account>(*account);
+        changed->domainCredits = domainCredits;
+        license.account = changed;
+        store.login.licenses = QList<License>{license};
+        server.answer(QStringLiteral("/users/session"), 200, store.login.toJson());
     }
 
     QList<RecordingServer::Request> requestsTo(const QString& path) const

@@ -40,9 +40,11 @@ private slots:
     {
         auto popin = display();
         QCOMPARE(popin->slider()->packs().size(), 4);
-        QCOMPARE(popin->monthCredits()->text(), Strings::text("UcInAppPurchaseCreditsRenew_MonthlyCredits").arg("5,000"));
+        QCOMPARE(popin->monthCredits()->text(),
+                 Strings::text("UcInAppPurchaseCreditsRenew_MonthlyCredits").arg("5,000"));
         QCOMPARE(popin->monthPrice()->text(), QStringLiteral("39.9"));
-        QCOMPARE(popin->annualCredits()->text(), Strings::text("UcInAppPurchaseCreditsRenew_YearlyCredits").arg("60,000"));
+        QCOMPARE(popin->annualCredits()->text(),
+                 Strings::text("UcInAppPurchaseCreditsRenew_YearlyCredits").arg("60,000"));
         QCOMPARE(popin->annualPrice()->text(), QStringLiteral("399"));
         QVERIFY(popin->expiration()->text().contains(QStringLiteral("15/01/2026")));
         QVERIFY(!grabScreen(popin->view(), QStringLiteral("popin_credits_buying")).isEmpty());

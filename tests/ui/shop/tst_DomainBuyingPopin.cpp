@@ -6,10 +6,10 @@
 
 #include "core/Strings.h"
 #include "domains/Domain.h"
+#include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/shop/DomainBuyingPopinController.h"
 #include "ui/shop/InAppShopPopinController.h"
-#include "ui/kit/LinkOpening.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -73,11 +73,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("upper case") << "Ab" << "ab" << true;
-        QTest::newRow("hyphen and digits") << "my-shop2" << "my-shop2" << true;
-        QTest::newRow("one letter") << "a" << "a" << false;
-        QTest::newRow("dot") << "a.b" << "a.b" << false;
-        QTest::newRow("underscore") << "a_b" << "a_b" << false;
+        QTest::newRow("upper case") << "Ab"
+                                    << "ab" << true;
+        QTest::newRow("hyphen and digits") << "my-shop2"
+                                           << "my-shop2" << true;
+        QTest::newRow("one letter") << "a"
+                                    << "a" << false;
+        QTest::newRow("dot") << "a.b"
+                             << "a.b" << false;
+        QTest::newRow("underscore") << "a_b"
+                                    << "a_b" << false;
     }
     void theNameIsLowerCasedAndChecked()
     {
@@ -115,7 +120,8 @@ private slots:
         QVERIFY(!grabScreen(popin->view(), QStringLiteral("popin_domain_buying")).isEmpty());
         popin->orderButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!popin->successPanel()->isHidden(), 30000);
-        const QList<RecordingServer::Request> orders = m_shop->requestsTo(QStringLiteral("/re/api/domains/example.com"));
+        const QList<RecordingServer::Request> orders =
+            m_shop->requestsTo(QStringLiteral("/re/api/domains/example.com"));
         QCOMPARE(orders.size(), 1);
         QCOMPARE(orders[0].method, QByteArray("POST"));
         QVERIFY(popin->successTitle()->text().contains(QStringLiteral("example.com")));
@@ -147,9 +153,11 @@ private slots:
         QCOMPARE(popin->renewContent()->text(), Strings::text("UcSettingsDomainsRenew_InfoContentRenew"));
         popin->renewButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!popin->successPanel()->isHidden(), 30000);
-        const QList<RecordingServer::Request> renewals = m_shop->requestsTo(QStringLiteral("/re/api/domains/mine.com/renew"));
+        const QList<RecordingServer::Request> renewals =
+            m_shop->requestsTo(QStringLiteral("/re/api/domains/mine.com/renew"));
         QCOMPARE(renewals.size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(renewals[0].body).object(), (QJsonObject{{"ExpirationDate", "20250301T000000Z"}}));
+        QCOMPARE(QJsonDocument::fromJson(renewals[0].body).object(),
+                 (QJsonObject{{"ExpirationDate", "20250301T000000Z"}}));
 
         m_shop = std::make_unique<ShopAccount>();
         auto undated = display(bought(QStringLiteral("undated.com"), QString()));

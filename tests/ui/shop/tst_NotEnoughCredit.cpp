@@ -9,6 +9,7 @@
 #include "ui/shop/NotEnoughCreditPopinController.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace shopfixture;

@@ -17,8 +17,12 @@ QList<CreditsPack> packs(int count)
         CreditsPack pack;
         pack.isMax = i == count - 1;
         pack.inAppShopItem.uid = i + 1;
-        pack.inAppShopItem.month = InAppShopPack{5000.0 * (i + 1), QStringLiteral("20 000 and more")};
-        pack.inAppShopItem.year = InAppShopPack{60000.0 * (i + 1), QStringLiteral("240 000 and more")};
+        InAppShopPack& month = pack.inAppShopItem.month.emplace();
+        month.credits = 5000.0 * (i + 1);
+        month.label = QStringLiteral("20 000 and more");
+        InAppShopPack& year = pack.inAppShopItem.year.emplace();
+        year.credits = 60000.0 * (i + 1);
+        year.label = QStringLiteral("240 000 and more");
         made.append(pack);
     }
     return made;

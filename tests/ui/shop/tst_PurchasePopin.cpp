@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using namespace shopfixture;
 
@@ -53,13 +54,20 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("count"); // the count while typing
         QTest::addColumn<int>("afterEditing"); // the field and count once left
-        QTest::newRow("letters dropped") << "4a" << "4" << true << 4 << 4;
-        QTest::newRow("ten") << "10" << "10" << true << 10 << 10;
-        QTest::newRow("more than ten") << "12" << "12" << false << 1 << 10;
-        QTest::newRow("zero") << "0" << "0" << false << 1 << 1;
-        QTest::newRow("empty") << "" << "" << false << 1 << 1;
-        QTest::newRow("huge") << "99999999999" << "99999999999" << false << 1 << 10;
-        QTest::newRow("signs") << "-3" << "3" << true << 3 << 3;
+        QTest::newRow("letters dropped") << "4a"
+                                         << "4" << true << 4 << 4;
+        QTest::newRow("ten") << "10"
+                             << "10" << true << 10 << 10;
+        QTest::newRow("more than ten") << "12"
+                                       << "12" << false << 1 << 10;
+        QTest::newRow("zero") << "0"
+                              << "0" << false << 1 << 1;
+        QTest::newRow("empty") << ""
+                               << "" << false << 1 << 1;
+        QTest::newRow("huge") << "99999999999"
+                              << "99999999999" << false << 1 << 10;
+        QTest::newRow("signs") << "-3"
+                               << "3" << true << 3 << 3;
     }
     void theDomainCountFollowsWhatIsTyped()
     {
@@ -88,7 +96,8 @@ private slots:
         const Account& account = *m_shop->account;
         PurchaseConfirmation monthly(ShopPurchase::CreditsMonthly, step(account, 1), account, "user-1");
         QCOMPARE(monthly.packLabel(), QStringLiteral("10,000"));
-        QVERIFY2(monthly.priceText().startsWith(QStringLiteral("95.76 EUR incl. tax")), qPrintable(monthly.priceText()));
+        QVERIFY2(monthly.priceText().startsWith(QStringLiteral("95.76 EUR incl. tax")),
+                 qPrintable(monthly.priceText()));
         QVERIFY(monthly.priceText().contains(QStringLiteral("79.8 EUR excl. tax")));
         // The annual pack's discounted price including tax stands beside the price excluding tax.
         PurchaseConfirmation annual(ShopPurchase::CreditsAnnual, step(account, 1), account, "user-1");
@@ -140,7 +149,8 @@ private slots:
         QCOMPARE(m_shop->shell->refreshes, 1);
         const auto result = popin->resultPopin();
         QVERIFY(result->success());
-        QCOMPARE(result->caption1()->text(), Strings::text("UcInAppPurchaseConfirmation_SuccessfulPaymentCreditsTitle1"));
+        QCOMPARE(result->caption1()->text(),
+                 Strings::text("UcInAppPurchaseConfirmation_SuccessfulPaymentCreditsTitle1"));
         QVERIFY(!grabScreen(result->view(), QStringLiteral("popin_purchase_result")).isEmpty());
         // Closing the result closes the purchase too.
         QVERIFY(popin->isDisplayed());
@@ -157,7 +167,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(popin->resultPopin(), 30000);
         const auto result = popin->resultPopin();
         QVERIFY(!result->success());
-        QVERIFY(result->caption2()->text().contains(Strings::text("UcInAppPurchaseConfirmation_ErrorPaymentCreditsDetailLink")));
+        QVERIFY(result->caption2()->text().contains(
+            Strings::text("UcInAppPurchaseConfirmation_ErrorPaymentCreditsDetailLink")));
         QVERIFY(!popin->termsBox()->isChecked());
         QVERIFY(!popin->orderButton()->isEnabled());
         QVERIFY(popin->cancelButton()->isEnabled());
