@@ -158,7 +158,9 @@ TEST_F(ShopSession, AccountRefreshThatFailsChangesNothing)
     ASSERT_EQ(send(*manager, creditsOrder(*manager, 0, ShopPurchase::CreditsMonthly)), true);
 
     // The account record no longer listed for the user.
-    Database::Statement hide(m_service->database(), "UPDATE licenses SET user_id = 'nobody' WHERE id = ?1");
+    Database::Statement hide(m_service->database(),
+                             "UPDATE licenses SET user_id = (SELECT id FROM users WHERE username = "
+                             "'camille.martin@tarvonel.example') WHERE id = ?1");
     hide.bind(1, before.license->uid);
     ASSERT_TRUE(hide.run());
     EXPECT_EQ(refresh(*manager), false);

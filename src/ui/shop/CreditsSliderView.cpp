@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,8 +136,13 @@ void CreditsSliderView::paintEvent(QPaintEvent*)
         font.setBold(i == m_selected);
         painter.setFont(font);
         painter.setPen(i == m_selected ? SelectedColor : OtherColor);
-        painter.drawText(fromBottom(x - 100, 65, 200, 20), Qt::AlignCenter, labelOf(m_packs.at(i), false));
-        painter.drawText(fromBottom(x - 100, 9, 200, 20), Qt::AlignCenter, labelOf(m_packs.at(i), true));
+        // Centred on the mark, but kept inside the view.
+        for (const bool annual : {false, true}) {
+            const QString label = labelOf(m_packs.at(i), annual);
+            const qreal labelWidth = painter.fontMetrics().horizontalAdvance(label) + 2;
+            const qreal left = std::clamp(x - labelWidth / 2, 0.0, std::max(0.0, width() - labelWidth));
+            painter.drawText(fromBottom(left, annual ? 9 : 65, labelWidth, 20), Qt::AlignCenter, label);
+        }
     }
 
     // Without steps the cursor rests at the bar's left end.
