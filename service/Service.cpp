@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "domains/DomainRoutes.h"
+#include "domains/DomainShopRoutes.h"
 #include "events/EventsHub.h"
 #include "events/EventsRoutes.h"
 #include "events/EventsStore.h"
@@ -19,6 +20,7 @@
 #include "server/HttpServer.h"
 #include "server/RequestBody.h"
 #include "server/ServiceContext.h"
+#include "shop/ShopRoutes.h"
 #include "support/SupportRoutes.h"
 #include "templates/TemplateRoutes.h"
 #include "templates/TemplateShelf.h"
@@ -68,6 +70,8 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     service->m_eventsStore = std::make_unique<EventsStore>(*service->m_database, *service->m_events);
     EventsRoutes::registerRoutes(*service->m_http, *service->m_context, *service->m_events, *service->m_eventsStore);
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
+    DomainShopRoutes::registerRoutes(*service->m_http, *service->m_context);
+    ShopRoutes::registerRoutes(*service->m_http, *service->m_context);
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);

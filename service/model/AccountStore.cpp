@@ -96,3 +96,18 @@ QList<LicenseRow> AccountStore::licensesOfAccount(const QString& accountId) cons
 {
     return licensesWhere("WHERE account_id = ?1", accountId);
 }
+
+bool AccountStore::setDetails(const QString& accountId, const QJsonObject& details)
+{
+    Database::Statement statement(m_database, "UPDATE accounts SET details = ?1 WHERE id = ?2");
+    statement.bind(1, textOf(details)).bind(2, accountId);
+    return statement.run();
+}
+
+bool AccountStore::addCredits(const QString& userId, const QString& accountId, qint64 credits)
+{
+    Database::Statement statement(m_database,
+                                  "UPDATE licenses SET credits = credits + ?1 WHERE user_id = ?2 AND account_id = ?3");
+    statement.bind(1, credits).bind(2, userId).bind(3, accountId);
+    return statement.run();
+}

@@ -27,6 +27,10 @@ public:
     // The user whose open session the token is, when that user may work on the account
     // (holds one of its records); none otherwise.
     std::optional<QString> sessionUserOfAccount(const QString& token, const QString& accountId) const;
+    // Replaces the account's answer fields.
+    bool setDetails(const QString& accountId, const QJsonObject& details);
+    // Adds to the credits of the user's record of the account.
+    bool addCredits(const QString& userId, const QString& accountId, qint64 credits);
 
 private:
     QList<LicenseRow> licensesWhere(const char* where, const QString& value) const;

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace Seed {
 namespace {
 
@@ -66,6 +68,56 @@ QJsonObject sendingDomain(const QString& name, int validity, bool purchased)
     return domain;
 }
 
+// One pack of a credit step: its credits, label, prices and what orders it.
+QJsonObject shopPack(double credits, double price, double taxRate, int step, const char* validity,
+                     const QString& currency)
+{
+    const QString params = QStringLiteral("Product=Credits&Step=%1&Validity=%2").arg(step).arg(QLatin1String(validity));
+    return {
+        {QStringLiteral("Credits"), credits},
+        {QStringLiteral("Label"), QStringLiteral("%1 credits and more").arg(qint64(credits))},
+        {QStringLiteral("Price"), price},
+        {QStringLiteral("PriceInclTax"), std::round(price * (1 + taxRate) * 100) / 100},
+        {QStringLiteral("Url"),
+         QStringLiteral("https://shop.tarvonel.example/credits?%1&Currency=%2").arg(params, currency)},
+        {QStringLiteral("OneclickParams"), params},
+        {QStringLiteral("ProductID"), QStringLiteral("credits-%1-%2").arg(step).arg(QLatin1String(validity))},
+    };
+}
+
+// The catalogue of one currency: four credit steps, the last one the largest, and the
+// domain and cloud offers.
+QJsonObject shop(const QString& currency, const QString& label, double taxRate, double scale)
+{
+    const double credits[] = {5000, 10000, 25000, 50000};
+    const double monthly[] = {39.9, 69.9, 149.5, 260};
+    QJsonArray items;
+    for (int step = 0; step < 4; ++step) {
+        items.append(QJsonObject{
+            {QStringLiteral("id"), step + 1},
+            {QStringLiteral("Month"), shopPack(credits[step], monthly[step] * scale, taxRate, step, "Month", currency)},
+            {QStringLiteral("Year"),
+             shopPack(credits[step] * 12, monthly[step] * 10 * scale, taxRate, step, "Year", currency)},
+        });
+    }
+    return {
+        {QStringLiteral("Currency"), currency},
+        {QStringLiteral("CurrencyLabel"), label},
+        {QStringLiteral("Items"), items},
+        {QStringLiteral("Domain"),
+         QJsonObject{{QStringLiteral("Price"), 14.5 * scale},
+                     {QStringLiteral("PriceInclTax"), std::round(14.5 * scale * (1 + taxRate) * 100) / 100},
+                     {QStringLiteral("AvailableTLD"),
+                      QJsonArray{QStringLiteral(".com"), QStringLiteral(".fr"), QStringLiteral(".net")}},
+                     {QStringLiteral("OneclickParams"), QStringLiteral("Product=Domain")},
+                     {QStringLiteral("Url"),
+                      QStringLiteral("https://shop.tarvonel.example/domains?Currency=%1").arg(currency)}}},
+        {QStringLiteral("Cloud"),
+         QJsonObject{{QStringLiteral("NimbaraPrice"), 120 * scale},
+                     {QStringLiteral("NimbaraUrl"), QStringLiteral("https://shop.tarvonel.example/cloud")}}},
+    };
+}
+
 QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredits, qint64 cloudUsers,
                            const QJsonArray& domains)
 {
@@ -93,6 +145,8 @@ QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredit
         {QStringLiteral("CurrentCurrencyPlacement"), 1},
         {QStringLiteral("RoutingRecipient"), invoiceRecipient},
         {QStringLiteral("SubscriptionRecipient"), invoiceRecipient},
+        {QStringLiteral("InAppShops"), QJsonArray{shop(QStringLiteral("USD"), QStringLiteral("$"), 0, 1.1),
+                                                  shop(QStringLiteral("EUR"), QStringLiteral("€"), 0.2, 1)}},
     };
 }
 

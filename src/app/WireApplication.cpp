@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "domains/Domain.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
@@ -49,6 +50,9 @@
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
+#include "ui/shop/CreditsBuyingPopinController.h"
+#include "ui/shop/DomainBuyingPopinController.h"
+#include "ui/shop/NotEnoughCreditPopinController.h"
 
 #include "core/ApplicationRelaunch.h"
 
@@ -184,7 +188,12 @@ void wireSettings(TarvonelWindowController* window)
         const int* screen = std::any_cast<int>(&argument);
         openPanel(screen ? *screen : 0);
     });
-    window->setOpener(Destination::DomainSettings, [openPanel](const std::any&) { openPanel(3); });
+    // With a bought domain's name (the expiry notice), its renewal.
+    window->setOpener(Destination::DomainSettings, [window, openPanel](const std::any& argument) {
+        if (std::any_cast<QString>(&argument) && window->canOpen(Destination::BuyDomain))
+            return window->open(Destination::BuyDomain, argument);
+        openPanel(3);
+    });
     window->setSettingsHooks(
         [kept] {
             const auto panel = kept->lock();
@@ -233,8 +242,44 @@ void wireSettingsTabs(QVAppDelegate& delegate, Window window)
     });
 }
 
+void wireShop(TarvonelWindowController* window)
+{
+    // The credits buying popin: from home, the user menu and the not-enough-credit popin.
+    window->setOpener(Destination::BuyCredits, [window](const std::any&) {
+        if (const auto& context = window->accountContext())
+            CreditsBuyingPopinController::displayPopin(*window, context);
+    });
+    // A sending domain bought, or a bought one renewed.
+    window->setOpener(Destination::BuyDomain, [window](const std::any& argument) {
+        const auto& context = window->accountContext();
+        if (!context)
+            return;
+        std::shared_ptr<Domain> renewed;
+        if (const auto* name = std::any_cast<QString>(&argument); name && context->storeManager) {
+            for (const std::shared_ptr<Domain>& domain : context->storeManager->domains()) {
+                if (domain && domain->uid() == *name)
+                    renewed = domain;
+            }
+            if (!renewed)
+                return;
+        }
+        DomainBuyingPopinController::display(*window, context, renewed);
+    });
+    // A send the account's credits cannot pay stops on the not-enough-credit popin.
+    const QPointer<TarvonelWindowController> shown(window);
+    TestSendViewController::setCreditsShortage([shown] {
+        if (!shown)
+            return;
+        shown->showPopin(PopinContentController::create<NotEnoughCreditPopinController>([shown] {
+            if (shown)
+                shown->open(Destination::BuyCredits);
+        }));
+    });
+}
+
 void wireScreens(TarvonelWindowController* window)
 {
+    wireShop(window);
     wireSettings(window);
     wireLists(window);
     wireTemplates(window);

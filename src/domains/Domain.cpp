@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/JSONModel.h"
+#include "core/Log.h"
 
 using JSONModel::insertOptional;
 
@@ -54,4 +55,19 @@ QString Domain::effectiveTrackingDomain() const
 QString Domain::effectiveImgDomain() const
 {
     return m_imgDomain ? *m_imgDomain : m_imgDomainName.value_or(QString());
+}
+
+QList<std::shared_ptr<Domain>> Domain::listFromJson(const std::optional<QJsonArray>& array)
+{
+    QList<std::shared_ptr<Domain>> domains;
+    if (!array)
+        return domains;
+    for (const QJsonValue& value : *array) {
+        Error error;
+        if (const std::shared_ptr<Domain> domain = fromJsonObject(value.toObject(), &error))
+            domains.append(domain);
+        else
+            QV_LOG_WARN("[STORE] Sending domain skipped: %1", error);
+    }
+    return domains;
 }

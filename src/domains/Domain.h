@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -30,6 +32,9 @@ public:
     // None (with the error) without "Id" or "Validity".
     static std::shared_ptr<Domain> fromJsonObject(const QJsonObject& object, Error* error = nullptr);
     QJsonObject toJsonObject() const;
+    // The readable domains of an account record's "Domains", in order; the others are
+    // logged and skipped.
+    static QList<std::shared_ptr<Domain>> listFromJson(const std::optional<QJsonArray>& array);
 
     const QString& uid() const { return m_uid; }
     qint64 validity() const { return m_validity.load(); }

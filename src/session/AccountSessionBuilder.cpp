@@ -41,17 +41,7 @@ namespace {
 
 QList<std::shared_ptr<Domain>> domainsOf(const License& license)
 {
-    QList<std::shared_ptr<Domain>> domains;
-    if (!license.account || !license.account->domains)
-        return domains;
-    for (const QJsonValue& value : *license.account->domains) {
-        Error error;
-        if (const std::shared_ptr<Domain> domain = Domain::fromJsonObject(value.toObject(), &error))
-            domains.append(domain);
-        else
-            QV_LOG_WARN("[STORE] Sending domain skipped: %1", error);
-    }
-    return domains;
+    return license.account ? Domain::listFromJson(license.account->domains) : QList<std::shared_ptr<Domain>>();
 }
 
 // The functions of an area's account value hold the store manager as their holder may:

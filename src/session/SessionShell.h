@@ -66,4 +66,8 @@ public:
     // The account's records changed behind the settings (a sending domain's code): the
     // settings shown, if any, show them again.
     virtual void refreshSettings() {}
+    // The account's records were read again from the service (a purchase, a domain
+    // order): the window's subscription text, the settings shown and the current
+    // screen's figures show them.
+    virtual void accountRefreshed() {}
 };

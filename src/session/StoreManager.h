@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -144,11 +145,20 @@ public:
     // The same names, each with its login's identifier.
     std::optional<QMap<QString, QString>> getUserGuestsIds() const;
 
+    // The session's account refresh: reloads the login's record with its account
+    // records from the service, selects the same account record again, saves the stored
+    // record, takes the account's sending domains again and has the shell show the new
+    // figures; then `success` runs on the main thread. When the service cannot be
+    // reached, refuses, or no longer lists the account record, nothing changes and
+    // `failure` runs on the main thread. Either may be empty. Main thread.
+    void refreshAccount(std::function<void()> success, std::function<void()> failure);
+
     // Opens a page of the service (an address that already has a query) for the
     // chosen account record, in the default web browser.
     void redirectToUrl(const QString& url);
-    // That page's address: "&lid=" and the record's identifier, percent-encoded, added.
-    static QString redirectURL(const QString& url, const QString& licenseId);
+    // That page's address with the record's identifier added to its query as "lid";
+    // none unless it is an http or https address.
+    static std::optional<QUrl> redirectURL(const QString& url, const QString& licenseId);
 
     // The sign-ins of AccountSignIn, whose record each success opens in a new store manager
     // (nothing is written beyond what the sign-in itself saves).

@@ -23,6 +23,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
 
@@ -402,18 +403,25 @@ std::optional<QMap<QString, QString>> StoreManager::getUserGuestsIds() const
     return ids;
 }
 
-QString StoreManager::redirectURL(const QString& url, const QString& licenseId)
+std::optional<QUrl> StoreManager::redirectURL(const QString& url, const QString& licenseId)
 {
-    return url + QStringLiteral("&lid=") + QString::fromLatin1(QUrl::toPercentEncoding(licenseId));
+    QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return std::nullopt;
+    QUrlQuery query(address);
+    query.addQueryItem(QStringLiteral("lid"), licenseId);
+    address.setQuery(query);
+    return address;
 }
 
 void StoreManager::redirectToUrl(const QString& url)
 {
-    const QString address = redirectURL(url, storeSnapshot()->licenseId.value_or(QString()));
+    const std::optional<QUrl> address = redirectURL(url, storeSnapshot()->licenseId.value_or(QString()));
     const std::shared_ptr<SessionShell> shell = Session::shell();
     bool opened = false;
-    if (shell)
-        runOnMainThreadSync([&] { opened = shell->openURL(QUrl(address)); });
+    if (shell && address)
+        runOnMainThreadSync([&] { opened = shell->openURL(*address); });
     if (!opened)
-        QV_LOG_ERROR("Failed to open url: %1", address);
+        QV_LOG_ERROR("Failed to open url: %1", address ? address->toString(QUrl::FullyEncoded) : url);
 }

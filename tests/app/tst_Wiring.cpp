@@ -58,6 +58,8 @@ private slots:
             {"settings panel", [window] { return window->canOpen(Destination::GeneralSettings); }},
             {"domains settings", [window] { return window->canOpen(Destination::DomainSettings); }},
             {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
+            {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
+            {"sending-domain purchase", [window] { return window->canOpen(Destination::BuyDomain); }},
             {"session screens",
              [] {
                  const auto shell = std::dynamic_pointer_cast<MainWindowSessionShell>(Session::shell());
@@ -99,8 +101,8 @@ private slots:
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
-        for (const Destination destination : {Destination::NewBlacklist, Destination::BuyCredits,
-                                              Destination::CampaignReport, Destination::SplitDecision})
+        for (const Destination destination :
+             {Destination::NewBlacklist, Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));

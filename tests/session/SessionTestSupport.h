@@ -72,6 +72,7 @@ public:
             continuation();
     }
     void closeMainWindow() override { ++windowsClosed; }
+    void accountRefreshed() override { ++accountRefreshes; }
     bool areAllTasksDone() const override { return !tasksRunning; }
     bool openURL(const QUrl& url) override
     {
@@ -100,6 +101,7 @@ public:
     bool holdScreen = false;
     std::function<void()> held;
     std::atomic<int> windowsClosed = 0;
+    int accountRefreshes = 0;
     std::atomic<bool> tasksRunning = false;
     QList<QUrl> opened;
     std::mutex mutex;

@@ -384,8 +384,25 @@ TEST_F(SessionOpening, ServicePagesOpenForTheChosenRecord)
     ASSERT_EQ(m_shell->opened.size(), 1);
     EXPECT_EQ(m_shell->opened.first().toString(),
               QStringLiteral("https://shop.example/buy?pack=3&lid=%1").arg(manager->store().licenseId.value()));
-    EXPECT_EQ(StoreManager::redirectURL(QStringLiteral("https://s.example/?a=1"), QStringLiteral("l 1&x")),
-              QStringLiteral("https://s.example/?a=1&lid=l%201%26x"));
+    // The identifier joins the query as one item, whatever the address holds; only web
+    // pages are opened.
+    struct Case
+    {
+        const char* url;
+        const char* expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"https://s.example/?a=1", "https://s.example/?a=1&lid=l%201%26x"},
+        {"https://s.example/buy", "https://s.example/buy?lid=l%201%26x"},
+        {"http://s.example/buy?p=a%26b#top", "http://s.example/buy?p=a%26b&lid=l%201%26x#top"},
+        {"file:///etc/passwd?a=1", ""},
+        {"javascript:alert(1)?a=1", ""},
+        {"not an address", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QUrl> address = StoreManager::redirectURL(QLatin1String(c.url), QStringLiteral("l 1&x"));
+        EXPECT_EQ(address ? address->toString(QUrl::FullyEncoded) : QString(), QLatin1String(c.expected)) << c.url;
+    }
 
     Session::setShell(nullptr);
     LogCapture log;

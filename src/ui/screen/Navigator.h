@@ -40,6 +40,7 @@ public:
         PasteContacts, // argument: the answers of the paste popin (PasteContactsRequest)
         CampaignReport, // argument: the campaign's identifier (QString)
         SplitDecision, // argument: the campaign's identifier (QString)
+        BuyDomain, // a sending domain bought; argument: the bought domain to renew (QString), if any
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;

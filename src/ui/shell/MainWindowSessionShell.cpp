@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
+#include "ui/screen/Screen.h"
 
 namespace {
 
@@ -101,4 +102,14 @@ void MainWindowSessionShell::refreshSettings()
 {
     if (m_window)
         m_window->refreshSettings();
+}
+
+void MainWindowSessionShell::accountRefreshed()
+{
+    if (!m_window)
+        return;
+    m_window->refreshSubscriptionText();
+    m_window->refreshSettings();
+    if (const std::shared_ptr<Screen> screen = m_window->currentViewController())
+        screen->refreshData();
 }

@@ -32,6 +32,7 @@ public:
     bool openURL(const QUrl& url) override;
     std::shared_ptr<TaskNotification> makeTaskNotification() override;
     void refreshSettings() override;
+    void accountRefreshed() override;
 
     void setFinishLimit(std::chrono::milliseconds limit) { m_finishLimit = limit; }
 

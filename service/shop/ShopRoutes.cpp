@@ -1,0 +1,108 @@
+#include "ShopRoutes.h"
+
+#include "model/AccountStore.h"
+#include "model/LoginRecord.h"
+#include "model/UserStore.h"
+#include "server/HttpServer.h"
+#include "server/ServiceCodes.h"
+#include "server/ServiceContext.h"
+#include "server/ServiceRequest.h"
+
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QUrlQuery>
+
+namespace ShopRoutes {
+namespace {
+
+ServiceReply refused(int status, const char* message)
+{
+    return ServiceReply::error(status, ServiceCode::InvalidRequest, QString::fromLatin1(message));
+}
+
+ServiceReply session(const ServiceRequest& request, ServiceContext& context)
+{
+    const QString token = QString::fromUtf8(request.header("token"));
+    const UserStore users(context.database);
+    const std::optional<QString> userId = token.isEmpty() ? std::nullopt : users.sessionUser(token);
+    const std::optional<UserRow> user = userId ? users.findById(*userId) : std::nullopt;
+    if (!user)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    return ServiceReply::json(LoginRecord::build(context.database, *user, token));
+}
+
+// The credits of the pack the parameters name in the account's shop of its currency.
+std::optional<qint64> packCredits(const AccountRow& account, const QUrlQuery& query)
+{
+    bool isIndex = false;
+    const int step = query.queryItemValue(QStringLiteral("Step")).toInt(&isIndex);
+    const QString validity = query.queryItemValue(QStringLiteral("Validity"));
+    if (!isIndex || (validity != u"Month" && validity != u"Year"))
+        return std::nullopt;
+    for (const QJsonValue& shop : account.details.value(QStringLiteral("InAppShops")).toArray()) {
+        if (shop.toObject().value(QStringLiteral("Currency")).toString() != account.currency)
+            continue;
+        const QJsonArray items = shop.toObject().value(QStringLiteral("Items")).toArray();
+        if (step < 0 || step >= items.size())
+            return std::nullopt;
+        const QJsonValue pack = items.at(step).toObject().value(validity);
+        if (!pack.isObject())
+            return std::nullopt;
+        return qint64(pack.toObject().value(QStringLiteral("Credits")).toDouble());
+    }
+    return std::nullopt;
+}
+
+ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    const QString accountId = body.value(QStringLiteral("AccountID")).toString();
+    AccountStore accounts(context.database);
+    const std::optional<QString> user =
+        accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);
+    if (!user)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    std::optional<AccountRow> account = accounts.account(accountId);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown account"));
+    if (account->details.value(QStringLiteral("CreditCard")).toString().trimmed().isEmpty())
+        return refused(402, "No card on file");
+
+    const QUrlQuery query(request.url);
+    const QString product = query.queryItemValue(QStringLiteral("Product"));
+    if (product == u"Credits") {
+        if (body.value(QStringLiteral("UserID")).toString() != *user)
+            return refused(403, "The purchase is not the session user's");
+        const std::optional<qint64> credits = packCredits(*account, query);
+        if (!credits)
+            return refused(400, "Unknown pack");
+        if (!accounts.addCredits(*user, accountId, *credits))
+            return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
+        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}, {QStringLiteral("Credits"), *credits}});
+    }
+    if (product == u"Domain") {
+        bool isNumber = false;
+        const int count = body.value(QStringLiteral("Nb")).toString().toInt(&isNumber);
+        if (!isNumber || count < 1 || count > 10)
+            return refused(400, "Nb must be from 1 to 10");
+        const qint64 held = account->details.value(QStringLiteral("DomainCredits")).toInteger();
+        account->details.insert(QStringLiteral("DomainCredits"), held + count);
+        if (!accounts.setDetails(accountId, account->details))
+            return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot add the credits"));
+        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+    }
+    return refused(400, "Unknown product");
+}
+
+} // namespace
+
+void registerRoutes(HttpServer& server, ServiceContext& context)
+{
+    using Method = QHttpServerRequest::Method;
+    server.addRoute(Method::Post, QStringLiteral("/users/session"),
+                    [&context](const ServiceRequest& request) { return session(request, context); });
+    server.addRoute(Method::Post, QStringLiteral("/users/purchase"),
+                    [&context](const ServiceRequest& request) { return purchase(request, context); });
+}
+
+} // namespace ShopRoutes

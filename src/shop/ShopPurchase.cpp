@@ -1,0 +1,82 @@
+#include "ShopPurchase.h"
+
+#include "api/APIHttpClient.h"
+#include "core/Log.h"
+#include "core/NumberString.h"
+
+#include <QRegularExpression>
+
+namespace ShopPurchase {
+
+const InAppShopPack* packFor(const CreditsPack& pack, int kind)
+{
+    const std::optional<InAppShopPack>& chosen =
+        kind == CreditsAnnual ? pack.inAppShopItem.year : pack.inAppShopItem.month;
+    return chosen ? &*chosen : nullptr;
+}
+
+std::optional<QUrlQuery> oneclickQuery(const QString& parameters)
+{
+    static const QRegularExpression part(QStringLiteral("^(?:[A-Za-z0-9._~+\\-]|%[0-9A-Fa-f]{2})*$"));
+    QUrlQuery query;
+    if (parameters.isEmpty())
+        return query;
+    for (const QString& item : parameters.split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QString name = equals < 0 ? item : item.left(equals);
+        const QString value = equals < 0 ? QString() : item.mid(equals + 1);
+        if (name.isEmpty() || !part.match(name).hasMatch() || !part.match(value).hasMatch())
+            return std::nullopt;
+        query.addQueryItem(QUrl::fromPercentEncoding(name.toUtf8()), QUrl::fromPercentEncoding(value.toUtf8()));
+    }
+    return query;
+}
+
+std::optional<QString> Order::path() const
+{
+    const std::optional<QUrlQuery> query = oneclickQuery(oneclickParams.value_or(QString()));
+    if (!query)
+        return std::nullopt;
+    QString path = QStringLiteral("users/purchase");
+    if (!query->isEmpty())
+        path += QLatin1Char('?') + query->toString(QUrl::FullyEncoded);
+    return path;
+}
+
+QJsonObject Order::body() const
+{
+    if (kind == Domains)
+        return {{QStringLiteral("AccountID"), accountID}, {QStringLiteral("Nb"), QString::number(domainCount)}};
+    return {{QStringLiteral("AccountID"), accountID}, {QStringLiteral("UserID"), userID}};
+}
+
+void send(const APIHttpClient& users, const Order& order, std::function<void(bool accepted)> done)
+{
+    QV_LOG_INFO("RequestCreditsPurchase => Start");
+    const std::optional<QString> path = order.path();
+    if (!path) {
+        QV_LOG_ERROR("RequestCreditsPurchase => the shop's purchase parameters are not a query; nothing was sent");
+        if (done)
+            done(false);
+        return;
+    }
+    users.postPath(
+        *path, order.body(),
+        [done](const APIOperation&, const QByteArray& body) {
+            QV_LOG_DEBUG("RequestCreditsPurchase => success response = %1", QString::fromUtf8(body));
+            if (done)
+                done(true);
+        },
+        [done](const APIOperation& operation, const Error&) {
+            QV_LOG_ERROR("RequestCreditsPurchase => failure response = %1", QString::fromUtf8(operation.body));
+            if (done)
+                done(false);
+        });
+}
+
+QString priceText(double price)
+{
+    return NumberString::stringWithThousandAndDecimalFormat(price);
+}
+
+} // namespace ShopPurchase

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CreditsPack.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <optional>
+
+class APIHttpClient;
+
+// A one-click purchase paid with the card on file: what it buys, the request that
+// orders it from the users API ("users/purchase") and its price texts.
+namespace ShopPurchase {
+
+// What the purchase popin sells.
+enum Kind
+{
+    CreditsMonthly = 3,
+    CreditsAnnual = 4,
+    Domains = 9,
+};
+constexpr int MaxDomains = 10;
+
+// The pack a credits purchase buys: the annual one for kind 4, else the monthly one.
+const InAppShopPack* packFor(const CreditsPack& pack, int kind);
+
+// The service's one-click parameters as a query, when they are a well-formed query
+// text ("name=value" items joined by "&", names not empty, only unreserved characters
+// and valid percent escapes); an empty text gives an empty query. None otherwise:
+// such parameters are never sent.
+std::optional<QUrlQuery> oneclickQuery(const QString& parameters);
+
+struct Order
+{
+    int kind = CreditsMonthly;
+    std::optional<QString> oneclickParams;
+    QString accountID;
+    QString userID;
+    int domainCount = 1;
+
+    // "users/purchase", with the one-click parameters as its query; none when they are
+    // not a well-formed query.
+    std::optional<QString> path() const;
+    // Credits: "AccountID" and "UserID"; domains: "AccountID" and "Nb" (the count as
+    // text).
+    QJsonObject body() const;
+};
+
+// Posts the order with the session's users client; `done` runs on the main thread with
+// whether the service accepted it. Parameters that are not a well-formed query fail at
+// once, without a request.
+void send(const APIHttpClient& users, const Order& order, std::function<void(bool accepted)> done);
+
+// A price with its grouping and at most two decimals ("1 234.5").
+QString priceText(double price);
+
+} // namespace ShopPurchase
