@@ -99,20 +99,20 @@ void sendClick(QWidget* widget)
 void sendDrag(QWidget* widget, int dx)
 {
     const QPointF start = QRectF(widget->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, start, widget->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    // The widget may move under the pointer: the pointer's travel is counted on screen.
+    const QPointF globalStart = widget->mapToGlobal(start);
+    QMouseEvent press(QEvent::MouseButtonPress, start, globalStart, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     constexpr int steps = 4;
-    QPointF at = start;
+    QPointF global = globalStart;
     for (int step = 1; step <= steps; ++step) {
-        // The widget may move under the pointer: each step is placed from the start.
-        at = start + QPointF(dx * step / steps, 0);
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(start) + QPointF(dx * step / steps, 0),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        global = globalStart + QPointF(dx * step / steps, 0);
+        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(start) + QPointF(dx, 0), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 

@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "session/StoreManager.h"
 #include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
 #include "storage/MainRepository.h"
 
@@ -67,6 +68,12 @@ public:
         const auto entry = index->objectForKey(metadata->getID());
         auto campaign =
             entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test"))) : nullptr;
+        // The recipients picked: the campaign counts them again when it opens.
+        if (campaign) {
+            campaign->metadata()->setCount(count);
+            if (!campaign->metadata()->saveToMetadata())
+                return nullptr;
+        }
         // Send settings in memory when the fixture has none: the page writes both.
         if (campaign && !campaign->sendConfigurationA())
             campaign->setSendConfigurationA(std::make_shared<CampaignSendSettingEntity>());

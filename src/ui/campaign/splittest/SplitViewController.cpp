@@ -525,8 +525,11 @@ void SplitViewController::viewDidAppear()
     updatePourcentageSplitTextField();
     refreshGroups();
     offerWarning();
-    if (!m_model->writable())
+    if (!m_model->writable()) {
         ViewDisableSubviews::disableSubviews(page, true);
+        for (QWidget* control : page->findChildren<QWidget*>())
+            control->setEnabled(false);
+    }
 }
 
 void SplitViewController::viewWillDisappear()
