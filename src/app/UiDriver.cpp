@@ -7,6 +7,8 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Log.h"
+#include "session/AccountContext.h"
+#include "storage/MainEntities.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkOpening.h"
@@ -90,6 +92,27 @@ void sendClick(QWidget* widget)
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A press at the widget's centre, `dx` points of travel in a few steps, then the release.
+void sendDrag(QWidget* widget, int dx)
+{
+    const QPointF start = QRectF(widget->rect()).center();
+    // The widget may move under the pointer: the pointer's travel is counted on screen.
+    const QPointF globalStart = widget->mapToGlobal(start);
+    QMouseEvent press(QEvent::MouseButtonPress, start, globalStart, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    constexpr int steps = 4;
+    QPointF global = globalStart;
+    for (int step = 1; step <= steps; ++step) {
+        global = globalStart + QPointF(dx * step / steps, 0);
+        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 
@@ -260,6 +283,12 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
         else
             sendClick(widget);
+    } else if (command.contains(QStringLiteral("drag"))) {
+        QWidget* widget = findVisible(name("drag"));
+        if (!widget || !widget->isEnabled())
+            reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
+        else
+            sendDrag(widget, command.value(QStringLiteral("dx")).toInt());
     } else if (command.contains(QStringLiteral("hover"))) {
         QWidget* widget = findVisible(name("hover"));
         if (!widget) {
@@ -406,6 +435,15 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             screen->reloadLeftInfoPanel();
             screen->refreshMenu();
         }
+    } else if (command.contains(QStringLiteral("offerSplit"))) {
+        // What the extensions settings leave once the user switched the split test on.
+        QVAppDelegate* application = QVAppDelegate::instance();
+        TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
+        const auto& context = window ? window->accountContext() : nullptr;
+        if (!context || !context->userSettings)
+            reply = failure(QStringLiteral("no account open"));
+        else
+            context->userSettings->setSplitActivated(true);
     } else if (command.contains(QStringLiteral("messageStarted"))) {
         // What the header and creation mode pages leave once the user went through them:
         // a subject, a sender and a reply address, and a message made with the builder.

@@ -14,6 +14,8 @@ class QWidget;
 //   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
 //   {"click": name}                → a left click at the widget's centre
 //   {"hover": name}                → the mouse entering the widget
+//   {"drag": name, "dx": n}        → a press at the widget's centre, n points of
+//                                    travel to the right (left when negative), release
 //   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}
 //                                  → a click on the page's element (left and single
 //                                    unless told), answered once given
@@ -35,6 +37,9 @@ class QWidget;
 //   {"home": true}                 → the main window back to the account's home
 //   {"recipientsPicked": n}        → the open campaign counts n recipients, as once its
 //                                    recipients page has them (until that page exists)
+//   {"offerSplit": true}           → the open account offers the split test in its
+//                                    campaigns' settings (until the extensions
+//                                    settings exist)
 //   {"messageStarted": sender}     → the open campaign's message A has a subject, the
 //                                    sender and reply address, and its creation mode
 //                                    chose the builder, or the editor "editorUsed"

@@ -11,6 +11,7 @@
 #include "session/StoreManager.h"
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
+#include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
 #include "ui/blacklists/BlacklistsViewController.h"
@@ -26,6 +27,8 @@
 #include "ui/campaign/send/TestSendPageRegistration.h"
 #include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/settings/SettingsPageRegistration.h"
+#include "ui/campaign/splittest/SplitDecisionPopinController.h"
+#include "ui/campaign/splittest/SplitPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
 #include "ui/domains/TrackingDomainPopinController.h"
@@ -318,6 +321,16 @@ void wireScreens(TarvonelWindowController* window)
         if (const auto* campaignID = std::any_cast<QString>(&argument))
             CampaignReportViewController::open(*window, window->accountContext(), *campaignID);
     });
+    // A split test under way: its rates and the winner's choice.
+    window->setOpener(Destination::SplitDecision, [window](const std::any& argument) {
+        const auto* campaignID = std::any_cast<QString>(&argument);
+        const auto& context = window->accountContext();
+        const auto entry = campaignID && context && context->campaignIndexer
+                               ? context->campaignIndexer->objectForKey(*campaignID)
+                               : nullptr;
+        if (entry)
+            SplitDecisionPopinController::displayWithCampaign(context->storeManager, entry, context->accountID);
+    });
     // The builder's image editors open the photo library and the crop popin.
     window->setOpener(Destination::PhotoLibrary, [window](const std::any& argument) {
         const auto* choice = std::any_cast<PhotoLibraryChoice>(&argument);
@@ -345,6 +358,7 @@ void wireScreens(TarvonelWindowController* window)
     registerMessageHeaderPage();
     registerSettingsPage();
     registerRecipientsPage();
+    registerSplitTestPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();

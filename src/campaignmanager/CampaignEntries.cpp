@@ -62,6 +62,13 @@ qint64 stateOf(const std::shared_ptr<IndexObject>& entry)
     return campaign ? campaign->state().value_or(0) : 0;
 }
 
+QDateTime firstSendDateOf(const std::shared_ptr<IndexObject>& entry)
+{
+    const auto campaign = campaignOf(entry);
+    const auto sends = campaign ? campaign->sends() : std::nullopt;
+    return sends && !sends->isEmpty() ? sends->first().sentDate : QDateTime();
+}
+
 QList<std::shared_ptr<IndexObject>> lastModifiedFirst(const std::shared_ptr<Indexer>& index)
 {
     QList<std::shared_ptr<IndexObject>> entries = index ? index->allObjects() : QList<std::shared_ptr<IndexObject>>();

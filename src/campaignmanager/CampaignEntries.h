@@ -28,6 +28,8 @@ QString nameOf(const std::shared_ptr<IndexObject>& entry);
 QDateTime modificationOf(const std::shared_ptr<IndexObject>& entry);
 // The campaign's state: 0 draft, 1 being sent, 2 finished, 3 split test under way.
 qint64 stateOf(const std::shared_ptr<IndexObject>& entry);
+// When the campaign's first send went out; invalid without a send or a date.
+QDateTime firstSendDateOf(const std::shared_ptr<IndexObject>& entry);
 // Every campaign of the index, the last changed first.
 QList<std::shared_ptr<IndexObject>> lastModifiedFirst(const std::shared_ptr<Indexer>& index);
 // The index's account.

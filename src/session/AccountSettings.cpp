@@ -153,13 +153,24 @@ bool stopAsking(const std::shared_ptr<StoreManager>& store, void (MainUserSettin
         return false;
     (user.get()->*set)(true);
     if (!repository->updateUserSetting(*user)) {
-        QV_LOG_ERROR("The link choice user setting could not be stored");
+        QV_LOG_ERROR("A do-not-ask-again user setting could not be stored");
         return false;
     }
     return true;
 }
 
 } // namespace
+
+bool splitWarningMuted(const std::shared_ptr<StoreManager>& store)
+{
+    const auto user = store ? store->mainUserSettingEntity() : nullptr;
+    return user && user->DoNotAskAgainSplitInsufficientRecipients().value_or(false);
+}
+
+bool muteSplitWarning(const std::shared_ptr<StoreManager>& store)
+{
+    return stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainSplitInsufficientRecipients);
+}
 
 bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
                              std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)

@@ -105,6 +105,12 @@ bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::op
 // The same for the web-copy choice.
 bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url);
 
+// Whether the user asked not to be warned again of a split test with few recipients.
+bool splitWarningMuted(const std::shared_ptr<StoreManager>& store);
+// Stops that warning for the account. False (logged) when the setting could not be
+// stored.
+bool muteSplitWarning(const std::shared_ptr<StoreManager>& store);
+
 // The looks of the service's unsubscribe page: number to localized name.
 const QMap<qint64, QString>& unsubscribePageLooks();
 // The icon name a link of that kind carries in its tag; empty for a kind without one.

@@ -1,5 +1,12 @@
 #include "CampaignRightViewController.h"
 
+#include "CampaignLeftMenu.h"
+#include "CampaignLeftMenuItem.h"
+#include "CampaignWizardRules.h"
+#include "CampaignsViewController.h"
+#include "core/Log.h"
+#include "settings/CampaignSettingsViewController.h"
+
 CampaignRightViewController::CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
                                                          const std::shared_ptr<CampaignManager>& campaign,
                                                          Screen* campaignsViewController, bool isSendA)
@@ -38,4 +45,24 @@ void CampaignRightViewController::disappearThen(Callback done)
     viewWillDisappear();
     if (done)
         done();
+}
+
+void CampaignRightViewController::removeSplit()
+{
+    auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController());
+    CampaignLeftMenu* menu = screen ? screen->leftMenu() : nullptr;
+    if (!menu)
+        return;
+    menu->forceButtonFiredWithFlag(ShownPages::RECIPIENTS);
+    CampaignLeftMenuItem* settingsButton = menu->campaignLeftMenuItemForFlag(ShownPages::SETTINGS);
+    if (!settingsButton) {
+        QV_LOG_ERROR("Error: No Settings view controller");
+        return;
+    }
+    const auto page = settingsButton->viewController(store(), campaign(), screen);
+    if (auto* settings = dynamic_cast<CampaignSettingsViewController*>(page.get())) {
+        // Its option is a control of its view.
+        settings->view();
+        settings->forceSplitOption(false);
+    }
 }

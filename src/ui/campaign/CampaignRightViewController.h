@@ -69,6 +69,9 @@ public:
     // Stores the page's validity; a change tells the delegate (didChangeValidation).
     void setIsValid(bool valid);
     virtual void confirmSplit() {}
+    // Leaves the split test: the screen shows the recipients page and the settings
+    // page's split option is switched off.
+    void removeSplit();
 
     CampaignCreationDelegate* delegate() const { return m_delegate; }
     // Held weakly: the campaign screen sets it before each display.

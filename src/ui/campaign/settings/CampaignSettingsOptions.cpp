@@ -62,6 +62,7 @@ void CampaignSettingsViewController::buildOptionsSection(QWidget* content)
     };
     block(m_inboxTestView, m_inboxTestButton, m_infoInboxTest, "actionRavensight");
     block(m_splitView, m_splitButton, m_infoSplit, "actionSplitActivation");
+    m_splitButton->setObjectName(QStringLiteral("campaignSettingsSplit"));
     block(m_googleAnalyticsView, m_googleAnalyticsButton, m_infoGoogleAnalytics, "actionGoogleAnalytics");
     m_googleAnalyticsDetailsButton = detailsToggle(m_googleAnalyticsView, text("UcCampSettings_Details"));
     m_googleAnalyticsDetailsButton->move(0, 4);

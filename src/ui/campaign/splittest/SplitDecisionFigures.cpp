@@ -1,0 +1,70 @@
+#include "SplitDecisionFigures.h"
+
+namespace SplitDecisionFigures {
+
+namespace {
+
+quint64 count(const QVariantMap& row, const char* key)
+{
+    return row.value(QLatin1String(key)).toULongLong();
+}
+
+} // namespace
+
+Rates ratesFromRows(const QList<QVariantMap>& rows, const QString& sendA, const QString& sendB)
+{
+    Rates rates;
+    for (const QVariantMap& row : rows) {
+        const quint64 recipients = count(row, "RecipientCount");
+        if (recipients == 0)
+            continue;
+        const qint64 open = qint64(count(row, "OpenDistinctCount") * 100 / recipients);
+        const qint64 click = qint64(count(row, "ClickDistinctCount") * 100 / recipients);
+        const QString send = row.value(QStringLiteral("SendID")).toString();
+        if (send == sendA) {
+            rates.openA = open;
+            rates.clickA = click;
+        } else if (send == sendB) {
+            rates.openB = open;
+            rates.clickB = click;
+        }
+    }
+    return rates;
+}
+
+Recipients recipientsOf(qint64 count, std::optional<qint64> percent)
+{
+    Recipients recipients;
+    recipients.test = 2 * (count * percent.value_or(0) / 200);
+    recipients.rest = count - recipients.test;
+    return recipients;
+}
+
+bool creditsCover(qint64 credits, qint64 cost)
+{
+    return credits >= cost;
+}
+
+std::optional<QDateTime> decisionDate(const QDateTime& sent, qint64 delay, qint64 delayKind)
+{
+    if (!sent.isValid())
+        return std::nullopt;
+    if (delayKind == 0)
+        return sent.addSecs(delay * 3600);
+    if (delayKind == 1)
+        return sent.addDays(delay);
+    return std::nullopt;
+}
+
+TimeLeft timeLeft(qint64 seconds)
+{
+    TimeLeft left;
+    if (seconds <= 0)
+        return left;
+    left.days = seconds / 86400;
+    left.hours = seconds / 3600 - 24 * left.days;
+    left.minutes = seconds / 60 - 60 * left.hours - 1440 * left.days;
+    return left;
+}
+
+} // namespace SplitDecisionFigures

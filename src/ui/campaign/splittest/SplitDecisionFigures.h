@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The figures of a split test whose test sends went out: the open and click rates of
+// groups A and B, the recipients left for the winner, what they cost and the time left
+// before an automatic decision. Pure.
+namespace SplitDecisionFigures {
+
+// Whole percents of each group's recipients.
+struct Rates
+{
+    qint64 openA = 0;
+    qint64 openB = 0;
+    qint64 clickA = 0;
+    qint64 clickB = 0;
+};
+// From the split statistics rows of the campaign (SendID, RecipientCount,
+// OpenDistinctCount, ClickDistinctCount): a row without recipients counts for nothing,
+// a group without a row is at 0.
+Rates ratesFromRows(const QList<QVariantMap>& rows, const QString& sendA, const QString& sendB);
+
+// The recipients the two test groups reached, and the rest the winner goes to.
+struct Recipients
+{
+    qint64 test = 0;
+    qint64 rest = 0;
+};
+Recipients recipientsOf(qint64 count, std::optional<qint64> percent);
+
+// Whether the account's balance covers the cost. The balance is signed: an account in
+// debt has too few credits whatever the cost.
+bool creditsCover(qint64 credits, qint64 cost);
+
+// When the service decides alone: the first test send's date plus the delay in hours
+// (kind 0) or days (kind 1); none for another unit or without a send date.
+std::optional<QDateTime> decisionDate(const QDateTime& sent, qint64 delay, qint64 delayKind);
+
+struct TimeLeft
+{
+    qint64 days = 0;
+    qint64 hours = 0;
+    qint64 minutes = 0;
+};
+// The whole days, hours and minutes in that many seconds; all 0 once past.
+TimeLeft timeLeft(qint64 seconds);
+
+} // namespace SplitDecisionFigures

@@ -1,0 +1,429 @@
+#include "SplitDecisionPopinController.h"
+
+#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "session/StoreManager.h"
+#include "statistics/ActivityGlobalRepository.h"
+#include "ui/kit/FontManager.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/ChoicePopinText.h"
+#include "ui/screen/popins/PopinButtons.h"
+#include "ui/screen/popins/PopinManager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 430;
+constexpr int kBarBottom = 150;
+
+QString text(const char* key)
+{
+    return Strings::text(QLatin1String(key));
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& css)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(css);
+    return label;
+}
+
+// Runs on the GUI thread, for as long as the popin lives.
+void onGuiThread(const std::weak_ptr<PopinContentController>& popin, std::function<void(PopinContentController&)> run)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [popin, run = std::move(run)] {
+            if (const auto shown = popin.lock())
+                run(*shown);
+        },
+        Qt::QueuedConnection);
+}
+
+void showResult(const QString& title, const QString& caption, const QString& close)
+{
+    ChoicePopinController::displayWithTitle(
+        title, caption, QString(), close, QVariant(), nullptr, [](ChoicePopinController* popin) { popin->close(); },
+        nullptr);
+}
+
+} // namespace
+
+QString SplitDecisionPopinController::retainer()
+{
+    return QStringLiteral("SplitDecision");
+}
+
+SplitDecisionPopinController::SplitDecisionPopinController(std::shared_ptr<StoreManager> store,
+                                                           std::shared_ptr<IndexObject> entry, QString accountID)
+    : PopinContentController(text("UcCampSplitTestDecision_Title"))
+    , m_store(std::move(store))
+    , m_entry(std::move(entry))
+    , m_accountID(std::move(accountID))
+    , m_campaignID(CampaignEntries::uidOf(m_entry))
+    , m_metadata(CampaignManager::metadataWithCampaignID(m_campaignID, m_accountID))
+{
+}
+
+SplitDecisionPopinController::~SplitDecisionPopinController() = default;
+
+std::shared_ptr<SplitDecisionPopinController> SplitDecisionPopinController::displayWithCampaign(
+    std::shared_ptr<StoreManager> store, std::shared_ptr<IndexObject> entry, const QString& accountID)
+{
+    auto popin = create<SplitDecisionPopinController>(std::move(store), std::move(entry), accountID);
+    PopinManager::instance().display(popin);
+    return popin;
+}
+
+bool SplitDecisionPopinController::isManual() const
+{
+    return m_metadata && m_metadata->SplitTriggerKind() == 0;
+}
+
+QString SplitDecisionPopinController::kindText() const
+{
+    switch (m_metadata ? m_metadata->SplitMessageKind() : 0) {
+    case 1:
+        return text("UcCampSplitTestDecision_SplitOnSender");
+    case 2:
+        return text("UcCampSplitTestDecision_SplitOnObject");
+    case 3:
+        return text("UcCampSplitTestDecision_SplitOnMessage");
+    default:
+        return QString();
+    }
+}
+
+QWidget* SplitDecisionPopinController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("SplitDecisionPopinController"));
+    view->resize(kWidth, kHeight);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+
+    buildInfo(view);
+    buildChoice(view);
+    buildRemainingTime(view);
+    m_openPanel = buildRatePanel(view, QStringLiteral("splitDecisionOpenRates"),
+                                 text("UcCampSplitTestDecision_RateOpen"), m_openLabels, m_openBars);
+    m_clickPanel = buildRatePanel(view, QStringLiteral("splitDecisionClickRates"),
+                                  text("UcCampSplitTestDecision_RateClick"), m_clickLabels, m_clickBars);
+    if (isManual()) {
+        m_remainingView->hide();
+    } else {
+        m_winnerA->hide();
+        m_winnerB->hide();
+        m_openSwitch->hide();
+        m_clickSwitch->hide();
+        m_winner->hide();
+        m_details->hide();
+    }
+    m_openSwitch->setChecked(!m_metadata || m_metadata->SplitTriggerKind() != 2);
+    m_clickSwitch->setChecked(!m_openSwitch->isChecked());
+    showPanels();
+
+    m_closeButton = PopinButtons::makeDismissButton(view);
+    m_closeButton->setObjectName(QStringLiteral("splitDecisionClose"));
+    m_closeButton->setAttributedTitle(FontManager::styledText(text("UcCampSplitTestDecision_Close"), 2503));
+    const int width = int(ChoicePopinText::drawnWidth(m_closeButton->attributedTitle())) + 30;
+    m_closeButton->setGeometry(kWidth - 14 - width, kHeight - 50, width, 30);
+    m_closeButton->setTarget(this, "closeAction");
+    return view;
+}
+
+void SplitDecisionPopinController::buildInfo(QWidget* view)
+{
+    m_info = label(view, QStringLiteral("splitDecisionInfo"), QStringLiteral("color: rgb(94, 94, 94); font: 13px;"));
+    m_info->setWordWrap(true);
+    m_info->setGeometry(30, 16, kWidth - 60, 44);
+    QStringList pieces{text("UcCampSplitTestDecision_AutomaticSplitMessage1"),
+                       QStringLiteral("<b>%1</b>").arg(kindText().toHtmlEscaped())};
+    if (isManual()) {
+        pieces << text("UcCampSplitTestDecision_ManualSplitMessage2");
+    } else {
+        const qint64 trigger = m_metadata ? m_metadata->SplitTriggerKind() : 1;
+        const qint64 delay = m_metadata ? m_metadata->SplitDelay().value_or(0) : 0;
+        const qint64 unit = m_metadata ? m_metadata->SplitDelayKind() : 0;
+        QString unitKey = unit == 1 ? QStringLiteral("VmCampSplitTestDecision_Days")
+                                    : QStringLiteral("VmCampSplitTestDecision_Hours");
+        if (delay >= 2)
+            unitKey += QStringLiteral("_plural");
+        pieces << text("UcCampSplitTestDecision_AutomaticSplitMessage2")
+               << QStringLiteral("<b>%1</b>")
+                      .arg(text(trigger == 2 ? "UcCampSplitTestDecision_Click" : "UcCampSplitTestDecision_Open"))
+               << text("UcCampSplitTestDecision_AutomaticSplitMessage3")
+               << QStringLiteral("<b>%1 %2</b>")
+                      .arg(delay)
+                      .arg(unit == 0 || unit == 1 ? Strings::text(unitKey) : QString());
+    }
+    m_info->setText(pieces.join(QLatin1Char(' ')));
+}
+
+void SplitDecisionPopinController::buildChoice(QWidget* view)
+{
+    m_details = label(view, QStringLiteral("splitDecisionDetails"), QStringLiteral("color: rgb(94, 94, 94);"));
+    m_details->setWordWrap(true);
+    m_details->setGeometry(30, 66, kWidth - 60, 36);
+    m_winner =
+        label(view, QStringLiteral("splitDecisionWinner"), QStringLiteral("color: rgb(243, 146, 0); font: bold 15px;"));
+    m_winner->setAlignment(Qt::AlignCenter);
+    m_winner->setGeometry(30, 66, kWidth - 60, 30);
+    m_winnerA = PopinButtons::makeConfirmButton(view);
+    m_winnerA->setObjectName(QStringLiteral("splitDecisionChooseA"));
+    m_winnerA->setAttributedTitle(FontManager::styledText(text("UcCampSplitTestDecision_ChooseA"), 2511));
+    m_winnerA->setGeometry(30, 108, 160, 30);
+    m_winnerA->setTarget(this, "winnerAChoiceAction");
+    m_winnerB = PopinButtons::makeConfirmButton(view);
+    m_winnerB->setObjectName(QStringLiteral("splitDecisionChooseB"));
+    m_winnerB->setAttributedTitle(FontManager::styledText(text("UcCampSplitTestDecision_ChooseB"), 2511));
+    m_winnerB->setGeometry(200, 108, 160, 30);
+    m_winnerB->setTarget(this, "winnerBChoiceAction");
+    m_openSwitch = new QRadioButton(text("UcCampSplitTestDecision_OpenRate"), view);
+    m_openSwitch->setObjectName(QStringLiteral("splitDecisionOpenSwitch"));
+    m_openSwitch->setGeometry(380, 104, 200, 20);
+    m_clickSwitch = new QRadioButton(text("UcCampSplitTestDecision_ClickRate"), view);
+    m_clickSwitch->setObjectName(QStringLiteral("splitDecisionClickSwitch"));
+    m_clickSwitch->setGeometry(380, 124, 200, 20);
+    connect(m_openSwitch, &QRadioButton::toggled, this, [this] { showPanels(); });
+
+    const qint64 state = m_metadata ? m_metadata->State() : 0;
+    const QString winner = m_metadata ? m_metadata->SplitWinnerSend() : QString();
+    if (state == 2 || state == 3) {
+        // Decided: the winner, no choice left.
+        if (!winner.isEmpty())
+            m_winner->setText(Strings::text(QStringLiteral("UcCampSplitTestDecision_WinnerGroup"))
+                                  .arg(winner == m_metadata->SendA() ? QStringLiteral("A") : QStringLiteral("B")));
+        m_winner->setVisible(!winner.isEmpty());
+        m_winnerA->hide();
+        m_winnerB->hide();
+        m_details->hide();
+    } else {
+        m_details->setText(Strings::text(QStringLiteral("UcCampSplitTestDecision_ImageMessage")).arg(kindText()));
+        m_winner->hide();
+    }
+}
+
+void SplitDecisionPopinController::buildRemainingTime(QWidget* view)
+{
+    m_remainingView = new QWidget(view);
+    m_remainingView->setObjectName(QStringLiteral("splitDecisionRemainingTime"));
+    m_remainingView->setGeometry(30, 66, kWidth - 60, 70);
+    m_remaining = label(m_remainingView, QStringLiteral("splitDecisionRemainingText"),
+                        QStringLiteral("color: rgb(94, 94, 94); font: bold 14px;"));
+    m_remaining->setAlignment(Qt::AlignCenter);
+    m_remaining->setGeometry(0, 10, m_remainingView->width(), 40);
+    if (isManual())
+        return;
+    const QString winner = m_metadata ? m_metadata->SplitWinnerSend() : QString();
+    const QDateTime sent = CampaignEntries::firstSendDateOf(m_entry);
+    if (!winner.isEmpty() || !sent.isValid()) {
+        m_remaining->setText(QStringLiteral("%1 : %2").arg(text("UcCampSplitTestDecision_TimeRemainning"),
+                                                           text("UcCampSplitTestDecision_Finished")));
+        return;
+    }
+    m_decisionDate =
+        SplitDecisionFigures::decisionDate(sent, m_metadata->SplitDelay().value_or(0), m_metadata->SplitDelayKind());
+    m_remainingTimer = new QTimer(this);
+    m_remainingTimer->setInterval(1000);
+    connect(m_remainingTimer, &QTimer::timeout, this, [this] { refreshRemainingTime(); });
+    refreshRemainingTime();
+}
+
+void SplitDecisionPopinController::refreshRemainingTime()
+{
+    const qint64 seconds = m_decisionDate ? QDateTime::currentDateTimeUtc().secsTo(*m_decisionDate) : 0;
+    const SplitDecisionFigures::TimeLeft left = SplitDecisionFigures::timeLeft(seconds);
+    m_remaining->setText(Strings::text(QStringLiteral("UcCampSplitTestDecision_TimeLeft"))
+                             .arg(left.days)
+                             .arg(left.hours)
+                             .arg(left.minutes));
+    if (seconds > 0)
+        m_remainingTimer->start();
+    else
+        m_remainingTimer->stop();
+}
+
+QWidget* SplitDecisionPopinController::buildRatePanel(QWidget* view, const QString& name, const QString& title,
+                                                      QLabel** labels, QWidget** bars)
+{
+    auto* panel = new QWidget(view);
+    panel->setObjectName(name);
+    panel->setGeometry(30, 150, kWidth - 60, 200);
+    QLabel* heading = label(panel, name + QStringLiteral("Title"), QStringLiteral("color: rgb(94, 94, 94);"));
+    heading->setText(title);
+    heading->setGeometry(0, 0, panel->width(), 20);
+    const QString colours[] = {QStringLiteral("rgb(243, 146, 0)"), QStringLiteral("rgb(74, 144, 226)")};
+    for (int group = 0; group < 2; ++group) {
+        const int x = 180 + group * 140;
+        QLabel* caption = label(panel, QString(), QStringLiteral("color: rgb(94, 94, 94); font: bold 13px;"));
+        caption->setText(group == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setGeometry(x, kBarBottom + 30, 60, 18);
+        bars[group] = new QWidget(panel);
+        bars[group]->setAttribute(Qt::WA_StyledBackground);
+        bars[group]->setStyleSheet(QStringLiteral("background: %1;").arg(colours[group]));
+        bars[group]->setGeometry(x + 10, kBarBottom + 26, 40, 0);
+        labels[group] = label(panel, name + (group == 0 ? QStringLiteral("A") : QStringLiteral("B")),
+                              QStringLiteral("color: rgb(94, 94, 94); font: 13px;"));
+        labels[group]->setAlignment(Qt::AlignCenter);
+        labels[group]->setGeometry(x, kBarBottom + 4, 60, 18);
+    }
+    return panel;
+}
+
+QLabel* SplitDecisionPopinController::rateLabel(bool open, bool sendA) const
+{
+    return (open ? m_openLabels : m_clickLabels)[sendA ? 0 : 1];
+}
+
+QWidget* SplitDecisionPopinController::rateBar(bool open, bool sendA) const
+{
+    return (open ? m_openBars : m_clickBars)[sendA ? 0 : 1];
+}
+
+void SplitDecisionPopinController::setUpAfterLoad()
+{
+    showRates({});
+    m_ratesLoaded = false;
+    if (!m_metadata)
+        return;
+    // The figures come from the account's activity database, off the GUI thread.
+    const std::weak_ptr<PopinContentController> popin = weak_from_this();
+    const QString account = m_accountID;
+    const QString campaign = m_campaignID;
+    const QString sendA = m_metadata->SendA();
+    const QString sendB = m_metadata->SendB();
+    QThreadPool::globalInstance()->start([popin, account, campaign, sendA, sendB] {
+        ActivityGlobalRepository repository(account);
+        const QList<QVariantMap> rows = repository.splitStatWhereCampaignId(campaign, sendA, sendB);
+        onGuiThread(popin, [rows](PopinContentController& shown) {
+            static_cast<SplitDecisionPopinController&>(shown).showRates(rows);
+        });
+    });
+}
+
+void SplitDecisionPopinController::showRates(const QList<QVariantMap>& rows)
+{
+    m_rates = SplitDecisionFigures::ratesFromRows(rows, m_metadata ? m_metadata->SendA() : QString(),
+                                                  m_metadata ? m_metadata->SendB() : QString());
+    const qint64 values[2][2] = {{m_rates.openA, m_rates.openB}, {m_rates.clickA, m_rates.clickB}};
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int group = 0; group < 2; ++group) {
+            const int rate = int(std::clamp<qint64>(values[kind][group], 0, 100));
+            QWidget* bar = rateBar(kind == 0, group == 0);
+            QLabel* caption = rateLabel(kind == 0, group == 0);
+            // The bar grows upward from its base, the rate just above it.
+            bar->setGeometry(bar->x(), kBarBottom + 26 - rate, bar->width(), rate);
+            caption->setText(QStringLiteral("%1%").arg(values[kind][group]));
+            caption->move(caption->x(), bar->y() - caption->height() - 2);
+        }
+    }
+    m_ratesLoaded = true;
+    emit ratesShown();
+}
+
+void SplitDecisionPopinController::showPanels()
+{
+    if (!m_openPanel || !m_clickPanel)
+        return;
+    const bool open = isManual() ? m_openSwitch->isChecked() : m_metadata && m_metadata->SplitTriggerKind() != 2;
+    m_openPanel->setVisible(open);
+    m_clickPanel->setVisible(!open);
+}
+
+void SplitDecisionPopinController::winnerAChoiceAction()
+{
+    decision(true);
+}
+
+void SplitDecisionPopinController::winnerBChoiceAction()
+{
+    decision(false);
+}
+
+void SplitDecisionPopinController::closeAction()
+{
+    close();
+}
+
+void SplitDecisionPopinController::decision(bool sendA)
+{
+    if (!m_metadata)
+        return;
+    const QString group = sendA ? QStringLiteral("A") : QStringLiteral("B");
+    const SplitDecisionFigures::Recipients recipients =
+        SplitDecisionFigures::recipientsOf(m_metadata->Count(), m_metadata->SplitPercent());
+    const auto manager = CampaignEntries::loadBy(m_entry, retainer());
+    if (!manager) {
+        // Without the campaign nothing can be sent nor costed: the choice is given up.
+        QV_LOG_ERROR("[SplitDecision] The campaign %1 could not be loaded", m_campaignID);
+        return showResult(text("UcCampSend_SendSplit_Error_Title"),
+                          Strings::text(QStringLiteral("UcCampSend_SendSplit_Error_Content")).arg(m_campaignID).arg(0),
+                          text("UcCampSend_SendSplit_Error_Close"));
+    }
+    const quint64 size = sendA ? manager->sizeOfSendA() : manager->sizeOfSendB();
+    const qint64 cost = qint64(CampaignManager::creditsForContentSize(size)) * recipients.rest;
+    const std::optional<License> license = m_store ? m_store->store().license : std::nullopt;
+    // Signed: a balance in debt never covers a cost.
+    const qint64 credits = license ? license->credits : 0;
+    const auto entry = m_entry;
+    if (!SplitDecisionFigures::creditsCover(credits, cost)) {
+        CampaignEntries::releaseBy(entry, retainer());
+        return showResult(text("UcCampSend_NotEnoughCredits_Title"), text("UcCampSend_NotEnoughCredits_Content"),
+                          text("UcCampSend_Send_Error_Close"));
+    }
+
+    const std::weak_ptr<PopinContentController> decisionPopin = weak_from_this();
+    const QString campaignID = m_campaignID;
+    const auto release = [entry](ChoicePopinController*) { CampaignEntries::releaseBy(entry, retainer()); };
+    const auto confirmed = [entry, manager, sendA, decisionPopin, campaignID](ChoicePopinController* popin) {
+        popin->setCloseable(false);
+        const std::weak_ptr<PopinContentController> confirmation = popin->weak_from_this();
+        const QString sendID = sendA ? manager->metadata()->SendA() : manager->metadata()->SendB();
+        QV_LOG_INFO("[SplitDecision] The rest of campaign %1 goes with send %2", campaignID, sendID);
+        manager->sendSplitRestFromSendId(
+            sendID,
+            [entry, confirmation, decisionPopin, campaignID] {
+                CampaignEntries::releaseBy(entry, retainer());
+                onGuiThread(confirmation, [decisionPopin, campaignID](PopinContentController& shown) {
+                    showResult(
+                        text("UcCampSend_SendSplit_Success_Title"),
+                        Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content")).arg(campaignID).arg(0),
+                        text("UcCampSend_SendSplit_Success_Close"));
+                    shown.close();
+                    if (const auto decided = decisionPopin.lock())
+                        decided->close();
+                });
+            },
+            [entry, confirmation, campaignID](const Error& error) {
+                CampaignEntries::releaseBy(entry, retainer());
+                const int code = error.code;
+                onGuiThread(confirmation, [campaignID, code](PopinContentController& shown) {
+                    // The decision popin stays: the user may choose again.
+                    showResult(
+                        text("UcCampSend_SendSplit_Error_Title"),
+                        Strings::text(QStringLiteral("UcCampSend_SendSplit_Error_Content")).arg(campaignID).arg(code),
+                        text("UcCampSend_SendSplit_Error_Close"));
+                    shown.close();
+                });
+            });
+    };
+    ChoicePopinController::displayWithTitle(
+        text("VmCampSplitTestDecision_ConfirmationTitle"),
+        Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage")).arg(group).arg(cost),
+        text("VmCampSplitTestDecision_Confirm"), text("VmCampSplitTestDecision_Cancel"), QVariant(), true, nullptr,
+        confirmed, release, release);
+}

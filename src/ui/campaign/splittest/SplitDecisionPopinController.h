@@ -1,0 +1,107 @@
+#pragma once
+
+#include "SplitDecisionFigures.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/screen/popins/PopinContentController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <memory>
+
+class CampaignMetadata;
+class IndexObject;
+class StoreManager;
+
+// Follows a split test whose test sends went out: how it was set up, the open or click
+// rates groups A and B reached, then either the choice of the winner (a manual split)
+// or the time left before the service decides. Choosing asks for a confirmation with
+// what the rest of the recipients costs, then has the campaign send the rest with the
+// winning message; a failed request shows its code and leaves the choice open. The
+// rates load off the GUI thread. GUI thread only.
+class SplitDecisionPopinController : public PopinContentController
+{
+    Q_OBJECT
+
+public:
+    // The name under which the popin holds the campaign while a choice is pending.
+    static QString retainer();
+
+    SplitDecisionPopinController(std::shared_ptr<StoreManager> store, std::shared_ptr<IndexObject> entry,
+                                 QString accountID);
+    ~SplitDecisionPopinController() override;
+
+    // Shows the popin of the campaign over the main window.
+    static std::shared_ptr<SplitDecisionPopinController> displayWithCampaign(std::shared_ptr<StoreManager> store,
+                                                                             std::shared_ptr<IndexObject> entry,
+                                                                             const QString& accountID);
+
+    // The winner choice: true for A.
+    void decision(bool sendA);
+
+    bool isManual() const;
+    bool ratesLoaded() const { return m_ratesLoaded; }
+    const SplitDecisionFigures::Rates& rates() const { return m_rates; }
+    QLabel* infoText() const { return m_info; }
+    QLabel* detailsText() const { return m_details; }
+    QLabel* winnerText() const { return m_winner; }
+    PointingHandCursorButton* winnerAButton() const { return m_winnerA; }
+    PointingHandCursorButton* winnerBButton() const { return m_winnerB; }
+    QWidget* openRatePanel() const { return m_openPanel; }
+    QWidget* clickRatePanel() const { return m_clickPanel; }
+    QLabel* rateLabel(bool open, bool sendA) const;
+    QWidget* rateBar(bool open, bool sendA) const;
+    QWidget* remainingTimeView() const { return m_remainingView; }
+    QLabel* remainingText() const { return m_remaining; }
+
+signals:
+    void ratesShown();
+
+public slots:
+    void winnerAChoiceAction();
+    void winnerBChoiceAction();
+    void closeAction();
+
+protected:
+    QWidget* loadView() override;
+    void setUpAfterLoad() override;
+
+private:
+    void buildInfo(QWidget* view);
+    void buildChoice(QWidget* view);
+    void buildRemainingTime(QWidget* view);
+    void refreshRemainingTime();
+    QWidget* buildRatePanel(QWidget* view, const QString& name, const QString& title, QLabel** labels, QWidget** bars);
+    void showRates(const QList<QVariantMap>& rows);
+    void showPanels();
+    QString kindText() const;
+
+    std::shared_ptr<StoreManager> m_store;
+    std::shared_ptr<IndexObject> m_entry;
+    QString m_accountID;
+    QString m_campaignID;
+    std::shared_ptr<CampaignMetadata> m_metadata;
+    SplitDecisionFigures::Rates m_rates;
+    bool m_ratesLoaded = false;
+    std::optional<QDateTime> m_decisionDate;
+
+    QPointer<QLabel> m_info;
+    QPointer<QLabel> m_details;
+    QPointer<QLabel> m_winner;
+    QPointer<PointingHandCursorButton> m_winnerA;
+    QPointer<PointingHandCursorButton> m_winnerB;
+    QPointer<QRadioButton> m_openSwitch;
+    QPointer<QRadioButton> m_clickSwitch;
+    QPointer<QWidget> m_remainingView;
+    QPointer<QLabel> m_remaining;
+    QPointer<QTimer> m_remainingTimer;
+    QPointer<QWidget> m_openPanel;
+    QPointer<QWidget> m_clickPanel;
+    QLabel* m_openLabels[2] = {};
+    QWidget* m_openBars[2] = {};
+    QLabel* m_clickLabels[2] = {};
+    QWidget* m_clickBars[2] = {};
+    QPointer<PointingHandCursorButton> m_closeButton;
+};

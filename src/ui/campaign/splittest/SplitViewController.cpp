@@ -1,0 +1,579 @@
+#include "SplitViewController.h"
+
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "session/AccountSettings.h"
+#include "ui/campaign/settings/SettingsPageControls.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/viewutils/ViewDisableSubviews.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 40;
+constexpr int kBandY = 206;
+constexpr int kBandHeight = 120;
+constexpr int kWinnerY = 420;
+constexpr int kInfoShift = 220;
+
+QString text(const char* key)
+{
+    return Strings::text(QLatin1String(key));
+}
+
+// "1 recipient", "12 recipients".
+QString recipientsText(qint64 count)
+{
+    return Strings::text(count < 2 ? QStringLiteral("UcCampSplit_Recipients")
+                                   : QStringLiteral("UcCampSplit_Recipients_plural"))
+        .arg(count);
+}
+
+QLabel* zoneLabel(QWidget* zone, const QString& name, bool bold)
+{
+    auto* label = new QLabel(zone);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: rgb(94, 94, 94); background: transparent;"));
+    return label;
+}
+
+struct Zone
+{
+    QWidget* view;
+    QLabel* title;
+    QLabel* subtitle;
+};
+
+Zone zone(QWidget* band, const QString& name, const QString& colour, const char* title)
+{
+    auto* view = new QWidget(band);
+    view->setObjectName(name);
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 3px; }").arg(name, colour));
+    view->resize(100, kBandHeight);
+    QLabel* titleLabel = zoneLabel(view, name + QStringLiteral("Title"), true);
+    titleLabel->setText(text(title));
+    titleLabel->setGeometry(0, 34, 100, 24);
+    QLabel* subtitleLabel = zoneLabel(view, name + QStringLiteral("Subtitle"), false);
+    subtitleLabel->setGeometry(0, 64, 100, 20);
+    return {view, titleLabel, subtitleLabel};
+}
+
+void setFontSize(QLabel* label, int size)
+{
+    QFont font = label->font();
+    font.setPointSizeF(std::max(1, size));
+    label->setFont(font);
+}
+
+} // namespace
+
+SplitViewController::SplitViewController(const std::shared_ptr<StoreManager>& store,
+                                         const std::shared_ptr<CampaignManager>& campaign,
+                                         Screen* campaignsViewController, bool isSendA)
+    : CampaignRightViewController(store, campaign, campaignsViewController, isSendA)
+    , m_model(std::make_unique<SplitTestModel>(campaign))
+{
+    initView();
+}
+
+SplitViewController::~SplitViewController()
+{
+    // The popin outlives the page on screen: it must not answer a page that is gone.
+    if (m_needMoreRecipientsPopin && m_needMoreRecipientsPopin->isDisplayed())
+        m_needMoreRecipientsPopin->close();
+}
+
+QString SplitViewController::sectionTitle() const
+{
+    return text("UcCampSplit_Title");
+}
+
+QWidget* SplitViewController::loadView()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SplitViewController"));
+    page->resize(1000, 640);
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+
+    m_model->load();
+    buildTest(page);
+    buildSplit(page);
+    buildWinner(page);
+    configWinner();
+    layoutSections();
+    setPourcentageSplit();
+
+    // Loading ends as a drag does: the settings kept (the percent brought within its
+    // range), the screen told.
+    QV_LOG_VERBOSE("[SplitViewController] loaded");
+    mouseFinishDrag();
+    return page;
+}
+
+void SplitViewController::buildTest(QWidget* page)
+{
+    using namespace SettingsPageControls;
+    m_testTitle = label(page, text("UcCampSplit_Test"), 30, true);
+    m_testTitle->setObjectName(QStringLiteral("splitTestTitle"));
+    m_testTitle->move(kMargin, 20);
+    const char* titles[] = {"UcCampSplitTestDecision_SplitOnSender", "UcCampSplitTestDecision_SplitOnObject",
+                            "UcCampSplitTestDecision_SplitOnMessage"};
+    const char* names[] = {"splitKindSender", "splitKindSubject", "splitKindMessage"};
+    const char* actions[] = {"actionKindSender", "actionKindSubject", "actionKindMessage"};
+    const qint64 selected = m_model->selectedKind();
+    for (int index = 0; index < 3; ++index) {
+        Button* button = radio(page, text(titles[index]));
+        button->setObjectName(QLatin1String(names[index]));
+        button->setTag(index + 1);
+        button->move(kMargin + index * 220, m_testTitle->y() + m_testTitle->height() + 16);
+        button->setTarget(this, actions[index]);
+        button->setState(selected == index + 1);
+        m_kindButtons[index] = button;
+    }
+}
+
+void SplitViewController::buildSplit(QWidget* page)
+{
+    using namespace SettingsPageControls;
+    m_splitTitle = label(page, text("UcCampSplit_Split"), 30, true);
+    m_splitTitle->move(kMargin, 120);
+    m_splitSubtitle = label(page, text("UcCampSplit_GroupsDefinition"), 31, true);
+    m_splitSubtitle->move(kMargin, 150);
+
+    m_contentSplitZone = new QWidget(page);
+    m_contentSplitZone->setObjectName(QStringLiteral("contentSplitZone"));
+    m_contentSplitZone->setGeometry(kMargin, kBandY, page->width() - 2 * kMargin, kBandHeight);
+    const Zone a = zone(m_contentSplitZone, QStringLiteral("splitTestZoneA"), QStringLiteral("rgb(253, 233, 212)"),
+                        "UcCampSplit_GroupA");
+    const Zone b = zone(m_contentSplitZone, QStringLiteral("splitTestZoneB"), QStringLiteral("rgb(219, 233, 247)"),
+                        "UcCampSplit_GroupB");
+    const Zone rest = zone(m_contentSplitZone, QStringLiteral("splitTestZoneRes"), QStringLiteral("rgb(239, 239, 239)"),
+                           "UcCampSplit_Rest");
+    m_zoneA = a.view;
+    m_titleA = a.title;
+    m_subtitleA = a.subtitle;
+    m_zoneB = b.view;
+    m_titleB = b.title;
+    m_subtitleB = b.subtitle;
+    m_zoneRest = rest.view;
+    m_titleRest = rest.title;
+    m_subtitleRest = rest.subtitle;
+
+    m_scroller = new SplitScrollerView(m_contentSplitZone);
+    m_scroller->resize(DividerWidth, kBandHeight);
+    m_scroller->setDelegate(this);
+
+    m_pourcentage = new QLabel(page);
+    m_pourcentage->setObjectName(QStringLiteral("pourcentageSplitTextField"));
+    m_pourcentage->setAlignment(Qt::AlignCenter);
+    m_pourcentage->setStyleSheet(QStringLiteral("color: rgb(243, 146, 0); font: bold 14px Arial;"));
+    m_pourcentage->resize(80, 22);
+
+    m_warning = new QLabel(text("UcCampSplit_TooFewRecipients"), page);
+    m_warning->setObjectName(QStringLiteral("tooFewRecipientsWarning"));
+    m_warning->setStyleSheet(QStringLiteral("color: rgb(208, 2, 27); font: 13px Arial;"));
+    m_warning->setGeometry(kMargin, kBandY + kBandHeight + 30, 700, 20);
+}
+
+void SplitViewController::buildWinner(QWidget* page)
+{
+    using namespace SettingsPageControls;
+    m_winnerContainer = new QWidget(page);
+    m_winnerContainer->setObjectName(QStringLiteral("winnerViewContainer"));
+    m_winnerContainer->setGeometry(kMargin, kWinnerY, 900, 200);
+    m_winnerTitle = label(m_winnerContainer, text("UcCampSplit_InfoWinnerTitle"), 30, true);
+    m_winnerTitle->move(0, 0);
+    m_winnerSubtitle = label(m_winnerContainer, text("UcCampSplit_MethodBestObject"), 230);
+    m_winnerSubtitle->move(0, 30);
+
+    const char* titles[] = {"UcCampSplit_BestOpenRate", "UcCampSplit_BestClicRate", "UcCampSplit_Manual"};
+    const char* names[] = {"winnerOpenRateButtonCell", "winnerClicRateButtonCell", "winnerManualButtonCell"};
+    const char* actions[] = {"actionWinnerOpenRate", "actionWinnerClickRate", "actionWinnerManual"};
+    for (int index = 0; index < 3; ++index) {
+        Button* button = radio(m_winnerContainer, text(titles[index]));
+        button->setObjectName(QLatin1String(names[index]));
+        button->move(index * 220, 62);
+        button->setTarget(this, actions[index]);
+        m_winnerButtons[index] = button;
+    }
+
+    m_delayField = new SplitStepperTextField(m_winnerContainer);
+    m_delayField->setGeometry(0, 102, 44, 26);
+    m_stepper = new SplitStepper(m_winnerContainer);
+    m_stepper->setGeometry(46, 102, 16, 26);
+    m_stepper->setBounds(SplitTestModel::MinimumDelay, SplitTestModel::MaximumDelay);
+    m_delayField->setStepper(m_stepper);
+    m_delayField->setDelegateSplit(this);
+    connect(m_stepper, &SplitStepper::stepped, this, [this] {
+        m_delayField->setText(QString::number(m_stepper->value()));
+        updateSplitDelayKind();
+    });
+    connect(m_delayField, &QLineEdit::editingFinished, this, [this] {
+        // The field's whole value, once the user is done with it.
+        m_stepper->setValue(m_delayField->text().toInt());
+        m_delayField->setText(QString::number(m_stepper->value()));
+    });
+
+    m_unitMenu = new QComboBox(m_winnerContainer);
+    m_unitMenu->setObjectName(QStringLiteral("winnerScrollButton"));
+    m_unitMenu->setGeometry(70, 102, 120, 26);
+    connect(m_unitMenu, &QComboBox::activated, this, [this] { selectedUnit(); });
+    m_afterSendTest = new QLabel(text("UcCampSplit_AfterSendTest"), m_winnerContainer);
+    m_afterSendTest->setObjectName(QStringLiteral("winnerSendDateInfoTextField"));
+    m_afterSendTest->setStyleSheet(QStringLiteral("color: rgb(94, 94, 94); font: 13px Arial;"));
+    m_afterSendTest->adjustSize();
+
+    m_winnerInfo = new QLabel(m_winnerContainer);
+    m_winnerInfo->setObjectName(QStringLiteral("winnerInfoTextField"));
+    m_winnerInfo->setWordWrap(true);
+    m_winnerInfo->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120); font: italic 12px Arial;"));
+    m_winnerInfo->setGeometry(0, 140, 420, 44);
+    m_frameInfo1 = m_winnerInfo->geometry();
+    m_frameInfo2 = m_frameInfo1.translated(kInfoShift, 0);
+    m_winnerInfoManual = new QLabel(text("UcCampSplit_ManualInfo"), m_winnerContainer);
+    m_winnerInfoManual->setObjectName(QStringLiteral("winnerInfoManuelTextField"));
+    m_winnerInfoManual->setWordWrap(true);
+    m_winnerInfoManual->setStyleSheet(m_winnerInfo->styleSheet());
+    m_winnerInfoManual->setGeometry(m_frameInfo1.translated(2 * kInfoShift, 0));
+    m_winnerInfoManual->hide();
+}
+
+void SplitViewController::configWinner()
+{
+    const QString stored = QString::number(m_model->storedDelay());
+    m_delayField->setText(stored);
+    m_stepper->setValue(int(m_model->storedDelay()));
+    m_unitMenu->clear();
+    m_unitMenu->addItem(QString(), qint64(SplitTestModel::Days));
+    m_unitMenu->addItem(QString(), qint64(SplitTestModel::Hours));
+    updateSplitDelayKind();
+    const int index = m_unitMenu->findData(m_model->delayKind());
+    // Minutes have no entry: the menu shows none and the value stays.
+    m_unitMenu->setCurrentIndex(index);
+    selectWinner(m_model->trigger());
+    placeAfterUnitMenu();
+}
+
+void SplitViewController::placeAfterUnitMenu()
+{
+    m_afterSendTest->move(m_unitMenu->x() + m_unitMenu->width() + 8,
+                          m_unitMenu->y() + (m_unitMenu->height() - m_afterSendTest->height()) / 2);
+}
+
+void SplitViewController::updateSplitDelayKind()
+{
+    const bool plural = m_stepper->value() >= 2;
+    for (int index = 0; index < m_unitMenu->count(); ++index) {
+        const bool days = m_unitMenu->itemData(index).toLongLong() == SplitTestModel::Days;
+        const QString key = QStringLiteral("SplitDelayKindEnum_%1%2")
+                                .arg(days ? QStringLiteral("Days") : QStringLiteral("Hours"),
+                                     plural ? QStringLiteral("_plural") : QString());
+        m_unitMenu->setItemText(index, Strings::text(key));
+    }
+    placeAfterUnitMenu();
+}
+
+void SplitViewController::selectedUnit()
+{
+    const qint64 key = m_unitMenu->currentData().toLongLong();
+    m_model->setDelayKind(key == SplitTestModel::Minutes || key == SplitTestModel::Days ? key : SplitTestModel::Hours);
+    placeAfterUnitMenu();
+}
+
+void SplitViewController::selectWinner(qint64 trigger)
+{
+    const qint64 triggers[] = {SplitTestModel::BestOpenRate, SplitTestModel::BestClickRate, SplitTestModel::Manual};
+    for (int index = 0; index < 3; ++index)
+        m_winnerButtons[index]->setState(triggers[index] == trigger);
+    m_model->setTrigger(trigger);
+    updateWinnerInfo();
+}
+
+void SplitViewController::updateWinnerInfo()
+{
+    m_winnerInfoManual->hide();
+    m_winnerInfo->setGeometry(m_frameInfo1);
+    m_winnerInfo->setText(text("UcCampSplit_BestOpenRateInfo"));
+    m_winnerInfo->show();
+    if (m_model->trigger() == SplitTestModel::BestClickRate) {
+        m_winnerInfo->setText(text("UcCampSplit_BestOpenClickInfo"));
+        m_winnerInfo->setGeometry(m_frameInfo2);
+    } else if (m_model->trigger() == SplitTestModel::Manual) {
+        m_winnerInfo->hide();
+        m_winnerInfoManual->show();
+    }
+}
+
+Button* SplitViewController::kindButton(qint64 kind) const
+{
+    return kind >= 1 && kind <= 3 ? m_kindButtons[kind - 1].data() : nullptr;
+}
+
+Button* SplitViewController::winnerButton(qint64 trigger) const
+{
+    switch (trigger) {
+    case SplitTestModel::BestOpenRate:
+        return m_winnerButtons[0];
+    case SplitTestModel::BestClickRate:
+        return m_winnerButtons[1];
+    case SplitTestModel::Manual:
+        return m_winnerButtons[2];
+    default:
+        return nullptr;
+    }
+}
+
+void SplitViewController::actionKindSender()
+{
+    buttonMatrixPressed(SplitTestModel::Sender);
+}
+
+void SplitViewController::actionKindSubject()
+{
+    buttonMatrixPressed(SplitTestModel::Subject);
+}
+
+void SplitViewController::actionKindMessage()
+{
+    buttonMatrixPressed(SplitTestModel::Message);
+}
+
+void SplitViewController::buttonMatrixPressed(qint64 kind)
+{
+    for (int index = 0; index < 3; ++index)
+        m_kindButtons[index]->setState(index + 1 == kind);
+    if (!m_model->writable())
+        return;
+    m_model->setKind(kind);
+    // The menu rebuilt for the new kind never brings up the warning.
+    m_muteSheet = true;
+    if (delegate())
+        delegate()->refreshMenu();
+    m_muteSheet = false;
+}
+
+void SplitViewController::actionWinnerOpenRate()
+{
+    selectWinner(SplitTestModel::BestOpenRate);
+}
+
+void SplitViewController::actionWinnerClickRate()
+{
+    selectWinner(SplitTestModel::BestClickRate);
+}
+
+void SplitViewController::actionWinnerManual()
+{
+    selectWinner(SplitTestModel::Manual);
+}
+
+float SplitViewController::bandWidth() const
+{
+    return m_contentSplitZone ? float(m_contentSplitZone->width()) : 0.0f;
+}
+
+void SplitViewController::layoutBand(const SplitGeometry::Layout& layout)
+{
+    m_layout = layout;
+    const auto place = [](QWidget* widget, float x, float width) {
+        widget->setGeometry(qRound(x), 0, std::max(0, qRound(x + width) - qRound(x)), widget->height());
+    };
+    place(m_zoneA, 0, layout.widthAB);
+    place(m_zoneB, layout.bX, layout.widthAB);
+    place(m_scroller, layout.dividerX, DividerWidth);
+    place(m_zoneRest, layout.restX, layout.restWidth);
+    m_pourcentage->move(m_contentSplitZone->x() + m_scroller->x() + DividerWidth / 2 - m_pourcentage->width() / 2,
+                        m_contentSplitZone->y() + m_contentSplitZone->height() + 4);
+}
+
+void SplitViewController::setPourcentageSplit()
+{
+    const float width = SplitGeometry::widthForPercent(m_model->percent(), bandWidth(), DividerWidth);
+    layoutBand(SplitGeometry::layoutForWidth(width, bandWidth(), DividerWidth));
+    updateSizeGroupSplitTokenField();
+}
+
+void SplitViewController::resizeScrollViewWithABWidth(int width)
+{
+    layoutBand(SplitGeometry::layoutForWidth(float(width), bandWidth(), DividerWidth));
+    refreshGroups();
+}
+
+void SplitViewController::refreshGroups()
+{
+    for (QWidget* zone : {m_zoneA.data(), m_zoneB.data(), m_zoneRest.data()}) {
+        for (QLabel* label : zone->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            label->resize(zone->width(), label->height());
+            label->move(zone->width() / 2 - label->width() / 2, label->y());
+        }
+    }
+}
+
+void SplitViewController::updateSizeGroupSplitTokenField()
+{
+    using SplitGeometry::fittedFontSize;
+    // The subtitles are rebuilt from their count, the first word of their text.
+    for (QLabel* subtitle : {m_subtitleA.data(), m_subtitleB.data(), m_subtitleRest.data()}) {
+        const QString count = subtitle->text().section(QLatin1Char(' '), 0, 0);
+        if (!count.isEmpty())
+            subtitle->setText(recipientsText(count.toLongLong()));
+    }
+    const int subtitleSize = fittedFontSize(m_subtitleA->text(), float(m_subtitleA->width() - 20), 8, 11);
+    setFontSize(m_subtitleA, subtitleSize);
+    setFontSize(m_subtitleB, subtitleSize);
+    const int titleSize = fittedFontSize(m_titleA->text(), float(m_titleA->width() - 12), 4, 15);
+    setFontSize(m_titleA, titleSize);
+    setFontSize(m_titleB, titleSize);
+    setFontSize(m_titleRest, fittedFontSize(m_titleRest->text(), float(m_titleRest->width() - 12), 4, 15));
+    setFontSize(m_subtitleRest, fittedFontSize(m_subtitleRest->text(), float(m_subtitleRest->width() - 20), 4, 11));
+}
+
+void SplitViewController::mouseMoveToPoint(const QPoint& point, const QPoint& origin)
+{
+    const int dx = point.x() - origin.x();
+    const std::optional<int> width = SplitGeometry::draggedWidth(int(m_layout.widthAB), dx, bandWidth(), DividerWidth);
+    if (!width)
+        return;
+    resizeScrollViewWithABWidth(*width);
+    updatePourcentageSplitTextField();
+}
+
+void SplitViewController::mouseFinishDrag()
+{
+    saveData();
+    if (delegate())
+        delegate()->didChangeValidation();
+}
+
+void SplitViewController::updatePourcentageSplitTextField()
+{
+    const float percent = SplitGeometry::percentForDivider(m_layout.dividerX, bandWidth(), DividerWidth);
+    m_pourcentage->setText(QStringLiteral("%1%").arg(SplitGeometry::shownPercent(percent)));
+    m_model->setPercent(SplitGeometry::storedPercent(percent));
+    updateSplitNumberDestinataireForPourcentage(percent);
+}
+
+QString SplitViewController::pourcentageText() const
+{
+    return m_pourcentage ? m_pourcentage->text() : QString();
+}
+
+void SplitViewController::updateSplitNumberDestinataireForPourcentage(float percent)
+{
+    const SplitGeometry::Groups groups = m_model->groupsFor(percent);
+    m_warning->setVisible(!groups.valid());
+    m_valid = groups.valid();
+    setIsValid(m_valid);
+    m_subtitleA->setText(recipientsText(groups.group));
+    m_subtitleB->setText(recipientsText(groups.group));
+    m_subtitleRest->setText(recipientsText(groups.rest));
+    updateSizeGroupSplitTokenField();
+}
+
+void SplitViewController::layoutSections()
+{
+    const int width = m_contentSplitZone->parentWidget()->width();
+    const int sectionWidth = std::min(width, 1020) - m_winnerContainer->x() - 33;
+    m_winnerContainer->resize(std::max(0, sectionWidth), m_winnerContainer->height());
+    m_contentSplitZone->resize(std::max(0, width - 2 * m_contentSplitZone->x()), m_contentSplitZone->height());
+}
+
+void SplitViewController::didResize()
+{
+    if (!m_followsResizes || !isViewLoaded())
+        return;
+    layoutSections();
+    const int width = SplitGeometry::wholeWidthForPercent(m_model->percent(), bandWidth(), DividerWidth);
+    if (!SplitGeometry::acceptsDivider(float(2 * width + SplitGeometry::Gap), bandWidth(), DividerWidth))
+        return;
+    resizeScrollViewWithABWidth(width);
+    updateSizeGroupSplitTokenField();
+}
+
+bool SplitViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::Resize)
+        didResize();
+    return CampaignRightViewController::eventFilter(watched, event);
+}
+
+void SplitViewController::viewDidAppear()
+{
+    CampaignRightViewController::viewDidAppear();
+    QWidget* page = view();
+    m_delayField->setBorderSize(0.8);
+    // Window resizes are followed on every showing, not only the first.
+    m_followsResizes = true;
+    page->installEventFilter(this);
+    m_model->readRecipientCount();
+    layoutSections();
+    setPourcentageSplit();
+    updatePourcentageSplitTextField();
+    refreshGroups();
+    offerWarning();
+    if (!m_model->writable()) {
+        ViewDisableSubviews::disableSubviews(page, true);
+        for (QWidget* control : page->findChildren<QWidget*>())
+            control->setEnabled(false);
+    }
+}
+
+void SplitViewController::viewWillDisappear()
+{
+    CampaignRightViewController::viewWillDisappear();
+    m_followsResizes = false;
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
+    if (m_model->writable())
+        saveData();
+}
+
+void SplitViewController::saveData()
+{
+    m_model->save(m_stepper ? m_stepper->value() : SplitTestModel::MinimumDelay);
+}
+
+void SplitViewController::offerWarning()
+{
+    if (m_muteSheet || !m_model->offersWarning() || AccountSettings::splitWarningMuted(store()))
+        return;
+    if (m_needMoreRecipientsPopin && m_needMoreRecipientsPopin->isDisplayed())
+        return;
+    QWidget* page = view();
+    QWidget* host = page->parentWidget() ? page->parentWidget() : page;
+    m_needMoreRecipientsPopin = SplitNeedMoreRecipientsPopinController::displayWithDelegate(this, host);
+}
+
+void SplitViewController::choseConfirmSplit(SplitNeedMoreRecipientsPopinController* popin)
+{
+    if (popin != m_needMoreRecipientsPopin.get())
+        return;
+    if (popin->doNotAskAgain())
+        AccountSettings::muteSplitWarning(store());
+    confirmSplit();
+}
+
+void SplitViewController::choseCancelSplit(SplitNeedMoreRecipientsPopinController* popin)
+{
+    if (popin != m_needMoreRecipientsPopin.get())
+        return;
+    if (popin->doNotAskAgain())
+        AccountSettings::muteSplitWarning(store());
+    if (m_model->writable())
+        m_model->dropSplit();
+    removeSplit();
+}

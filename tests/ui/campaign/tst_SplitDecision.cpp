@@ -1,0 +1,342 @@
+// The split decision: its figures (the groups' rates from the split statistics rows,
+// the recipients left for the winner, whether the credits cover them, the time left
+// before an automatic decision) and its popin over fixture campaigns, the rest sent
+// through a recording sending engine.
+#include "EventLoopWait.h"
+#include "PopinTestSupport.h"
+#include "ScreenGrab.h"
+#include "SplitPageFixture.h"
+
+#include "account/License.h"
+#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/SendingEngine.h"
+#include "core/Error.h"
+#include "core/SettingsManager.h"
+#include "statistics/ActivityGlobalEntities.h"
+#include "statistics/ActivityGlobalRepository.h"
+#include "ui/campaign/splittest/SplitDecisionFigures.h"
+#include "ui/campaign/splittest/SplitDecisionPopinController.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/screen/popins/PopinMainViewContoller.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace SplitDecisionFigures;
+
+namespace {
+
+QVariantMap row(const QString& send, QVariant recipients, QVariant opens, QVariant clicks)
+{
+    return {{QStringLiteral("SendID"), send},
+            {QStringLiteral("RecipientCount"), recipients},
+            {QStringLiteral("OpenDistinctCount"), opens},
+            {QStringLiteral("ClickDistinctCount"), clicks}};
+}
+
+const QString kSendA = QStringLiteral("send-a");
+const QString kSendB = QStringLiteral("send-b");
+
+// Records the rest's requests; answers with an error code when told to.
+class RecordingEngine : public SendingEngine
+{
+public:
+    QStringList rests;
+    int failWith = 0;
+
+    void sendPreviewFromCampaign(const std::shared_ptr<CampaignManager>&, quint64, const QString&, RoutedSends,
+                                 Failure) override
+    {
+    }
+    void sendCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends, Failure) override {}
+    void sendTestFromCampaign(const std::shared_ptr<CampaignManager>&, RoutedSends, Failure) override {}
+    void sendSplitRestForCampaign(const std::shared_ptr<CampaignManager>&, const QString& sendID, Done success,
+                                  Failure failure) override
+    {
+        rests << sendID;
+        if (failWith)
+            failure(Error(QStringLiteral("RoutingErrorDomain"), failWith));
+        else
+            success();
+    }
+    void cancelRoutingSend(const QString&, const QString&, Done, Failure) override {}
+};
+
+} // namespace
+
+class tst_SplitDecision : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<splitfixture::SplitCampaigns> m_fixture;
+    std::unique_ptr<PopinTest::MainWindow> m_window;
+    std::unique_ptr<PopinTest::MainWindowRegistration> m_registration;
+    std::shared_ptr<RecordingEngine> m_engine;
+    std::shared_ptr<IndexObject> m_entry;
+
+    // A split campaign of `count` recipients whose test sends went out, with the
+    // account's balance; its split statistics rows seeded.
+    std::shared_ptr<SplitDecisionPopinController> popin(qint64 count, qint64 credits,
+                                                        const std::function<void(CampaignMetadata&)>& edit)
+    {
+        const auto campaign = m_fixture->open(count, [&](CampaignMetadata& m) {
+            m.setState(1);
+            m.setSendA(kSendA);
+            m.setSendB(kSendB);
+            m.setSplitPercent(20);
+            m.setSplitTriggerKind(0);
+            edit(m);
+        });
+        if (!campaign)
+            return nullptr;
+        const QString id = campaign->metadata()->getID();
+        m_fixture->index->objectForKey(id)->releasedBy(QStringLiteral("test"));
+        m_entry = m_fixture->index->objectForKey(id);
+        ActivityGlobalRepository statistics(splitfixture::AccountID);
+        for (const auto& [send, recipients, opens, clicks] :
+             {std::tuple{kSendA, 200, 50, 7}, std::tuple{kSendB, 200, 20, 30}}) {
+            ActivityGlobalSplitStatEntity row;
+            row.setCampaignID(id);
+            row.setSendID(send);
+            row.setRecipientCount(recipients);
+            row.setOpenDistinctCount(opens);
+            row.setClickDistinctCount(clicks);
+            if (!statistics.insertSplitStat(row))
+                return nullptr;
+        }
+        Store record;
+        License license;
+        license.credits = credits;
+        record.license = license;
+        auto store = std::make_shared<StoreManager>(record);
+        auto shown = SplitDecisionPopinController::displayWithCampaign(store, m_entry, splitfixture::AccountID);
+        return waitUntil([&] { return shown->ratesLoaded(); }, 30000) ? shown : nullptr;
+    }
+
+    // The popin now on top of the main window's stack.
+    template <typename Popin> Popin* top() const
+    {
+        const auto frame = PopinTest::topFrame(m_window->content);
+        return frame ? dynamic_cast<Popin*>(frame->content()) : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<splitfixture::SplitCampaigns>();
+        QVERIFY(SettingsManager::paths().has_value());
+        m_window = std::make_unique<PopinTest::MainWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_registration = std::make_unique<PopinTest::MainWindowRegistration>(m_window->content);
+        m_engine = std::make_shared<RecordingEngine>();
+        SendingEngine::setCurrent(m_engine);
+    }
+    void cleanup()
+    {
+        SendingEngine::setCurrent(nullptr);
+        m_registration.reset();
+        m_window.reset();
+        m_entry.reset();
+        m_fixture.reset();
+    }
+
+    void aManualSplitShowsTheRatesAndTheChoice()
+    {
+        const auto shown = popin(200, 1000, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        QCOMPARE(shown->rates().openA, qint64(25));
+        QCOMPARE(shown->rates().clickA, qint64(3));
+        QCOMPARE(shown->rateLabel(true, true)->text(), QStringLiteral("25%"));
+        QCOMPARE(shown->rateBar(true, true)->height(), 25);
+        QCOMPARE(shown->rateBar(false, true)->height(), 3);
+        QCOMPARE(shown->rateBar(true, false)->height(), 10);
+        // The rate stands just above its bar.
+        QCOMPARE(shown->rateLabel(true, true)->geometry().bottom() + 1 + 2, shown->rateBar(true, true)->y());
+        QVERIFY(shown->winnerAButton()->isVisible());
+        QVERIFY(shown->detailsText()->isVisible());
+        QVERIFY(!shown->winnerText()->isVisible());
+        QVERIFY(shown->openRatePanel()->isVisible());
+        QVERIFY(!shown->clickRatePanel()->isVisible());
+        QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_decision")).isEmpty());
+        shown->close();
+    }
+
+    void aDecidedSplitNamesItsWinner()
+    {
+        const auto shown = popin(200, 1000, [](CampaignMetadata& m) {
+            m.setState(3);
+            m.setSplitWinnerSend(kSendB);
+        });
+        QVERIFY(shown);
+        QVERIFY(shown->winnerText()->isVisible());
+        QCOMPARE(shown->winnerText()->text(),
+                 Strings::text(QStringLiteral("UcCampSplitTestDecision_WinnerGroup")).arg(QStringLiteral("B")));
+        QVERIFY(!shown->winnerAButton()->isVisible());
+        QVERIFY(!shown->detailsText()->isVisible());
+        shown->close();
+    }
+
+    void anAutomaticSplitWithoutASendDateIsOver()
+    {
+        const auto shown = popin(200, 1000, [](CampaignMetadata& m) {
+            m.setSplitTriggerKind(2);
+            m.setSplitDelay(1);
+            m.setSplitDelayKind(1);
+        });
+        QVERIFY(shown);
+        QVERIFY(shown->remainingTimeView()->isVisible());
+        QVERIFY(!shown->winnerAButton()->isVisible());
+        QVERIFY(!shown->remainingText()->text().isEmpty());
+        // Split on click rates: the click panel.
+        QVERIFY(shown->clickRatePanel()->isVisible());
+        QVERIFY(!shown->openRatePanel()->isVisible());
+        shown->close();
+    }
+
+    void choosingTheWinnerSendsTheRest_data()
+    {
+        QTest::addColumn<int>("failWith");
+        QTest::newRow("sent") << 0;
+        QTest::newRow("refused") << 500;
+    }
+    void choosingTheWinnerSendsTheRest()
+    {
+        QFETCH(int, failWith);
+        m_engine->failWith = failWith;
+        const auto shown = popin(1000, 800, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        PopinTest::click(shown->winnerAButton());
+        // 1000 at 20 %: 800 left, one credit each.
+        auto* confirmation = top<ChoicePopinController>();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
+                                              .arg(QStringLiteral("A"))
+                                              .arg(800));
+        QVERIFY(m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        PopinTest::click(confirmation->okButt());
+        QVERIFY(waitUntil([&] {
+            auto* result = top<ChoicePopinController>();
+            return result && result != confirmation;
+        }));
+        QCOMPARE(m_engine->rests, QStringList{kSendA});
+        QVERIFY(!m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        const QString caption = top<ChoicePopinController>()->caption();
+        if (failWith) {
+            QVERIFY2(caption.contains(QStringLiteral("500")), qPrintable(caption));
+            QVERIFY(shown->isDisplayed());
+        } else {
+            QCOMPARE(caption, Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content"))
+                                  .arg(CampaignEntries::uidOf(m_entry))
+                                  .arg(0));
+            QVERIFY(!shown->isDisplayed());
+        }
+        top<ChoicePopinController>()->close();
+        if (shown->isDisplayed())
+            shown->close();
+    }
+
+    void tooFewCreditsAsksNothingAndLetsTheCampaignGo()
+    {
+        const auto shown = popin(1000, 799, [](CampaignMetadata&) {});
+        QVERIFY(shown);
+        PopinTest::click(shown->winnerBButton());
+        auto* shortage = top<ChoicePopinController>();
+        QVERIFY(shortage);
+        QCOMPARE(shortage->caption(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Content")));
+        QVERIFY(m_engine->rests.isEmpty());
+        QVERIFY(!m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        shortage->close();
+        shown->close();
+    }
+
+    void ratesAreWholePercentsOfEachGroup()
+    {
+        const Rates rates = ratesFromRows({row(kSendA, 200, 50, 7), row(kSendB, 300, 100, 299)}, kSendA, kSendB);
+        QCOMPARE(rates.openA, qint64(25));
+        QCOMPARE(rates.clickA, qint64(3));
+        QCOMPARE(rates.openB, qint64(33));
+        QCOMPARE(rates.clickB, qint64(99));
+    }
+
+    void rowsWithoutRecipientsOrOfAnotherSendCountForNothing()
+    {
+        const Rates rates = ratesFromRows({row(kSendA, 0, 5, 5), row(kSendB, QVariant(), 5, 5),
+                                           row(QStringLiteral("other"), 10, 10, 10), row(kSendA, 10, QVariant(), 1)},
+                                          kSendA, kSendB);
+        QCOMPARE(rates.openA, qint64(0));
+        QCOMPARE(rates.clickA, qint64(10));
+        QCOMPARE(rates.openB, qint64(0));
+        QCOMPARE(rates.clickB, qint64(0));
+        const Rates none = ratesFromRows({}, kSendA, kSendB);
+        QCOMPARE(none.openA + none.openB + none.clickA + none.clickB, qint64(0));
+    }
+
+    void theRestIsWhatTheTestGroupsLeft_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<std::optional<qint64>>("percent");
+        QTest::addColumn<qint64>("test");
+        QTest::addColumn<qint64>("rest");
+        QTest::newRow("1000 at 20") << qint64(1000) << std::optional<qint64>(20) << qint64(200) << qint64(800);
+        QTest::newRow("10 at 25") << qint64(10) << std::optional<qint64>(25) << qint64(2) << qint64(8);
+        QTest::newRow("odd group") << qint64(333) << std::optional<qint64>(30) << qint64(98) << qint64(235);
+        QTest::newRow("no percent") << qint64(500) << std::optional<qint64>() << qint64(0) << qint64(500);
+    }
+    void theRestIsWhatTheTestGroupsLeft()
+    {
+        QFETCH(qint64, count);
+        QFETCH(std::optional<qint64>, percent);
+        QFETCH(qint64, test);
+        QFETCH(qint64, rest);
+        const Recipients recipients = recipientsOf(count, percent);
+        QCOMPARE(recipients.test, test);
+        QCOMPARE(recipients.rest, rest);
+    }
+
+    void aBalanceInDebtNeverCoversACost_data()
+    {
+        QTest::addColumn<qint64>("credits");
+        QTest::addColumn<qint64>("cost");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("exact") << qint64(800) << qint64(800) << true;
+        QTest::newRow("short") << qint64(799) << qint64(800) << false;
+        // Read as unsigned, a debt would look like a fortune.
+        QTest::newRow("debt") << qint64(-5) << qint64(800) << false;
+        QTest::newRow("nothing to pay") << qint64(0) << qint64(0) << true;
+    }
+    void aBalanceInDebtNeverCoversACost()
+    {
+        QFETCH(qint64, credits);
+        QFETCH(qint64, cost);
+        QFETCH(bool, covered);
+        QCOMPARE(creditsCover(credits, cost), covered);
+    }
+
+    void theDecisionFallsAfterTheDelay()
+    {
+        const QDateTime sent(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+        QCOMPARE(decisionDate(sent, 6, 0), sent.addSecs(6 * 3600));
+        QCOMPARE(decisionDate(sent, 2, 1), sent.addDays(2));
+        QVERIFY(!decisionDate(sent, 30, 2));
+        QVERIFY(!decisionDate(QDateTime(), 1, 1));
+
+        // Sent 5 hours and 30 seconds ago with one day's delay.
+        const QDateTime now = sent.addSecs(5 * 3600 + 30);
+        const TimeLeft left = timeLeft(now.secsTo(*decisionDate(sent, 1, 1)));
+        QCOMPARE(left.days, qint64(0));
+        QCOMPARE(left.hours, qint64(18));
+        QCOMPARE(left.minutes, qint64(59));
+        const TimeLeft longer = timeLeft(3 * 86400 + 2 * 3600 + 61);
+        QCOMPARE(longer.days, qint64(3));
+        QCOMPARE(longer.hours, qint64(2));
+        QCOMPARE(longer.minutes, qint64(1));
+        const TimeLeft past = timeLeft(-10);
+        QCOMPARE(past.days + past.hours + past.minutes, qint64(0));
+    }
+};
+
+QTEST_MAIN(tst_SplitDecision)
+#include "tst_SplitDecision.moc"
