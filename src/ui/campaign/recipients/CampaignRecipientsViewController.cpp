@@ -49,6 +49,7 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_result->setChangeHandler([this] { recipientsChanged(); });
     m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
     m_result->setImportHandler([this] { changeDestiView(true); });
+    m_source->setManualEntryHandler([this] { manualEntry(); });
     return view;
 }
 
@@ -94,6 +95,19 @@ void CampaignRecipientsViewController::changeDestiView(bool fromResult)
     m_stack->setCurrentWidget(m_result);
 }
 
+void CampaignRecipientsViewController::manualEntry()
+{
+    if (!m_stack)
+        return;
+    if (const auto campaign = this->campaign(); campaign && campaign->repository())
+        campaign->recipientFields() = campaign->repository()->recipientFields();
+    m_source->lockView(false);
+    m_source->setShowBackView(true);
+    m_result->reload();
+    m_stack->setCurrentWidget(m_result);
+    m_result->startManualEntry();
+}
+
 void CampaignRecipientsViewController::recipientsChanged()
 {
     const auto campaign = this->campaign();
@@ -101,8 +115,10 @@ void CampaignRecipientsViewController::recipientsChanged()
         return;
     campaign->metadata()->setCount(campaign->recipientObjects().size());
     setIsValid(!campaign->recipientObjects().isEmpty());
-    if (delegate())
+    if (delegate()) {
+        delegate()->reloadLeftInfoPanel();
         delegate()->refreshMenu();
+    }
 }
 
 void CampaignRecipientsViewController::loadRecipients()
