@@ -22,8 +22,6 @@ public:
     virtual void didChangeValidation() {}
     virtual void refreshMenu() {}
     virtual void switchMenuDisplay() {}
-    // The left information panel shows the campaign's counts again.
-    virtual void reloadLeftInfoPanel() {}
 };
 
 // The base of every page of the campaign screen (settings, recipients, split test,

@@ -59,7 +59,7 @@ public:
     void show(const std::shared_ptr<CampaignRightViewController>& page);
     // Runs the menu rules again, then goes to the page of that ShownPages flag.
     void goTo(qint64 flag);
-    void reloadLeftInfoPanel() override;
+    void reloadLeftInfoPanel();
     // The page area; empty before the view is made.
     QRect getFrameForVC() const;
 

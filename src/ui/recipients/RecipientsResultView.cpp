@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,9 +127,8 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
             selectionMenuChosen(key);
         });
     }
-    connect(m_selectionButton, &QPushButton::clicked, this, [this] {
-        m_selectionMenu->popup(m_selectionButton->mapToGlobal(QPoint(0, m_selectionButton->height())));
-    });
+    connect(m_selectionButton, &QPushButton::clicked, this,
+            [this] { m_selectionMenu->popup(m_selectionButton->mapToGlobal(QPoint(0, m_selectionButton->height()))); });
     bar->addWidget(m_selectionButton);
     bar->addStretch();
 
@@ -244,9 +244,8 @@ QTableView* RecipientsResultView::makeGrid(RecipientRowModel* model, const QStri
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, [this, grid](int column) { sortBy(grid, column); });
     // Stored once the header finished its move.
-    connect(header, &QHeaderView::sectionMoved, this, [this, grid] {
-        QTimer::singleShot(0, this, [this, grid] { storeColumnOrder(grid); });
-    });
+    connect(header, &QHeaderView::sectionMoved, this,
+            [this, grid] { QTimer::singleShot(0, this, [this, grid] { storeColumnOrder(grid); }); });
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RecipientsResultView::updateSelectionTitle);
     return grid;
@@ -255,7 +254,8 @@ QTableView* RecipientsResultView::makeGrid(RecipientRowModel* model, const QStri
 QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
 {
     auto* menu = new QMenu(grid);
-    const QString prefix = excluded ? QStringLiteral("recipientsExcludedMenu") : QStringLiteral("recipientsIncludedMenu");
+    const QString prefix =
+        excluded ? QStringLiteral("recipientsExcludedMenu") : QStringLiteral("recipientsIncludedMenu");
     menu->setObjectName(prefix);
     const auto add = [&](const char* title, const char* name, auto slot) {
         QAction* action = menu->addAction(Strings::text(QString::fromLatin1(title)));
@@ -265,27 +265,38 @@ QMenu* RecipientsResultView::makeContextMenu(QTableView* grid, bool excluded)
             (this->*slot)();
         });
     };
-    auto* remove = new QAction(grid);
-    remove->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
-    remove->setShortcutContext(Qt::WidgetShortcut);
-    grid->addAction(remove);
     if (excluded) {
         add("UcCampRecipients_DataGridIncludeSelection", "include", &RecipientsResultView::includeSelection);
         add("UcCampRecipients_DataGridIncludeExceptSelection", "includeExcept",
             &RecipientsResultView::includeExceptSelection);
         add("UcCampRecipients_DataGridDeleteSelection", "delete", &RecipientsResultView::deleteExcludedSelection);
-        connect(remove, &QAction::triggered, this, &RecipientsResultView::deleteExcludedSelection);
     } else {
         add("UcCampRecipients_AddRecipient", "add", &RecipientsResultView::startManualEntry);
         add("UcCampRecipients_DataGridExcludeSelection", "exclude", &RecipientsResultView::excludeSelection);
         add("UcCampRecipients_DataGridExcludeExceptSelection", "excludeExcept",
             &RecipientsResultView::excludeExceptSelection);
-        connect(remove, &QAction::triggered, this, &RecipientsResultView::excludeSelection);
     }
+    // The Delete key: excluded from the included grid, deleted from the excluded one.
+    grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
     return menu;
+}
+
+bool RecipientsResultView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_includedGrid || watched == m_excludedGrid)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            if (watched == m_excludedGrid)
+                deleteExcludedSelection();
+            else
+                excludeSelection();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecipientsResultView::setResetHandler(std::function<void()> handler)
@@ -545,8 +556,8 @@ void RecipientsResultView::sortBy(QTableView* grid, int column)
 {
     if (column <= RecipientRowModel::NumberColumn)
         return;
-    m_sortOrder = (m_sortColumn == column && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder
-                                                                                : Qt::AscendingOrder;
+    m_sortOrder =
+        (m_sortColumn == column && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
     for (QTableView* each : {m_includedGrid, m_excludedGrid}) {
         each->horizontalHeader()->setSortIndicatorShown(true);
@@ -636,6 +647,11 @@ void RecipientsResultView::setSearchText(const QString& text)
 {
     m_searchField->setText(text);
     m_searchTimer->start();
+}
+
+bool RecipientsResultView::isSearching() const
+{
+    return m_searchTimer->isActive() || m_searchRunning || m_searchPending;
 }
 
 int RecipientsResultView::currentFindRow() const

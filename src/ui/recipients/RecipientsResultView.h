@@ -81,7 +81,8 @@ public:
     void searchNext();
     void searchPrevious();
     bool isSearchNotFound() const { return m_notFind; }
-    bool isSearching() const { return m_searchRunning || m_searchPending; }
+    // A search waits for its delay, runs, or waits for the one running.
+    bool isSearching() const;
     // Searches run so far (tests: the delay gathers a burst of typing into one).
     int searchesRun() const { return m_searchesRun; }
     // The row of the current match in the shown grid; -1 when none.
@@ -104,6 +105,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTableView* makeGrid(RecipientRowModel* model, const QString& name);

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/recipients/RecipientsResultView.h"
 
 #include <QStackedWidget>
@@ -115,10 +116,11 @@ void CampaignRecipientsViewController::recipientsChanged()
         return;
     campaign->metadata()->setCount(campaign->recipientObjects().size());
     setIsValid(!campaign->recipientObjects().isEmpty());
-    if (delegate()) {
-        delegate()->reloadLeftInfoPanel();
+    // The left information panel shows the new count.
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        screen->reloadLeftInfoPanel();
+    if (delegate())
         delegate()->refreshMenu();
-    }
 }
 
 void CampaignRecipientsViewController::loadRecipients()

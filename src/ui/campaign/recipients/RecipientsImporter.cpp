@@ -221,7 +221,8 @@ QMap<int, QString> listColumns(CampaignManager& campaign, const std::shared_ptr<
     QMap<int, QString> columns;
     if (!list || !campaign.repository())
         return columns;
-    const QStringList captions = ImportRecipientsImportList(list, campaign.repository()).getRecipientFieldCaptionsFromList();
+    const QStringList captions =
+        ImportRecipientsImportList(list, campaign.repository()).getRecipientFieldCaptionsFromList();
     for (int position = 0; position < captions.size(); ++position)
         columns.insert(position, captions.at(position));
     return columns;
