@@ -107,9 +107,8 @@ private slots:
         for (QAction* action : page->sourceView()->importMenu()->actions())
             if (action->isVisible())
                 shown << action->objectName();
-        // The database entry waits for its road.
         QCOMPARE(shown, (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.manual"),
-                                     QStringLiteral("recipientsSource.paste"),
+                                     QStringLiteral("recipientsSource.paste"), QStringLiteral("recipientsSource.database"),
                                      QStringLiteral("recipientsSource.addressBook")}));
         page->sourceView()->importMenu()->popup(page->sourceView()->mapToGlobal(QPoint(60, 140)));
         grabScreen(page->view(), QStringLiteral("recipients_source_page"));

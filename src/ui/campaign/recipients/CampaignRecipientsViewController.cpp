@@ -1,12 +1,14 @@
 #include "CampaignRecipientsViewController.h"
 
 #include "ImportRecipientsViewController.h"
+#include "RecipientsDatabaseRoad.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "session/StoreManager.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/recipients/RecipientsResultView.h"
@@ -51,6 +53,11 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
     m_result->setImportHandler([this] { changeDestiView(true); });
     m_source->setManualEntryHandler([this] { manualEntry(); });
+    if (Navigator* navigator = pageNavigator()) {
+        const auto store = this->store();
+        m_source->setDatabaseStarter(
+            recipientsdatabase::starter(*navigator, campaign, {store ? store->mainLocal() : nullptr, {}}));
+    }
     return view;
 }
 

@@ -451,7 +451,7 @@ void ImportRecipientsViewController::startImport(Road road)
         return;
     lockView(true);
     if (!recipientsimport::hasRecipients(*campaign, road.countOnly)) {
-        runImport(false, std::move(road.readNew));
+        runImport(false, std::move(road.readNew), std::move(road.failed));
         return;
     }
     const std::weak_ptr<bool> alive = m_alive;
@@ -472,7 +472,7 @@ void ImportRecipientsViewController::startImport(Road road)
         },
         [this, done, road](ChoicePopinController* popin) {
             if (done(popin))
-                runImport(true, road.readNew);
+                runImport(true, road.readNew, road.failed);
         },
         [this, done](ChoicePopinController* popin) {
             if (done(popin))
@@ -508,7 +508,7 @@ void ImportRecipientsViewController::showMapping(const Road& road)
             request.didOk = [this, alive, road](const recipientsimport::ColumnFields& mapping) {
                 if (alive.expired())
                     return;
-                runImport(false, [road, mapping] { return road.readMapped(mapping); });
+                runImport(false, [road, mapping] { return road.readMapped(mapping); }, road.failed);
             };
             request.didCancel = [this, alive] {
                 if (!alive.expired())
@@ -519,14 +519,15 @@ void ImportRecipientsViewController::showMapping(const Road& road)
     });
 }
 
-void ImportRecipientsViewController::runImport(bool replace, std::function<recipientsimport::Outcome()> read)
+void ImportRecipientsViewController::runImport(bool replace, std::function<recipientsimport::Outcome()> read,
+                                               std::function<void(const Error&)> failed)
 {
     lockView(true);
     const std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<CampaignManager> weak = m_campaign;
-    runInBackground([this, alive, weak, replace, read = std::move(read)] {
+    runInBackground([this, alive, weak, replace, read = std::move(read), failed = std::move(failed)] {
         auto outcome = std::make_shared<recipientsimport::Outcome>(read());
-        runOnMainThreadAsync([this, alive, weak, replace, outcome] {
+        runOnMainThreadAsync([this, alive, weak, replace, outcome, failed] {
             if (alive.expired())
                 return;
             lockView(false);
@@ -534,8 +535,10 @@ void ImportRecipientsViewController::runImport(bool replace, std::function<recip
             if (!campaign)
                 return;
             if (!outcome->ok) {
-                const QString failed = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
-                showError(outcome->error ? failed + QStringLiteral("\n") + outcome->error.description() : failed);
+                const QString failure = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
+                showError(outcome->error ? failure + QStringLiteral("\n") + outcome->error.description() : failure);
+                if (failed)
+                    failed(outcome->error);
                 return;
             }
             recipientsimport::apply(*campaign, *outcome, replace);

@@ -53,6 +53,8 @@ public:
         std::function<recipientsimport::Outcome()> readNew;
         std::function<QMap<int, QString>()> columns;
         std::function<recipientsimport::Outcome(const recipientsimport::ColumnFields&)> readMapped;
+        // On the main thread after a failed read, besides the error shown.
+        std::function<void(const Error&)> failed;
         // The list road looks at the stored count alone.
         bool countOnly = false;
     };
@@ -107,7 +109,8 @@ private:
     // completes (through the mapping) or replaces the recipients held.
     void startImport(Road road);
     void showMapping(const Road& road);
-    void runImport(bool replace, std::function<recipientsimport::Outcome()> read);
+    void runImport(bool replace, std::function<recipientsimport::Outcome()> read,
+                   std::function<void(const Error&)> failed = {});
     void chooseAddressBook();
     void showError(const QString& message);
 
