@@ -11,6 +11,7 @@
 // Each reports the peak resident memory of its run (peak_MiB, one run a process).
 #include "../ProcStatus.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/FileSystem.h"

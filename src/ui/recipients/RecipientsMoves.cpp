@@ -118,7 +118,7 @@ qsizetype deleteExcluded(CampaignManager& campaign, const Selection& selection)
 bool addRecipientByHand(CampaignManager& campaign, const QString& address)
 {
     const QString typed = address.trimmed();
-    if (!isValidEmailAddress(typed))
+    if (!StringEmailAddress::isValidEmailAddress(typed))
         return false;
     auto recipient = std::make_shared<CampaignRecipientEntity>();
     const qsizetype at = typed.indexOf(QLatin1Char('@'));

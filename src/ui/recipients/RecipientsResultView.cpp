@@ -404,8 +404,10 @@ void RecipientsResultView::move(RecipientRowModel::Rows rows, bool toExcluded)
         if (const auto campaign = weak.lock()) {
             // The campaign's save waits for the move.
             CampaignManager::ImportMark moving(*campaign);
-            toExcluded ? recipientsmoves::excludeRecipients(*campaign, rows)
-                       : recipientsmoves::includeRecipients(*campaign, rows);
+            if (toExcluded)
+                recipientsmoves::excludeRecipients(*campaign, rows);
+            else
+                recipientsmoves::includeRecipients(*campaign, rows);
         }
         runOnMainThreadAsync([this, alive] {
             if (alive.expired())

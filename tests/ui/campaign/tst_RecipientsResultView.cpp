@@ -256,8 +256,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(campaign->repository()->recipientFields().first()->Caption(), QStringLiteral("zip"),
                                   kWaitMs);
         const auto stored = campaign->repository()->recipientFields();
-        QCOMPARE(stored.at(0)->Index(), 2);
-        QCOMPARE(stored.at(1)->Index(), 3);
+        QCOMPARE(stored.at(0)->Index().value_or(-1), qint64(2));
+        QCOMPARE(stored.at(1)->Index().value_or(-1), qint64(3));
         // Both grids show the new order, their headers back in logical order.
         for (RecipientRowModel* model : {result->includedModel(), result->excludedModel()})
             QCOMPARE(model->headerData(RecipientRowModel::FirstFieldColumn, Qt::Horizontal, Qt::DisplayRole),

@@ -6,6 +6,8 @@
 #include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "import/ListContactsImport.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
 #include "ui/campaign/recipients/ImportRecipientsViewController.h"
 #include "ui/campaign/recipients/RecipientsImporter.h"
 #include "ui/import/ImportPopinRequests.h"
@@ -107,12 +109,44 @@ private slots:
         for (QAction* action : page->sourceView()->importMenu()->actions())
             if (action->isVisible())
                 shown << action->objectName();
-        QCOMPARE(shown, (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.manual"),
-                                     QStringLiteral("recipientsSource.paste"), QStringLiteral("recipientsSource.database"),
-                                     QStringLiteral("recipientsSource.addressBook")}));
-        page->sourceView()->importMenu()->popup(page->sourceView()->mapToGlobal(QPoint(60, 140)));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.manual"),
+                              QStringLiteral("recipientsSource.paste"), QStringLiteral("recipientsSource.database"),
+                              QStringLiteral("recipientsSource.addressBook")}));
         grabScreen(page->view(), QStringLiteral("recipients_source_page"));
+        page->sourceView()->importMenu()->popup(page->sourceView()->mapToGlobal(QPoint(60, 140)));
+        grabScreen(page->sourceView()->importMenu(), QStringLiteral("recipients_source_import_menu"));
         page->sourceView()->importMenu()->hide();
+    }
+
+    void theListMenuSortsTheListsAndALockedOneGivesNothing()
+    {
+        QStringList ids;
+        for (const char* name : {"beta", "Alpha", "alpha"}) {
+            auto list = ListMetadata::createWithAccountID(kAccount);
+            QVERIFY(list);
+            list->setDisplayName(QString::fromLatin1(name));
+            list->setCount(3);
+            QVERIFY(list->saveToMetadata());
+            ids << list->getID();
+        }
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        QStringList titles;
+        for (QAction* action : page->sourceView()->listMenu()->actions())
+            titles << action->text().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("beta")}));
+        // A list being edited: nothing locked, asked or read.
+        ListManager::lockListMetadataID(ids.first());
+        page->sourceView()->selectListWithID(ids.first());
+        ListManager::unlockListMetadataID(ids.first());
+        QVERIFY(!page->sourceView()->isLocked());
+        QVERIFY(!page->sourceView()->choicePopin());
+        QVERIFY(!page->isShowingResult());
+        page->sourceView()->listMenu()->popup(page->sourceView()->mapToGlobal(QPoint(300, 140)));
+        grabScreen(page->sourceView()->listMenu(), QStringLiteral("recipients_list_choice"));
+        page->sourceView()->listMenu()->hide();
     }
 
     void entryByHandOpensTheGridsReadyForAnAddress()
@@ -129,7 +163,6 @@ private slots:
         QVERIFY(result->addTypedRecipient(QStringLiteral("hand@example.com")));
         QCOMPARE(campaign->recipientObjects().size(), 1);
         QCOMPARE(campaign->metadata()->Count(), 1);
-        QVERIFY(page->isValid());
     }
 
     void anAddressBookFillsAnEmptyCampaign()

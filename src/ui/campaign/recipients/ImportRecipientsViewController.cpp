@@ -508,7 +508,8 @@ void ImportRecipientsViewController::showMapping(const Road& road)
             request.didOk = [this, alive, road](const recipientsimport::ColumnFields& mapping) {
                 if (alive.expired())
                     return;
-                runImport(false, [road, mapping] { return road.readMapped(mapping); }, road.failed);
+                runImport(
+                    false, [road, mapping] { return road.readMapped(mapping); }, road.failed);
             };
             request.didCancel = [this, alive] {
                 if (!alive.expired())

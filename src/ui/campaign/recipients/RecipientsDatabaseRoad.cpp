@@ -90,10 +90,10 @@ ImportRecipientsViewController::DatabaseStarter starter(Navigator& navigator, st
             };
             // A failed read: the connection popin again, filled as the user typed it.
             road.failed = [nav, flow, parameters](const Error& error) {
-                databaseimportflow::showFailure(
-                    *nav, flow, Strings::text(QStringLiteral("UcImportDB_ImportFailed")) + QLatin1Char(' ') +
-                                    error.description(),
-                    parameters);
+                databaseimportflow::showFailure(*nav, flow,
+                                                Strings::text(QStringLiteral("UcImportDB_ImportFailed")) +
+                                                    QLatin1Char(' ') + error.description(),
+                                                parameters);
             };
             if (start)
                 start(std::move(road));
