@@ -2,7 +2,7 @@
 // server replacing the recipients held, and a table that cannot be read, which leaves
 // the campaign as it was, shows the error and offers the connection popin again.
 #include "MariaDbServer.h"
-#include "RecipientsFixture.h"
+#include "RecipientsPageFixture.h"
 #include "import/DatabaseConnection.h"
 #include "import/DatabaseTable.h"
 #include "ui/campaign/recipients/ImportRecipientsViewController.h"
@@ -47,7 +47,7 @@ class tst_RecipientsDatabase : public QObject
     Q_OBJECT
 
 private:
-    Fixture m_fixture;
+    PageFixture m_fixture;
 
     // The stored campaign's page back on its sources, its database road over `connector`.
     std::shared_ptr<CampaignRecipientsViewController> sourcePage(const std::shared_ptr<CampaignManager>& campaign,

@@ -2,7 +2,7 @@
 // address book file, the replace-or-complete question with the column mapping that
 // completes (renaming a field) or the replacement that drops the old fields, and reads
 // that fail or give nothing, which leave the campaign as it was.
-#include "RecipientsFixture.h"
+#include "RecipientsPageFixture.h"
 #include "ScreenGrab.h"
 #include "core/Strings.h"
 #include "import/ListContactsImport.h"
@@ -68,7 +68,7 @@ class tst_RecipientsSource : public QObject
     Q_OBJECT
 
 private:
-    Fixture m_fixture;
+    PageFixture m_fixture;
     QTemporaryDir m_folder;
 
     QString writeFile(const QString& name, const QByteArray& content)

@@ -1,8 +1,8 @@
 #pragma once
 
 // A campaign on a real campaign database, opened as the campaign screen opens it, with
-// stored recipients (some bound to a send, some with a city field) and the recipients
-// page over it.
+// stored recipients (some bound to a send, some with a city field), and the recipients
+// result view over it.
 #include "CampaignFixture.h"
 #include "FakeNavigator.h"
 #include "TemporaryHome.h"
@@ -14,7 +14,8 @@
 #include "session/StoreManager.h"
 #include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
-#include "ui/campaign/recipients/CampaignRecipientsViewController.h"
+#include "ui/recipients/RecipientsResultView.h"
+#include "ui/screen/Screen.h"
 
 #include <QTest>
 
@@ -122,22 +123,27 @@ public:
         return entry ? std::dynamic_pointer_cast<CampaignManager>(entry->loadBy(QStringLiteral("test"))) : nullptr;
     }
 
-    std::shared_ptr<CampaignRecipientsViewController> page(const std::shared_ptr<CampaignManager>& campaign)
+    // The campaign's stored recipients loaded, as the recipients page loads them.
+    static bool load(const std::shared_ptr<CampaignManager>& campaign)
     {
-        auto page = std::make_shared<CampaignRecipientsViewController>(store, campaign, container.get());
-        page->view()->resize(1100, 700);
-        page->view()->show();
-        page->viewWillAppear();
-        return page;
+        bool done = false;
+        campaign->loadRecipientsAsyncWithProgress({}, [&done] { done = true; });
+        if (!QTest::qWaitFor([&] { return done; }, kWaitMs))
+            return false;
+        campaign->recipientFields() = campaign->repository()->recipientFields();
+        return true;
     }
 
-    // The page on the result view, once the stored recipients are in.
-    std::shared_ptr<CampaignRecipientsViewController> resultPage(const std::shared_ptr<CampaignManager>& campaign)
+    // The result view over the loaded campaign, shown.
+    std::unique_ptr<RecipientsResultView> resultView(const std::shared_ptr<CampaignManager>& campaign)
     {
-        auto shown = page(campaign);
-        if (!QTest::qWaitFor([&] { return shown->isShowingResult(); }, kWaitMs))
+        if (!load(campaign))
             return nullptr;
-        return shown;
+        auto view = std::make_unique<RecipientsResultView>(campaign);
+        view->resize(1100, 700);
+        view->show();
+        view->reload();
+        return view;
     }
 };
 

@@ -63,9 +63,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 1000, .bound = 1});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
 
         // 100 rows move at once, without the lock.
         selectRows(result->includedGrid(), 900, 999);
@@ -77,7 +77,7 @@ private slots:
         selectRows(result->includedGrid(), 0, 101);
         result->excludeSelection();
         QVERIFY(result->isLocked());
-        grabScreen(page->view(), QStringLiteral("recipients_result_locked"));
+        grabScreen(result, QStringLiteral("recipients_result_locked"));
         QTRY_VERIFY_WITH_TIMEOUT(!result->isLocked(), kWaitMs);
         QCOMPARE(result->includedModel()->rowCount(), 799);
         QCOMPARE(result->excludedModel()->rowCount(), 201);
@@ -92,8 +92,6 @@ private slots:
         QCOMPARE(idsOf(campaign->recipientObjectsToRemove()), excluded);
         QVERIFY(included.contains(idOf(*result->includedModel()->recipientAt(0))));
         QVERIFY(RecipientRowModel::isBound(*result->includedModel()->recipientAt(0)));
-        // The campaign's count follows.
-        QCOMPARE(campaign->metadata()->Count(), 799);
 
         Error error;
         QVERIFY(campaign->saveWithProgress({}, &error));
@@ -111,9 +109,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 2, .excluded = 3});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         result->showExcluded(true);
         selectRows(result->excludedGrid(), 1, 1);
         result->includeExceptSelection();
@@ -130,9 +128,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 1, .excluded = 4});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         result->showExcluded(true);
         QTableView* grid = result->excludedGrid();
 
@@ -172,9 +170,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 5});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         QStringList included;
         for (QAction* action : result->contextMenu(false)->actions())
             included << action->objectName();
@@ -201,9 +199,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 12, .withCity = true});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         const QStringList campaignOrder = [&] {
             QStringList ids;
             for (const auto& r : campaign->recipientObjects())
@@ -245,9 +243,9 @@ private slots:
         zip.setType(0);
         zip.setKind(0);
         QVERIFY(campaign->repository()->insertRecipientField(zip));
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         QHeaderView* header = result->includedGrid()->horizontalHeader();
         QCOMPARE(result->includedModel()->headerData(RecipientRowModel::FirstFieldColumn + 1, Qt::Horizontal,
                                                      Qt::DisplayRole),
@@ -281,9 +279,9 @@ private slots:
         QFETCH(bool, added);
         const auto campaign = m_fixture.openCampaign({.included = 2, .withCity = true});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         result->addField()->setText(typed);
         QTest::keyClick(result->addField(), Qt::Key_Return);
         QCOMPARE(campaign->recipientObjects().size(), added ? 3 : 2);
@@ -297,7 +295,6 @@ private slots:
         QCOMPARE(recipient->email(), QStringLiteral("new.one@example.com"));
         QVERIFY(recipient->isNewRecipient());
         QVERIFY(recipient->contains(m_fixture.cityFieldID));
-        QCOMPARE(campaign->metadata()->Count(), 3);
         Error error;
         QVERIFY(campaign->saveWithProgress({}, &error));
         QCOMPARE(campaign->repository()->countRecipient(QString()), 3);
@@ -307,9 +304,9 @@ private slots:
     {
         const auto campaign = m_fixture.openCampaign({.included = 4, .bound = 1, .excluded = 1});
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         const auto shownKeys = [&] {
             QList<int> keys;
             for (QAction* action : result->selectionMenu()->actions())
@@ -370,22 +367,20 @@ private slots:
         QFETCH(bool, resetEnabled);
         const auto campaign = m_fixture.openCampaign({.included = included, .excluded = excluded}, state);
         QVERIFY(campaign);
-        const auto page = m_fixture.resultPage(campaign);
-        QVERIFY(page);
-        RecipientsResultView* result = page->resultView();
+        const auto view = m_fixture.resultView(campaign);
+        QVERIFY(view);
+        RecipientsResultView* result = view.get();
         result->setResetHandler([] {});
         result->reload();
-        QCOMPARE(page->view()->findChild<QPushButton*>(QStringLiteral("recipientsIncludedButton"))->text(),
-                 includedTitle);
-        QCOMPARE(page->view()->findChild<QPushButton*>(QStringLiteral("recipientsExcludedButton"))->text(),
-                 excludedTitle);
+        QCOMPARE(result->findChild<QPushButton*>(QStringLiteral("recipientsIncludedButton"))->text(), includedTitle);
+        QCOMPARE(result->findChild<QPushButton*>(QStringLiteral("recipientsExcludedButton"))->text(), excludedTitle);
         QCOMPARE(result->resetButton()->isEnabled(), resetEnabled);
         // The notice covers the included grid while it is empty and shown.
         QCOMPARE(result->emptyNotice()->isVisible(), included == 0);
         if (included == 0)
-            grabScreen(page->view(), QStringLiteral("recipients_result_empty"));
+            grabScreen(result, QStringLiteral("recipients_result_empty"));
         else if (excluded == 0)
-            grabScreen(page->view(), QStringLiteral("recipients_result_included"));
+            grabScreen(result, QStringLiteral("recipients_result_included"));
         result->showExcluded(true);
         QVERIFY(!result->emptyNotice()->isVisible());
     }

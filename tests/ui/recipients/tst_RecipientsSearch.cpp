@@ -18,9 +18,9 @@ class tst_RecipientsSearch : public QObject
 private:
     Fixture m_fixture;
     std::shared_ptr<CampaignManager> m_campaign;
-    std::shared_ptr<CampaignRecipientsViewController> m_page;
+    std::unique_ptr<RecipientsResultView> m_view;
 
-    RecipientsResultView* result() const { return m_page->resultView(); }
+    RecipientsResultView* result() const { return m_view.get(); }
 
     // Types the text and waits for its search to end.
     void search(const QString& text)
@@ -43,12 +43,12 @@ private slots:
         QVERIFY(m_fixture.setUp());
         m_campaign = m_fixture.openCampaign({.included = 30, .excluded = 5, .withCity = true});
         QVERIFY(m_campaign);
-        m_page = m_fixture.resultPage(m_campaign);
-        QVERIFY(m_page);
+        m_view = m_fixture.resultView(m_campaign);
+        QVERIFY(m_view);
     }
     void cleanup()
     {
-        m_page.reset();
+        m_view.reset();
         m_campaign.reset();
         m_fixture.tearDown();
     }
@@ -77,7 +77,7 @@ private slots:
         search(QStringLiteral("X3@"));
         QVERIFY(result()->isShowingExcluded());
         QCOMPARE(foundEmail(), QStringLiteral("x3@example.com"));
-        grabScreen(m_page->view(), QStringLiteral("recipients_search_hit"));
+        grabScreen(result(), QStringLiteral("recipients_search_hit"));
         search(QStringLiteral("city29"));
         QVERIFY(!result()->isShowingExcluded());
         QCOMPARE(foundEmail(), QStringLiteral("r29@example.com"));
