@@ -320,15 +320,18 @@ private slots:
         selectRows(result->includedGrid(), 1, 1);
         QCOMPARE(result->selectionButton()->text(),
                  Strings::text(QStringLiteral("UcCampRecipients_SelectedRecipients")).arg(1));
+        QItemSelectionModel* selection = result->includedGrid()->selectionModel();
         result->selectionMenuChosen(RecipientsResultView::InverseSelection);
-        // The bound row cannot be selected.
-        QCOMPARE(result->includedGrid()->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!selection->isRowSelected(1, {}));
+        QVERIFY(selection->isRowSelected(2, {}) && selection->isRowSelected(3, {}));
         result->selectionMenuChosen(RecipientsResultView::UnselectAll);
-        QVERIFY(!result->includedGrid()->selectionModel()->hasSelection());
+        QVERIFY(!selection->hasSelection());
         result->selectionMenuChosen(RecipientsResultView::SelectVisible);
-        QCOMPARE(result->includedGrid()->selectionModel()->selectedRows().size(), 3);
+        QVERIFY(selection->isRowSelected(1, {}) && selection->isRowSelected(3, {}));
+        // Excluded, all but the bound row.
         result->selectionMenuChosen(RecipientsResultView::ExcludeSelection);
         QCOMPARE(result->includedModel()->rowCount(), 1);
+        QVERIFY(RecipientRowModel::isBound(*result->includedModel()->recipientAt(0)));
         // The excluded grid: its own keys and title; back again, the included one's.
         result->showExcluded(true);
         QCOMPARE(shownKeys(), (QList<int>{0, 1, 2, 4}));
