@@ -35,8 +35,10 @@ namespace {
 
 QString countText(const QString& key, qsizetype count)
 {
-    const QString suffix = count == 0 ? QStringLiteral("_empty") : count == 1 ? QString() : QStringLiteral("_plural");
-    return Strings::text(key + suffix).arg(count);
+    // The "_empty" texts hold no number.
+    if (count == 0)
+        return Strings::text(key + QStringLiteral("_empty"));
+    return Strings::text(key + (count == 1 ? QString() : QStringLiteral("_plural"))).arg(count);
 }
 
 template <typename T> RecipientRowModel::Rows rowsOf(const QList<std::shared_ptr<T>>& records)

@@ -357,8 +357,8 @@ private slots:
             << 1 << 0 << qint64(0) << QStringLiteral("1 recipient") << QStringLiteral("No excluded recipient") << true;
         QTest::newRow("none and two, sent")
             << 0 << 2 << qint64(1) << QStringLiteral("No recipient") << QStringLiteral("2 excluded") << false;
-        QTest::newRow("many, no state") << 3 << 1 << qint64(-1) << QStringLiteral("3 recipients")
-                                        << QStringLiteral("1 excluded") << false;
+        QTest::newRow("many, sending") << 3 << 1 << qint64(2) << QStringLiteral("3 recipients")
+                                       << QStringLiteral("1 excluded") << false;
     }
     void theTitleBar()
     {
