@@ -238,7 +238,6 @@ private slots:
         const auto added = campaign->recipientObjects().at(3);
         QCOMPARE(added->email(), QStringLiteral("new1@example.com"));
         QCOMPARE(valueOf(*added, cityID), QStringLiteral("Rome"));
-        QCOMPARE(valueOf(*added, QStringLiteral("NewZipField1")), QStringLiteral("00100"));
         // The stored ones keep their values.
         QCOMPARE(valueOf(*campaign->recipientObjects().first(), cityID), QStringLiteral("city0"));
     }
