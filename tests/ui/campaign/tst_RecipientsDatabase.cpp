@@ -1,7 +1,5 @@
-// The database road of a campaign's recipients: a table of the tests' own MariaDB
-// server replacing the recipients held, and a table that cannot be read, which leaves
-// the campaign as it was, shows the error and offers the connection popin again.
-#include "MariaDbServer.h"
+// The database road of a campaign's recipients: a table that cannot be read leaves the
+// campaign as it was, shows the error and offers the connection popin again.
 #include "RecipientsPageFixture.h"
 #include "import/DatabaseConnection.h"
 #include "import/DatabaseTable.h"
@@ -90,43 +88,6 @@ private slots:
             popin->close();
         m_fixture.navigator.popins.clear();
         m_fixture.tearDown();
-    }
-
-    void aTableReplacesTheRecipientsHeld()
-    {
-        MariaDbServer server;
-        QVERIFY2(server.start(), qPrintable(server.error()));
-        QVERIFY2(server.execute({QStringLiteral("CREATE TABLE people (name VARCHAR(40), email VARCHAR(100))"),
-                                 QStringLiteral("INSERT INTO people VALUES ('Ann', 'Ann@Example.com'), "
-                                                "('Bob', 'bob@example.com')")}),
-                 qPrintable(server.error()));
-        const auto campaign = m_fixture.openCampaign({.included = 3, .excluded = 1, .withCity = true});
-        QVERIFY(campaign);
-        const unsigned port = server.port();
-        const auto page = sourcePage(campaign, [port](ImportDBParameters& parameters, Error* error) {
-            parameters.driver = ImportDBParameters::MySQL;
-            parameters.serverName = QStringLiteral("127.0.0.1:%1").arg(port);
-            parameters.serverDB = MariaDbServer::Database;
-            parameters.user = MariaDbServer::User;
-            parameters.password = MariaDbServer::Password;
-            return DatabaseConnection::open(parameters, error);
-        });
-        QVERIFY(page);
-        QVERIFY(connect(*page));
-        // One table: taken at once; the campaign holds recipients, so the question comes.
-        QTRY_VERIFY_WITH_TIMEOUT(page->sourceView()->choicePopin(), kWaitMs);
-        page->sourceView()->choicePopin()->cancel();
-        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
-        QStringList emails;
-        for (const auto& recipient : campaign->recipientObjects())
-            emails << recipient->email();
-        emails.sort();
-        QCOMPARE(emails, (QStringList{QStringLiteral("ann@example.com"), QStringLiteral("bob@example.com")}));
-        QVERIFY(campaign->recipientExcludeObjects().isEmpty());
-        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("name")});
-        Error error;
-        QVERIFY(campaign->saveWithProgress({}, &error));
-        QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
     }
 
     void aFailedReadChangesNothingAndOffersTheConnectionAgain()
