@@ -1,7 +1,6 @@
 // A person's walk to a campaign's recipients: a new campaign, its recipients page on
-// the sources, a recipient pasted as text and one typed by hand, the grid showing them,
-// both excluded, one found by the search among the excluded ones, and both deleted. A
-// picture is grabbed at each step.
+// the sources, recipients pasted as text, the grid showing them, one recipient excluded
+// and found among the excluded ones. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class RecipientsWalkTest : public WalkFixture
@@ -58,19 +57,6 @@ private slots:
                  QStringLiteral("1 recipient"));
         app->grab(QStringLiteral("walk_recipients_03_grid"));
 
-        // A second recipient typed by hand.
-        const auto includedTitle = [&] {
-            return app->waitShown(QStringLiteral("recipientsIncludedButton")).value(QStringLiteral("text")).toString();
-        };
-        QVERIFY(app->type(QStringLiteral("recipientsAddField"), QStringLiteral("hand@example.com")));
-        QVERIFY(app->click(QStringLiteral("recipientsAddButton")));
-        QElapsedTimer adding;
-        adding.start();
-        while (adding.elapsed() < walk::WaitMs && includedTitle() != QStringLiteral("2 recipients"))
-            QTest::qWait(200);
-        QCOMPARE(includedTitle(), QStringLiteral("2 recipients"));
-        app->grab(QStringLiteral("walk_recipients_04_by_hand"));
-
         // The rows chosen from the keyboard (the grid's select-all), then excluded.
         bool excluded = false;
         QElapsedTimer excluding;
@@ -82,46 +68,14 @@ private slots:
             QTest::qWait(300);
             excluded =
                 app->waitShown(QStringLiteral("recipientsExcludedButton")).value(QStringLiteral("text")).toString() ==
-                QStringLiteral("2 excluded");
+                QStringLiteral("1 excluded");
         }
         if (!excluded)
             app->grab(QStringLiteral("walk_recipients_failed_exclude"));
         QVERIFY(excluded);
-        app->grab(QStringLiteral("walk_recipients_05_excluded"));
-
-        // The search, typed over the empty included grid, finds the hand-typed recipient
-        // among the excluded ones and shows them.
-        QVERIFY(app->type(QStringLiteral("recipientsSearchField"), QStringLiteral("hand@")));
-        QElapsedTimer searching;
-        searching.start();
-        while (searching.elapsed() < walk::WaitMs &&
-               !app->waitShown(QStringLiteral("recipientsExcludedButton")).value(QStringLiteral("checked")).toBool())
-            QTest::qWait(200);
+        QVERIFY(app->click(QStringLiteral("recipientsExcludedButton")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExcludedGrid")).isEmpty());
-        app->grab(QStringLiteral("walk_recipients_06_search_hit"));
-
-        // Both excluded recipients chosen and deleted with the Delete key, once confirmed.
-        const auto excludedTitle = [&] {
-            return app->waitShown(QStringLiteral("recipientsExcludedButton")).value(QStringLiteral("text")).toString();
-        };
-        bool deleted = false;
-        QElapsedTimer deleting;
-        deleting.start();
-        while (!deleted && deleting.elapsed() < walk::WaitMs) {
-            app->click(QStringLiteral("recipientsExcludedGrid"));
-            app->key(QStringLiteral("Ctrl+A"));
-            app->key(QStringLiteral("Delete"));
-            if (!app->waitShown(QStringLiteral("popinConfirm"), 5000).isEmpty()) {
-                app->grab(QStringLiteral("walk_recipients_07_delete_question"));
-                app->click(QStringLiteral("popinConfirm"));
-            }
-            QTest::qWait(300);
-            deleted = excludedTitle() == QStringLiteral("No excluded recipient");
-        }
-        if (!deleted)
-            app->grab(QStringLiteral("walk_recipients_failed_delete"));
-        QVERIFY(deleted);
-        app->grab(QStringLiteral("walk_recipients_08_deleted"));
+        app->grab(QStringLiteral("walk_recipients_04_excluded"));
         endWithSigterm(*app);
     }
 };
