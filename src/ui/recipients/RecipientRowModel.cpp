@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+
 RecipientRowModel::RecipientRowModel(bool excluded, QObject* parent)
     : QAbstractTableModel(parent)
     , m_sendKey(BaseRecipientObject::columnKey(QStringLiteral("Send_ID")))
@@ -81,6 +83,12 @@ QVariant RecipientRowModel::data(const QModelIndex& index, int role) const
     const BaseRecipientObject& recipient = *m_rows.at(index.row());
     if (role == Qt::ForegroundRole && isBound(recipient))
         return QBrush(QColor(0x99, 0x99, 0x99));
+    if (role == Qt::BackgroundRole) {
+        if (m_findText.isEmpty() || index.column() < EmailColumn)
+            return {};
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.contains(m_findText, Qt::CaseInsensitive) ? QVariant(QBrush(QColor(0xff, 0xe0, 0x8a))) : QVariant();
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
     switch (index.column()) {
@@ -126,4 +134,35 @@ Qt::ItemFlags RecipientRowModel::flags(const QModelIndex& index) const
     if (isBound(*m_rows.at(index.row())))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void RecipientRowModel::sort(int column, Qt::SortOrder order)
+{
+    if (column <= NumberColumn || column >= columnCount() || m_rows.size() < 2)
+        return;
+    // Each row's text is read once, then the rows are ordered by it.
+    QList<std::pair<QString, std::shared_ptr<BaseRecipientObject>>> keyed;
+    keyed.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        keyed.append({data(index(row, column), Qt::DisplayRole).toString(), m_rows.at(row)});
+    const auto less = [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+    else
+        std::stable_sort(keyed.begin(), keyed.end(), [&less](const auto& a, const auto& b) { return less(b, a); });
+    emit layoutAboutToBeChanged();
+    for (int row = 0; row < keyed.size(); ++row)
+        m_rows[row] = std::move(keyed[row].second);
+    emit layoutChanged();
+}
+
+void RecipientRowModel::setFindText(const QString& lowerText)
+{
+    if (m_findText == lowerText)
+        return;
+    m_findText = lowerText;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, EmailColumn), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }

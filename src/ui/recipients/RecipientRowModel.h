@@ -38,6 +38,15 @@ public:
     std::shared_ptr<BaseRecipientObject> recipientAt(int row) const;
     QStringList fieldIDs() const { return m_fieldIDs; }
 
+    QList<int> fieldKeys() const { return m_fieldKeys; }
+
+    // Orders the rows by one column's text (the row number column keeps the order); the
+    // campaign's collections keep theirs.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Cells holding the text (lower-cased; empty: none) are marked.
+    void setFindText(const QString& lowerText);
+    QString findText() const { return m_findText; }
+
     static bool isBound(const BaseRecipientObject& recipient);
     // The localised cause of an excluded recipient's "State".
     static QString causeOfState(qint64 state);
@@ -55,5 +64,6 @@ private:
     QList<int> m_fieldKeys;
     int m_sendKey;
     int m_stateKey;
+    QString m_findText;
     bool m_excluded;
 };

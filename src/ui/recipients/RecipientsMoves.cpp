@@ -3,6 +3,8 @@
 #include "RecipientRowModel.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/StringEmailAddress.h"
 
 #include <QSet>
 
@@ -87,6 +89,47 @@ qsizetype includeRecipients(CampaignManager& campaign, const Selection& selectio
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
+}
+
+qsizetype deleteExcluded(CampaignManager& campaign, const Selection& selection)
+{
+    const QSet<const BaseRecipientObject*> keys = keysOf(selection);
+    if (keys.isEmpty())
+        return 0;
+    auto& excluded = campaign.recipientExcludeObjects();
+    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> kept;
+    kept.reserve(excluded.size());
+    qsizetype deleted = 0;
+    for (auto& record : excluded) {
+        if (!keys.contains(record.get())) {
+            kept.append(std::move(record));
+            continue;
+        }
+        if (!record->isNewExcludedRecipient())
+            campaign.recipientExcludeObjectsToRemove().append(std::move(record));
+        ++deleted;
+    }
+    excluded = std::move(kept);
+    if (deleted > 0)
+        campaign.setIsRecipientsChanged(true);
+    return deleted;
+}
+
+bool addRecipientByHand(CampaignManager& campaign, const QString& address)
+{
+    const QString typed = address.trimmed();
+    if (!StringEmailAddress::isValidEmailAddress(typed))
+        return false;
+    auto recipient = std::make_shared<CampaignRecipientEntity>();
+    const qsizetype at = typed.indexOf(QLatin1Char('@'));
+    recipient->setObject(typed.left(at).toLower(), QStringLiteral("LocalPart"));
+    recipient->setObject(typed.mid(at + 1).toLower(), QStringLiteral("Domain"));
+    for (const auto& field : campaign.recipientFields())
+        recipient->setObject(QString(), field->ID().toString());
+    recipient->setIsNewRecipient(true);
+    campaign.recipientObjects().append(std::move(recipient));
+    campaign.setIsRecipientsChanged(true);
+    return true;
 }
 
 } // namespace recipientsmoves

@@ -21,5 +21,13 @@ using Selection = QList<std::shared_ptr<BaseRecipientObject>>;
 qsizetype excludeRecipients(CampaignManager& campaign, const Selection& selection);
 // Excluded → included, with "State" 0. Answers how many moved.
 qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection);
+// Excluded recipients deleted: a stored one goes to the excluded to-remove list, so
+// that the save deletes its row. Answers how many went.
+qsizetype deleteExcluded(CampaignManager& campaign, const Selection& selection);
+
+// A recipient typed by hand: a new included record with the address split at its first
+// "@" and an empty value for every recipient field. False, and nothing added, when the
+// address is not valid.
+bool addRecipientByHand(CampaignManager& campaign, const QString& address);
 
 } // namespace recipientsmoves

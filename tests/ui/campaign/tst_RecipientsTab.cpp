@@ -129,14 +129,13 @@ private slots:
         // No stored recipient: nothing is loaded, no task shown.
         QVERIFY(m_navigator.tasks.isEmpty());
         QVERIFY(!recipients->sourceView()->isLocked());
-        // The manual, database and address-book entries wait for their roads.
+        // Every road of the import menu is live.
         QStringList shown;
         for (QAction* action : recipients->sourceView()->importMenu()->actions())
             if (action->isVisible())
                 shown << action->objectName();
-        QCOMPARE(shown,
-                 (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.paste")}));
-        grabScreen(recipients->view(), QStringLiteral("recipients_source_page"));
+        QCOMPARE(shown.size(), 5);
+        grabScreen(recipients->view(), QStringLiteral("recipients_tab_sources"));
     }
 
     void storedRecipientsLoadWithProgressThenShowTheGrid()
@@ -146,6 +145,7 @@ private slots:
         const auto recipients = page(campaign);
         // The sources are locked under a loading task until the recipients are in.
         QCOMPARE(m_navigator.tasks.size(), 1);
+        grabScreen(recipients->view(), QStringLiteral("recipients_tab_loading"));
         QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
         QVERIFY(!recipients->sourceView()->isLocked());
         QVERIFY(recipients->lastReportedPercent() > 0);

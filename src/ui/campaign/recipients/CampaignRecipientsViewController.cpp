@@ -1,13 +1,17 @@
 #include "CampaignRecipientsViewController.h"
 
 #include "ImportRecipientsViewController.h"
+#include "RecipientsDatabaseRoad.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "import/RememberedDatabaseConnections.h"
+#include "session/StoreManager.h"
 #include "ui/campaign/CampaignPageRegistry.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/recipients/RecipientsResultView.h"
 
 #include <QStackedWidget>
@@ -49,6 +53,13 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_result->setChangeHandler([this] { recipientsChanged(); });
     m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
     m_result->setImportHandler([this] { changeDestiView(true); });
+    m_source->setManualEntryHandler([this] { manualEntry(); });
+    if (Navigator* navigator = pageNavigator()) {
+        const auto store = this->store();
+        m_source->setDatabaseStarter(recipientsdatabase::starter(
+            *navigator, campaign,
+            {store ? std::make_shared<RememberedDatabaseConnections>(store->mainLocal()) : nullptr, {}}));
+    }
     return view;
 }
 
@@ -94,6 +105,19 @@ void CampaignRecipientsViewController::changeDestiView(bool fromResult)
     m_stack->setCurrentWidget(m_result);
 }
 
+void CampaignRecipientsViewController::manualEntry()
+{
+    if (!m_stack)
+        return;
+    if (const auto campaign = this->campaign(); campaign && campaign->repository())
+        campaign->recipientFields() = campaign->repository()->recipientFields();
+    m_source->lockView(false);
+    m_source->setShowBackView(true);
+    m_result->reload();
+    m_stack->setCurrentWidget(m_result);
+    m_result->startManualEntry();
+}
+
 void CampaignRecipientsViewController::recipientsChanged()
 {
     const auto campaign = this->campaign();
@@ -101,6 +125,9 @@ void CampaignRecipientsViewController::recipientsChanged()
         return;
     campaign->metadata()->setCount(campaign->recipientObjects().size());
     setIsValid(!campaign->recipientObjects().isEmpty());
+    // The left information panel shows the new count.
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        screen->reloadLeftInfoPanel();
     if (delegate())
         delegate()->refreshMenu();
 }

@@ -31,6 +31,8 @@ public:
     // Shows the other view than the one `fromResult` names (the result view asks for
     // the sources, the sources hand over to the result view).
     void changeDestiView(bool fromResult);
+    // Entry by hand: the result view, ready for a typed address, whatever the campaign holds.
+    void manualEntry();
     // The percentage last reported while loading (tests).
     int lastReportedPercent() const { return m_lastPercent; }
 

@@ -5,7 +5,9 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "import/AddressBookImport.h"
 #include "import/CSVImport.h"
+#include "import/ListContactsImport.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 #include "ui/import/ImportPopinRequests.h"
@@ -33,6 +35,29 @@ ImportRecipientsViewController::FileChooser& fileChooser()
     return chooser;
 }
 
+ImportRecipientsViewController::FileChooser& addressBookChooser()
+{
+    static ImportRecipientsViewController::FileChooser chooser;
+    return chooser;
+}
+
+// A road over a file, pasted text or address book reader.
+ImportRecipientsViewController::Road readerRoad(std::weak_ptr<CampaignManager> weak,
+                                                std::shared_ptr<listimport::Reader> reader)
+{
+    ImportRecipientsViewController::Road road;
+    road.readNew = [weak, reader] {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readNew(*campaign, *reader) : recipientsimport::Outcome{};
+    };
+    road.columns = [reader] { return reader->columns(); };
+    road.readMapped = [weak, reader](const recipientsimport::ColumnFields& mapping) {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readMapped(*campaign, *reader, mapping) : recipientsimport::Outcome{};
+    };
+    return road;
+}
+
 QString countSuffix(qint64 count)
 {
     return count == 1 ? QString() : QStringLiteral("_plural");
@@ -43,6 +68,11 @@ QString countSuffix(qint64 count)
 void ImportRecipientsViewController::setFileChooser(FileChooser chooser)
 {
     fileChooser() = std::move(chooser);
+}
+
+void ImportRecipientsViewController::setAddressBookChooser(FileChooser chooser)
+{
+    addressBookChooser() = std::move(chooser);
 }
 
 ImportRecipientsViewController::ImportRecipientsViewController(std::shared_ptr<CampaignManager> campaign,
@@ -136,11 +166,12 @@ void ImportRecipientsViewController::buildImportMenu()
         bool live;
     } entries[] = {
         {File, "UcCampRecipients_File", "recipientsSource.file", true},
+        // Shown once the page has its handler.
         {ManualEntry, "UcCampRecipients_ManualEntry", "recipientsSource.manual", false},
         {PastedText, "UcCampRecipients_CopyPaste", "recipientsSource.paste", true},
-        // The database road is another screen's: its entry waits for it.
+        // Shown once the page has its database road.
         {Database, "UcCampRecipients_DataBase", "recipientsSource.database", false},
-        {AddressBook, "UcCampRecipients_AddressBook", "recipientsSource.addressBook", false},
+        {AddressBook, "UcCampRecipients_AddressBook", "recipientsSource.addressBook", true},
     };
     for (const auto& entry : entries) {
         QAction* action = m_importMenu->addAction(Strings::text(QString::fromLatin1(entry.title)));
@@ -157,6 +188,27 @@ void ImportRecipientsViewController::buildImportMenu()
             } else if (key == PastedText) {
                 QV_LOG_INFO("[USER] Import copy/paste");
                 pasteText();
+            } else if (key == ManualEntry) {
+                QV_LOG_INFO("[USER] Manual entry");
+                if (m_manualEntry)
+                    m_manualEntry();
+            } else if (key == AddressBook) {
+                QV_LOG_INFO("[USER] Import AddressBook");
+                chooseAddressBook();
+            } else if (key == Database) {
+                QV_LOG_INFO("[USER] Import DB");
+                if (!m_databaseStarter)
+                    return;
+                const std::weak_ptr<bool> alive = m_alive;
+                m_databaseStarter(
+                    [this, alive](Road road) {
+                        if (!alive.expired())
+                            startImport(std::move(road));
+                    },
+                    [this, alive] {
+                        if (!alive.expired())
+                            lockView(false);
+                    });
             }
         });
     }
@@ -228,6 +280,29 @@ void ImportRecipientsViewController::setShowBackView(bool show)
     m_backButton->setVisible(show);
 }
 
+namespace {
+
+void showEntry(QMenu* menu, const QString& name, bool shown)
+{
+    for (QAction* action : menu->actions())
+        if (action->objectName() == name)
+            action->setVisible(shown);
+}
+
+} // namespace
+
+void ImportRecipientsViewController::setManualEntryHandler(std::function<void()> handler)
+{
+    m_manualEntry = std::move(handler);
+    showEntry(m_importMenu, QStringLiteral("recipientsSource.manual"), bool(m_manualEntry));
+}
+
+void ImportRecipientsViewController::setDatabaseStarter(DatabaseStarter starter)
+{
+    m_databaseStarter = std::move(starter);
+    showEntry(m_importMenu, QStringLiteral("recipientsSource.database"), bool(m_databaseStarter));
+}
+
 void ImportRecipientsViewController::lockView(bool locked)
 {
     m_isLoadingView = locked;
@@ -287,11 +362,26 @@ void ImportRecipientsViewController::importFile(const QString& path)
     }
     auto reader = std::make_shared<CSVImport>();
     reader->setSourceFile(path);
-    std::weak_ptr<CampaignManager> weak = m_campaign;
-    startImport(false, [weak, reader] {
-        const auto campaign = weak.lock();
-        return campaign ? recipientsimport::readCsv(*campaign, *reader) : recipientsimport::Outcome{};
-    });
+    startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
+}
+
+void ImportRecipientsViewController::chooseAddressBook()
+{
+    const QString path =
+        addressBookChooser()
+            ? addressBookChooser()()
+            : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                           Strings::text(QStringLiteral("UcCampRecipients_AddressBookFilter")) +
+                                               QStringLiteral(" (*.vcf)"));
+    if (!path.isEmpty())
+        importAddressBook(path);
+}
+
+void ImportRecipientsViewController::importAddressBook(const QString& path)
+{
+    auto reader = std::make_shared<AddressBookImport>();
+    reader->setSourceFile(path);
+    startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
 }
 
 void ImportRecipientsViewController::pasteText()
@@ -321,11 +411,7 @@ void ImportRecipientsViewController::importPastedText(const QString& text)
         return;
     auto reader = std::make_shared<CSVImport>();
     reader->setPasteContent(text);
-    std::weak_ptr<CampaignManager> weak = m_campaign;
-    startImport(false, [weak, reader] {
-        const auto campaign = weak.lock();
-        return campaign ? recipientsimport::readCsv(*campaign, *reader) : recipientsimport::Outcome{};
-    });
+    startImport(readerRoad(m_campaign, listimport::readerOf(reader)));
 }
 
 void ImportRecipientsViewController::selectListWithID(const QString& listID, const QString& filterID)
@@ -341,50 +427,108 @@ void ImportRecipientsViewController::selectListWithID(const QString& listID, con
     }
     m_errorLabel->hide();
     std::weak_ptr<CampaignManager> weak = m_campaign;
-    startImport(true, [weak, list, filterID] {
+    Road road;
+    road.countOnly = true;
+    road.readNew = [weak, list, filterID] {
         const auto campaign = weak.lock();
         return campaign ? recipientsimport::readList(*campaign, list, filterID) : recipientsimport::Outcome{};
-    });
+    };
+    road.columns = [weak, list] {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::listColumns(*campaign, list) : QMap<int, QString>();
+    };
+    road.readMapped = [weak, list, filterID](const recipientsimport::ColumnFields& mapping) {
+        const auto campaign = weak.lock();
+        return campaign ? recipientsimport::readList(*campaign, list, filterID, mapping) : recipientsimport::Outcome{};
+    };
+    startImport(std::move(road));
 }
 
-void ImportRecipientsViewController::startImport(bool countOnly, std::function<recipientsimport::Outcome()> read)
+void ImportRecipientsViewController::startImport(Road road)
 {
     const auto campaign = m_campaign.lock();
     if (!campaign)
         return;
     lockView(true);
-    if (!recipientsimport::hasRecipients(*campaign, countOnly)) {
-        runImport(false, std::move(read));
+    if (!recipientsimport::hasRecipients(*campaign, road.countOnly)) {
+        runImport(false, std::move(road.readNew), std::move(road.failed));
         return;
     }
     const std::weak_ptr<bool> alive = m_alive;
-    const auto answer = [this, alive, read](std::optional<bool> replace) {
-        return [this, alive, read, replace](ChoicePopinController* popin) {
-            if (popin)
-                popin->close();
-            if (alive.expired())
-                return;
-            if (!replace)
-                lockView(false);
-            else
-                runImport(*replace, read);
-        };
+    auto done = [this, alive](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+        // The popin is answering: it is let go with the next question.
+        return !alive.expired();
     };
-    ChoicePopinController::displayWithTitle(Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Title")),
-                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Message")),
-                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Complete")),
-                                            Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Replace")),
-                                            QVariant(), answer(false), answer(true), answer(std::nullopt));
+    m_choicePopin = ChoicePopinController::displayWithTitle(
+        Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Title")),
+        Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Message")),
+        Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Complete")),
+        Strings::text(QStringLiteral("UcCampImportReplaceOrFill_Replace")), QVariant(),
+        [this, done, road](ChoicePopinController* popin) {
+            if (done(popin))
+                showMapping(road);
+        },
+        [this, done, road](ChoicePopinController* popin) {
+            if (done(popin))
+                runImport(true, road.readNew, road.failed);
+        },
+        [this, done](ChoicePopinController* popin) {
+            if (done(popin))
+                lockView(false);
+        });
+    if (m_choicePopin)
+        m_choicePopin->setObjectName(QStringLiteral("recipientsReplaceOrComplete"));
 }
 
-void ImportRecipientsViewController::runImport(bool replace, std::function<recipientsimport::Outcome()> read)
+void ImportRecipientsViewController::showMapping(const Road& road)
+{
+    if (!m_navigator || !road.columns || !road.readMapped) {
+        lockView(false);
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<CampaignManager> weak = m_campaign;
+    // The source's columns are read off the main thread, the popin shown on it.
+    runInBackground([this, alive, weak, road] {
+        const QMap<int, QString> columns = road.columns();
+        runOnMainThreadAsync([this, alive, weak, road, columns] {
+            const auto campaign = weak.lock();
+            if (alive.expired() || !campaign)
+                return;
+            if (columns.isEmpty()) {
+                lockView(false);
+                showError(Strings::text(QStringLiteral("UcCampRecipients_ImportFailed")));
+                return;
+            }
+            ImportMappingRequest request;
+            request.columns = columns;
+            request.fields = recipientsimport::mappingFieldsOf(*campaign);
+            request.didOk = [this, alive, road](const recipientsimport::ColumnFields& mapping) {
+                if (alive.expired())
+                    return;
+                runImport(
+                    false, [road, mapping] { return road.readMapped(mapping); }, road.failed);
+            };
+            request.didCancel = [this, alive] {
+                if (!alive.expired())
+                    lockView(false);
+            };
+            m_navigator->open(Navigator::Destination::ImportMapping, request);
+        });
+    });
+}
+
+void ImportRecipientsViewController::runImport(bool replace, std::function<recipientsimport::Outcome()> read,
+                                               std::function<void(const Error&)> failed)
 {
     lockView(true);
     const std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<CampaignManager> weak = m_campaign;
-    runInBackground([this, alive, weak, replace, read = std::move(read)] {
+    runInBackground([this, alive, weak, replace, read = std::move(read), failed = std::move(failed)] {
         auto outcome = std::make_shared<recipientsimport::Outcome>(read());
-        runOnMainThreadAsync([this, alive, weak, replace, outcome] {
+        runOnMainThreadAsync([this, alive, weak, replace, outcome, failed] {
             if (alive.expired())
                 return;
             lockView(false);
@@ -392,8 +536,10 @@ void ImportRecipientsViewController::runImport(bool replace, std::function<recip
             if (!campaign)
                 return;
             if (!outcome->ok) {
-                const QString failed = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
-                showError(outcome->error ? failed + QStringLiteral("\n") + outcome->error.description() : failed);
+                const QString failure = Strings::text(QStringLiteral("UcCampRecipients_ImportFailed"));
+                showError(outcome->error ? failure + QStringLiteral("\n") + outcome->error.description() : failure);
+                if (failed)
+                    failed(outcome->error);
                 return;
             }
             recipientsimport::apply(*campaign, *outcome, replace);

@@ -16,13 +16,14 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class Notification;
+class ChoicePopinController;
 
-// The sources of a campaign's recipients: the import menu (a CSV or text file, pasted
-// text; entry by hand, the address book and a database stay hidden until their roads
-// exist) and the menu of the account's lists with their saved filters. A source is read
-// on a worker with the campaign's import flag set, behind the lock overlay; when the
-// campaign already holds recipients the user first chooses to complete or replace
-// them. A read that fails changes nothing and shows the error. GUI thread only.
+// The sources of a campaign's recipients: the import menu (a CSV or text file, entry by
+// hand, pasted text, a database table, an address book file) and the menu of the
+// account's lists with their saved filters. A source is read on a worker with the
+// campaign's import flag set, behind the lock overlay; when the campaign already holds
+// recipients the user first chooses to complete them (through the column mapping) or
+// replace them. A read that fails changes nothing and shows the error. GUI thread only.
 class ImportRecipientsViewController : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,22 @@ public:
     // The file chooser; tests put their own.
     using FileChooser = std::function<QString()>;
     static void setFileChooser(FileChooser chooser);
+    // The chooser of an address book (a vCard file); tests put their own.
+    static void setAddressBookChooser(FileChooser chooser);
+
+    // One road of import: what it reads into a campaign holding no recipient (or in
+    // place of its recipients), the source's columns for the mapping, and what it reads
+    // through the user's mapping. Each runs on a worker.
+    struct Road
+    {
+        std::function<recipientsimport::Outcome()> readNew;
+        std::function<QMap<int, QString>()> columns;
+        std::function<recipientsimport::Outcome(const recipientsimport::ColumnFields&)> readMapped;
+        // On the main thread after a failed read, besides the error shown.
+        std::function<void(const Error&)> failed;
+        // The list road looks at the stored count alone.
+        bool countOnly = false;
+    };
 
     ImportRecipientsViewController(std::shared_ptr<CampaignManager> campaign, Navigator* navigator,
                                    QWidget* parent = nullptr);
@@ -51,6 +68,12 @@ public:
     // The page's way back to the result view (shown once the campaign has recipients).
     void setBackHandler(std::function<void()> back) { m_back = std::move(back); }
     void setShowBackView(bool show);
+    // Entry by hand: the page shows the result view ready for a typed address.
+    void setManualEntryHandler(std::function<void()> handler);
+    // The database road: the page hands it its lock and the road to run once a table
+    // was chosen; none leaves its entry hidden.
+    using DatabaseStarter = std::function<void(std::function<void(Road)> start, std::function<void()> cancelled)>;
+    void setDatabaseStarter(DatabaseStarter starter);
 
     void lockView(bool locked);
     bool isLocked() const { return m_isLoadingView; }
@@ -61,6 +84,7 @@ public:
     // The roads, as the menus start them.
     void importFile(const QString& path);
     void importPastedText(const QString& text);
+    void importAddressBook(const QString& path);
     void selectListWithID(const QString& listID, const QString& filterID = QString());
 
     // The account's lists as the list menu shows them, in its order.
@@ -68,6 +92,8 @@ public:
     QMenu* importMenu() const { return m_importMenu; }
     QMenu* listMenu() const { return m_listMenu; }
     QLabel* errorLabel() const { return m_errorLabel; }
+    // The last replace-or-complete question (yes: complete, no: replace).
+    ChoicePopinController* choicePopin() const { return m_choicePopin.get(); }
 
     // The list menu's text for a list: its name and its contact count.
     static QString listTitle(const ListMetadata& list);
@@ -79,16 +105,22 @@ private:
     void buildListMenu();
     void chooseFile();
     void pasteText();
-    // Runs `read` on a worker, or first asks complete-or-replace when the campaign holds
-    // recipients (`countOnly`: the list road looks at the count alone).
-    void startImport(bool countOnly, std::function<recipientsimport::Outcome()> read);
-    void runImport(bool replace, std::function<recipientsimport::Outcome()> read);
+    // Reads the road into a campaign without recipients, or first asks whether it
+    // completes (through the mapping) or replaces the recipients held.
+    void startImport(Road road);
+    void showMapping(const Road& road);
+    void runImport(bool replace, std::function<recipientsimport::Outcome()> read,
+                   std::function<void(const Error&)> failed = {});
+    void chooseAddressBook();
     void showError(const QString& message);
 
     std::weak_ptr<CampaignManager> m_campaign;
     Navigator* m_navigator = nullptr;
     std::function<void()> m_handOver;
     std::function<void()> m_back;
+    std::function<void()> m_manualEntry;
+    DatabaseStarter m_databaseStarter;
+    std::shared_ptr<ChoicePopinController> m_choicePopin;
     QList<std::shared_ptr<ListMetadata>> m_lists;
     QHash<QString, std::shared_ptr<ListMetadata>> m_listForListID;
     QWidget* m_contentView = nullptr;

@@ -3,12 +3,16 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/ImportRecipientsImportList.h"
+#include "import/ListContactsImport.h"
 #include "lists/ListManager.h"
 #include "lists/ListMetadata.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace recipientsimport {
@@ -33,22 +37,36 @@ Outcome failure(Error error)
     return outcome;
 }
 
-} // namespace
+Error importError(int code, const QString& description)
+{
+    return Error::withDescription(QStringLiteral("Import"), code, description);
+}
 
-Outcome readCsv(CampaignManager& campaign, CSVImport& reader)
+QSet<QString> storedFieldIDs(CampaignRepository& repository)
+{
+    QSet<QString> ids;
+    for (const auto& field : repository.recipientFields())
+        ids.insert(field->ID().toString());
+    return ids;
+}
+
+// Writes the reader's rows through `write`, then reads back as records what the
+// Recipient table holds beyond the campaign's own recipients.
+template <typename Write> Outcome readInto(CampaignManager& campaign, Write write)
 {
     const auto repository = campaign.repository();
     if (!repository)
-        return failure(Error::withDescription(QStringLiteral("Import"), 1, QStringLiteral("campaign not open")));
+        return failure(importError(1, QStringLiteral("campaign not open")));
     CampaignManager::ImportMark importing(campaign);
     // Every stored row is held by the loaded campaign: what the table holds beyond them
     // afterwards is what this import wrote.
     QSet<QString> known;
     addIDs(known, campaign.recipientObjects());
     addIDs(known, campaign.recipientObjectsToRemove());
+    const QSet<QString> fieldsBefore = storedFieldIDs(*repository);
     CampaignRecipientsTarget target(*repository);
     Outcome outcome;
-    if (!reader.importRows(target, nullptr, &outcome.error))
+    if (!write(*repository, target, outcome))
         return outcome;
     repository->enumerateRecipientsUsingBlock([&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
         if (known.contains(recipient->objectForKeyedSubscript(idKey()).toString()))
@@ -57,31 +75,173 @@ Outcome readCsv(CampaignManager& campaign, CSVImport& reader)
         recipient->setUpdate(false);
         outcome.records.append(recipient);
     });
+    for (const auto& field : repository->recipientFields())
+        if (!fieldsBefore.contains(field->ID().toString()))
+            outcome.newFieldIDs.append(field->ID().toString());
     outcome.ok = true;
     return outcome;
 }
 
-Outcome readList(CampaignManager& campaign, const std::shared_ptr<ListMetadata>& list, const QString& filterID)
+QString emailCaption()
+{
+    return Strings::text(QStringLiteral("UcCampImportMapping_Email"));
+}
+
+std::shared_ptr<CampaignRecipientFieldEntity> fieldOf(const MappingField& mapped, qint64 index)
+{
+    auto field = std::make_shared<CampaignRecipientFieldEntity>();
+    field->setID(mapped.id);
+    field->setCaption(mapped.caption);
+    field->setType(mapped.type);
+    field->setKind(mapped.kind);
+    field->setIndex(index);
+    return field;
+}
+
+} // namespace
+
+Outcome readNew(CampaignManager& campaign, listimport::Reader& reader)
+{
+    return readInto(campaign, [&](CampaignRepository&, CampaignRecipientsTarget& target, Outcome& outcome) {
+        return reader.importNew(target, &outcome.error);
+    });
+}
+
+Outcome readCsv(CampaignManager& campaign, CSVImport& reader)
+{
+    // The reader stays the caller's.
+    const auto wrapped = listimport::readerOf(std::shared_ptr<CSVImport>(&reader, [](CSVImport*) {}));
+    return readNew(campaign, *wrapped);
+}
+
+Outcome readMapped(CampaignManager& campaign, listimport::Reader& reader, const ColumnFields& mapping)
+{
+    // The columns come from the reader: the mapping's entries beyond them are fields
+    // that no column fills.
+    const qsizetype columnCount = reader.columns().size();
+    return readInto(campaign, [&](CampaignRepository& repository, CampaignRecipientsTarget& target, Outcome& outcome) {
+        const QString email = emailCaption();
+        QHash<QString, QString> storedCaptions;
+        for (const auto& field : repository.recipientFields())
+            storedCaptions.insert(field->ID().toString(), field->Caption());
+        qint64 nextIndex = storedCaptions.size() + 2;
+        QList<std::shared_ptr<CampaignRecipientFieldEntity>> created;
+        QHash<QString, QString> createdByCaption;
+        ColumnSelection selection;
+        bool fieldsFailed = false;
+        for (qsizetype column = 0; column < columnCount && !fieldsFailed; ++column) {
+            const std::optional<MappingField> mapped = mapping.value(column);
+            if (!mapped) {
+                selection.append(ColumnChoice::skip());
+            } else if (mapped->id == email) {
+                selection.append(ColumnChoice::email());
+            } else if (mapped->caption == email && !storedCaptions.contains(mapped->id)) {
+                // The address caption never becomes a field.
+                selection.append(ColumnChoice::skip());
+            } else if (storedCaptions.contains(mapped->id)) {
+                if (storedCaptions.value(mapped->id) != mapped->caption) {
+                    auto field = fieldOf(*mapped, 0);
+                    for (const auto& stored : repository.recipientFields())
+                        if (stored->ID() == field->ID())
+                            field->setIndex(stored->Index());
+                    repository.updateRecipientField(*field);
+                    storedCaptions.insert(mapped->id, mapped->caption);
+                }
+                selection.append(ColumnChoice::field(mapped->id));
+            } else if (createdByCaption.contains(mapped->caption)) {
+                selection.append(ColumnChoice::field(createdByCaption.value(mapped->caption)));
+            } else {
+                auto field = fieldOf(*mapped, nextIndex++);
+                if (!repository.insertRecipientField(*field)) {
+                    fieldsFailed = true;
+                    break;
+                }
+                created.append(field);
+                createdByCaption.insert(mapped->caption, mapped->id);
+                selection.append(ColumnChoice::field(mapped->id));
+            }
+        }
+        if (!fieldsFailed && reader.importSelected(target, selection, &outcome.error))
+            return true;
+        if (fieldsFailed)
+            outcome.error = importError(3, QStringLiteral("a recipient field could not be created"));
+        // The campaign keeps the fields it had.
+        for (const auto& field : created)
+            repository.deleteRecipientField(*field);
+        return false;
+    });
+}
+
+Outcome readList(CampaignManager& campaign, const std::shared_ptr<ListMetadata>& list, const QString& filterID,
+                 const std::optional<ColumnFields>& mapping)
 {
     if (!list || !campaign.repository())
-        return failure(Error::withDescription(QStringLiteral("Import"), 1, QStringLiteral("no list")));
+        return failure(importError(1, QStringLiteral("no list")));
     if (ListManager::islockListMetadataID(list->getID()))
-        return failure(Error::withDescription(QStringLiteral("Import"), 2, QStringLiteral("list locked")));
+        return failure(importError(2, QStringLiteral("list locked")));
     CampaignManager::ImportMark importing(campaign);
+    const QSet<QString> fieldsBefore = storedFieldIDs(*campaign.repository());
     ImportRecipientsImportList reader(list, campaign.repository());
     Outcome outcome;
-    outcome.records = filterID.isEmpty() ? reader.getRecipientsFormList(&outcome.error)
-                                         : reader.getRecipientsFormListWithFilterID(filterID, &outcome.error);
+    if (mapping) {
+        const qsizetype columnCount = reader.getRecipientFieldCaptionsFromList().size();
+        ImportRecipientsImportList::Mapping fields;
+        const QString email = emailCaption();
+        for (qsizetype column = 0; column < columnCount; ++column) {
+            const std::optional<MappingField> mapped = mapping->value(column);
+            if (!mapped) {
+                fields.append(nullptr);
+                continue;
+            }
+            auto field = fieldOf(*mapped, fieldsBefore.size() + 2 + column);
+            if (mapped->id == email)
+                field->setID(email);
+            fields.append(field);
+        }
+        outcome.records = filterID.isEmpty()
+                              ? reader.getRecipientsFormListWithRecipientFields(fields, &outcome.error)
+                              : reader.getRecipientsFormListWithFilterID(filterID, fields, &outcome.error);
+    } else {
+        outcome.records = filterID.isEmpty() ? reader.getRecipientsFormList(&outcome.error)
+                                             : reader.getRecipientsFormListWithFilterID(filterID, &outcome.error);
+    }
     outcome.ok = !outcome.error;
-    if (!outcome.ok)
+    if (!outcome.ok) {
         outcome.records.clear();
+        return outcome;
+    }
+    for (const auto& field : campaign.repository()->recipientFields())
+        if (!fieldsBefore.contains(field->ID().toString()))
+            outcome.newFieldIDs.append(field->ID().toString());
     return outcome;
+}
+
+QMap<int, QString> listColumns(CampaignManager& campaign, const std::shared_ptr<ListMetadata>& list)
+{
+    QMap<int, QString> columns;
+    if (!list || !campaign.repository())
+        return columns;
+    const QStringList captions =
+        ImportRecipientsImportList(list, campaign.repository()).getRecipientFieldCaptionsFromList();
+    for (int position = 0; position < captions.size(); ++position)
+        columns.insert(position, captions.at(position));
+    return columns;
+}
+
+QList<MappingField> mappingFieldsOf(CampaignManager& campaign)
+{
+    QList<MappingField> fields;
+    for (const auto& field : campaign.recipientFields())
+        fields.append({field->ID().toString(), field->Caption(), field->Type(), field->Kind(),
+                       field->Index().value_or(0), false});
+    return fields;
 }
 
 void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
 {
     if (!outcome.ok)
         return;
+    const auto repository = campaign.repository();
     if (replace) {
         for (auto& record : campaign.recipientObjects())
             if (!record->isNewRecipient())
@@ -91,10 +251,17 @@ void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
             if (!record->isNewExcludedRecipient())
                 campaign.recipientExcludeObjectsToRemove().append(std::move(record));
         campaign.recipientExcludeObjects().clear();
+        // The fields of the recipients replaced go with them; the read's own stay.
+        if (repository) {
+            const QSet<QString> kept(outcome.newFieldIDs.cbegin(), outcome.newFieldIDs.cend());
+            for (const auto& field : repository->recipientFields())
+                if (!kept.contains(field->ID().toString()))
+                    repository->deleteRecipientField(*field);
+        }
     }
     campaign.recipientObjects().append(std::move(outcome.records));
     outcome.records.clear();
-    if (const auto repository = campaign.repository())
+    if (repository)
         campaign.recipientFields() = repository->recipientFields();
     campaign.setIsRecipientsChanged(true);
 }

@@ -1,0 +1,324 @@
+// The sources of a campaign's recipients on real campaign databases: entry by hand, an
+// address book file, the replace-or-complete question with the column mapping that
+// completes (renaming a field) or the replacement that drops the old fields, and reads
+// that fail or give nothing, which leave the campaign as it was.
+#include "RecipientsPageFixture.h"
+#include "ScreenGrab.h"
+#include "core/Strings.h"
+#include "import/ListContactsImport.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
+#include "ui/campaign/recipients/ImportRecipientsViewController.h"
+#include "ui/campaign/recipients/RecipientsImporter.h"
+#include "ui/import/ImportPopinRequests.h"
+#include "ui/recipients/RecipientsResultView.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using namespace recipientsfixture;
+
+namespace {
+
+QStringList captionsOf(const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)
+{
+    QStringList captions;
+    for (const auto& field : fields)
+        captions << field->Caption();
+    return captions;
+}
+
+QString valueOf(const BaseRecipientObject& recipient, const QString& fieldID)
+{
+    return recipient.objectForKeyedSubscript(fieldID).toString();
+}
+
+// A source of two columns whose rows cannot be written.
+class FailingReader : public listimport::Reader
+{
+public:
+    bool selectionAsked = false;
+    bool checkSource(Error*) override { return true; }
+    QMap<int, QString> columns() override { return {{0, QStringLiteral("email")}, {1, QStringLiteral("extra")}}; }
+    bool importNew(ImportTarget&, Error* error) override { return fail(error); }
+    bool importSelected(ImportTarget&, const ColumnSelection&, Error* error) override
+    {
+        selectionAsked = true;
+        return fail(error);
+    }
+
+private:
+    static bool fail(Error* error)
+    {
+        if (error)
+            *error = Error::withDescription(QStringLiteral("Import"), 9, QStringLiteral("disk full"));
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_RecipientsSource : public QObject
+{
+    Q_OBJECT
+
+private:
+    PageFixture m_fixture;
+    QTemporaryDir m_folder;
+
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        return file.fileName();
+    }
+
+    // The stored campaign's recipients, loaded, on the sources.
+    std::shared_ptr<CampaignRecipientsViewController> sourcePage(const std::shared_ptr<CampaignManager>& campaign)
+    {
+        auto page = m_fixture.page(campaign);
+        if (campaign->metadata()->Count() > 0) {
+            if (!QTest::qWaitFor([&] { return page->isShowingResult(); }, kWaitMs))
+                return nullptr;
+            page->changeDestiView(true);
+        }
+        return page;
+    }
+
+private slots:
+    void init() { QVERIFY(m_fixture.setUp()); }
+    void cleanup()
+    {
+        ImportRecipientsViewController::setAddressBookChooser({});
+        m_fixture.tearDown();
+    }
+
+    void theImportMenuOffersEveryLiveRoad()
+    {
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        QStringList shown;
+        for (QAction* action : page->sourceView()->importMenu()->actions())
+            if (action->isVisible())
+                shown << action->objectName();
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("recipientsSource.file"), QStringLiteral("recipientsSource.manual"),
+                              QStringLiteral("recipientsSource.paste"), QStringLiteral("recipientsSource.database"),
+                              QStringLiteral("recipientsSource.addressBook")}));
+        grabScreen(page->view(), QStringLiteral("recipients_source_page"));
+        page->sourceView()->importMenu()->popup(page->sourceView()->mapToGlobal(QPoint(60, 140)));
+        grabScreen(page->sourceView()->importMenu(), QStringLiteral("recipients_source_import_menu"));
+        page->sourceView()->importMenu()->hide();
+    }
+
+    void theListMenuSortsTheListsAndALockedOneGivesNothing()
+    {
+        QStringList ids;
+        for (const char* name : {"beta", "Alpha", "alpha"}) {
+            auto list = ListMetadata::createWithAccountID(kAccount);
+            QVERIFY(list);
+            list->setDisplayName(QString::fromLatin1(name));
+            list->setCount(3);
+            QVERIFY(list->saveToMetadata());
+            ids << list->getID();
+        }
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        QStringList titles;
+        for (QAction* action : page->sourceView()->listMenu()->actions())
+            titles << action->text().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(titles, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("beta")}));
+        // A list being edited: nothing locked, asked or read.
+        ListManager::lockListMetadataID(ids.first());
+        page->sourceView()->selectListWithID(ids.first());
+        ListManager::unlockListMetadataID(ids.first());
+        QVERIFY(!page->sourceView()->isLocked());
+        QVERIFY(!page->sourceView()->choicePopin());
+        QVERIFY(!page->isShowingResult());
+        page->sourceView()->listMenu()->popup(page->sourceView()->mapToGlobal(QPoint(300, 140)));
+        grabScreen(page->sourceView()->listMenu(), QStringLiteral("recipients_list_choice"));
+        page->sourceView()->listMenu()->hide();
+    }
+
+    void entryByHandOpensTheGridsReadyForAnAddress()
+    {
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        QVERIFY(!page->isShowingResult());
+        page->sourceView()->importMenu()->findChild<QAction*>(QStringLiteral("recipientsSource.manual"))->trigger();
+        QVERIFY(page->isShowingResult());
+        RecipientsResultView* result = page->resultView();
+        QVERIFY(result->addField()->isVisible());
+        QVERIFY(!page->sourceView()->isLocked());
+        QVERIFY(result->addTypedRecipient(QStringLiteral("hand@example.com")));
+        QCOMPARE(campaign->recipientObjects().size(), 1);
+        QCOMPARE(campaign->metadata()->Count(), 1);
+    }
+
+    void anAddressBookFillsAnEmptyCampaign()
+    {
+        const QString path =
+            writeFile(QStringLiteral("people.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\n"
+                                                    "EMAIL:Jane@Example.com\r\nEND:VCARD\r\n"
+                                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Rick;;;\r\nFN:Rick Roe\r\n"
+                                                    "EMAIL:rick@example.com\r\nEND:VCARD\r\n");
+        QVERIFY(!path.isEmpty());
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        ImportRecipientsViewController::setAddressBookChooser([path] { return path; });
+        page->sourceView()
+            ->importMenu()
+            ->findChild<QAction*>(QStringLiteral("recipientsSource.addressBook"))
+            ->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QVERIFY(!campaign->importRecipients());
+        QStringList emails;
+        for (const auto& recipient : campaign->recipientObjects())
+            emails << recipient->email();
+        emails.sort();
+        QCOMPARE(emails, (QStringList{QStringLiteral("jane@example.com"), QStringLiteral("rick@example.com")}));
+        // The names became recipient fields, stored at once.
+        const QStringList captions = captionsOf(campaign->repository()->recipientFields());
+        QCOMPARE(captions.size(), 2);
+        QCOMPARE(captionsOf(campaign->recipientFields()), captions);
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
+    }
+
+    void completingThroughTheMappingRenamesAndAdds()
+    {
+        const auto campaign = m_fixture.openCampaign({.included = 3, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign);
+        QVERIFY(page);
+        const QString cityID = m_fixture.cityFieldID;
+        QMap<int, QString> columnsShown;
+        QList<MappingField> fieldsShown;
+        m_fixture.navigator.setOpener(Navigator::Destination::ImportMapping, [&](const std::any& argument) {
+            const auto* request = std::any_cast<ImportMappingRequest>(&argument);
+            QVERIFY(request);
+            columnsShown = request->columns;
+            fieldsShown = request->fields;
+            // Column 0 the address, column 1 into the city field renamed "town", column 2
+            // a new field.
+            MappingField email{Strings::text(QStringLiteral("UcCampImportMapping_Email")),
+                               Strings::text(QStringLiteral("UcCampImportMapping_Email"))};
+            MappingField town{cityID, QStringLiteral("town")};
+            MappingField zip{QStringLiteral("NewZipField1"), QStringLiteral("zip")};
+            zip.isNew = true;
+            request->didOk({email, town, zip});
+        });
+        page->sourceView()->importPastedText(
+            QStringLiteral("email;town;zip\nnew1@example.com;Rome;00100\nnew2@example.com;Oslo;0150\n"));
+        // The campaign holds recipients: the question first, the page locked meanwhile.
+        QVERIFY(page->sourceView()->choicePopin());
+        QVERIFY(page->sourceView()->isLocked());
+        grabScreen(page->sourceView()->choicePopin()->view(), QStringLiteral("recipients_replace_or_complete"));
+        page->sourceView()->choicePopin()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QCOMPARE(columnsShown.size(), 3);
+        QCOMPARE(columnsShown.value(1), QStringLiteral("town"));
+        QCOMPARE(fieldsShown.size(), 1);
+        QCOMPARE(fieldsShown.first().id, cityID);
+
+        QCOMPARE(campaign->recipientObjects().size(), 5);
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()),
+                 (QStringList{QStringLiteral("town"), QStringLiteral("zip")}));
+        QCOMPARE(captionsOf(campaign->recipientFields()), (QStringList{QStringLiteral("town"), QStringLiteral("zip")}));
+        const auto added = campaign->recipientObjects().at(3);
+        QCOMPARE(added->email(), QStringLiteral("new1@example.com"));
+        QCOMPARE(valueOf(*added, cityID), QStringLiteral("Rome"));
+        // The stored ones keep their values.
+        QCOMPARE(valueOf(*campaign->recipientObjects().first(), cityID), QStringLiteral("city0"));
+    }
+
+    void replacingDropsTheOldRecipientsAndFields()
+    {
+        const auto campaign = m_fixture.openCampaign({.included = 3, .excluded = 1, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign);
+        QVERIFY(page);
+        page->sourceView()->importPastedText(QStringLiteral("email;zip\nnew@example.com;00100\n"));
+        QVERIFY(page->sourceView()->choicePopin());
+        page->sourceView()->choicePopin()->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QCOMPARE(campaign->recipientObjects().size(), 1);
+        QVERIFY(campaign->recipientExcludeObjects().isEmpty());
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("zip")});
+        QCOMPARE(page->resultView()->includedModel()->rowCount(), 1);
+        Error error;
+        QVERIFY(campaign->saveWithProgress({}, &error));
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 1);
+        QCOMPARE(campaign->metadata()->Count(), 1);
+    }
+
+    void cancellingTheQuestionOrTheMappingChangesNothing()
+    {
+        const auto campaign = m_fixture.openCampaign({.included = 2, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign);
+        QVERIFY(page);
+        page->sourceView()->importPastedText(QStringLiteral("a@example.com\n"));
+        page->sourceView()->choicePopin()->didClose();
+        QVERIFY(!page->sourceView()->isLocked());
+        m_fixture.navigator.setOpener(Navigator::Destination::ImportMapping, [](const std::any& argument) {
+            if (const auto* request = std::any_cast<ImportMappingRequest>(&argument))
+                request->didCancel();
+        });
+        page->sourceView()->importPastedText(QStringLiteral("b@example.com\n"));
+        page->sourceView()->choicePopin()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->sourceView()->isLocked(), kWaitMs);
+        QVERIFY(!page->isShowingResult());
+        QCOMPARE(campaign->recipientObjects().size(), 2);
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("city")});
+    }
+
+    void failedOrEmptyReadsLeaveTheCampaignAsItWas()
+    {
+        const auto campaign = m_fixture.openCampaign({.included = 2, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign);
+        QVERIFY(page);
+        ImportRecipientsViewController* source = page->sourceView();
+        // An empty paste: no question, no lock.
+        source->importPastedText(QString());
+        QVERIFY(!source->isLocked());
+        QVERIFY(!source->choicePopin());
+        // An address book that cannot be read, replacing: the error shows, nothing changed.
+        source->importAddressBook(m_folder.filePath(QStringLiteral("missing.vcf")));
+        source->choicePopin()->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(!source->errorLabel()->isHidden(), kWaitMs);
+        QVERIFY(!source->isLocked());
+        QVERIFY(!page->isShowingResult());
+        QCOMPARE(campaign->recipientObjects().size(), 2);
+        QVERIFY(campaign->recipientObjectsToRemove().isEmpty());
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("city")});
+        QVERIFY(!campaign->importRecipients());
+
+        // A mapped read whose rows fail keeps no field it created.
+        FailingReader reader;
+        MappingField email{Strings::text(QStringLiteral("UcCampImportMapping_Email")), QString()};
+        MappingField extra{QStringLiteral("ExtraField1"), QStringLiteral("extra")};
+        extra.isNew = true;
+        const recipientsimport::Outcome outcome = recipientsimport::readMapped(*campaign, reader, {email, extra});
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.error.description(), QStringLiteral("disk full"));
+        QVERIFY(reader.selectionAsked);
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("city")});
+        QVERIFY(!campaign->importRecipients());
+    }
+};
+
+QTEST_MAIN(tst_RecipientsSource)
+#include "tst_RecipientsSource.moc"
