@@ -275,6 +275,7 @@ bool BlacklistEntriesGridModel::setAddress(int row, const QString& text)
         m_invalid.insert(entry.get());
     }
     entry->updateObj = true;
+    entry->addressChanged = true;
     emit dataChanged(index(row, 0), index(row, DeleteColumn));
     return valid;
 }
