@@ -52,6 +52,7 @@ private slots:
             {"contacts paste", [window] { return window->canOpen(Destination::PasteContacts); }},
             {"campaigns section", [window] { return window->hasSection(Navigator::Campaigns); }},
             {"new list", [window] { return window->canOpen(Destination::NewList); }},
+            {"new blacklist", [window] { return window->canOpen(Destination::NewBlacklist); }},
             {"lists section", [window] { return window->hasSection(Navigator::Lists); }},
             {"templates section", [window] { return window->hasSection(Navigator::Templates); }},
             {"new template", [window] { return window->canOpen(Destination::NewTemplate); }},
@@ -99,8 +100,8 @@ private slots:
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
         using Destination = Navigator::Destination;
-        for (const Destination destination : {Destination::NewBlacklist, Destination::BuyCredits,
-                                              Destination::CampaignReport, Destination::SplitDecision})
+        for (const Destination destination :
+             {Destination::BuyCredits, Destination::CampaignReport, Destination::SplitDecision})
             QVERIFY(!window->canOpen(destination));
         // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));

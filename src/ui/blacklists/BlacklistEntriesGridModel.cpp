@@ -382,6 +382,61 @@ void BlacklistEntriesGridModel::deleteAll()
     emit rowsCountChanged();
 }
 
+BlacklistEntriesGridModel::MergeCounts BlacklistEntriesGridModel::addEmails(const QStringList& texts)
+{
+    MergeCounts counts;
+    QHash<QString, Entry> removed;
+    removed.reserve(m_toDelete.size());
+    for (const Entry& entry : std::as_const(m_toDelete)) {
+        // A later row of the same address counts.
+        removed.insert(EmailAddress::emailAddressStringFromLocalpart(entry->objectForKeyedSubscript(LocalPartKey).toString(),
+                                                                     entry->objectForKeyedSubscript(DomainKey).toString()),
+                       entry);
+    }
+    QSet<QString> taken;
+    QSet<const BlacklistEntry*> revived;
+    QList<Entry> added;
+    int position = int(m_entries.size());
+    for (const QString& text : texts) {
+        if (taken.contains(text))
+            continue;
+        taken.insert(text);
+        const EmailAddress address = EmailAddress::emailAddressFromString(text);
+        if (!address.isValidEmailAddress()) {
+            ++counts.skipped;
+            continue;
+        }
+        Entry entry = removed.take(address.emailAddressString());
+        if (entry) {
+            entry->setObject(false, DeletedKey);
+            revived.insert(entry.get());
+            ++counts.revived;
+        } else {
+            if (m_kind == Unsubscribers)
+                entry = std::make_shared<BlacklistUnsubscriberEntity>();
+            else
+                entry = std::make_shared<BlacklistComplaintEntity>();
+            entry->setObject(address.domain(), DomainKey);
+            entry->setObject(address.localpart(), LocalPartKey);
+            ++counts.added;
+        }
+        entry->updateObj = true;
+        entry->addressChanged = true;
+        entry->setObject(position++, IndexKey);
+        added.append(entry);
+    }
+    if (!revived.isEmpty()) {
+        m_toDelete.removeIf([&revived](const Entry& entry) { return revived.contains(entry.get()); });
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + added.size()) - 1);
+        m_entries.append(added);
+        endInsertRows();
+        emit rowsCountChanged();
+    }
+    return counts;
+}
+
 void BlacklistEntriesGridModel::orderColumn(int column, bool ascending)
 {
     if (column < EmailColumn || column > CampaignNameColumn)

@@ -105,6 +105,21 @@ public:
     void deleteEntry(const Entry& entry);
     // Every row removed (the screen's reset).
     void deleteAll();
+
+    // What a merge of imported texts did.
+    struct MergeCounts
+    {
+        int added = 0;
+        int revived = 0;
+        // Texts that are not valid addresses (empty texts and bare domains among them).
+        int skipped = 0;
+    };
+    // Imported texts made rows at the end of the grid, in their order: a text repeated
+    // exactly is taken once; a removed row of the same address (letter case and blanks
+    // aside) comes back with its identity, at most once per merge; any other valid
+    // address becomes a new row, its parts as typed. Shown rows are not compared: the
+    // save keeps the first row of an address. Linear in the texts and removed rows.
+    MergeCounts addEmails(const QStringList& texts);
     // The positions shown from `position` on follow the rows again. A display position
     // is no change of the entry: nothing is marked changed.
     void updateIndexesBeginAtIndex(int position);

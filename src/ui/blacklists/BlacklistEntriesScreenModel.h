@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 struct AccountContext;
@@ -84,7 +85,8 @@ private:
     bool m_isUnsubscribeTableView = true;
     bool m_loading = false;
     bool m_loaded = false;
-    bool m_isLock = false;
+    // Read by the save thread.
+    std::atomic<bool> m_isLock = false;
 
     QTimer m_researchTimer;
     QString m_pendingResearch;

@@ -1,18 +1,26 @@
 #include "BlacklistsUnsubscriberAndComplaintViewController.h"
 
+#include "BlacklistEntriesImport.h"
 #include "BlacklistEntriesScreenModel.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistMetadata.h"
+#include "lists/CSVExport.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "ui/import/DatabaseImportOpeners.h"
+#include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/screen/Navigator.h"
+#include "ui/lists/ListsFileDialog.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,7 +95,37 @@ BlacklistsUnsubscriberAndComplaintViewController::BlacklistsUnsubscriberAndCompl
     : Screen(navigator, parent)
     , m_context(std::move(context))
     , m_model(std::move(model))
+    , m_fileOpener([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
+    BlacklistEntriesImport::Target target;
+    target.grid = [this] {
+        return m_model->isUnsubscribeTableView() ? m_model->unsubscriberTableView() : m_model->complaintTableView();
+    };
+    target.setBusy = [this](bool busy) { setBusy(busy); };
+    if (const auto blacklist = m_model->blacklistMetadata()) {
+        target.lockedListID = blacklist->getID();
+        target.locksList = true;
+    }
+    m_import = new BlacklistEntriesImport(&navigator, m_context ? m_context->taskNotifications : TaskNotificationFactory(),
+                                          std::move(target), this);
+    connect(m_import, &BlacklistEntriesImport::importEnded, this, [this] {
+        updateSwitchTableViewButton();
+        updateSelection();
+    });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::setBusy(bool busy)
+{
+    m_model->setLock(busy);
+    if (!m_lockScreen)
+        return;
+    if (busy) {
+        m_lockScreen->setGeometry(view()->rect());
+        m_lockScreen->show();
+        m_lockScreen->raise();
+    } else {
+        m_lockScreen->hide();
+    }
 }
 
 BlacklistsUnsubscriberAndComplaintViewController::~BlacklistsUnsubscriberAndComplaintViewController() = default;
@@ -181,12 +219,13 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_importScrollButton = new ScrollButton(view);
     m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
     m_importScrollButton->setDelegate(this);
-    // The file and pasted-text imports come with their readers; until then the menu
-    // offers the database alone.
     KeyedValues<AttributedString> imports;
+    imports.insert(ImportFile, FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_File")), 243));
+    imports.insert(ImportCopyPaste,
+                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_CopyPaste")), 243));
     imports.insert(ImportDataBase,
                    FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
-    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportDataBase});
+    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
     toolbar->addWidget(m_importScrollButton);
 
     m_addContactButton = toolButton(QStringLiteral("addContactButton"),
@@ -224,8 +263,6 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     exports.insert(ExportAll, FontManager::styledText(
                                   Strings::text(QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers")), 243));
     m_exportScrollButton->setMenuTitles(exports, QVariantList{ExportSelection, ExportAll});
-    // The export comes with the import and export flows; hidden until then.
-    m_exportScrollButton->hide();
     toolbar->addWidget(m_exportScrollButton);
 
     m_cleanButton =
@@ -523,20 +560,53 @@ void BlacklistsUnsubscriberAndComplaintViewController::importMenuChosen(int key)
     switch (key) {
     case ImportFile:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import file");
+        importFile();
         break;
     case ImportCopyPaste:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import copy/paste");
+        copyPasteRecipients();
         break;
     case ImportDataBase:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import db");
         importFromDatabase();
-        return;
+        break;
     default:
         QV_LOG_ERROR("UNKWON IMPORT KEY FOR IMPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
-        return;
+        break;
     }
-    // The readers of files and pasted text are not part of this screen yet.
-    QV_LOG_INFO("The import of entries is not available yet");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importFile()
+{
+    QV_LOG_VERBOSE("Importing File...");
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    ListsFileDialog::chooseImportFile(view(), [self](const QString& path) {
+        if (self)
+            self->importFileAtPath(path);
+    });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importFileAtPath(const QString& path)
+{
+    m_import->importFrom(BlacklistEntriesImport::fileReader(
+        path, m_context ? m_context->taskNotifications : TaskNotificationFactory()));
+    QV_LOG_VERBOSE("File imported");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::copyPasteRecipients()
+{
+    if (!navigator())
+        return;
+    QV_LOG_VERBOSE("Opening Copy/Paste sheet");
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    PasteContactsRequest request;
+    request.didOk = [self](const QString& text) {
+        if (self)
+            self->m_import->importFrom(BlacklistEntriesImport::pastedTextReader(
+                text, self->m_context ? self->m_context->taskNotifications : TaskNotificationFactory()));
+    };
+    request.didCancel = [] {};
+    navigator()->open(Navigator::Destination::PasteContacts, request);
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
@@ -554,14 +624,48 @@ void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
 
 void BlacklistsUnsubscriberAndComplaintViewController::addImportedEmails(const QStringList& emails)
 {
-    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
-    if (!grid)
+    m_import->importFrom(BlacklistEntriesImport::listReader(emails));
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::exportRecipients(
+    const QList<std::shared_ptr<BlacklistEntry>>& rows)
+{
+    if (rows.isEmpty())
         return;
-    BlacklistEntriesGridModel* model = grid->gridModel();
-    for (const QString& email : emails)
-        model->setAddress(model->addEntry(int(model->entries().size())), email);
-    updateSwitchTableViewButton();
-    updateSelection();
+    QV_LOG_VERBOSE("Exporting recipients...");
+    const auto blacklist = m_model->blacklistMetadata();
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    ListsFileDialog::chooseExportFile(view(), blacklist ? blacklist->DisplayName() : QString(),
+                                      [self, rows](const QString& path) {
+                                          if (self)
+                                              self->exportRecipientsToPath(rows, path);
+                                      });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::exportRecipientsToPath(
+    const QList<std::shared_ptr<BlacklistEntry>>& rows, const QString& path)
+{
+    const auto blacklist = m_model->blacklistMetadata();
+    const QString name = blacklist ? blacklist->DisplayName() : QString();
+    const bool complaints = !m_model->isUnsubscribeTableView();
+    CSVExport::Account account;
+    if (m_context) {
+        account.notices = m_context->taskNotifications;
+        account.clock = m_context->clock;
+    }
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    runInBackground([self, rows, path, name, complaints, account] {
+        const bool ok = CSVExport::exportBlacklist(rows, QStringLiteral(","), path, name, complaints, account);
+        runOnMainThreadAsync([self, ok, path] {
+            if (!self)
+                return;
+            // Only a file written whole is opened.
+            if (ok && self->m_fileOpener)
+                self->m_fileOpener(path);
+            QV_LOG_VERBOSE("Recipients exported");
+            emit self->exportEnded(ok, path);
+        });
+    });
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::selectionMenuChosen(int key)
@@ -598,13 +702,23 @@ void BlacklistsUnsubscriberAndComplaintViewController::exportMenuChosen(int key)
     if (!grid)
         return;
     switch (key) {
-    case ExportSelection:
-        if (!grid->selectedRowIndexes().isEmpty())
+    case ExportSelection: {
+        QList<std::shared_ptr<BlacklistEntry>> rows;
+        for (int row : grid->selectedRowIndexes()) {
+            if (const auto entry = grid->gridModel()->entryAt(row))
+                rows.append(entry);
+        }
+        if (!rows.isEmpty()) {
             QV_LOG_VERBOSE("Unsubscriber/Complaint export selection");
+            exportRecipients(rows);
+        }
         break;
+    }
     case ExportAll:
-        if (grid->numberOfRows() > 0)
+        if (grid->numberOfRows() > 0) {
             QV_LOG_VERBOSE("Unsubscriber/Complaint export all");
+            exportRecipients(grid->gridModel()->entries());
+        }
         break;
     default:
         QV_LOG_ERROR("UNKWON EXPORT KEY FOR EXPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
