@@ -27,8 +27,9 @@ void ImportNotice::progress(qint64 done, qint64 total)
     if (!last && !shown)
         return;
     m_notice->didProgress(float(double(done) / double(total)));
-    m_notice->setName(Strings::text(m_entries == Entries::Contacts ? QStringLiteral("UcCampRecipients_ImportProgress")
-                                                                   : QStringLiteral("UcBlacklistEntries_ImportEntriesProgress"))
+    m_notice->setName(Strings::text(m_entries == Entries::Contacts
+                                        ? QStringLiteral("UcCampRecipients_ImportProgress")
+                                        : QStringLiteral("UcBlacklistEntries_ImportEntriesProgress"))
                           .arg(done)
                           .arg(total));
 }

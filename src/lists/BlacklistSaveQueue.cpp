@@ -122,7 +122,8 @@ bool BlacklistSaveQueue::isSavingBlacklist() const
 bool BlacklistSaveQueue::isQueued(const BlacklistSaveSource* source) const
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_queue.cbegin(), m_queue.cend(), [source](const auto& queued) { return queued.get() == source; });
+    return std::any_of(m_queue.cbegin(), m_queue.cend(),
+                       [source](const auto& queued) { return queued.get() == source; });
 }
 
 void BlacklistSaveQueue::wake()
@@ -207,8 +208,8 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
         blacklistStore = std::make_unique<BlacklistRepository>(blacklist->getID(), m_accountID);
         BlacklistRepository* store = blacklistStore.get();
         passes.append({[store](const auto& rows, const auto& rule, Error* error) {
-                           return store->insertOrReplaceUnsubscribers(
-                               entriesAs<BlacklistUnsubscriberEntity>(rows), rule, error);
+                           return store->insertOrReplaceUnsubscribers(entriesAs<BlacklistUnsubscriberEntity>(rows),
+                                                                      rule, error);
                        },
                        [store](const auto& rows, Error* error) {
                            return store->deleteUnsubscribers(entriesAs<BlacklistUnsubscriberEntity>(rows), error);
@@ -251,10 +252,9 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
             progress.step();
             const QString address = entry.email();
             if (entry.newObj || entry.updateObj) {
-                const bool valid =
-                    EmailAddress(entry.objectForKeyedSubscript(QStringLiteral("LocalPart")).toString(),
-                                 entry.objectForKeyedSubscript(QStringLiteral("Domain")).toString())
-                        .isValidEmailAddress();
+                const bool valid = EmailAddress(entry.objectForKeyedSubscript(QStringLiteral("LocalPart")).toString(),
+                                                entry.objectForKeyedSubscript(QStringLiteral("Domain")).toString())
+                                       .isValidEmailAddress();
                 if (!valid) {
                     // A row the user removed is no loss; one kept on the screen is reported.
                     if (!entry.isDeleted())
@@ -300,7 +300,8 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
     if (blacklist) {
         const qint64 unsubscribers = blacklistStore->countUnsubscribers();
         const qint64 complaints = blacklistStore->countComplaints();
-        if (modified || blacklist->UnsubscribersCount() != unsubscribers || blacklist->ComplaintsCount() != complaints) {
+        if (modified || blacklist->UnsubscribersCount() != unsubscribers ||
+            blacklist->ComplaintsCount() != complaints) {
             blacklist->setUnsubscribersCount(unsubscribers);
             blacklist->setComplaintsCount(complaints);
             if (modified) {
@@ -326,9 +327,9 @@ BlacklistSaveOutcome BlacklistSaveQueue::save(BlacklistSaveSource& source)
     outcome.success = !failed;
     if (failed) {
         notice->setKind(3);
-        notice->setName(text(blacklist ? "UcBlacklistEntries_FailSavedNotification"
-                                       : "UcBlacklistEntries_SavedNotificationError",
-                             name));
+        notice->setName(
+            text(blacklist ? "UcBlacklistEntries_FailSavedNotification" : "UcBlacklistEntries_SavedNotificationError",
+                 name));
     } else if (outcome.skipped > 0) {
         notice->setName(Strings::text(QStringLiteral("UcBlacklistEntries_SavedNotificationSkipped"))
                             .arg(name)

@@ -170,8 +170,9 @@ TEST_F(BlacklistSaveThread, EditsOfBothGridsAreWrittenWithExactRowsFlagsDatesAnd
 
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     QList<BlacklistSaveOutcome> outcomes;
-    QObject::connect(&m_queue, &BlacklistSaveQueue::blacklistSaved, &m_queue,
-                     [&](const BlacklistSaveOutcome& outcome) { outcomes.append(outcome); }, Qt::DirectConnection);
+    QObject::connect(
+        &m_queue, &BlacklistSaveQueue::blacklistSaved, &m_queue,
+        [&](const BlacklistSaveOutcome& outcome) { outcomes.append(outcome); }, Qt::DirectConnection);
     m_queue.saveBlacklist(screen);
     EXPECT_TRUE(BlacklistManager::islockBlacklistMetadataID(m_blacklist->getID()) || screen->outcomes == 1);
     ASSERT_TRUE(m_queue.waitUntilSaved(kWait));

@@ -6,6 +6,7 @@
 #include "ui/screen/Screen.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +85,8 @@ public:
     BlacklistsUnsubscriberAndComplaintTableViewController* currentTableView() const;
     QPushButton* showUnsubscribersButton() const { return m_showUnsubscribersButton; }
     QPushButton* showComplaintsButton() const { return m_showComplaintsButton; }
+    // The bounce list's title, with its count.
+    QLabel* titleTableView() const { return m_titleTableView; }
     QPushButton* addContactButton() const { return m_addContactButton; }
     ScrollButton* selectionScrollButton() const { return m_selectionScrollButton; }
     QLineEdit* searchField() const { return m_searchField; }
@@ -133,6 +136,8 @@ protected:
     QWidget* loadView() override;
 
 private:
+    // The text of a key, the bounce list's own where it has one.
+    QString entriesText(const QString& key) const;
     void setBusy(bool busy);
     void firstAppearance();
     void gridsLoaded();
@@ -149,6 +154,7 @@ private:
     QPointer<BlacklistsUnsubscriberAndComplaintTableViewController> m_unsubscriberGrid;
     QPointer<BlacklistsUnsubscriberAndComplaintTableViewController> m_complaintGrid;
     QPointer<QStackedWidget> m_grids;
+    QPointer<QLabel> m_titleTableView;
     QPointer<QPushButton> m_showUnsubscribersButton;
     QPointer<QPushButton> m_showComplaintsButton;
     QPointer<QPushButton> m_addContactButton;

@@ -1,6 +1,7 @@
 #include "BlacklistsViewController.h"
 
 #include "BlacklistEntriesScreenModel.h"
+#include "BlacklistsBouncesViewController.h"
 #include "BlacklistsTableModel.h"
 #include "core/Dispatch.h"
 #include "core/Log.h"
@@ -32,6 +33,7 @@ public:
         runOnMainThreadAsync([entries = std::move(m_entries)]() mutable { entries.reset(); });
     }
     std::shared_ptr<BlacklistMetadata> blacklistMetadata() const override { return m_entries->blacklistMetadata(); }
+    std::shared_ptr<BounceListMetadata> bounceListMetadata() const override { return m_entries->bounceListMetadata(); }
     bool isLock() const override { return m_entries->isLock(); }
     QList<BlacklistSaveGrid> gridsToSave() const override
     {
@@ -39,12 +41,24 @@ public:
         for (const BlacklistEntriesGridModel* grid :
              {m_entries->unsubscriberTableView(), m_entries->complaintTableView()})
             grids.append({grid->entries(), grid->entriesToDelete()});
+        // The bounce list's one grid.
+        if (m_entries->isBounceList())
+            grids.removeLast();
         return grids;
     }
 
 private:
     std::shared_ptr<BlacklistEntriesScreenModel> m_entries;
 };
+
+// The list an entries model edits: a blacklist's identifier, the empty text for the
+// bounce list.
+QString listIDOf(const BlacklistEntriesScreenModel& entries)
+{
+    if (const auto blacklist = entries.blacklistMetadata())
+        return blacklist->getID();
+    return entries.isBounceList() ? QString("") : QString();
+}
 
 const QString SearchStyle = QStringLiteral("QLineEdit { border: 1px solid rgb(210,210,210); border-radius: 3px;"
                                            " padding: 4px 8px; color: rgb(90,90,90); }");
@@ -157,20 +171,28 @@ void BlacklistsViewController::newResearch(const QString& text)
 std::shared_ptr<Screen> BlacklistsViewController::openRow(int row)
 {
     const BlacklistsRow entry = m_model->row(row);
-    if (!entry.blacklist || !navigator() || !m_model->canOpen(row))
+    if ((!entry.blacklist && !entry.bounceList) || !navigator() || !m_model->canOpen(row))
         return nullptr;
-    QV_LOG_INFO("[NAV] Show Unsubscribers/Complaints (ID = %1)", entry.getID());
+    if (entry.bounceList)
+        QV_LOG_INFO("[NAV] Show NPAIs (ID = %1)", entry.getID());
+    else
+        QV_LOG_INFO("[NAV] Show Unsubscribers/Complaints (ID = %1)", entry.getID());
     // Edits whose save failed are shown again rather than read anew.
     std::shared_ptr<BlacklistEntriesScreenModel> entries;
     for (const auto& kept : std::as_const(m_unsaved)) {
-        if (kept->blacklistMetadata() && kept->blacklistMetadata()->getID() == entry.getID())
+        if (listIDOf(*kept) == entry.getID())
             entries = kept;
     }
     if (entries)
         m_unsaved.removeAll(entries);
+    else if (entry.bounceList)
+        entries = std::make_shared<BlacklistEntriesScreenModel>(m_context, entry.bounceList);
     else
         entries = std::make_shared<BlacklistEntriesScreenModel>(m_context, entry.blacklist);
-    auto screen = std::make_shared<BlacklistsUnsubscriberAndComplaintViewController>(*navigator(), m_context, entries);
+    auto screen =
+        entry.bounceList
+            ? std::make_shared<BlacklistsBouncesViewController>(*navigator(), m_context, entries)
+            : std::make_shared<BlacklistsUnsubscriberAndComplaintViewController>(*navigator(), m_context, entries);
     screen->setDelegate(
         std::static_pointer_cast<BlacklistsUnsubscriberAndComplaintViewControllerDelegate>(shared_from_this()));
     return screen;
@@ -187,7 +209,7 @@ void BlacklistsViewController::saveBlacklist(const std::shared_ptr<BlacklistMeta
 {
     if (!entries || m_handedBack.contains(entries))
         return;
-    QV_LOG_DEBUG("Blacklist %1 handed back", blacklist ? blacklist->getID() : QString());
+    QV_LOG_DEBUG("List %1 handed back", blacklist ? blacklist->getID() : listIDOf(*entries));
     m_handedBack.append(entries);
     m_saveQueue->saveBlacklist(std::make_shared<EntriesSaveSource>(entries));
     // The list's row shows it busy.
@@ -203,8 +225,7 @@ bool BlacklistsViewController::isSavingBlacklist() const
 void BlacklistsViewController::saved(const BlacklistSaveOutcome& outcome)
 {
     for (const auto& entries : std::as_const(m_handedBack)) {
-        const auto blacklist = entries->blacklistMetadata();
-        if (!blacklist || blacklist->getID() != outcome.listID)
+        if (listIDOf(*entries) != outcome.listID)
             continue;
         m_handedBack.removeAll(entries);
         if (!outcome.success)

@@ -51,7 +51,7 @@ public:
     QPushButton* addListButton() const { return m_addListButton; }
     const std::shared_ptr<BlacklistSaveQueue>& saveQueue() const { return m_saveQueue; }
 
-    // Opens the row's entries: a blacklist's unsubscribers and complaints.
+    // Opens the row's entries: a blacklist's unsubscribers and complaints, or the bounces.
     void goToBlackListViewController(int row) override;
     void saveBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist,
                        const std::shared_ptr<BlacklistEntriesScreenModel>& entries) override;

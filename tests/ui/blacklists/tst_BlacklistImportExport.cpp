@@ -74,9 +74,8 @@ class tst_BlacklistImportExport : public QObject
                                          const std::function<void(ChoiceAddMoreContactPopinController*)>& answer = {})
     {
         std::optional<Outcome> outcome;
-        const auto connection =
-            QObject::connect(screen.entriesImport(), &BlacklistEntriesImport::importEnded,
-                             [&](const Outcome& ended) { outcome = ended; });
+        const auto connection = QObject::connect(screen.entriesImport(), &BlacklistEntriesImport::importEnded,
+                                                 [&](const Outcome& ended) { outcome = ended; });
         start();
         if (answer) {
             if (!screen.entriesImport()->choicePopin())
@@ -122,13 +121,13 @@ private slots:
                                                        "bob@example.com;Bob\n"
                                                        "\"q;uoted@example.com\";no\n"
                                                        "carl@example.com;\"Carl; Jr\"\n");
-        const auto outcome =
-            import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("entries.csv"))); });
+        const auto outcome = import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("entries.csv"))); });
         QVERIFY(outcome && outcome->read);
         QVERIFY(m_navigator->popins.isEmpty());
         BlacklistEntriesGridModel& grid = *screen->model()->unsubscriberTableView();
-        QCOMPARE(localParts(grid), (QStringList{QStringLiteral("Ann@Example.com"), QStringLiteral("ann@example.com"),
-                                                QStringLiteral("bob@example.com"), QStringLiteral("carl@example.com")}));
+        QCOMPARE(localParts(grid),
+                 (QStringList{QStringLiteral("Ann@Example.com"), QStringLiteral("ann@example.com"),
+                              QStringLiteral("bob@example.com"), QStringLiteral("carl@example.com")}));
         QCOMPARE(outcome->counts.added, 4);
         QCOMPARE(outcome->counts.skipped + outcome->refused, 3);
         for (int row = 0; row < grid.rowCount(); ++row) {
@@ -140,8 +139,9 @@ private slots:
 
         // A file that is neither csv nor txt reads nothing.
         writeFile(path(QStringLiteral("entries.doc")), "x@example.com\n");
-        const auto ignored = import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("entries.doc"))); },
-                                    [](ChoiceAddMoreContactPopinController* popin) { popin->actionComplete(); });
+        const auto ignored = import(
+            *screen, [&] { screen->importFileAtPath(path(QStringLiteral("entries.doc"))); },
+            [](ChoiceAddMoreContactPopinController* popin) { popin->actionComplete(); });
         QVERIFY(ignored && !ignored->read);
         QCOMPARE(grid.rowCount(), 4);
     }
@@ -164,9 +164,9 @@ private slots:
         }
 
         // A file that cannot be read, after choosing replace.
-        const auto failed =
-            import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("missing.csv"))); },
-                   [](ChoiceAddMoreContactPopinController* popin) { popin->actionReplace(); });
+        const auto failed = import(
+            *screen, [&] { screen->importFileAtPath(path(QStringLiteral("missing.csv"))); },
+            [](ChoiceAddMoreContactPopinController* popin) { popin->actionReplace(); });
         QVERIFY(failed && !failed->read);
         QCOMPARE(grid.rowCount(), 2);
         QVERIFY(grid.entriesToDelete().isEmpty());
@@ -174,15 +174,17 @@ private slots:
 
         // Cancelled: nothing read, nothing locked.
         writeFile(path(QStringLiteral("new.txt")), "B@one.fr\nc@one.fr\n");
-        const auto cancelled = import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("new.txt"))); },
-                                      [](ChoiceAddMoreContactPopinController* popin) { popin->actionCancel(); });
+        const auto cancelled = import(
+            *screen, [&] { screen->importFileAtPath(path(QStringLiteral("new.txt"))); },
+            [](ChoiceAddMoreContactPopinController* popin) { popin->actionCancel(); });
         QVERIFY(!cancelled);
         QVERIFY(!BlacklistManager::islockBlacklistMetadataID(blacklist->getID()));
         QVERIFY(!screen->model()->isLock());
         QCOMPARE(grid.rowCount(), 2);
 
-        const auto replaced = import(*screen, [&] { screen->importFileAtPath(path(QStringLiteral("new.txt"))); },
-                                     [](ChoiceAddMoreContactPopinController* popin) { popin->actionReplace(); });
+        const auto replaced = import(
+            *screen, [&] { screen->importFileAtPath(path(QStringLiteral("new.txt"))); },
+            [](ChoiceAddMoreContactPopinController* popin) { popin->actionReplace(); });
         QVERIFY(replaced && replaced->read && replaced->replaced);
         QCOMPARE(replaced->counts.revived, 1);
         QCOMPARE(replaced->counts.added, 1);
@@ -212,14 +214,13 @@ private slots:
         QVERIFY(!grabScreen(screen->view(), QStringLiteral("blacklist_import_pasted")).isEmpty());
 
         // Into rows: the choice is asked first.
-        const auto completed = import(*screen, [&] { screen->addImportedEmails({QStringLiteral("v@y.fr")}); },
-                                      [](ChoiceAddMoreContactPopinController* popin) {
-                                          popin->view()->resize(520, 260);
-                                          QVERIFY(!grabScreen(popin->view(),
-                                                              QStringLiteral("blacklist_import_replace_or_complete"))
-                                                       .isEmpty());
-                                          popin->actionComplete();
-                                      });
+        const auto completed = import(
+            *screen, [&] { screen->addImportedEmails({QStringLiteral("v@y.fr")}); },
+            [](ChoiceAddMoreContactPopinController* popin) {
+                popin->view()->resize(520, 260);
+                QVERIFY(!grabScreen(popin->view(), QStringLiteral("blacklist_import_replace_or_complete")).isEmpty());
+                popin->actionComplete();
+            });
         QVERIFY(completed && !completed->replaced);
         QCOMPARE(screen->model()->complaintTableView()->rowCount(), 4);
         QCOMPARE(screen->model()->complaintTableView()->entryAt(3)->email(), QStringLiteral("v@y.fr"));
@@ -232,7 +233,8 @@ private slots:
         const auto blacklist = defaultBlacklist();
         BlacklistRepository store(blacklist->getID(), AccountID);
         QVERIFY(store.insertOrReplaceUnsubscribers(
-            {entry<BlacklistUnsubscriberEntity>(QStringLiteral("ann@one.fr"), day(4, 8), QStringLiteral("Spring; sale")),
+            {entry<BlacklistUnsubscriberEntity>(QStringLiteral("ann@one.fr"), day(4, 8),
+                                                QStringLiteral("Spring; sale")),
              entry<BlacklistUnsubscriberEntity>(QStringLiteral("bob@one.fr"), day(5, 22))}));
         auto screen = open();
         QVERIFY(screen);
