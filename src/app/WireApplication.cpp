@@ -13,6 +13,7 @@
 #include "storage/BaseRepository.h"
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
+#include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/DomainChoiceRequest.h"

@@ -155,7 +155,8 @@ QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::K
 
 QString BlacklistEntriesScreenModel::unsubscribersTitle() const
 {
-    return countTitle(BlacklistEntriesGridModel::Unsubscribers, m_unsubscribers->rowCount());
+    // The bounce list's one grid counts bounces.
+    return countTitle(m_unsubscribers->kind(), m_unsubscribers->rowCount());
 }
 
 QString BlacklistEntriesScreenModel::complaintsTitle() const

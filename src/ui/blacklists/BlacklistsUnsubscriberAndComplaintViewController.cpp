@@ -8,6 +8,7 @@
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistMetadata.h"
 #include "lists/CSVExport.h"
+#include "lists/EntryTable.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "ui/import/DatabaseImportOpeners.h"
@@ -20,14 +21,14 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QDesktopServices>
-#include <QUrl>
-
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -299,6 +300,7 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     toolbar->addWidget(m_selectionScrollButton);
 
     m_exportScrollButton = new ScrollButton(view);
+    m_exportScrollButton->setMinimumWidth(190);
     m_exportScrollButton->setObjectName(QStringLiteral("exportScrollButton"));
     m_exportScrollButton->setDelegate(this);
     KeyedValues<AttributedString> exports;

@@ -148,9 +148,9 @@ void BlacklistsViewController::viewWillAppear()
     }
 }
 
-void BlacklistsViewController::viewDidDisappear()
+void BlacklistsViewController::viewWillDisappear()
 {
-    Screen::viewDidDisappear();
+    Screen::viewWillDisappear();
     m_couldRefresh = false;
 }
 
@@ -224,10 +224,10 @@ bool BlacklistsViewController::isSavingBlacklist() const
 
 void BlacklistsViewController::saved(const BlacklistSaveOutcome& outcome)
 {
-    for (const auto& entries : std::as_const(m_handedBack)) {
-        if (listIDOf(*entries) != outcome.listID)
+    for (qsizetype i = 0; i < m_handedBack.size(); ++i) {
+        if (listIDOf(*m_handedBack.at(i)) != outcome.listID)
             continue;
-        m_handedBack.removeAll(entries);
+        const std::shared_ptr<BlacklistEntriesScreenModel> entries = m_handedBack.takeAt(i);
         if (!outcome.success)
             m_unsaved.append(entries);
         break;

@@ -42,7 +42,7 @@ public:
     QString backButtonCaption() const override;
     int breadcrumbSectionKey() const override { return Navigator::Blacklists; }
     void viewWillAppear() override;
-    void viewDidDisappear() override;
+    void viewWillDisappear() override;
 
     const std::shared_ptr<const AccountContext>& context() const { return m_context; }
     BlacklistsTableModel& model() const { return *m_model; }

@@ -84,7 +84,11 @@ private slots:
         app->grab(QStringLiteral("walk_blacklistscreens_02_blacklists_screen"));
 
         // The new blacklist's entries: pasted into the empty grid at once.
-        QVERIFY(clickControlWith(*app, QStringLiteral("Walk suppliers")));
+        QVERIFY(app->waitShown(QStringLiteral("blacklistName2"))
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("Walk suppliers")));
+        QVERIFY(app->click(QStringLiteral("blacklistName2")));
         QVERIFY(!app->waitShown(QStringLiteral("showUnsubscribersButton")).isEmpty());
         QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
         QVERIFY(pasteEntries(*app, QStringLiteral("walker@example.com;runner@example.com")));

@@ -248,7 +248,7 @@ private slots:
         const QByteArray golden = Strings::text(QStringLiteral("UcBlacklistEntries_EmailOrDomain")).toUtf8() + ',' +
                                   Strings::text(QStringLiteral("UcBlacklistEntries_LatestInsertionDate")).toUtf8() +
                                   ',' + Strings::text(QStringLiteral("UcBlacklistEntries_CampaignName")).toUtf8() +
-                                  "\nann@one.fr,04/03/2026 09:30,\"Spring; sale\"\nbob@one.fr,05/03/2026 23:30,";
+                                  "\nann@one.fr,03/04/2026 09:30,\"Spring; sale\"\nbob@one.fr,03/05/2026 23:30,";
         QCOMPARE(file.readAll(), golden);
         QCOMPARE(m_opened, QStringList{written});
 

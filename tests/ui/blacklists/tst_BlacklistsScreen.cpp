@@ -59,7 +59,6 @@ class tst_BlacklistsScreen : public QObject
     {
         entries->viewWillDisappear();
         m_navigator->pop();
-        entries->viewDidDisappear();
     }
 
 private slots:
@@ -73,6 +72,8 @@ private slots:
         m_screen = std::make_shared<BlacklistsViewController>(*m_navigator, m_context);
         m_screen->view()->resize(1000, 420);
         m_screen->viewWillAppear();
+        m_screen->view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen->view()));
     }
     void cleanup()
     {
@@ -122,7 +123,7 @@ private slots:
         m_screen->setNeedRefresh();
         QCOMPARE(m_screen->model().rowCount(), 3);
 
-        m_screen->viewDidDisappear();
+        m_screen->viewWillDisappear();
         QVERIFY(BlacklistMetadata::createWithAccountID(AccountID, QStringLiteral("Later")));
         m_screen->setNeedRefresh();
         QCOMPARE(m_screen->model().rowCount(), 3);
@@ -152,7 +153,7 @@ private slots:
         leave(entries);
         QVERIFY(m_screen->isSavingBlacklist());
         QVERIFY(!m_screen->model().canOpen(m_screen->model().rowOfID(blacklist->getID())));
-        m_screen->view()->show();
+        QCoreApplication::processEvents();
         QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("blacklists_screen")).isEmpty());
         QTest::qWait(300);
         QVERIFY(m_screen->isSavingBlacklist());
@@ -198,6 +199,7 @@ private slots:
         QVERIFY(screens.isSavingBlacklist());
         entries->model()->setLock(false);
         QVERIFY(waitUntil([&] { return !screens.isSavingBlacklist(); }, 30000));
+        m_navigator->stack.clear();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "ui/blacklists/BlacklistsBouncesViewController.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsViewController.h"
+#include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QLabel>
