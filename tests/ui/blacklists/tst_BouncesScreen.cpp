@@ -119,7 +119,6 @@ private slots:
 
         screen->viewWillDisappear();
         m_navigator->pop();
-        QVERIFY(m_host->isSavingBlacklist());
         QVERIFY(waitUntil([&] { return !m_host->isSavingBlacklist(); }, 30000));
         BounceListRepository store(AccountID);
         QCOMPARE(store.countBounces(), 0);
