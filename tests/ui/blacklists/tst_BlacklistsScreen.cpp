@@ -153,6 +153,8 @@ private slots:
         leave(entries);
         QVERIFY(m_screen->isSavingBlacklist());
         QVERIFY(!m_screen->model().canOpen(m_screen->model().rowOfID(blacklist->getID())));
+        // The table's former row widgets go before the picture, as the window's loop does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QVERIFY(!grabScreen(m_screen->view(), QStringLiteral("blacklists_screen")).isEmpty());
         QTest::qWait(300);
