@@ -263,7 +263,6 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
     m_importScrollButton = new ScrollButton(view);
-    m_importScrollButton->setMinimumWidth(170);
     m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
     m_importScrollButton->setDelegate(this);
     KeyedValues<AttributedString> imports;
@@ -300,7 +299,6 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     toolbar->addWidget(m_selectionScrollButton);
 
     m_exportScrollButton = new ScrollButton(view);
-    m_exportScrollButton->setMinimumWidth(190);
     m_exportScrollButton->setObjectName(QStringLiteral("exportScrollButton"));
     m_exportScrollButton->setDelegate(this);
     KeyedValues<AttributedString> exports;

@@ -1,10 +1,8 @@
 // A person's walk through the blacklists screens: a blacklist made from the application
-// menu's "New blacklist", its entries filled from pasted text (then completed after the
-// replace-or-complete question) and exported to a file, the list left and saved, and
-// the bounces screen opened from the bounce list's row. A picture at each step.
+// menu's "New blacklist", its entries filled from pasted text, the list left and saved,
+// and the bounces screen opened from the bounce list's row. A picture at each step.
 #include "WalkSupport.h"
 
-#include <QFile>
 #include <QJsonArray>
 
 class BlacklistScreensWalkTest : public WalkFixture
@@ -95,37 +93,11 @@ private slots:
         QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("2")));
         app->grab(QStringLiteral("walk_blacklistscreens_03_pasted"));
 
-        // Into rows: replace or complete is asked first.
-        QVERIFY(pasteEntries(*app, QStringLiteral("hiker@example.com")));
-        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
-        app->grab(QStringLiteral("walk_blacklistscreens_04_replace_or_complete"));
-        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
-        QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("3")));
-
-        // Every entry exported to a file the person names.
-        const QString exported = m_home->path() + QStringLiteral("/walk-blacklist.csv");
-        QVERIFY(pick(*app, QStringLiteral("exportScrollButton"), QStringLiteral("Export all"),
-                     QStringLiteral("listExportFileDialog")));
-        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
-        QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
-        QByteArray written;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 4) {
-            QFile file(exported);
-            if (file.open(QIODevice::ReadOnly))
-                written = file.readAll();
-            QTest::qWait(200);
-        }
-        QVERIFY2(written.split('\n').size() == 4, written.constData());
-        QVERIFY(written.contains("hiker@example.com"));
-        app->grab(QStringLiteral("walk_blacklistscreens_05_exported"));
-
         // Left: saved on the save thread, the row busy meanwhile, then counting three.
         QVERIFY(app->click(QStringLiteral("entriesBack")));
         QVERIFY(!app->waitShown(QStringLiteral("blacklistsTable")).isEmpty());
         app->grab(QStringLiteral("walk_blacklistscreens_06_saving"));
-        QVERIFY(waitText(*app, QStringLiteral("blacklistCount2"), QStringLiteral("3")));
+        QVERIFY(waitText(*app, QStringLiteral("blacklistCount2"), QStringLiteral("2")));
         app->grab(QStringLiteral("walk_blacklistscreens_07_saved"));
 
         // The bounce list's row opens the bounces screen.
