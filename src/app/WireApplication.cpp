@@ -1,6 +1,7 @@
 #include "WireApplication.h"
 
 #include "AccountScreenCache.h"
+#include "ApplicationSessionScreens.h"
 
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -14,6 +15,7 @@
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
 #include "storage/MainEntities.h"
+#include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/DomainChoiceRequest.h"
@@ -80,10 +82,10 @@ void wireSession(Window window)
             window->setAccountContext(context);
     });
     const auto shell = std::make_shared<MainWindowSessionShell>(window);
-    // Each session's screens: the lists screen and its save queue, which the sign-out
-    // waits for.
+    // Each session's screens: the lists and blacklists screens and their save threads,
+    // which the sign-out waits for.
     shell->setScreensFactory(
-        [](const std::shared_ptr<StoreManager>&) { return std::make_shared<ListsSessionScreens>(); });
+        [](const std::shared_ptr<StoreManager>&) { return std::make_shared<ApplicationSessionScreens>(); });
     Session::setShell(shell);
 
     // Long writes of the lower areas show in the window's task area.
@@ -144,6 +146,43 @@ void wireLists(TarvonelWindowController* window)
                 shown->push(listScreen, true);
             else
                 shown->stackViewController(listScreen, true, {lists});
+        });
+    });
+}
+
+// The session's blacklists screen, made for the window's account on first use.
+std::shared_ptr<BlacklistsViewController> blacklistsScreen(TarvonelWindowController* window)
+{
+    const auto screens = std::dynamic_pointer_cast<ApplicationSessionScreens>(Session::screens());
+    if (!screens || !window || !window->accountContext())
+        return nullptr;
+    return screens->blacklists().blacklistsScreen(*window, window->accountContext());
+}
+
+void wireBlacklists(TarvonelWindowController* window)
+{
+    // The blacklists section: the session's one screen, whose save thread writes the
+    // entries screens left.
+    window->setSectionScreens(Navigator::Blacklists, [window](Navigator&, const TarvonelWindowController::Context&) {
+        const auto blacklists = blacklistsScreen(window);
+        return blacklists ? TarvonelWindowController::Screens{blacklists} : TarvonelWindowController::Screens();
+    });
+    // A new blacklist from the menu: its name asked, the blacklist made, then the
+    // blacklists screen reloaded and shown.
+    window->setOpener(Destination::NewBlacklist, [window](const std::any&) {
+        const auto blacklists = blacklistsScreen(window);
+        if (!blacklists)
+            return;
+        blacklists->model().load();
+        const QPointer<TarvonelWindowController> shown(window);
+        const std::weak_ptr<BlacklistsViewController> weakBlacklists = blacklists;
+        blacklists->actionAddListUnsubscribe([shown, weakBlacklists](const std::shared_ptr<Screen>&) {
+            const auto blacklists = weakBlacklists.lock();
+            if (!shown || !blacklists)
+                return;
+            blacklists->model().load();
+            if (shown->currentViewController() != blacklists)
+                shown->push(blacklists, true);
         });
     });
 }
@@ -351,10 +390,7 @@ void wireScreens(TarvonelWindowController* window)
         if (const auto* request = std::any_cast<PasteContactsRequest>(&argument))
             CopyPasteContactsPopinController::open(*window, *request);
     });
-    // The blacklists section: one screen per open account, which keeps the entries
-    // handed back to it until they are saved.
-    window->setSectionScreens(Navigator::Blacklists,
-                              sectionOf(std::make_shared<AccountScreenCache<BlacklistsViewController>>()));
+    wireBlacklists(window);
     registerMessageHeaderPage();
     registerSettingsPage();
     registerRecipientsPage();

@@ -43,7 +43,7 @@ void CopyPasteImport::configSeparator()
 void CopyPasteImport::importEmailsInArray(QStringList& array)
 {
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcCampRecipients_Import")),
-                        ImportNotice::Pace::Hundreds);
+                        ImportNotice::Pace::Hundreds, ImportNotice::Entries::BlacklistEntries);
     const qint64 total = csvtext::RecordFile::nonBlankLines(m_content);
     qint64 line = 0;
     bool first = true;

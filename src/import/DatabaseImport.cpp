@@ -116,7 +116,7 @@ bool DatabaseImport::importRows(ImportTarget& target, const ColumnSelection& sel
 std::optional<QStringList> DatabaseImport::importEmails(Error* error)
 {
     ImportNotice notice(m_notices, Strings::text(QStringLiteral("UcBlacklistEntries_ImportLoading")),
-                        ImportNotice::Pace::Hundreds);
+                        ImportNotice::Pace::Hundreds, ImportNotice::Entries::BlacklistEntries);
     QList<int> counts;
     int sampled = 0;
     if (!m_table.readRows(

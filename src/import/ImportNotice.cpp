@@ -2,9 +2,10 @@
 
 #include "core/Strings.h"
 
-ImportNotice::ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace)
+ImportNotice::ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace, Entries entries)
     : m_notice(newTaskNotification(notices))
     , m_pace(pace)
+    , m_entries(entries)
 {
     m_notice->setName(name);
     m_notice->didBegin();
@@ -26,7 +27,11 @@ void ImportNotice::progress(qint64 done, qint64 total)
     if (!last && !shown)
         return;
     m_notice->didProgress(float(double(done) / double(total)));
-    m_notice->setName(Strings::text(QStringLiteral("UcCampRecipients_ImportProgress")).arg(done).arg(total));
+    m_notice->setName(Strings::text(m_entries == Entries::Contacts
+                                        ? QStringLiteral("UcCampRecipients_ImportProgress")
+                                        : QStringLiteral("UcBlacklistEntries_ImportEntriesProgress"))
+                          .arg(done)
+                          .arg(total));
 }
 
 void ImportNotice::end(bool success)
@@ -37,7 +42,10 @@ void ImportNotice::end(bool success)
     m_notice->didProgress(1.0f);
     m_notice->isProgressEnabled(false);
     m_notice->setKind(success ? 1 : 3);
-    m_notice->setName(Strings::text(success ? QStringLiteral("UcCampRecipients_ImportFinished")
-                                            : QStringLiteral("UcCampRecipients_ImportFailed")));
+    const bool contacts = m_entries == Entries::Contacts;
+    m_notice->setName(Strings::text(success ? (contacts ? QStringLiteral("UcCampRecipients_ImportFinished")
+                                                        : QStringLiteral("UcBlacklistEntries_ImportEntriesFinished"))
+                                            : (contacts ? QStringLiteral("UcCampRecipients_ImportFailed")
+                                                        : QStringLiteral("UcBlacklistEntries_ImportEntriesFailed"))));
     m_notice->didEndSuccessfully(success);
 }

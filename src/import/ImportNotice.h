@@ -19,7 +19,15 @@ public:
         Hundreds // every 100 rows, and at the end
     };
 
-    ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace);
+    // What is imported: the texts of the progress and of the end speak of it.
+    enum class Entries
+    {
+        Contacts,
+        BlacklistEntries
+    };
+
+    ImportNotice(const TaskNotificationFactory& notices, const QString& name, Pace pace,
+                 Entries entries = Entries::Contacts);
     ~ImportNotice();
     ImportNotice(const ImportNotice&) = delete;
     ImportNotice& operator=(const ImportNotice&) = delete;
@@ -32,5 +40,6 @@ public:
 private:
     std::shared_ptr<TaskNotification> m_notice;
     Pace m_pace;
+    Entries m_entries;
     bool m_ended = false;
 };

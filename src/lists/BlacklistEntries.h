@@ -31,6 +31,9 @@ public:
 
     bool newObj = false;
     bool updateObj = false;
+    // The address was typed, or the entry brought back by an import: its save stamps
+    // the feedback date (other changes, a removal, keep the stored one).
+    bool addressChanged = false;
 
 protected:
     // A new entry: fresh "ID", "CreationDate" now, "Deleted" false, the other columns

@@ -111,6 +111,7 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
     };
     texts.success = keyed("Success").arg(withBlacklistName);
     texts.failure = keyed("Failed").arg(withBlacklistName);
+    texts.failureKind = 3;
     const QStringList header{text("UcBlacklistEntries_EmailOrDomain"), text("UcBlacklistEntries_LatestInsertionDate"),
                              text("UcBlacklistEntries_CampaignName")};
     return writeFile(
@@ -137,6 +138,7 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
     texts.success = text("UcBounces_ExportBouncesSuccess").arg(title);
     texts.failure = text("UcBounces_ExportBouncesFailed").arg(title);
     texts.hideProgressAtEnd = true;
+    texts.failureKind = 3;
     const QStringList header{text("UcBounces_Kind"), text("UcBounces_Email"), text("UcBounces_LatestInsertionDate"),
                              text("UcBounces_CampaignName")};
     return writeFile(

@@ -27,7 +27,10 @@ QString cell(const QString& text, const QString& separator)
     // exactly the text.
     if (!value.isEmpty() && (isFormulaStart(value.front()) || value.front() == u'\''))
         value.prepend(u'\'');
-    const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u'"') ||
+    // Any of the separators a reader may take for the file's (",", ";", tab) is quoted
+    // too: a spreadsheet set to another separator then still reads one cell.
+    const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u',') ||
+                             value.contains(u';') || value.contains(u'\t') || value.contains(u'"') ||
                              value.contains(u'\n') || value.contains(u'\r');
     if (!needsQuotes)
         return value;

@@ -11,8 +11,9 @@
 namespace csvtext {
 
 // One cell: a text that a spreadsheet would run as a formula (leading "=", "+", "-",
-// "@", tab or carriage return), or that starts with "'", gets a leading "'"; then a text holding the separator,
-// a double quote or a line end is put in double quotes with inner quotes doubled.
+// "@", tab or carriage return), or that starts with "'", gets a leading "'"; then a text holding the separator
+// (or any of ",", ";" and tab), a double quote or a line end is put in double quotes with inner
+// quotes doubled.
 QString cell(const QString& text, const QString& separator);
 
 // The one of ",", ";" and tab that splits the line into the most fields, the first of

@@ -52,6 +52,7 @@ private slots:
             {"contacts paste", [window] { return window->canOpen(Destination::PasteContacts); }},
             {"campaigns section", [window] { return window->hasSection(Navigator::Campaigns); }},
             {"new list", [window] { return window->canOpen(Destination::NewList); }},
+            {"new blacklist", [window] { return window->canOpen(Destination::NewBlacklist); }},
             {"lists section", [window] { return window->hasSection(Navigator::Lists); }},
             {"templates section", [window] { return window->hasSection(Navigator::Templates); }},
             {"new template", [window] { return window->canOpen(Destination::NewTemplate); }},
@@ -60,6 +61,8 @@ private slots:
             {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
             {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
             {"sending-domain purchase", [window] { return window->canOpen(Destination::BuyDomain); }},
+            {"campaign report", [window] { return window->canOpen(Destination::CampaignReport); }},
+            {"split decision", [window] { return window->canOpen(Destination::SplitDecision); }},
             {"session screens",
              [] {
                  const auto shell = std::dynamic_pointer_cast<MainWindowSessionShell>(Session::shell());
@@ -93,18 +96,13 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
-    // What has no screen yet stays unregistered, so that its controls are hidden.
-    void destinationsWithoutScreensStayClosed()
+    // The sections that have screens are in the menu; the others stay out of it.
+    void sectionsWithoutScreensStayClosed()
     {
         TemporaryHome home;
         QVAppDelegate delegate;
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
-        using Destination = Navigator::Destination;
-        for (const Destination destination :
-             {Destination::NewBlacklist, Destination::CampaignReport, Destination::SplitDecision})
-            QVERIFY(!window->canOpen(destination));
-        // The sections that have screens; the others stay out of the menu.
         QVERIFY(window->hasSection(Navigator::Lists));
         QVERIFY(window->hasSection(Navigator::Campaigns));
         QVERIFY(window->hasSection(Navigator::Blacklists));

@@ -70,9 +70,11 @@ TEST_F(CopyPasteImportTest, ProgressEveryHundredLinesAndAtTheLast)
     import.importEmailsInArray(addresses);
     EXPECT_EQ(addresses.size(), 250);
     const NoticeRecord& notice = *m_notices.first();
-    EXPECT_EQ(notice.names.mid(1, 3), (QStringList{QStringLiteral("Importing the contacts: 100 / 250"),
-                                                   QStringLiteral("Importing the contacts: 200 / 250"),
-                                                   QStringLiteral("Importing the contacts: 250 / 250")}));
+    // Pasted addresses go to a blacklist: the notice speaks of its entries.
+    EXPECT_EQ(notice.names.mid(1, 4), (QStringList{QStringLiteral("Importing the entries: 100 / 250"),
+                                                   QStringLiteral("Importing the entries: 200 / 250"),
+                                                   QStringLiteral("Importing the entries: 250 / 250"),
+                                                   QStringLiteral("Blacklist entries imported")}));
     EXPECT_EQ(notice.progresses.mid(0, 3), (QList<float>{0.4f, 0.8f, 1.0f}));
     EXPECT_EQ(notice.ended, 1);
 }

@@ -147,9 +147,13 @@ TEST_F(SqlServerImportTest, BlacklistTakesTheColumnWithMostAddressesInTheFirstFi
                                 return QStringList{left, right};
                             }));
     DatabaseImport import(table);
+    import.setTaskNotifications(notices());
     const std::optional<QStringList> emails = import.importEmails();
     ASSERT_TRUE(emails);
     ASSERT_EQ(emails->size(), 30);
+    // The notice speaks of blacklist entries, not of contacts.
+    ASSERT_EQ(m_notices.size(), 1);
+    EXPECT_EQ(m_notices.first()->names.last(), QStringLiteral("Blacklist entries imported"));
     EXPECT_EQ(emails->first(), QStringLiteral("R0@B.com"));
 
     FakeDatabaseTable none({QStringLiteral("x")}, {{QStringLiteral("not an address")}});

@@ -193,6 +193,11 @@ TEST(CsvImport, AHugeLineIsRefusedWithFlatMemory)
 // A text exported as a cell reads back as exactly that text, whatever it starts with.
 TEST(CsvImport, ExportedCellsReadBackAsStored)
 {
+    // Any separator a reader may take for the file's is quoted, not only the one used.
+    for (const char* text : {"a;b", "a,b", "a\tb"})
+        EXPECT_EQ(csvtext::cell(QString::fromLatin1(text), QStringLiteral(",")),
+                  u'"' + QString::fromLatin1(text) + u'"');
+    EXPECT_EQ(csvtext::cell(QStringLiteral("plain"), QStringLiteral(",")), QStringLiteral("plain"));
     const QStringList texts{QStringLiteral("'=x@example.com"),
                             QStringLiteral("=x@example.com"),
                             QStringLiteral("''a@b.fr"),

@@ -20,6 +20,12 @@ const QString CampaignNameKey = QStringLiteral("LastCampaignName");
 const QString IndexKey = QStringLiteral("Index");
 const QString DeletedKey = QStringLiteral("Deleted");
 
+// The caption of a bounce's kind (empty for a kind without one).
+QString kindCaption(const QVariantMap& values)
+{
+    return BounceListBounceEntity(values).getKind();
+}
+
 // Stored dates are "yyyy-MM-dd HH:mm:ss.SSSSSSZ" in UTC: read them without the general
 // reader, which looks for a date anywhere in a free text.
 QDateTime storedDate(const QString& text)
@@ -101,28 +107,38 @@ BlacklistEntriesGridModel::BlacklistEntriesGridModel(Kind kind, std::shared_ptr<
     , m_zone(std::move(zone))
     , m_dates(std::make_unique<InsertionDateText>(m_clock, m_zone))
 {
+    const bool bounces = m_kind == Bounces;
+    const auto title = [bounces](const char* entries, const char* bounceKey) {
+        return Strings::text(QString::fromLatin1(bounces ? bounceKey : entries));
+    };
     QList<TarvonelTableColumn> columns;
-    for (int column = IndexRowColumn; column <= DeleteColumn; ++column) {
+    for (int column = IndexRowColumn; column <= (bounces ? KindColumn : DeleteColumn); ++column) {
         TarvonelTableColumn made;
         made.identifier = columnIdentifier(column);
-        made.rightBorder = column != DeleteColumn;
+        // The bounce grid's delete cells draw a right border too.
+        made.rightBorder = column != DeleteColumn || bounces;
         switch (column) {
         case IndexRowColumn:
             made.width = made.minWidth = made.maxWidth = 40;
             break;
         case EmailColumn:
-            made.title = Strings::text(QStringLiteral("UcBlacklistEntries_EmailOrDomain"));
-            made.width = 320;
+            made.title = title("UcBlacklistEntries_EmailOrDomain", "UcBounces_Email");
+            made.width = bounces ? 280 : 320;
             made.sortable = made.editable = true;
             break;
         case DateColumn:
-            made.title = Strings::text(QStringLiteral("UcBlacklistEntries_LatestInsertionDate"));
+            made.title = title("UcBlacklistEntries_LatestInsertionDate", "UcBounces_LatestInsertionDate");
             made.width = 220;
             made.sortable = true;
             break;
         case CampaignNameColumn:
-            made.title = Strings::text(QStringLiteral("UcBlacklistEntries_CampaignName"));
+            made.title = title("UcBlacklistEntries_CampaignName", "UcBounces_CampaignName");
             made.width = 240;
+            made.sortable = true;
+            break;
+        case KindColumn:
+            made.title = Strings::text(QStringLiteral("UcBounces_Kind"));
+            made.width = 200;
             made.sortable = true;
             break;
         default:
@@ -139,10 +155,10 @@ BlacklistEntriesGridModel::~BlacklistEntriesGridModel() = default;
 const QString& BlacklistEntriesGridModel::columnIdentifier(int column)
 {
     static const QString identifiers[] = {QStringLiteral("IndexRowColumn"), QStringLiteral("EmailColumn"),
-                                          QStringLiteral("DateColumn"), QStringLiteral("CampaignNameColumn"),
-                                          QStringLiteral("DeleteColumn")};
+                                          QStringLiteral("DateColumn"),     QStringLiteral("CampaignNameColumn"),
+                                          QStringLiteral("DeleteColumn"),   QStringLiteral("KindColumn")};
     static const QString none;
-    return column >= 0 && column <= DeleteColumn ? identifiers[column] : none;
+    return column >= 0 && column <= KindColumn ? identifiers[column] : none;
 }
 
 void BlacklistEntriesGridModel::setEntries(QList<Entry> live, QList<Entry> deleted)
@@ -180,9 +196,34 @@ QString BlacklistEntriesGridModel::cellText(int row, int column) const
         return insertionDateText(row);
     case CampaignNameColumn:
         return entry->objectForKeyedSubscript(CampaignNameKey).toString();
+    case KindColumn:
+        return kindCaption(entry->dictionary());
     default:
         return {};
     }
+}
+
+int BlacklistEntriesGridModel::columnOfSearch(int searchColumn) const
+{
+    if (m_kind == Bounces)
+        return searchColumn == 1 ? int(KindColumn) : (searchColumn >= 2 && searchColumn <= 4 ? searchColumn - 1 : 0);
+    return searchColumn >= 1 && searchColumn <= 3 ? searchColumn : 0;
+}
+
+int BlacklistEntriesGridModel::searchOfColumn(int column) const
+{
+    if (m_kind == Bounces)
+        return column == KindColumn ? 1 : (column >= EmailColumn && column <= CampaignNameColumn ? column + 1 : 0);
+    return column >= EmailColumn && column <= CampaignNameColumn ? column : 0;
+}
+
+BlacklistEntriesGridModel::Entry BlacklistEntriesGridModel::newEntry() const
+{
+    if (m_kind == Unsubscribers)
+        return std::make_shared<BlacklistUnsubscriberEntity>();
+    if (m_kind == Complaints)
+        return std::make_shared<BlacklistComplaintEntity>();
+    return std::make_shared<BounceListBounceEntity>();
 }
 
 QVariant BlacklistEntriesGridModel::valueAt(int row, const QString& identifier) const
@@ -191,8 +232,8 @@ QVariant BlacklistEntriesGridModel::valueAt(int row, const QString& identifier) 
         return {};
     if (identifier == columnIdentifier(IndexRowColumn))
         return QString::number(row + 1);
-    for (int column = EmailColumn; column <= CampaignNameColumn; ++column) {
-        if (identifier == columnIdentifier(column))
+    for (int column = EmailColumn; column <= KindColumn; ++column) {
+        if (column != DeleteColumn && identifier == columnIdentifier(column))
             return cellText(row, column);
     }
     return {};
@@ -206,12 +247,13 @@ QVariant BlacklistEntriesGridModel::data(const QModelIndex& index, int role) con
     const int column = index.column();
     switch (role) {
     case HighlightRole: {
-        if (m_research.isEmpty() || column < EmailColumn || column > CampaignNameColumn)
+        const int searchColumn = searchOfColumn(column);
+        if (m_research.isEmpty() || searchColumn == 0)
             return 0;
         const QString text = cellText(row, column);
         if (text.isEmpty() || !text.toLower().contains(m_research))
             return 0;
-        return m_cursor == GridSearchCursor{row, column} ? 2 : 1;
+        return m_cursor == GridSearchCursor{row, searchColumn} ? 2 : 1;
     }
     case InvalidRole:
         return m_invalid.contains(m_entries[row].get());
@@ -275,6 +317,7 @@ bool BlacklistEntriesGridModel::setAddress(int row, const QString& text)
         m_invalid.insert(entry.get());
     }
     entry->updateObj = true;
+    entry->addressChanged = true;
     emit dataChanged(index(row, 0), index(row, DeleteColumn));
     return valid;
 }
@@ -288,11 +331,7 @@ bool BlacklistEntriesGridModel::isInvalid(int row) const
 int BlacklistEntriesGridModel::addEntry(int position)
 {
     position = std::clamp(position, 0, int(m_entries.size()));
-    Entry entry;
-    if (m_kind == Unsubscribers)
-        entry = std::make_shared<BlacklistUnsubscriberEntity>();
-    else
-        entry = std::make_shared<BlacklistComplaintEntity>();
+    Entry entry = newEntry();
     entry->setObject(position, IndexKey);
     beginInsertRows({}, position, position);
     m_entries.insert(position, entry);
@@ -381,13 +420,68 @@ void BlacklistEntriesGridModel::deleteAll()
     emit rowsCountChanged();
 }
 
+BlacklistEntriesGridModel::MergeCounts BlacklistEntriesGridModel::addEmails(const QStringList& texts)
+{
+    MergeCounts counts;
+    QHash<QString, Entry> removed;
+    removed.reserve(m_toDelete.size());
+    for (const Entry& entry : std::as_const(m_toDelete)) {
+        // A later row of the same address counts.
+        removed.insert(
+            EmailAddress::emailAddressStringFromLocalpart(entry->objectForKeyedSubscript(LocalPartKey).toString(),
+                                                          entry->objectForKeyedSubscript(DomainKey).toString()),
+            entry);
+    }
+    QSet<QString> taken;
+    QSet<const BlacklistEntry*> revived;
+    QList<Entry> added;
+    int position = int(m_entries.size());
+    for (const QString& text : texts) {
+        if (taken.contains(text))
+            continue;
+        taken.insert(text);
+        const EmailAddress address = EmailAddress::emailAddressFromString(text);
+        if (!address.isValidEmailAddress()) {
+            ++counts.skipped;
+            continue;
+        }
+        Entry entry = removed.take(address.emailAddressString());
+        if (entry) {
+            entry->setObject(false, DeletedKey);
+            revived.insert(entry.get());
+            ++counts.revived;
+        } else {
+            entry = newEntry();
+            entry->setObject(address.domain(), DomainKey);
+            entry->setObject(address.localpart(), LocalPartKey);
+            ++counts.added;
+        }
+        entry->updateObj = true;
+        entry->addressChanged = true;
+        entry->setObject(position++, IndexKey);
+        added.append(entry);
+    }
+    if (!revived.isEmpty()) {
+        m_toDelete.removeIf([&revived](const Entry& entry) { return revived.contains(entry.get()); });
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + added.size()) - 1);
+        m_entries.append(added);
+        endInsertRows();
+        emit rowsCountChanged();
+    }
+    return counts;
+}
+
 void BlacklistEntriesGridModel::orderColumn(int column, bool ascending)
 {
-    if (column < EmailColumn || column > CampaignNameColumn)
+    if (column < EmailColumn || column > KindColumn || column == DeleteColumn)
         return;
     const auto key = [column](const Entry& entry) -> QVariant {
         if (column == EmailColumn)
             return entry->email();
+        if (column == KindColumn)
+            return kindCaption(entry->dictionary());
         if (column == DateColumn)
             return entry->objectForKeyedSubscript(CreationDateKey);
         return entry->objectForKeyedSubscript(CampaignNameKey);
@@ -407,6 +501,7 @@ GridSearchRows BlacklistEntriesGridModel::searchRows() const
     GridSearchRows rows;
     rows.clock = m_clock;
     rows.zone = m_zone;
+    rows.bounces = m_kind == Bounces;
     rows.rows.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
         rows.rows.append(entry->dictionary());
@@ -426,6 +521,14 @@ public:
     bool matches(int row, int column, const QString& text) const
     {
         const QVariantMap& values = m_rows.rows.at(row);
+        // The bounce grid reads the kind first.
+        if (m_rows.bounces) {
+            if (column == 1) {
+                const QString kind = kindCaption(values);
+                return !kind.isEmpty() && kind.contains(text, Qt::CaseInsensitive);
+            }
+            --column;
+        }
         QString cell;
         if (column == 1)
             cell = BlacklistEntriesGridModel::emailOf(values);
@@ -454,7 +557,7 @@ bool BlacklistEntriesGridModel::findResearchDown(const GridSearchRows& rows, con
     while (cursor.row < count) {
         if (reader.matches(cursor.row, cursor.column, text))
             return true;
-        if (++cursor.column > 3) {
+        if (++cursor.column > rows.lastColumn()) {
             cursor.column = 1;
             ++cursor.row;
         }
@@ -471,22 +574,22 @@ bool BlacklistEntriesGridModel::findResearchUp(const GridSearchRows& rows, const
         return false;
     const CellReader reader(rows);
     if (cursor.row >= count)
-        cursor = {count - 1, 3};
+        cursor = {count - 1, rows.lastColumn()};
     while (cursor.row >= 0) {
         if (reader.matches(cursor.row, cursor.column, text))
             return true;
         if (--cursor.column < 1) {
-            cursor.column = 3;
+            cursor.column = rows.lastColumn();
             --cursor.row;
         }
     }
-    cursor = {-1, 3};
+    cursor = {-1, rows.lastColumn()};
     return false;
 }
 
 bool BlacklistEntriesGridModel::findNext(const GridSearchRows& rows, const QString& text, GridSearchCursor& cursor)
 {
-    if (cursor.column >= 3) {
+    if (cursor.column >= rows.lastColumn()) {
         cursor.column = 1;
         cursor.row += 1;
         if (cursor.row >= rows.rows.size()) {
@@ -502,7 +605,7 @@ bool BlacklistEntriesGridModel::findNext(const GridSearchRows& rows, const QStri
 bool BlacklistEntriesGridModel::findPrevious(const GridSearchRows& rows, const QString& text, GridSearchCursor& cursor)
 {
     if (cursor.column <= 1) {
-        cursor.column = 3;
+        cursor.column = rows.lastColumn();
         cursor.row -= 1;
         if (cursor.row < 0) {
             cursor.row = int(rows.rows.size()) - 1;
@@ -533,7 +636,7 @@ void BlacklistEntriesGridModel::cleanResearch()
     const bool had = !m_research.isEmpty();
     m_research.clear();
     if (had && !m_entries.isEmpty())
-        emit dataChanged(index(0, EmailColumn), index(int(m_entries.size()) - 1, CampaignNameColumn));
+        emit dataChanged(index(0, EmailColumn), index(int(m_entries.size()) - 1, columnCount() - 1));
 }
 
 bool BlacklistEntriesGridModel::beginResearchAtTop(const QString& text)
@@ -554,7 +657,7 @@ bool BlacklistEntriesGridModel::researchNext(const QString& text)
 {
     GridSearchCursor cursor = m_cursor;
     const GridSearchRows rows = searchRows();
-    const bool wrapped = (cursor.column >= 3 && cursor.row + 1 >= rows.rows.size());
+    const bool wrapped = (cursor.column >= rows.lastColumn() && cursor.row + 1 >= rows.rows.size());
     const bool found = findNext(rows, text, cursor);
     if (wrapped) {
         m_cursor = cursor;
@@ -566,7 +669,7 @@ bool BlacklistEntriesGridModel::researchNext(const QString& text)
 
 bool BlacklistEntriesGridModel::beginResearchAtBottom(const QString& text)
 {
-    m_cursor = {int(m_entries.size()) - 1, 3};
+    m_cursor = {int(m_entries.size()) - 1, lastSearchColumn()};
     return refreshResearchAtBottom(text);
 }
 

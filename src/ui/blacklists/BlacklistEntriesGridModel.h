@@ -27,7 +27,9 @@ private:
     QString m_format;
 };
 
-// Where a search stands in a grid: a cell (row, column 1 address, 2 date, 3 campaign).
+// Where a search stands in a grid: a cell (row, and the column in reading order: 1
+// address, 2 date, 3 campaign; in the bounce grid 1 kind, 2 address, 3 date, 4
+// campaign).
 struct GridSearchCursor
 {
     int row = 0;
@@ -42,6 +44,9 @@ struct GridSearchRows
     QList<QVariantMap> rows;
     std::shared_ptr<DateManager> clock;
     QTimeZone zone;
+    // The bounce grid's rows: the kind caption is read first.
+    bool bounces = false;
+    int lastColumn() const { return bounces ? 4 : 3; }
 };
 
 // The entries of one grid of a blacklist (its unsubscribers or its complaints), apart
@@ -58,16 +63,19 @@ public:
     enum Kind
     {
         Unsubscribers,
-        Complaints
+        Complaints,
+        Bounces
     };
-    // Columns, in display order.
+    // Columns of the model. The bounce grid has a sixth, the kind caption, which its
+    // view shows right after the index.
     enum Column
     {
         IndexRowColumn = 0,
         EmailColumn = 1,
         DateColumn = 2,
         CampaignNameColumn = 3,
-        DeleteColumn = 4
+        DeleteColumn = 4,
+        KindColumn = 5
     };
     // Cell roles beyond the display text.
     enum Role
@@ -84,6 +92,9 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isUnsuscriberTableView() const { return m_kind == Unsubscribers; }
+    bool isBounceGrid() const { return m_kind == Bounces; }
+    // A new empty entry of the grid's kind.
+    Entry newEntry() const;
 
     // The rows read from the store: the live ones shown, the deleted ones kept aside.
     void setEntries(QList<Entry> live, QList<Entry> deleted);
@@ -105,6 +116,21 @@ public:
     void deleteEntry(const Entry& entry);
     // Every row removed (the screen's reset).
     void deleteAll();
+
+    // What a merge of imported texts did.
+    struct MergeCounts
+    {
+        int added = 0;
+        int revived = 0;
+        // Texts that are not valid addresses (empty texts and bare domains among them).
+        int skipped = 0;
+    };
+    // Imported texts made rows at the end of the grid, in their order: a text repeated
+    // exactly is taken once; a removed row of the same address (letter case and blanks
+    // aside) comes back with its identity, at most once per merge; any other valid
+    // address becomes a new row, its parts as typed. Shown rows are not compared: the
+    // save keeps the first row of an address. Linear in the texts and removed rows.
+    MergeCounts addEmails(const QStringList& texts);
     // The positions shown from `position` on follow the rows again. A display position
     // is no change of the entry: nothing is marked changed.
     void updateIndexesBeginAtIndex(int position);
@@ -154,6 +180,10 @@ signals:
 
 private:
     QString cellText(int row, int column) const;
+    // The model column of a search column (reading order), and back; 0 for none.
+    int columnOfSearch(int searchColumn) const;
+    int searchOfColumn(int column) const;
+    int lastSearchColumn() const { return m_kind == Bounces ? 4 : 3; }
     void entriesRemoved(int lowest);
 
     Kind m_kind;

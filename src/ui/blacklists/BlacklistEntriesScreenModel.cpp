@@ -36,6 +36,23 @@ BlacklistEntriesScreenModel::BlacklistEntriesScreenModel(std::shared_ptr<const A
     connect(&m_researchTimer, &QTimer::timeout, this, [this] { newResearch(); });
 }
 
+BlacklistEntriesScreenModel::BlacklistEntriesScreenModel(std::shared_ptr<const AccountContext> context,
+                                                         std::shared_ptr<BounceListMetadata> bounceList,
+                                                         QObject* parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_bounceList(std::move(bounceList))
+{
+    const auto clock = m_context ? m_context->clock : nullptr;
+    m_unsubscribers =
+        new BlacklistEntriesGridModel(BlacklistEntriesGridModel::Bounces, clock, userZone(m_context), this);
+    m_complaints =
+        new BlacklistEntriesGridModel(BlacklistEntriesGridModel::Complaints, clock, userZone(m_context), this);
+    m_researchTimer.setSingleShot(true);
+    m_researchTimer.setInterval(1000);
+    connect(&m_researchTimer, &QTimer::timeout, this, [this] { newResearch(); });
+}
+
 BlacklistEntriesScreenModel::~BlacklistEntriesScreenModel() = default;
 
 BlacklistEntriesGridModel* BlacklistEntriesScreenModel::currentTableView() const
@@ -50,9 +67,13 @@ BlacklistEntriesGridModel* BlacklistEntriesScreenModel::getUnfocusTableView() co
 
 void BlacklistEntriesScreenModel::load()
 {
-    if (m_loading || m_loaded || !m_blacklist || !m_context)
+    if (m_loading || m_loaded || (!m_blacklist && !m_bounceList) || !m_context)
         return;
     m_loading = true;
+    if (m_bounceList) {
+        loadBounces();
+        return;
+    }
     const QString blacklistID = m_blacklist->getID();
     const QString accountID = m_context->accountID;
     const QPointer<BlacklistEntriesScreenModel> self(this);
@@ -75,8 +96,30 @@ void BlacklistEntriesScreenModel::load()
     });
 }
 
+void BlacklistEntriesScreenModel::loadBounces()
+{
+    const QString accountID = m_context->accountID;
+    const QPointer<BlacklistEntriesScreenModel> self(this);
+    QThreadPool::globalInstance()->start([self, accountID] {
+        BounceListRepository store(accountID);
+        const auto bounces = store.allBounces();
+        const auto deleted = store.allDeletedBounces();
+        runOnMainThreadAsync([self, bounces, deleted] {
+            if (!self)
+                return;
+            self->m_unsubscribers->setEntries(entriesAsBase(bounces), entriesAsBase(deleted));
+            self->m_loading = false;
+            self->m_loaded = true;
+            QV_LOG_DEBUG("Bounces initialized");
+            emit self->loaded();
+        });
+    });
+}
+
 bool BlacklistEntriesScreenModel::showUnsubscribers(bool unsubscribers)
 {
+    if (m_bounceList)
+        return false;
     if (m_isUnsubscribeTableView == unsubscribers)
         return false;
     m_isUnsubscribeTableView = unsubscribers;
@@ -86,9 +129,10 @@ bool BlacklistEntriesScreenModel::showUnsubscribers(bool unsubscribers)
 
 QString BlacklistEntriesScreenModel::countTitle(BlacklistEntriesGridModel::Kind kind, qsizetype count)
 {
-    const QString base = kind == BlacklistEntriesGridModel::Unsubscribers
-                             ? QStringLiteral("UcBlacklistEntries_Unsubscribers")
-                             : QStringLiteral("UcBlacklistEntries_Complaints");
+    const QString base =
+        kind == BlacklistEntriesGridModel::Unsubscribers ? QStringLiteral("UcBlacklistEntries_Unsubscribers")
+        : kind == BlacklistEntriesGridModel::Complaints  ? QStringLiteral("UcBlacklistEntries_Complaints")
+                                                         : QStringLiteral("UcBounces_Bounces");
     if (count == 0)
         return Strings::text(base + QStringLiteral("_empty"));
     if (count == 1)
@@ -98,9 +142,10 @@ QString BlacklistEntriesScreenModel::countTitle(BlacklistEntriesGridModel::Kind 
 
 QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::Kind kind, qsizetype selected)
 {
-    const QString base = kind == BlacklistEntriesGridModel::Unsubscribers
-                             ? QStringLiteral("UcBlacklistEntries_SelectedUnsubscribers")
-                             : QStringLiteral("UcBlacklistEntries_SelectedComplaints");
+    const QString base =
+        kind == BlacklistEntriesGridModel::Unsubscribers ? QStringLiteral("UcBlacklistEntries_SelectedUnsubscribers")
+        : kind == BlacklistEntriesGridModel::Complaints  ? QStringLiteral("UcBlacklistEntries_SelectedComplaints")
+                                                         : QStringLiteral("UcBounces_SelectedBounces");
     if (selected == 0)
         return Strings::text(base + QStringLiteral("_empty"));
     if (selected == 1)
@@ -110,7 +155,8 @@ QString BlacklistEntriesScreenModel::selectionTitle(BlacklistEntriesGridModel::K
 
 QString BlacklistEntriesScreenModel::unsubscribersTitle() const
 {
-    return countTitle(BlacklistEntriesGridModel::Unsubscribers, m_unsubscribers->rowCount());
+    // The bounce list's one grid counts bounces.
+    return countTitle(m_unsubscribers->kind(), m_unsubscribers->rowCount());
 }
 
 QString BlacklistEntriesScreenModel::complaintsTitle() const

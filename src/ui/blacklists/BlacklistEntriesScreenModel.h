@@ -6,10 +6,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 struct AccountContext;
 class BlacklistMetadata;
+class BounceListMetadata;
 
 // What the unsubscribers and complaints screen of one blacklist holds apart from its
 // widgets: the two grids, which one is shown, their loading from the blacklist's store
@@ -23,9 +25,15 @@ class BlacklistEntriesScreenModel : public QObject
 public:
     BlacklistEntriesScreenModel(std::shared_ptr<const AccountContext> context,
                                 std::shared_ptr<BlacklistMetadata> blacklist, QObject* parent = nullptr);
+    // The bounce list's entries: one grid, the bounces (unsubscriberTableView, shown),
+    // the complaints grid left empty.
+    BlacklistEntriesScreenModel(std::shared_ptr<const AccountContext> context,
+                                std::shared_ptr<BounceListMetadata> bounceList, QObject* parent = nullptr);
     ~BlacklistEntriesScreenModel() override;
 
     const std::shared_ptr<BlacklistMetadata>& blacklistMetadata() const { return m_blacklist; }
+    const std::shared_ptr<BounceListMetadata>& bounceListMetadata() const { return m_bounceList; }
+    bool isBounceList() const { return m_bounceList != nullptr; }
     BlacklistEntriesGridModel* unsubscriberTableView() const { return m_unsubscribers; }
     BlacklistEntriesGridModel* complaintTableView() const { return m_complaints; }
     BlacklistEntriesGridModel* currentTableView() const;
@@ -73,18 +81,21 @@ signals:
     void spinnerChanged(bool spinning);
 
 private:
+    void loadBounces();
     void research(bool forward);
     void newResearch();
     void finishResearch(bool found, bool empty);
 
     std::shared_ptr<const AccountContext> m_context;
     std::shared_ptr<BlacklistMetadata> m_blacklist;
+    std::shared_ptr<BounceListMetadata> m_bounceList;
     BlacklistEntriesGridModel* m_unsubscribers = nullptr;
     BlacklistEntriesGridModel* m_complaints = nullptr;
     bool m_isUnsubscribeTableView = true;
     bool m_loading = false;
     bool m_loaded = false;
-    bool m_isLock = false;
+    // Read by the save thread.
+    std::atomic<bool> m_isLock = false;
 
     QTimer m_researchTimer;
     QString m_pendingResearch;

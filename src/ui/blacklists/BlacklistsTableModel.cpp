@@ -92,6 +92,15 @@ void BlacklistsTableModel::loadWithSearch(const QString& text)
     emit rowsChanged();
 }
 
+int BlacklistsTableModel::appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist)
+{
+    BlacklistsRow row;
+    row.blacklist = blacklist;
+    m_rows.append(row);
+    emit rowsChanged();
+    return int(m_rows.size()) - 1;
+}
+
 void BlacklistsTableModel::orderColumn(int column, bool ascending)
 {
     if (column != NameColumn && column != EmailsColumn && column != LastModificationColumn)

@@ -66,6 +66,8 @@ public:
     // The bounce list and the blacklists in the store's order, kept when their stored
     // name holds the text (letter case ignored); all of them for an empty text.
     void loadWithSearch(const QString& text);
+    // A blacklist just made, at the end of the rows; answers its row.
+    int appendBlacklist(const std::shared_ptr<BlacklistMetadata>& blacklist);
     // By the column's key; the action column sorts nothing.
     void orderColumn(int column, bool ascending);
 

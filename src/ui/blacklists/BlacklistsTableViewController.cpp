@@ -148,8 +148,7 @@ QWidget* BlacklistsTableViewController::nameCell(int row)
                                        "QPushButton:hover { color: rgb(241,132,52); }"
                                        "QPushButton:disabled { color: rgb(50,50,50); }"));
     cell->setText(QStringLiteral("  ") + view.name);
-    // The bounce list's own screen does not exist yet: its row opens nothing.
-    cell->setEnabled(!view.locked && !view.bounceList);
+    cell->setEnabled(!view.locked);
     if (view.locked) {
         auto* layout = new QHBoxLayout(cell);
         layout->setContentsMargins(10, 0, 0, 0);
@@ -184,7 +183,7 @@ QWidget* BlacklistsTableViewController::countCell(int row)
                                        " color: rgb(70,70,70); background: transparent; }"
                                        "QPushButton:hover { color: rgb(241,132,52); }"
                                        "QPushButton:disabled { color: rgb(70,70,70); }"));
-    cell->setEnabled(!view.locked && !view.bounceList);
+    cell->setEnabled(!view.locked);
     connect(cell, &QPushButton::clicked, this, [this, row] { showEditBlacklist(row); });
     return cell;
 }

@@ -127,8 +127,9 @@ BlacklistsUnsubscriberAndComplaintTableViewController::BlacklistsUnsubscriberAnd
     : QV_SlaveTableView(parent)
     , m_grid(model)
 {
-    setObjectName(model->isUnsuscriberTableView() ? QStringLiteral("unsubscribersGrid")
-                                                  : QStringLiteral("complaintsGrid"));
+    setObjectName(model->isBounceGrid()             ? QStringLiteral("bouncesGrid")
+                  : model->isUnsuscriberTableView() ? QStringLiteral("unsubscribersGrid")
+                                                    : QStringLiteral("complaintsGrid"));
     // The grid shows the model; whoever made it keeps it.
     QObject* owner = model->parent();
     setTableModel(model);
@@ -141,6 +142,9 @@ BlacklistsUnsubscriberAndComplaintTableViewController::BlacklistsUnsubscriberAnd
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(BlacklistEntriesGridModel::EmailColumn, QHeaderView::Stretch);
+    // The bounce grid shows the kind right after the index.
+    if (model->isBounceGrid())
+        horizontalHeader()->moveSection(BlacklistEntriesGridModel::KindColumn, 1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QV_SlaveTableView::orderRequested, this,
             [this](int column, bool ascending) { m_grid->orderColumn(column, ascending); });

@@ -1,25 +1,34 @@
 #include "BlacklistsUnsubscriberAndComplaintViewController.h"
 
+#include "BlacklistEntriesImport.h"
 #include "BlacklistEntriesScreenModel.h"
+#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "lists/BlacklistEntries.h"
 #include "lists/BlacklistMetadata.h"
+#include "lists/CSVExport.h"
+#include "lists/EntryTable.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "ui/import/DatabaseImportOpeners.h"
+#include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LockScreenView.h"
 #include "ui/kit/SpinnerView.h"
+#include "ui/lists/ListsFileDialog.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +88,44 @@ QPushButton* toolButton(const QString& name, const QString& text, QWidget* paren
     return button;
 }
 
+// The texts of the bounce list's screen where they differ from a blacklist's.
+const QHash<QString, QString>& bounceTexts()
+{
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("UcBlacklistEntries_Breadcrumb"), QStringLiteral("UcBounces_Title")},
+        {QStringLiteral("UcBlacklistEntries_NoUnsubscriber"), QStringLiteral("UcBounces_NoBounce")},
+        {QStringLiteral("UcBlacklistEntries_AddUnsubscriber"), QStringLiteral("UcBounces_AddBounce")},
+        {QStringLiteral("UcBlacklistEntries_File"), QStringLiteral("UcBounces_File")},
+        {QStringLiteral("UcBlacklistEntries_CopyPaste"), QStringLiteral("UcBounces_CopyPaste")},
+        {QStringLiteral("UcBlacklistEntries_DataBase"), QStringLiteral("UcBounces_DataBase")},
+        {QStringLiteral("UcBlacklistEntries_DataGridSelectVisible"), QStringLiteral("UcBounces_DataGridSelectVisible")},
+        {QStringLiteral("UcBlacklistEntries_DataGridUnselectAll"), QStringLiteral("UcBounces_DataGridUnselectAll")},
+        {QStringLiteral("UcBlacklistEntries_DataGridInverseSelection"),
+         QStringLiteral("UcBounces_DataGridInverseSelection")},
+        {QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection"),
+         QStringLiteral("UcBounces_DataGridRemoveBouncesSelection")},
+        {QStringLiteral("UcBlacklistEntries_ExportSelectedUnsubscribers"),
+         QStringLiteral("UcBounces_ExportSelectedBounces")},
+        {QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers"), QStringLiteral("UcBounces_ExportAllBounces")},
+        {QStringLiteral("UcBlacklistEntries_ImportUnsubscribers"), QStringLiteral("UcBounces_Import")},
+        {QStringLiteral("UcBlacklistEntries_ExportUnsubscribers"), QStringLiteral("UcBounces_Export")},
+        {QStringLiteral("UcBlacklistEntries_RemoveMessage"), QStringLiteral("UcBounces_RemoveMessage")},
+        {QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage"),
+         QStringLiteral("UcBounces_RemoveSelectionMessage")},
+        {QStringLiteral("UcCampRecipients_ResetTitle"), QStringLiteral("UcBounces_ResetTitle")},
+        {QStringLiteral("UcBlacklistEntries_UnsubscribersResetMessage"), QStringLiteral("UcBounces_ResetMessage")},
+    };
+    return texts;
+}
+
 } // namespace
+
+QString BlacklistsUnsubscriberAndComplaintViewController::entriesText(const QString& key) const
+{
+    if (m_model->isBounceList())
+        return Strings::text(bounceTexts().value(key, key));
+    return Strings::text(key);
+}
 
 BlacklistsUnsubscriberAndComplaintViewController::BlacklistsUnsubscriberAndComplaintViewController(
     Navigator& navigator, std::shared_ptr<const AccountContext> context,
@@ -87,7 +133,37 @@ BlacklistsUnsubscriberAndComplaintViewController::BlacklistsUnsubscriberAndCompl
     : Screen(navigator, parent)
     , m_context(std::move(context))
     , m_model(std::move(model))
+    , m_fileOpener([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
+    BlacklistEntriesImport::Target target;
+    target.grid = [this] {
+        return m_model->isUnsubscribeTableView() ? m_model->unsubscriberTableView() : m_model->complaintTableView();
+    };
+    target.setBusy = [this](bool busy) { setBusy(busy); };
+    if (const auto blacklist = m_model->blacklistMetadata()) {
+        target.lockedListID = blacklist->getID();
+        target.locksList = true;
+    }
+    m_import = new BlacklistEntriesImport(
+        &navigator, m_context ? m_context->taskNotifications : TaskNotificationFactory(), std::move(target), this);
+    connect(m_import, &BlacklistEntriesImport::importEnded, this, [this] {
+        updateSwitchTableViewButton();
+        updateSelection();
+    });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::setBusy(bool busy)
+{
+    m_model->setLock(busy);
+    if (!m_lockScreen)
+        return;
+    if (busy) {
+        m_lockScreen->setGeometry(view()->rect());
+        m_lockScreen->show();
+        m_lockScreen->raise();
+    } else {
+        m_lockScreen->hide();
+    }
 }
 
 BlacklistsUnsubscriberAndComplaintViewController::~BlacklistsUnsubscriberAndComplaintViewController() = default;
@@ -99,12 +175,12 @@ std::shared_ptr<BlacklistMetadata> BlacklistsUnsubscriberAndComplaintViewControl
 
 QString BlacklistsUnsubscriberAndComplaintViewController::title() const
 {
-    return Strings::text(QStringLiteral("UcBlacklistEntries_Breadcrumb"));
+    return entriesText(QStringLiteral("UcBlacklistEntries_Breadcrumb"));
 }
 
 QString BlacklistsUnsubscriberAndComplaintViewController::backButtonCaption() const
 {
-    return Strings::text(QStringLiteral("UcBlacklistEntries_Backward"));
+    return entriesText(QStringLiteral("UcBlacklistEntries_Backward"));
 }
 
 BlacklistsUnsubscriberAndComplaintTableViewController* BlacklistsUnsubscriberAndComplaintViewController::
@@ -123,16 +199,16 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::makeNoEntryView(QWidg
     auto* view = new QWidget(over);
     view->setObjectName(unsubscribers ? QStringLiteral("noUnsubscriberView") : QStringLiteral("noComplaintView"));
     auto* layout = new QVBoxLayout(view);
-    auto* label = new QLabel(Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_NoUnsubscriber")
-                                                         : QStringLiteral("UcBlacklistEntries_NoComplaint")),
+    auto* label = new QLabel(entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_NoUnsubscriber")
+                                                       : QStringLiteral("UcBlacklistEntries_NoComplaint")),
                              view);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 15px;"));
     layout->addWidget(label);
     auto* add = toolButton(unsubscribers ? QStringLiteral("noUnsubscriberAddUnsubscriberButton")
                                          : QStringLiteral("noComplaintAddComplaintButton"),
-                           Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
-                                                       : QStringLiteral("UcBlacklistEntries_AddComplaint")),
+                           entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
+                                                     : QStringLiteral("UcBlacklistEntries_AddComplaint")),
                            view);
     connect(add, &QPushButton::clicked, this, [this] { actionAddRecipient(); });
     layout->addWidget(add, 0, Qt::AlignHCenter);
@@ -144,7 +220,8 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::makeNoEntryView(QWidg
 QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
 {
     auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("blacklistEntriesScreen"));
+    const bool bounces = m_model->isBounceList();
+    view->setObjectName(bounces ? QStringLiteral("bouncesScreen") : QStringLiteral("blacklistEntriesScreen"));
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -157,7 +234,7 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     auto* switches = new QHBoxLayout;
     switches->setSpacing(0);
     m_backButton =
-        toolButton(QStringLiteral("entriesBack"), Strings::text(QStringLiteral("UcBlacklistEntries_Backward")), view);
+        toolButton(QStringLiteral("entriesBack"), entriesText(QStringLiteral("UcBlacklistEntries_Backward")), view);
     connect(m_backButton, &QPushButton::clicked, this, [this] { actionGoBack(); });
     switches->addWidget(m_backButton);
     switches->addSpacing(20);
@@ -171,7 +248,14 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, button] { actionChangeTableView(button); });
         switches->addWidget(button);
+        // The bounce list has one grid: a title with its count instead of the switches.
+        button->setVisible(!bounces);
     }
+    m_titleTableView = new QLabel(view);
+    m_titleTableView->setObjectName(QStringLiteral("titleTableView"));
+    m_titleTableView->setStyleSheet(QStringLiteral("color: rgb(70,70,70); font-size: 15px; font-weight: bold;"));
+    m_titleTableView->setVisible(bounces);
+    switches->addWidget(m_titleTableView);
     switches->addStretch(1);
     layout->addLayout(switches);
 
@@ -181,16 +265,17 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_importScrollButton = new ScrollButton(view);
     m_importScrollButton->setObjectName(QStringLiteral("importScrollButton"));
     m_importScrollButton->setDelegate(this);
-    // The file and pasted-text imports come with their readers; until then the menu
-    // offers the database alone.
     KeyedValues<AttributedString> imports;
+    imports.insert(ImportFile, FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_File")), 243));
+    imports.insert(ImportCopyPaste,
+                   FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_CopyPaste")), 243));
     imports.insert(ImportDataBase,
-                   FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
-    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportDataBase});
+                   FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
+    m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
     toolbar->addWidget(m_importScrollButton);
 
     m_addContactButton = toolButton(QStringLiteral("addContactButton"),
-                                    Strings::text(QStringLiteral("UcBlacklistEntries_AddUnsubscriber")), view);
+                                    entriesText(QStringLiteral("UcBlacklistEntries_AddUnsubscriber")), view);
     connect(m_addContactButton, &QPushButton::clicked, this, [this] { actionAddRecipient(); });
     toolbar->addWidget(m_addContactButton);
 
@@ -198,17 +283,16 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     m_selectionScrollButton->setObjectName(QStringLiteral("selectionScrollButton"));
     m_selectionScrollButton->setDelegate(this);
     KeyedValues<AttributedString> selections;
-    selections.insert(
-        SelectVisible,
-        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridSelectVisible")), 243));
+    selections.insert(SelectVisible, FontManager::styledText(
+                                         entriesText(QStringLiteral("UcBlacklistEntries_DataGridSelectVisible")), 243));
     selections.insert(UnselectAll, FontManager::styledText(
-                                       Strings::text(QStringLiteral("UcBlacklistEntries_DataGridUnselectAll")), 243));
+                                       entriesText(QStringLiteral("UcBlacklistEntries_DataGridUnselectAll")), 243));
     selections.insert(
         ReverseSelection,
-        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridInverseSelection")), 243));
+        FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataGridInverseSelection")), 243));
     selections.insert(
         DeleteSelection,
-        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection")), 243));
+        FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection")), 243));
     m_selectionScrollButton->setMenuTitles(selections,
                                            QVariantList{SelectVisible, UnselectAll, ReverseSelection, DeleteSelection});
     m_selectionScrollButton->setMinimumWidth(200);
@@ -220,23 +304,21 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     KeyedValues<AttributedString> exports;
     exports.insert(
         ExportSelection,
-        FontManager::styledText(Strings::text(QStringLiteral("UcBlacklistEntries_ExportSelectedUnsubscribers")), 243));
+        FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_ExportSelectedUnsubscribers")), 243));
     exports.insert(ExportAll, FontManager::styledText(
-                                  Strings::text(QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers")), 243));
+                                  entriesText(QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers")), 243));
     m_exportScrollButton->setMenuTitles(exports, QVariantList{ExportSelection, ExportAll});
-    // The export comes with the import and export flows; hidden until then.
-    m_exportScrollButton->hide();
     toolbar->addWidget(m_exportScrollButton);
 
     m_cleanButton =
-        toolButton(QStringLiteral("cleanTableButton"), Strings::text(QStringLiteral("UcBlacklistEntries_Reset")), view);
+        toolButton(QStringLiteral("cleanTableButton"), entriesText(QStringLiteral("UcBlacklistEntries_Reset")), view);
     connect(m_cleanButton, &QPushButton::clicked, this, [this] { actionCleanTable(); });
     toolbar->addWidget(m_cleanButton);
     toolbar->addStretch(1);
 
     m_searchField = new QLineEdit(view);
     m_searchField->setObjectName(QStringLiteral("entriesSearchField"));
-    m_searchField->setPlaceholderText(Strings::text(QStringLiteral("UcBlacklistEntries_Search")));
+    m_searchField->setPlaceholderText(entriesText(QStringLiteral("UcBlacklistEntries_Search")));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setFixedWidth(240);
     connect(m_searchField, &QLineEdit::textChanged, this,
@@ -338,18 +420,18 @@ void BlacklistsUnsubscriberAndComplaintViewController::updateToolbar()
 {
     const bool unsubscribers = m_model->isUnsubscribeTableView();
     if (m_addContactButton)
-        m_addContactButton->setText(Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
-                                                                : QStringLiteral("UcBlacklistEntries_AddComplaint")));
+        m_addContactButton->setText(entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_AddUnsubscriber")
+                                                              : QStringLiteral("UcBlacklistEntries_AddComplaint")));
     if (m_importScrollButton)
-        m_importScrollButton->setAttributedTitle(FontManager::styledText(
-            Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_ImportUnsubscribers")
-                                        : QStringLiteral("UcBlacklistEntries_ImportComplaints")),
-            243));
+        m_importScrollButton->setAttributedTitle(
+            FontManager::styledText(entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_ImportUnsubscribers")
+                                                              : QStringLiteral("UcBlacklistEntries_ImportComplaints")),
+                                    243));
     if (m_exportScrollButton)
-        m_exportScrollButton->setAttributedTitle(FontManager::styledText(
-            Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_ExportUnsubscribers")
-                                        : QStringLiteral("UcBlacklistEntries_ExportComplaints")),
-            243));
+        m_exportScrollButton->setAttributedTitle(
+            FontManager::styledText(entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_ExportUnsubscribers")
+                                                              : QStringLiteral("UcBlacklistEntries_ExportComplaints")),
+                                    243));
     updateSelection();
 }
 
@@ -368,6 +450,8 @@ void BlacklistsUnsubscriberAndComplaintViewController::updateSwitchTableViewButt
     if (!m_showUnsubscribersButton)
         return;
     const bool unsubscribers = m_model->isUnsubscribeTableView();
+    if (m_titleTableView)
+        m_titleTableView->setText(m_model->unsubscribersTitle());
     m_showUnsubscribersButton->setText(m_model->unsubscribersTitle());
     m_showComplaintsButton->setText(m_model->complaintsTitle());
     m_showUnsubscribersButton->setChecked(unsubscribers);
@@ -434,13 +518,13 @@ void BlacklistsUnsubscriberAndComplaintViewController::confirmDeletion(
         return;
     const QString caption =
         entries.size() == 1
-            ? Strings::text(QStringLiteral("UcBlacklistEntries_RemoveMessage")).arg(entries.first()->email())
-            : Strings::text(QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage")).arg(entries.size());
+            ? entriesText(QStringLiteral("UcBlacklistEntries_RemoveMessage")).arg(entries.first()->email())
+            : entriesText(QStringLiteral("UcBlacklistEntries_RemoveSelectionMessage")).arg(entries.size());
     const QPointer<BlacklistEntriesGridModel> guarded(model);
     // The entries asked about are the ones removed, wherever they moved meanwhile.
     auto popin = std::make_shared<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcBlacklistEntries_RemoveTitle")), caption, Strings::text(QStringLiteral("Yes")),
-        Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(), QVariant(), false,
+        entriesText(QStringLiteral("UcBlacklistEntries_RemoveTitle")), caption, entriesText(QStringLiteral("Yes")),
+        entriesText(QStringLiteral("No")), 0, ChoicePopinController::Delegate(), QVariant(), false,
         [guarded, entries](ChoicePopinController* shown) {
             if (guarded) {
                 QList<int> current;
@@ -470,10 +554,10 @@ void BlacklistsUnsubscriberAndComplaintViewController::actionCleanTable()
     const bool unsubscribers = m_model->isUnsubscribeTableView();
     const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
     auto popin = std::make_shared<ChoicePopinController>(
-        Strings::text(QStringLiteral("UcCampRecipients_ResetTitle")),
-        Strings::text(unsubscribers ? QStringLiteral("UcBlacklistEntries_UnsubscribersResetMessage")
-                                    : QStringLiteral("UcBlacklistEntries_ComplaintsResetMessage")),
-        Strings::text(QStringLiteral("Yes")), Strings::text(QStringLiteral("No")), 0, ChoicePopinController::Delegate(),
+        entriesText(QStringLiteral("UcCampRecipients_ResetTitle")),
+        entriesText(unsubscribers ? QStringLiteral("UcBlacklistEntries_UnsubscribersResetMessage")
+                                  : QStringLiteral("UcBlacklistEntries_ComplaintsResetMessage")),
+        entriesText(QStringLiteral("Yes")), entriesText(QStringLiteral("No")), 0, ChoicePopinController::Delegate(),
         QVariant(), false,
         [self, unsubscribers](ChoicePopinController* shown) {
             if (self) {
@@ -523,20 +607,53 @@ void BlacklistsUnsubscriberAndComplaintViewController::importMenuChosen(int key)
     switch (key) {
     case ImportFile:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import file");
+        importFile();
         break;
     case ImportCopyPaste:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import copy/paste");
+        copyPasteRecipients();
         break;
     case ImportDataBase:
         QV_LOG_VERBOSE("Unsubscriber/Complaint import db");
         importFromDatabase();
-        return;
+        break;
     default:
         QV_LOG_ERROR("UNKWON IMPORT KEY FOR IMPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");
-        return;
+        break;
     }
-    // The readers of files and pasted text are not part of this screen yet.
-    QV_LOG_INFO("The import of entries is not available yet");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importFile()
+{
+    QV_LOG_VERBOSE("Importing File...");
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    ListsFileDialog::chooseImportFile(view(), [self](const QString& path) {
+        if (self)
+            self->importFileAtPath(path);
+    });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::importFileAtPath(const QString& path)
+{
+    m_import->importFrom(
+        BlacklistEntriesImport::fileReader(path, m_context ? m_context->taskNotifications : TaskNotificationFactory()));
+    QV_LOG_VERBOSE("File imported");
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::copyPasteRecipients()
+{
+    if (!navigator())
+        return;
+    QV_LOG_VERBOSE("Opening Copy/Paste sheet");
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    PasteContactsRequest request;
+    request.didOk = [self](const QString& text) {
+        if (self)
+            self->m_import->importFrom(BlacklistEntriesImport::pastedTextReader(
+                text, self->m_context ? self->m_context->taskNotifications : TaskNotificationFactory()));
+    };
+    request.didCancel = [] {};
+    navigator()->open(Navigator::Destination::PasteContacts, request);
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
@@ -554,14 +671,57 @@ void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
 
 void BlacklistsUnsubscriberAndComplaintViewController::addImportedEmails(const QStringList& emails)
 {
-    BlacklistsUnsubscriberAndComplaintTableViewController* grid = currentTableView();
-    if (!grid)
+    m_import->importFrom(BlacklistEntriesImport::listReader(emails));
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::exportRecipients(
+    const QList<std::shared_ptr<BlacklistEntry>>& rows)
+{
+    if (rows.isEmpty())
         return;
-    BlacklistEntriesGridModel* model = grid->gridModel();
-    for (const QString& email : emails)
-        model->setAddress(model->addEntry(int(model->entries().size())), email);
-    updateSwitchTableViewButton();
-    updateSelection();
+    QV_LOG_VERBOSE("Exporting recipients...");
+    const auto blacklist = m_model->blacklistMetadata();
+    const auto bounceList = m_model->bounceListMetadata();
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    ListsFileDialog::chooseExportFile(view(),
+                                      blacklist    ? blacklist->DisplayName()
+                                      : bounceList ? bounceList->DisplayName()
+                                                   : QString(),
+                                      [self, rows](const QString& path) {
+                                          if (self)
+                                              self->exportRecipientsToPath(rows, path);
+                                      });
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::exportRecipientsToPath(
+    const QList<std::shared_ptr<BlacklistEntry>>& rows, const QString& path)
+{
+    const auto blacklist = m_model->blacklistMetadata();
+    const auto bounceList = m_model->bounceListMetadata();
+    const QString name = blacklist ? blacklist->DisplayName() : (bounceList ? bounceList->DisplayName() : QString());
+    const bool complaints = !m_model->isUnsubscribeTableView();
+    const bool bounces = m_model->isBounceList();
+    CSVExport::Account account;
+    if (m_context) {
+        account.notices = m_context->taskNotifications;
+        account.clock = m_context->clock;
+    }
+    const QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
+    runInBackground([self, rows, path, name, complaints, bounces, account] {
+        const bool ok = bounces
+                            ? CSVExport::exportBouncelist(entriesAs<BounceListBounceEntity>(rows), QStringLiteral(","),
+                                                          path, account)
+                            : CSVExport::exportBlacklist(rows, QStringLiteral(","), path, name, complaints, account);
+        runOnMainThreadAsync([self, ok, path] {
+            if (!self)
+                return;
+            // Only a file written whole is opened.
+            if (ok && self->m_fileOpener)
+                self->m_fileOpener(path);
+            QV_LOG_VERBOSE("Recipients exported");
+            emit self->exportEnded(ok, path);
+        });
+    });
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::selectionMenuChosen(int key)
@@ -598,13 +758,23 @@ void BlacklistsUnsubscriberAndComplaintViewController::exportMenuChosen(int key)
     if (!grid)
         return;
     switch (key) {
-    case ExportSelection:
-        if (!grid->selectedRowIndexes().isEmpty())
+    case ExportSelection: {
+        QList<std::shared_ptr<BlacklistEntry>> rows;
+        for (int row : grid->selectedRowIndexes()) {
+            if (const auto entry = grid->gridModel()->entryAt(row))
+                rows.append(entry);
+        }
+        if (!rows.isEmpty()) {
             QV_LOG_VERBOSE("Unsubscriber/Complaint export selection");
+            exportRecipients(rows);
+        }
         break;
+    }
     case ExportAll:
-        if (grid->numberOfRows() > 0)
+        if (grid->numberOfRows() > 0) {
             QV_LOG_VERBOSE("Unsubscriber/Complaint export all");
+            exportRecipients(grid->gridModel()->entries());
+        }
         break;
     default:
         QV_LOG_ERROR("UNKWON EXPORT KEY FOR EXPORT SCROLL BUTTON IN UNSUBSCRIBER/COMPLAINT GRID LIST");

@@ -6,15 +6,19 @@
 #include "ui/screen/Screen.h"
 #include "ui/widgets/ScrollButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 
 struct AccountContext;
+class BlacklistEntriesImport;
 class BlacklistEntriesScreenModel;
+class BlacklistEntry;
 class BlacklistMetadata;
 
 // Whom the entries screen hands itself back to when it is left: the blacklists screen,
@@ -81,6 +85,8 @@ public:
     BlacklistsUnsubscriberAndComplaintTableViewController* currentTableView() const;
     QPushButton* showUnsubscribersButton() const { return m_showUnsubscribersButton; }
     QPushButton* showComplaintsButton() const { return m_showComplaintsButton; }
+    // The bounce list's title, with its count.
+    QLabel* titleTableView() const { return m_titleTableView; }
     QPushButton* addContactButton() const { return m_addContactButton; }
     ScrollButton* selectionScrollButton() const { return m_selectionScrollButton; }
     QLineEdit* searchField() const { return m_searchField; }
@@ -104,17 +110,35 @@ public:
 
     // The menus by key; an unknown key is logged.
     void importMenuChosen(int key);
-    // The database road of the import menu: the addresses read join the grid shown.
+    // The import roads: a file chosen in a dialog, pasted text, a database table. Each
+    // reads its addresses and merges them into the grid shown (asking replace or
+    // complete when it has rows).
+    void importFile();
+    void importFileAtPath(const QString& path);
+    void copyPasteRecipients();
     void importFromDatabase();
     void addImportedEmails(const QStringList& emails);
+    BlacklistEntriesImport* entriesImport() const { return m_import; }
+    // The export of rows of the grid shown: a file chosen in a dialog, written on a
+    // worker; a written file is opened.
+    void exportRecipients(const QList<std::shared_ptr<BlacklistEntry>>& rows);
+    void exportRecipientsToPath(const QList<std::shared_ptr<BlacklistEntry>>& rows, const QString& path);
+    void setFileOpener(std::function<void(const QString&)> opener) { m_fileOpener = std::move(opener); }
     void selectionMenuChosen(int key);
     void exportMenuChosen(int key);
     void selectedItem(ScrollButton* button) override;
+
+signals:
+    // An export ended; `ok` when the file was written whole.
+    void exportEnded(bool ok, const QString& path);
 
 protected:
     QWidget* loadView() override;
 
 private:
+    // The text of a key, the bounce list's own where it has one.
+    QString entriesText(const QString& key) const;
+    void setBusy(bool busy);
     void firstAppearance();
     void gridsLoaded();
     void placeNoEntryViews();
@@ -130,6 +154,7 @@ private:
     QPointer<BlacklistsUnsubscriberAndComplaintTableViewController> m_unsubscriberGrid;
     QPointer<BlacklistsUnsubscriberAndComplaintTableViewController> m_complaintGrid;
     QPointer<QStackedWidget> m_grids;
+    QPointer<QLabel> m_titleTableView;
     QPointer<QPushButton> m_showUnsubscribersButton;
     QPointer<QPushButton> m_showComplaintsButton;
     QPointer<QPushButton> m_addContactButton;
@@ -145,4 +170,6 @@ private:
     QPointer<QWidget> m_noUnsubscriberView;
     QPointer<QWidget> m_noComplaintView;
     QPointer<LockScreenView> m_lockScreen;
+    BlacklistEntriesImport* m_import = nullptr;
+    std::function<void(const QString&)> m_fileOpener;
 };

@@ -286,16 +286,24 @@ private slots:
         // A minimised window keeps the screen.
         screen->setIsMiniaturize(true);
         screen->viewWillDisappear();
-        QVERIFY(host->blacklistsToSave().isEmpty());
+        QVERIFY(!host->isSavingBlacklist());
         screen->setIsMiniaturize(false);
         screen->viewWillDisappear();
-        QCOMPARE(host->blacklistsToSave().size(), 1);
+        QVERIFY(host->isSavingBlacklist() || !BlacklistManager::islockBlacklistMetadataID(blacklist->getID()));
         m_navigator->pop();
 
-        host->goToBlackListViewController(row);
+        // Saved by the save thread: the list reopens on what was stored.
+        QVERIFY(waitUntil([&] { return !host->isSavingBlacklist(); }, 30000));
+        QVERIFY(host->blacklistsToSave().isEmpty());
+        host->goToBlackListViewController(host->model().rowOfID(blacklist->getID()));
         auto again = std::dynamic_pointer_cast<Screen_>(m_navigator->stack.constLast());
-        QCOMPARE(again->model(), screen->model());
-        QCOMPARE(again->model()->unsubscriberTableView()->entryAt(0)->email(), QStringLiteral("new@one.fr"));
+        QVERIFY(again && again != screen);
+        QVERIFY(again->model() != screen->model());
+        QStringList stored;
+        for (const auto& entry : BlacklistRepository(blacklist->getID(), AccountID).allUnsubscribers())
+            stored << entry->email();
+        stored.sort();
+        QCOMPARE(stored, (QStringList{QStringLiteral("a@one.fr"), QStringLiteral("new@one.fr")}));
     }
 
     void theUnsubscribersGridIsDrawn()

@@ -1,0 +1,166 @@
+#include "BlacklistEntriesImport.h"
+
+#include "core/Dispatch.h"
+#include "core/Log.h"
+#include "core/Strings.h"
+#include "import/CopyPasteImport.h"
+#include "lists/BlacklistCSVImport.h"
+#include "lists/BlacklistManager.h"
+#include "ui/lists/ChoiceAddMoreContactPopinController.h"
+#include "ui/screen/Navigator.h"
+
+#include <QFileInfo>
+
+BlacklistEntriesImport::BlacklistEntriesImport(Navigator* navigator, TaskNotificationFactory notices, Target target,
+                                               QObject* parent)
+    : QObject(parent)
+    , m_navigator(navigator)
+    , m_notices(std::move(notices))
+    , m_target(std::move(target))
+{
+    qRegisterMetaType<BlacklistEntriesImport::Outcome>();
+}
+
+BlacklistEntriesImport::~BlacklistEntriesImport()
+{
+    // A screen closed while its import reads lets go of the blacklist.
+    if (m_running && m_target.locksList)
+        BlacklistManager::unlockBlacklistMetadataID(m_target.lockedListID);
+}
+
+BlacklistEntriesImport::Reader BlacklistEntriesImport::fileReader(const QString& path, TaskNotificationFactory notices)
+{
+    return [path, notices = std::move(notices)] {
+        ImportedTexts read;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt")) {
+            read.error = QStringLiteral("not a csv or txt file");
+            return read;
+        }
+        BlacklistCSVImport import;
+        import.setSourceFile(path);
+        import.setTaskNotifications(notices);
+        import.configSeparator();
+        import.findEmailColumn();
+        read.ok = import.importEmailsInArray(read.texts, &read.error);
+        read.refused = import.refusedLines();
+        return read;
+    };
+}
+
+BlacklistEntriesImport::Reader BlacklistEntriesImport::pastedTextReader(const QString& text,
+                                                                        TaskNotificationFactory notices)
+{
+    return [text, notices = std::move(notices)] {
+        ImportedTexts read;
+        CopyPasteImport import;
+        import.setTaskNotifications(notices);
+        import.setContentString(text);
+        import.configSeparator();
+        import.importEmailsInArray(read.texts);
+        read.ok = true;
+        return read;
+    };
+}
+
+BlacklistEntriesImport::Reader BlacklistEntriesImport::listReader(const QStringList& texts)
+{
+    return [texts] {
+        ImportedTexts read;
+        read.ok = true;
+        read.texts = texts;
+        return read;
+    };
+}
+
+ChoiceAddMoreContactPopinController* BlacklistEntriesImport::choicePopin() const
+{
+    return m_popin.lock().get();
+}
+
+void BlacklistEntriesImport::importFrom(Reader reader)
+{
+    BlacklistEntriesGridModel* grid = m_target.grid ? m_target.grid() : nullptr;
+    if (!grid || !reader || m_running)
+        return;
+    if (grid->rowCount() == 0 || !m_navigator) {
+        run(std::move(reader), false);
+        return;
+    }
+    QV_LOG_VERBOSE("Opening Add more recipients sheet");
+    const QPointer<BlacklistEntriesImport> self(this);
+    ChoiceAddMoreContactPopinController::Answers answers;
+    // Nothing was taken before the choice: a cancel leaves nothing locked.
+    answers.cancel = [](ChoiceAddMoreContactPopinController*) {};
+    answers.replace = [self, reader](ChoiceAddMoreContactPopinController*) {
+        if (self)
+            self->run(reader, true);
+    };
+    answers.complete = [self, reader](ChoiceAddMoreContactPopinController*) {
+        if (self)
+            self->run(reader, false);
+    };
+    auto popin = PopinContentController::create<ChoiceAddMoreContactPopinController>(
+        ChoiceAddMoreContactPopinController::Blacklist, answers);
+    m_popin = popin;
+    m_navigator->showPopin(popin);
+}
+
+void BlacklistEntriesImport::run(Reader reader, bool replace)
+{
+    if (!reader || m_running)
+        return;
+    m_running = true;
+    if (m_target.setBusy)
+        m_target.setBusy(true);
+    if (m_target.locksList)
+        BlacklistManager::lockBlacklistMetadataID(m_target.lockedListID);
+    const QPointer<BlacklistEntriesImport> self(this);
+    runInBackground([self, reader = std::move(reader), replace] {
+        const ImportedTexts read = reader();
+        runOnMainThreadAsync([self, read, replace] {
+            if (self)
+                self->finish(read, replace);
+        });
+    });
+}
+
+void BlacklistEntriesImport::finish(const ImportedTexts& read, bool replace)
+{
+    Outcome outcome;
+    outcome.read = read.ok;
+    outcome.refused = read.refused;
+    outcome.error = read.error;
+    BlacklistEntriesGridModel* grid = m_target.grid ? m_target.grid() : nullptr;
+    if (read.ok && grid) {
+        QV_LOG_VERBOSE("Adding emails...");
+        // The source was read whole: only now may a replace empty the grid.
+        if (replace) {
+            grid->deleteAll();
+            outcome.replaced = true;
+        }
+        outcome.counts = grid->addEmails(read.texts);
+        QV_LOG_VERBOSE("Emails added");
+    } else {
+        QV_LOG_ERROR("Couldn't read the entries to import : %1", read.error);
+    }
+    m_running = false;
+    if (m_target.locksList)
+        BlacklistManager::unlockBlacklistMetadataID(m_target.lockedListID);
+    if (m_target.setBusy)
+        m_target.setBusy(false);
+
+    // What was left out, or why nothing came, is told in the task area.
+    const qint64 leftOut = outcome.counts.skipped + outcome.refused;
+    if (!read.ok || leftOut > 0) {
+        const std::shared_ptr<TaskNotification> notice = newTaskNotification(m_notices);
+        notice->setName(read.ok ? Strings::text(QStringLiteral("UcBlacklistEntries_ImportSkipped"))
+                                      .arg(outcome.counts.added + outcome.counts.revived)
+                                      .arg(leftOut)
+                                : Strings::text(QStringLiteral("UcBlacklistEntries_ImportReadFailed")).arg(read.error));
+        notice->setKind(read.ok ? 1 : 3);
+        notice->didBegin();
+        notice->didEndSuccessfully(read.ok);
+    }
+    emit importEnded(outcome);
+}

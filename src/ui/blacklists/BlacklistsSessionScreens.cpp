@@ -1,0 +1,94 @@
+#include "BlacklistsSessionScreens.h"
+
+#include "BlacklistsViewController.h"
+#include "core/Dispatch.h"
+#include "lists/BlacklistSaveQueue.h"
+#include "session/AccountContext.h"
+#include "session/Session.h"
+
+BlacklistsSessionScreens::BlacklistsSessionScreens() = default;
+
+BlacklistsSessionScreens::~BlacklistsSessionScreens()
+{
+    std::shared_ptr<BlacklistsViewController> screen;
+    std::shared_ptr<BlacklistSaveQueue> queue;
+    {
+        std::lock_guard lock(m_mutex);
+        screen = std::move(m_screen);
+        queue = std::move(m_saveQueue);
+    }
+    if (!screen && !queue)
+        return;
+    // Objects of the main thread; a session may end on another one. The screen goes
+    // first: the queue then ends with the lists it can still save.
+    auto leftovers = std::make_shared<Leftovers>();
+    leftovers->screen = std::move(screen);
+    leftovers->queue = std::move(queue);
+    runOnMainThreadAsync([leftovers] { leftovers->release(); });
+}
+
+BlacklistsSessionScreens::Leftovers::~Leftovers()
+{
+    // Never released: the application ends and drops its pending events while it holds
+    // their lock, which destroying widgets takes again. The process ends anyway.
+    if (screen || queue)
+        new Leftovers{std::move(screen), std::move(queue)};
+}
+
+void BlacklistsSessionScreens::Leftovers::release()
+{
+    screen.reset();
+    queue.reset();
+}
+
+std::shared_ptr<BlacklistsViewController> BlacklistsSessionScreens::blacklistsScreen(
+    Navigator& navigator, const std::shared_ptr<const AccountContext>& context)
+{
+    std::shared_ptr<BlacklistsViewController> screen;
+    bool refresh = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_screen) {
+            if (!m_saveQueue) {
+                m_saveQueue = std::make_shared<BlacklistSaveQueue>(
+                    context ? context->accountID : QString(), context ? context->userID : QString(),
+                    context ? context->taskNotifications : TaskNotificationFactory());
+                // A sign-out waiting for the saves goes on as soon as they end.
+                QObject::connect(m_saveQueue.get(), &BlacklistSaveQueue::savingChanged,
+                                 [] { Session::savesChanged(); });
+            }
+            m_screen = std::make_shared<BlacklistsViewController>(navigator, context, m_saveQueue);
+            refresh = m_needRefresh;
+            m_needRefresh = false;
+        }
+        screen = m_screen;
+    }
+    if (refresh)
+        screen->setNeedRefresh();
+    return screen;
+}
+
+std::shared_ptr<BlacklistsViewController> BlacklistsSessionScreens::existingBlacklistsScreen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_screen;
+}
+
+bool BlacklistsSessionScreens::isSavingBlacklist() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_saveQueue && m_saveQueue->isSavingBlacklist();
+}
+
+void BlacklistsSessionScreens::setBlacklistsNeedRefresh()
+{
+    std::shared_ptr<BlacklistsViewController> screen;
+    {
+        std::lock_guard lock(m_mutex);
+        screen = m_screen;
+        if (!screen)
+            m_needRefresh = true;
+    }
+    if (screen)
+        screen->setNeedRefresh();
+}
