@@ -15,6 +15,8 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinButtonStrip.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +158,8 @@ QWidget* InAppShopPopinController::loadView()
     m_termsLink->setGeometry(Width - 380, 15, 128, 30);
     m_terms = new QCheckBox(text("UcInAppPurchaseConfirmation_Policies"), footer);
     m_terms->setObjectName(QStringLiteral("purchaseTerms"));
-    m_terms->setGeometry(20, 15, Width - 400, 30);
+    // As wide as its text: a click beside the words does not tick it.
+    m_terms->setGeometry(20, 15, std::min(m_terms->sizeHint().width(), Width - 400), 30);
     connect(m_terms, &QCheckBox::toggled, this, [this](bool ticked) {
         m_model->setTermsAccepted(ticked);
         refreshControls();
