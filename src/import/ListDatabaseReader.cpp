@@ -35,7 +35,8 @@ public:
             return false;
         if (rows == 0) {
             if (error)
-                *error = importsupport::importError(3, QStringLiteral("the table \"%1\" holds no row").arg(m_tableName));
+                *error =
+                    importsupport::importError(3, QStringLiteral("the table \"%1\" holds no row").arg(m_tableName));
             return false;
         }
         return true;

@@ -21,7 +21,8 @@ template <typename Row> void sortByEmail(QList<std::shared_ptr<Row>>& rows)
 
 } // namespace
 
-CampaignTesters::CampaignTesters(const std::shared_ptr<StoreManager>& store, std::shared_ptr<CampaignRepository> campaign)
+CampaignTesters::CampaignTesters(const std::shared_ptr<StoreManager>& store,
+                                 std::shared_ptr<CampaignRepository> campaign)
     : m_main(store ? store->mainRepository() : nullptr)
     , m_campaign(std::move(campaign))
 {

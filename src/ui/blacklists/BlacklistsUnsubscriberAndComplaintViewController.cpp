@@ -661,12 +661,12 @@ void BlacklistsUnsubscriberAndComplaintViewController::importFromDatabase()
     if (!navigator())
         return;
     QPointer<BlacklistsUnsubscriberAndComplaintViewController> self(this);
-    databaseimportopeners::importBlacklistEntries(
-        *navigator(), m_context ? m_context->storeManager : nullptr,
-        m_context ? m_context->taskNotifications : TaskNotificationFactory(), [self](const QStringList& emails) {
-            if (self)
-                self->addImportedEmails(emails);
-        });
+    databaseimportopeners::importBlacklistEntries(*navigator(), m_context ? m_context->storeManager : nullptr,
+                                                  m_context ? m_context->taskNotifications : TaskNotificationFactory(),
+                                                  [self](const QStringList& emails) {
+                                                      if (self)
+                                                          self->addImportedEmails(emails);
+                                                  });
 }
 
 void BlacklistsUnsubscriberAndComplaintViewController::addImportedEmails(const QStringList& emails)

@@ -2,8 +2,8 @@
 
 #include "core/Strings.h"
 #include "import/DatabaseImport.h"
-#include "import/RememberedDatabaseConnections.h"
 #include "import/ListDatabaseReader.h"
+#include "import/RememberedDatabaseConnections.h"
 #include "session/StoreManager.h"
 
 #include <QCoreApplication>

@@ -102,10 +102,9 @@ QWidget* ListsListControllerViewController::loadView()
     if (m_context && m_context->storeManager) {
         // The analysis is offered after each import until the user asks not to be.
         const std::shared_ptr<StoreManager> store = m_context->storeManager;
-        m_contacts->setAnalysisProposal([store] { return AccountSettings::asksToAnalyseRecipients(store); },
-                                        [store](bool doNotAsk) {
-                                            AccountSettings::setAsksToAnalyseRecipients(store, !doNotAsk);
-                                        });
+        m_contacts->setAnalysisProposal(
+            [store] { return AccountSettings::asksToAnalyseRecipients(store); },
+            [store](bool doNotAsk) { AccountSettings::setAsksToAnalyseRecipients(store, !doNotAsk); });
     }
     if (m_context && navigator()) {
         // A table of a MySQL or SQL Server database, picked through the connection popins.

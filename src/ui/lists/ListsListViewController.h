@@ -66,8 +66,8 @@ public:
     // its path, or is never called when the user gives none.
     using FileChooser = std::function<void(const QString& proposedName, std::function<void(const QString&)> chosen)>;
     // Lets the user pick a database table: `chosen` with it as a source, or `cancelled`.
-    using DatabaseTableChooser = std::function<void(std::function<void(const std::shared_ptr<listimport::Reader>&)> chosen,
-                                                    std::function<void()> cancelled)>;
+    using DatabaseTableChooser = std::function<void(
+        std::function<void(const std::shared_ptr<listimport::Reader>&)> chosen, std::function<void()> cancelled)>;
 
     // The toolbar menus; each entry is a small integer key.
     enum class Menu

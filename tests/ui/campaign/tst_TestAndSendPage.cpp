@@ -7,9 +7,9 @@
 
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/CampaignTestEntities.h"
+#include "session/CampaignTesters.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
 #include "ui/campaign/send/TestSendViewController.h"
-#include "session/CampaignTesters.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 

@@ -2,12 +2,12 @@
 // that holds something, in place of it or beside it through the column mapping; and
 // what a failed or refused source leaves (the list as it was).
 #include "ContactsGridFixture.h"
-#include "core/Strings.h"
 #include "FakeDatabaseTable.h"
+#include "core/Strings.h"
 #include "import/CSVImport.h"
 #include "import/DatabaseConnection.h"
-#include "import/ListDatabaseReader.h"
 #include "import/ListContactsImport.h"
+#include "import/ListDatabaseReader.h"
 #include "lists/ListEntities.h"
 #include "ui/import/CopyPasteContactsPopinController.h"
 #include "ui/import/MappingColumnFieldsPopinController.h"

@@ -2,11 +2,11 @@
 #include "TestSendViewController.h"
 
 #include "TestSendText.h"
-#include "session/CampaignTesters.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
 #include "session/AccountSettings.h"
+#include "session/CampaignTesters.h"
 #include "session/StoreManager.h"
 
 #include <QGridLayout>
