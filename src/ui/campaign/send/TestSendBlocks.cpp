@@ -5,10 +5,8 @@
 
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
-#include "campaigns/CampaignTestEntities.h"
 #include "session/AccountSettings.h"
 #include "session/CampaignTesters.h"
-#include "session/StoreManager.h"
 #include "ui/kit/TarvonelTextfield.h"
 
 #include <QButtonGroup>
