@@ -100,13 +100,25 @@ private slots:
         SignedInAccount account(frenchHolder());
         QVERIFY(account.settings->UITimeZone().isEmpty());
         const auto page = show(account);
-        // None stored: the system's is kept.
-        QCOMPARE(account.settings->UITimeZone(), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
-        if (page->timeZoneMenu()->keys().contains(account.settings->UITimeZone()))
-            QCOMPARE(page->timeZoneMenu()->selectedKey().toString(), account.settings->UITimeZone());
+        // None stored: the system's is kept (UTC on a system without a named zone), and shown.
+        const QByteArray system = QTimeZone::systemTimeZoneId();
+        QCOMPARE(account.settings->UITimeZone(), system.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(system));
+        QCOMPARE(page->timeZoneMenu()->selectedKey().toString(), account.settings->UITimeZone());
         QVERIFY(!page->dateLine()->attributedStringValue().string().isEmpty());
         QCOMPARE(page->languageMenu()->selectedKey().toString(), QStringLiteral("en"));
         grabScreen(page->view(), QStringLiteral("settings_general"));
+    }
+
+    void aStoredZoneTheSystemDoesNotListIsStillShown()
+    {
+        // An offset zone is valid for Qt without being one of the system's named zones.
+        const QByteArray odd = "UTC+05:17";
+        QVERIFY(QTimeZone(odd).isValid());
+        SignedInAccount account(frenchHolder());
+        account.settings->setUITimeZone(QString::fromUtf8(odd));
+        const auto page = show(account);
+        QCOMPARE(page->timeZoneMenu()->selectedKey().toString(), QString::fromUtf8(odd));
+        QCOMPARE(account.settings->UITimeZone(), QString::fromUtf8(odd));
     }
 
     void languageAndZoneAskBeforeChanging()

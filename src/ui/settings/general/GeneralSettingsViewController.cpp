@@ -162,7 +162,8 @@ void GeneralSettingsViewController::buildTimeZoneRow(QWidget* view, int y)
     m_timeZoneMenu->setGeometry(Margin + 165, y, 420, 32);
     KeyedValues<AttributedString> titles;
     QVariantList keys;
-    for (const TimeZoneChoices::Item& item : TimeZoneChoices::items(QDateTime::currentDateTimeUtc())) {
+    for (const TimeZoneChoices::Item& item :
+         TimeZoneChoices::items(QDateTime::currentDateTimeUtc(), zoneInUse().id())) {
         titles.insert(item.name, FontManager::styledText(item.title, 243));
         keys.append(item.name);
     }
@@ -173,19 +174,27 @@ void GeneralSettingsViewController::buildTimeZoneRow(QWidget* view, int y)
     settleTimeZone();
 }
 
-void GeneralSettingsViewController::settleTimeZone()
+QTimeZone GeneralSettingsViewController::zoneInUse() const
 {
-    const auto store = storeOf(m_context.get());
-    const std::optional<QString> stored = UserInterfaceSettings::storedTimeZone(store);
-    QTimeZone zone = QTimeZone::systemTimeZone();
+    const std::optional<QString> stored = UserInterfaceSettings::storedTimeZone(storeOf(m_context.get()));
     if (stored) {
         const QTimeZone named(stored->toUtf8());
         if (named.isValid())
-            zone = named;
-    } else if (store) {
-        // No zone stored yet: the system's is kept as the user's.
-        UserInterfaceSettings::storeTimeZone(store, QString::fromUtf8(zone.id()));
+            return named;
     }
+    // A system without a named zone of its own (no zone database, an unnamed local time)
+    // still needs one the menu can show.
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    return system.isValid() && !system.id().isEmpty() ? system : QTimeZone::utc();
+}
+
+void GeneralSettingsViewController::settleTimeZone()
+{
+    const auto store = storeOf(m_context.get());
+    const QTimeZone zone = zoneInUse();
+    // No zone stored yet: the one in use is kept as the user's.
+    if (store && !UserInterfaceSettings::storedTimeZone(store))
+        UserInterfaceSettings::storeTimeZone(store, QString::fromUtf8(zone.id()));
     m_timeZoneMenu->selectItemWithKey(QString::fromUtf8(zone.id()));
     refreshDateLine();
 }

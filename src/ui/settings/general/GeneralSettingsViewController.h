@@ -4,6 +4,7 @@
 #include "ui/widgets/ScrollButton.h"
 
 #include <QString>
+#include <QTimeZone>
 
 #include <atomic>
 #include <functional>
@@ -81,6 +82,7 @@ private:
     void buildQuickStartRow(QWidget* view, int y);
     void buildSignatureRow(QWidget* view, int y);
     void buildFolderRow(QWidget* view, int y);
+    QTimeZone zoneInUse() const;
     void settleTimeZone();
     void refreshDateLine();
     void refreshSignatureState();

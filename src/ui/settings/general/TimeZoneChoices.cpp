@@ -16,10 +16,13 @@ QString offsetText(int offsetSeconds)
         .arg(std::abs(hours), 2, 10, QLatin1Char('0'));
 }
 
-QList<Item> items(const QDateTime& at)
+QList<Item> items(const QDateTime& at, const QByteArray& inUse)
 {
     QList<Item> items;
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+    QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+    if (!inUse.isEmpty() && !ids.contains(inUse))
+        ids.append(inUse);
+    for (const QByteArray& id : ids) {
         const QTimeZone zone(id);
         if (!zone.isValid())
             continue;

@@ -18,7 +18,8 @@ struct Item
 // "+00:00" for -00:30, "-03:00" for -03:30.
 QString offsetText(int offsetSeconds);
 // Every zone the system knows, by offset at `at` (west first), then by name without
-// regard to case.
-QList<Item> items(const QDateTime& at);
+// regard to case. `inUse` is listed too when the system's list lacks it (a machine whose
+// own zone is not among the known ones), so the menu can always show the zone in use.
+QList<Item> items(const QDateTime& at, const QByteArray& inUse = {});
 
 } // namespace TimeZoneChoices
