@@ -9,7 +9,10 @@
 #include "ui/settings/general/GeneralInterfaceViewController.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace settingstest;
 
@@ -73,6 +76,39 @@ private slots:
         QCOMPARE(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(), std::optional<bool>(true));
         QTest::mouseClick(page->checkBox(4), Qt::LeftButton, {}, QPoint(8, 14));
         QCOMPARE(storedSettings(account)->DoNotAskAgainSplitInsufficientRecipients(), std::optional<bool>(false));
+    }
+
+    void theKeyboardGoesRoundTheRowsAndSpaceToggles()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto page = show(account);
+        // In the settings panel other controls share the window.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLineEdit(&window));
+        layout->addWidget(page->view());
+        layout->addWidget(new QLineEdit(&window));
+        // The page keeps its view: take it back before the window goes.
+        const auto giveBack = qScopeGuard([&page] { page->view()->setParent(nullptr); });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        page->checkBox(5)->setFocus();
+        QTest::keyClick(page->checkBox(5), Qt::Key_Tab);
+        QVERIFY(page->checkBox(0)->hasFocus());
+        QTest::keyClick(page->checkBox(0), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(page->checkBox(5)->hasFocus());
+        QTest::keyClick(page->checkBox(5), Qt::Key_Tab);
+        QTest::keyClick(page->checkBox(0), Qt::Key_Tab);
+        QVERIFY(page->checkBox(1)->hasFocus());
+        // Space on the focused row is a click: the flag is stored at once.
+        QTest::keyClick(page->checkBox(1), Qt::Key_Space);
+        QVERIFY(!page->checkBox(1)->isChecked());
+        QCOMPARE(account.metadata->DoNotAskedCorrectRecipients(), std::optional<bool>(true));
+        // Other keys change nothing.
+        QTest::keyClick(page->checkBox(1), Qt::Key_A);
+        QVERIFY(page->checkBox(1)->hasFocus());
+        QVERIFY(!page->checkBox(1)->isChecked());
     }
 
     void flagsChangedElsewhereShowAtTheNextShowing()

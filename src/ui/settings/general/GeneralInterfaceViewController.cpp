@@ -7,8 +7,12 @@
 #include "ui/settings/SettingsControls.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -75,6 +79,7 @@ QWidget* GeneralInterfaceViewController::loadView()
         check->adjustSize();
         check->setGeometry(Margin, y, check->width() + 8, 28);
         connect(check, &QCheckBox::clicked, this, [this, row] { checkBoxStateOnChange(row); });
+        check->installEventFilter(this);
         m_checks[row] = check;
         // The mark and the state follow the title.
         const int after = check->geometry().right() + 24;
@@ -86,6 +91,26 @@ QWidget* GeneralInterfaceViewController::loadView()
     }
     reloadRows();
     return view;
+}
+
+bool GeneralInterfaceViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return Screen::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int row = int(std::find(std::begin(m_checks), std::end(m_checks), watched) - std::begin(m_checks));
+    if (row >= RowCount)
+        return Screen::eventFilter(watched, event);
+    // The rows form a ring, so the keyboard never leaves the list half-way.
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
+        m_checks[(row + 1) % RowCount]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {
+        m_checks[(row + RowCount - 1) % RowCount]->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 QCheckBox* GeneralInterfaceViewController::checkBox(int row) const

@@ -14,7 +14,8 @@ class StyledLabel;
 // The questions the screens ask before an operation and may stop asking, one row
 // each with its check box: on, the question is asked ("Ask"); off, it is not ("Do not
 // ask"). Each showing reads the stored flags; each click writes its flag at once.
-// Rows are named "promptCheck_<row>" and "promptState_<row>". Main thread only.
+// Rows are named "promptCheck_<row>" and "promptState_<row>". The keyboard walks the
+// rows in a ring. Main thread only.
 class GeneralInterfaceViewController : public Screen
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
 
 protected:
     QWidget* loadView() override;
+    // Tab and Shift+Tab go round the six rows; Space toggles the focused row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showState(int row, bool ask);
