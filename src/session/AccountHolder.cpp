@@ -230,6 +230,26 @@ bool isCurrentPassword(const StoreManager& manager, const QString& password)
     return hash && !password.isEmpty() && BCrypt::verifyPassword(password, *hash);
 }
 
+void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done)
+{
+    const QString userId = manager ? manager->store().login.uid : QString();
+    post(
+        manager, QStringLiteral("users/username"),
+        {{QStringLiteral("UserID"), userId}, {QStringLiteral("Username"), username}},
+        [weak = std::weak_ptr<StoreManager>(manager), username, done](const APIOperation& operation,
+                                                                      const QByteArray&) {
+            // The address the user now signs in with is shown, and offered by the sign-in
+            // window should the stored credentials, which name the old one, be refused.
+            if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
+                manager->updateStore([&](Store& store) { store.username = username; });
+                manager->save();
+            }
+            if (done)
+                done(true, answerText(operation));
+        },
+        done);
+}
+
 void changePassword(const std::shared_ptr<StoreManager>& manager, const QString& currentPassword,
                     const QString& newPassword, Done done)
 {

@@ -54,6 +54,10 @@ void updateContact(const std::shared_ptr<StoreManager>& manager, const ContactDe
 // "users/signature" for the open account. Accepted only when the answer is JSON.
 void setSignature(const std::shared_ptr<StoreManager>& manager, bool on, Done done);
 
+// "users/username": the signed-in user's sign-in address. Accepted: the session's record
+// and the stored sign-in file take the new address.
+void changeUsername(const std::shared_ptr<StoreManager>& manager, const QString& username, Done done);
+
 // "users/password/update" with proof of the current password. Accepted: the record takes
 // the new hash and credentials (and a non-empty "Token" of the answer) and is saved, so
 // that the next sign-in, and the signing in again with the stored file, use the new

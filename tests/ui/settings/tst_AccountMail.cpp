@@ -178,6 +178,68 @@ private slots:
         QVERIFY(page->passwordOKButton()->isActivated());
     }
 
+    void theAddressEditorOffersOnlyANewValidAddress()
+    {
+        auto signedIn = account();
+        const QString stored = *signedIn->manager->store().username;
+        const auto page = show(*signedIn);
+        QVERIFY(!page->isMailEditorShown());
+        page->actionEmailButtonUpdate();
+        QVERIFY(page->isMailEditorShown());
+        QCOMPARE(page->mailUpdateField()->text(), stored);
+        QVERIFY(!page->mailOKButton()->isActivated());
+        typeIn(page->mailUpdateField(), QStringLiteral("not an address"));
+        QVERIFY(!page->mailOKButton()->isActivated());
+        typeIn(page->mailUpdateField(), QStringLiteral("claire@atelier.example"));
+        QVERIFY(page->mailOKButton()->isActivated());
+        grabScreen(page->view(), QStringLiteral("settings_account_mail_editor"));
+        typeIn(page->mailUpdateField(), stored);
+        QVERIFY(!page->mailOKButton()->isActivated());
+        // A typed address is not kept by a cancelled editor, nor by a new showing.
+        typeIn(page->mailUpdateField(), QStringLiteral("claire@atelier.example"));
+        page->actionEmailButtonCancel();
+        QVERIFY(!page->isMailEditorShown());
+        page->actionEmailButtonUpdate();
+        QCOMPARE(page->mailUpdateField()->text(), stored);
+        QVERIFY(!page->mailOKButton()->isActivated());
+        page->viewDidAppear();
+        QVERIFY(!page->isMailEditorShown());
+    }
+
+    void theAddressChangeFollowsTheServiceAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("accepted") << 200 << true;
+        QTest::newRow("address already in use") << 409 << false;
+        QTest::newRow("server error") << 500 << false;
+    }
+
+    void theAddressChangeFollowsTheServiceAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, taken);
+        auto signedIn = account();
+        const QString before = *signedIn->manager->store().username;
+        signedIn->server.answer(QStringLiteral("/users/username"), status,
+                                status == 200 ? R"({"Code":0})" : R"({"Code":1})");
+        const auto page = show(*signedIn);
+        page->actionEmailButtonUpdate();
+        typeIn(page->mailUpdateField(), QStringLiteral("claire@atelier.example"));
+        page->actionEmailButtonOK();
+        QVERIFY(page->isChangingUsername());
+        QVERIFY(!page->mailOKButton()->isActivated());
+        QVERIFY(waitUntil([&] { return !page->isChangingUsername(); }, 30'000));
+        const QList<QJsonObject> bodies = signedIn->bodies(QStringLiteral("/users/username"));
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first().value(QStringLiteral("Username")).toString(), QStringLiteral("claire@atelier.example"));
+        QCOMPARE(bodies.first().value(QStringLiteral("UserID")).toString(), signedIn->manager->store().login.uid);
+        QCOMPARE(*signedIn->manager->store().username, taken ? QStringLiteral("claire@atelier.example") : before);
+        // The editor stays open; a refusal lets the user try again.
+        QVERIFY(page->isMailEditorShown());
+        QCOMPARE(page->mailOKButton()->isActivated(), !taken);
+    }
+
     void recipientsButtonFollowsChangesAndValidity()
     {
         auto signedIn = account();

@@ -71,6 +71,31 @@ QWidget* AccountMailViewController::loadView()
     m_mailValue = new StyledLabel(view);
     m_mailValue->setObjectName(QStringLiteral("mailField"));
     m_mailValue->setGeometry(Margin + LabelWidth, 82, 400, 22);
+    m_mailUpdate = SettingsControls::actionButton(view, QStringLiteral("mailUpdateButton"),
+                                                  QStringLiteral("UcSettingsAccountPassword_Update"));
+    m_mailUpdate->setGeometry(Margin + Width - 140, 78, 140, 30);
+    connect(m_mailUpdate, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonUpdate);
+
+    // The address editor takes the place of the shown address while it is open.
+    m_mailEditor = new QWidget(view);
+    m_mailEditor->setObjectName(QStringLiteral("mailEditor"));
+    m_mailEditor->setGeometry(Margin + LabelWidth, 76, Width - LabelWidth, 34);
+    m_mailUpdateField = new TarvonelTextfield(m_mailEditor);
+    m_mailUpdateField->setObjectName(QStringLiteral("mailUpdateField"));
+    m_mailUpdateField->setGeometry(0, 2, 240, 30);
+    m_mailOK = SettingsControls::actionButton(m_mailEditor, QStringLiteral("mailUpdateOKButton"),
+                                              QStringLiteral("UcSettingsAccountPassword_Validate"));
+    m_mailOK->setGeometry(m_mailEditor->width() - 140, 2, 140, 30);
+    m_mailCancel = SettingsControls::actionButton(m_mailEditor, QStringLiteral("mailUpdateCancelButton"),
+                                                  QStringLiteral("UcSettingsAccountPassword_Cancel"));
+    m_mailCancel->setGeometry(m_mailEditor->width() - 295, 2, 140, 30);
+    m_mailSpinner = new SpinnerView(m_mailEditor);
+    m_mailSpinner->setGeometry(m_mailEditor->width() - 322, 7, 20, 20);
+    m_mailSpinner->setVisible(false);
+    m_mailEditor->setVisible(false);
+    connect(m_mailUpdateField, &QLineEdit::textEdited, this, [this] { refreshMailOKButton(); });
+    connect(m_mailOK, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonOK);
+    connect(m_mailCancel, &QAbstractButton::clicked, this, &AccountMailViewController::actionEmailButtonCancel);
 
     SettingsControls::label(view, QStringLiteral("passLabel"), QStringLiteral("UcSettingsAccountPassword_Password"),
                             246)
@@ -159,8 +184,8 @@ void AccountMailViewController::viewDidAppear()
     if (!m_mailValue)
         return;
     const auto store = m_context ? m_context->storeManager : nullptr;
-    m_mailValue->setAttributedStringValue(
-        FontManager::styledText(store ? store->store().username.value_or(QString()) : QString(), 243));
+    m_mailValue->setAttributedStringValue(FontManager::styledText(storedUsername(), 243));
+    actionEmailButtonCancel();
     actionPassButtonCancel();
     const AccountHolder::NotificationRecipients stored =
         store ? AccountHolder::notificationRecipients(*store) : AccountHolder::NotificationRecipients();
@@ -168,6 +193,67 @@ void AccountMailViewController::viewDidAppear()
     m_recipients[1]->setText(stored.subscription);
     m_recipients[2]->setText(stored.invoice);
     refreshNotificationsButton();
+}
+
+QString AccountMailViewController::storedUsername() const
+{
+    const auto store = m_context ? m_context->storeManager : nullptr;
+    return store ? store->store().username.value_or(QString()) : QString();
+}
+
+bool AccountMailViewController::isMailEditorShown() const
+{
+    return m_mailEditor && !m_mailEditor->isHidden();
+}
+
+void AccountMailViewController::actionEmailButtonUpdate()
+{
+    m_mailUpdateField->setText(storedUsername());
+    m_mailValue->setVisible(false);
+    m_mailUpdate->setVisible(false);
+    m_mailEditor->setVisible(true);
+    refreshMailOKButton();
+    m_mailUpdateField->setFocus();
+}
+
+void AccountMailViewController::actionEmailButtonCancel()
+{
+    // The request under way keeps its editor until it is answered.
+    if (m_changingUsername || !m_mailEditor)
+        return;
+    m_mailEditor->setVisible(false);
+    m_mailValue->setVisible(true);
+    m_mailUpdate->setVisible(true);
+    m_mailUpdate->setActivated(true);
+}
+
+void AccountMailViewController::refreshMailOKButton()
+{
+    const QString typed = m_mailUpdateField->text().trimmed();
+    m_mailOK->setActivated(!m_changingUsername && typed != storedUsername() &&
+                           StringEmailAddress::isValidEmailAddress(typed));
+}
+
+void AccountMailViewController::actionEmailButtonOK()
+{
+    const QString typed = m_mailUpdateField->text().trimmed();
+    if (m_changingUsername || !m_context || typed == storedUsername() ||
+        !StringEmailAddress::isValidEmailAddress(typed))
+        return;
+    m_changingUsername = true;
+    m_mailOK->setActivated(false);
+    m_mailSpinner->setVisible(true);
+    m_mailSpinner->startAnimation();
+    const QPointer<AccountMailViewController> self(this);
+    AccountHolder::changeUsername(m_context->storeManager, typed, [self](bool, const QString&) {
+        if (!self)
+            return;
+        self->m_changingUsername = false;
+        self->m_mailSpinner->stopAnimation();
+        self->m_mailSpinner->setVisible(false);
+        self->m_mailValue->setAttributedStringValue(FontManager::styledText(self->storedUsername(), 243));
+        self->refreshMailOKButton();
+    });
 }
 
 bool AccountMailViewController::isPasswordEditorShown() const

@@ -16,7 +16,7 @@ class TarvonelSecureTextfield;
 class TarvonelTextfield;
 
 // The sign-in and notification settings of the account tab: the sign-in address
-// (shown), the password with its editor (current, new and confirmation; the current
+// (shown, and edited in place), the password with its editor (current, new and confirmation; the current
 // one is checked on this computer and its proof sent with the change), and the three
 // addresses that receive the service's messages. Each section waits for its own
 // request; a refusal is logged and lets the user try again. Each showing closes the
@@ -31,6 +31,15 @@ public:
 
     void viewDidAppear() override;
     QString title() const override;
+
+    // The sign-in address section, edited in place.
+    void actionEmailButtonUpdate();
+    void actionEmailButtonCancel();
+    void actionEmailButtonOK();
+    bool isMailEditorShown() const;
+    TarvonelTextfield* mailUpdateField() const { return m_mailUpdateField; }
+    ActivatedButton* mailOKButton() const { return m_mailOK; }
+    bool isChangingUsername() const { return m_changingUsername; }
 
     // The password section.
     void actionPassButtonUpdate();
@@ -55,6 +64,8 @@ protected:
 
 private:
     void showPasswordErrors();
+    void refreshMailOKButton();
+    QString storedUsername() const;
     void refreshNotificationsButton();
     AccountHolder::NotificationRecipients typedRecipients() const;
 
@@ -62,7 +73,14 @@ private:
     PasswordForm m_password;
     bool m_changingPassword = false;
     bool m_updatingNotifications = false;
+    bool m_changingUsername = false;
     StyledLabel* m_mailValue = nullptr;
+    ActivatedButton* m_mailUpdate = nullptr;
+    QWidget* m_mailEditor = nullptr;
+    TarvonelTextfield* m_mailUpdateField = nullptr;
+    ActivatedButton* m_mailOK = nullptr;
+    ActivatedButton* m_mailCancel = nullptr;
+    SpinnerView* m_mailSpinner = nullptr;
     QWidget* m_passEditor = nullptr;
     ActivatedButton* m_passUpdate = nullptr;
     TarvonelSecureTextfield* m_passCurrent = nullptr;
