@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimeZone>
@@ -282,15 +283,25 @@ void GeneralSettingsViewController::refreshSignatureState()
                                 243));
 }
 
+void GeneralSettingsViewController::showFolder(const QString& path)
+{
+    // One line, shortened in the middle so both the start and the folder's name show;
+    // the whole path is in the tooltip.
+    const AttributedString styled = FontManager::styledText(path, 243);
+    const QFont font = styled.attributesAt(0).font.value_or(m_folderValue->font());
+    const QString shown = QFontMetrics(font).elidedText(path, Qt::ElideMiddle, m_folderValue->width());
+    m_folderValue->setAttributedStringValue(FontManager::styledText(shown, 243));
+    m_folderValue->setToolTip(path);
+}
+
 void GeneralSettingsViewController::buildFolderRow(QWidget* view, int y)
 {
     SettingsControls::label(view, QStringLiteral("dataFolderLabel"), QStringLiteral("UcSettingsGeneral_location"), 246)
         ->setGeometry(Margin, y + 6, 150, 22);
     m_folderValue = new StyledLabel(view);
     m_folderValue->setObjectName(QStringLiteral("dataFolderValue"));
-    m_folderValue->setAttributedStringValue(FontManager::styledText(m_currentRoot, 243));
-    m_folderValue->setToolTip(m_currentRoot);
     m_folderValue->setGeometry(Margin + 165, y + 6, Width - 165 - 220, 22);
+    showFolder(m_currentRoot);
     m_folderButton = SettingsControls::actionButton(view, QStringLiteral("dataFolderChange"),
                                                     QStringLiteral("UcSettingsGeneral_ChangeLocation"));
     m_folderButton->setGeometry(Margin + Width - 200, y, 200, 30);
@@ -508,8 +519,7 @@ void GeneralSettingsViewController::moveCopied(const QString& destination, bool 
                 self->m_moveProgress->setVisible(false);
                 self->m_folderButton->setActivated(true);
                 self->m_currentRoot = destination;
-                self->m_folderValue->setAttributedStringValue(FontManager::styledText(destination, 243));
-                self->m_folderValue->setToolTip(destination);
+                self->showFolder(destination);
                 if (!removed)
                     QV_LOG_ERROR("Could not remove old files. Error: %1", error);
                 QV_LOG_DEBUG("Change files location succeeded.");

@@ -83,6 +83,7 @@ private:
     void buildSignatureRow(QWidget* view, int y);
     void buildFolderRow(QWidget* view, int y);
     QTimeZone zoneInUse() const;
+    void showFolder(const QString& path);
     void settleTimeZone();
     void refreshDateLine();
     void refreshSignatureState();
