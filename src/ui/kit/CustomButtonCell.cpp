@@ -171,9 +171,6 @@ void CustomButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame
     const QPainterPath path = outlineForFrame(frame);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // A disabled button must look it: its bezel fades with its title.
-    if (!isEnabled() && textDimsWhenDisabled())
-        painter.setOpacity(painter.opacity() * 0.5);
 
     if (m_innerShadow)
         fillTopBand(painter, path, m_customBackgroundColor);

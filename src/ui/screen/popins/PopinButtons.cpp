@@ -4,11 +4,28 @@
 #include "ui/kit/CustomButtonCell.h"
 #include "ui/kit/PointingHandCursorButton.h"
 
+#include <QPainter>
+
 #include <memory>
 
 namespace PopinButtons {
 
 namespace {
+
+// The popins' own buttons: a button that cannot be pressed fades whole, bezel and title,
+// so that an OK waiting for a valid form does not look ready.
+class PopinButtonCell : public CustomButtonCell
+{
+public:
+    void drawBezelWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView) override
+    {
+        painter.save();
+        if (!isEnabled())
+            painter.setOpacity(painter.opacity() * 0.5);
+        CustomButtonCell::drawBezelWithFrame(painter, frame, controlView);
+        painter.restore();
+    }
+};
 
 PointingHandCursorButton* makeButton(QWidget* parent, std::unique_ptr<CustomButtonCell> cell)
 {
@@ -22,7 +39,7 @@ PointingHandCursorButton* makeButton(QWidget* parent, std::unique_ptr<CustomButt
 
 PointingHandCursorButton* makeConfirmButton(QWidget* parent)
 {
-    auto cell = std::make_unique<CustomButtonCell>();
+    auto cell = std::make_unique<PopinButtonCell>();
     cell->setGradientColorStart(ColorSystem::orangeCorpColor());
     cell->setBorderColor(ColorSystem::orangeCorpColor());
     cell->setCornerRadius(3);
@@ -35,7 +52,7 @@ PointingHandCursorButton* makeConfirmButton(QWidget* parent)
 
 PointingHandCursorButton* makeAlternativeButton(QWidget* parent)
 {
-    auto cell = std::make_unique<CustomButtonCell>();
+    auto cell = std::make_unique<PopinButtonCell>();
     cell->setGradientColorStart(ColorSystem::greyColor());
     cell->setBorderColor(ColorSystem::greyColor());
     cell->setCornerRadius(3);
@@ -46,7 +63,7 @@ PointingHandCursorButton* makeAlternativeButton(QWidget* parent)
 
 PointingHandCursorButton* makeDismissButton(QWidget* parent)
 {
-    auto cell = std::make_unique<CustomButtonCell>();
+    auto cell = std::make_unique<PopinButtonCell>();
     cell->setGradientColorStart(Qt::white);
     cell->setBorderColor(ColorSystem::borderGreyColor());
     cell->setCornerRadius(3);
