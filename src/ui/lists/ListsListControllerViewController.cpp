@@ -118,6 +118,13 @@ QWidget* ListsListControllerViewController::loadView()
         });
     }
     m_contacts->setImportLockHandler([model = m_model](bool importing) { model->setImporting(importing); });
+    // The edits handed to the save were taken when the list was left; an import ending
+    // after that has stored contacts they do not hold, and a replacement dropped theirs.
+    m_contacts->setImportStoredHandler(
+        [model = m_model, repository = m_repository, left = m_left](bool replaced, const auto& stored) {
+            if (*left && repository)
+                model->importEndedAfterLeaving(replaced, stored, repository->allContactFields());
+        });
     // The targeting panel offers the fields the list has now.
     connect(m_contacts, &ListsListViewController::contactFieldsChanged, this, [this] {
         if (m_repository)
@@ -258,6 +265,7 @@ void ListsListControllerViewController::leave()
     if (m_close)
         return;
     m_close = true;
+    *m_left = true;
     setLockScreen(false);
     // The grids' edits are what the save writes.
     if (m_contacts && m_contactsFilled) {

@@ -99,6 +99,8 @@ private:
     QPointer<WindowClickCatcher> m_closeCalendarButton;
     QPointer<ListsFilterCriterionContactsViewController> m_calendarRow;
     bool m_close = false;
+    // Outlives the screen: an import that ends after the list was left tells its model.
+    std::shared_ptr<bool> m_left = std::make_shared<bool>(false);
     bool m_isLockScreen = false;
     bool m_filterOpen = false;
 };

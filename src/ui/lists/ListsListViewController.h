@@ -138,6 +138,10 @@ public:
     }
     // Told when an import starts and ends changing the grids.
     void setImportLockHandler(std::function<void(bool)> changed) { m_importLockChanged = std::move(changed); }
+    // Told of the contacts a successful import stored, and whether it replaced the list,
+    // before its lock goes; also when the screen is gone by then.
+    using ImportStored = std::function<void(bool replaced, const Contacts& stored)>;
+    void setImportStoredHandler(ImportStored stored) { m_importStored = std::move(stored); }
     void setImportFileChooser(FileChooser chooser) { m_importFileChooser = std::move(chooser); }
     void setExportFileChooser(FileChooser chooser) { m_exportFileChooser = std::move(chooser); }
     // Opens a written file with the system's application for it.
@@ -312,6 +316,7 @@ private:
     std::function<void(bool)> m_setLockScreen;
     std::function<bool()> m_isLockScreen;
     std::function<void(bool)> m_importLockChanged;
+    ImportStored m_importStored;
     FileChooser m_importFileChooser;
     FileChooser m_exportFileChooser;
     std::function<void(const QString&)> m_fileOpener;

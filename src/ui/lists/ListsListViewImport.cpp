@@ -250,27 +250,29 @@ void ListsListViewController::runImport(ImportMode mode, const std::shared_ptr<l
     }
     setImportLock(true);
     setLockScreen(true);
-    runInBackground(
-        [this, alive = m_alive, repository = m_repository, mode, reader, mapping, lockChanged = m_importLockChanged] {
-            listimport::Outcome outcome;
-            switch (mode) {
-            case ImportMode::New:
-                outcome = listimport::importIntoEmpty(*reader, *repository);
-                break;
-            case ImportMode::Replace:
-                outcome = listimport::replace(*reader, *repository);
-                break;
-            case ImportMode::Complete:
-                outcome = listimport::complete(*reader, *repository, mapping);
-                break;
-            }
-            runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged] {
-                if (*alive)
-                    finishImport(mode, outcome);
-                else if (lockChanged)
-                    lockChanged(false); // the list was left meanwhile: its save may go on
-            });
+    runInBackground([this, alive = m_alive, repository = m_repository, mode, reader, mapping,
+                     lockChanged = m_importLockChanged, stored = m_importStored] {
+        listimport::Outcome outcome;
+        switch (mode) {
+        case ImportMode::New:
+            outcome = listimport::importIntoEmpty(*reader, *repository);
+            break;
+        case ImportMode::Replace:
+            outcome = listimport::replace(*reader, *repository);
+            break;
+        case ImportMode::Complete:
+            outcome = listimport::complete(*reader, *repository, mapping);
+            break;
+        }
+        runOnMainThreadAsync([this, alive, mode, outcome = std::move(outcome), lockChanged, stored] {
+            if (outcome.ok && stored)
+                stored(mode == ImportMode::Replace, outcome.contacts);
+            if (*alive)
+                finishImport(mode, outcome);
+            else if (lockChanged)
+                lockChanged(false); // the list was left meanwhile: its save may go on
         });
+    });
 }
 
 void ListsListViewController::finishImport(ImportMode mode, const listimport::Outcome& outcome)

@@ -120,6 +120,22 @@ void OpenedListModel::setEdits(const QList<std::shared_ptr<ListContactEntity>>& 
     }
 }
 
+void OpenedListModel::importEndedAfterLeaving(bool replaced, const QList<std::shared_ptr<ListContactEntity>>& stored,
+                                              const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
+{
+    std::lock_guard lock(m_mutex);
+    if (replaced) {
+        m_contacts.clear();
+        m_removed.clear();
+    }
+    m_contacts.reserve(m_contacts.size() + stored.size());
+    for (const auto& contact : stored) {
+        contact->update = contact->isNewContact = false;
+        m_contacts.append(contact);
+    }
+    m_fields = fields;
+}
+
 ListSaveData OpenedListModel::contactsDataToSave()
 {
     std::lock_guard lock(m_mutex);

@@ -44,6 +44,12 @@ public:
     void setEdits(const QList<std::shared_ptr<ListContactEntity>>& contacts,
                   const QList<std::shared_ptr<ListContactEntity>>& removed);
 
+    // An import that ended after the list was left (main thread, before its lock goes):
+    // the contacts it stored join the edits, already saved; a replacement emptied the
+    // list, so the edits from before are dropped rather than written back.
+    void importEndedAfterLeaving(bool replaced, const QList<std::shared_ptr<ListContactEntity>>& stored,
+                                 const QList<std::shared_ptr<ListContactFieldEntity>>& fields);
+
     // ListSaveSource.
     std::shared_ptr<ListMetadata> listMetadata() const override { return m_list; }
     bool isLock() const override { return !m_loaded || m_importing; }

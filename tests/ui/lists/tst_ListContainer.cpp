@@ -6,6 +6,7 @@
 #include "ScreenGrab.h"
 
 #include "lists/ListSaveQueue.h"
+#include "ui/lists/ChoiceAddMoreContactPopinController.h"
 #include "ui/lists/ListsFilterCriterionContactsViewController.h"
 #include "ui/lists/ListsListControllerViewController.h"
 #include "ui/lists/ListsListViewController.h"
@@ -89,6 +90,37 @@ private slots:
         // A late request of the list cannot cover the next screen.
         screen->setLockScreen(true);
         QVERIFY(!screen->isLockScreen());
+    }
+
+    // A replacement still running when the list is left: the save must get the new
+    // contacts only, not the edits of the contacts the replacement removed.
+    void leavingDuringAReplacementSavesNothingOfTheOldContacts()
+    {
+        const auto list = makeList(QStringLiteral("Customers"), 620);
+        auto screen = open(list);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model()->isLoaded(), 20000);
+        ListsListTableModel* grid = screen->contactsView()->includeModel();
+        grid->deleteRows({3});
+        grid->endEdit(0, 2, QStringLiteral("Lille"));
+        screen->contactsView()->okPastCopyContacts(QStringLiteral("mail;Town\nzoe@new.example;Nice\n"));
+        QVERIFY(!m_navigator.popins.isEmpty());
+        const auto choice = std::dynamic_pointer_cast<ChoiceAddMoreContactPopinController>(m_navigator.popins.last());
+        QVERIFY(choice);
+        choice->actionReplace();
+        // Left before the import's end reaches the screen.
+        screen->viewWillDisappear();
+        QCOMPARE(m_saved.size(), 1);
+        QVERIFY(screen->model()->isLock());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->model()->isLock(), 30000);
+
+        const ListSaveData data = screen->model()->contactsDataToSave();
+        QVERIFY(data.contactsToRemove.isEmpty());
+        QCOMPARE(data.contacts.size(), 1);
+        QCOMPARE(data.contacts.first()->email(), QStringLiteral("zoe@new.example"));
+        QVERIFY(!data.contacts.first()->update && !data.contacts.first()->isNewContact);
+        QCOMPARE(screen->model()->countContacts(), 1);
+        QCOMPARE(screen->model()->contactFields().size(), 1);
+        QCOMPARE(screen->model()->contactFields().first()->Caption(), QStringLiteral("Town"));
     }
 
     void theFilterBarTakesThePanelsHeightOpenAnd35Closed_data()
