@@ -136,7 +136,7 @@ private slots:
         const auto split = page(m_fixture->open(count));
         const auto& popin = split->needMoreRecipientsPopin();
         QCOMPARE(popin && popin->isDisplayed(), warned);
-        if (count == 300) {
+        if (count == 300 && warned) {
             QVERIFY(waitUntil([&] {
                 const auto frame = topFrame(m_window->content);
                 return frame && frame->isViewLoaded() && frame->view()->isVisible();
