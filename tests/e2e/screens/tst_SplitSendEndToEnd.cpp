@@ -1,6 +1,7 @@
 // A split campaign sent to the real service process: 1,000 recipients at 20 %, the
-// message split; A and B go out, the winner is chosen in the split decision popin, and
-// the rest reaches FINISH with A's message while the campaign finishes.
+// message split; A and B go out, each document with its own message, the winner is
+// chosen in the split decision popin, and the rest reaches FINISH with A's message
+// while the campaign finishes.
 #include "EventLoopWait.h"
 #include "PopinTestSupport.h"
 #include "ScreenGrab.h"
@@ -14,6 +15,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/Error.h"
 #include "core/SettingsManager.h"
 #include "core/Strings.h"
@@ -27,6 +29,9 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinMainViewContoller.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +147,11 @@ private slots:
         metadata.setSplitPercent(20);
         metadata.setSplitTriggerKind(0);
         const QString campaignID = metadata.getID();
+        QVERIFY(campaign->sendConfigurationA() && campaign->sendConfigurationB());
+        campaign->sendConfigurationA()->setSubject(QStringLiteral("Spring offer A"));
+        campaign->sendConfigurationB()->setSubject(QStringLiteral("Spring offer B"));
+        QVERIFY(campaign->repository()->updateSendSetting(*campaign->sendConfigurationA()));
+        QVERIFY(campaign->repository()->updateSendSetting(*campaign->sendConfigurationB()));
 
         // Sent through the session's sending engine: A, B and the waiting rest.
         int sent = 0;
@@ -170,6 +180,20 @@ private slots:
         QCOMPARE(serviceRows("SELECT recipient_count FROM routing_sends WHERE campaign_id = ? ORDER BY recipient_count",
                              campaignID),
                  (QStringList{"100", "100", "800"}));
+        // The uploaded document carries each message with its own send.
+        QMap<QString, QString> subjects;
+        const QJsonArray documents =
+            QJsonDocument::fromJson(
+                serviceRows("SELECT document FROM routing_campaigns WHERE campaign_id = ?", campaignID)
+                    .value(0)
+                    .toUtf8())
+                .object()
+                .value(QStringLiteral("sends"))
+                .toArray();
+        for (const QJsonValue& send : documents)
+            subjects.insert(send[QStringLiteral("id")].toString(), send[QStringLiteral("subject")].toString());
+        QCOMPARE(subjects.value(sendA), QStringLiteral("Spring offer A"));
+        QCOMPARE(subjects.value(sendB), QStringLiteral("Spring offer B"));
 
         // The service starts the sends once it looks at them; the test sends finish, the
         // rest waits for its winner.
