@@ -3,6 +3,7 @@
 #include "AccountScreenCache.h"
 #include "ApplicationSessionScreens.h"
 
+#include "campaignmanager/CampaignLoan.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
@@ -364,11 +365,9 @@ void wireScreens(TarvonelWindowController* window)
     window->setOpener(Destination::SplitDecision, [window](const std::any& argument) {
         const auto* campaignID = std::any_cast<QString>(&argument);
         const auto& context = window->accountContext();
-        const auto entry = campaignID && context && context->campaignIndexer
-                               ? context->campaignIndexer->objectForKey(*campaignID)
-                               : nullptr;
-        if (entry)
-            SplitDecisionPopinController::displayWithCampaign(context->storeManager, entry, context->accountID);
+        const auto campaign = campaignID && context ? CampaignLoan::of(context->campaignIndexer, *campaignID) : nullptr;
+        if (campaign)
+            SplitDecisionPopinController::displayWithCampaign(context->storeManager, campaign, context->accountID);
     });
     // The builder's image editors open the photo library and the crop popin.
     window->setOpener(Destination::PhotoLibrary, [window](const std::any& argument) {

@@ -8,7 +8,7 @@
 #include "SplitPageFixture.h"
 
 #include "account/License.h"
-#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/CampaignLoan.h"
 #include "campaignmanager/SendingEngine.h"
 #include "core/Error.h"
 #include "core/SettingsManager.h"
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<PopinTest::MainWindow> m_window;
     std::unique_ptr<PopinTest::MainWindowRegistration> m_registration;
     std::shared_ptr<RecordingEngine> m_engine;
-    std::shared_ptr<IndexObject> m_entry;
+    std::shared_ptr<CampaignLoan> m_campaign;
 
     // A split campaign of `count` recipients whose test sends went out, with the
     // account's balance; its split statistics rows seeded.
@@ -92,7 +92,7 @@ private:
             return nullptr;
         const QString id = campaign->metadata()->getID();
         m_fixture->index->objectForKey(id)->releasedBy(QStringLiteral("test"));
-        m_entry = m_fixture->index->objectForKey(id);
+        m_campaign = CampaignLoan::of(m_fixture->index, id);
         ActivityGlobalRepository statistics(splitfixture::AccountID);
         for (const auto& [send, recipients, opens, clicks] :
              {std::tuple{kSendA, 200, 50, 7}, std::tuple{kSendB, 200, 20, 30}}) {
@@ -110,7 +110,7 @@ private:
         license.credits = credits;
         record.license = license;
         auto store = std::make_shared<StoreManager>(record);
-        auto shown = SplitDecisionPopinController::displayWithCampaign(store, m_entry, splitfixture::AccountID);
+        auto shown = SplitDecisionPopinController::displayWithCampaign(store, m_campaign, splitfixture::AccountID);
         return waitUntil([&] { return shown->ratesLoaded(); }, 30000) ? shown : nullptr;
     }
 
@@ -139,7 +139,7 @@ private slots:
         SendingEngine::setCurrent(nullptr);
         m_registration.reset();
         m_window.reset();
-        m_entry.reset();
+        m_campaign.reset();
         m_fixture.reset();
     }
 
@@ -215,21 +215,21 @@ private slots:
         QCOMPARE(confirmation->caption(), Strings::text(QStringLiteral("VmCampSplitTestDecision_ConfirmationMessage"))
                                               .arg(QStringLiteral("A"))
                                               .arg(800));
-        QVERIFY(m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        QVERIFY(m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         PopinTest::click(confirmation->okButt());
         QVERIFY(waitUntil([&] {
             auto* result = top<ChoicePopinController>();
             return result && result != confirmation;
         }));
         QCOMPARE(m_engine->rests, QStringList{kSendA});
-        QVERIFY(!m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         const QString caption = top<ChoicePopinController>()->caption();
         if (failWith) {
             QVERIFY2(caption.contains(QStringLiteral("500")), qPrintable(caption));
             QVERIFY(shown->isDisplayed());
         } else {
             QCOMPARE(caption, Strings::text(QStringLiteral("UcCampSend_SendSplit_Success_Content"))
-                                  .arg(CampaignEntries::uidOf(m_entry))
+                                  .arg(m_campaign->campaignID())
                                   .arg(0));
             QVERIFY(!shown->isDisplayed());
         }
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(shortage);
         QCOMPARE(shortage->caption(), Strings::text(QStringLiteral("UcCampSend_NotEnoughCredits_Content")));
         QVERIFY(m_engine->rests.isEmpty());
-        QVERIFY(!m_entry->isRetainedBy(SplitDecisionPopinController::retainer()));
+        QVERIFY(!m_campaign->isHeldBy(SplitDecisionPopinController::retainer()));
         shortage->close();
         shown->close();
     }

@@ -212,7 +212,6 @@ private slots:
 
     void theWinnerMethodAndTheDelayAreStored()
     {
-        QSKIP("Still failing on this branch: to be looked at");
         const auto campaign = openCampaign(1000, [](CampaignMetadata& m) {
             m.setSplitTriggerKind(2);
             m.setSplitDelay(1);
@@ -223,7 +222,7 @@ private slots:
         QCOMPARE(split->winnerInfo()->text(), Strings::text(QStringLiteral("UcCampSplit_BestOpenClickInfo")));
         QCOMPARE(split->unitMenu()->currentText(), Strings::text(QStringLiteral("SplitDelayKindEnum_Days")));
 
-        split->winnerButton(0)->click();
+        split->winnerButton(SplitTestModel::BestOpenRate)->click();
         QVERIFY(!split->winnerInfo()->isHidden());
         QVERIFY(split->winnerInfoManual()->isHidden());
         QCOMPARE(split->winnerInfo()->text(), Strings::text(QStringLiteral("UcCampSplit_BestOpenRateInfo")));
@@ -247,21 +246,22 @@ private slots:
 
     void minutesStayMinutes()
     {
-        QSKIP("Still failing on this branch: to be looked at");
-        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) {
-            m.setSplitDelay(30);
-            m.setSplitDelayKind(2);
-        });
+        const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitDelay(30); });
+        // Minutes have no name in the metadata file: only a campaign in memory holds them.
+        campaign->metadata()->setSplitDelayKind(SplitTestModel::Minutes);
         const auto split = page(campaign);
+        // No entry of the menu stands for minutes: none is shown as chosen.
         QCOMPARE(split->unitMenu()->currentIndex(), -1);
+        QVERIFY(split->unitMenu()->currentText().isEmpty());
         split->viewWillDisappear();
-        QCOMPARE(stored(campaign)->SplitDelayKind(), 2);
+        QCOMPARE(campaign->metadata()->SplitDelayKind(), qint64(SplitTestModel::Minutes));
         QCOMPARE(stored(campaign)->SplitDelay(), std::optional<qint64>(30));
     }
 
     void aSentCampaignIsReadOnly_data()
     {
         QTest::addColumn<std::optional<qint64>>("state");
+        QTest::newRow("no state") << std::optional<qint64>();
         QTest::newRow("sending") << std::optional<qint64>(1);
         QTest::newRow("finished") << std::optional<qint64>(2);
         QTest::newRow("winner chosen") << std::optional<qint64>(3);
@@ -274,13 +274,29 @@ private slots:
             m.setSplitPercent(10);
             m.setValue(QStringLiteral("State"), state ? QVariant(*state) : QVariant());
         });
+        // The file reads a missing state as 0: only a campaign in memory lacks one.
+        if (!state)
+            campaign->metadata()->setValue(QStringLiteral("State"), QVariant());
         const QVariantMap before = snapshot(*stored(campaign));
         const auto split = page(campaign);
         QVERIFY(!split->splitScrollerView()->isEnabled());
         QVERIFY(!split->kindButton(2)->isEnabled());
         QVERIFY(!split->delayField()->isEnabled());
+        QVERIFY(!split->unitMenu()->isEnabled());
+        QVERIFY(!split->winnerButton(SplitTestModel::Manual)->isEnabled());
         // Few recipients, but nothing to warn about on a sent campaign.
         QVERIFY(!split->needMoreRecipientsPopin());
+        // Clicks and a drag change nothing.
+        QTest::mouseClick(split->kindButton(2), Qt::LeftButton);
+        QTest::mouseClick(split->winnerButton(SplitTestModel::Manual), Qt::LeftButton);
+        QTest::mousePress(split->splitScrollerView(), Qt::LeftButton);
+        QTest::mouseMove(split->splitScrollerView(), QPoint(60, 10));
+        QTest::mouseRelease(split->splitScrollerView(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
+        QCOMPARE(campaign->metadata()->SplitMessageKind(), 1);
+        QCOMPARE(split->pourcentageText(), QStringLiteral("20%"));
+        split->viewWillDisappear();
+        split->viewDidAppear();
+        QVERIFY(!split->kindButton(1)->isEnabled());
         split->viewWillDisappear();
         QCOMPARE(snapshot(*stored(campaign)), before);
     }
@@ -307,7 +323,6 @@ private slots:
 
     void aNarrowBandGivesSmallerLabels()
     {
-        QSKIP("Still failing on this branch: to be looked at");
         const auto campaign = openCampaign(1000, [](CampaignMetadata& m) { m.setSplitPercent(20); });
         const auto split = page(campaign);
         const int wide = split->restTitle()->font().pointSize();

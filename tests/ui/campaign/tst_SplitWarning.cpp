@@ -7,6 +7,7 @@
 #include "ScreenGrab.h"
 #include "SplitPageFixture.h"
 
+#include "campaigns/BaseRecipientObject.h"
 #include "core/SettingsManager.h"
 #include "ui/campaign/CampaignLeftMenu.h"
 #include "ui/campaign/CampaignLeftMenuItem.h"
@@ -135,7 +136,11 @@ private slots:
         const auto split = page(m_fixture->open(count));
         const auto& popin = split->needMoreRecipientsPopin();
         QCOMPARE(popin && popin->isDisplayed(), warned);
-        if (count == 300) {
+        if (count == 300 && warned) {
+            QVERIFY(waitUntil([&] {
+                const auto frame = topFrame(m_window->content);
+                return frame && frame->isViewLoaded() && frame->view()->isVisible();
+            }));
             QVERIFY(!grabScreen(m_window.get(), QStringLiteral("popin_split_warning")).isEmpty());
             // Pressing a kind button rebuilds the menu: no second warning.
             split->kindButton(3)->click();
@@ -165,15 +170,31 @@ private slots:
 
     void droppingTheSplitInTheCampaignScreenClearsItEverywhere()
     {
-        QSKIP("Still failing on this branch: the split page is not reached in the campaign screen");
         registerSettingsPage();
         registerSplitTestPage();
         m_fixture->user->setSplitActivated(true);
         const auto opened = m_fixture->open(120);
         QVERIFY(opened);
         const QString id = opened->metadata()->getID();
+        m_fixture->index->objectForKey(id)->releasedBy(QStringLiteral("test"));
         const auto campaign = CampaignsViewController::loadForEdition(m_fixture->index->objectForKey(id));
         QVERIFY(campaign);
+        // What the recipients page leaves once the user picked them.
+        for (const char* local : {"ann", "bob", "cyd"}) {
+            auto recipient = std::make_shared<CampaignRecipientEntity>();
+            recipient->setObject(QString::fromLatin1(local), QStringLiteral("LocalPart"));
+            recipient->setObject(QStringLiteral("example.com"), QStringLiteral("Domain"));
+            campaign->recipientObjects().append(recipient);
+        }
+        campaign->metadata()->setCount(120);
+        // Both sends split on the sender, as the settings page leaves them.
+        for (const auto& [send, set] :
+             {std::pair{campaign->sendConfigurationA(), &CampaignManager::setSendConfigurationA},
+              std::pair{campaign->sendConfigurationB(), &CampaignManager::setSendConfigurationB}}) {
+            auto settings = send ? send : std::make_shared<CampaignSendSettingEntity>();
+            settings->setSplitMessageKind(1);
+            ((*campaign).*set)(settings);
+        }
         auto screen = std::make_shared<CampaignsViewController>(campaign, m_fixture->store);
         screen->view()->setParent(m_window->content);
         screen->view()->setGeometry(m_window->content->rect());
@@ -189,7 +210,16 @@ private slots:
         QVERIFY(waitUntil([&] { return settingsPage() != nullptr; }));
         QVERIFY(settingsPage()->splitButton()->state());
 
-        screen->leftMenu()->forceButtonFiredWithFlag(ShownPages::SPLITSETTINGS);
+        // The road a person takes: the recipients, then the split test from the menu.
+        CampaignLeftMenu* menu = screen->leftMenu();
+        CampaignLeftMenuItem* recipients = menu->campaignLeftMenuItemForFlag(ShownPages::RECIPIENTS);
+        QVERIFY(waitUntil([&] { return recipients->isEnabled(); }));
+        QTest::mouseClick(recipients, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return menu->selected() == recipients; }));
+        CampaignLeftMenuItem* split = menu->campaignLeftMenuItemForFlag(ShownPages::SPLITSETTINGS);
+        QVERIFY(split);
+        QVERIFY(waitUntil([&] { return split->isVisible() && split->isEnabled(); }));
+        QTest::mouseClick(split, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return splitPage() != nullptr; }));
         const auto popin = splitPage()->needMoreRecipientsPopin();
         QVERIFY(popin && popin->isDisplayed());
@@ -198,12 +228,11 @@ private slots:
         click(popin->cancelButton());
         QVERIFY(waitUntil([&] { return splitPage() == nullptr; }));
         QCOMPARE(campaign->metadata()->SplitMessageKind(), 0);
-        QCOMPARE(campaign->sendConfigurationA()->SplitMessageKind().value_or(0), 0);
-        if (campaign->sendConfigurationB())
-            QCOMPARE(campaign->sendConfigurationB()->SplitMessageKind().value_or(0), 0);
-        QCOMPARE(screen->leftMenu()->selected()->item()->flag(), ShownPages::RECIPIENTS);
-        const auto settings = screen->leftMenu()
-                                  ->campaignLeftMenuItemForFlag(ShownPages::SETTINGS)
+        QCOMPARE(campaign->sendConfigurationA()->SplitMessageKind(), std::optional<qint64>(0));
+        QCOMPARE(campaign->sendConfigurationB()->SplitMessageKind(), std::optional<qint64>(0));
+        QCOMPARE(menu->selected()->item()->flag(), ShownPages::RECIPIENTS);
+        QVERIFY(waitUntil([&] { return !split->isVisible(); }));
+        const auto settings = menu->campaignLeftMenuItemForFlag(ShownPages::SETTINGS)
                                   ->viewController(m_fixture->store, campaign, screen.get());
         QVERIFY(!dynamic_cast<CampaignSettingsViewController*>(settings.get())->splitButton()->state());
 

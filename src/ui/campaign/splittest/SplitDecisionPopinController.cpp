@@ -1,6 +1,6 @@
 #include "SplitDecisionPopinController.h"
 
-#include "campaignmanager/CampaignEntries.h"
+#include "campaignmanager/CampaignLoan.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
@@ -65,12 +65,12 @@ QString SplitDecisionPopinController::retainer()
 }
 
 SplitDecisionPopinController::SplitDecisionPopinController(std::shared_ptr<StoreManager> store,
-                                                           std::shared_ptr<IndexObject> entry, QString accountID)
+                                                           std::shared_ptr<CampaignLoan> campaign, QString accountID)
     : PopinContentController(text("UcCampSplitTestDecision_Title"))
     , m_store(std::move(store))
-    , m_entry(std::move(entry))
+    , m_campaign(std::move(campaign))
     , m_accountID(std::move(accountID))
-    , m_campaignID(CampaignEntries::uidOf(m_entry))
+    , m_campaignID(m_campaign ? m_campaign->campaignID() : QString())
     , m_metadata(CampaignManager::metadataWithCampaignID(m_campaignID, m_accountID))
 {
 }
@@ -78,9 +78,9 @@ SplitDecisionPopinController::SplitDecisionPopinController(std::shared_ptr<Store
 SplitDecisionPopinController::~SplitDecisionPopinController() = default;
 
 std::shared_ptr<SplitDecisionPopinController> SplitDecisionPopinController::displayWithCampaign(
-    std::shared_ptr<StoreManager> store, std::shared_ptr<IndexObject> entry, const QString& accountID)
+    std::shared_ptr<StoreManager> store, std::shared_ptr<CampaignLoan> campaign, const QString& accountID)
 {
-    auto popin = create<SplitDecisionPopinController>(std::move(store), std::move(entry), accountID);
+    auto popin = create<SplitDecisionPopinController>(std::move(store), std::move(campaign), accountID);
     PopinManager::instance().display(popin);
     return popin;
 }
@@ -228,7 +228,7 @@ void SplitDecisionPopinController::buildRemainingTime(QWidget* view)
     if (isManual())
         return;
     const QString winner = m_metadata ? m_metadata->SplitWinnerSend() : QString();
-    const QDateTime sent = CampaignEntries::firstSendDateOf(m_entry);
+    const QDateTime sent = m_campaign ? m_campaign->firstSendDate() : QDateTime();
     if (!winner.isEmpty() || !sent.isValid()) {
         m_remaining->setText(QStringLiteral("%1 : %2").arg(text("UcCampSplitTestDecision_TimeRemainning"),
                                                            text("UcCampSplitTestDecision_Finished")));
@@ -366,7 +366,7 @@ void SplitDecisionPopinController::decision(bool sendA)
     const QString group = sendA ? QStringLiteral("A") : QStringLiteral("B");
     const SplitDecisionFigures::Recipients recipients =
         SplitDecisionFigures::recipientsOf(m_metadata->Count(), m_metadata->SplitPercent());
-    const auto manager = CampaignEntries::loadBy(m_entry, retainer());
+    const auto manager = m_campaign ? m_campaign->take(retainer()) : nullptr;
     if (!manager) {
         // Without the campaign nothing can be sent nor costed: the choice is given up.
         QV_LOG_ERROR("[SplitDecision] The campaign %1 could not be loaded", m_campaignID);
@@ -379,25 +379,25 @@ void SplitDecisionPopinController::decision(bool sendA)
     const std::optional<License> license = m_store ? m_store->store().license : std::nullopt;
     // Signed: a balance in debt never covers a cost.
     const qint64 credits = license ? license->credits : 0;
-    const auto entry = m_entry;
+    const auto loan = m_campaign;
     if (!SplitDecisionFigures::creditsCover(credits, cost)) {
-        CampaignEntries::releaseBy(entry, retainer());
+        loan->giveBack(retainer());
         return showResult(text("UcCampSend_NotEnoughCredits_Title"), text("UcCampSend_NotEnoughCredits_Content"),
                           text("UcCampSend_Send_Error_Close"));
     }
 
     const std::weak_ptr<PopinContentController> decisionPopin = weak_from_this();
     const QString campaignID = m_campaignID;
-    const auto release = [entry](ChoicePopinController*) { CampaignEntries::releaseBy(entry, retainer()); };
-    const auto confirmed = [entry, manager, sendA, decisionPopin, campaignID](ChoicePopinController* popin) {
+    const auto release = [loan](ChoicePopinController*) { loan->giveBack(retainer()); };
+    const auto confirmed = [loan, manager, sendA, decisionPopin, campaignID](ChoicePopinController* popin) {
         popin->setCloseable(false);
         const std::weak_ptr<PopinContentController> confirmation = popin->weak_from_this();
         const QString sendID = sendA ? manager->metadata()->SendA() : manager->metadata()->SendB();
         QV_LOG_INFO("[SplitDecision] The rest of campaign %1 goes with send %2", campaignID, sendID);
         manager->sendSplitRestFromSendId(
             sendID,
-            [entry, confirmation, decisionPopin, campaignID] {
-                CampaignEntries::releaseBy(entry, retainer());
+            [loan, confirmation, decisionPopin, campaignID] {
+                loan->giveBack(retainer());
                 onGuiThread(confirmation, [decisionPopin, campaignID](PopinContentController& shown) {
                     showResult(
                         text("UcCampSend_SendSplit_Success_Title"),
@@ -408,8 +408,8 @@ void SplitDecisionPopinController::decision(bool sendA)
                         decided->close();
                 });
             },
-            [entry, confirmation, campaignID](const Error& error) {
-                CampaignEntries::releaseBy(entry, retainer());
+            [loan, confirmation, campaignID](const Error& error) {
+                loan->giveBack(retainer());
                 const int code = error.code;
                 onGuiThread(confirmation, [campaignID, code](PopinContentController& shown) {
                     // The decision popin stays: the user may choose again.

@@ -11,8 +11,8 @@
 
 #include <memory>
 
+class CampaignLoan;
 class CampaignMetadata;
-class IndexObject;
 class StoreManager;
 
 // Follows a split test whose test sends went out: how it was set up, the open or click
@@ -29,13 +29,13 @@ public:
     // The name under which the popin holds the campaign while a choice is pending.
     static QString retainer();
 
-    SplitDecisionPopinController(std::shared_ptr<StoreManager> store, std::shared_ptr<IndexObject> entry,
+    SplitDecisionPopinController(std::shared_ptr<StoreManager> store, std::shared_ptr<CampaignLoan> campaign,
                                  QString accountID);
     ~SplitDecisionPopinController() override;
 
     // Shows the popin of the campaign over the main window.
     static std::shared_ptr<SplitDecisionPopinController> displayWithCampaign(std::shared_ptr<StoreManager> store,
-                                                                             std::shared_ptr<IndexObject> entry,
+                                                                             std::shared_ptr<CampaignLoan> campaign,
                                                                              const QString& accountID);
 
     // The winner choice: true for A.
@@ -79,7 +79,7 @@ private:
     QString kindText() const;
 
     std::shared_ptr<StoreManager> m_store;
-    std::shared_ptr<IndexObject> m_entry;
+    std::shared_ptr<CampaignLoan> m_campaign;
     QString m_accountID;
     QString m_campaignID;
     std::shared_ptr<CampaignMetadata> m_metadata;

@@ -522,8 +522,9 @@ void SplitViewController::viewDidAppear()
     m_model->readRecipientCount();
     layoutSections();
     setPourcentageSplit();
-    updatePourcentageSplitTextField();
+    // The labels take their zones' widths before their fonts are fitted to them.
     refreshGroups();
+    updatePourcentageSplitTextField();
     offerWarning();
     if (!m_model->writable()) {
         ViewDisableSubviews::disableSubviews(page, true);
