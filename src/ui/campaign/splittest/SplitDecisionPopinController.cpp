@@ -92,6 +92,15 @@ bool SplitDecisionPopinController::isManual() const
 
 QString SplitDecisionPopinController::kindText() const
 {
+    // The kinds are titles elsewhere ("The sender"); here they run inside a sentence.
+    QString kind = kindTitle();
+    if (!kind.isEmpty())
+        kind[0] = kind[0].toLower();
+    return kind;
+}
+
+QString SplitDecisionPopinController::kindTitle() const
+{
     switch (m_metadata ? m_metadata->SplitMessageKind() : 0) {
     case 1:
         return text("UcCampSplitTestDecision_SplitOnSender");

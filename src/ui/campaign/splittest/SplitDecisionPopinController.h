@@ -77,6 +77,7 @@ private:
     void showRates(const QList<QVariantMap>& rows);
     void showPanels();
     QString kindText() const;
+    QString kindTitle() const;
 
     std::shared_ptr<StoreManager> m_store;
     std::shared_ptr<CampaignLoan> m_campaign;
