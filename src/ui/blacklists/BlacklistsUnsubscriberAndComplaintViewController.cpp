@@ -314,8 +314,12 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
         FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection")), 243));
     m_selectionScrollButton->setMenuTitles(selections,
                                            QVariantList{SelectVisible, UnselectAll, ReverseSelection, DeleteSelection});
+    // The titles of the grids the screen shows (the bounce list shows one).
     QStringList selectionTitles;
-    for (const auto kind : {m_model->unsubscriberTableView()->kind(), m_model->complaintTableView()->kind()}) {
+    QList<BlacklistEntriesGridModel::Kind> kinds{m_model->unsubscriberTableView()->kind()};
+    if (!bounces)
+        kinds << m_model->complaintTableView()->kind();
+    for (const auto kind : std::as_const(kinds)) {
         for (const qsizetype selected : {0, 1, 999'999})
             selectionTitles << BlacklistEntriesScreenModel::selectionTitle(kind, selected);
     }
