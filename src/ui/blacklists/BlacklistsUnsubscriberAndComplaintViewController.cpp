@@ -15,6 +15,7 @@
 #include "ui/import/ImportPopinRequests.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/LockScreenView.h"
+#include "ui/kit/ScrollButtonCell.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/lists/ListsFileDialog.h"
 #include "ui/screen/Navigator.h"
@@ -30,6 +31,9 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,19 @@ private:
     QWidget* m_view;
     bool m_cover;
 };
+
+// A choice button as wide as the longest title it may show, with room for its arrow:
+// the toolbar's layout keeps it from wrapping its title.
+void fitWidestTitle(ScrollButton* button, const QStringList& titles)
+{
+    qreal widest = 0;
+    for (const QString& title : titles)
+        widest = std::max(widest, std::ceil(FontManager::styledText(title, 243).size().width()));
+    // The cell's left margin, the title, the arrow with its margins, and some air.
+    const ScrollButtonCell* cell = button->scrollButtonCell();
+    const qreal arrow = cell ? cell->arrowHorizontalMargin() + 10 + cell->arrowWidth() : 30;
+    button->setMinimumWidth(int(std::ceil(5 + widest + 1 + arrow)) + 8);
+}
 
 QPushButton* toolButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -272,6 +289,8 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     imports.insert(ImportDataBase,
                    FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataBase")), 243));
     m_importScrollButton->setMenuTitles(imports, QVariantList{ImportFile, ImportCopyPaste, ImportDataBase});
+    fitWidestTitle(m_importScrollButton, {entriesText(QStringLiteral("UcBlacklistEntries_ImportUnsubscribers")),
+                                          entriesText(QStringLiteral("UcBlacklistEntries_ImportComplaints"))});
     toolbar->addWidget(m_importScrollButton);
 
     m_addContactButton = toolButton(QStringLiteral("addContactButton"),
@@ -295,7 +314,16 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
         FontManager::styledText(entriesText(QStringLiteral("UcBlacklistEntries_DataGridRemoveSelection")), 243));
     m_selectionScrollButton->setMenuTitles(selections,
                                            QVariantList{SelectVisible, UnselectAll, ReverseSelection, DeleteSelection});
-    m_selectionScrollButton->setMinimumWidth(200);
+    // The titles of the grids the screen shows (the bounce list shows one).
+    QStringList selectionTitles;
+    QList<BlacklistEntriesGridModel::Kind> kinds{m_model->unsubscriberTableView()->kind()};
+    if (!bounces)
+        kinds << m_model->complaintTableView()->kind();
+    for (const auto kind : std::as_const(kinds)) {
+        for (const qsizetype selected : {0, 1, 999'999})
+            selectionTitles << BlacklistEntriesScreenModel::selectionTitle(kind, selected);
+    }
+    fitWidestTitle(m_selectionScrollButton, selectionTitles);
     toolbar->addWidget(m_selectionScrollButton);
 
     m_exportScrollButton = new ScrollButton(view);
@@ -308,6 +336,8 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     exports.insert(ExportAll, FontManager::styledText(
                                   entriesText(QStringLiteral("UcBlacklistEntries_ExportAllUnsubscribers")), 243));
     m_exportScrollButton->setMenuTitles(exports, QVariantList{ExportSelection, ExportAll});
+    fitWidestTitle(m_exportScrollButton, {entriesText(QStringLiteral("UcBlacklistEntries_ExportUnsubscribers")),
+                                          entriesText(QStringLiteral("UcBlacklistEntries_ExportComplaints"))});
     toolbar->addWidget(m_exportScrollButton);
 
     m_cleanButton =
@@ -315,26 +345,38 @@ QWidget* BlacklistsUnsubscriberAndComplaintViewController::loadView()
     connect(m_cleanButton, &QPushButton::clicked, this, [this] { actionCleanTable(); });
     toolbar->addWidget(m_cleanButton);
     toolbar->addStretch(1);
+    layout->addLayout(toolbar);
+    // Every row of the three menus acts at once (a popin, a file dialog, a selection): the
+    // menu closes with the choice, so the next click on its button opens it again.
+    for (ScrollButton* menu :
+         {m_importScrollButton.data(), m_selectionScrollButton.data(), m_exportScrollButton.data()})
+        menu->setCloseAfterSelection(true);
 
+    // The search across both grids, on the switches' line: the toolbar keeps the width
+    // of the narrowest window for its buttons.
     m_searchField = new QLineEdit(view);
     m_searchField->setObjectName(QStringLiteral("entriesSearchField"));
     m_searchField->setPlaceholderText(entriesText(QStringLiteral("UcBlacklistEntries_Search")));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedWidth(240);
+    m_searchField->setMinimumWidth(160);
+    m_searchField->setMaximumWidth(240);
+    m_searchField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model->researchTextChanged(text); });
-    toolbar->addWidget(m_searchField);
+    switches->addWidget(m_searchField);
+    switches->addSpacing(6);
     m_spinnerResearch = new SpinnerView(view);
     m_spinnerResearch->setFixedSize(16, 16);
     m_spinnerResearch->hide();
-    toolbar->addWidget(m_spinnerResearch);
+    switches->addWidget(m_spinnerResearch);
     m_previousButton = toolButton(QStringLiteral("previousResearch"), QStringLiteral("‹"), view);
     m_nextButton = toolButton(QStringLiteral("nextResearch"), QStringLiteral("›"), view);
     connect(m_previousButton, &QPushButton::clicked, this, [this] { actionPreviousResearch(); });
     connect(m_nextButton, &QPushButton::clicked, this, [this] { actionNextResearch(); });
-    toolbar->addWidget(m_previousButton);
-    toolbar->addWidget(m_nextButton);
-    layout->addLayout(toolbar);
+    switches->addSpacing(6);
+    switches->addWidget(m_previousButton);
+    switches->addSpacing(4);
+    switches->addWidget(m_nextButton);
 
     // The grids, one shown at a time.
     m_grids = new QStackedWidget(view);
@@ -410,6 +452,23 @@ void BlacklistsUnsubscriberAndComplaintViewController::viewWillDisappear()
         return;
     if (m_lockScreen)
         m_lockScreen->hide();
+    handBack();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::finish(Callback done, std::function<void(const QString&)>)
+{
+    handBack();
+    if (done)
+        done();
+}
+
+void BlacklistsUnsubscriberAndComplaintViewController::handBack()
+{
+    // Once: after a sign-out's finish the window still takes the screen down, and a
+    // second hand-over would queue a save once the session is gone.
+    if (m_handedBack)
+        return;
+    m_handedBack = true;
     if (const auto delegate = m_delegate.lock())
         delegate->saveBlacklist(m_model->blacklistMetadata(), m_model);
 }

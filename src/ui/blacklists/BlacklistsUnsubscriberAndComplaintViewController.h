@@ -79,6 +79,9 @@ public:
     QString backButtonCaption() const override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
+    // A sign-out or quit hands the edits to the save as leaving does; the sign-out then
+    // waits for the save.
+    void finish(Callback done, std::function<void(const QString& message)> failed) override;
 
     BlacklistsUnsubscriberAndComplaintTableViewController* unsubscriberTableView() const { return m_unsubscriberGrid; }
     BlacklistsUnsubscriberAndComplaintTableViewController* complaintTableView() const { return m_complaintGrid; }
@@ -139,6 +142,8 @@ private:
     // The text of a key, the bounce list's own where it has one.
     QString entriesText(const QString& key) const;
     void setBusy(bool busy);
+    // The edits handed to the blacklists screen for the save.
+    void handBack();
     void firstAppearance();
     void gridsLoaded();
     void placeNoEntryViews();
@@ -149,6 +154,7 @@ private:
     std::shared_ptr<const AccountContext> m_context;
     std::shared_ptr<BlacklistEntriesScreenModel> m_model;
     std::weak_ptr<BlacklistsUnsubscriberAndComplaintViewControllerDelegate> m_delegate;
+    bool m_handedBack = false;
     bool m_isFirstViewWillAppear = true;
 
     QPointer<BlacklistsUnsubscriberAndComplaintTableViewController> m_unsubscriberGrid;

@@ -1,9 +1,21 @@
 // A person's walk through the blacklists screens: a blacklist made from the application
-// menu's "New blacklist", its entries filled from pasted text, the list left and saved,
-// and the bounces screen opened from the bounce list's row. A picture at each step.
+// menu's "New blacklist", its entries filled from pasted text (then completed after the
+// replace-or-complete question) and exported to a file, the list left and saved, an
+// unsubscribe of the service landing in it while the blacklists screen is open, the
+// bounces screen opened from the bounce list's row, and a sign-out that waits for the
+// save of the entries screen it interrupts. A picture at each step.
 #include "WalkSupport.h"
 
+#include "api/APIHeaders.h"
+#include "lists/BlacklistMetadata.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 
 class BlacklistScreensWalkTest : public WalkFixture
 {
@@ -56,6 +68,64 @@ class BlacklistScreensWalkTest : public WalkFixture
                app.click(QStringLiteral("PasteContactsImportButton"));
     }
 
+    // The blacklists table's row of that name, -1 when none shows it: a refresh from the
+    // events road lists the rows in the store's order, so rows are found by name.
+    static int rowNamed(RunningApplication& app, const QString& name)
+    {
+        for (int row = 0; row < 3; ++row) {
+            if (app.waitShown(QStringLiteral("blacklistName%1").arg(row), 2000)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(name))
+                return row;
+        }
+        return -1;
+    }
+    static bool rowCounts(RunningApplication& app, const QString& name, const QString& count)
+    {
+        const int row = rowNamed(app, name);
+        return row >= 0 && app.waitShown(QStringLiteral("blacklistCount%1").arg(row), 2000)
+                               .value(QStringLiteral("text"))
+                               .toString()
+                               .contains(count);
+    }
+
+    // The account and the service's identifier of the blacklist of that name, read from
+    // its metadata file under the temporary home; empty when none is found.
+    std::pair<QString, QString> blacklistOnService(const QString& name) const
+    {
+        for (const QString& path : filesNamed(QStringLiteral(".metadata"))) {
+            // <data>/<account>/<kind>/<blacklist>/.metadata
+            QDir account = QFileInfo(path).dir();
+            if (!account.cdUp() || !account.cdUp())
+                continue;
+            const auto blacklist = BlacklistMetadata::withPath(path, account.dirName());
+            if (blacklist && blacklist->DisplayName() == name && !blacklist->API_ID().isEmpty())
+                return {account.dirName(), blacklist->API_ID()};
+        }
+        return {};
+    }
+
+    // A route of the stand-in service; its JSON answer, empty when it failed.
+    QJsonObject postToService(const QString& route, const QJsonObject& body) const
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_service->baseURL() + route));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        // The application's own credential, which the service set up in the home.
+        request.setRawHeader("Authorization", APIHeaders::authorization());
+        QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(walk::WaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        // An error answer is JSON too; a reply that never came is empty.
+        const QJsonObject answer =
+            reply->isFinished() ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject();
+        reply->deleteLater();
+        return answer;
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -93,12 +163,73 @@ private slots:
         QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("2")));
         app->grab(QStringLiteral("walk_blacklistscreens_03_pasted"));
 
+        // Into rows: replace or complete is asked first.
+        QVERIFY(pasteEntries(*app, QStringLiteral("hiker@example.com")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_blacklistscreens_04_replace_or_complete"));
+        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
+        QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("3")));
+
+        // Every entry exported to a file the person names.
+        const QString exported = m_home->path() + QStringLiteral("/walk-blacklist.csv");
+        QVERIFY(pick(*app, QStringLiteral("exportScrollButton"), QStringLiteral("Export all"),
+                     QStringLiteral("listExportFileDialog")));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
+        app->grab(QStringLiteral("walk_blacklistscreens_05_export_dialog"));
+        QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
+        QByteArray written;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 4) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+            QTest::qWait(200);
+        }
+        // The header, then the rows in the grid's order.
+        const QList<QByteArray> lines = written.split('\n');
+        QVERIFY2(lines.size() == 4, written.constData());
+        QVERIFY(lines.at(1).startsWith("walker@example.com,"));
+        QVERIFY(lines.at(2).startsWith("runner@example.com,"));
+        QVERIFY(lines.at(3).startsWith("hiker@example.com,"));
+
         // Left: saved on the save thread, the row busy meanwhile, then counting three.
         QVERIFY(app->click(QStringLiteral("entriesBack")));
         QVERIFY(!app->waitShown(QStringLiteral("blacklistsTable")).isEmpty());
         app->grab(QStringLiteral("walk_blacklistscreens_06_saving"));
-        QVERIFY(waitText(*app, QStringLiteral("blacklistCount2"), QStringLiteral("2")));
+        QVERIFY(waitText(*app, QStringLiteral("blacklistCount2"), QStringLiteral("3")));
         app->grab(QStringLiteral("walk_blacklistscreens_07_saved"));
+        app->grab(QStringLiteral("blacklist_save_progress"));
+
+        // An unsubscribe of the service for this blacklist comes through the events road
+        // and the open blacklists screen shows it. The blacklist becomes known to the
+        // events road some time after its creation: the change is announced again until
+        // it lands (the same address each time).
+        const auto [accountID, serverID] = blacklistOnService(QStringLiteral("Walk suppliers"));
+        QVERIFY2(!serverID.isEmpty(), "the new blacklist's metadata names its service identifier");
+        bool landed = false;
+        QElapsedTimer events;
+        events.start();
+        while (!landed && events.elapsed() < 3 * walk::WaitMs) {
+            const QJsonObject answer =
+                postToService(QStringLiteral("standin/events/changes"),
+                              {{QStringLiteral("AccountID"), accountID},
+                               {QStringLiteral("ServerID"), serverID},
+                               {QStringLiteral("Events"),
+                                QJsonArray{QJsonObject{{QStringLiteral("email"), QStringLiteral("leaver@example.com")},
+                                                       {QStringLiteral("action"), QStringLiteral("INSERT")}}}}});
+            QVERIFY2(answer.value(QStringLiteral("Code")).toInt(-1) == 0,
+                     QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
+            QElapsedTimer shown;
+            shown.start();
+            while (!landed && shown.elapsed() < 10'000) {
+                landed = rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("4"));
+                if (!landed)
+                    QTest::qWait(300);
+            }
+        }
+        QVERIFY2(landed, "the unsubscribe reaches the open blacklists screen");
+        app->grab(QStringLiteral("walk_blacklistscreens_07b_unsubscribe_from_events"));
 
         // The bounce list's row opens the bounces screen.
         QVERIFY(app->click(QStringLiteral("blacklistName0")));
@@ -106,8 +237,45 @@ private slots:
         QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
         QVERIFY(!app->waitShown(QStringLiteral("bouncesGrid")).isEmpty());
         app->grab(QStringLiteral("walk_blacklistscreens_08_bounces"));
-        QVERIFY(app->click(QStringLiteral("entriesBack")));
+        // Back through the breadcrumb: its section menu offers the blacklists.
+        const QString blacklists = QStringLiteral("\u201cBlacklists\u201d");
+        bool shown = false;
+        QElapsedTimer crumb;
+        crumb.start();
+        while (!shown && crumb.elapsed() < walk::WaitMs) {
+            shown = app->click(QStringLiteral("crumb.section.4")) && clickControlWith(*app, blacklists) &&
+                    !app->waitShown(QStringLiteral("blacklistsTable"), 5000).isEmpty();
+        }
+        QVERIFY2(shown, "the breadcrumb's blacklists section opens the blacklists screen");
+        QVERIFY(app->waitGone(QStringLiteral("bouncesGrid")));
+
+        // A sign-out from an entries screen with edits: the sign-out hands them to the
+        // save and waits for it; the next session finds them stored.
+        const int walkRow = rowNamed(*app, QStringLiteral("Walk suppliers"));
+        QVERIFY(walkRow >= 0);
+        QVERIFY(app->click(QStringLiteral("blacklistName%1").arg(walkRow)));
+        QVERIFY(!app->waitShown(QStringLiteral("showUnsubscribersButton")).isEmpty());
+        QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
+        QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("4")));
+        QVERIFY(pasteEntries(*app, QStringLiteral("last@example.com")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
+        QVERIFY(waitText(*app, QStringLiteral("showUnsubscribersButton"), QStringLiteral("5")));
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("signOut")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        // The sign-out waits for the save, then the sign-in form shows.
+        QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
+        signIn(*app, false);
+        QVERIFY(app->click(QStringLiteral("homeShortcut4")));
         QVERIFY(!app->waitShown(QStringLiteral("blacklistsTable")).isEmpty());
+        QElapsedTimer kept;
+        kept.start();
+        while (kept.elapsed() < walk::WaitMs && !rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("5")))
+            QTest::qWait(300);
+        QVERIFY2(rowCounts(*app, QStringLiteral("Walk suppliers"), QStringLiteral("5")),
+                 "the edits of the entries screen open at the sign-out are stored");
+        app->grab(QStringLiteral("walk_blacklistscreens_09_kept_over_sign_out"));
         endWithSigterm(*app);
     }
 };

@@ -13,10 +13,13 @@
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsUnsubscriberAndComplaintViewController.h"
 #include "ui/blacklists/BlacklistsViewController.h"
+#include "ui/kit/ScrollButtonCell.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/ScrollButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace blacklisttest;
@@ -304,6 +307,116 @@ private slots:
             stored << entry->email();
         stored.sort();
         QCOMPARE(stored, (QStringList{QStringLiteral("a@one.fr"), QStringLiteral("new@one.fr")}));
+
+        // A sign-out (or quit) asks the open screen to finish: its edits go to the same
+        // save, which the sign-out then waits for.
+        again->model()->setResearchDelay(50);
+        again->view()->show();
+        again->viewWillAppear();
+        QVERIFY(waitUntil([&] { return again->model()->isLoaded(); }, 20000));
+        again->model()->unsubscriberTableView()->addEntry(0);
+        again->model()->unsubscriberTableView()->setAddress(0, QStringLiteral("kept@one.fr"));
+        int done = 0;
+        again->finish([&] { ++done; }, [](const QString& message) { QFAIL(qPrintable(message)); });
+        QCOMPARE(done, 1);
+        QVERIFY(waitUntil([&] { return !host->isSavingBlacklist(); }, 30000));
+        // The window then takes the screen down: nothing is queued again once the
+        // session's saves are over.
+        again->viewWillDisappear();
+        QVERIFY(!host->isSavingBlacklist());
+        stored.clear();
+        for (const auto& entry : BlacklistRepository(blacklist->getID(), AccountID).allUnsubscribers())
+            stored << entry->email();
+        stored.sort();
+        QCOMPARE(stored, (QStringList{QStringLiteral("a@one.fr"), QStringLiteral("kept@one.fr"),
+                                      QStringLiteral("new@one.fr")}));
+    }
+
+    // A menu row acts and closes its menu: one click on the button opens it again (a
+    // second paste into the grid starts as the first did).
+    void aMenuChoiceClosesItsMenu()
+    {
+        auto screen = open(defaultBlacklist());
+        QVERIFY(screen);
+        const QList<std::pair<const char*, int>> choices{
+            {"importScrollButton", Screen_::ImportCopyPaste},
+            {"selectionScrollButton", Screen_::SelectVisible},
+            {"exportScrollButton", Screen_::ExportAll},
+        };
+        for (const auto& [name, key] : choices) {
+            auto* button = screen->view()->findChild<ScrollButton*>(QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            for (int round = 0; round < 2; ++round) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QVERIFY2(button->isOpen(), name);
+                button->scrollMenuView()->selectItemWithKeys(QVariantList{key});
+                button->selectedItem();
+                QVERIFY2(!button->isOpen() && !button->state(), name);
+                QVERIFY2(!button->scrollMenuView()->isVisible(), name);
+            }
+        }
+        // The paste popin was asked for at each choice.
+        QCOMPARE(m_navigator->opened.size(), 2);
+        QCOMPARE(m_navigator->opened.last().first, Navigator::Destination::PasteContacts);
+    }
+
+    // At the narrowest window, in either language, the toolbar's controls sit side by
+    // side inside the screen, each choice button wide enough for its title on one line.
+    void theToolbarFitsTheNarrowestWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("bounces");
+        QTest::newRow("english blacklist") << QStringLiteral("en") << false;
+        QTest::newRow("french blacklist") << QStringLiteral("fr") << false;
+        QTest::newRow("french bounce list") << QStringLiteral("fr") << true;
+    }
+    void theToolbarFitsTheNarrowestWindow()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, bounces);
+        const QString before = Strings::language();
+        Strings::setLanguage(language);
+        const auto restore = qScopeGuard([&] { Strings::setLanguage(before); });
+        auto model = bounces ? std::make_shared<BlacklistEntriesScreenModel>(
+                                   m_context, BlacklistManager::getBounceListMetadata(AccountID))
+                             : std::make_shared<BlacklistEntriesScreenModel>(m_context, defaultBlacklist());
+        auto screen = std::make_shared<Screen_>(*m_navigator, m_context, model);
+        QWidget* view = screen->view();
+        // The window's narrowest width, less nothing: the screen fills it.
+        view->resize(1024, 600);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        screen->viewWillAppear();
+        QVERIFY(waitUntil([&] { return model->isLoaded(); }, 20000));
+        QCoreApplication::processEvents();
+
+        QList<QWidget*> row;
+        for (const char* name : {"importScrollButton", "addContactButton", "selectionScrollButton",
+                                 "exportScrollButton", "cleanTableButton"}) {
+            auto* control = view->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control && control->isVisible(), name);
+            row << control;
+        }
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QRect place = row.at(i)->geometry();
+            QVERIFY2(view->rect().contains(place), qPrintable(row.at(i)->objectName()));
+            if (i > 0)
+                QVERIFY2(row.at(i - 1)->geometry().right() < place.left(), qPrintable(row.at(i)->objectName()));
+            if (auto* choice = qobject_cast<ScrollButton*>(row.at(i))) {
+                const ScrollButtonCell* cell = choice->scrollButtonCell();
+                const qreal needed = 5 + std::ceil(choice->attributedTitle().size().width()) + 1 +
+                                     cell->arrowHorizontalMargin() + 10 + cell->arrowWidth();
+                QVERIFY2(choice->width() >= needed, qPrintable(choice->objectName()));
+            }
+        }
+        // The search and its arrows fit too.
+        for (const char* name : {"entriesSearchField", "previousResearch", "nextResearch"}) {
+            auto* control = view->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control && view->rect().contains(control->geometry()), name);
+        }
+        QVERIFY(view->findChild<QWidget*>(QStringLiteral("entriesSearchField"))->width() >= 160);
+        if (language == QLatin1String("en") && !bounces)
+            QVERIFY(!grabScreen(view, QStringLiteral("blacklist_entries_toolbar_narrowest")).isEmpty());
     }
 
     void theUnsubscribersGridIsDrawn()
