@@ -117,6 +117,23 @@ public:
                                                  .value(QStringLiteral("ok"))
                                                  .toBool();
     }
+    // A click on an action drawn inside a table's row, found by its tool tip (one of
+    // `tips`, the texts of the languages the run may show), again until it is taken.
+    bool clickRowAction(const QString& table, int row, const QStringList& tips)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (!waitShown(table).isEmpty() && call({{QStringLiteral("clickRowAction"), table},
+                                                     {QStringLiteral("row"), row},
+                                                     {QStringLiteral("tips"), QJsonArray::fromStringList(tips)}})
+                                                   .value(QStringLiteral("ok"))
+                                                   .toBool())
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
     bool key(const QString& sequence)
     {
         return call({{QStringLiteral("key"), sequence}}).value(QStringLiteral("ok")).toBool();
