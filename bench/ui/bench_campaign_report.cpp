@@ -1,11 +1,13 @@
 // The report of a large sent campaign opened (the campaign of bench_statistics:
 // 1,000,000 recipients, 3,000,000 events): from the request to the report's frame
-// painted, to its home figures and time graph drawn, and to the end of its three loads;
-// the slowest of the rounds; the main thread's longest gap once the frame is up (a timer ticking every millisecond
-// on it measures them) and the peak memory above what the process held before.
+// painted, to its home figures and time graph drawn, and to the end of its three loads,
+// the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
+// ticking every millisecond on it measures them) and the peak memory above what the
+// process held before.
 //
 //   bench_campaign_report
 #include "FakeNavigator.h"
+#include "GuiGapProbe.h"
 #include "OffscreenBench.h"
 #include "ProcStatus.h"
 #include "statistics/LargeCampaignFixture.h"
@@ -24,7 +26,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ void BM_CampaignReportOpen(benchmark::State& state)
     double homeMs = 0;
     double allLoadsMs = 0;
     double peakMiB = 0;
-    qint64 longestGapNs = 0;
+    GuiGapProbe gaps;
     for (auto _ : state) {
         resetPeakMemory();
         const double before = procStatusMiB("VmRSS:");
@@ -92,19 +93,11 @@ void BM_CampaignReportOpen(benchmark::State& state)
         view->repaint();
         frameMs = std::max(frameMs, double(clock.nsecsElapsed()) / 1e6);
 
-        QElapsedTimer tick;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
-            tick.restart();
-        });
-        tick.start();
-        ticker.start();
+        gaps.start();
         spinUntil([&] { return homeDrawn; });
         spinUntil([&] { return !report->reportModel().isAnyLoading(); });
         allLoadsMs = std::max(allLoadsMs, double(clock.nsecsElapsed()) / 1e6);
-        ticker.stop();
+        gaps.stop();
         const auto& home =
             static_cast<const CampaignReportHomeViewController&>(*report->tab(CampaignReportViewController::HomeTab));
         if (!homeDrawn || home.isStale()) {
@@ -120,7 +113,7 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["frame_ms"] = frameMs;
     state.counters["home_drawn_ms"] = homeMs;
     state.counters["all_loads_ms"] = allLoadsMs;
-    state.counters["longest_gui_block_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gui_block_ms"] = gaps.longestMs();
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }

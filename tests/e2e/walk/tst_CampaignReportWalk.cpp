@@ -121,31 +121,6 @@ class CampaignReportWalkTest : public WalkFixture
                                                         hourRow(firstHour.addSecs(26 * 3600), {1, 0, 0, 0, 0})}));
     }
 
-    static bool waitText(RunningApplication& app, const QString& name, const QString& text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            if (app.waitShown(name).value(QStringLiteral("text")).toString().contains(text))
-                return true;
-            QTest::qWait(200);
-        }
-        return false;
-    }
-
-    // Clicks until the widget shows: a click while the screen still opens is not taken.
-    static bool clickUntilShown(RunningApplication& app, const QString& button, const QString& shown)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            app.click(button);
-            if (!app.waitShown(shown, 3000).isEmpty())
-                return true;
-        }
-        return false;
-    }
-
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -190,7 +165,7 @@ private slots:
 
         // The campaigns screen from home: the campaign, finished once the service's
         // progress came in, offers its statistics in its row.
-        QVERIFY(clickUntilShown(*app, QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
         QVERIFY(app->clickRowAction(QStringLiteral("campaignsTable"), 0, StatisticsTips));
         if (app->waitShown(QStringLiteral("CampaignReportViewController")).isEmpty()) {
             app->grab(QStringLiteral("walk_report_failed_not_opened"));
@@ -202,7 +177,7 @@ private slots:
                              filesNamed(QStringLiteral("*.db")).join(QLatin1Char(' '))));
         }
         // Five recipients, four of whom opened it.
-        if (!waitText(*app, QStringLiteral("reportHomeSummary"), QStringLiteral(" · 4 "))) {
+        if (!app->waitText(QStringLiteral("reportHomeSummary"), QStringLiteral(" · 4 "))) {
             app->grab(QStringLiteral("walk_report_failed_summary"));
             QFAIL(qPrintable(
                 app->waitShown(QStringLiteral("reportHomeSummary")).value(QStringLiteral("text")).toString()));
@@ -237,7 +212,7 @@ private slots:
         QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
         QVERIFY(!app->waitShown(QStringLiteral("campaignsTable")).isEmpty());
         app->grab(QStringLiteral("walk_report_05_back_to_campaigns"));
-        QVERIFY(clickUntilShown(*app, QStringLiteral("histoButt"), QStringLiteral("sendHistoryTable")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("histoButt"), QStringLiteral("sendHistoryTable")));
         QCOMPARE(app->waitShown(QStringLiteral("sendHistoryTable")).value(QStringLiteral("items")).toArray().size(), 1);
         app->grab(QStringLiteral("walk_report_06_send_history"));
         QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
