@@ -4,6 +4,7 @@
 // on it measures its gaps). The index is built by the campaign index itself from 5,000
 // campaign folders (one campaign made, its folder copied), so that it is written once.
 #include "CampaignsTestSupport.h"
+#include "GuiGapProbe.h"
 #include "OffscreenBench.h"
 
 #include "ui/home/CampaignsScreenModel.h"
@@ -12,10 +13,8 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -94,33 +93,25 @@ void BM_CampaignsRebuildOnSave(benchmark::State& state)
     Account& open = account();
     open.model->setSearch(QString());
     const auto entry = open.open.index()->allObjects().first();
-    qint64 longestGapNs = 0;
+    GuiGapProbe gaps;
     for (auto _ : state) {
-        QElapsedTimer tick;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
-            tick.restart();
-        });
         bool rebuilt = false;
         const auto connection =
             QObject::connect(open.model.get(), &CampaignsScreenModel::rowsChanged, [&] { rebuilt = true; });
-        tick.start();
-        ticker.start();
+        gaps.start();
         // What a save tells the index's observers, from the saving thread.
         QThread* saver = QThread::create([&] { open.open.index()->setItem(entry->loadBy(QStringLiteral("bench"))); });
         saver->start();
         while (!rebuilt || !saver->isFinished())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         open.model->waitForRebuilds(60000);
-        ticker.stop();
+        gaps.stop();
         QObject::disconnect(connection);
         saver->wait();
         delete saver;
         entry->releasedBy(QStringLiteral("bench"));
     }
-    state.counters["longest_gui_block_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gui_block_ms"] = gaps.longestMs();
 }
 BENCHMARK(BM_CampaignsRebuildOnSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 

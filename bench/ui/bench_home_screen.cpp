@@ -3,6 +3,7 @@
 // rewrites the index file): the time to the first paint, the time until the chart of the last
 // campaigns is in, and the longest the main thread stayed busy meanwhile (a timer
 // ticking every millisecond on it measures its gaps).
+#include "GuiGapProbe.h"
 #include "HomeTestSupport.h"
 #include "OffscreenBench.h"
 
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 
 namespace {
 
@@ -80,29 +80,21 @@ void BM_HomeChartReady(benchmark::State& state)
     screen.viewDidAppear();
     while (screen.model().isChartLoading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    qint64 longestGapNs = 0;
+    GuiGapProbe gaps;
     for (auto _ : state) {
-        QElapsedTimer tick;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, tick.nsecsElapsed());
-            tick.restart();
-        });
         bool drawn = false;
         const auto connection = QObject::connect(&screen.model(), &HomeScreenModel::chartChanged, [&] {
             view->repaint();
             drawn = true;
         });
-        tick.start();
-        ticker.start();
+        gaps.start();
         screen.model().refreshChart();
         while (!drawn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ticker.stop();
+        gaps.stop();
         QObject::disconnect(connection);
     }
-    state.counters["longest_gui_block_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gui_block_ms"] = gaps.longestMs();
 }
 BENCHMARK(BM_HomeChartReady)->Unit(benchmark::kMillisecond)->Iterations(10);
 

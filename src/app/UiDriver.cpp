@@ -1,5 +1,6 @@
 #include "UiDriver.h"
 
+#include "TableCellActions.h"
 #include "WebPageActions.h"
 
 #include "campaignmanager/CampaignManager.h"
@@ -327,6 +328,14 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
                           [guarded](const QString& error) { answerLater(guarded, error); });
             return;
         }
+    } else if (command.contains(QStringLiteral("clickRowAction"))) {
+        QStringList tips;
+        for (const QJsonValue& tip : command.value(QStringLiteral("tips")).toArray())
+            tips.append(tip.toString());
+        const QString error = clickRowSpotWithTip(qobject_cast<QAbstractItemView*>(findVisible(name("clickRowAction"))),
+                                                  command.value(QStringLiteral("row")).toInt(), tips);
+        if (!error.isEmpty())
+            reply = failure(error);
     } else if (command.contains(QStringLiteral("type"))) {
         QWidget* widget = findVisible(name("type"));
         if (!widget || !widget->isEnabled()) {

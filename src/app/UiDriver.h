@@ -22,6 +22,10 @@ class QWidget;
 //   {"dragToPage": web view name, "from": list view name, "row": n, "selector": css}
 //                                  → the list's item dragged onto the page's element,
 //                                    answered once dropped
+//   {"clickRowAction": table name, "row": n, "tips": [texts]}
+//                                  → a click on the spot of the table's row whose tool
+//                                    tip reads one of the texts (an action glyph drawn
+//                                    in a cell)
 //   {"type": name, "text": t}      → focus, select all, then the text typed key by key
 //   {"key": "Ctrl+Q"}              → the key pressed in the active window
 //   {"trigger": name}              → a menu bar item, when shown and enabled

@@ -117,6 +117,49 @@ public:
                                                  .value(QStringLiteral("ok"))
                                                  .toBool();
     }
+    // Clicks until the widget `shown` shows: a click while a screen still opens is not
+    // taken. A picture of what showed instead when it never does.
+    bool clickUntilShown(const QString& button, const QString& shown)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            click(button);
+            if (!waitShown(shown, 3000).isEmpty())
+                return true;
+        }
+        grab(QStringLiteral("walk_failed_") + shown);
+        return false;
+    }
+    // Waits until the widget's text holds `text`.
+    bool waitText(const QString& name, const QString& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (waitShown(name).value(QStringLiteral("text")).toString().contains(text))
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
+    // A click on an action drawn inside a table's row, found by its tool tip (one of
+    // `tips`, the texts of the languages the run may show), again until it is taken.
+    bool clickRowAction(const QString& table, int row, const QStringList& tips)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (!waitShown(table).isEmpty() && call({{QStringLiteral("clickRowAction"), table},
+                                                     {QStringLiteral("row"), row},
+                                                     {QStringLiteral("tips"), QJsonArray::fromStringList(tips)}})
+                                                   .value(QStringLiteral("ok"))
+                                                   .toBool())
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
     bool key(const QString& sequence)
     {
         return call({{QStringLiteral("key"), sequence}}).value(QStringLiteral("ok")).toBool();

@@ -10,20 +10,6 @@ class TestAndSendWalkTest : public WalkFixture
     Q_OBJECT
 
 private:
-    // Clicks until the widget shows: a click while the page still opens is not taken.
-    static bool clickUntilShown(RunningApplication& app, const QString& button, const QString& shown)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            app.click(button);
-            if (!app.waitShown(shown, 3000).isEmpty())
-                return true;
-        }
-        app.grab(QStringLiteral("walk_test_and_send_failed_") + shown);
-        return false;
-    }
-
     // Waits for the widget to be shown and enabled.
     static bool waitEnabled(RunningApplication& app, const QString& name)
     {
@@ -53,7 +39,7 @@ private slots:
             return;
 
         // The last page of the campaign's menu.
-        QVERIFY(clickUntilShown(*app, QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
         QVERIFY(waitEnabled(*app, QStringLiteral("campaignSenderButt")));
         app->grab(QStringLiteral("walk_test_and_send_01_page"));
 

@@ -241,6 +241,8 @@ private slots:
         click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportPeriodHours")));
         QVERIFY(plot->isPlotHidden(0));
         click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportSeries0")));
+        // The layout takes the summary's new length once the event loop runs.
+        QCoreApplication::processEvents();
         QVERIFY(!grabScreen(report->view(), QStringLiteral("report_container_home")).isEmpty());
 
         // Once they ended, a refresh loads every family again.

@@ -1,0 +1,127 @@
+// The report of a large sent campaign opened (the campaign of bench_statistics:
+// 1,000,000 recipients, 3,000,000 events): from the request to the report's frame
+// painted, to its home figures and time graph drawn, and to the end of its three loads,
+// the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
+// ticking every millisecond on it measures them) and the peak memory above what the
+// process held before.
+//
+//   bench_campaign_report
+#include "FakeNavigator.h"
+#include "GuiGapProbe.h"
+#include "OffscreenBench.h"
+#include "ProcStatus.h"
+#include "statistics/LargeCampaignFixture.h"
+
+#include "core/DateManager.h"
+#include "session/AccountContext.h"
+#include "session/StoreManager.h"
+#include "statistics/CampaignReportManager.h"
+#include "storage/MainLocal.h"
+#include "ui/reports/CampaignReportHomeViewController.h"
+#include "ui/reports/CampaignReportModel.h"
+#include "ui/reports/CampaignReportViewController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+using largecampaign::kAccount;
+using largecampaign::kCampaign;
+
+std::shared_ptr<AccountContext> accountContext()
+{
+    auto store = std::make_shared<StoreManager>(Store());
+    auto manager = std::make_shared<CampaignReportManager>();
+    manager->setAccountID(kAccount);
+    store->setSessionObject(&StoreManager::SessionObjects::campaignReportManager, manager);
+    store->setSessionObject(&StoreManager::SessionObjects::mainLocal, std::make_shared<MainLocal>(kAccount));
+    auto context = std::make_shared<AccountContext>();
+    context->accountID = kAccount;
+    context->storeManager = store;
+    context->clock = std::make_shared<DateManager>(QTimeZone::utc());
+    return context;
+}
+
+template <typename Condition> void spinUntil(Condition done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < 600'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_CampaignReportOpen(benchmark::State& state)
+{
+    largecampaign::prepare();
+    const std::shared_ptr<AccountContext> context = accountContext();
+    FakeNavigator navigator;
+    double frameMs = 0;
+    double homeMs = 0;
+    double allLoadsMs = 0;
+    double peakMiB = 0;
+    GuiGapProbe gaps;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const double before = procStatusMiB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        const auto report = CampaignReportViewController::open(navigator, context, kCampaign);
+        if (!report) {
+            state.SkipWithError("the report did not open");
+            return;
+        }
+        bool homeDrawn = false;
+        QWidget* view = report->view();
+        // After the report's own handler: the home tab has redrawn its figures then.
+        QObject::connect(&report->reportModel(), &CampaignReportModel::familyLoaded, view, [&](int family) {
+            if (family != CampaignReportModel::Home)
+                return;
+            view->repaint();
+            homeDrawn = true;
+            homeMs = std::max(homeMs, double(clock.nsecsElapsed()) / 1e6);
+        });
+        view->resize(1280, 800);
+        view->show();
+        report->viewWillAppear();
+        report->viewDidAppear();
+        view->repaint();
+        frameMs = std::max(frameMs, double(clock.nsecsElapsed()) / 1e6);
+
+        gaps.start();
+        spinUntil([&] { return homeDrawn; });
+        spinUntil([&] { return !report->reportModel().isAnyLoading(); });
+        allLoadsMs = std::max(allLoadsMs, double(clock.nsecsElapsed()) / 1e6);
+        gaps.stop();
+        const auto& home =
+            static_cast<const CampaignReportHomeViewController&>(*report->tab(CampaignReportViewController::HomeTab));
+        if (!homeDrawn || home.isStale()) {
+            state.SkipWithError("the home tab was not drawn");
+            return;
+        }
+        peakMiB = std::max(peakMiB, procStatusMiB("VmHWM:") - before);
+        state.PauseTiming();
+        view->hide();
+        navigator.stack.clear();
+        state.ResumeTiming();
+    }
+    state.counters["frame_ms"] = frameMs;
+    state.counters["home_drawn_ms"] = homeMs;
+    state.counters["all_loads_ms"] = allLoadsMs;
+    state.counters["longest_gui_block_ms"] = gaps.longestMs();
+    state.counters["peak_above_start_mib"] = peakMiB;
+    state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
+}
+BENCHMARK(BM_CampaignReportOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runOffscreenBenchmarks(argc, argv);
+}

@@ -1,0 +1,227 @@
+// A person's walk to a sent campaign's report: a campaign made by the person, then sent
+// and finished on the service, its activity brought to this computer; after the next
+// sign-in, the campaigns screen, the campaign's statistics action clicked in its row, the report's home with its
+// figures and time graph, a series of the graph switched off, the daily graph, back to the campaigns, and the report
+// again from the send history. A picture at each step.
+#include "WalkSupport.h"
+
+#include "api/APIClient.h"
+#include "api/APIHttpClient.h"
+#include "core/FileSystem.h"
+#include "statistics/ActivityCampaignRepository.h"
+#include "statistics/ActivityGlobalRepository.h"
+
+#include <QJsonArray>
+#include <QTimeZone>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString CampaignName = QStringLiteral("Walk autumn report");
+// The tool tip of a row's statistics action, in the languages a run may show.
+const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
+
+QVariantMap emailRow(qint64 emailID, qint64 opens, qint64 clicks)
+{
+    QVariantMap row{{"EmailID", emailID},       {"ShortSendID", 1},         {"OpenCount", opens},
+                    {"LastOpenDate", {}},       {"ClickCount", clicks},     {"LastClickDate", {}},
+                    {"OpenDesktop", opens > 0}, {"ShortGeolocationID", {}}, {"ShortListID", {}},
+                    {"OperatingSystem", {}},    {"SoftwareOrBrowser", {}}};
+    for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
+        row.insert(QString::fromLatin1(zero), 0);
+    return row;
+}
+
+// The hour's counts of opens, clicks, bounces, unsubscriptions and complaints.
+QVariantMap hourRow(const QDateTime& hour, const std::array<int, 5>& counts)
+{
+    return {{"Year", hour.date().year()},
+            {"Month", hour.date().month()},
+            {"Day", hour.date().day()},
+            {"Hour", hour.time().hour()},
+            {"OpenCount", counts[0]},
+            {"OpenDistinctCount", counts[0]},
+            {"ClickCount", counts[1]},
+            {"ClickDistinctCount", counts[1]},
+            {"BounceCount", counts[2]},
+            {"UnsubscribeCount", counts[3]},
+            {"UnsubscribeDistinctCount", counts[3]},
+            {"AbuseCount", counts[4]},
+            {"AbuseDistinctCount", counts[4]},
+            {"Test", 0}};
+}
+
+} // namespace
+
+class CampaignReportWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+    // A stand-in route of the service; true when it answered with success.
+    bool standin(const QString& path, const QJsonObject& body)
+    {
+        const APIHttpClient client(APIClient::serviceBaseURL());
+        int status = -1;
+        client.postPath(
+            path, body, [&status](const APIOperation& operation, const QByteArray&) { status = operation.statusCode; },
+            [&status](const APIOperation& operation, const Error&) { status = operation.statusCode; });
+        QElapsedTimer timer;
+        timer.start();
+        while (status < 0 && timer.elapsed() < walk::WaitMs)
+            QTest::qWait(50);
+        return status >= 200 && status < 300;
+    }
+
+    // The campaign's send, finished on the service.
+    void sendOnTheService(const QString& account, const QString& campaign, const QString& send)
+    {
+        QVERIFY(standin(QStringLiteral("standin/routing/sends"), {{"id", send},
+                                                                  {"campaignId", campaign},
+                                                                  {"accountId", account},
+                                                                  {"kind", 1},
+                                                                  {"recipients", 5},
+                                                                  {"displayName", CampaignName}}));
+        QVERIFY(standin(QStringLiteral("standin/routing/sends/%1/script").arg(send),
+                        {{"steps", QJsonArray{QJsonObject{{"state", "ROUTING"}, {"at", 0}},
+                                              QJsonObject{{"state", "FINISH"}, {"at", 0}}}}}));
+    }
+
+    // The identifier of the campaign's first send, as its database holds it.
+    static QString firstSendOf(const QString& account, const QString& campaign)
+    {
+        const QString path =
+            FileSystem::objectFolder(DataKind::Campaigns, account, campaign) + QStringLiteral("/Campaign.db");
+        sqlite3* db = nullptr;
+        QString send;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT ID FROM Send WHERE Type = 0", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                send = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return send;
+    }
+
+    // What the events road stored of the campaign's activity: five recipients and their
+    // opens, clicks, a bounce, an unsubscription and a complaint over the first hours.
+    static void activityOnThisComputer(const QString& account, const QString& campaign, const QDateTime& firstHour)
+    {
+        ActivityGlobalRepository global(account);
+        QVERIFY(global.insertCampaignIDsBulk(
+            {{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", CampaignName}}}));
+        ActivityCampaignRepository activity(campaign, account);
+        QVERIFY(activity.insertOrReplaceEmails(
+            {emailRow(1, 2, 1), emailRow(2, 1, 0), emailRow(3, 0, 0), emailRow(4, 3, 2), emailRow(5, 1, 1)}));
+        QVERIFY(activity.insertOrReplaceTimeframesBulk({hourRow(firstHour, {3, 1, 1, 0, 0}),
+                                                        hourRow(firstHour.addSecs(3600), {2, 2, 0, 1, 0}),
+                                                        hourRow(firstHour.addSecs(5 * 3600), {1, 1, 0, 0, 1}),
+                                                        hourRow(firstHour.addSecs(26 * 3600), {1, 0, 0, 0, 0})}));
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonOpensTheReportOfASentCampaign()
+    {
+        const QString account =
+            m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
+                .value(0);
+        QVERIFY(!account.isEmpty());
+
+        // The person makes the campaign; the application ends.
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), CampaignName));
+        closeCampaignToHome(*app);
+        endWithSigterm(*app);
+        const QStringList campaigns =
+            QDir(FileSystem::pathForKind(DataKind::Campaigns, account)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(campaigns.size(), 1);
+        const QString campaign = campaigns.first();
+
+        // Meanwhile it was sent and read: finished on the service, its activity brought
+        // to this computer by the events road. The send history kept here is left out, so
+        // that the next sign-in asks the service for every send, as on a new computer.
+        const QString send = firstSendOf(account, campaign);
+        QVERIFY(!send.isEmpty());
+        for (const QString& history : filesNamed(QStringLiteral(".routing")))
+            QVERIFY(QFile::remove(history));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime firstHour(now.addDays(-2).date(), QTime(now.time().hour(), 0), QTimeZone::utc());
+        sendOnTheService(account, campaign, send);
+        activityOnThisComputer(account, campaign, firstHour);
+        if (QTest::currentTestFailed())
+            return;
+
+        app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+
+        // The campaigns screen from home: the campaign, finished once the service's
+        // progress came in, offers its statistics in its row.
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
+        QVERIFY(app->clickRowAction(QStringLiteral("campaignsTable"), 0, StatisticsTips));
+        if (app->waitShown(QStringLiteral("CampaignReportViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_report_failed_not_opened"));
+            QFAIL("the report does not open from the campaigns table");
+        }
+        if (app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty()) {
+            app->grab(QStringLiteral("walk_report_failed_no_graph"));
+            QFAIL(qPrintable(QStringLiteral("no graph; the activity files: ") +
+                             filesNamed(QStringLiteral("*.db")).join(QLatin1Char(' '))));
+        }
+        // Five recipients, four of whom opened it.
+        if (!app->waitText(QStringLiteral("reportHomeSummary"), QStringLiteral(" · 4 "))) {
+            app->grab(QStringLiteral("walk_report_failed_summary"));
+            QFAIL(qPrintable(
+                app->waitShown(QStringLiteral("reportHomeSummary")).value(QStringLiteral("text")).toString()));
+        }
+        QVERIFY(app->waitShown(QStringLiteral("reportHomeSummary"))
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .startsWith(QStringLiteral("5 ")));
+        QVERIFY(app->waitGone(QStringLiteral("reportHomeLoading")));
+        QVERIFY(app->waitShown(QStringLiteral("reportTabHome")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(!app->isShown(QStringLiteral("reportNoData")));
+        QVERIFY(
+            !app->waitShown(QStringLiteral("reportSynchroMessage")).value(QStringLiteral("text")).toString().isEmpty());
+        app->grab(QStringLiteral("walk_report_02_home"));
+
+        // The opens switched off the graph, then the daily graph.
+        QVERIFY(app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(app->click(QStringLiteral("reportSeries0")));
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs &&
+               app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool())
+            QTest::qWait(200);
+        QVERIFY(!app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool());
+        app->grab(QStringLiteral("walk_report_03_opens_hidden"));
+        QVERIFY(app->click(QStringLiteral("reportPeriodDays")));
+        QVERIFY(app->waitShown(QStringLiteral("reportPeriodDays")).value(QStringLiteral("checked")).toBool());
+        app->grab(QStringLiteral("walk_report_04_days"));
+
+        // Back to the screen it was opened from; the send history also opens the report.
+        QVERIFY(app->click(QStringLiteral("reportBack")));
+        QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
+        QVERIFY(!app->waitShown(QStringLiteral("campaignsTable")).isEmpty());
+        app->grab(QStringLiteral("walk_report_05_back_to_campaigns"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("histoButt"), QStringLiteral("sendHistoryTable")));
+        QCOMPARE(app->waitShown(QStringLiteral("sendHistoryTable")).value(QStringLiteral("items")).toArray().size(), 1);
+        app->grab(QStringLiteral("walk_report_06_send_history"));
+        QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
+        QVERIFY(!app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("reportBack")));
+        QVERIFY(!app->waitShown(QStringLiteral("sendHistoryTable")).isEmpty());
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(CampaignReportWalkTest)
+#include "tst_CampaignReportWalk.moc"
