@@ -265,7 +265,7 @@ ServiceReply deleteDomain(const ServiceRequest& request, ServiceContext& context
     const QString name = body.value(QStringLiteral("DomainName")).toString();
     if (name.isEmpty())
         return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing domain fields"));
-    const AccountStore accounts(context.database);
+    AccountStore accounts(context.database);
     if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
     std::optional<AccountRow> account = accounts.account(accountId);

@@ -7,6 +7,8 @@
 #include "domains/OwnDomain.h"
 #include "session/AccountDomains.h"
 
+#include <QCryptographicHash>
+
 using namespace accounttest;
 
 namespace {

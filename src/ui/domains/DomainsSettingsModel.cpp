@@ -403,16 +403,14 @@ QString DomainsSettingsModel::imageHost() const
 void DomainsSettingsModel::setTrackingLabel(const QString& text)
 {
     m_trackingLabel = text;
-    if (m_trackingChecked)
-        refreshTrackingError();
+    refreshCheckedHosts();
     emit changed();
 }
 
 void DomainsSettingsModel::setImageLabel(const QString& text)
 {
     m_imageLabel = text;
-    if (m_imageChecked)
-        refreshImageError();
+    refreshCheckedHosts();
     emit changed();
 }
 
@@ -432,6 +430,15 @@ void DomainsSettingsModel::imageEditingEnded()
     m_imageChecked = true;
     refreshImageError();
     emit changed();
+}
+
+void DomainsSettingsModel::refreshCheckedHosts()
+{
+    // The two hosts must differ: a change of one may end or start the other's error.
+    if (m_trackingChecked)
+        refreshTrackingError();
+    if (m_imageChecked)
+        refreshImageError();
 }
 
 void DomainsSettingsModel::refreshTrackingError()

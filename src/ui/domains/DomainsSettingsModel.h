@@ -152,6 +152,7 @@ private:
     void setState(State state);
     void buildEntries();
     std::shared_ptr<Domain> domainNamed(const QString& key) const;
+    void refreshCheckedHosts();
     void refreshTrackingError();
     void refreshImageError();
     OwnDomain::Owner owner() const;

@@ -8,6 +8,7 @@
 #include "ui/kit/LinkOpening.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/SpinnerView.h"
+#include "ui/kit/StatusIcons.h"
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/Navigator.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -88,14 +90,40 @@ void showFieldError(TarvonelTextfield* field, const QString& key)
     field->setIsError(!key.isEmpty());
 }
 
+// A red disc with a white cross: a name refused, a domain that cannot send.
+QImage roundCross()
+{
+    static const QImage drawn = [] {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(208, 2, 27));
+        painter.drawEllipse(QRectF(1, 1, 30, 30));
+        painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(11, 11), QPointF(21, 21));
+        painter.drawLine(QPointF(21, 11), QPointF(11, 21));
+        painter.end();
+        image.setDevicePixelRatio(2);
+        return image;
+    }();
+    return drawn;
+}
+
+QImage validMark()
+{
+    return StatusIcons::imageNamed(QStringLiteral("checkedroundgreen"));
+}
+
 void showMark(ImageView* view, DomainsSettingsModel::Mark mark)
 {
     using Mark = DomainsSettingsModel::Mark;
     view->setVisible(mark != Mark::None);
     if (mark == Mark::Accepted)
-        view->setImage(ImageColor::colorizedToGreen(KitImages::imageNamed(QStringLiteral("check"))));
+        view->setImage(validMark());
     else if (mark == Mark::Refused)
-        view->setImage(ImageColor::colorizedToRed(KitImages::imageNamed(QStringLiteral("roundcross"))));
+        view->setImage(roundCross());
 }
 
 QString stepTitle(int number, const char* key)
@@ -191,9 +219,10 @@ QWidget* DomainsSettingsViewController::buildHome()
     m_domainList->setObjectName(QStringLiteral("domainsList"));
     m_domainList->setDynamicTitle(true);
     m_domainList->setDelegate(this);
-    m_domainList->setGeometry(Left, 30, Inner, 34);
+    m_domainList->setAutoresizing(false);
+    m_domainList->setFrame(QRectF(Left, 30, 560, 34), true);
 
-    m_defaultButton = linkButton(home, QStringLiteral("domainsSetDefault"), "UcCampPageProperties_DefaultValue",
+    m_defaultButton = linkButton(home, QStringLiteral("domainsSetDefault"), "UcSettingsDomainsHome_SetAsDefault",
                                  QRect(Left, 74, 150, 26));
     m_removeButton = linkButton(home, QStringLiteral("domainsRemove"), "UcSettingsDomainsHome_RemoveDomain",
                                 QRect(Left + 170, 74, 160, 26));
@@ -468,10 +497,8 @@ void DomainsSettingsViewController::fillDomainList()
             QImage blank(16, 16, QImage::Format_ARGB32);
             blank.fill(Qt::transparent);
             icons.insert(entry.key, blank);
-        } else if (entry.validity == 1) {
-            icons.insert(entry.key, ImageColor::colorizedToGreen(KitImages::imageNamed(QStringLiteral("check"))));
         } else {
-            icons.insert(entry.key, ImageColor::colorizedToRed(KitImages::imageNamed(QStringLiteral("roundcross"))));
+            icons.insert(entry.key, entry.validity == 1 ? validMark() : roundCross());
         }
         keys.append(entry.key);
     }

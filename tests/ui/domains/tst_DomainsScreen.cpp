@@ -10,6 +10,7 @@
 #include "domains/Domain.h"
 #include "ui/domains/DomainsSettingsViewController.h"
 #include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -89,7 +90,7 @@ private slots:
     {
         m_home = std::make_unique<TemporaryHome>();
         m_account = std::make_unique<settingstest::SignedInAccount>(settingstest::frenchHolder());
-        m_campSettings = std::make_shared<MainCampSettingsEntity>(settingstest::AccountID);
+        m_campSettings = std::make_shared<MainCampSettingsEntity>();
         m_account->repository->insertCampSetting(*m_campSettings);
         m_account->manager->setSessionObject(&StoreManager::SessionObjects::mainCampSettingsEntity, m_campSettings);
         m_navigator.opened.clear();
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(!entry("").isDefault);
         QCOMPARE(model.selectedKey(), QStringLiteral("news.example"));
         // A choice never made is stored as not asking.
-        QCOMPARE(m_campSettings->AlwaysAskDomain(), std::optional<bool>(false));
+        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false));
         QVERIFY(!screen->alwaysAskBox()->isHidden());
         QVERIFY(!screen->alwaysAskBox()->isChecked());
         grabScreen(screen->view(), QStringLiteral("domains_screen"));
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(m_account->metadata->TrackingDomain_ID(), QStringLiteral("t.promo.example"));
         QCOMPARE(m_account->metadata->ObjectDomain_ID(), QStringLiteral("img.promo.example"));
         screen->alwaysAskBox()->click();
-        QCOMPARE(m_campSettings->AlwaysAskDomain(), std::optional<bool>(true));
+        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
 
         // A refused removal changes nothing.
         m_account->server.answer("/users/domains/delete", 500, "{}");
@@ -336,6 +337,7 @@ private slots:
         screen->imageField()->clear();
         QTest::keyClicks(screen->imageField(), QStringLiteral("i"));
         QVERIFY(!screen->imageField()->isError());
+        QVERIFY(!screen->trackingField()->isError());
         QVERIFY(screen->manualSaveButton()->isEnabled());
 
         // The service finds no SPF record: its message, nothing saved, the step kept.
