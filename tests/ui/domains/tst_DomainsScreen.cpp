@@ -13,6 +13,7 @@
 #include "ui/kit/StyledLabel.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/MenuScrollView.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -139,6 +140,11 @@ private slots:
         QVERIFY(!screen->alwaysAskBox()->isHidden());
         QVERIFY(!screen->alwaysAskBox()->isChecked());
         grabScreen(screen->view(), QStringLiteral("domains_screen"));
+        // The open list: each domain with its state, expiry and the default's mark.
+        screen->domainList()->actionOpenMenu();
+        QVERIFY(screen->domainList()->scrollMenuView());
+        grabScreen(screen->domainList()->scrollMenuView(), QStringLiteral("domains_screen_list"));
+        screen->domainList()->close();
 
         // What each domain allows: default only when valid; removal only for the user's
         // own; renewal for a bought valid one within a year, or a bought invalid one.
