@@ -73,6 +73,8 @@ private slots:
         app->grab(QStringLiteral("walk_domains_06_buy_popin"));
         QVERIFY(app->click(QStringLiteral("domainBuyingClose")));
         QVERIFY(app->waitGone(QStringLiteral("domainBuyingName")));
+        // The settings are still there, on the domains tab.
+        QVERIFY(!app->waitShown(QStringLiteral("domainsList")).isEmpty());
         endWithSigterm(*app);
     }
 };
