@@ -220,6 +220,8 @@ QWidget* DomainsSettingsViewController::buildHome()
     m_domainList->setDynamicTitle(true);
     m_domainList->setDelegate(this);
     m_domainList->setAutoresizing(false);
+    // The marks tell the states apart by their colours.
+    m_domainList->setKeepOriginalImageColor(true);
     m_domainList->setFrame(QRectF(Left, 30, 560, 34), true);
 
     m_defaultButton = linkButton(home, QStringLiteral("domainsSetDefault"), "UcSettingsDomainsHome_SetAsDefault",
