@@ -8,10 +8,12 @@
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <mutex>
@@ -20,6 +22,8 @@ namespace DomainRoutes {
 namespace {
 
 const QString Accepted = QStringLiteral("accepted");
+// Scripted configuration verdicts that the service answers with what it found wrong.
+const QStringList WrongConfigurations{QStringLiteral("spf"), QStringLiteral("tracking"), QStringLiteral("image")};
 
 // What tests scripted, and the checks received; handlers may run on several threads.
 struct Script
@@ -27,6 +31,8 @@ struct Script
     std::mutex mutex;
     QHash<QString, QString> configuration;
     QHash<QString, QString> delegation;
+    QHash<QString, QString> txt;
+    QHash<QString, QString> creation;
     QJsonArray checks;
 
     QString verdict(const QHash<QString, QString>& verdicts, const QString& domain)
@@ -34,13 +40,16 @@ struct Script
         std::lock_guard lock(mutex);
         return verdicts.value(domain, Accepted);
     }
-    void record(const char* kind, const QUrl& url)
+    void record(const char* kind, const QUrl& url, const QJsonObject& body = {})
     {
         QString path = url.path(QUrl::FullyEncoded);
         if (url.hasQuery())
             path += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+        QJsonObject check{{QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("path"), path}};
+        if (!body.isEmpty())
+            check.insert(QStringLiteral("body"), body);
         std::lock_guard lock(mutex);
-        checks.append(QJsonObject{{QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("path"), path}});
+        checks.append(check);
     }
 };
 
@@ -81,6 +90,36 @@ ServiceReply status(bool accepted)
         {{QStringLiteral("status"), accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REFUSED")}});
 }
 
+// Whether the account proved it holds the domain, or the domain it is under, by an
+// accepted TXT check.
+bool isProven(ServiceContext& context, const QString& accountId, const QString& domain)
+{
+    Database::Statement statement(context.database,
+                                  "SELECT domain FROM domain_checks WHERE account_id = ?1 AND kind = 'txt' AND "
+                                  "accepted = 1");
+    statement.bind(1, accountId);
+    while (statement.next()) {
+        const QString owner = statement.text(0);
+        if (domain.compare(owner, Qt::CaseInsensitive) == 0 ||
+            domain.endsWith(QLatin1Char('.') + owner, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// What a scripted wrong configuration tells, as the service's error answer does.
+ServiceReply wrongConfiguration(const QString& verdict)
+{
+    const QJsonObject found{{QStringLiteral("spfDomain"), verdict != QStringLiteral("spf")},
+                            {QStringLiteral("dkimDomain"), verdict != QStringLiteral("spf")},
+                            {QStringLiteral("tkDomain"), verdict != QStringLiteral("tracking")},
+                            {QStringLiteral("imgDomain"), verdict != QStringLiteral("image")}};
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::InvalidRequest},
+                               {QStringLiteral("Message"), QStringLiteral("The configuration is wrong")},
+                               {QStringLiteral("tarvonelMessage"), found}},
+                              400);
+}
+
 ServiceReply checkConfiguration(const ServiceRequest& request, ServiceContext& context, Script& script)
 {
     const std::optional<AccountRow> account = sessionAccount(request, context.database);
@@ -91,7 +130,14 @@ ServiceReply checkConfiguration(const ServiceRequest& request, ServiceContext& c
     const QString verdict = script.verdict(script.configuration, domain);
     if (verdict == QStringLiteral("failed"))
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("The check failed"));
-    const bool accepted = hasDomain(*account, domain) && verdict == Accepted;
+    const bool known = hasDomain(*account, domain) || isProven(context, account->id, domain);
+    if (known && WrongConfigurations.contains(verdict)) {
+        if (std::optional<ServiceReply> failed =
+                recordCheck(context, "configuration", domain, *account, request.url, false))
+            return *failed;
+        return wrongConfiguration(verdict);
+    }
+    const bool accepted = known && verdict == Accepted;
     if (std::optional<ServiceReply> failed =
             recordCheck(context, "configuration", domain, *account, request.url, accepted))
         return *failed;
@@ -170,7 +216,76 @@ ServiceReply saveDomain(const ServiceRequest& request, ServiceContext& context)
         .bind(2, accountId);
     if (!update.run())
         return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot save the domain"));
-    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+    return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok},
+                               {QStringLiteral("Id"), name},
+                               {QStringLiteral("TrackingDomainName"), record.value(QStringLiteral("TrackingDomain"))},
+                               {QStringLiteral("ImgDomainName"), record.value(QStringLiteral("ImgDomain"))},
+                               {QStringLiteral("LastCheck"),
+                                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))}});
+}
+
+// The TXT record that proves the account holds a domain: its owner ("domainName") must
+// carry the value ("txt", 40 upper-case hexadecimal digits).
+ServiceReply checkTxt(const ServiceRequest& request, ServiceContext& context, Script& script)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    script.record("txt", request.url, body);
+    const QString owner = body.value(QStringLiteral("domainName")).toString();
+    static const QRegularExpression digest(QStringLiteral("^[0-9A-F]{40}$"));
+    if (owner.isEmpty() || body.value(QStringLiteral("licenseId")).toString().isEmpty() ||
+        !digest.match(body.value(QStringLiteral("txt")).toString()).hasMatch())
+        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing TXT fields"));
+    const bool accepted = script.verdict(script.txt, owner) == Accepted;
+    if (std::optional<ServiceReply> failed = recordCheck(context, "txt", owner, *account, request.url, accepted))
+        return *failed;
+    return status(accepted);
+}
+
+// The delegation of a subdomain whose parent the account proved it holds.
+ServiceReply createDelegation(const ServiceRequest& request, ServiceContext& context, Script& script)
+{
+    const std::optional<AccountRow> account = sessionAccount(request, context.database);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    script.record("creation", request.url);
+    const QString name = request.arguments.value(0);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const bool accepted = dot > 0 && isProven(context, account->id, name.mid(dot + 1)) &&
+                          script.verdict(script.creation, name) == Accepted;
+    return status(accepted);
+}
+
+ServiceReply deleteDomain(const ServiceRequest& request, ServiceContext& context)
+{
+    const QJsonObject body = request.jsonObject().value_or(QJsonObject());
+    const QString accountId = body.value(QStringLiteral("AccountID")).toString();
+    const QString name = body.value(QStringLiteral("DomainName")).toString();
+    if (name.isEmpty())
+        return ServiceReply::error(400, ServiceCode::InvalidRequest, QStringLiteral("Missing domain fields"));
+    AccountStore accounts(context.database);
+    if (!accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId))
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown session"));
+    std::optional<AccountRow> account = accounts.account(accountId);
+    if (!account)
+        return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown account"));
+    QJsonArray domains = account->details.value(QStringLiteral("Domains")).toArray();
+    for (qsizetype i = 0; i < domains.size(); ++i) {
+        const QJsonObject domain = domains.at(i).toObject();
+        if (domain.value(QStringLiteral("Id")).toString() != name)
+            continue;
+        // A bought domain ends with its registration.
+        if (domain.value(QStringLiteral("Purchased")).toBool())
+            return ServiceReply::error(403, ServiceCode::InvalidRequest, QStringLiteral("The domain was bought"));
+        domains.removeAt(i);
+        account->details.insert(QStringLiteral("Domains"), domains);
+        if (!accounts.setDetails(accountId, account->details))
+            return ServiceReply::error(500, ServiceCode::ServerError, QStringLiteral("Cannot save the account"));
+        return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
+    }
+    return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No such domain"));
 }
 
 ServiceReply setVerdicts(const ServiceRequest& request, Script& script)
@@ -184,6 +299,10 @@ ServiceReply setVerdicts(const ServiceRequest& request, Script& script)
         script.configuration.insert(domain, body.value(QStringLiteral("Configuration")).toString());
     if (body.contains(QStringLiteral("Delegation")))
         script.delegation.insert(domain, body.value(QStringLiteral("Delegation")).toString());
+    if (body.contains(QStringLiteral("Txt")))
+        script.txt.insert(domain, body.value(QStringLiteral("Txt")).toString());
+    if (body.contains(QStringLiteral("Create")))
+        script.creation.insert(domain, body.value(QStringLiteral("Create")).toString());
     return ServiceReply::json({{QStringLiteral("Code"), ServiceCode::Ok}});
 }
 
@@ -201,6 +320,13 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
         [&context, script](const ServiceRequest& request) { return checkDelegation(request, context, *script); });
     server.addRoute(Method::Post, QStringLiteral("/users/domains"),
                     [&context](const ServiceRequest& request) { return saveDomain(request, context); });
+    server.addRoute(Method::Post, QStringLiteral("/users/domains/delete"),
+                    [&context](const ServiceRequest& request) { return deleteDomain(request, context); });
+    server.addRoute(Method::Post, QStringLiteral("/re/api/domains/check/txt"),
+                    [&context, script](const ServiceRequest& request) { return checkTxt(request, context, *script); });
+    server.addRoute(
+        Method::Post, QStringLiteral("/re/api/domains/*/create/delegation"),
+        [&context, script](const ServiceRequest& request) { return createDelegation(request, context, *script); });
     server.addRoute(Method::Post, QStringLiteral("/standin/domains/verdicts"),
                     [script](const ServiceRequest& request) { return setVerdicts(request, *script); });
     server.addRoute(Method::Get, QStringLiteral("/standin/domains/checks"), [script](const ServiceRequest&) {

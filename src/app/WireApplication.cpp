@@ -34,6 +34,7 @@
 #include "ui/campaign/splittest/SplitPageRegistration.h"
 #include "ui/campaign/templates/TemplatesViewController.h"
 #include "ui/campaign/text/MessTextPageRegistration.h"
+#include "ui/domains/DomainsSettingsViewController.h"
 #include "ui/domains/TrackingDomainPopinController.h"
 #include "ui/home/CampViewController.h"
 #include "ui/home/CampaignChoiceViewController.h"
@@ -49,6 +50,7 @@
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelViewController.h"
+#include "ui/settings/SettingsTabRegistry.h"
 #include "ui/settings/SettingsTabsRegistration.h"
 #include "ui/settings/account/CheckAccountContactPopinController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
@@ -263,6 +265,12 @@ void wireSettings(TarvonelWindowController* window)
 void wireSettingsTabs(QVAppDelegate& delegate, Window window)
 {
     registerSettingsTabs();
+    // The domains tab: the account's sending domains and the set-up of the user's own.
+    SettingsTabRegistry::registerScreen(
+        SettingsPanelModel::Domains, -1,
+        [](Navigator& navigator, const std::shared_ptr<const AccountContext>& context) -> std::shared_ptr<Screen> {
+            return std::make_shared<DomainsSettingsViewController>(navigator, context);
+        });
     GeneralSettingsViewController::setHooks({
         [window] {
             if (window)

@@ -27,6 +27,67 @@ void writeSend(CampaignSendSettingEntity* send, const Choice& choice, const QStr
     send->setUseCustomDomain(!choice.sending.isEmpty());
 }
 
+// What a choice changes in a send, kept to be put back.
+struct SendDomains
+{
+    QString emailFrom;
+    QString sending;
+    QString tracking;
+    QString object;
+    bool custom = false;
+
+    static SendDomains of(const CampaignSendSettingEntity* send)
+    {
+        return send ? SendDomains{send->EmailFrom(), send->SendingDomain(), send->TrackingDomain(),
+                                  send->ObjectDomain(), send->UseCustomDomain()}
+                    : SendDomains();
+    }
+    void restore(CampaignSendSettingEntity* send) const
+    {
+        if (!send)
+            return;
+        send->setEmailFrom(emailFrom);
+        send->setSendingDomain(sending);
+        send->setTrackingDomain(tracking);
+        send->setObjectDomain(object);
+        send->setUseCustomDomain(custom);
+    }
+};
+
+// What a choice changes in the campaign, kept so that a choice the account could not
+// store leaves the campaign as it was.
+struct CampaignDomains
+{
+    bool authenticated = false;
+    QString sending;
+    QString tracking;
+    QString object;
+    bool custom = false;
+    SendDomains sendA;
+    SendDomains sendB;
+
+    static CampaignDomains of(const CampaignManager& campaign, const CampaignMetadata& metadata)
+    {
+        return {metadata.Authenticated(),
+                metadata.SendingDomain(),
+                metadata.TrackingDomain(),
+                metadata.ObjectDomain(),
+                metadata.UseCustomDomain(),
+                SendDomains::of(campaign.sendConfigurationA().get()),
+                SendDomains::of(campaign.sendConfigurationB().get())};
+    }
+    void restore(CampaignManager& campaign, CampaignMetadata& metadata) const
+    {
+        metadata.setAuthenticated(authenticated);
+        metadata.setSendingDomain(sending);
+        metadata.setTrackingDomain(tracking);
+        metadata.setObjectDomain(object);
+        metadata.setUseCustomDomain(custom);
+        sendA.restore(campaign.sendConfigurationA().get());
+        sendB.restore(campaign.sendConfigurationB().get());
+    }
+};
+
 } // namespace
 
 QString chosenSendingDomain(const AccountMetadata& account)
@@ -39,6 +100,7 @@ bool apply(CampaignManager& campaign, const Choice& choice, const AccountMetadat
     const std::shared_ptr<CampaignMetadata> metadata = campaign.metadata();
     if (!metadata)
         return false;
+    const CampaignDomains before = CampaignDomains::of(campaign, *metadata);
     const bool custom = !choice.sending.isEmpty();
     if (custom)
         metadata->setAuthenticated(true);
@@ -54,13 +116,26 @@ bool apply(CampaignManager& campaign, const Choice& choice, const AccountMetadat
         return false;
     }
     QV_LOG_INFO("Campaign domain selection named %1 saved", named(choice.sending));
-    if (!account)
-        return false;
-    account->setSendingDomain_ID(choice.sending);
-    account->setTrackingDomain_ID(choice.tracking);
-    account->setObjectDomain_ID(choice.image);
-    if (!account->saveToMetadata()) {
-        QV_LOG_INFO("Error: Domain IDs selection named %1 save failure", named(choice.sending));
+    const QString accountDomains[3] = {account ? account->SendingDomain_ID() : QString(),
+                                       account ? account->TrackingDomain_ID() : QString(),
+                                       account ? account->ObjectDomain_ID() : QString()};
+    if (account) {
+        account->setSendingDomain_ID(choice.sending);
+        account->setTrackingDomain_ID(choice.tracking);
+        account->setObjectDomain_ID(choice.image);
+    }
+    if (!account || !account->saveToMetadata()) {
+        // The campaign and the account keep agreeing: both go back to what they were.
+        QV_LOG_ERROR("Error: Domain IDs selection named %1 save failure, the campaign's choice is undone",
+                     named(choice.sending));
+        if (account) {
+            account->setSendingDomain_ID(accountDomains[0]);
+            account->setTrackingDomain_ID(accountDomains[1]);
+            account->setObjectDomain_ID(accountDomains[2]);
+        }
+        before.restore(campaign, *metadata);
+        if (!metadata->saveToMetadata())
+            QV_LOG_ERROR("Error: Campaign domain selection could not be undone");
         return false;
     }
     QV_LOG_INFO("Domain IDs selection named %1 saved", named(choice.sending));

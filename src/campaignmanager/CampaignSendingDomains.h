@@ -31,7 +31,8 @@ QString chosenSendingDomain(const AccountMetadata& account);
 // stored with the campaign), then the account's chosen domains (saved). A dedicated
 // domain also makes the campaign authenticated, and the senders whose domain was the
 // campaign's old sending domain take the new one. False when the campaign's metadata
-// could not be saved (the account's is then left alone) or the account's could not.
+// could not be saved (the account's is then left alone) or the account's could not (the
+// campaign, its sends and the account then go back to what they were).
 bool apply(CampaignManager& campaign, const Choice& choice, const AccountMetadata& account);
 
 // The sender address with its domain (after the last "@") replaced by `newDomain`

@@ -11,6 +11,8 @@
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
 #include "ui/screen/popins/PopinManager.h"
+#include "ui/settings/SettingsPanelModel.h"
+#include "ui/settings/SettingsTabRegistry.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
 #include "ui/shell/window/TarvonelWindow.h"
@@ -58,6 +60,8 @@ private slots:
             {"new template", [window] { return window->canOpen(Destination::NewTemplate); }},
             {"settings panel", [window] { return window->canOpen(Destination::GeneralSettings); }},
             {"domains settings", [window] { return window->canOpen(Destination::DomainSettings); }},
+            {"domains tab",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Domains, -1)); }},
             {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
             {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
             {"sending-domain purchase", [window] { return window->canOpen(Destination::BuyDomain); }},

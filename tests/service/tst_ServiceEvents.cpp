@@ -253,6 +253,57 @@ TEST_F(ServiceSession, ASavedDomainCannotClaimTheValidCodeWithoutAnAcceptedCheck
     EXPECT_EQ(savedValidity(), 1);
 }
 
+TEST_F(ServiceSession, ADomainIsRemovedOnlyByItsAccountAndOnlyWhenNotBought)
+{
+    const auto remove = [&](const QString& domain, const QByteArray& token) {
+        return request("POST", QStringLiteral("users/domains/delete"),
+                       {{"AccountID", QString::fromUtf8(m_shop)}, {"UserID", m_demo.id}, {"DomainName", domain}}, token,
+                       m_shop)
+            .status;
+    };
+    const auto held = [&] {
+        QStringList names;
+        const QJsonArray domains =
+            QJsonDocument::fromJson(
+                queryText("SELECT details FROM accounts WHERE id = ?1", QString::fromUtf8(m_shop)).toUtf8())
+                .object()
+                .value("Domains")
+                .toArray();
+        for (const QJsonValue& value : domains)
+            names.append(value.toObject().value("Id").toString());
+        return names;
+    };
+    const QString own = QStringLiteral("news.atelier-lumiere.example");
+    // A bought domain, as an order leaves it.
+    request("POST", QStringLiteral("users/domains"),
+            {{"AccountID", QString::fromUtf8(m_shop)}, {"DomainName", "bought.example"}, {"Validity", 0}}, m_token,
+            m_shop);
+    QJsonObject details =
+        QJsonDocument::fromJson(
+            queryText("SELECT details FROM accounts WHERE id = ?1", QString::fromUtf8(m_shop)).toUtf8())
+            .object();
+    QJsonArray domains = details.value("Domains").toArray();
+    for (qsizetype i = 0; i < domains.size(); ++i) {
+        QJsonObject domain = domains.at(i).toObject();
+        if (domain.value("Id").toString() != "bought.example")
+            continue;
+        domain.insert("Purchased", true);
+        domains.replace(i, domain);
+    }
+    details.insert("Domains", domains);
+    Database::Statement update(m_service->database(), "UPDATE accounts SET details = ?1 WHERE id = ?2");
+    update.bind(1, QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact)))
+        .bind(2, QString::fromUtf8(m_shop));
+    ASSERT_TRUE(update.run());
+
+    EXPECT_EQ(remove(own, "not-a-token"), 401);
+    EXPECT_EQ(remove("bought.example", m_token), 403);
+    EXPECT_EQ(remove("unknown.example", m_token), 404);
+    EXPECT_EQ(held(), QStringList({own, "bought.example"}));
+    EXPECT_EQ(remove(own, m_token), 200);
+    EXPECT_EQ(held(), QStringList{"bought.example"});
+}
+
 TEST_F(ServiceSession, TheEventsStoreAnnouncesVersionsAndServesTheNewerChangeFiles)
 {
     Listener listener;

@@ -22,6 +22,7 @@
 #include "ui/domains/TrackingDomainPopinController.h"
 #include "ui/kit/PointingHandCursorButton.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QRadioButton>
 #include <QTest>
@@ -222,6 +223,29 @@ private slots:
         QVERIFY(!campaign->sendConfigurationA()->UseCustomDomain());
         QCOMPARE(campaign->sendConfigurationB()->EmailFrom(), QStringLiteral("old.com@new.com"));
         QVERIFY(m_main->SendingDomain_ID().isEmpty());
+    }
+
+    void aChoiceTheAccountCannotStoreLeavesTheCampaignAsItWas()
+    {
+        m_main->setSendingDomain_ID(QStringLiteral("old.com"));
+        const auto campaign = openCampaign(QStringLiteral("old.com"), QStringLiteral("news@old.com"));
+        QVERIFY(campaign);
+        const auto popin = open(campaign, {domain("old.com", Domain::Valid), domain("new.com", Domain::Valid)});
+        // The account's metadata file cannot be written: a folder stands in its place.
+        QVERIFY(QDir().mkpath(QDir(m_main->getMetadaPath()).filePath(MainMetadata::metadataFileName())));
+        popin->selectDomain(QStringLiteral("new.com"));
+        QTest::mouseClick(popin->okButton(), Qt::LeftButton);
+        QCOMPARE(m_results, QList<int>{-1});
+
+        QCOMPARE(m_main->SendingDomain_ID(), QStringLiteral("old.com"));
+        const auto stored = CampaignMetadata::withCampaignID(campaign->metadata()->getID(), kAccount);
+        QVERIFY(stored);
+        QCOMPARE(stored->SendingDomain(), QStringLiteral("old.com"));
+        for (const auto& send : {campaign->sendConfigurationA(), campaign->sendConfigurationB()}) {
+            QCOMPARE(send->EmailFrom(), QStringLiteral("news@old.com"));
+            QVERIFY(send->SendingDomain().isEmpty());
+            QVERIFY(!send->UseCustomDomain());
+        }
     }
 
     void withoutDomainsNothingCanBeChosen()

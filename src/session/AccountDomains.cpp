@@ -1,0 +1,130 @@
+#include "AccountDomains.h"
+
+#include "StoreManager.h"
+
+#include "account/Account.h"
+#include "account/Store.h"
+#include "core/Log.h"
+#include "domains/Domain.h"
+#include "storage/MainEntities.h"
+#include "storage/MainMetadata.h"
+#include "storage/MainRepository.h"
+
+#include <QJsonArray>
+
+namespace AccountDomains {
+namespace {
+
+using Domains = QList<std::shared_ptr<Domain>>;
+
+// Writes the session's list into the account record (new records replace the shared
+// ones: the record's readers keep theirs) and saves the stored sign-in record.
+bool storeDomains(StoreManager& manager, const Domains& domains)
+{
+    manager.setSessionObject(&StoreManager::SessionObjects::domains, domains);
+    QJsonArray records;
+    for (const std::shared_ptr<Domain>& domain : domains) {
+        if (domain)
+            records.append(domain->toJsonObject());
+    }
+    manager.updateStore([&records](Store& store) {
+        if (!store.license || !store.license->account)
+            return;
+        auto account = std::make_shared<Account>(*store.license->account);
+        account->domains = records;
+        store.license->account = account;
+        if (!store.login.licenses)
+            return;
+        for (License& license : *store.login.licenses) {
+            if (license.uid == store.license->uid)
+                license.account = account;
+        }
+    });
+    if (manager.save())
+        return true;
+    QV_LOG_ERROR("[DOMAINS] The account's sending domains could not be stored");
+    return false;
+}
+
+bool saveDefaults(MainMetadata& metadata, const QString& sending, const QString& tracking, const QString& object)
+{
+    metadata.setSendingDomain_ID(sending);
+    metadata.setTrackingDomain_ID(tracking);
+    metadata.setObjectDomain_ID(object);
+    if (metadata.saveToMetadata())
+        return true;
+    QV_LOG_ERROR("[DOMAINS] The default sending domain could not be stored");
+    return false;
+}
+
+} // namespace
+
+QList<std::shared_ptr<Domain>> domains(const StoreManager& manager)
+{
+    return manager.domains();
+}
+
+qint64 domainCredits(const StoreManager& manager)
+{
+    const Store store = manager.store();
+    return store.license && store.license->account ? store.license->account->domainCredits : 0;
+}
+
+bool add(StoreManager& manager, const std::shared_ptr<Domain>& domain)
+{
+    if (!domain)
+        return false;
+    Domains domains = manager.domains();
+    domains.append(domain);
+    return storeDomains(manager, domains);
+}
+
+bool remove(StoreManager& manager, const QString& uid)
+{
+    Domains domains = manager.domains();
+    domains.removeIf([&uid](const std::shared_ptr<Domain>& domain) { return !domain || domain->uid() == uid; });
+    bool stored = storeDomains(manager, domains);
+    // A default that names a domain the account no longer has would be given to the
+    // next campaigns: the account's own default takes its place.
+    const std::shared_ptr<MainMetadata> metadata = manager.mainMetadata();
+    if (metadata && metadata->SendingDomain_ID().compare(uid, Qt::CaseInsensitive) == 0)
+        stored = saveDefaults(*metadata, QString(), QString(), QString()) && stored;
+    return stored;
+}
+
+QString defaultDomain(const StoreManager& manager)
+{
+    const std::shared_ptr<MainMetadata> metadata = manager.mainMetadata();
+    return metadata ? metadata->SendingDomain_ID() : QString();
+}
+
+bool setDefaultDomain(StoreManager& manager, const Domain* domain)
+{
+    const std::shared_ptr<MainMetadata> metadata = manager.mainMetadata();
+    if (!metadata)
+        return false;
+    if (!domain)
+        return saveDefaults(*metadata, QString(), QString(), QString());
+    return saveDefaults(*metadata, domain->uid(), domain->effectiveTrackingDomain(), domain->effectiveImgDomain());
+}
+
+std::optional<bool> alwaysAsk(const StoreManager& manager)
+{
+    const std::shared_ptr<MainCampSettingsEntity> settings = manager.mainCampSettingsEntity();
+    return settings ? settings->AlwaysAskDomain() : std::nullopt;
+}
+
+bool setAlwaysAsk(StoreManager& manager, bool ask)
+{
+    const std::shared_ptr<MainCampSettingsEntity> settings = manager.mainCampSettingsEntity();
+    const std::shared_ptr<MainRepository> repository = manager.mainRepository();
+    if (!settings)
+        return false;
+    settings->setAlwaysAskDomain(ask);
+    if (repository && repository->updateCampSetting(*settings))
+        return true;
+    QV_LOG_ERROR("[DOMAINS] The always-ask choice could not be stored");
+    return false;
+}
+
+} // namespace AccountDomains

@@ -1,0 +1,410 @@
+// The domains tab over an open account whose clients talk to a recording server: the
+// list with states, expiry and the default, the buttons each domain allows, the default
+// and always-ask choices, the removal, and the delegation and manual set-up driven
+// through the screen's controls.
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+#include "SettingsTestSupport.h"
+
+#include "core/Strings.h"
+#include "domains/Domain.h"
+#include "ui/domains/DomainsSettingsViewController.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/kit/TarvonelTextfield.h"
+#include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/MenuScrollView.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using Model = DomainsSettingsModel;
+
+namespace {
+
+const QDateTime Now = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+const QByteArray Accepted = R"({"status": "ACCEPTED"})";
+
+QJsonObject record(const QString& name, qint64 validity, const QDateTime& expiration = QDateTime())
+{
+    QJsonObject object{{"Id", name},
+                       {"Validity", validity},
+                       {"Purchased", expiration.isValid()},
+                       {"TrackingDomain", "t." + name},
+                       {"ImgDomain", "img." + name}};
+    if (expiration.isValid())
+        object.insert("Expiration", expiration.toString(Qt::ISODate));
+    return object;
+}
+
+QString upperSha1(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
+}
+
+} // namespace
+
+class tst_DomainsScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<settingstest::SignedInAccount> m_account;
+    std::shared_ptr<MainCampSettingsEntity> m_campSettings;
+    FakeNavigator m_navigator;
+
+    // The account holds these domains (and domain credits), as its record gives them.
+    void giveDomains(const QJsonArray& records, qint64 credits = 0)
+    {
+        m_account->manager->updateStore([&](Store& store) {
+            auto account = std::make_shared<Account>(*store.license->account);
+            account->domains = records;
+            account->domainCredits = credits;
+            store.license->account = account;
+        });
+        m_account->manager->setSessionObject(&StoreManager::SessionObjects::domains, Domain::listFromJson(records));
+    }
+
+    std::shared_ptr<DomainsSettingsViewController> openScreen()
+    {
+        auto screen = std::make_shared<DomainsSettingsViewController>(m_navigator, m_account->context, Now);
+        screen->view()->resize(900, 556);
+        screen->view()->show();
+        screen->viewDidAppear();
+        return screen;
+    }
+
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const RecordingServer::Request& request : m_account->server.requests())
+            paths.append(request.path);
+        return paths;
+    }
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_account = std::make_unique<settingstest::SignedInAccount>(settingstest::frenchHolder());
+        m_campSettings = std::make_shared<MainCampSettingsEntity>();
+        m_account->repository->insertCampSetting(*m_campSettings);
+        m_account->manager->setSessionObject(&StoreManager::SessionObjects::mainCampSettingsEntity, m_campSettings);
+        m_navigator.opened.clear();
+        m_navigator.setOpener(Navigator::Destination::BuyDomain, [](const std::any&) {});
+    }
+    void cleanup()
+    {
+        m_account.reset();
+        m_home.reset();
+    }
+
+    void theListShowsStatesExpiryAndTheDefault()
+    {
+        giveDomains({record("zeta.example", Domain::Valid, Now.addDays(31).addSecs(3600)),
+                     record("soon.example", Domain::Valid, Now.addDays(30).addSecs(23 * 3600)),
+                     record("gone.example", Domain::Expired, Now.addDays(-1)), record("news.example", Domain::Valid),
+                     record("promo.example", Domain::Invalid), record("wait.example", Domain::DelegationRequested)},
+                    2);
+        // The stored default, in other letters.
+        m_account->metadata->setSendingDomain_ID("NEWS.example");
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        QCOMPARE(model.state(), Model::HomeWithCredits);
+
+        QStringList keys;
+        for (const Model::Entry& entry : model.entries())
+            keys.append(entry.key);
+        QCOMPARE(keys, QStringList({"", "gone.example", "news.example", "promo.example", "soon.example", "wait.example",
+                                    "zeta.example"}));
+        const auto entry = [&model](const QString& key) {
+            for (const Model::Entry& found : model.entries()) {
+                if (found.key == key)
+                    return found;
+            }
+            return Model::Entry();
+        };
+        QCOMPARE(int(entry("zeta.example").expiry), int(Model::Expiry::Later));
+        QCOMPARE(int(entry("soon.example").expiry), int(Model::Expiry::Soon));
+        QCOMPARE(int(entry("gone.example").expiry), int(Model::Expiry::Passed));
+        QCOMPARE(int(entry("news.example").expiry), int(Model::Expiry::None));
+        QVERIFY(entry("news.example").isDefault);
+        QVERIFY(!entry("").isDefault);
+        QCOMPARE(model.selectedKey(), QStringLiteral("news.example"));
+        // A choice never made is stored as not asking.
+        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(false));
+        QVERIFY(!screen->alwaysAskBox()->isHidden());
+        QVERIFY(!screen->alwaysAskBox()->isChecked());
+        grabScreen(screen->view(), QStringLiteral("domains_screen"));
+        // The open list: each domain with its state, expiry and the default's mark.
+        screen->domainList()->actionOpenMenu();
+        QVERIFY(screen->domainList()->scrollMenuView());
+        grabScreen(screen->domainList()->scrollMenuView(), QStringLiteral("domains_screen_list"));
+        screen->domainList()->close();
+
+        // What each domain allows: default only when valid; removal only for the user's
+        // own; renewal for a bought valid one within a year, or a bought invalid one.
+        struct Case
+        {
+            const char* key;
+            bool setDefault;
+            bool remove;
+            bool renew;
+        };
+        const Case cases[] = {
+            {"", true, false, false},
+            {"news.example", true, true, false},
+            {"promo.example", false, true, false},
+            {"wait.example", false, true, false},
+            {"zeta.example", true, false, true},
+            {"gone.example", false, false, false},
+        };
+        for (const Case& test : cases) {
+            screen->selectedItem([&] {
+                screen->domainList()->selectItemWithKey(QString::fromLatin1(test.key));
+                return screen->domainList();
+            }());
+            QCOMPARE(model.selectedKey(), QString::fromLatin1(test.key));
+            QVERIFY2(screen->defaultButton()->isEnabled() == test.setDefault, test.key);
+            QVERIFY2(screen->removeButton()->isEnabled() == test.remove, test.key);
+            QVERIFY2(screen->renewButton()->isEnabled() == test.renew, test.key);
+        }
+        // Renewing and buying go to the shop's domain popin.
+        model.select("zeta.example");
+        QTest::mouseClick(screen->renewButton(), Qt::LeftButton);
+        QTest::mouseClick(screen->buyButton(), Qt::LeftButton);
+        QCOMPARE(m_navigator.opened.size(), 2);
+        QCOMPARE(std::any_cast<QString>(m_navigator.opened.at(0).second), QStringLiteral("zeta.example"));
+        QVERIFY(!m_navigator.opened.at(1).second.has_value());
+    }
+
+    void withoutDomainsOnlyTheAccountsDefaultShows()
+    {
+        const auto screen = openScreen();
+        QCOMPARE(screen->model().entries().size(), 1);
+        QCOMPARE(screen->model().state(), Model::Home);
+        QVERIFY(!screen->domainList()->isEnabled());
+        QVERIFY(!screen->defaultButton()->isEnabled());
+        QVERIFY(!screen->removeButton()->isEnabled());
+        QVERIFY(screen->alwaysAskBox()->isHidden());
+        QVERIFY(!m_campSettings->AlwaysAskDomain().has_value());
+        QVERIFY(screen->backButton()->isHidden());
+    }
+
+    void theDefaultIsStoredAndRemovingItClearsIt()
+    {
+        giveDomains({record("news.example", Domain::Valid), record("promo.example", Domain::Valid)});
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        model.select("promo.example");
+        QTest::mouseClick(screen->defaultButton(), Qt::LeftButton);
+        QCOMPARE(m_account->metadata->SendingDomain_ID(), QStringLiteral("promo.example"));
+        QCOMPARE(m_account->metadata->TrackingDomain_ID(), QStringLiteral("t.promo.example"));
+        QCOMPARE(m_account->metadata->ObjectDomain_ID(), QStringLiteral("img.promo.example"));
+        screen->alwaysAskBox()->click();
+        QVERIFY(m_campSettings->AlwaysAskDomain() == std::optional<bool>(true));
+
+        // A refused removal changes nothing.
+        m_account->server.answer("/users/domains/delete", 500, "{}");
+        QTest::mouseClick(screen->removeButton(), Qt::LeftButton);
+        QVERIFY(screen->removeSheet());
+        screen->removeSheet()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QCOMPARE(m_account->manager->domains().size(), 2);
+        QCOMPARE(m_account->metadata->SendingDomain_ID(), QStringLiteral("promo.example"));
+
+        m_account->server.answer("/users/domains/delete", 200, "{}");
+        QTest::mouseClick(screen->removeButton(), Qt::LeftButton);
+        screen->removeSheet()->ok();
+        QTRY_VERIFY_WITH_TIMEOUT(m_account->manager->domains().size() == 1, 30000);
+        const QJsonObject body = m_account->bodies("/users/domains/delete").last();
+        QCOMPARE(body.value("DomainName").toString(), QStringLiteral("promo.example"));
+        QCOMPARE(body.value("AccountID").toString(), settingstest::AccountID);
+        QCOMPARE(body.value("UserID").toString(), settingstest::UserID);
+        // The removed default no longer names the account's default.
+        QVERIFY(m_account->metadata->SendingDomain_ID().isEmpty());
+        QVERIFY(m_account->metadata->TrackingDomain_ID().isEmpty());
+        QVERIFY(m_account->metadata->ObjectDomain_ID().isEmpty());
+        QCOMPARE(m_account->manager->store().license->account->domains->size(), 1);
+        QCOMPARE(model.selectedKey(), QString());
+    }
+
+    void aSubdomainIsDelegatedThroughTheScreen()
+    {
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        QTest::mouseClick(screen->ownDomainButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::OwnDomainMode);
+        QTest::mouseClick(screen->delegationPickButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::DelegationSubdomain);
+
+        // Names that are no subdomain show the field's error and go nowhere.
+        for (const char* typed : {"a/b.example.com", "news example.com", "example.com"}) {
+            screen->subdomainField()->clear();
+            QTest::keyClicks(screen->subdomainField(), QString::fromLatin1(typed));
+            QTest::mouseClick(screen->subdomainCheckButton(), Qt::LeftButton);
+            QCOMPARE(int(model.subdomainMark()), int(Model::Mark::Refused));
+            QVERIFY2(!screen->delegationNextButton()->isEnabled(), typed);
+            QVERIFY2(screen->delegationTxtText()->isHidden(), typed);
+        }
+        QVERIFY(screen->subdomainField()->isError() == false); // "example.com" is a domain name
+        screen->subdomainField()->clear();
+        QTest::keyClicks(screen->subdomainField(), QStringLiteral("a/b.example.com"));
+        QTest::mouseClick(screen->subdomainCheckButton(), Qt::LeftButton);
+        QVERIFY(screen->subdomainField()->isError());
+
+        screen->subdomainField()->clear();
+        QTest::keyClicks(screen->subdomainField(), QStringLiteral("news.example.com"));
+        QTest::mouseClick(screen->subdomainCheckButton(), Qt::LeftButton);
+        QVERIFY(!screen->subdomainField()->isError());
+        QVERIFY(screen->delegationNextButton()->isEnabled());
+        const QString txt = upperSha1(settingstest::AccountID + "news");
+        QCOMPARE(screen->delegationTxtText()->toPlainText(), QStringLiteral("example.com IN TXT \"%1\"").arg(txt));
+        // Typing again takes the record away until the next check.
+        QTest::keyClick(screen->subdomainField(), Qt::Key_Backspace);
+        QVERIFY(!screen->delegationNextButton()->isEnabled());
+        QTest::keyClicks(screen->subdomainField(), QStringLiteral("m"));
+        QTest::mouseClick(screen->subdomainCheckButton(), Qt::LeftButton);
+        QTest::mouseClick(screen->delegationNextButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::DelegationNameServers);
+        QVERIFY(model.nameServerRecords().startsWith("news IN NS "));
+
+        // A TXT record not found: its message, and nothing else sent.
+        m_account->server.answer("/re/api/domains/check/txt", 200, R"({"status": "NOT ACCEPTED"})");
+        QTest::mouseClick(screen->delegationSaveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QCOMPARE(model.delegationError(), QStringLiteral("UcSettingsDomainsOwn_CheckTxtConfiguration"));
+        QVERIFY(!screen->delegationErrorText()->isHidden());
+        QVERIFY(!requestedPaths().contains("/re/api/domains/news.example.com/create/delegation"));
+        QCOMPARE(model.state(), Model::DelegationNameServers);
+
+        m_account->server.answer("/re/api/domains/check/txt", 200, Accepted);
+        m_account->server.answer("/re/api/domains/news.example.com/create/delegation", 200, Accepted);
+        m_account->server.answer("/users/domains", 200,
+                                 R"({"Id": "news.example.com", "ImgDomainName": "img.news.example.com",
+                                     "TrackingDomainName": "eye.news.example.com", "LastCheck": "20261216T090000Z"})");
+        QTest::mouseClick(screen->delegationSaveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), Model::DelegationSaved, 30000);
+        const QJsonObject txtBody = m_account->bodies("/re/api/domains/check/txt").last();
+        QCOMPARE(txtBody.value("domainName").toString(), QStringLiteral("example.com"));
+        QCOMPARE(txtBody.value("txt").toString(), txt);
+        QCOMPARE(txtBody.value("licenseId").toString(), QStringLiteral("lic-settings"));
+        const QJsonObject saved = m_account->bodies("/users/domains").last();
+        QCOMPARE(saved.value("Validity").toInt(), 6);
+        QCOMPARE(saved.value("DomainName").toString(), QStringLiteral("news.example.com"));
+        QCOMPARE(saved.value("TrackingDomain").toString(), QStringLiteral("eye.news.example.com"));
+        QCOMPARE(saved.value("ImgDomain").toString(), QStringLiteral("img.news.example.com"));
+        grabScreen(screen->view(), QStringLiteral("own_domain_delegation"));
+
+        // Back home, the new domain is listed and selected; no request ever named the
+        // refused names.
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::Home);
+        QCOMPARE(model.selectedKey(), QStringLiteral("news.example.com"));
+        QCOMPARE(m_account->manager->domains().size(), 1);
+        QCOMPARE(m_account->manager->domains().first()->validity(), Domain::DelegationRequested);
+        for (const RecordingServer::Request& request : m_account->server.requests())
+            QVERIFY2(!request.body.contains("a/b") && !request.path.contains("a/b"), qPrintable(request.path));
+    }
+
+    void aDomainIsConfiguredByHandThroughTheScreen()
+    {
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        model.chooseOwnDomain();
+        QTest::mouseClick(screen->manualPickButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::ManualDomain);
+        QTest::keyClicks(screen->manualDomainField(), QStringLiteral("a/b.example.org"));
+        QTest::mouseClick(screen->manualCheckButton(), Qt::LeftButton);
+        QVERIFY(screen->manualDomainField()->isError());
+        QVERIFY(!screen->manualNextButton()->isEnabled());
+        screen->manualDomainField()->clear();
+        QTest::keyClicks(screen->manualDomainField(), QStringLiteral("mail.example.org"));
+        QTest::mouseClick(screen->manualCheckButton(), Qt::LeftButton);
+        QCOMPARE(model.manualTxtRecord(), QStringLiteral("mail.example.org IN TXT \"%1\"")
+                                              .arg(upperSha1(settingstest::AccountID + "mail.example.org")));
+        QTest::mouseClick(screen->manualNextButton(), Qt::LeftButton);
+        QCOMPARE(model.state(), Model::ManualHosts);
+
+        // The same host twice: both fields say so once edited, and nothing can be sent.
+        QTest::keyClicks(screen->trackingField(), QStringLiteral("t"));
+        emit screen->trackingField()->editingFinished();
+        QTest::keyClicks(screen->imageField(), QStringLiteral("t"));
+        emit screen->imageField()->editingFinished();
+        QCOMPARE(screen->trackingField()->errorMessage(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsOwn_NewDomainName")));
+        QCOMPARE(screen->imageField()->errorMessage(),
+                 Strings::text(QStringLiteral("UcSettingsDomainsOwn_NewDomainName")));
+        QVERIFY(!screen->manualSaveButton()->isEnabled());
+        screen->imageField()->clear();
+        QTest::keyClicks(screen->imageField(), QStringLiteral("i"));
+        QVERIFY(!screen->imageField()->isError());
+        QVERIFY(!screen->trackingField()->isError());
+        QVERIFY(screen->manualSaveButton()->isEnabled());
+
+        // The service finds no SPF record: its message, nothing saved, the step kept.
+        m_account->server.answer("/re/api/domains/check/txt", 200, Accepted);
+        m_account->server.answer(
+            "/re/api/domains/mail.example.org/configuration/check", 400,
+            R"({"tarvonelMessage": {"spfDomain": false, "dkimDomain": false, "tkDomain": true, "imgDomain": true}})");
+        QTest::mouseClick(screen->manualSaveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isBadConfiguration(), 30000);
+        QCOMPARE(model.badConfigurationReason(), QStringLiteral("UcSettingsDomainsOwn_BadConfigurationSpf"));
+        QVERIFY(!screen->manualErrorText()->isHidden());
+        QVERIFY(screen->manualErrorText()->attributedStringValue().string().startsWith(
+            Strings::text(QStringLiteral("UcSettingsDomainsOwn_BadConfigurationSpf"))));
+        QVERIFY(m_account->bodies("/users/domains").isEmpty());
+        QCOMPARE(model.state(), Model::ManualHosts);
+        grabScreen(screen->view(), QStringLiteral("own_domain_spf_failure"));
+
+        // Answered but not accepted: the bad-configuration message too, nothing saved.
+        m_account->server.answer("/re/api/domains/mail.example.org/configuration/check", 200,
+                                 R"({"status": "REFUSED"})");
+        QTest::mouseClick(screen->manualSaveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isBusy(), 30000);
+        QVERIFY(model.isBadConfiguration());
+        QVERIFY(model.badConfigurationReason().isEmpty());
+        QVERIFY(m_account->bodies("/users/domains").isEmpty());
+
+        m_account->server.answer("/re/api/domains/mail.example.org/configuration/check", 200, Accepted);
+        m_account->server.answer("/users/domains", 200, R"({"Id": "mail.example.org"})");
+        QTest::mouseClick(screen->manualSaveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), Model::ManualSaved, 30000);
+        const QJsonObject saved = m_account->bodies("/users/domains").last();
+        QCOMPARE(saved.value("Validity").toInt(), 1);
+        QCOMPARE(saved.value("TrackingDomain").toString(), QStringLiteral("t.mail.example.org"));
+        QCOMPARE(saved.value("ImgDomain").toString(), QStringLiteral("i.mail.example.org"));
+        QCOMPARE(m_account->manager->domains().size(), 1);
+        QCOMPARE(m_account->manager->domains().first()->effectiveTrackingDomain(),
+                 QStringLiteral("t.mail.example.org"));
+        grabScreen(screen->view(), QStringLiteral("own_domain_by_hand"));
+    }
+
+    void backGoesOneStepAtATime()
+    {
+        giveDomains({}, 1);
+        const auto screen = openScreen();
+        Model& model = screen->model();
+        QCOMPARE(model.state(), Model::HomeWithCredits);
+        model.chooseOwnDomain();
+        model.pickManual();
+        model.setManualDomain("mail.example.org");
+        model.checkManualDomain();
+        model.goToHosts();
+        const Model::State expected[] = {Model::ManualDomain, Model::OwnDomainMode, Model::HomeWithCredits,
+                                         Model::HomeWithCredits};
+        for (Model::State state : expected) {
+            QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+            QCOMPARE(model.state(), state);
+        }
+        // Going back kept what was typed.
+        QCOMPARE(model.manualDomainText(), QStringLiteral("mail.example.org"));
+    }
+};
+
+QTEST_MAIN(tst_DomainsScreen)
+#include "tst_DomainsScreen.moc"
