@@ -25,6 +25,7 @@
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/Notification.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -330,6 +331,8 @@ private slots:
         QCOMPARE(result->excludedModel()->data(result->excludedModel()->index(0, RecipientRowModel::KindColumn),
                                                Qt::DisplayRole),
                  QVariant(Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"))));
+        // The title bar laid out for its new titles before the picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         grabScreen(recipients->view(), QStringLiteral("recipients_result_excluded"));
         result->excludedGrid()->selectRow(0);
         result->includeSelection();
