@@ -86,14 +86,34 @@ QJsonArray itemsOf(const QWidget* widget)
     return items;
 }
 
-void sendClick(QWidget* widget)
+void sendClickAt(QWidget* widget, const QPointF& local)
 {
-    const QPointF local = QRectF(widget->rect()).center();
     const QPointF global = widget->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+void sendClick(QWidget* widget)
+{
+    sendClickAt(widget, QRectF(widget->rect()).center());
+}
+
+// The first cell of the table or list whose text is exactly `text`.
+QModelIndex cellWithText(const QAbstractItemView* view, const QString& text)
+{
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model)
+        return {};
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString() == text)
+                return index;
+        }
+    }
+    return {};
 }
 
 // A press at the widget's centre, `dx` points of travel in a few steps, then the release.
@@ -284,6 +304,17 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply = failure(widget ? QStringLiteral("disabled") : QStringLiteral("not shown"));
         else
             sendClick(widget);
+    } else if (command.contains(QStringLiteral("clickCell"))) {
+        // A person's click on the cell showing that text: the view takes the focus.
+        auto* view = qobject_cast<QAbstractItemView*>(findVisible(name("clickCell")));
+        const QModelIndex index = cellWithText(view, name("text"));
+        if (!index.isValid()) {
+            reply = failure(view ? QStringLiteral("no such cell") : QStringLiteral("not shown"));
+        } else {
+            view->scrollTo(index);
+            view->setFocus(Qt::MouseFocusReason);
+            sendClickAt(view->viewport(), QRectF(view->visualRect(index)).center());
+        }
     } else if (command.contains(QStringLiteral("drag"))) {
         QWidget* widget = findVisible(name("drag"));
         if (!widget || !widget->isEnabled())
@@ -345,8 +376,13 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             widget->setFocus(Qt::MouseFocusReason);
             sendKey(widget, Qt::Key_A, Qt::ControlModifier);
             sendKey(widget, Qt::Key_Backspace, Qt::NoModifier);
-            for (const QChar character : name("text"))
-                sendKey(widget, 0, Qt::NoModifier, QString(character));
+            for (const QChar character : name("text")) {
+                // A line break is the Return key, as typed.
+                if (character == QLatin1Char('\n'))
+                    sendKey(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                else
+                    sendKey(widget, 0, Qt::NoModifier, QString(character));
+            }
         }
     } else if (command.contains(QStringLiteral("key"))) {
         const QKeySequence sequence = QKeySequence::fromString(name("key"), QKeySequence::PortableText);

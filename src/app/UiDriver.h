@@ -14,6 +14,8 @@ class QWidget;
 //   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
 //   {"click": name}                → a left click at the widget's centre
 //   {"hover": name}                → the mouse entering the widget
+//   {"clickCell": name, "text": t} → a left click on the first cell of the table or
+//                                    list showing exactly t, the view taking the focus
 //   {"drag": name, "dx": n}        → a press at the widget's centre, n points of
 //                                    travel to the right (left when negative), release
 //   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}
@@ -27,6 +29,7 @@ class QWidget;
 //                                    tip reads one of the texts (an action glyph drawn
 //                                    in a cell)
 //   {"type": name, "text": t}      → focus, select all, then the text typed key by key
+//                                    (a line break as the Return key)
 //   {"key": "Ctrl+Q"}              → the key pressed in the active window
 //   {"trigger": name}              → a menu bar item, when shown and enabled
 //   {"grab": path}                 → the active window (or {"widget": name}) to PNG

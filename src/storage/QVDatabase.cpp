@@ -3,6 +3,7 @@
 #include "DatabaseDates.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -23,6 +24,16 @@ sqlite3_stmt* prepareRaw(sqlite3* handle, const QString& sql, int* code)
         return nullptr;
     }
     return statement;
+}
+
+// Whether the SQL may change the schema. A statement kept prepared still describes
+// the columns it was prepared with until its next step (SQLite prepares it again only
+// then), so a caller reading the columns first would miss a column added since.
+bool changesSchema(const QString& sql)
+{
+    static const QRegularExpression definition(QStringLiteral("\\b(ALTER|CREATE|DROP)\\s"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return definition.match(sql).hasMatch();
 }
 
 } // namespace
@@ -208,6 +219,8 @@ bool QVDatabase::executeUpdate(const QString& sql, const QVariantMap& parameters
     runner.bindParameters(parameters);
     const bool ok = runner.execute();
     recycle(std::exchange(runner.m_statement, nullptr), sql);
+    if (ok && changesSchema(sql))
+        finalizeCachedStatements();
     return ok;
 }
 
@@ -220,6 +233,8 @@ bool QVDatabase::executeUpdateWithArguments(const QString& sql, const QVariantLi
     runner.bindArguments(arguments);
     const bool ok = runner.execute();
     recycle(std::exchange(runner.m_statement, nullptr), sql);
+    if (ok && changesSchema(sql))
+        finalizeCachedStatements();
     return ok;
 }
 
@@ -236,6 +251,8 @@ bool QVDatabase::executeStatements(const QString& sql)
         sqlite3_free(message);
         return false;
     }
+    if (changesSchema(sql))
+        finalizeCachedStatements();
     clearError();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace storagetest;
@@ -131,6 +132,31 @@ TEST_F(Connection, RunsSeveralStatementsAndRepeatedPreparedOnes)
     QVResultSet count = m_db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM T"));
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.intForColumnIndex(0), 5);
+}
+
+// A query run before a column was added describes the new column before its first row
+// is read (the row readers take the column names first).
+TEST_F(Connection, AQueryRunAgainSeesAColumnAddedSince)
+{
+    const std::vector<std::function<bool(QVDatabase&, const QString&)>> ways{
+        [](QVDatabase& db, const QString& sql) { return db.executeUpdate(sql); },
+        [](QVDatabase& db, const QString& sql) { return db.executeStatements(sql); },
+    };
+    ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K, V) VALUES ('a', 1)")));
+    int columns = 2;
+    for (const auto& alter : ways) {
+        {
+            QVResultSet before = m_db.executeQuery(QStringLiteral("SELECT * FROM T"));
+            ASSERT_TRUE(before.next());
+            EXPECT_EQ(before.columnCount(), columns);
+        }
+        ++columns;
+        ASSERT_TRUE(alter(m_db, QStringLiteral("alter table T add W%1 TEXT").arg(columns)));
+        QVResultSet after = m_db.executeQuery(QStringLiteral("SELECT * FROM T"));
+        EXPECT_EQ(after.columnCount(), columns);
+        EXPECT_EQ(after.columnName(columns - 1), QStringLiteral("W%1").arg(columns));
+        ASSERT_TRUE(after.next());
+    }
 }
 
 TEST(QVDatabaseQueueNames, DatabaseNameDropsEveryDbSuffix)

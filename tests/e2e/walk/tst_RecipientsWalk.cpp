@@ -1,32 +1,79 @@
 // A person's walk to a campaign's recipients: a new campaign, its recipients page on
-// the sources, recipients pasted as text, the grid showing them, one recipient excluded
-// and found among the excluded ones. A picture is grabbed at each step.
+// the sources, recipients pasted as text and one typed by hand, one of them excluded,
+// the search finding it among the excluded ones, its deletion; then the campaign
+// closed, opened again from the campaigns table, its recipients page showing the
+// recipients kept. A picture is grabbed at each step.
 #include "WalkSupport.h"
+
+#include <functional>
+
+namespace {
+
+const QString CampaignName = QStringLiteral("Walk recipients");
+
+} // namespace
 
 class RecipientsWalkTest : public WalkFixture
 {
     Q_OBJECT
 
+    // The text of a widget once `done` holds it, or its last text after the wait.
+    static QString waitText(RunningApplication& app, const QString& name,
+                            const std::function<bool(const QString&)>& done)
+    {
+        QString text;
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            text = app.waitShown(name).value(QStringLiteral("text")).toString();
+            if (done(text))
+                break;
+            QTest::qWait(200);
+        } while (timer.elapsed() < walk::WaitMs);
+        return text;
+    }
+    static QString waitTextIs(RunningApplication& app, const QString& name, const QString& expected)
+    {
+        return waitText(app, name, [&](const QString& text) { return text == expected; });
+    }
+
+    // From the open campaign's settings to its recipients page (a click while the
+    // campaign still opens behind its overlay is not taken).
+    static bool reachRecipients(RunningApplication& app, const QString& shown)
+    {
+        QElapsedTimer opening;
+        opening.start();
+        while (opening.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.recipients"));
+            if (!app.waitShown(shown, 5000).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    // A click on the grid's row showing `address`, then `key` in the grid.
+    static void keyOnRow(RunningApplication& app, const QString& grid, const QString& address, const QString& key)
+    {
+        QVERIFY(!app.waitShown(grid).isEmpty());
+        QVERIFY(app.call({{QStringLiteral("clickCell"), grid}, {QStringLiteral("text"), address}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(app.key(key));
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
-    void aPersonImportsRecipientsAndExcludesOne()
+    void aPersonImportsAddsSearchesDeletesAndFindsTheRecipientsAgain()
     {
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
         newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), CampaignName));
 
-        // A click while the campaign still opens behind its overlay is not taken.
-        QElapsedTimer opening;
-        opening.start();
-        bool reached = false;
-        while (!reached && opening.elapsed() < walk::WaitMs) {
-            app->click(QStringLiteral("campaignPage.recipients"));
-            reached = !app->waitShown(QStringLiteral("recipientsSourceTitle"), 5000).isEmpty();
-        }
-        QVERIFY(reached);
+        QVERIFY(reachRecipients(*app, QStringLiteral("recipientsSourceTitle")));
         app->grab(QStringLiteral("walk_recipients_01_sources"));
 
         // The import menu, then its pasted-text entry.
@@ -41,41 +88,86 @@ private slots:
             pasting = !app->waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty();
         }
         QVERIFY(pasting);
-        QVERIFY(app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com")));
+        QVERIFY(
+            app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com\nleaving@example.com")));
         QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
 
-        // The result grid shows the recipient.
+        // The result grid shows them.
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
-        QElapsedTimer counted;
-        counted.start();
-        while (counted.elapsed() < walk::WaitMs && !app->waitShown(QStringLiteral("recipientsIncludedButton"))
-                                                        .value(QStringLiteral("text"))
-                                                        .toString()
-                                                        .startsWith(QStringLiteral("1 ")))
-            QTest::qWait(200);
-        QCOMPARE(app->waitShown(QStringLiteral("recipientsIncludedButton")).value(QStringLiteral("text")).toString(),
-                 QStringLiteral("1 recipient"));
+        const QString included = QStringLiteral("recipientsIncludedButton");
+        const QString excluded = QStringLiteral("recipientsExcludedButton");
+        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
         app->grab(QStringLiteral("walk_recipients_03_grid"));
 
-        // The rows chosen from the keyboard (the grid's select-all), then excluded.
-        bool excluded = false;
-        QElapsedTimer excluding;
-        excluding.start();
-        while (!excluded && excluding.elapsed() < walk::WaitMs) {
-            app->call({{QStringLiteral("closeMenus"), true}});
-            app->key(QStringLiteral("Ctrl+A"));
-            app->click(QStringLiteral("recipientsExcludeButton"));
-            QTest::qWait(300);
-            excluded =
-                app->waitShown(QStringLiteral("recipientsExcludedButton")).value(QStringLiteral("text")).toString() ==
-                QStringLiteral("1 excluded");
-        }
-        if (!excluded)
-            app->grab(QStringLiteral("walk_recipients_failed_exclude"));
-        QVERIFY(excluded);
-        QVERIFY(app->click(QStringLiteral("recipientsExcludedButton")));
+        // A third one typed by hand.
+        QVERIFY(app->type(QStringLiteral("recipientsAddField"), QStringLiteral("hand@example.com")));
+        QVERIFY(app->click(QStringLiteral("recipientsAddButton")));
+        QCOMPARE(waitTextIs(*app, included, QStringLiteral("3 recipients")), QStringLiteral("3 recipients"));
+        app->grab(QStringLiteral("walk_recipients_04_by_hand"));
+
+        // One row chosen, then the Delete key of the included grid excludes it.
+        keyOnRow(*app, QStringLiteral("recipientsIncludedGrid"), QStringLiteral("leaving@example.com"),
+                 QStringLiteral("Delete"));
+        QCOMPARE(waitTextIs(*app, excluded, QStringLiteral("1 excluded")), QStringLiteral("1 excluded"));
+        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        app->grab(QStringLiteral("walk_recipients_05_excluded"));
+
+        // The search, typed over the included grid, finds the excluded recipient and
+        // shows the grid that holds it.
+        QVERIFY(app->type(QStringLiteral("recipientsSearchField"), QStringLiteral("leaving@")));
+        QElapsedTimer searching;
+        searching.start();
+        while (searching.elapsed() < walk::WaitMs &&
+               !app->waitShown(excluded).value(QStringLiteral("checked")).toBool())
+            QTest::qWait(200);
+        QVERIFY(app->waitShown(excluded).value(QStringLiteral("checked")).toBool());
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExcludedGrid")).isEmpty());
-        app->grab(QStringLiteral("walk_recipients_04_excluded"));
+        app->grab(QStringLiteral("walk_recipients_06_search_hit"));
+
+        // The Delete key of the excluded grid deletes it, once confirmed.
+        bool asked = false;
+        QElapsedTimer deleting;
+        deleting.start();
+        while (!asked && deleting.elapsed() < walk::WaitMs) {
+            keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.com"),
+                     QStringLiteral("Delete"));
+            asked = !app->waitShown(QStringLiteral("ChoicePopinController"), 5000).isEmpty();
+        }
+        if (!asked)
+            app->grab(QStringLiteral("walk_recipients_failed_delete"));
+        QVERIFY(asked);
+        app->grab(QStringLiteral("walk_recipients_07_delete_question"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QCOMPARE(waitText(*app, excluded, [](const QString& text) { return !text.startsWith(QLatin1Char('1')); }),
+                 QStringLiteral("No excluded recipient"));
+        app->grab(QStringLiteral("walk_recipients_08_deleted"));
+
+        // Closed, then opened again from the campaigns table: the recipients page loads
+        // the two recipients kept.
+        closeCampaignToHome(*app);
+        QVERIFY(app->click(QStringLiteral("homeShortcut2")));
+        bool reopened = false;
+        QElapsedTimer reopening;
+        reopening.start();
+        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+            // The row is taken once the campaign's save ended.
+            app->call({{QStringLiteral("clickCell"), QStringLiteral("campaignsTable")},
+                       {QStringLiteral("text"), CampaignName}});
+            reopened = app->waitShown(QStringLiteral("campaignName"), 3000).value(QStringLiteral("text")).toString() ==
+                       CampaignName;
+        }
+        QVERIFY(reopened);
+        QVERIFY(reachRecipients(*app, QStringLiteral("recipientsIncludedGrid")));
+        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        QCOMPARE(app->waitShown(excluded).value(QStringLiteral("text")).toString(),
+                 QStringLiteral("No excluded recipient"));
+        for (const QString& address : {QStringLiteral("walker@example.com"), QStringLiteral("hand@example.com")})
+            QVERIFY2(app->call({{QStringLiteral("clickCell"), QStringLiteral("recipientsIncludedGrid")},
+                                {QStringLiteral("text"), address}})
+                         .value(QStringLiteral("ok"))
+                         .toBool(),
+                     qPrintable(address));
+        app->grab(QStringLiteral("walk_recipients_09_reopened"));
         endWithSigterm(*app);
     }
 };

@@ -1,5 +1,7 @@
-// The database road of a campaign's recipients: a table that cannot be read leaves the
-// campaign as it was, shows the error and offers the connection popin again.
+// The database road of a campaign's recipients: a table of the tests' own MariaDB
+// server replacing the recipients held, and a table that cannot be read, which leaves
+// the campaign as it was, shows the error and offers the connection popin again.
+#include "MariaDbServer.h"
 #include "RecipientsPageFixture.h"
 #include "import/DatabaseConnection.h"
 #include "import/DatabaseTable.h"
@@ -10,6 +12,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 
@@ -60,14 +64,21 @@ private:
         return page;
     }
 
-    // The connection popin opened by the menu's database entry, confirmed.
-    bool connect(CampaignRecipientsViewController& page)
+    // The connection popin opened by the menu's database entry, its fields typed (by
+    // object name), confirmed.
+    bool connect(CampaignRecipientsViewController& page, const QMap<QString, QString>& typed = {})
     {
         page.sourceView()->importMenu()->findChild<QAction*>(QStringLiteral("recipientsSource.database"))->trigger();
         const auto popin = lastPopin<ImportDBPopinController>();
         if (!popin)
             return false;
-        popin->view();
+        QWidget* view = popin->view();
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+            auto* field = view->findChild<QLineEdit*>(it.key());
+            if (!field)
+                return false;
+            field->setText(it.value());
+        }
         popin->actionOk();
         return true;
     }
@@ -88,6 +99,40 @@ private slots:
             popin->close();
         m_fixture.navigator.popins.clear();
         m_fixture.tearDown();
+    }
+
+    void aTableReplacesTheRecipientsHeld()
+    {
+        MariaDbServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QVERIFY2(server.execute({QStringLiteral("CREATE TABLE people (name VARCHAR(40), email VARCHAR(100))"),
+                                 QStringLiteral("INSERT INTO people VALUES ('Ann', 'Ann@Example.com'), "
+                                                "('Bob', 'bob@example.com')")}),
+                 qPrintable(server.error()));
+        const auto campaign = m_fixture.openCampaign({.included = 3, .excluded = 1, .withCity = true});
+        QVERIFY(campaign);
+        const auto page = sourcePage(campaign, DatabaseConnection::open);
+        QVERIFY(page);
+        // The connection as a person types it.
+        QVERIFY(
+            connect(*page, {{QStringLiteral("ImportDBServerName"), QStringLiteral("127.0.0.1:%1").arg(server.port())},
+                            {QStringLiteral("ImportDBDatabaseName"), MariaDbServer::Database},
+                            {QStringLiteral("ImportDBLogin"), MariaDbServer::User},
+                            {QStringLiteral("ImportDBPassword"), MariaDbServer::Password}}));
+        // One table: taken at once; the campaign holds recipients, so the question comes.
+        QTRY_VERIFY_WITH_TIMEOUT(page->sourceView()->choicePopin(), kWaitMs);
+        page->sourceView()->choicePopin()->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QStringList emails;
+        for (const auto& recipient : campaign->recipientObjects())
+            emails << recipient->email();
+        emails.sort();
+        QCOMPARE(emails, (QStringList{QStringLiteral("ann@example.com"), QStringLiteral("bob@example.com")}));
+        QVERIFY(campaign->recipientExcludeObjects().isEmpty());
+        QCOMPARE(captionsOf(campaign->repository()->recipientFields()), QStringList{QStringLiteral("name")});
+        Error error;
+        QVERIFY(campaign->saveWithProgress({}, &error));
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
     }
 
     void aFailedReadChangesNothingAndOffersTheConnectionAgain()

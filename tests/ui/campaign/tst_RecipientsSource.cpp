@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -195,6 +196,46 @@ private slots:
         QCOMPARE(campaign->repository()->countRecipient(QString()), 2);
     }
 
+    void aCsvFileFillsAnEmptyCampaignThenTheNextImportAsksFirst()
+    {
+        QByteArray content("email;city\n");
+        constexpr int rows = 250;
+        for (int i = 0; i < rows; ++i)
+            content += QStringLiteral("p%1@example.com;town%1\n").arg(i).toUtf8();
+        const QString path = writeFile(QStringLiteral("people.csv"), content);
+        QVERIFY(!path.isEmpty());
+        const auto campaign = m_fixture.openCampaign();
+        QVERIFY(campaign);
+        const auto page = m_fixture.page(campaign);
+        // An empty campaign: no question, the rows go straight in.
+        page->sourceView()->importFile(path);
+        QVERIFY(!page->sourceView()->choicePopin());
+        QTRY_VERIFY_WITH_TIMEOUT(page->isShowingResult(), kWaitMs);
+        QVERIFY(!campaign->importRecipients());
+        QCOMPARE(campaign->recipientObjects().size(), rows);
+        QCOMPARE(page->resultView()->includedModel()->rowCount(), rows);
+        // The rows and their field are in the campaign database already.
+        const auto fields = campaign->repository()->recipientFields();
+        QCOMPARE(captionsOf(fields), QStringList{QStringLiteral("city")});
+        QHash<QString, QString> stored;
+        campaign->repository()->enumerateRecipientsUsingBlock([&](const std::shared_ptr<CampaignRecipientEntity>& r) {
+            stored.insert(r->email(), valueOf(*r, fields.first()->ID().toString()));
+        });
+        QCOMPARE(stored.size(), rows);
+        QCOMPARE(stored.value(QStringLiteral("p137@example.com")), QStringLiteral("town137"));
+
+        // Back on the sources, the same file again: the question comes first, the page
+        // locked; closing it changes nothing.
+        page->changeDestiView(true);
+        page->sourceView()->importFile(path);
+        QVERIFY(page->sourceView()->choicePopin());
+        QVERIFY(page->sourceView()->isLocked());
+        page->sourceView()->choicePopin()->didClose();
+        QVERIFY(!page->sourceView()->isLocked());
+        QCOMPARE(campaign->recipientObjects().size(), rows);
+        QCOMPARE(campaign->repository()->countRecipient(QString()), rows);
+    }
+
     void completingThroughTheMappingRenamesAndAdds()
     {
         const auto campaign = m_fixture.openCampaign({.included = 3, .withCity = true});
@@ -238,6 +279,7 @@ private slots:
         const auto added = campaign->recipientObjects().at(3);
         QCOMPARE(added->email(), QStringLiteral("new1@example.com"));
         QCOMPARE(valueOf(*added, cityID), QStringLiteral("Rome"));
+        QCOMPARE(valueOf(*added, QStringLiteral("NewZipField1")), QStringLiteral("00100"));
         // The stored ones keep their values.
         QCOMPARE(valueOf(*campaign->recipientObjects().first(), cityID), QStringLiteral("city0"));
     }

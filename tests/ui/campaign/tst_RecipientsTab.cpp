@@ -25,12 +25,17 @@
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/Notification.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,10 +125,23 @@ private slots:
         m_home.reset();
     }
 
-    void aNewCampaignOpensOnTheSources()
+    void aCampaignCountingNoRecipientOpensOnTheSources_data()
     {
+        // Whether a count is stored, and which.
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("new") << false << qint64(0);
+        QTest::newRow("zero") << true << qint64(0);
+        QTest::newRow("below zero") << true << qint64(-1);
+    }
+    void aCampaignCountingNoRecipientOpensOnTheSources()
+    {
+        QFETCH(bool, counted);
+        QFETCH(qint64, count);
         const auto campaign = openCampaign();
         QVERIFY(campaign);
+        if (counted)
+            campaign->metadata()->setCount(count);
         const auto recipients = page(campaign);
         QVERIFY(!recipients->isShowingResult());
         // No stored recipient: nothing is loaded, no task shown.
@@ -146,9 +164,19 @@ private slots:
         // The sources are locked under a loading task until the recipients are in.
         QCOMPARE(m_navigator.tasks.size(), 1);
         grabScreen(recipients->view(), QStringLiteral("recipients_tab_loading"));
+        // The percentages shown while loading only ever grow.
+        QList<int> shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (shown.isEmpty() || shown.last() != recipients->lastReportedPercent())
+                shown.append(recipients->lastReportedPercent());
+        });
+        watch.start(0);
         QTRY_VERIFY_WITH_TIMEOUT(recipients->isShowingResult(), kWaitMs);
+        watch.stop();
         QVERIFY(!recipients->sourceView()->isLocked());
         QVERIFY(recipients->lastReportedPercent() > 0);
+        QVERIFY2(std::is_sorted(shown.cbegin(), shown.cend()), qPrintable(QDebug::toString(shown)));
         QCOMPARE(m_navigator.tasks.first()->name(),
                  Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
         RecipientRowModel* rows = recipients->resultView()->includedModel();
@@ -303,6 +331,8 @@ private slots:
         QCOMPARE(result->excludedModel()->data(result->excludedModel()->index(0, RecipientRowModel::KindColumn),
                                                Qt::DisplayRole),
                  QVariant(Strings::text(QStringLiteral("UcCampRecipientsGrid_CauseExcluded"))));
+        // The title bar laid out for its new titles before the picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         grabScreen(recipients->view(), QStringLiteral("recipients_result_excluded"));
         result->excludedGrid()->selectRow(0);
         result->includeSelection();
