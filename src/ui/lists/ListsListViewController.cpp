@@ -247,19 +247,26 @@ void ListsListViewController::runResearch(SearchStep step)
 {
     ListsListTableView* grid = currentTableView();
     ListsListTableModel* model = grid->gridModel();
+    // The other grid takes part once the excluded contacts can be shown.
+    ListsListTableView* other = grid == m_include ? (m_showExcludeGrid ? m_exclude : nullptr) : m_include;
     const QString text = m_search->text().toLower();
     const quint64 generation = ++m_searchGeneration;
     if (text.isEmpty()) {
-        model->cleanResearch();
+        m_include->gridModel()->cleanResearch();
+        m_exclude->gridModel()->cleanResearch();
         emit researchFinished(false);
         return;
     }
     ++m_searching;
     ListsListSearchCursor cursor{model->indexRowSearch(), model->indexColumnSearch()};
     const QPointer<ListsListTableView> target(grid);
-    // The walk reads copies of the row pointers; the grid changes only here, afterwards.
-    runInBackground([this, alive = m_alive, target, generation, step, text, cursor,
-                     rows = ListsListSearchRows::of(*model)]() mutable {
+    const QPointer<ListsListTableView> otherTarget(other);
+    ListsListSearchRows otherRows;
+    if (other && other->gridModel()->rowCount() > 0)
+        otherRows = ListsListSearchRows::of(*other->gridModel());
+    // The walk reads copies of the row pointers; the grids change only here, afterwards.
+    runInBackground([this, alive = m_alive, target, otherTarget, generation, step, text, cursor,
+                     rows = ListsListSearchRows::of(*model), otherRows = std::move(otherRows)]() mutable {
         bool found = false;
         switch (step) {
         case SearchStep::Top:
@@ -272,12 +279,38 @@ void ListsListViewController::runResearch(SearchStep step)
             found = ListsListTableSearch::researchPrevious(rows, text, cursor);
             break;
         }
-        runOnMainThreadAsync([this, alive, target, generation, text, cursor, found] {
+        // Nothing (more) in this grid: the other grid's first match, from its top going
+        // down or from its bottom going up; with none there either, this grid starts over.
+        bool inOther = false;
+        ListsListSearchCursor otherCursor;
+        if (!found) {
+            const bool up = step == SearchStep::Previous;
+            if (!otherRows.rows.isEmpty()) {
+                inOther = up ? ListsListTableSearch::beginResearchAtBottom(otherRows, text, otherCursor)
+                             : ListsListTableSearch::beginResearchAtTop(otherRows, text, otherCursor);
+            }
+            if (!inOther && step != SearchStep::Top) {
+                found = up ? ListsListTableSearch::beginResearchAtBottom(rows, text, cursor)
+                           : ListsListTableSearch::beginResearchAtTop(rows, text, cursor);
+            }
+        }
+        runOnMainThreadAsync([this, alive, target, otherTarget, generation, text, cursor, otherCursor, found, inOther] {
             if (!*alive)
                 return;
             --m_searching;
             if (!target || generation != m_searchGeneration)
                 return;
+            if (inOther && otherTarget) {
+                target->gridModel()->cleanResearch();
+                if (otherTarget == m_exclude)
+                    openExcludeTableView();
+                else
+                    openIncludeTableView();
+                otherTarget->gridModel()->setResearch(text, otherCursor.row, otherCursor.column);
+                otherTarget->showResearchPosition();
+                emit researchFinished(true);
+                return;
+            }
             target->gridModel()->setResearch(text, cursor.row, cursor.column);
             if (found)
                 target->showResearchPosition();

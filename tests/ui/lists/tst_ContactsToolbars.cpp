@@ -265,6 +265,48 @@ private slots:
         contacts->grab().save(QStringLiteral("contacts_search_view.png"));
     }
 
+    // The search crosses to the other grid: a text found only among the excluded
+    // contacts opens their grid; the next step past the last match there comes back to
+    // the first match of the included contacts.
+    void searchCrossesToTheOtherGrid()
+    {
+        const gridtest::StoredList list = gridtest::makeStoredList(0);
+        auto contacts = screen(list.repository);
+        contacts->setContacts(list.fields, {gridtest::contact(QStringLiteral("ann"), QStringLiteral("shop.example")),
+                                            gridtest::contact(QStringLiteral("ann"), QStringLiteral("shop.example")),
+                                            gridtest::contact(QStringLiteral("bob"), QStringLiteral("shop.example"))});
+        contacts->analyseDuplicates(true, false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(contacts->showExcludeGrid(), 30000);
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+        QSignalSpy answered(contacts.get(), &Screen_::researchFinished);
+
+        // "bob" is included only; "ann" is in both grids. Start in the excluded grid.
+        contacts->openExcludeTableView();
+        contacts->searchField()->setText(QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 30000);
+        QVERIFY(answered.last().first().toBool());
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+        QCOMPARE(contacts->includeModel()->research(), QStringLiteral("bob"));
+
+        contacts->searchField()->setText(QStringLiteral("ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 30000);
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+        // The single included match: the next one is the excluded grid's.
+        contacts->researchNext();
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 30000);
+        QVERIFY(answered.last().first().toBool());
+        QCOMPARE(contacts->currentTableView(), contacts->excludeTableView());
+        // And back again, since nothing follows there.
+        contacts->researchNext();
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 30000);
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+        // A text in neither grid finds nothing and leaves the grid where it is.
+        contacts->searchField()->setText(QStringLiteral("zed"));
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 5, 30000);
+        QVERIFY(!answered.last().first().toBool());
+        QCOMPARE(contacts->currentTableView(), contacts->includeTableView());
+    }
+
     // The analysis offered after an import moves the rejected contacts to the exclude
     // grid, which becomes reachable; they go from the list at the next save.
     void analysisMovesRejectedContactsAside()
