@@ -12,12 +12,13 @@ RecipientsAddressCorrection::RecipientsAddressCorrection(Include include, QObjec
 void RecipientsAddressCorrection::watch(RecipientRowModel* model, bool excludedGrid)
 {
     // Answered once the editor has let go of the cell: the answer may move the row.
-    connect(model, &RecipientRowModel::addressCorrected, this,
-            [this, model, excludedGrid](const std::shared_ptr<BaseRecipientObject>& recipient, const QString& previous,
-                                        const QString& typed) {
-                addressCorrected(model, excludedGrid, recipient, previous, typed);
-            },
-            Qt::QueuedConnection);
+    connect(
+        model, &RecipientRowModel::addressCorrected, this,
+        [this, model, excludedGrid](const std::shared_ptr<BaseRecipientObject>& recipient, const QString& previous,
+                                    const QString& typed) {
+            addressCorrected(model, excludedGrid, recipient, previous, typed);
+        },
+        Qt::QueuedConnection);
 }
 
 void RecipientsAddressCorrection::addressCorrected(RecipientRowModel* model, bool excludedGrid,
@@ -39,17 +40,16 @@ void RecipientsAddressCorrection::addressCorrected(RecipientRowModel* model, boo
     m_excludedGrid = excludedGrid;
     m_recipient = recipient;
     m_previous = previous;
-    auto popin = PopinContentController::create<ManualCorrectionExcludeRecipientsPopinController>(excludedGrid,
-                                                                                                  previous, typed);
+    auto popin =
+        PopinContentController::create<ManualCorrectionExcludeRecipientsPopinController>(excludedGrid, previous, typed);
     popin->setObjectName(QStringLiteral("recipientsManualCorrectionPopin"));
     popin->setDelegate(this);
     m_popin = popin.get();
     m_showPopin(popin);
 }
 
-void RecipientsAddressCorrection::didOkManualEmailCorrection(bool saveCorrection, bool includeEmail,
-                                                             bool doNotAskAgain, const QString& destinationEmail,
-                                                             const QVariant&)
+void RecipientsAddressCorrection::didOkManualEmailCorrection(bool saveCorrection, bool includeEmail, bool doNotAskAgain,
+                                                             const QString& destinationEmail, const QVariant&)
 {
     if (m_memory)
         m_memory->answer(m_excludedGrid, m_previous, destinationEmail, saveCorrection, includeEmail, doNotAskAgain);

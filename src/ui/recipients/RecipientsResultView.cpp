@@ -90,8 +90,8 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     , m_campaign(campaign)
     , m_included(new RecipientRowModel(false, this))
     , m_excluded(new RecipientRowModel(true, this))
-    , m_correction(new RecipientsAddressCorrection([this](const RecipientRowModel::Rows& rows) { move(rows, false); },
-                                                   this))
+    , m_correction(
+          new RecipientsAddressCorrection([this](const RecipientRowModel::Rows& rows) { move(rows, false); }, this))
 {
     setObjectName(QStringLiteral("recipientsResultView"));
     m_correction->watch(m_included, false);

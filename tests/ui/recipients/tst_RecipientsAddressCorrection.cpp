@@ -86,8 +86,10 @@ private:
             return false;
         m_metadata->setAddEmailCorrectionOnChanged(add);
         m_metadata->setIncludeEmailOnChanged(include);
-        m_view->addressCorrection()->setMemory(std::make_shared<AddressCorrectionMemory>(
-            m_metadata, [this](const QString& from, const QString& to) { m_recorded.append({from, to}); }));
+        m_view->addressCorrection()->setMemory(
+            std::make_shared<AddressCorrectionMemory>(m_metadata, [this](const QString& from, const QString& to) {
+                m_recorded.append({from, to});
+            }));
         // The question shows over the result view.
         m_view->addressCorrection()->setShowPopin([this](const std::shared_ptr<PopinContentController>& popin) {
             ++m_asked;
