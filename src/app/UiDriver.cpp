@@ -414,7 +414,12 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
                 shortcut->trigger();
             } else {
                 QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
-                sendKey(focus, combination.key(), combination.keyboardModifiers());
+                // A letter, digit or sign without a modifier key types itself.
+                const int key = combination.key();
+                const bool printable = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
+                                       !(combination.keyboardModifiers() & ~Qt::ShiftModifier);
+                const QString text = printable ? QString(QChar(key)).toLower() : QString();
+                sendKey(focus, key, combination.keyboardModifiers(), text);
             }
         }
     } else if (command.contains(QStringLiteral("trigger"))) {

@@ -54,6 +54,24 @@ void AddressCorrectionMemory::record(const QString& email, const QString& correc
         m_record(email, correction);
 }
 
+AddressCorrectionMemory::ChangedAddressStep AddressCorrectionMemory::stepForChangedAddress(bool exclusionGrid) const
+{
+    const std::optional<bool> add = addCorrectionOnChanged();
+    const std::optional<bool> include = includeOnChanged();
+    if (!add || (exclusionGrid && !include))
+        return {};
+    return {false, *add, exclusionGrid && *include};
+}
+
+void AddressCorrectionMemory::answer(bool exclusionGrid, const QString& from, const QString& to, bool record,
+                                     bool include, bool doNotAskAgain)
+{
+    if (doNotAskAgain)
+        remember(record, exclusionGrid ? std::optional<bool>(include) : std::nullopt);
+    if (record)
+        this->record(from, to);
+}
+
 void AddressCorrectionMemory::stopOfferingCorrection()
 {
     if (!m_metadata)

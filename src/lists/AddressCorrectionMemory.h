@@ -18,6 +18,16 @@ class AddressCorrectionMemory
 public:
     using Recorder = std::function<void(const QString& email, const QString& correction)>;
 
+    // What follows an address typed over another in a grid: either the user is asked, or
+    // the remembered answers say whether the change is recorded and, in an exclusion
+    // grid, whether the row goes back among the included ones.
+    struct ChangedAddressStep
+    {
+        bool ask = true;
+        bool record = false;
+        bool include = false;
+    };
+
     AddressCorrectionMemory(std::shared_ptr<MainMetadata> metadata, Recorder record);
     // Corrections stored in the account's table of corrections.
     static std::shared_ptr<AddressCorrectionMemory> inRepository(std::shared_ptr<MainMetadata> metadata,
@@ -29,6 +39,15 @@ public:
     // Keeps the answers (the second only when it was asked) so that they are not asked again.
     void remember(bool addCorrection, std::optional<bool> include);
     void record(const QString& email, const QString& correction) const;
+
+    // An exclusion grid asks until both answers are remembered, any other grid until the
+    // first is.
+    ChangedAddressStep stepForChangedAddress(bool exclusionGrid) const;
+    // The user's answer to the question about `from` changed into `to`: kept when the
+    // user asked not to be asked again (the include answer only from an exclusion grid),
+    // and the correction recorded when asked for.
+    void answer(bool exclusionGrid, const QString& from, const QString& to, bool record, bool include,
+                bool doNotAskAgain);
     // The automatic correction is offered by itself no more (the user may still ask).
     void stopOfferingCorrection();
 

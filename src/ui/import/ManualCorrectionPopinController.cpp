@@ -120,12 +120,15 @@ void ManualCorrectionPopinController::actionConfirm()
     const bool save = m_saveCorrectionButton->isChecked();
     const bool include = m_includeButton->isChecked();
     const bool doNotAsk = m_dontAskAgain->isChecked();
+    // Closing may release the last owner of the popin: it lives until its delegate was told.
+    const auto keep = weak_from_this().lock();
     close();
     confirmed(save, include, doNotAsk);
 }
 
 void ManualCorrectionPopinController::actionCancel()
 {
+    const auto keep = weak_from_this().lock();
     close();
     cancelled();
 }

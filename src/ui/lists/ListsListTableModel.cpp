@@ -469,15 +469,16 @@ void ListsListTableModel::recordCorrection(const QString& to)
 
 ListsListTableModel::CorrectionStep ListsListTableModel::emailIsCorrected(const QString& typed, const Contact& contact)
 {
-    const std::optional<bool> addCorrection = m_corrections ? m_corrections->addCorrectionOnChanged() : std::nullopt;
-    const std::optional<bool> include = m_corrections ? m_corrections->includeOnChanged() : std::nullopt;
-    if (addCorrection && (isIncludeGrid() || include)) {
+    const AddressCorrectionMemory::ChangedAddressStep remembered =
+        m_corrections ? m_corrections->stepForChangedAddress(!isIncludeGrid())
+                      : AddressCorrectionMemory::ChangedAddressStep();
+    if (!remembered.ask) {
         CorrectionStep step = CorrectionStep::Nothing;
-        if (*addCorrection) {
+        if (remembered.record) {
             recordCorrection(typed);
             step = CorrectionStep::Recorded;
         }
-        if (!isIncludeGrid() && *include)
+        if (remembered.include)
             reincludeContacts({contact});
         return step;
     }
@@ -488,10 +489,8 @@ ListsListTableModel::CorrectionStep ListsListTableModel::emailIsCorrected(const 
 void ListsListTableModel::didOkManualEmailCorrection(bool record, bool include, bool doNotAskAgain,
                                                      const QString& destination, const Contact& contact)
 {
-    if (doNotAskAgain && m_corrections)
-        m_corrections->remember(record, isIncludeGrid() ? std::nullopt : std::optional<bool>(include));
-    if (record)
-        recordCorrection(destination);
+    if (m_corrections)
+        m_corrections->answer(!isIncludeGrid(), m_sourceEmail, destination, record, include, doNotAskAgain);
     if (include && !isIncludeGrid() && contact)
         reincludeContacts({contact});
 }

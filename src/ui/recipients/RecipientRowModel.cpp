@@ -2,6 +2,7 @@
 
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/QV_utils.h"
 #include "core/Strings.h"
 
 #include <QBrush>
@@ -13,6 +14,8 @@ RecipientRowModel::RecipientRowModel(bool excluded, QObject* parent)
     : QAbstractTableModel(parent)
     , m_sendKey(BaseRecipientObject::columnKey(QStringLiteral("Send_ID")))
     , m_stateKey(BaseRecipientObject::columnKey(QStringLiteral("State")))
+    , m_localPartKey(BaseRecipientObject::columnKey(QStringLiteral("LocalPart")))
+    , m_domainKey(BaseRecipientObject::columnKey(QStringLiteral("Domain")))
     , m_excluded(excluded)
 {
 }
@@ -133,7 +136,75 @@ Qt::ItemFlags RecipientRowModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (isBound(*m_rows.at(index.row())))
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() >= EmailColumn ? flags | Qt::ItemIsEditable : flags;
+}
+
+namespace {
+
+QString textOf(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// An address ("@" once, with text on both sides) splits into its two parts; any other
+// text is kept whole as the local part.
+std::pair<QString, QString> splitAddress(const QString& text)
+{
+    if (!QV_utils::isEmailFormat(text))
+        return {text, QString()};
+    return {QV_utils::getLocalPart(text), QV_utils::getDomainPart(text)};
+}
+
+} // namespace
+
+void RecipientRowModel::storeAddress(BaseRecipientObject& recipient, const QString& text) const
+{
+    const auto [localPart, domain] = splitAddress(text);
+    recipient.setObject(localPart, QStringLiteral("LocalPart"));
+    recipient.setObject(domain, QStringLiteral("Domain"));
+    recipient.setUpdate(true);
+}
+
+bool RecipientRowModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const std::shared_ptr<BaseRecipientObject> recipient = m_rows.at(index.row());
+    const QString typed = value.toString();
+    if (index.column() == EmailColumn) {
+        const auto [localPart, domain] = splitAddress(typed);
+        if (localPart == textOf(recipient->objectForColumnKey(m_localPartKey)) &&
+            domain == textOf(recipient->objectForColumnKey(m_domainKey)))
+            return true;
+        const QString previous = recipient->email();
+        storeAddress(*recipient, typed);
+        emit dataChanged(index, index);
+        // A first address is no correction.
+        if (!previous.isEmpty())
+            emit addressCorrected(recipient, previous, typed);
+        return true;
+    }
+    const int field = index.column() - FirstFieldColumn;
+    bool present = false;
+    const QVariant stored = recipient->objectForColumnKey(m_fieldKeys.at(field), &present);
+    if (present && !stored.isNull() && stored.toString() == typed)
+        return true;
+    recipient->setObject(typed, m_fieldIDs.at(field));
+    recipient->setUpdate(true);
+    emit dataChanged(index, index);
+    return true;
+}
+
+void RecipientRowModel::restoreAddress(const std::shared_ptr<BaseRecipientObject>& recipient, const QString& address)
+{
+    if (!recipient)
+        return;
+    recipient->setObject(QV_utils::getLocalPart(address), QStringLiteral("LocalPart"));
+    recipient->setObject(QV_utils::getDomainPart(address), QStringLiteral("Domain"));
+    const int row = int(m_rows.indexOf(recipient));
+    if (row >= 0)
+        emit dataChanged(index(row, EmailColumn), index(row, EmailColumn));
 }
 
 void RecipientRowModel::sort(int column, Qt::SortOrder order)

@@ -14,7 +14,9 @@ class CampaignRecipientFieldEntity;
 // cost one pointer each here. Columns: the row number, the kind (the cause of an
 // exclusion), the address, then one column per recipient field in field order.
 // Recipients bound to a send (a "Send_ID") show disabled: they can be neither selected
-// nor edited. GUI thread only: a new set of rows is built elsewhere and handed over
+// nor edited. The address and the field cells of the others take typed text: the record
+// is changed in place and marked updated, so that the next campaign save writes it.
+// GUI thread only: a new set of rows is built elsewhere and handed over
 // with setRows.
 class RecipientRowModel : public QAbstractTableModel
 {
@@ -56,14 +58,27 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Puts an address back into a record (the record stays marked updated).
+    void restoreAddress(const std::shared_ptr<BaseRecipientObject>& recipient, const QString& address);
+
+signals:
+    // An address was typed over a non-empty one.
+    void addressCorrected(const std::shared_ptr<BaseRecipientObject>& recipient, const QString& previous,
+                          const QString& typed);
 
 private:
+    void storeAddress(BaseRecipientObject& recipient, const QString& text) const;
+
     Rows m_rows;
     QStringList m_fieldIDs;
     QStringList m_fieldCaptions;
     QList<int> m_fieldKeys;
     int m_sendKey;
     int m_stateKey;
+    int m_localPartKey;
+    int m_domainKey;
     QString m_findText;
     bool m_excluded;
 };

@@ -1,5 +1,6 @@
 #include "RecipientsResultView.h"
 
+#include "RecipientsAddressCorrection.h"
 #include "RecipientsFind.h"
 #include "RecipientsMoves.h"
 #include "campaignmanager/CampaignManager.h"
@@ -89,8 +90,12 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     , m_campaign(campaign)
     , m_included(new RecipientRowModel(false, this))
     , m_excluded(new RecipientRowModel(true, this))
+    , m_correction(
+          new RecipientsAddressCorrection([this](const RecipientRowModel::Rows& rows) { move(rows, false); }, this))
 {
     setObjectName(QStringLiteral("recipientsResultView"));
+    m_correction->watch(m_included, false);
+    m_correction->watch(m_excluded, true);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     m_includedButton = new QPushButton(this);

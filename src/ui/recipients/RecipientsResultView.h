@@ -11,6 +11,7 @@ class CampaignManager;
 class ChoicePopinController;
 class LockScreenView;
 class QAction;
+class RecipientsAddressCorrection;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -100,6 +101,8 @@ public:
     QLabel* emptyNotice() const { return m_emptyNotice; }
     QLineEdit* searchField() const { return m_searchField; }
     QLineEdit* addField() const { return m_addField; }
+    // What follows an address typed over another (the account's answers, the question).
+    RecipientsAddressCorrection* addressCorrection() const { return m_correction; }
     // The last deletion question (yes: delete).
     ChoicePopinController* deletePopin() const { return m_deletePopin.get(); }
 
@@ -133,6 +136,7 @@ private:
     std::function<void()> m_resetHandler;
     RecipientRowModel* m_included = nullptr;
     RecipientRowModel* m_excluded = nullptr;
+    RecipientsAddressCorrection* m_correction = nullptr;
     QTableView* m_includedGrid = nullptr;
     QTableView* m_excludedGrid = nullptr;
     QMenu* m_includedMenu = nullptr;

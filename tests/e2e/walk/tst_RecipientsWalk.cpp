@@ -1,8 +1,8 @@
 // A person's walk to a campaign's recipients: a new campaign, its recipients page on
 // the sources, recipients pasted as text and one typed by hand, one of them excluded,
-// the search finding it among the excluded ones, its deletion; then the campaign
-// closed, opened again from the campaigns table, its recipients page showing the
-// recipients kept. A picture is grabbed at each step.
+// the search finding it among the excluded ones, its address corrected in its cell, its
+// deletion; then the campaign closed, opened again from the campaigns table, its
+// recipients page showing the recipients kept. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <functional>
@@ -124,12 +124,34 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExcludedGrid")).isEmpty());
         app->grab(QStringLiteral("walk_recipients_06_search_hit"));
 
+        // The excluded address corrected in its cell: the grid asks whether to keep the
+        // change for later imports and to give the recipient back; kept out here.
+        bool corrected = false;
+        QElapsedTimer correcting;
+        correcting.start();
+        while (!corrected && correcting.elapsed() < walk::WaitMs) {
+            keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.com"),
+                     QStringLiteral("F2"));
+            for (const QString& key : {QStringLiteral("End"), QStringLiteral("Backspace"), QStringLiteral("Backspace"),
+                                       QStringLiteral("Backspace"), QStringLiteral("o"), QStringLiteral("r"),
+                                       QStringLiteral("g"), QStringLiteral("Return")})
+                QVERIFY(app->key(key));
+            corrected = !app->waitShown(QStringLiteral("ManualCorrectionPopin"), 5000).isEmpty();
+        }
+        if (!corrected)
+            app->grab(QStringLiteral("walk_recipients_failed_correction"));
+        QVERIFY(corrected);
+        app->grab(QStringLiteral("walk_recipients_06b_correction_question"));
+        QVERIFY(app->click(QStringLiteral("manualCorrectionConfirm")));
+        QVERIFY(app->waitGone(QStringLiteral("ManualCorrectionPopin")));
+        QCOMPARE(waitTextIs(*app, excluded, QStringLiteral("1 excluded")), QStringLiteral("1 excluded"));
+
         // The Delete key of the excluded grid deletes it, once confirmed.
         bool asked = false;
         QElapsedTimer deleting;
         deleting.start();
         while (!asked && deleting.elapsed() < walk::WaitMs) {
-            keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.com"),
+            keyOnRow(*app, QStringLiteral("recipientsExcludedGrid"), QStringLiteral("leaving@example.org"),
                      QStringLiteral("Delete"));
             asked = !app->waitShown(QStringLiteral("ChoicePopinController"), 5000).isEmpty();
         }

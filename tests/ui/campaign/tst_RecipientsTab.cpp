@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(rows->rowCount(), 20'000);
         // Bound rows can be neither selected nor edited.
         QCOMPARE(rows->flags(rows->index(0, RecipientRowModel::EmailColumn)), Qt::NoItemFlags);
-        QCOMPARE(rows->flags(rows->index(5, RecipientRowModel::EmailColumn)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QCOMPARE(rows->flags(rows->index(5, RecipientRowModel::EmailColumn)),
+                 Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         QCOMPARE(rows->data(rows->index(5, RecipientRowModel::EmailColumn), Qt::DisplayRole).toString(),
                  QStringLiteral("r5@example.com"));
         grabScreen(recipients->view(), QStringLiteral("recipients_grid"));

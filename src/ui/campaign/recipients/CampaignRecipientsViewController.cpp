@@ -9,9 +9,11 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
+#include "lists/AddressCorrectionMemory.h"
 #include "session/StoreManager.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignsViewController.h"
+#include "ui/recipients/RecipientsAddressCorrection.h"
 #include "ui/recipients/RecipientsResultView.h"
 
 #include <QStackedWidget>
@@ -51,6 +53,10 @@ QWidget* CampaignRecipientsViewController::loadView()
         recipientsChanged();
     });
     m_result->setChangeHandler([this] { recipientsChanged(); });
+    // An address changed by hand may be kept in the account's table of corrections.
+    if (const auto store = this->store())
+        m_result->addressCorrection()->setMemory(
+            AddressCorrectionMemory::inRepository(store->mainMetadata(), store->mainRepository()));
     m_source->setBackHandler([this] { m_stack->setCurrentWidget(m_result); });
     m_result->setImportHandler([this] { changeDestiView(true); });
     m_source->setManualEntryHandler([this] { manualEntry(); });
