@@ -1,11 +1,12 @@
 // The report of a large sent campaign opened (the campaign of bench_statistics:
 // 1,000,000 recipients, 3,000,000 events): from the request to the report's frame
-// painted, to its home figures and time graph drawn, and to the end of its three loads,
+// exposed and painted, to its home figures and time graph drawn, and to the end of its three loads,
 // the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
 // ticking every millisecond on it measures them) and the peak memory above what the
 // process held before.
 //
 //   bench_campaign_report
+//   TARVONEL_BENCH_ROUNDS=1 bench_campaign_report   (fewer rounds, e.g. under a profiler)
 #include "FakeNavigator.h"
 #include "GuiGapProbe.h"
 #include "OffscreenBench.h"
@@ -26,6 +27,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimeZone>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -48,12 +51,18 @@ std::shared_ptr<AccountContext> accountContext()
     return context;
 }
 
+// Runs the event loop until the condition holds. The loop sleeps between events as the
+// application's does: a loop that spins keeps the main thread always runnable, and on a
+// loaded machine the scheduler then takes it off its core for long stretches, which the
+// probe would count as the report's. A coarse timer wakes it to look at the condition.
 template <typename Condition> void spinUntil(Condition done)
 {
     QElapsedTimer guard;
     guard.start();
+    QTimer wake;
+    wake.start(5);
     while (!done() && guard.elapsed() < 600'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_CampaignReportOpen(benchmark::State& state)
@@ -90,6 +99,9 @@ void BM_CampaignReportOpen(benchmark::State& state)
         view->show();
         report->viewWillAppear();
         report->viewDidAppear();
+        // A window's first paint waits for its exposure (a repaint before it paints
+        // nothing): the frame is up once the window is exposed and painted.
+        spinUntil([&] { return view->windowHandle() && view->windowHandle()->isExposed(); });
         view->repaint();
         frameMs = std::max(frameMs, double(clock.nsecsElapsed()) / 1e6);
 
@@ -117,7 +129,13 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }
-BENCHMARK(BM_CampaignReportOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+int rounds()
+{
+    const int asked = qEnvironmentVariableIntValue("TARVONEL_BENCH_ROUNDS");
+    return asked > 0 ? asked : 5;
+}
+
+BENCHMARK(BM_CampaignReportOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(rounds());
 
 } // namespace
 
