@@ -3,9 +3,10 @@
 #include "DatabaseDates.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,14 +27,26 @@ sqlite3_stmt* prepareRaw(sqlite3* handle, const QString& sql, int* code)
     return statement;
 }
 
-// Whether the SQL may change the schema. A statement kept prepared still describes
-// the columns it was prepared with until its next step (SQLite prepares it again only
-// then), so a caller reading the columns first would miss a column added since.
-bool changesSchema(const QString& sql)
+// Whether the statement changes the schema: one that starts with ALTER, CREATE or DROP.
+// A statement kept prepared still describes the columns it was prepared with until its
+// next step (SQLite prepares it again only then), so a caller reading the columns first
+// would miss a column added since. Only the first word is read: this runs on every update.
+bool changesSchema(QStringView sql)
 {
-    static const QRegularExpression definition(QStringLiteral("\\b(ALTER|CREATE|DROP)\\s"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return definition.match(sql).hasMatch();
+    const QStringView trimmed = sql.trimmed();
+    for (const QLatin1String keyword : {QLatin1String("ALTER"), QLatin1String("CREATE"), QLatin1String("DROP")}) {
+        if (trimmed.startsWith(keyword, Qt::CaseInsensitive) && trimmed.size() > keyword.size() &&
+            trimmed.at(keyword.size()).isSpace())
+            return true;
+    }
+    return false;
+}
+
+// A script of several statements changes the schema when any of them does.
+bool scriptChangesSchema(const QString& sql)
+{
+    const QList<QStringView> statements = QStringView(sql).split(u';');
+    return std::any_of(statements.cbegin(), statements.cend(), changesSchema);
 }
 
 } // namespace
@@ -251,7 +264,7 @@ bool QVDatabase::executeStatements(const QString& sql)
         sqlite3_free(message);
         return false;
     }
-    if (changesSchema(sql))
+    if (scriptChangesSchema(sql))
         finalizeCachedStatements();
     clearError();
     return true;
