@@ -1,5 +1,6 @@
 #include "AccountDomains.h"
 
+#include "SelectedAccountRecord.h"
 #include "StoreManager.h"
 
 #include "account/Account.h"
@@ -17,8 +18,7 @@ namespace {
 
 using Domains = QList<std::shared_ptr<Domain>>;
 
-// Writes the session's list into the account record (new records replace the shared
-// ones: the record's readers keep theirs) and saves the stored sign-in record.
+// Writes the session's list into the account record and saves the stored sign-in record.
 bool storeDomains(StoreManager& manager, const Domains& domains)
 {
     manager.setSessionObject(&StoreManager::SessionObjects::domains, domains);
@@ -28,17 +28,7 @@ bool storeDomains(StoreManager& manager, const Domains& domains)
             records.append(domain->toJsonObject());
     }
     manager.updateStore([&records](Store& store) {
-        if (!store.license || !store.license->account)
-            return;
-        auto account = std::make_shared<Account>(*store.license->account);
-        account->domains = records;
-        store.license->account = account;
-        if (!store.login.licenses)
-            return;
-        for (License& license : *store.login.licenses) {
-            if (license.uid == store.license->uid)
-                license.account = account;
-        }
+        editSelectedAccount(store, [&records](Account& account) { account.domains = records; });
     });
     if (manager.save())
         return true;

@@ -1,5 +1,6 @@
 #include "AccountHolder.h"
 
+#include "SelectedAccountRecord.h"
 #include "StoreManager.h"
 
 #include "account/Account.h"
@@ -202,19 +203,11 @@ void changeNotifications(const std::shared_ptr<StoreManager>& manager, const Not
                                                                         const QByteArray&) {
             if (const std::shared_ptr<StoreManager> manager = weak.lock()) {
                 manager->updateStore([&](Store& store) {
-                    if (!store.license || !store.license->account)
-                        return;
-                    auto account = std::make_shared<Account>(*store.license->account);
-                    account->routingRecipient = recipients.routing;
-                    account->subscriptionRecipient = recipients.subscription;
-                    account->invoiceRecipient = recipients.invoice;
-                    store.license->account = account;
-                    if (!store.login.licenses)
-                        return;
-                    for (License& license : *store.login.licenses) {
-                        if (license.uid == store.license->uid)
-                            license.account = account;
-                    }
+                    editSelectedAccount(store, [&](Account& account) {
+                        account.routingRecipient = recipients.routing;
+                        account.subscriptionRecipient = recipients.subscription;
+                        account.invoiceRecipient = recipients.invoice;
+                    });
                 });
                 manager->save();
             }
