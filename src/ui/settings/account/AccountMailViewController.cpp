@@ -227,19 +227,23 @@ void AccountMailViewController::actionEmailButtonCancel()
     m_mailUpdate->setActivated(true);
 }
 
-void AccountMailViewController::refreshMailOKButton()
+bool AccountMailViewController::canChangeUsername() const
 {
     const QString typed = m_mailUpdateField->text().trimmed();
-    m_mailOK->setActivated(!m_changingUsername && typed != storedUsername() &&
-                           StringEmailAddress::isValidEmailAddress(typed));
+    return !m_changingUsername && m_context && typed != storedUsername() &&
+           StringEmailAddress::isValidEmailAddress(typed);
+}
+
+void AccountMailViewController::refreshMailOKButton()
+{
+    m_mailOK->setActivated(canChangeUsername());
 }
 
 void AccountMailViewController::actionEmailButtonOK()
 {
-    const QString typed = m_mailUpdateField->text().trimmed();
-    if (m_changingUsername || !m_context || typed == storedUsername() ||
-        !StringEmailAddress::isValidEmailAddress(typed))
+    if (!canChangeUsername())
         return;
+    const QString typed = m_mailUpdateField->text().trimmed();
     m_changingUsername = true;
     m_mailOK->setActivated(false);
     m_mailSpinner->setVisible(true);

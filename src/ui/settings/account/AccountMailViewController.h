@@ -64,6 +64,8 @@ protected:
 
 private:
     void showPasswordErrors();
+    // A valid address other than the stored one, and no change under way.
+    bool canChangeUsername() const;
     void refreshMailOKButton();
     QString storedUsername() const;
     void refreshNotificationsButton();

@@ -366,9 +366,7 @@ void GeneralSettingsViewController::chooseLanguage(const QString& code)
 
 void GeneralSettingsViewController::chooseTimeZone(const QString& name)
 {
-    const QString current = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    const std::optional<QString> stored = UserInterfaceSettings::storedTimeZone(storeOf(m_context.get()));
-    const QString inUse = stored.value_or(current);
+    const QString inUse = QString::fromUtf8(zoneInUse().id());
     if (name == inUse || name.isEmpty())
         return;
     m_timeZoneMenu->selectItemWithKey(name);
