@@ -105,10 +105,7 @@ void CampaignReportManager::loadRecipientScreenData()
     activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
         links.insert(row.value(QStringLiteral("UrlID")).toLongLong(), row.value(QStringLiteral("LinkID")).toString());
     });
-    const auto warn = [&campaign](const char* what, qint64 urlID) {
-        QV_LOG_WARN("[cid:%1|CAMPAIGN_REPORT_MANAGER|LOAD_CONTENT] Unknown %2 : %3", campaign, QLatin1String(what),
-                    urlID);
-    };
+    ReportLoadWarnings warnings;
     activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
         const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
         const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
@@ -118,7 +115,7 @@ void CampaignReportManager::loadRecipientScreenData()
         };
         const ReportClickProblem problem = markReportClick(tables, links, urlID, {rowOf(real), rowOf(all)}, sets);
         if (problem != ReportClickProblem::None)
-            warn(reportClickProblemName(problem), urlID);
+            warnings.note(problem, urlID);
     });
 
     // The filters' lookups from the campaign's URLs.
@@ -126,8 +123,9 @@ void CampaignReportManager::loadRecipientScreenData()
     activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
         const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
         if (!lookups.add(tables, urlID, row.value(QStringLiteral("Test")).toLongLong() == 0))
-            warn("linkKindForUrlID", urlID);
+            warnings.note(ReportClickProblem::UnknownKind, urlID);
     });
+    warnings.log(campaign, "CAMPAIGN_REPORT_MANAGER");
     for (size_t variant = 0; variant < 2; ++variant) {
         figures.urls[variant] = ReportUrlLookups::sorted(lookups.urls[variant]);
         figures.categories[variant] = ReportUrlLookups::sorted(lookups.categories[variant]);

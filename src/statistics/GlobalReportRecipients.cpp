@@ -78,10 +78,7 @@ void GlobalReportManager::loadRecipientScreenData()
             row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
         }
 
-        const auto warn = [&campaign](const char* what, qint64 urlID) {
-            QV_LOG_WARN("[cid:%1|GLOBAL_REPORT_MANAGER|LOAD_CONTENT] Unknown %2 : %3", campaign, QLatin1String(what),
-                        urlID);
-        };
+        ReportLoadWarnings warnings;
         QHash<qint64, QString> links;
         activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
             links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
@@ -96,13 +93,14 @@ void GlobalReportManager::loadRecipientScreenData()
             };
             const ReportClickProblem problem = markReportClick(tables, links, urlID, {rowOf(real), rowOf(all)}, sets);
             if (problem != ReportClickProblem::None)
-                warn(reportClickProblemName(problem), urlID);
+                warnings.note(problem, urlID);
         });
         activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
             const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
             if (!lookups.add(tables, urlID, row.value(QStringLiteral("Test")).toLongLong() == 0))
-                warn("linkKindForUrlID", urlID);
+                warnings.note(ReportClickProblem::UnknownKind, urlID);
         });
+        warnings.log(campaign, "GLOBAL_REPORT_MANAGER");
     }
     for (size_t variant = 0; variant < 2; ++variant) {
         figures.urls[variant] = ReportUrlLookups::sorted(lookups.urls[variant]);

@@ -1,6 +1,7 @@
 #include "ReportActivityTables.h"
 
 #include "ActivityGlobalRepository.h"
+#include "core/Log.h"
 #include "core/Strings.h"
 #include "countries/CountriesStates.h"
 #include "storage/Enums.h"
@@ -192,6 +193,22 @@ const char* reportClickProblemName(ReportClickProblem problem)
         return "linkCategoryForUrlID";
     default:
         return "";
+    }
+}
+
+void ReportLoadWarnings::note(ReportClickProblem problem, qint64 urlID)
+{
+    ++m_rows[{int(problem), urlID}];
+}
+
+void ReportLoadWarnings::log(const QString& campaign, const char* manager) const
+{
+    QList<std::pair<int, qint64>> keys = m_rows.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const auto& key : keys) {
+        QV_LOG_WARN("[cid:%1|%2|LOAD_CONTENT] Unknown %3 : %4 (%5 rows)", campaign, QLatin1String(manager),
+                    QLatin1String(reportClickProblemName(ReportClickProblem(key.first))), key.second,
+                    m_rows.value(key));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class ActivityGlobalRepository;
 class QVResultSet;
@@ -97,6 +98,19 @@ enum class ReportClickProblem
     UnknownCategory
 };
 const char* reportClickProblemName(ReportClickProblem problem);
+
+// The unknown URLs met by one load, each warned once with the number of rows naming it:
+// a campaign's many clicks on a link it no longer knows would otherwise flood the log.
+class ReportLoadWarnings
+{
+public:
+    void note(ReportClickProblem problem, qint64 urlID);
+    // One warning per problem and URL, tagged with the campaign and the manager.
+    void log(const QString& campaign, const char* manager) const;
+
+private:
+    QHash<std::pair<int, qint64>, qsizetype> m_rows;
+};
 
 // Marks the link of one click row on the recipient rows given (each may be null).
 ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,

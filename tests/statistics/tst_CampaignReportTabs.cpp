@@ -1,6 +1,7 @@
 // The recipients, content and technology figures of the campaign report and the
 // per-address maps of its export, over one fixture campaign with a test send.
 #include "ActivityFixtureWriter.h"
+#include "LogCapture.h"
 #include "StatisticsTestSupport.h"
 #include "core/Strings.h"
 #include "statistics/CampaignReportManager.h"
@@ -264,6 +265,21 @@ TEST_F(CampaignReportTabs, PerAddressClickAndOpenMaps)
     EXPECT_EQ(m_manager.clicksAllDates(),
               (QHash<QString, QList<QDateTime>>{{"0|1", {utc(2025, 3, 10, 11), utc(2025, 3, 10, 9)}}}));
     EXPECT_EQ(m_manager.opensDate(), (QHash<qint64, QDateTime>{{1, utc(2025, 3, 10, 8, 30)}}));
+}
+
+// A link the campaign no longer knows is warned once, whatever the number of its clicks.
+TEST_F(CampaignReportTabs, AnUnknownLinkIsWarnedOncePerLoad)
+{
+    ActivityCampaignRepository activity(kCampaign, QStringLiteral("acc1"));
+    ASSERT_TRUE(activity.insertOrReplaceClicks({clickRow(99, 1, 1, 1, false), clickRow(99, 2, 1, 1, false)}));
+
+    LogCapture log;
+    m_manager.loadRecipientScreenData();
+
+    const QStringList unknown = log.messages(QVLog::Warn).filter(QStringLiteral("Unknown"));
+    ASSERT_EQ(unknown.size(), 1) << unknown.join(u'\n').toStdString();
+    EXPECT_TRUE(unknown.first().contains(QStringLiteral("linkIDforUrlID : 99 (3 rows)")))
+        << unknown.first().toStdString();
 }
 
 TEST_F(CampaignReportTabs, CountryAndRegionLookups)
