@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <thread>
 
 void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::function<void()> complete)
@@ -58,6 +59,15 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load started", id);
             QElapsedTimer clock;
             clock.start();
+            // Room for the counts the metadata gives, so a million rows are not copied as
+            // the lists grow; a count beyond any real campaign is not trusted.
+            if (campaign->m_metadata) {
+                constexpr qint64 plausible = 50'000'000;
+                campaign->m_recipientObjects.reserve(
+                    qsizetype(std::clamp<qint64>(campaign->m_metadata->Count(), 0, plausible)));
+                campaign->m_recipientExcludeObjects.reserve(
+                    qsizetype(std::clamp<qint64>(campaign->m_metadata->ExcludeCount(), 0, plausible)));
+            }
             campaign->m_repository->enumerateRecipientsUsingBlock([&](const auto& recipient) {
                 recipient->setIsNewRecipient(false);
                 recipient->setUpdate(false);

@@ -84,20 +84,29 @@ std::optional<qint64> asInteger(const QVariant& value)
     }
 }
 
+void appendInteger(QByteArray& out, qint64 integer)
+{
+    out.append(char(Integer));
+    const quint64 n = integer;
+    putVarint(out, (n << 1) ^ quint64(integer >> 63)); // zigzag: small negatives stay short
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView utf8)
+{
+    out.append(char(Text));
+    putVarint(out, quint64(utf8.size()));
+    out.append(utf8);
+}
+
 void appendValue(QByteArray& out, int key, const QVariant& value)
 {
     putVarint(out, quint64(key));
     if (!value.isValid() || value.isNull()) {
         out.append(char(Null));
     } else if (const std::optional<qint64> integer = asInteger(value)) {
-        out.append(char(Integer));
-        const quint64 n = *integer;
-        putVarint(out, (n << 1) ^ quint64(*integer >> 63)); // zigzag: small negatives stay short
+        appendInteger(out, *integer);
     } else if (value.metaType().id() == QMetaType::QString) {
-        const QByteArray utf8 = value.toString().toUtf8();
-        out.append(char(Text));
-        putVarint(out, quint64(utf8.size()));
-        out.append(utf8);
+        appendUtf8(out, value.toString().toUtf8());
     } else if (value.metaType().id() == QMetaType::Double) {
         const double real = value.toDouble();
         out.append(char(Real));
@@ -320,8 +329,27 @@ void BaseRecipientObject::Packer::add(int columnKey, const QVariant& value)
     appendValue(m_bytes, columnKey, value);
 }
 
+void BaseRecipientObject::Packer::addNull(int columnKey)
+{
+    putVarint(m_bytes, quint64(columnKey));
+    m_bytes.append(char(Null));
+}
+
+void BaseRecipientObject::Packer::addInteger(int columnKey, qint64 value)
+{
+    putVarint(m_bytes, quint64(columnKey));
+    appendInteger(m_bytes, value);
+}
+
+void BaseRecipientObject::Packer::addUtf8(int columnKey, QByteArrayView utf8)
+{
+    putVarint(m_bytes, quint64(columnKey));
+    appendUtf8(m_bytes, utf8);
+}
+
 QByteArray BaseRecipientObject::Packer::take()
 {
-    m_bytes.squeeze();
-    return std::move(m_bytes);
+    QByteArray entries(m_bytes.constData(), m_bytes.size());
+    m_bytes.resize(0); // the capacity stays for the next recipient
+    return entries;
 }

@@ -66,10 +66,17 @@ public:
 
     // Builds a recipient entry by entry without going through a map; entries must not
     // repeat a column.
+    // One packer can build many recipients in turn: take() hands the entries over in
+    // a buffer of their exact size and keeps its own for the next one.
     class Packer
     {
     public:
         void add(int columnKey, const QVariant& value);
+        // The same entries as add() makes for a null, an integer or a text value,
+        // straight from stored bytes (UTF-8 text) without a QVariant between.
+        void addNull(int columnKey);
+        void addInteger(int columnKey, qint64 value);
+        void addUtf8(int columnKey, QByteArrayView utf8);
         QByteArray take();
 
     private:

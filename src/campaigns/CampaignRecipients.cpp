@@ -295,10 +295,27 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::func
         std::vector<int> keys;
         for (int i = 0; i < rows.columnCount(); ++i)
             keys.push_back(BaseRecipientObject::columnKey(rows.columnName(i)));
+        // Values go from SQLite's own bytes into the packed form; a million rows
+        // would otherwise make and drop several texts each.
+        BaseRecipientObject::Packer packer;
         while (rows.next()) {
-            BaseRecipientObject::Packer packer;
-            for (int i = 0; i < int(keys.size()); ++i)
-                packer.add(keys[std::size_t(i)], rows.objectForColumnIndex(i));
+            for (int i = 0; i < int(keys.size()); ++i) {
+                const int key = keys[std::size_t(i)];
+                switch (rows.storedTypeForColumnIndex(i)) {
+                case QVResultSet::StoredType::Null:
+                    packer.addNull(key);
+                    break;
+                case QVResultSet::StoredType::Integer:
+                    packer.addInteger(key, rows.longLongIntForColumnIndex(i));
+                    break;
+                case QVResultSet::StoredType::Text:
+                    packer.addUtf8(key, rows.utf8ForColumnIndex(i));
+                    break;
+                default:
+                    packer.add(key, rows.objectForColumnIndex(i));
+                    break;
+                }
+            }
             onRow(packer.take());
         }
         ok = !rows.hasFailed();
