@@ -110,7 +110,9 @@ void assign(QString& text, QByteArrayView utf8, bool trim = false)
         text.resize(size);
         text.append(rest);
     }
-    if (!trim)
+    // Only a character outside printable ASCII can be white space.
+    const auto maySpace = [](QChar c) { return c.unicode() <= u' ' || c.unicode() >= 0x80; };
+    if (!trim || text.isEmpty() || (!maySpace(text.front()) && !maySpace(text.back())))
         return;
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.size() != text.size())
@@ -180,7 +182,13 @@ bool isAsciiSpace(char c)
 // Whether the line, white space around it aside, is this card marker, whatever its case.
 bool isMarker(QByteArrayView line, QByteArrayView marker)
 {
-    return named(line.trimmed(), marker);
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isAsciiSpace(line[start]))
+        ++start;
+    while (end > start && isAsciiSpace(line[end - 1]))
+        --end;
+    return named(line.sliced(start, end - start), marker);
 }
 
 // The card being read. Its texts keep their room from card to card, so that reading a
