@@ -78,6 +78,24 @@ void BM_PlainLineRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
+// The same file cut into UTF-8 lines, as the vCard reader reads it, nothing more.
+void BM_PlainUtf8Lines(benchmark::State& state)
+{
+    const QString& path = cardsFile();
+    resetPeakMemory();
+    qint64 lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        File::forEachUtf8Line(path, [&](QByteArrayView line) {
+            lines += line.isEmpty() ? 0 : 1;
+            return true;
+        });
+    }
+    state.counters["lines"] = double(lines);
+    state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
+}
+BENCHMARK(BM_PlainUtf8Lines)->Unit(benchmark::kMillisecond);
+
 // The same read handing each line over as a text of its own, as a line-by-line reader
 // of the standard kind does.
 void BM_PlainLineTexts(benchmark::State& state)

@@ -90,9 +90,21 @@ std::unique_ptr<TextDecoder> decoderForSample(QByteArrayView sample, Error* erro
 class LineReader
 {
 public:
-    LineReader(const QString& path, const LineSplitter::Consumer& onLine)
+    // Where the bytes read go, in order: `ascii` when they are plain ASCII read before
+    // the character set was known (`decoder` is then ISO-8859-1). False (and `reason`)
+    // when they cannot be decoded; `goOn` false once the consumer asked to stop.
+    class Sink
+    {
+    public:
+        virtual ~Sink() = default;
+        virtual bool take(TextDecoder& decoder, bool ascii, QByteArrayView bytes, bool last, bool* goOn,
+                          Error* reason) = 0;
+        virtual void finish() = 0;
+    };
+
+    LineReader(const QString& path, Sink& sink)
         : m_path(path)
-        , m_splitter(onLine)
+        , m_sink(sink)
     {
     }
 
@@ -124,7 +136,7 @@ public:
         if (m_decoder && !decodeAndSplit(*m_decoder, {}, true, error))
             return false;
         if (!m_stopped)
-            m_splitter.finish();
+            m_sink.finish();
         return true;
     }
 
@@ -164,11 +176,11 @@ private:
 
     bool decodeAndSplit(TextDecoder& decoder, QByteArrayView bytes, bool last, QString* error)
     {
-        QStringView text;
         Error reason;
-        if (!decoder.decode(bytes, last, &text, &reason))
+        bool goOn = true;
+        if (!m_sink.take(decoder, &decoder == m_asciiDecoder.get(), bytes, last, &goOn, &reason))
             return fail(error, QStringLiteral("%1: %2").arg(m_path, reason.description()));
-        if (!m_splitter.feed(text))
+        if (!goOn)
             m_stopped = true;
         return true;
     }
@@ -183,10 +195,72 @@ private:
 
     const QString& m_path;
     QByteArray m_chunk = QByteArray(kChunkSize, Qt::Uninitialized);
-    LineSplitter m_splitter;
+    Sink& m_sink;
     std::unique_ptr<TextDecoder> m_asciiDecoder = TextDecoder::forCharset("ISO-8859-1");
     std::unique_ptr<TextDecoder> m_decoder;
     bool m_stopped = false;
+};
+
+// Decodes everything into UTF-16 lines.
+class TextSink final : public LineReader::Sink
+{
+public:
+    explicit TextSink(const LineSplitter::Consumer& onLine)
+        : m_splitter(onLine)
+    {
+    }
+
+    bool take(TextDecoder& decoder, bool, QByteArrayView bytes, bool last, bool* goOn, Error* reason) override
+    {
+        QStringView text;
+        if (!decoder.decode(bytes, last, &text, reason))
+            return false;
+        *goOn = m_splitter.feed(text);
+        return true;
+    }
+    void finish() override { m_splitter.finish(); }
+
+private:
+    LineSplitter m_splitter;
+};
+
+// Cuts UTF-8 lines: plain ASCII and UTF-8 bytes are cut as read (UTF-8 checked by its
+// decoder first), any other character set is decoded and encoded again.
+class Utf8Sink final : public LineReader::Sink
+{
+public:
+    explicit Utf8Sink(const ByteLineSplitter::Consumer& onLine)
+        : m_splitter(onLine)
+    {
+    }
+
+    bool take(TextDecoder& decoder, bool ascii, QByteArrayView bytes, bool last, bool* goOn, Error* reason) override
+    {
+        if (ascii) {
+            *goOn = m_splitter.feed(bytes);
+            return true;
+        }
+        QStringView text;
+        if (!decoder.decode(bytes, last, &text, reason))
+            return false;
+        if (decoder.name().compare("UTF-8", Qt::CaseInsensitive) != 0) {
+            m_encoded = text.toUtf8();
+            *goOn = m_splitter.feed(m_encoded);
+            return true;
+        }
+        // The decoder drops a byte order mark at the start of what it reads.
+        if (!m_decoderStarted && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        m_decoderStarted = true;
+        *goOn = m_splitter.feed(bytes);
+        return true;
+    }
+    void finish() override { m_splitter.finish(); }
+
+private:
+    ByteLineSplitter m_splitter;
+    QByteArray m_encoded;
+    bool m_decoderStarted = false;
 };
 
 } // namespace
@@ -248,7 +322,14 @@ bool File::forEachLine(const QString& path, const std::function<bool(const QStri
 
 bool File::forEachLineView(const QString& path, const std::function<bool(QStringView line)>& onLine, QString* error)
 {
-    return LineReader(path, onLine).run(error);
+    TextSink sink(onLine);
+    return LineReader(path, sink).run(error);
+}
+
+bool File::forEachUtf8Line(const QString& path, const std::function<bool(QByteArrayView line)>& onLine, QString* error)
+{
+    Utf8Sink sink(onLine);
+    return LineReader(path, sink).run(error);
 }
 
 void File::removeAllFileOfDirectory(const QString& folder)

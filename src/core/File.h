@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -39,6 +40,11 @@ public:
     // The same, without making a QString of each line: the view is valid only during
     // the call.
     static bool forEachLineView(const QString& path, const std::function<bool(QStringView line)>& onLine,
+                                QString* error = nullptr);
+    // The same lines as UTF-8 bytes, valid only during the call: a plain ASCII or UTF-8
+    // file's bytes are handed over as read (UTF-8 checked all the same), a file in
+    // another character set is decoded and encoded again.
+    static bool forEachUtf8Line(const QString& path, const std::function<bool(QByteArrayView line)>& onLine,
                                 QString* error = nullptr);
 
     // Removes everything inside the folder; the folder itself stays. Failures are

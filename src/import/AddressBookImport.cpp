@@ -87,8 +87,8 @@ bool AddressBookImport::configColumnName(Error* error)
     }
     // Exact when the whole book was read, else from the share of the file read.
     const qint64 size = QFileInfo(m_sourceFile).size();
-    m_expectedPeople = missing.isEmpty() && reader.charactersRead() > 0 && size > reader.charactersRead()
-                           ? qint64(double(people) * double(size) / double(reader.charactersRead()))
+    m_expectedPeople = missing.isEmpty() && reader.bytesRead() > 0 && size > reader.bytesRead()
+                           ? qint64(double(people) * double(size) / double(reader.bytesRead()))
                            : people;
     for (const Property property : kOrder) {
         if (missing.contains(property))

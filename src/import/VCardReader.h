@@ -45,11 +45,11 @@ public:
     bool run(const PersonConsumer& onPerson, QString* error = nullptr);
     // The cards the last run skipped.
     qint64 malformedCards() const { return m_malformed; }
-    // The characters the last run read (line ends included).
-    qint64 charactersRead() const { return m_characters; }
+    // The bytes the last run read (line ends included), as UTF-8.
+    qint64 bytesRead() const { return m_bytes; }
 
 private:
     QString m_path;
     qint64 m_malformed = 0;
-    qint64 m_characters = 0;
+    qint64 m_bytes = 0;
 };

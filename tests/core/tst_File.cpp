@@ -32,6 +32,16 @@ protected:
         }));
         return lines;
     }
+    // The lines as UTF-8 bytes, decoded for comparison.
+    static QStringList utf8Streamed(const QString& path)
+    {
+        QStringList lines;
+        EXPECT_TRUE(File::forEachUtf8Line(path, [&lines](QByteArrayView line) {
+            lines.append(QString::fromUtf8(line));
+            return true;
+        }));
+        return lines;
+    }
 
     QTemporaryDir m_dir;
 };
@@ -75,6 +85,7 @@ TEST_F(FileTest, LinesFollowTheLineEndRule)
         const QString path = write(c.bytes);
         EXPECT_EQ(File::getAllLinesOfFile(path), c.lines) << c.name;
         EXPECT_EQ(streamed(path), c.lines) << c.name;
+        EXPECT_EQ(utf8Streamed(path), c.lines) << c.name;
     }
 }
 
@@ -185,6 +196,7 @@ TEST_F(FileTest, StreamingStopsWhenAskedAndMatchesTheWholeList)
     EXPECT_EQ(firstThree,
               (QStringList{QStringLiteral("Zoé"), QStringLiteral("row 0;value"), QStringLiteral("row 1;value")}));
     EXPECT_EQ(File::getAllLinesOfFile(path), streamed(path));
+    EXPECT_EQ(utf8Streamed(path), streamed(path));
 }
 
 TEST_F(FileTest, UnreadableOrUndecodableFilesGiveNoLines)
@@ -208,6 +220,17 @@ TEST_F(FileTest, UnreadableOrUndecodableFilesGiveNoLines)
     EXPECT_FALSE(File::getAllLinesOfFile(path));
     EXPECT_FALSE(File::forEachLine(
         path, [](const QString&) { return true; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // UTF-8 bytes are handed over as read, but only once checked: an invalid sequence
+    // past the sample the character set was detected on fails the read.
+    QByteArray accents;
+    for (int i = 0; i < 100'000; ++i)
+        accents += "\xc3\xa9\n";
+    const QString broken = write(accents + "bad \xc3\x28\n", QStringLiteral("broken.csv"));
+    error.clear();
+    EXPECT_FALSE(File::forEachUtf8Line(
+        broken, [](QByteArrayView) { return true; }, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -78,3 +78,28 @@ TEST(LineSplitter, LongTextMatchesTheReplaceAndSplitRule)
     for (qsizetype piece : {0, 7, 32, 33, 100})
         EXPECT_EQ(split(text, piece), expected) << "pieces of " << piece;
 }
+
+// Bytes are cut by the same rule, whatever the pieces they come in.
+TEST(ByteLineSplitter, LongBytesMatchTheReplaceAndSplitRule)
+{
+    QByteArray bytes;
+    const char specials[] = {'\n', '\r', '\0', '\t'};
+    for (int i = 0; i < 3000; ++i)
+        bytes.append(i % 13 == 0 || i % 31 == 0 || i % 64 == 63 ? specials[i % 4] : char('a' + i % 26));
+    QByteArray reference = bytes;
+    reference.replace('\r', '\n').replace(QByteArrayView("\0", 1), QByteArrayView());
+    const QList<QByteArray> expected = reference.split('\n');
+    for (qsizetype piece : {0, 7, 16, 17, 100}) {
+        QList<QByteArray> lines;
+        const ByteLineSplitter::Consumer collect = [&lines](QByteArrayView line) {
+            lines.append(line.toByteArray());
+            return true;
+        };
+        ByteLineSplitter splitter(collect);
+        const qsizetype step = piece > 0 ? piece : bytes.size();
+        for (qsizetype at = 0; at < bytes.size(); at += step)
+            splitter.feed(QByteArrayView(bytes).sliced(at, qMin(step, bytes.size() - at)));
+        splitter.finish();
+        EXPECT_EQ(lines, expected) << "pieces of " << piece;
+    }
+}

@@ -167,3 +167,37 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         EXPECT_EQ(people[i].email, QStringLiteral("a@x.fr"));
     }
 }
+
+// Values outside ASCII read the same from a UTF-8 book and from a Latin-1 one, escapes
+// undone and folded lines joined.
+TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
+{
+    const QString card =
+        QStringLiteral("BEGIN:VCARD\r\nN:M\u00fcller;Zo\u00e9;;;\r\nEMAIL: zoe@caf\u00e9.fr \r\n"
+                       "ORG:Caf\u00e9\\, Cr\u00e8me;Desserts\r\nTITLE:Chef\\nde p\r\n \u00e2tisserie\r\n"
+                       "ADR;PREF=1:;;1 rue \u00c9mile;Lyon;;69001;France\r\nEND:VCARD\r\n");
+    QTemporaryDir dir;
+    for (const QByteArray& bytes : {card.toUtf8(), card.toLatin1()}) {
+        const QString path = dir.filePath(QStringLiteral("book.vcf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QList<VCardPerson> people;
+        VCardReader reader(path);
+        ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
+            people.append(person);
+            return true;
+        }));
+        ASSERT_EQ(people.size(), 1);
+        const VCardPerson& person = people.first();
+        EXPECT_EQ(person.lastName, QStringLiteral("M\u00fcller"));
+        EXPECT_EQ(person.firstName, QStringLiteral("Zo\u00e9"));
+        EXPECT_EQ(person.email, QStringLiteral("zoe@caf\u00e9.fr"));
+        EXPECT_EQ(person.organization, QStringLiteral("Caf\u00e9, Cr\u00e8me"));
+        EXPECT_EQ(person.jobTitle, QStringLiteral("Chef\nde p\u00e2tisserie"));
+        ASSERT_TRUE(person.address.has_value());
+        EXPECT_EQ(*person.address, (std::array<QString, 4>{QStringLiteral("1 rue \u00c9mile"), QStringLiteral("Lyon"),
+                                                           QStringLiteral("France"), QStringLiteral("69001")}));
+    }
+}
