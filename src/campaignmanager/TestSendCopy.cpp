@@ -46,15 +46,15 @@ std::shared_ptr<CampaignSendEntity> createTestSendOfCampaign(CampaignManager& ca
 
     auto send = std::make_shared<CampaignSendEntity>();
     send->setType(0);
-    send->setID(UUIDShortString());
+    send->setID(UUIDShort::UUIDShortString());
     send->setKind(0);
     send->setRoutingID(QString());
-    send->setSendSetting_ID(UUIDShortString());
+    send->setSendSetting_ID(UUIDShort::UUIDShortString());
     const QString sendID = send->ID().toString();
 
     for (const QVariantMap& content : repository.contentsWhereSendID(sendAID)) {
         CampaignContentEntity copy;
-        copy.setID(UUIDShortString());
+        copy.setID(UUIDShort::UUIDShortString());
         copy.setKind(content.value(QStringLiteral("Kind")).toLongLong());
         copy.setURI(content.value(QStringLiteral("URI")).toString());
         copy.setSend_ID(sendID);
@@ -63,7 +63,7 @@ std::shared_ptr<CampaignSendEntity> createTestSendOfCampaign(CampaignManager& ca
         repository.linkEntitiesWhereContentID(content.value(QStringLiteral("ID")).toString(), links);
         for (const std::shared_ptr<CampaignLinkEntity>& link : std::as_const(links)) {
             CampaignLinkEntity linkCopy;
-            linkCopy.setID(UUIDShortString());
+            linkCopy.setID(UUIDShort::UUIDShortString());
             linkCopy.setDisplayName(link->DisplayName());
             linkCopy.setKind(link->Kind());
             linkCopy.setURL(link->URL());

@@ -37,6 +37,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,8 +110,7 @@ private:
     }
 
     // The page shown on the campaign, its recipients analysed.
-    std::shared_ptr<TestSendViewController> showPage(const std::shared_ptr<CampaignManager>& campaign,
-                                                     Screen& holder)
+    std::shared_ptr<TestSendViewController> showPage(const std::shared_ptr<CampaignManager>& campaign, Screen& holder)
     {
         auto page = std::make_shared<TestSendViewController>(m_manager, campaign, &holder);
         page->view()->resize(1200, 900);
@@ -218,9 +218,8 @@ private slots:
             [&] { return topChoiceTitle() == Strings::text(QStringLiteral("UcCampSend_SendTest_Success_Title")); },
             WaitMs));
         closeTopPopins();
-        const QStringList tests =
-            m_service.queryRows("SELECT kind || ':' || recipient_count FROM routing_sends WHERE campaign_id = ?",
-                                campaignID);
+        const QStringList tests = m_service.queryRows(
+            "SELECT kind || ':' || recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID);
         QVERIFY2(tests == QStringList{QStringLiteral("0:1")}, qPrintable(tests.join(u',')));
         QCOMPARE(page->routedSends()->rowCount(), 1);
         QCOMPARE(page->routedSends()->donnees().first().kind, qint64(0));
@@ -238,15 +237,16 @@ private slots:
         top<ChoicePopinController>()->ok();
         QCOMPARE(navigator.sectionsOpened, QList<int>{Navigator::Campaigns});
 
-        // The service starts the send when it looks at it, and finishes it.
+        // The service starts the send when it looks at it, and finishes it as its clock
+        // moves on.
+        const auto sendState = [&] {
+            return m_service.queryRows("SELECT state FROM routing_sends WHERE campaign_id = ? AND kind != 0",
+                                       campaignID);
+        };
         QVERIFY(poll());
-        QVERIFY(advanceAndPoll(60));
-        QVERIFY(waitUntil(
-            [&] {
-                return m_service.queryRows("SELECT state FROM routing_sends WHERE campaign_id = ? AND kind != 0",
-                                           campaignID) == QStringList{QStringLiteral("FINISH")};
-            },
-            WaitMs));
+        for (int step = 0; step < 20 && sendState() != QStringList{QStringLiteral("FINISH")}; ++step)
+            QVERIFY(advanceAndPoll(60));
+        QCOMPARE(sendState(), QStringList{QStringLiteral("FINISH")});
         QVERIFY(waitUntil(
             [&] {
                 return CampaignManager::metadataWithCampaignID(campaignID, Session::currentAccountID())->State() == 2;
@@ -262,8 +262,8 @@ private slots:
             states.append(QStringLiteral("%1:%2").arg(row.kind).arg(row.state));
         QVERIFY2(states.contains(QStringLiteral("1:-106")), qPrintable(states.join(u',')));
         QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
-        QVERIFY(!grabScreen(page->block(QStringLiteral("send")), QStringLiteral("test_and_send_routed_sends"))
-                     .isEmpty());
+        QVERIFY(
+            !grabScreen(page->block(QStringLiteral("send")), QStringLiteral("test_and_send_routed_sends")).isEmpty());
     }
 };
 

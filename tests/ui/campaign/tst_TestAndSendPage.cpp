@@ -15,19 +15,19 @@
 #include "ui/campaign/send/RoutedSendCell.h"
 #include "ui/campaign/send/RoutedSendTableController.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
+#include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
 #include "ui/campaign/storage/StoragePopinController.h"
-#include "ui/campaign/send/TestSendViewController.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTemporaryFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryFile>
 
 namespace {
 

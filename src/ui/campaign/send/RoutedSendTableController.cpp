@@ -35,8 +35,8 @@ QString displayNameOf(const CampaignSendEntity& send, const CampaignMetadata* me
     default:
         break;
     }
-    const bool rest = send.State() == kSplitRest ||
-                      (metadata && metadata->SplitMessageKind() != 0 && id != metadata->SendA() && id != metadata->SendB());
+    const bool rest = send.State() == kSplitRest || (metadata && metadata->SplitMessageKind() != 0 &&
+                                                     id != metadata->SendA() && id != metadata->SendB());
     return localized(rest ? "UcCampSend_RoutedSend_SplitRest" : "UcCampSend_RoutedSend_Campaign");
 }
 
@@ -47,8 +47,7 @@ RoutedSendTableController::RoutedSendTableController(QObject* parent)
 {
 }
 
-void RoutedSendTableController::loadWithSearch(const std::shared_ptr<CampaignManager>& campaign,
-                                               const QString& search)
+void RoutedSendTableController::loadWithSearch(const std::shared_ptr<CampaignManager>& campaign, const QString& search)
 {
     QList<Row> rows;
     const auto repository = campaign ? campaign->repository() : nullptr;

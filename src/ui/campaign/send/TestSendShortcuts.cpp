@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace TestSendText;
 
 // --- Shortcuts ----------------------------------------------------------------------------------
@@ -117,6 +119,21 @@ QWidget* TestSendViewController::buildRoutedSendsView(QWidget* parent)
 
     connect(m_routedSearch, &QLineEdit::textChanged, this, [this] { refreshRoutedSends(); });
     return m_routedView;
+}
+
+RoutedSendTableController* TestSendViewController::routedSends() const
+{
+    return m_routedSends;
+}
+
+QTableView* TestSendViewController::routedSendsTable() const
+{
+    return m_routedTable;
+}
+
+QLineEdit* TestSendViewController::routedSendsSearch() const
+{
+    return m_routedSearch;
 }
 
 void TestSendViewController::refreshRoutedSends()

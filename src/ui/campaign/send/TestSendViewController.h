@@ -94,9 +94,9 @@ public:
     // --- Routed sends ---------------------------------------------------------------------------
     // The campaign's sends handed to the sending engine, read again with the search typed.
     void refreshRoutedSends();
-    RoutedSendTableController* routedSends() const { return m_routedSends; }
-    QTableView* routedSendsTable() const { return m_routedTable; }
-    QLineEdit* routedSendsSearch() const { return m_routedSearch; }
+    RoutedSendTableController* routedSends() const;
+    QTableView* routedSendsTable() const;
+    QLineEdit* routedSendsSearch() const;
 
     // --- Testers --------------------------------------------------------------------------
     void refreshTables();
