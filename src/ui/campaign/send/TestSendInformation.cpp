@@ -412,7 +412,7 @@ void TestSendViewController::setSummaryRow(const QString& name, bool shown, bool
         on ? QStringLiteral("background: #8cc63f; color: white; border-radius: 3px; padding: 1px 6px;")
            : QStringLiteral("background: #d5d5d5; color: white; border-radius: 3px; padding: 1px 6px;"));
     if (QWidget* title = m_summaryTitles.value(name)) {
-        // A shortcut reads as a link: underlined on hover, in the page's grey otherwise.
+        // A shortcut reads as a link: underlined, in the grey of the other titles.
         const QString colour = on ? QStringLiteral("#5e5e5e") : QStringLiteral("#acacac");
         title->setStyleSheet(qobject_cast<QPushButton*>(title)
                                  ? QStringLiteral("QPushButton { color: %1; text-align: left; border: none; "
