@@ -207,13 +207,14 @@ protected:
         return application;
     }
 
-    // The sign-in form, the first account of the demo user, then home.
-    void signIn(RunningApplication& app, bool staySignedIn)
+    // The sign-in form, the first account of the demo user (or of another user of the
+    // demo data, whose password is the same), then home.
+    void signIn(RunningApplication& app, bool staySignedIn, const QString& email = walk::DemoEmail)
     {
         const QJsonObject first = app.waitShown(QStringLiteral("signInEmail"), 5000);
         if (first.isEmpty())
             QVERIFY(app.click(QStringLiteral("signInAlreadyMember")));
-        QVERIFY(app.type(QStringLiteral("signInEmail"), walk::DemoEmail));
+        QVERIFY(app.type(QStringLiteral("signInEmail"), email));
         QVERIFY(app.type(QStringLiteral("signInPassword"), walk::DemoPassword));
         const QJsonObject stay = app.waitShown(QStringLiteral("signInStaySignedIn"));
         if (stay.value(QStringLiteral("checked")).toBool() != staySignedIn)

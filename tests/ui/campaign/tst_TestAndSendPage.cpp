@@ -5,18 +5,29 @@
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
 
+#include "FakeNavigator.h"
+
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/CampaignTestEntities.h"
+#include "core/Functions.h"
 #include "session/CampaignTesters.h"
+#include "ui/campaign/links/UnsubscribeLinkPopin.h"
+#include "ui/campaign/send/RoutedSendCell.h"
+#include "ui/campaign/send/RoutedSendTableController.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
 #include "ui/campaign/send/TestSendViewController.h"
+#include "ui/campaign/storage/AttachmentPopinController.h"
+#include "ui/campaign/storage/StoragePopinController.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -105,9 +116,9 @@ private:
         campaign()->sendAhtmlContent()->setEditorUsed(0);
     }
 
-    std::shared_ptr<TestSendViewController> showPage(int width = 1200)
+    std::shared_ptr<TestSendViewController> showPage(int width = 1200, Screen* holder = nullptr)
     {
-        auto page = std::make_shared<TestSendViewController>(m_fixture->store, campaign(), nullptr);
+        auto page = std::make_shared<TestSendViewController>(m_fixture->store, campaign(), holder);
         page->view()->resize(width, 820);
         page->viewDidAppear();
         page->didResize();
@@ -461,6 +472,102 @@ private slots:
         QVERIFY(page->summaryRowOn(QStringLiteral("unsubscribe")));
         QVERIFY(page->summaryRowShown(QStringLiteral("analytics")));
         QVERIFY(!page->summaryRowShown(QStringLiteral("storageB")));
+    }
+
+    // The storage, attachment and unsubscribe rows open their popins for the right
+    // message; an attachment added shows at once in the summary.
+    void theSummaryShortcutsOpenTheirPopins()
+    {
+        writeMessage(1000);
+        campaign()->metadata()->setSplitMessageKind(3);
+        campaign()->metadata()->setSplitPercent(10);
+        FakeNavigator navigator;
+        Screen holder(navigator);
+        const auto page = showPage(1200, &holder);
+        QVERIFY(page);
+        const auto click = [&](const char* row) {
+            auto* title = qobject_cast<QPushButton*>(page->summaryTitleWidget(QString::fromLatin1(row)));
+            QVERIFY2(title, row);
+            title->click();
+        };
+        click("storageB");
+        QCOMPARE(navigator.popins.size(), 1);
+        QVERIFY(std::dynamic_pointer_cast<StoragePopinController>(navigator.popins.last()));
+        click("unsubscribe");
+        QVERIFY(std::dynamic_pointer_cast<UnsubscribeLinkPopin>(navigator.popins.last()));
+        // Rows without a shortcut stay plain titles.
+        QVERIFY(!qobject_cast<QPushButton*>(page->summaryTitleWidget(QStringLiteral("auth"))));
+
+        click("attachmentsA");
+        const auto attachments = std::dynamic_pointer_cast<AttachmentPopinController>(navigator.popins.last());
+        QVERIFY(attachments);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(QByteArray(5000, 'a'));
+        file.close();
+        const QString before = page->view()->findChild<QLabel*>(QStringLiteral("sendSummary.attachmentsA"))->text();
+        attachments->setFileChooser([&] { return file.fileName(); });
+        attachments->addAttachment();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->view()->findChild<QLabel*>(QStringLiteral("sendSummary.attachmentsA"))->text() != before, kWait);
+        QCOMPARE(page->view()->findChild<QLabel*>(QStringLiteral("sendSummary.attachmentsA"))->text(),
+                 Functions::fancyFilesizeWithSize(5000));
+        // Attached to message A.
+        QCOMPARE(campaign()->repository()->attachmentsWhereSendID(campaign()->sendA()->ID().toString()).size(), 1);
+    }
+
+    // The sends handed to the sending engine, newest first, with their states; a send
+    // never routed is left out; the search keeps the names holding its text.
+    void theRoutedSendsTableListsTheCampaignsSends()
+    {
+        writeMessage(1000);
+        const auto page = showPage();
+        QVERIFY(page);
+        // Sends A and B of a new campaign were never routed.
+        QCOMPARE(page->routedSends()->rowCount(), 0);
+        QVERIFY(!page->routedSendsTable()->isVisibleTo(page->view()));
+
+        const auto addSend = [&](qint64 kind, qint64 state, qint64 count, int daysAgo) {
+            CampaignSendEntity send;
+            send.setKind(kind);
+            send.setState(state);
+            send.setTotalEmailCount(count);
+            send.setSentDate(QDateTime::currentDateTimeUtc().addDays(-daysAgo));
+            QVERIFY(campaign()->repository()->insertSend(send));
+        };
+        addSend(0, -106, 2, 3);
+        addSend(1, 1, 1000, 1);
+        addSend(0, -105, 1, 2);
+        page->refreshRoutedSends();
+        QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
+        const auto* model = page->routedSends();
+        QCOMPARE(model->rowCount(), 3);
+        const auto text = [&](int row, int column) { return model->index(row, column).data().toString(); };
+        QCOMPARE(text(0, RoutedSendTableController::NameColumn),
+                 Strings::text(QStringLiteral("UcCampSend_RoutedSend_Campaign")));
+        QCOMPARE(text(0, RoutedSendTableController::RecipientsColumn), QStringLiteral("1000"));
+        QCOMPARE(text(0, RoutedSendTableController::StateColumn),
+                 Strings::text(QStringLiteral("UcCampSend_RoutedState_Sending")));
+        QCOMPARE(text(1, RoutedSendTableController::StateColumn),
+                 Strings::text(QStringLiteral("UcCampSend_RoutedState_UploadFailed")));
+        QCOMPARE(text(2, RoutedSendTableController::StateColumn),
+                 Strings::text(QStringLiteral("UcCampSend_RoutedState_Finished")));
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsSelectable));
+        QCOMPARE(page->routedSendsTable()->rowHeight(0), RoutedSendTableController::RowHeight);
+        // Even rows white, odd rows light grey.
+        QCOMPARE(RoutedSendCell::background(0), QColor(255, 255, 255));
+        QCOMPARE(RoutedSendCell::background(1), QColor(227, 227, 227));
+        QCOMPARE(RoutedSendCell::background(2), QColor(255, 255, 255));
+        grabScreen(page->block(QStringLiteral("send")), QStringLiteral("test_and_send_routed_table"));
+
+        // The search, whatever the case; a search naming nothing keeps the table shown.
+        page->routedSendsSearch()->setText(QStringLiteral("tEST"));
+        QCOMPARE(model->rowCount(), 2);
+        page->routedSendsSearch()->setText(QStringLiteral("nothing like it"));
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(page->routedSendsTable()->isVisibleTo(page->view()));
+        page->routedSendsSearch()->clear();
+        QCOMPARE(model->rowCount(), 3);
     }
 };
 

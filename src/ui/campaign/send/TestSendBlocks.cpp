@@ -288,6 +288,7 @@ QWidget* TestSendViewController::buildSendBlock()
     bottom->addWidget(m_sendMessage, 1);
     bottom->addWidget(m_sendButton);
     body->addLayout(bottom);
+    body->addWidget(buildRoutedSendsView(block));
 
     connect(m_sendNow, &QRadioButton::clicked, this, [this] { didChoseImmediateSend(); });
     connect(m_sendLater, &QRadioButton::clicked, this, [this] { didChoseLaterSend(); });

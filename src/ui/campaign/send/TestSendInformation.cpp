@@ -140,16 +140,31 @@ void TestSendViewController::addSummaryRow(QGridLayout* grid, const QString& nam
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(48);
     QWidget* title = nullptr;
-    // The storage, attachment and unsubscribe rows lead to their popins once those are
-    // wired; until then they are plain titles.
-    auto* label = new QLabel(localized(titleKey), row);
-    label->setObjectName(QStringLiteral("sendSummaryTitle.") + name);
-    title = label;
+    // The storage, attachment and unsubscribe rows lead to their popins.
+    static const QHash<QString, std::function<void(TestSendViewController*)>> shortcuts{
+        {QStringLiteral("storageA"), [](TestSendViewController* page) { page->storageAction(true); }},
+        {QStringLiteral("storageB"), [](TestSendViewController* page) { page->storageAction(false); }},
+        {QStringLiteral("attachmentsA"), [](TestSendViewController* page) { page->attachmentsAction(true); }},
+        {QStringLiteral("attachmentsB"), [](TestSendViewController* page) { page->attachmentsAction(false); }},
+        {QStringLiteral("unsubscribe"), [](TestSendViewController* page) { page->unsubscribeLinkAction(); }},
+    };
+    if (const auto shortcut = shortcuts.constFind(name); shortcut != shortcuts.cend()) {
+        auto* button = new QPushButton(localized(titleKey), row);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        const auto action = shortcut.value();
+        connect(button, &QPushButton::clicked, this, [this, action] { action(this); });
+        title = button;
+    } else {
+        title = new QLabel(localized(titleKey), row);
+    }
+    title->setObjectName(QStringLiteral("sendSummaryTitle.") + name);
     layout->addWidget(badge);
     layout->addWidget(title, 1);
     grid->addWidget(row, grid->rowCount(), 0);
     m_summaryRows.insert(name, row);
     m_summaryBadges.insert(name, badge);
+    m_summaryTitles.insert(name, title);
 }
 
 QWidget* TestSendViewController::buildSummaryBlock()
@@ -396,14 +411,24 @@ void TestSendViewController::setSummaryRow(const QString& name, bool shown, bool
     label->setStyleSheet(
         on ? QStringLiteral("background: #8cc63f; color: white; border-radius: 3px; padding: 1px 6px;")
            : QStringLiteral("background: #d5d5d5; color: white; border-radius: 3px; padding: 1px 6px;"));
-    if (QLabel* title = summaryTitle(name))
-        title->setStyleSheet(on ? QStringLiteral("color: #5e5e5e;") : QStringLiteral("color: #acacac;"));
+    if (QWidget* title = m_summaryTitles.value(name)) {
+        // A shortcut reads as a link: underlined, in the grey of the other titles.
+        const QString colour = on ? QStringLiteral("#5e5e5e") : QStringLiteral("#acacac");
+        title->setStyleSheet(qobject_cast<QPushButton*>(title)
+                                 ? QStringLiteral("QPushButton { color: %1; text-align: left; border: none; "
+                                                  "padding: 0; text-decoration: underline; }")
+                                       .arg(colour)
+                                 : QStringLiteral("color: %1;").arg(colour));
+    }
 }
 
-QLabel* TestSendViewController::summaryTitle(const QString& name) const
+void TestSendViewController::setSummaryTitle(const QString& name, const QString& text)
 {
-    const QWidget* row = m_summaryRows.value(name);
-    return row ? row->findChild<QLabel*>(QStringLiteral("sendSummaryTitle.") + name) : nullptr;
+    QWidget* title = m_summaryTitles.value(name);
+    if (auto* label = qobject_cast<QLabel*>(title))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QPushButton*>(title))
+        button->setText(text);
 }
 
 bool TestSendViewController::summaryRowShown(const QString& name) const
@@ -455,12 +480,10 @@ void TestSendViewController::updateSummary()
     setSummaryRow(QStringLiteral("storageB"), splitMessage, true, Functions::fancyFilesizeWithSize(storageB));
     setSummaryRow(QStringLiteral("attachmentsA"), true, true, Functions::fancyFilesizeWithSize(attachmentsA));
     setSummaryRow(QStringLiteral("attachmentsB"), splitMessage, true, Functions::fancyFilesizeWithSize(attachmentsB));
-    if (auto* title = summaryTitle(QStringLiteral("storageA")))
-        title->setText(
-            localized(splitMessage ? "UcCampMain_Menu_Message_StorageA" : "UcCampMain_Menu_Message_Storage"));
-    if (auto* title = summaryTitle(QStringLiteral("attachmentsA")))
-        title->setText(
-            localized(splitMessage ? "UcCampMain_Menu_Message_AttachmentA" : "UcCampMain_Menu_Message_Attachment"));
+    setSummaryTitle(QStringLiteral("storageA"),
+                    localized(splitMessage ? "UcCampMain_Menu_Message_StorageA" : "UcCampMain_Menu_Message_Storage"));
+    setSummaryTitle(QStringLiteral("attachmentsA"), localized(splitMessage ? "UcCampMain_Menu_Message_AttachmentA"
+                                                                           : "UcCampMain_Menu_Message_Attachment"));
 
     // The merge tags and unsubscribe links read the message files and the Link rows:
     // off the GUI thread, the badges set once known.

@@ -261,6 +261,8 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
     const auto success = [page, popin, giveBack, forTest, navigator, uid](const QStringList&) {
         giveBack();
         runOnMainThreadAsync([page, popin, forTest, navigator, uid] {
+            if (page)
+                page->refreshRoutedSends();
             if (forTest) {
                 if (page)
                     page->updateTestCounter();
@@ -291,6 +293,8 @@ void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinC
                     .arg(uid)
                     .arg(failed.code);
             QV_LOG_ERROR("%1 : %2 %3", caption, failed.domain, failed.code);
+            if (page)
+                page->refreshRoutedSends();
             if (page)
                 page->showError(caption,
                                 forTest ? QStringLiteral("UcCampSend_SendTest_Error_Close")

@@ -159,6 +159,7 @@ void TestSendViewController::viewDidAppear()
     updateSendButtonState();
     updateSummary();
     updateTestCounter();
+    refreshRoutedSends();
     setRequestedSendDate(m_requestedSendDate);
     const auto campaign = this->campaign();
     const bool sent = campaign && campaign->metadata() && campaign->metadata()->State() != 0;

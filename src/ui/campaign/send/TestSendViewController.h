@@ -22,10 +22,13 @@
 #include <memory>
 
 class QGridLayout;
+class QLineEdit;
 class QRadioButton;
+class QTableView;
 class QScrollArea;
 class QWidget;
 class CampaignTesters;
+class RoutedSendTableController;
 struct Error;
 
 // The last page of a campaign in edition, where it is tested and sent. Four blocks: the
@@ -79,6 +82,21 @@ public:
     bool summaryRowOn(const QString& name) const;
     // The merge-tag and unsubscribe rows are known (they are read in the background).
     bool summaryChecked() const { return m_summaryChecked; }
+    // The shortcuts of the storage, attachment and unsubscribe rows: each opens its
+    // popin over the main window; a change made in the storage or attachment popin
+    // shows at once in the panel, the summary and the campaign's left panel.
+    void storageAction(bool isSendA);
+    void attachmentsAction(bool isSendA);
+    void unsubscribeLinkAction();
+    // The title of a summary row (a button for the rows with a shortcut).
+    QWidget* summaryTitleWidget(const QString& name) const { return m_summaryTitles.value(name); }
+
+    // --- Routed sends ---------------------------------------------------------------------------
+    // The campaign's sends handed to the sending engine, read again with the search typed.
+    void refreshRoutedSends();
+    RoutedSendTableController* routedSends() const;
+    QTableView* routedSendsTable() const;
+    QLineEdit* routedSendsSearch() const;
 
     // --- Testers --------------------------------------------------------------------------
     void refreshTables();
@@ -137,7 +155,10 @@ private:
     void addSummaryRow(QGridLayout* grid, const QString& name, const QString& titleKey);
     void setInfoRowShown(const QString& name, bool shown);
     void setSummaryRow(const QString& name, bool shown, bool on, const QString& badge = QString());
-    QLabel* summaryTitle(const QString& name) const;
+    void setSummaryTitle(const QString& name, const QString& text);
+    QWidget* buildRoutedSendsView(QWidget* parent);
+    void showPopin(const std::shared_ptr<PopinContentController>& popin);
+    void shortcutChangedCampaign();
     void arrange(bool wide);
     void buildTimeZoneMenu();
     void updateSendDateValue();
@@ -182,6 +203,11 @@ private:
     QHash<QString, QPointer<QLabel>> m_infoValues;
     QHash<QString, QPointer<QWidget>> m_summaryRows;
     QHash<QString, QPointer<QLabel>> m_summaryBadges;
+    QHash<QString, QPointer<QWidget>> m_summaryTitles;
+    QPointer<RoutedSendTableController> m_routedSends;
+    QPointer<QWidget> m_routedView;
+    QPointer<QTableView> m_routedTable;
+    QPointer<QLineEdit> m_routedSearch;
     QPointer<QListWidget> m_potentialTable;
     QPointer<QListWidget> m_realTable;
     QPointer<TarvonelTextfield> m_addField;
