@@ -66,11 +66,11 @@ struct TestAccount
 // "Winter sale", sent to 100 recipients and 5 testers. Four recipients (and a tester)
 // opened, clicked, bounced, complained and shared; each recipient row after them has
 // the technologies given, counting so many recipients who opened on that pair.
-inline QString seedCampaign(const QList<Technology>& technologies = {})
+inline QString seedCampaign(const QList<Technology>& technologies = {}, const QString& account = Account)
 {
     using namespace statisticstest;
     const QString campaign = UUIDShort::UUIDShortString();
-    ActivityGlobalRepository global(Account);
+    ActivityGlobalRepository global(account);
     if (!global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "Winter sale"}}}))
         return {};
     const auto totals = [](qint64 recipients, bool test) {
@@ -84,7 +84,7 @@ inline QString seedCampaign(const QList<Technology>& technologies = {})
                              {{"UrlID", 1}, {"Url", ""}, {"Kind", 6}, {"DisplayName", ""}},
                              {{"UrlID", 2}, {"Url", ""}, {"Kind", 7}, {"DisplayName", ""}}});
 
-    ActivityCampaignRepository activity(campaign, Account);
+    ActivityCampaignRepository activity(campaign, account);
     QList<QVariantMap> emails{
         emailRow({.emailID = 1, .opens = 3, .clicks = 2, .desktop = true, .operatingSystem = 0, .softwareOrBrowser = 0}),
         emailRow({.emailID = 2, .opens = 1, .mobile = true, .operatingSystem = 4, .softwareOrBrowser = 3}),
