@@ -30,6 +30,8 @@ private:
     QTemporaryDir m_files;
     QStringList m_opened;
     QString m_chosenPath;
+    // The last export's notice: its end is still under way when the test ends.
+    std::weak_ptr<Notification> m_lastTask;
 
     static QByteArray golden(const QString& name)
     {
@@ -74,7 +76,11 @@ private slots:
         m_account = std::make_unique<reporttab::TestAccount>();
         m_opened.clear();
     }
-    void cleanup() { m_account.reset(); }
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_lastTask.expired(), 30'000);
+        m_account.reset();
+    }
 
     void theTabShowsSharesBarsAndTheCrossedTable()
     {
@@ -183,6 +189,7 @@ private slots:
         m_chosenPath = m_files.filePath(QStringLiteral("technologies.csv"));
         QTest::mouseClick(tab.exportButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!tab.isExporting() && tab.lastExportKind() != 0, 30'000);
+        m_lastTask = tab.exportTask();
         QCOMPARE(tab.lastExportKind(), 1);
         QCOMPARE(navigator.tasks.size(), 1);
         QCOMPARE(tab.exportTask()->name(), QStringLiteral("Export complete"));
@@ -220,6 +227,7 @@ private slots:
         m_chosenPath = m_files.filePath(QStringLiteral("no such folder/technologies.csv"));
         QTest::mouseClick(tab.exportButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!tab.isExporting() && tab.lastExportKind() != 0, 30'000);
+        m_lastTask = tab.exportTask();
         QCOMPARE(tab.lastExportKind(), 3);
         QCOMPARE(tab.exportTask()->name(), QStringLiteral("The export failed"));
         QVERIFY(m_opened.isEmpty());
