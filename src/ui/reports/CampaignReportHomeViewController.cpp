@@ -319,21 +319,26 @@ QWidget* CampaignReportHomeViewController::buildFiguresPanel(QWidget* parent)
     panel->setStyleSheet(QStringLiteral("QWidget#reportFigures { border-top: 1px solid rgb(225, 225, 225); }"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 10, 0, 6);
-    const auto column = [&](const QString& title, QLabel* percent, QWidget* below) {
+    const auto column = [&](const QString& title, const QList<QWidget*>& widgets) {
         auto* box = new QVBoxLayout;
         box->setSpacing(2);
         box->addWidget(label(QString(), title, TitleStyle, panel), 0, Qt::AlignHCenter);
-        box->addWidget(percent, 0, Qt::AlignHCenter);
-        box->addWidget(below, 0, Qt::AlignHCenter);
+        for (QWidget* widget : widgets)
+            box->addWidget(widget, 0, Qt::AlignHCenter);
+        box->addStretch(1);
         return box;
+    };
+    const auto percentLabel = [panel](const QString& name) {
+        QLabel* percent = label(name, QString(), QString(), panel);
+        percent->setTextFormat(Qt::RichText);
+        percent->setAlignment(Qt::AlignCenter);
+        percent->setMinimumSize(150, 40);
+        return percent;
     };
     const bool canDrill = m_delegate.canShowRecipients();
     for (int figure = 0; figure < 4; ++figure) {
         const QString name = QString::fromLatin1(FigureNames[figure]);
-        auto* percent = label(QStringLiteral("report%1Percentage").arg(name), QString(), QString(), panel);
-        percent->setTextFormat(Qt::RichText);
-        percent->setMinimumWidth(150);
-        percent->setAlignment(Qt::AlignCenter);
+        QLabel* percent = percentLabel(QStringLiteral("report%1Percentage").arg(name));
         auto* text = label(QStringLiteral("report%1Text").arg(name), QString(), CaptionStyle, panel);
         text->setAlignment(Qt::AlignHCenter);
         auto* details = new QPushButton(Strings::text(QStringLiteral("UcStatSingleMonitoring_Details")), panel);
@@ -347,30 +352,19 @@ QWidget* CampaignReportHomeViewController::buildFiguresPanel(QWidget* parent)
         m_percents.append(percent);
         m_texts.append(text);
         m_details.append(details);
-        auto* below = new QWidget(panel);
-        auto* belowLayout = new QVBoxLayout(below);
-        belowLayout->setContentsMargins(0, 0, 0, 0);
-        belowLayout->addWidget(text, 0, Qt::AlignHCenter);
-        belowLayout->addWidget(details, 0, Qt::AlignHCenter);
-        row->addLayout(column(Strings::text(QString::fromLatin1(FigureTitleKeys[figure])), percent, below), 1);
+        row->addLayout(column(Strings::text(QString::fromLatin1(FigureTitleKeys[figure])), {percent, text, details}),
+                       1);
         if (figure == 1) {
             // Reactivity sits between clicks and bounces.
-            m_reactivity = label(QStringLiteral("reportReactivityPercentage"), QString(), QString(), panel);
-            m_reactivity->setTextFormat(Qt::RichText);
-            m_reactivity->setMinimumWidth(150);
-            m_reactivity->setAlignment(Qt::AlignCenter);
-            auto* captions = new QWidget(panel);
-            auto* captionsLayout = new QVBoxLayout(captions);
-            captionsLayout->setContentsMargins(0, 0, 0, 0);
-            captionsLayout->addWidget(
-                label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity1")), CaptionStyle, panel),
-                0, Qt::AlignHCenter);
-            captionsLayout->addWidget(
-                label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity2")), CaptionStyle, panel),
-                0, Qt::AlignHCenter);
-            row->addLayout(column(Strings::text(QStringLiteral("UcStatSingleMonitoring_ReactivityTitle")), m_reactivity,
-                                  captions),
-                           1);
+            m_reactivity = percentLabel(QStringLiteral("reportReactivityPercentage"));
+            row->addLayout(
+                column(Strings::text(QStringLiteral("UcStatSingleMonitoring_ReactivityTitle")),
+                       {m_reactivity,
+                        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity1")),
+                              CaptionStyle, panel),
+                        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity2")),
+                              CaptionStyle, panel)}),
+                1);
         }
     }
     return panel;

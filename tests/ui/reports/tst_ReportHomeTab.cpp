@@ -135,6 +135,7 @@ private slots:
         QVERIFY(!home.noDataTextField()->isHidden());
         QVERIFY(home.displayTimeBars().at(0)->isHidden());
         QVERIFY(home.viralityTexts().at(0)->text().contains(QStringLiteral("share on Facebook")));
+        QCoreApplication::processEvents(); // the layout follows the new texts
         QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_distinct")).isEmpty());
 
         const int loads = host.model->loadsStarted();
@@ -153,6 +154,7 @@ private slots:
         // In memory: nothing loaded, nothing drawn again from the start.
         QCOMPARE(host.model->loadsStarted(), loads);
         QCOMPARE(home.redrawCount(), redraws);
+        QCoreApplication::processEvents(); // the layout follows the new texts
         QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_tab")).isEmpty());
         click(home.distinctDataButton());
         QCOMPARE(home.percentageOf(Opens), QStringLiteral("83.3%"));

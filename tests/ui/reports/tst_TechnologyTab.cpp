@@ -111,6 +111,7 @@ private slots:
         QCOMPARE(tab.tableView()->variable1(), QStringLiteral("Mail client"));
         QCOMPARE(rows.first().variable1, QStringLiteral("Outlook"));
         QCOMPARE(rows.first().variable2, QStringLiteral("Desktop"));
+        QCoreApplication::processEvents(); // the layout follows the new texts
         QVERIFY(!grabScreen(tab.view(), QStringLiteral("report_technology_table")).isEmpty());
 
         // Operating system in the first chooser: the second no longer offers it.
@@ -154,6 +155,7 @@ private slots:
                 QVERIFY(bar->isVisible());
             }
         }
+        QCoreApplication::processEvents(); // the layout follows the new texts
         QVERIFY(!grabScreen(tab.view(), picture).isEmpty());
     }
 
