@@ -366,10 +366,10 @@ void wireScreens(TarvonelWindowController* window)
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
     });
     // A sent campaign's report, from the campaigns list, with its technologies tab.
-    CampaignReportViewController::registerTab(CampaignReportViewController::TechnologyTab,
-                                              [](CampaignReportDelegate& report) {
-                                                  return std::make_shared<CampaignReportTechnologyViewController>(report);
-                                              });
+    CampaignReportViewController::registerTab(
+        CampaignReportViewController::TechnologyTab, [](CampaignReportDelegate& report) {
+            return std::make_shared<CampaignReportTechnologyViewController>(report);
+        });
     window->setOpener(Destination::CampaignReport, [window](const std::any& argument) {
         if (const auto* campaignID = std::any_cast<QString>(&argument))
             CampaignReportViewController::open(*window, window->accountContext(), *campaignID);

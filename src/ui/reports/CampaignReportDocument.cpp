@@ -39,29 +39,29 @@ QJsonObject build(const CampaignReportManager& manager, const QString& routingID
     const qint64 read = manager.readCount();
     const qint64 inDepth = manager.advancedReadCount();
     const ReportHomeFigures::ExactShares time = ReportHomeFigures::exactDisplayTime(glance, read, inDepth);
-    const QJsonObject displayTime{
-        {QStringLiteral("no_enough_data"), glance + read + inDepth == 0 ? 1 : 0},
-        {QStringLiteral("no_enough_data_title"),
-         Strings::text(QStringLiteral("UcStatSingleMonitoring_DisplayTimeNoEnoughtData"))},
-        {QStringLiteral("quick_rate"), time.second},
-        {QStringLiteral("rapid_rate"), time.first},
-        {QStringLiteral("inDepth_rate"), time.third}};
+    const QJsonObject displayTime{{QStringLiteral("no_enough_data"), glance + read + inDepth == 0 ? 1 : 0},
+                                  {QStringLiteral("no_enough_data_title"),
+                                   Strings::text(QStringLiteral("UcStatSingleMonitoring_DisplayTimeNoEnoughtData"))},
+                                  {QStringLiteral("quick_rate"), time.second},
+                                  {QStringLiteral("rapid_rate"), time.first},
+                                  {QStringLiteral("inDepth_rate"), time.third}};
     const QJsonObject virality{{QStringLiteral("facebook_count"), manager.facebookCount()},
                                {QStringLiteral("google_count"), manager.googlePlusCount()},
                                {QStringLiteral("twitter_count"), manager.twitterCount()}};
 
     const ReportTechnologyFigures::Shares shares = ReportTechnologyFigures::shares(manager.allTechnologies());
-    const QJsonObject technology{
-        {QStringLiteral("desktop_mobile"),
-         split(shares.devices, QStringLiteral("desktop_rate"), QStringLiteral("mobile_rate"))},
-        {QStringLiteral("email_tools"), split(shares.clients, QStringLiteral("app_rate"), QStringLiteral("webmail_rate"))}};
+    const QJsonObject technology{{QStringLiteral("desktop_mobile"),
+                                  split(shares.devices, QStringLiteral("desktop_rate"), QStringLiteral("mobile_rate"))},
+                                 {QStringLiteral("email_tools"),
+                                  split(shares.clients, QStringLiteral("app_rate"), QStringLiteral("webmail_rate"))}};
 
     const QJsonObject general{
         {QStringLiteral("total_recipient"), manager.recipientCount()},
         {QStringLiteral("bounces"), countAndRate(manager.bounceCount(), manager.bounceRate())},
         {QStringLiteral("clicks"), countAndRate(manager.clickCount(), manager.clickRate())},
         {QStringLiteral("openings"), countAndRate(manager.openCount(), manager.openRate())},
-        {QStringLiteral("opt_outs"), countAndRate(manager.abuseAndUnsubscribeCount(), manager.abuseAndUnsubscribeRate())},
+        {QStringLiteral("opt_outs"),
+         countAndRate(manager.abuseAndUnsubscribeCount(), manager.abuseAndUnsubscribeRate())},
         {QStringLiteral("reactivity_rate"), countAndRate(0, manager.reactivityRate())},
         {QStringLiteral("general_behavior"),
          QJsonObject{{QStringLiteral("display_time"), displayTime}, {QStringLiteral("virality"), virality}}},

@@ -53,11 +53,13 @@ const QString ButtonStyle = QStringLiteral(
     "QPushButton { padding: 4px 12px; border: 1px solid rgb(190, 190, 190); border-radius: 3px; background: white; "
     "color: rgb(60, 60, 60); } QPushButton:disabled { color: rgb(170, 170, 170); }"
     "QPushButton:checked { background: rgb(240, 130, 40); color: white; border-color: rgb(220, 110, 20); }");
-const QString RadioStyle = QStringLiteral(
-    "QPushButton { padding: 3px 10px; border: 1px solid rgb(190, 190, 190); background: white; color: rgb(90, 90, 90); }"
-    "QPushButton:checked { background: rgb(71, 71, 71); color: white; border-color: rgb(71, 71, 71); }");
-const QString LinkStyle = QStringLiteral("QPushButton { border: none; color: rgb(35, 146, 199); background: transparent; "
-                                         "text-decoration: underline; padding: 0; }");
+const QString RadioStyle =
+    QStringLiteral("QPushButton { padding: 3px 10px; border: 1px solid rgb(190, 190, 190); background: white; color: "
+                   "rgb(90, 90, 90); }"
+                   "QPushButton:checked { background: rgb(71, 71, 71); color: white; border-color: rgb(71, 71, 71); }");
+const QString LinkStyle =
+    QStringLiteral("QPushButton { border: none; color: rgb(35, 146, 199); background: transparent; "
+                   "text-decoration: underline; padding: 0; }");
 const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-size: 12px;");
 const QString TitleStyle = QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;");
 
@@ -187,8 +189,8 @@ QWidget* CampaignReportHomeViewController::loadView()
     connect(m_generate, &QPushButton::clicked, this, &CampaignReportHomeViewController::ActionGenerateReport);
     header->addWidget(m_generate);
     header->addSpacing(15);
-    m_includeTest = new QCheckBox(QStringLiteral("  ") + Strings::text(QStringLiteral("UcStatSingleMonitoring_TestIncluded")),
-                                  view);
+    m_includeTest = new QCheckBox(
+        QStringLiteral("  ") + Strings::text(QStringLiteral("UcStatSingleMonitoring_TestIncluded")), view);
     m_includeTest->setObjectName(QStringLiteral("reportIncludeTests"));
     m_includeTest->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120); font-size: 12px;"));
     const auto& context = m_delegate.reportModel().context();
@@ -228,8 +230,8 @@ QWidget* CampaignReportHomeViewController::loadView()
 
     // The graph's period and series.
     auto* controls = new QHBoxLayout;
-    controls->addWidget(label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_BoardSelect")),
-                              CaptionStyle, view));
+    controls->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_BoardSelect")), CaptionStyle, view));
     auto* periods = new QButtonGroup(view);
     for (int period = 0; period < PeriodCount; ++period) {
         QPushButton* button = switchButton(QStringLiteral("reportPeriod%1").arg(period),
@@ -283,8 +285,8 @@ QWidget* CampaignReportHomeViewController::loadView()
                       QStringLiteral("font-size: 15px; font-weight: bold; color: rgb(70, 70, 70);"), view);
     counting->addWidget(m_summary);
     counting->addStretch(1);
-    counting->addWidget(label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_CountCaption")),
-                              CaptionStyle, view));
+    counting->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_CountCaption")), CaptionStyle, view));
     m_global = switchButton(QStringLiteral("reportGlobalData"),
                             Strings::text(QStringLiteral("UcStatSingleMonitoring_GlobalData")), view);
     m_distinctButton = switchButton(QStringLiteral("reportDistinctData"),
@@ -357,14 +359,13 @@ QWidget* CampaignReportHomeViewController::buildFiguresPanel(QWidget* parent)
         if (figure == 1) {
             // Reactivity sits between clicks and bounces.
             m_reactivity = percentLabel(QStringLiteral("reportReactivityPercentage"));
-            row->addLayout(
-                column(Strings::text(QStringLiteral("UcStatSingleMonitoring_ReactivityTitle")),
-                       {m_reactivity,
-                        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity1")),
-                              CaptionStyle, panel),
-                        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity2")),
-                              CaptionStyle, panel)}),
-                1);
+            row->addLayout(column(Strings::text(QStringLiteral("UcStatSingleMonitoring_ReactivityTitle")),
+                                  {m_reactivity,
+                                   label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity1")),
+                                         CaptionStyle, panel),
+                                   label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity2")),
+                                         CaptionStyle, panel)}),
+                           1);
         }
     }
     return panel;
@@ -412,9 +413,9 @@ QWidget* CampaignReportHomeViewController::buildBehaviourPanel(QWidget* parent)
     m_desktopPercentage = label(QStringLiteral("reportDesktopPercentage"), QString(), percentStyle, panel);
     m_mobilePercentage = label(QStringLiteral("reportMobilePercentage"), QString(), percentStyle, panel);
     shares->addWidget(m_desktopArrow, 0, 0);
-    shares->addWidget(label(QString(), Strings::text(QStringLiteral("OperatingSystemCategoryEnum_DESKTOP")),
-                            CaptionStyle, panel),
-                      0, 1);
+    shares->addWidget(
+        label(QString(), Strings::text(QStringLiteral("OperatingSystemCategoryEnum_DESKTOP")), CaptionStyle, panel), 0,
+        1);
     shares->addWidget(m_desktopPercentage, 1, 1);
     shares->addWidget(m_mobileArrow, 2, 0);
     shares->addWidget(
@@ -455,9 +456,9 @@ QWidget* CampaignReportHomeViewController::buildBehaviourPanel(QWidget* parent)
     auto* time = new QVBoxLayout;
     bars(QStringLiteral("UcStatSingleMonitoring_DisplayTime"), QStringLiteral("reportDisplayTime"), TimeKeys,
          TimeColors, m_timeBars, m_timePercents, time);
-    m_noDisplayTime = label(QStringLiteral("reportDisplayTimeNoData"),
-                            Strings::text(QStringLiteral("UcStatSingleMonitoring_DisplayTimeNoEnoughtData")),
-                            CaptionStyle, panel);
+    m_noDisplayTime =
+        label(QStringLiteral("reportDisplayTimeNoData"),
+              Strings::text(QStringLiteral("UcStatSingleMonitoring_DisplayTimeNoEnoughtData")), CaptionStyle, panel);
     time->addWidget(m_noDisplayTime);
     time->addStretch(1);
     row->addLayout(time, 1);

@@ -32,31 +32,31 @@ using namespace ReportTechnologyFigures;
 
 CampaignReportTechnologyViewController::SavePanel& savePanel()
 {
-    static CampaignReportTechnologyViewController::SavePanel panel =
-        [](QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen) {
-            // Not blocking the window: the path comes once the user confirms.
-            auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")));
-            const QString name = QStringLiteral("reportExportFileDialog");
-            dialog->setObjectName(name);
-            dialog->setOption(QFileDialog::DontUseNativeDialog);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->setWindowModality(Qt::WindowModal);
-            dialog->setAcceptMode(QFileDialog::AcceptSave);
-            dialog->setFileMode(QFileDialog::AnyFile);
-            dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
-            dialog->setDefaultSuffix(QStringLiteral("csv"));
-            dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-            dialog->selectFile(proposedName);
-            QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                             [chosen = std::move(chosen)](const QString& path) { chosen(path); });
-            dialog->open();
-            if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
-                for (QAbstractButton* button : buttons->buttons()) {
-                    const bool accepts = buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
-                    button->setObjectName(name + (accepts ? QStringLiteral("Accept") : QStringLiteral("Reject")));
-                }
+    static CampaignReportTechnologyViewController::SavePanel panel = [](QWidget* parent, const QString& proposedName,
+                                                                        std::function<void(const QString&)> chosen) {
+        // Not blocking the window: the path comes once the user confirms.
+        auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")));
+        const QString name = QStringLiteral("reportExportFileDialog");
+        dialog->setObjectName(name);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
+        dialog->setDefaultSuffix(QStringLiteral("csv"));
+        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog->selectFile(proposedName);
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                         [chosen = std::move(chosen)](const QString& path) { chosen(path); });
+        dialog->open();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : buttons->buttons()) {
+                const bool accepts = buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+                button->setObjectName(name + (accepts ? QStringLiteral("Accept") : QStringLiteral("Reject")));
             }
-        };
+        }
+    };
     return panel;
 }
 
@@ -221,14 +221,14 @@ QWidget* CampaignReportTechnologyViewController::loadView()
                               Strings::text(QStringLiteral("UcStatSingleTechnology_Profiles")),
                               QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;"), view));
     choosers->addSpacing(10);
-    choosers->addWidget(label(QString(), Strings::text(QStringLiteral("UcStatSingleTechnology_FirstVariable")),
-                              CaptionStyle, view));
+    choosers->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleTechnology_FirstVariable")), CaptionStyle, view));
     m_firstChooser = new QComboBox(view);
     m_firstChooser->setObjectName(QStringLiteral("technologyFirstVariable"));
     choosers->addWidget(m_firstChooser);
     choosers->addSpacing(20);
-    choosers->addWidget(label(QString(), Strings::text(QStringLiteral("UcStatSingleTechnology_SecondVariable")),
-                              CaptionStyle, view));
+    choosers->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleTechnology_SecondVariable")), CaptionStyle, view));
     m_secondChooser = new QComboBox(view);
     m_secondChooser->setObjectName(QStringLiteral("technologySecondVariable"));
     choosers->addWidget(m_secondChooser);
@@ -395,8 +395,8 @@ void CampaignReportTechnologyViewController::drawShares()
             bars.append({bar.name, bar.percent});
         chart->setBars(bars);
     };
-    drawSplit(m_shares.devices, m_devicesDonut, m_desktopPercentage, m_mobilePercentage, m_desktopArrow,
-              m_mobileArrow, m_systems);
+    drawSplit(m_shares.devices, m_devicesDonut, m_desktopPercentage, m_mobilePercentage, m_desktopArrow, m_mobileArrow,
+              m_systems);
     drawSplit(m_shares.clients, m_clientsDonut, m_softwarePercentage, m_webmailPercentage, m_softwareArrow,
               m_webmailArrow, m_clients);
 }
@@ -473,8 +473,8 @@ void CampaignReportTechnologyViewController::endExport(bool success, const QStri
     m_exporting = false;
     m_lastExportKind = success ? 1 : 3;
     if (m_exportTask) {
-        m_exportTask->setName(
-            Strings::text(success ? QStringLiteral("UcStatAllMain_ExportSuccess") : QStringLiteral("UcStatAllMain_ExportFailed")));
+        m_exportTask->setName(Strings::text(success ? QStringLiteral("UcStatAllMain_ExportSuccess")
+                                                    : QStringLiteral("UcStatAllMain_ExportFailed")));
         m_exportTask->setKind(m_lastExportKind);
         m_exportTask->didEndSuccessfully(success);
     }

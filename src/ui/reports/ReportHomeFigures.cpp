@@ -24,11 +24,11 @@ int cutPercent(qint64 part, qint64 total)
     return total > 0 ? int(float(part) / float(total) * 100.0f) : 0;
 }
 
-const char* const FigureKeys[] = {"UcStatSingleMonitoring_OpenTooltip", "UcStatSingleMonitoring_OpenDistinct",
-                                  "UcStatSingleMonitoring_ClickTooltip", "UcStatSingleMonitoring_ClickDistinct",
-                                  "UcStatSingleMonitoring_BounceTooltip", "UcStatSingleMonitoring_BounceTooltip",
-                                  "UcStatSingleMonitoring_AbuseAndUnsubscribe",
-                                  "UcStatSingleMonitoring_AbuseAndUnsubscribe"};
+const char* const FigureKeys[] = {
+    "UcStatSingleMonitoring_OpenTooltip",         "UcStatSingleMonitoring_OpenDistinct",
+    "UcStatSingleMonitoring_ClickTooltip",        "UcStatSingleMonitoring_ClickDistinct",
+    "UcStatSingleMonitoring_BounceTooltip",       "UcStatSingleMonitoring_BounceTooltip",
+    "UcStatSingleMonitoring_AbuseAndUnsubscribe", "UcStatSingleMonitoring_AbuseAndUnsubscribe"};
 
 std::shared_ptr<ActivityGlobalFilterStatCriterionEntity> criterion(qint64 kind, std::optional<qint64> operation,
                                                                    const QString& operand, qint64 joinWithOr,
@@ -74,7 +74,8 @@ QString figureText(Figure figure, qint64 count, bool distinct)
         return Strings::text(key + QStringLiteral("_empty"));
     if (count >= 2)
         key += QStringLiteral("_plural");
-    return Strings::text(key).replace(QStringLiteral("%@"), NumberString::stringWithThousandAndDecimalFormat(double(count)));
+    return Strings::text(key).replace(QStringLiteral("%@"),
+                                      NumberString::stringWithThousandAndDecimalFormat(double(count)));
 }
 
 Shares displayTime(qint64 glance, qint64 read, qint64 inDepth)

@@ -26,9 +26,8 @@ QList<Bar> barsOf(const QHash<qint64, qint64>& counts, qint64 total, QString (*n
         const double percent = total > 0 ? double(float(it.value()) / float(total)) * 100.0 : 0.0;
         bars.append({it.key(), name(it.key()), it.value(), percent});
     }
-    std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
-        return a.count != b.count ? a.count > b.count : a.code < b.code;
-    });
+    std::sort(bars.begin(), bars.end(),
+              [](const Bar& a, const Bar& b) { return a.count != b.count ? a.count > b.count : a.code < b.code; });
     return bars;
 }
 
@@ -87,20 +86,19 @@ Shares shares(const Records& records)
     for (const CampaignReportManager::TechnologyEntry& record : records) {
         systems[record.operatingSystem] += record.count;
         clients[record.softwareOrBrowser] += record.count;
-        (TechnologyNames::isMobile(record.operatingSystem) ? result.devices.secondCount
-                                                           : result.devices.firstCount) += record.count;
+        (TechnologyNames::isMobile(record.operatingSystem) ? result.devices.secondCount : result.devices.firstCount) +=
+            record.count;
         (TechnologyNames::isEmailApplication(record.softwareOrBrowser) ? result.clients.firstCount
                                                                        : result.clients.secondCount) += record.count;
     }
     for (Split* split : {&result.devices, &result.clients}) {
         split->firstPercent = roundedShare(split->firstCount, split->secondCount);
-        split->secondPercent =
-            split->firstCount == 0 && split->secondCount == 0 ? 0 : 100 - split->firstPercent;
+        split->secondPercent = split->firstCount == 0 && split->secondCount == 0 ? 0 : 100 - split->firstPercent;
     }
-    result.devices.bars = barsOf(systems, result.devices.firstCount + result.devices.secondCount,
-                                 &TechnologyNames::operatingSystemGroup);
-    result.clients.bars = barsOf(clients, result.clients.firstCount + result.clients.secondCount,
-                                 &TechnologyNames::mailClientGroup);
+    result.devices.bars =
+        barsOf(systems, result.devices.firstCount + result.devices.secondCount, &TechnologyNames::operatingSystemGroup);
+    result.clients.bars =
+        barsOf(clients, result.clients.firstCount + result.clients.secondCount, &TechnologyNames::mailClientGroup);
     return result;
 }
 

@@ -118,16 +118,17 @@ void ReportTechnologyTableView::orderColumnAtIndex(int column, bool ascending)
     m_sortedColumn = column;
     m_sortedAscending = ascending;
     auto& rows = m_table.rows;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [column, ascending](const ReportTechnologyTableViewEntity& a, const ReportTechnologyTableViewEntity& b) {
-                         int order = 0;
-                         if (column == CountColumn)
-                             order = a.count < b.count ? -1 : (a.count > b.count ? 1 : 0);
-                         else
-                             order = column == FirstDynamicColumn ? a.variable1.compare(b.variable1)
-                                                                  : a.variable2.compare(b.variable2);
-                         return ascending ? order < 0 : order > 0;
-                     });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [column, ascending](const ReportTechnologyTableViewEntity& a, const ReportTechnologyTableViewEntity& b) {
+            int order = 0;
+            if (column == CountColumn)
+                order = a.count < b.count ? -1 : (a.count > b.count ? 1 : 0);
+            else
+                order =
+                    column == FirstDynamicColumn ? a.variable1.compare(b.variable1) : a.variable2.compare(b.variable2);
+            return ascending ? order < 0 : order > 0;
+        });
     m_model->reset();
 }
 

@@ -31,10 +31,18 @@
 namespace {
 
 // What the popin adds to the home tab's document.
-const QStringList PopinKeys = {"email_object",     "email_recipient_emailadr", "email_sender_email",
-                               "email_sender_name", "kind",                    "report_campaign_object",
-                               "report_campaign_sentDate", "report_logo",      "report_logo_data",
-                               "report_logo_width", "report_logo_height",      "report_stats_editDate",
+const QStringList PopinKeys = {"email_object",
+                               "email_recipient_emailadr",
+                               "email_sender_email",
+                               "email_sender_name",
+                               "kind",
+                               "report_campaign_object",
+                               "report_campaign_sentDate",
+                               "report_logo",
+                               "report_logo_data",
+                               "report_logo_width",
+                               "report_logo_height",
+                               "report_stats_editDate",
                                "report_title"};
 
 QString serviceQuery(const QString& databasePath, const QString& sql)

@@ -28,10 +28,10 @@ QVariantMap emailRow(qint64 emailID, qint64 opens, qint64 clicks, qint64 system 
 {
     const QVariant os = opens > 0 ? QVariant(system) : QVariant();
     const QVariant software = opens > 0 ? QVariant(client) : QVariant();
-    QVariantMap row{{"EmailID", emailID},       {"ShortSendID", 1},         {"OpenCount", opens},
-                    {"LastOpenDate", {}},       {"ClickCount", clicks},     {"LastClickDate", {}},
-                    {"OpenDesktop", opens > 0}, {"ShortGeolocationID", {}}, {"ShortListID", {}},
-                    {"OperatingSystem", os},    {"SoftwareOrBrowser", software}};
+    QVariantMap row{
+        {"EmailID", emailID},   {"ShortSendID", 1},      {"OpenCount", opens},           {"LastOpenDate", {}},
+        {"ClickCount", clicks}, {"LastClickDate", {}},   {"OpenDesktop", opens > 0},     {"ShortGeolocationID", {}},
+        {"ShortListID", {}},    {"OperatingSystem", os}, {"SoftwareOrBrowser", software}};
     for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
         row.insert(QString::fromLatin1(zero), 0);
     return row;
@@ -218,7 +218,8 @@ private slots:
         // Five recipients, four of whom opened it.
         if (!app->waitText(QStringLiteral("reportOpenText"), QStringLiteral("4 recipients opened it"))) {
             app->grab(QStringLiteral("walk_report_failed_figures"));
-            QFAIL(qPrintable(app->waitShown(QStringLiteral("reportOpenText")).value(QStringLiteral("text")).toString()));
+            QFAIL(
+                qPrintable(app->waitShown(QStringLiteral("reportOpenText")).value(QStringLiteral("text")).toString()));
         }
         QVERIFY(app->waitText(QStringLiteral("reportHomeSummary"), QStringLiteral("5 recipients")));
         QVERIFY(app->waitGone(QStringLiteral("reportHomeLoading")));
@@ -253,7 +254,8 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("75%")));
         app->grab(QStringLiteral("walk_report_06_technologies"));
         const QString exported = m_home->path() + QStringLiteral("/walk-technologies.csv");
-        QVERIFY(app->clickUntilShown(QStringLiteral("technologyExportButton"), QStringLiteral("reportExportFileDialog")));
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("technologyExportButton"), QStringLiteral("reportExportFileDialog")));
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
         app->grab(QStringLiteral("walk_report_07_export_dialog"));
         QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
@@ -271,7 +273,8 @@ private slots:
 
         // Back home: the report exported by e-mail or as PDF from its popin.
         QVERIFY(app->click(QStringLiteral("reportTabHome")));
-        QVERIFY(app->clickUntilShown(QStringLiteral("reportGenerateButton"), QStringLiteral("StatExportEmailPdfPopinController")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportGenerateButton"),
+                                     QStringLiteral("StatExportEmailPdfPopinController")));
         app->grab(QStringLiteral("walk_report_08_export_popin"));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("StatExportEmailPdfPopinController")));

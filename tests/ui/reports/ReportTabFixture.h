@@ -71,13 +71,21 @@ inline QString seedCampaign(const QList<Technology>& technologies = {}, const QS
     using namespace statisticstest;
     const QString campaign = UUIDShort::UUIDShortString();
     ActivityGlobalRepository global(account);
-    if (!global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "Winter sale"}}}))
+    if (!global.insertCampaignIDsBulk(
+            {{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "Winter sale"}}}))
         return {};
     const auto totals = [](qint64 recipients, bool test) {
-        return QVariantMap{{"ShortCampaignID", 1}, {"RecipientCount", recipients}, {"SentDate", FirstHour.addSecs(-3600)},
-                           {"OpenCount", 0},        {"OpenDistinctCount", 0},        {"ClickCount", 0},
-                           {"ClickDistinctCount", 0}, {"BounceCount", 0},            {"UnsubscribeCount", 0},
-                           {"AbuseCount", 0},       {"Test", test ? 1 : 0}};
+        return QVariantMap{{"ShortCampaignID", 1},
+                           {"RecipientCount", recipients},
+                           {"SentDate", FirstHour.addSecs(-3600)},
+                           {"OpenCount", 0},
+                           {"OpenDistinctCount", 0},
+                           {"ClickCount", 0},
+                           {"ClickDistinctCount", 0},
+                           {"BounceCount", 0},
+                           {"UnsubscribeCount", 0},
+                           {"AbuseCount", 0},
+                           {"Test", test ? 1 : 0}};
     };
     global.insertOrReplaceStatCampaignsTotalBulk({totals(100, false), totals(5, true)});
     global.insertUrlIDsBulk({{{"UrlID", 0}, {"Url", "https://a.example"}, {"Kind", 3}, {"DisplayName", "A"}},
@@ -86,10 +94,16 @@ inline QString seedCampaign(const QList<Technology>& technologies = {}, const QS
 
     ActivityCampaignRepository activity(campaign, account);
     QList<QVariantMap> emails{
-        emailRow({.emailID = 1, .opens = 3, .clicks = 2, .desktop = true, .operatingSystem = 0, .softwareOrBrowser = 0}),
+        emailRow(
+            {.emailID = 1, .opens = 3, .clicks = 2, .desktop = true, .operatingSystem = 0, .softwareOrBrowser = 0}),
         emailRow({.emailID = 2, .opens = 1, .mobile = true, .operatingSystem = 4, .softwareOrBrowser = 3}),
         emailRow({.emailID = 3, .bounce = true}),
-        emailRow({.emailID = 4, .opens = 2, .clicks = 1, .abuse = true, .mobile = true, .operatingSystem = 3,
+        emailRow({.emailID = 4,
+                  .opens = 2,
+                  .clicks = 1,
+                  .abuse = true,
+                  .mobile = true,
+                  .operatingSystem = 3,
                   .softwareOrBrowser = 3}),
         emailRow({.emailID = 1, .opens = 2, .clicks = 1, .desktop = true, .test = true}),
         emailRow({.emailID = 5, .bounce = true, .test = true}),
@@ -97,14 +111,22 @@ inline QString seedCampaign(const QList<Technology>& technologies = {}, const QS
     qint64 emailID = 10;
     for (const Technology& technology : technologies) {
         for (qint64 i = 0; i < technology.count; ++i)
-            emails.append(emailRow({.emailID = emailID++, .opens = 1, .desktop = true,
+            emails.append(emailRow({.emailID = emailID++,
+                                    .opens = 1,
+                                    .desktop = true,
                                     .operatingSystem = technology.operatingSystem,
                                     .softwareOrBrowser = technology.softwareOrBrowser}));
     }
     activity.insertOrReplaceEmails(emails);
     activity.insertOrReplaceTimeframesBulk(
-        {hourRow({.hour = FirstHour, .open = 4, .openDistinct = 3, .click = 2, .clickDistinct = 2, .unsubscribe = 1,
-                  .unsubscribeDistinct = 1, .bounce = 1}),
+        {hourRow({.hour = FirstHour,
+                  .open = 4,
+                  .openDistinct = 3,
+                  .click = 2,
+                  .clickDistinct = 2,
+                  .unsubscribe = 1,
+                  .unsubscribeDistinct = 1,
+                  .bounce = 1}),
          hourRow({.hour = FirstHour.addSecs(3 * 3600), .open = 2, .openDistinct = 1, .click = 1, .clickDistinct = 1}),
          hourRow({.hour = FirstHour.addSecs(26 * 3600), .open = 1, .openDistinct = 1, .abuse = 1, .abuseDistinct = 1}),
          hourRow({.hour = FirstHour, .open = 2, .openDistinct = 1, .click = 1, .clickDistinct = 1, .test = true})});
@@ -119,7 +141,8 @@ inline QString seedCampaign(const QList<Technology>& technologies = {}, const QS
 class Host : public CampaignReportDelegate
 {
 public:
-    Host(std::shared_ptr<const AccountContext> context, const QString& campaign, QString routing = QStringLiteral("r-42"))
+    Host(std::shared_ptr<const AccountContext> context, const QString& campaign,
+         QString routing = QStringLiteral("r-42"))
         : model(std::make_unique<CampaignReportModel>(std::move(context), campaign))
         , routing(std::move(routing))
     {

@@ -94,12 +94,17 @@ private slots:
         using namespace statisticstest;
         const QString campaign = UUIDShort::UUIDShortString();
         ActivityGlobalRepository global(reporttab::Account);
-        QVERIFY(global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
+        QVERIFY(
+            global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
         ActivityCampaignRepository activity(campaign, reporttab::Account);
         QList<QVariantMap> emails;
         for (qint64 id = 1; id <= 40; ++id)
-            emails.append(emailRow({.emailID = id, .opens = 1, .desktop = id > 10, .mobile = id <= 10,
-                                    .operatingSystem = id <= 10 ? 4 : 0, .softwareOrBrowser = 0}));
+            emails.append(emailRow({.emailID = id,
+                                    .opens = 1,
+                                    .desktop = id > 10,
+                                    .mobile = id <= 10,
+                                    .operatingSystem = id <= 10 ? 4 : 0,
+                                    .softwareOrBrowser = 0}));
         QVERIFY(activity.insertOrReplaceEmails(emails));
         QVERIFY(activity.insertOrReplaceOpenDurationsBulk({durationRow(0, 3, 3, false), durationRow(1, 1, 1, false)}));
         const auto host = loaded(campaign);
@@ -129,7 +134,8 @@ private slots:
         using namespace statisticstest;
         const QString campaign = UUIDShort::UUIDShortString();
         ActivityGlobalRepository global(reporttab::Account);
-        QVERIFY(global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
+        QVERIFY(
+            global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
         ActivityCampaignRepository activity(campaign, reporttab::Account);
         QVERIFY(activity.insertOrReplaceEmails({emailRow({.emailID = 1})}));
         const auto host = loaded(campaign);

@@ -41,12 +41,18 @@ private slots:
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("text");
-        QTest::newRow("617 of 1234") << qint64(617) << qint64(1234) << "." << "50%";
-        QTest::newRow("1 of 3, French") << qint64(1) << qint64(3) << "," << "33,3%";
-        QTest::newRow("1 of 3, English") << qint64(1) << qint64(3) << "." << "33.3%";
-        QTest::newRow("2 of 3 is cut") << qint64(2) << qint64(3) << "." << "66.6%";
-        QTest::newRow("none of none") << qint64(5) << qint64(0) << "." << "0%";
-        QTest::newRow("all") << qint64(7) << qint64(7) << "." << "100%";
+        QTest::newRow("617 of 1234") << qint64(617) << qint64(1234) << "."
+                                     << "50%";
+        QTest::newRow("1 of 3, French") << qint64(1) << qint64(3) << ","
+                                        << "33,3%";
+        QTest::newRow("1 of 3, English") << qint64(1) << qint64(3) << "."
+                                         << "33.3%";
+        QTest::newRow("2 of 3 is cut") << qint64(2) << qint64(3) << "."
+                                       << "66.6%";
+        QTest::newRow("none of none") << qint64(5) << qint64(0) << "."
+                                      << "0%";
+        QTest::newRow("all") << qint64(7) << qint64(7) << "."
+                             << "100%";
     }
     void ratesAreCutToOneDecimal()
     {
@@ -71,8 +77,7 @@ private slots:
         QTest::addColumn<bool>("enough");
         QTest::newRow("50 measures") << true << QList<qint64>{20, 20, 10} << QList<int>{0, 0, 0} << false;
         QTest::newRow("51 measures") << true << QList<qint64>{20, 20, 11} << QList<int>{39, 39, 21} << true;
-        QTest::newRow("no measure read in depth")
-            << true << QList<qint64>{40, 20, 0} << QList<int>{66, 33, 0} << true;
+        QTest::newRow("no measure read in depth") << true << QList<qint64>{40, 20, 0} << QList<int>{66, 33, 0} << true;
         QTest::newRow("1, 5 and 0 shares") << false << QList<qint64>{1, 5, 0} << QList<int>{16, 83, 0} << true;
         QTest::newRow("no share") << false << QList<qint64>{0, 0, 0} << QList<int>{0, 0, 0} << false;
     }
@@ -82,8 +87,8 @@ private slots:
         QFETCH(QList<qint64>, counts);
         QFETCH(QList<int>, percents);
         QFETCH(bool, enough);
-        const Shares shares = reading ? displayTime(counts[0], counts[1], counts[2])
-                                      : virality(counts[0], counts[1], counts[2]);
+        const Shares shares =
+            reading ? displayTime(counts[0], counts[1], counts[2]) : virality(counts[0], counts[1], counts[2]);
         QCOMPARE((QList<int>{shares.first, shares.second, shares.third}), percents);
         QCOMPARE(shares.enough, enough);
     }
@@ -220,7 +225,8 @@ private slots:
         click(home.generateReportButton());
         QVERIFY(navigator.popins.isEmpty());
         QVERIFY(!home.exportErrorLabel()->isHidden());
-        QCOMPARE(home.exportErrorLabel()->text(), Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
+        QCOMPARE(home.exportErrorLabel()->text(),
+                 Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
 
         host.routing = QStringLiteral("r-42");
         click(home.generateReportButton());

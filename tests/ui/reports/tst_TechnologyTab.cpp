@@ -86,8 +86,7 @@ private slots:
     {
         // Besides the seeded readers (Windows with Outlook, iOS and Android with Gmail):
         // Windows, macOS and Linux with Outlook and Apple Mail, Android with Gmail.
-        const QString campaign =
-            reporttab::seedCampaign({{0, 0, 3}, {1, 1, 2}, {1, 0, 1}, {2, 99, 1}, {3, 3, 2}});
+        const QString campaign = reporttab::seedCampaign({{0, 0, 3}, {1, 1, 2}, {1, 0, 1}, {2, 99, 1}, {3, 3, 2}});
         reporttab::Host host(m_account->context, campaign);
         CampaignReportTechnologyViewController tab(host);
         showTab(host, tab);
@@ -131,8 +130,9 @@ private slots:
         QTest::addColumn<int>("clients");
         QTest::addColumn<QString>("picture");
         // The seeded readers bring Windows, iOS, Android, Outlook and Gmail.
-        QTest::newRow("8 systems") << QList<reporttab::Technology>{{1, 0, 1}, {2, 0, 1}, {5, 0, 1}, {6, 0, 1}, {7, 0, 1}}
-                                   << 8 << 2 << "report_technology_8_groups";
+        QTest::newRow("8 systems")
+            << QList<reporttab::Technology>{{1, 0, 1}, {2, 0, 1}, {5, 0, 1}, {6, 0, 1}, {7, 0, 1}} << 8 << 2
+            << "report_technology_8_groups";
         QList<reporttab::Technology> clients;
         for (const qint64 code : {1, 2, 4, 5, 6, 7, 8, 9, 10, 98, 99})
             clients.append({0, code, 1});
@@ -166,7 +166,8 @@ private slots:
         using namespace statisticstest;
         const QString campaign = UUIDShort::UUIDShortString();
         ActivityGlobalRepository global(reporttab::Account);
-        QVERIFY(global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
+        QVERIFY(
+            global.insertCampaignIDsBulk({{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", "A"}}}));
         ActivityCampaignRepository activity(campaign, reporttab::Account);
         QVERIFY(activity.insertOrReplaceEmails(
             {emailRow({.emailID = 1, .opens = 1, .desktop = true, .operatingSystem = 0, .softwareOrBrowser = 0})}));

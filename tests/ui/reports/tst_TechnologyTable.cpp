@@ -71,8 +71,8 @@ private slots:
     {
         // Windows and macOS with Outlook are both (desktop, Outlook); Android with Gmail
         // is (mobile, Gmail).
-        const Table table = ReportTechnologyFigures::table(records({{0, 0, 3}, {1, 0, 4}, {3, 3, 2}}), MailClient,
-                                                           DeviceCategory);
+        const Table table =
+            ReportTechnologyFigures::table(records({{0, 0, 3}, {1, 0, 4}, {3, 3, 2}}), MailClient, DeviceCategory);
         QCOMPARE(table.variable1, QStringLiteral("Mail client"));
         QCOMPARE(table.variable2, QStringLiteral("Device"));
         QCOMPARE(table.rows.size(), 2);
@@ -176,7 +176,9 @@ private slots:
         QTest::addColumn<QColor>("color");
         // A 400-wide bar view names its group at 220: a full bar is 220 long.
         QTest::newRow("0") << 0.0 << "0.0%" << 0 << QColor(132, 200, 245);
-        QTest::newRow("45") << 45.0 << "45.0%" << 99 << QColor::fromRgbF((132 - 1.27 * 45) / 255, (200 - 1.99 * 45) / 255, (245 - 2.06 * 45) / 255);
+        QTest::newRow("45") << 45.0 << "45.0%" << 99
+                            << QColor::fromRgbF((132 - 1.27 * 45) / 255, (200 - 1.99 * 45) / 255,
+                                                (245 - 2.06 * 45) / 255);
         QTest::newRow("100") << 100.0 << "100.0%" << 220 << QColor(5, 1, 39);
     }
     void aBarFollowsItsPercentage()
