@@ -63,23 +63,6 @@ const QString LinkStyle =
 const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-size: 12px;");
 const QString TitleStyle = QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;");
 
-// The figures' colours: opens, clicks, bounces, opt-outs, then reactivity.
-QColor figureColor(int index)
-{
-    switch (index) {
-    case 0:
-        return ColorSystem::blueStatColor();
-    case 1:
-        return ColorSystem::greenStatColor();
-    case 2:
-        return ColorSystem::bounceStatColor();
-    case 3:
-        return ColorSystem::abuseStatColor();
-    default:
-        return ColorSystem::reactivityStatColor();
-    }
-}
-
 // A percentage with its whole part large and its decimals and "%" smaller.
 QString percentHtml(const Percent& percent, const QColor& color)
 {
@@ -661,11 +644,13 @@ void CampaignReportHomeViewController::drawCounts()
     const qint64 recipients = manager->recipientCount();
     const qint64 counts[] = {manager->openCount(), manager->clickCount(), manager->bounceCount(),
                              manager->abuseAndUnsubscribeCount()};
+    // The graph's colours, opt-outs in the complaints' one.
+    const QColor colors[] = {colorOf(0), colorOf(1), colorOf(2), colorOf(4)};
     for (int figure = 0; figure < 4; ++figure) {
-        setPercent(m_percents.at(figure), percentOf(counts[figure], recipients), figureColor(figure));
+        setPercent(m_percents.at(figure), percentOf(counts[figure], recipients), colors[figure]);
         m_texts.at(figure)->setText(figureText(Figure(figure), counts[figure], m_distinct));
     }
-    setPercent(m_reactivity, percentOfRate(manager->reactivityRate()), figureColor(4));
+    setPercent(m_reactivity, percentOfRate(manager->reactivityRate()), ColorSystem::reactivityStatColor());
 }
 
 void CampaignReportHomeViewController::drawTechnology()

@@ -12,11 +12,10 @@
 #include "statistics/CampaignReportManager.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
+#include "ui/widgets/NamedFileDialog.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,28 +33,15 @@ CampaignReportTechnologyViewController::SavePanel& savePanel()
 {
     static CampaignReportTechnologyViewController::SavePanel panel = [](QWidget* parent, const QString& proposedName,
                                                                         std::function<void(const QString&)> chosen) {
-        // Not blocking the window: the path comes once the user confirms.
         auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")));
-        const QString name = QStringLiteral("reportExportFileDialog");
-        dialog->setObjectName(name);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
         dialog->setDefaultSuffix(QStringLiteral("csv"));
         dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         dialog->selectFile(proposedName);
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                         [chosen = std::move(chosen)](const QString& path) { chosen(path); });
-        dialog->open();
-        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
-            for (QAbstractButton* button : buttons->buttons()) {
-                const bool accepts = buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
-                button->setObjectName(name + (accepts ? QStringLiteral("Accept") : QStringLiteral("Reject")));
-            }
-        }
+        // Not blocking the window: the path comes once the user confirms.
+        NamedFileDialog::open(dialog, QStringLiteral("reportExportFileDialog"), std::move(chosen));
     };
     return panel;
 }
