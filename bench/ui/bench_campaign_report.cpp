@@ -3,7 +3,10 @@
 // exposed and painted, to its home figures and time graph drawn, and to the end of its three loads,
 // the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
 // ticking every millisecond on it measures them) and the peak memory above what the
-// process held before.
+// process held before. Then the home tab switched between all events and distinct
+// recipients and with and without test sends (each redraw, from memory), and the
+// technologies' figures and crossed table computed off the GUI thread over 1,000,000
+// technology records while a probe watches the GUI thread.
 //
 //   bench_campaign_report
 //   TARVONEL_BENCH_ROUNDS=1 bench_campaign_report   (fewer rounds, e.g. under a profiler)
@@ -14,6 +17,7 @@
 #include "statistics/LargeCampaignFixture.h"
 
 #include "core/DateManager.h"
+#include "core/Dispatch.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "statistics/CampaignReportManager.h"
@@ -21,6 +25,7 @@
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/CampaignReportModel.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/ReportTechnologyFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -129,6 +135,72 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }
+// The home tab of the open report, its figures drawn, switched: all events, distinct,
+// with tests, without. The slowest switch of the rounds.
+void BM_HomeTabSwitches(benchmark::State& state)
+{
+    largecampaign::prepare();
+    const std::shared_ptr<AccountContext> context = accountContext();
+    FakeNavigator navigator;
+    const auto report = CampaignReportViewController::open(navigator, context, kCampaign);
+    QWidget* view = report->view();
+    view->resize(1280, 800);
+    view->show();
+    report->viewWillAppear();
+    report->viewDidAppear();
+    spinUntil([&] { return !report->reportModel().isAnyLoading(); });
+    auto& home = static_cast<CampaignReportHomeViewController&>(*report->tab(CampaignReportViewController::HomeTab));
+    spinUntil([&] { return !home.isStale(); });
+    const int loads = report->reportModel().loadsStarted();
+    double slowestMs = 0;
+    for (auto _ : state) {
+        const auto timed = [&](const std::function<void()>& change) {
+            QElapsedTimer clock;
+            clock.start();
+            change();
+            view->repaint();
+            slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+        };
+        timed([&] { home.setDistinct(false); });
+        timed([&] { home.setDistinct(true); });
+        timed([&] { home.ActionIncludeTest(true); });
+        timed([&] { home.ActionIncludeTest(false); });
+    }
+    if (report->reportModel().loadsStarted() != loads)
+        state.SkipWithError("a switch loaded the figures again");
+    state.counters["slowest_switch_ms"] = slowestMs;
+}
+
+// The technologies tab's figures over 1,000,000 records (every pair of codes met many
+// times), computed on the thread pool as the tab does, the GUI thread watched meanwhile.
+void BM_TechnologyFigures(benchmark::State& state)
+{
+    ReportTechnologyFigures::Records records;
+    records.reserve(1'000'000);
+    for (qint64 i = 0; i < 1'000'000; ++i)
+        records.append({i % 9, (i / 9) % 14 == 13 ? 99 : (i / 9) % 14, 1 + i % 7});
+    double slowestMs = 0;
+    GuiGapProbe gaps;
+    for (auto _ : state) {
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        gaps.start();
+        runInBackground([&records, &done] {
+            const auto shares = ReportTechnologyFigures::shares(records);
+            const auto table = ReportTechnologyFigures::table(records, ReportTechnologyFigures::MailClient,
+                                                              ReportTechnologyFigures::OperatingSystem);
+            benchmark::DoNotOptimize(shares.devices.firstPercent + table.countTotal);
+            runOnMainThreadAsync([&done] { done = true; });
+        });
+        spinUntil([&] { return done; });
+        gaps.stop();
+        slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["figures_ms"] = slowestMs;
+    state.counters["longest_gui_block_ms"] = gaps.longestMs();
+}
+
 int rounds()
 {
     const int asked = qEnvironmentVariableIntValue("TARVONEL_BENCH_ROUNDS");
@@ -136,6 +208,8 @@ int rounds()
 }
 
 BENCHMARK(BM_CampaignReportOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(rounds());
+BENCHMARK(BM_HomeTabSwitches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(rounds());
+BENCHMARK(BM_TechnologyFigures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(rounds());
 
 } // namespace
 

@@ -45,6 +45,7 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
+#include "ui/reports/CampaignReportTechnologyViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
@@ -364,7 +365,11 @@ void wireScreens(TarvonelWindowController* window)
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
     });
-    // A sent campaign's report, from the campaigns list.
+    // A sent campaign's report, from the campaigns list, with its technologies tab.
+    CampaignReportViewController::registerTab(
+        CampaignReportViewController::TechnologyTab, [](CampaignReportDelegate& report) {
+            return std::make_shared<CampaignReportTechnologyViewController>(report);
+        });
     window->setOpener(Destination::CampaignReport, [window](const std::any& argument) {
         if (const auto* campaignID = std::any_cast<QString>(&argument))
             CampaignReportViewController::open(*window, window->accountContext(), *campaignID);

@@ -3,6 +3,7 @@
 #include "ReportViewController.h"
 
 class CampaignReportModel;
+class Navigator;
 
 // What a tab of the campaign report may ask of its container.
 class CampaignReportDelegate
@@ -20,6 +21,11 @@ public:
     // Shows the recipients tab with these criteria.
     virtual void showRecipientsWithCriterions(const ReportViewController::Criteria& criteria) = 0;
     virtual void showTechnologies() = 0;
+    // Whether the report has a recipients tab to drill down to.
+    virtual bool canShowRecipients() const = 0;
+    virtual bool canShowTechnologies() const = 0;
+    // Where the tabs show their popins and tasks; none outside a window.
+    virtual Navigator* reportNavigator() const = 0;
     // The include-tests choice changed: every data tab redraws.
     virtual void includeTest() = 0;
     // The routing identifier of the campaign's send A; empty when it cannot be read.

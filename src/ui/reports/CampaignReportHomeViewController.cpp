@@ -1,14 +1,24 @@
 #include "CampaignReportHomeViewController.h"
 
 #include "CampaignReportDelegate.h"
+#include "CampaignReportDocument.h"
 #include "CampaignReportModel.h"
+#include "DonutChartView.h"
+#include "ReportTechnologyFigures.h"
 #include "ScatterPlotView.h"
+#include "StatExportEmailPdfPopinController.h"
+#include "StatisticsBarViews.h"
+#include "core/NumberString.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "session/AccountContext.h"
+#include "session/StatisticsSettings.h"
 #include "statistics/CampaignReportManager.h"
+#include "ui/screen/Navigator.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +29,8 @@
 
 namespace {
 
+using namespace ReportHomeFigures;
+
 QPushButton* switchButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -28,12 +40,75 @@ QPushButton* switchButton(const QString& name, const QString& text, QWidget* par
     return button;
 }
 
+QLabel* label(const QString& name, const QString& text, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
+const QString ButtonStyle = QStringLiteral(
+    "QPushButton { padding: 4px 12px; border: 1px solid rgb(190, 190, 190); border-radius: 3px; background: white; "
+    "color: rgb(60, 60, 60); } QPushButton:disabled { color: rgb(170, 170, 170); }"
+    "QPushButton:checked { background: rgb(240, 130, 40); color: white; border-color: rgb(220, 110, 20); }");
+const QString RadioStyle =
+    QStringLiteral("QPushButton { padding: 3px 10px; border: 1px solid rgb(190, 190, 190); background: white; color: "
+                   "rgb(90, 90, 90); }"
+                   "QPushButton:checked { background: rgb(71, 71, 71); color: white; border-color: rgb(71, 71, 71); }");
+const QString LinkStyle =
+    QStringLiteral("QPushButton { border: none; color: rgb(35, 146, 199); background: transparent; "
+                   "text-decoration: underline; padding: 0; }");
+const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-size: 12px;");
+const QString TitleStyle = QStringLiteral("color: rgb(60, 60, 60); font-size: 13px; font-weight: bold;");
+
+// A percentage with its whole part large and its decimals and "%" smaller.
+QString percentHtml(const Percent& percent, const QColor& color)
+{
+    QString decimals;
+    if (percent.decimal > 0)
+        decimals = Strings::text(QStringLiteral("DecimalSeparator")) + QString::number(percent.decimal);
+    return QStringLiteral("<span style=\"color:%1; font-size:30px; font-weight:bold;\">%2</span>"
+                          "<span style=\"color:%1; font-size:17px; font-weight:bold;\">%3%</span>")
+        .arg(color.name(), QString::number(percent.whole), decimals);
+}
+
+void setPercent(QLabel* label, const Percent& percent, const QColor& color)
+{
+    label->setText(percentHtml(percent, color));
+    // The plain text, for reading aids and checks.
+    label->setAccessibleName(percentText(percent, Strings::text(QStringLiteral("DecimalSeparator"))));
+}
+
+const char* const PeriodKeys[] = {"UcStatSingleMonitoring_Period12h", "UcStatSingleMonitoring_Period24h",
+                                  "UcStatSingleMonitoring_Period48h", "UcStatSingleMonitoring_Period3days",
+                                  "UcStatSingleMonitoring_PeriodWeek"};
+const char* const FigureTitleKeys[] = {"UcStatSingleMonitoring_OpenTitle", "UcStatSingleMonitoring_ClickTitle",
+                                       "UcStatSingleMonitoring_BounceTitle", "UcStatSingleMonitoring_AbuseTitle"};
+const char* const FigureNames[] = {"Open", "Click", "Bounce", "AbuseUnsubscribe"};
+const char* const TimeKeys[] = {"UcStatSingleMonitoring_Glance", "UcStatSingleMonitoring_Read",
+                                "UcStatSingleMonitoring_AdvancedRead"};
+const QColor TimeColors[] = {QColor(103, 190, 243), QColor(175, 232, 129), QColor(145, 190, 107)};
+const char* const ShareKeys[] = {"UcStatSingleMonitoring_FacebookShare", "UcStatSingleMonitoring_TwitterShare",
+                                 "UcStatSingleMonitoring_GooglePlusShare"};
+const QColor ShareColors[] = {QColor(102, 204, 253), QColor(0, 145, 212), QColor(73, 73, 73)};
+
 } // namespace
 
 CampaignReportHomeViewController::CampaignReportHomeViewController(CampaignReportDelegate& delegate, QObject* parent)
     : ReportViewController(parent)
     , m_delegate(delegate)
 {
+    CampaignReportModel& model = m_delegate.reportModel();
+    // The tab starts on distinct recipients.
+    if (const auto manager = model.manager())
+        manager->setDistinct(true);
+    // The technologies come with the recipients load, which may end after the home one.
+    connect(&model, &CampaignReportModel::familyLoaded, this, [this](int family) {
+        if (family == CampaignReportModel::Recipients && !m_stale && isViewLoaded())
+            drawTechnology();
+    });
 }
 
 QColor CampaignReportHomeViewController::colorOf(int series)
@@ -77,53 +152,86 @@ QWidget* CampaignReportHomeViewController::loadView()
     palette.setColor(QPalette::Window, Qt::white);
     view->setPalette(palette);
     auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(20, 16, 20, 12);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(8);
 
+    // Header: the loading line on the left; export, include tests and refresh on the right.
     auto* header = new QHBoxLayout;
-    m_summary = new QLabel(view);
-    m_summary->setObjectName(QStringLiteral("reportHomeSummary"));
-    m_summary->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(70, 70, 70);"));
-    m_loading = new QLabel(Strings::text(QStringLiteral("UcStatCampaign_Loading")), view);
-    m_loading->setObjectName(QStringLiteral("reportHomeLoading"));
-    m_loading->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
+    m_loading = label(QStringLiteral("reportHomeLoading"), Strings::text(QStringLiteral("UcStatCampaign_Loading")),
+                      CaptionStyle, view);
+    m_exportError = label(QStringLiteral("reportExportError"), QString(),
+                          QStringLiteral("color: rgb(197, 26, 51); font-size: 12px;"), view);
+    m_exportError->hide();
+    header->addWidget(m_loading);
+    header->addWidget(m_exportError);
+    header->addStretch(1);
+    m_generate = new QPushButton(Strings::text(QStringLiteral("UcStatSingleMonitoring_GenerateReport")), view);
+    m_generate->setObjectName(QStringLiteral("reportGenerateButton"));
+    m_generate->setCursor(Qt::PointingHandCursor);
+    m_generate->setStyleSheet(ButtonStyle);
+    connect(m_generate, &QPushButton::clicked, this, &CampaignReportHomeViewController::ActionGenerateReport);
+    header->addWidget(m_generate);
+    header->addSpacing(15);
+    m_includeTest = new QCheckBox(
+        QStringLiteral("  ") + Strings::text(QStringLiteral("UcStatSingleMonitoring_TestIncluded")), view);
+    m_includeTest->setObjectName(QStringLiteral("reportIncludeTests"));
+    m_includeTest->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120); font-size: 12px;"));
+    const auto& context = m_delegate.reportModel().context();
+    m_includeTest->setChecked(StatisticsSettings::isTestIncluded(context ? context->storeManager : nullptr));
+    connect(m_includeTest, &QCheckBox::clicked, this, &CampaignReportHomeViewController::ActionIncludeTest);
+    header->addWidget(m_includeTest);
+    header->addSpacing(10);
+    m_switchFigures = switchButton(QStringLiteral("reportSwitchFigures"),
+                                   Strings::text(QStringLiteral("UcStatSingleMonitoring_SwitchFigures")), view);
+    m_switchBehaviour = switchButton(QStringLiteral("reportSwitchBehaviour"),
+                                     Strings::text(QStringLiteral("UcStatSingleMonitoring_SwitchBehaviour")), view);
+    for (QAbstractButton* button : {m_switchFigures, m_switchBehaviour}) {
+        button->setStyleSheet(RadioStyle);
+        header->addWidget(button);
+    }
+    m_switchFigures->setChecked(true);
+    connect(m_switchFigures, &QAbstractButton::clicked, this, [this] {
+        m_showBehaviour = false;
+        updateDynamicViews();
+    });
+    connect(m_switchBehaviour, &QAbstractButton::clicked, this, [this] {
+        m_showBehaviour = true;
+        updateDynamicViews();
+    });
+    header->addSpacing(10);
     m_refresh = switchButton(QStringLiteral("reportRefreshButton"),
                              Strings::text(QStringLiteral("UcStatCampaign_Refresh")), view);
     m_refresh->setToolTip(Strings::text(QStringLiteral("UcStatCampaign_RefreshNewActivity")));
-    m_refresh->setStyleSheet(QStringLiteral(
-        "QPushButton { padding: 4px 12px; border: 1px solid rgb(190, 190, 190); border-radius: 3px; background: white; "
-        "}"
-        "QPushButton:checked { background: rgb(240, 130, 40); color: white; border-color: rgb(220, 110, 20); }"));
+    m_refresh->setStyleSheet(ButtonStyle);
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         // The button shows what the report says, not its own toggling.
         m_refresh->setChecked(m_couldRefresh);
         m_delegate.actionRefreshDataButton();
     });
-    header->addWidget(m_summary);
-    header->addSpacing(12);
-    header->addWidget(m_loading);
-    header->addStretch(1);
     header->addWidget(m_refresh);
     layout->addLayout(header);
 
+    // The graph's period and series.
     auto* controls = new QHBoxLayout;
-    m_hours = switchButton(QStringLiteral("reportPeriodHours"),
-                           Strings::text(QStringLiteral("UcStatCampaign_PeriodHours")), view);
-    m_days = switchButton(QStringLiteral("reportPeriodDays"),
-                          Strings::text(QStringLiteral("UcStatCampaign_PeriodDays")), view);
+    controls->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_BoardSelect")), CaptionStyle, view));
     auto* periods = new QButtonGroup(view);
-    periods->addButton(m_hours);
-    periods->addButton(m_days);
-    m_hours->setChecked(m_period == Period::Hours);
-    m_days->setChecked(m_period == Period::Days);
-    connect(m_hours, &QAbstractButton::clicked, this, [this] { setPeriod(Period::Hours); });
-    connect(m_days, &QAbstractButton::clicked, this, [this] { setPeriod(Period::Days); });
-    controls->addWidget(m_hours);
-    controls->addWidget(m_days);
+    for (int period = 0; period < PeriodCount; ++period) {
+        QPushButton* button = switchButton(QStringLiteral("reportPeriod%1").arg(period),
+                                           Strings::text(QString::fromLatin1(PeriodKeys[period])), view);
+        button->setStyleSheet(RadioStyle);
+        button->setChecked(period == m_period);
+        periods->addButton(button);
+        connect(button, &QAbstractButton::clicked, this, [this, period] { setPeriod(Period(period)); });
+        m_periods.append(button);
+        controls->addWidget(button);
+    }
     controls->addSpacing(20);
     for (int series = 0; series < SeriesCount; ++series) {
         QPushButton* button =
             switchButton(QStringLiteral("reportSeries%1").arg(series), Strings::text(legendKeyOf(series)), view);
-        button->setChecked(true);
+        // Opens and clicks are shown at first.
+        button->setChecked(series < 2);
         button->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 8px; border: none; border-left: 4px solid %1;"
                                              " color: rgb(150, 150, 150); background: transparent; }"
                                              "QPushButton:checked { color: rgb(60, 60, 60); }")
@@ -138,7 +246,7 @@ QWidget* CampaignReportHomeViewController::loadView()
 
     m_plot = new ScatterPlotView(view);
     m_plot->setObjectName(QStringLiteral("reportScatterPlot"));
-    if (const auto& context = m_delegate.reportModel().context())
+    if (context)
         m_plot->setDateManager(context->clock);
     QHash<int, QColor> colours;
     QHash<int, QString> legends;
@@ -151,22 +259,222 @@ QWidget* CampaignReportHomeViewController::loadView()
     m_plot->setColors(colours);
     m_plot->setAnnotations(legends);
     m_plot->setLocalizedString(points);
+    m_plot->setIndexesHiddenScatterPlot({2, 3, 4});
     layout->addWidget(m_plot, 1);
+
+    // The recipients line and the counting switch.
+    auto* counting = new QHBoxLayout;
+    m_summary = label(QStringLiteral("reportHomeSummary"), QString(),
+                      QStringLiteral("font-size: 15px; font-weight: bold; color: rgb(70, 70, 70);"), view);
+    counting->addWidget(m_summary);
+    counting->addStretch(1);
+    counting->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_CountCaption")), CaptionStyle, view));
+    m_global = switchButton(QStringLiteral("reportGlobalData"),
+                            Strings::text(QStringLiteral("UcStatSingleMonitoring_GlobalData")), view);
+    m_distinctButton = switchButton(QStringLiteral("reportDistinctData"),
+                                    Strings::text(QStringLiteral("UcStatSingleMonitoring_DistinctData")), view);
+    m_distinctButton->setToolTip(Strings::text(QStringLiteral("UcStatSingleMonitoring_InfoStatAllDistinct")));
+    for (QAbstractButton* button : {m_global, m_distinctButton}) {
+        button->setStyleSheet(RadioStyle);
+        counting->addWidget(button);
+    }
+    m_global->setChecked(!m_distinct);
+    m_distinctButton->setChecked(m_distinct);
+    connect(m_global, &QAbstractButton::clicked, this, [this] { setDistinct(false); });
+    connect(m_distinctButton, &QAbstractButton::clicked, this, [this] { setDistinct(true); });
+    layout->addLayout(counting);
+
+    m_firstPanel = buildFiguresPanel(view);
+    m_secondPanel = buildBehaviourPanel(view);
+    layout->addWidget(m_firstPanel);
+    layout->addWidget(m_secondPanel);
 
     viewLoading(m_delegate.reportModel().isLoading(CampaignReportModel::Home));
     m_refresh->setChecked(m_couldRefresh);
+    m_refresh->setEnabled(m_couldRefresh);
+    updateDynamicViews();
     return view;
+}
+
+QWidget* CampaignReportHomeViewController::buildFiguresPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("reportFigures"));
+    panel->setStyleSheet(QStringLiteral("QWidget#reportFigures { border-top: 1px solid rgb(225, 225, 225); }"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 10, 0, 6);
+    const auto column = [&](const QString& title, const QList<QWidget*>& widgets) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(label(QString(), title, TitleStyle, panel), 0, Qt::AlignHCenter);
+        for (QWidget* widget : widgets)
+            box->addWidget(widget, 0, Qt::AlignHCenter);
+        box->addStretch(1);
+        return box;
+    };
+    const auto percentLabel = [panel](const QString& name) {
+        QLabel* percent = label(name, QString(), QString(), panel);
+        percent->setTextFormat(Qt::RichText);
+        percent->setAlignment(Qt::AlignCenter);
+        percent->setMinimumSize(150, 40);
+        return percent;
+    };
+    const bool canDrill = m_delegate.canShowRecipients();
+    for (int figure = 0; figure < 4; ++figure) {
+        const QString name = QString::fromLatin1(FigureNames[figure]);
+        QLabel* percent = percentLabel(QStringLiteral("report%1Percentage").arg(name));
+        auto* text = label(QStringLiteral("report%1Text").arg(name), QString(), CaptionStyle, panel);
+        text->setAlignment(Qt::AlignHCenter);
+        auto* details = new QPushButton(Strings::text(QStringLiteral("UcStatSingleMonitoring_Details")), panel);
+        details->setObjectName(QStringLiteral("report%1Details").arg(name));
+        details->setStyleSheet(LinkStyle);
+        details->setCursor(Qt::PointingHandCursor);
+        // Shown once the report has a recipients tab to lead to.
+        details->setVisible(canDrill);
+        const DrillDown drill = DrillDown(figure);
+        connect(details, &QPushButton::clicked, this, [this, drill] { drillDown(drill); });
+        m_percents.append(percent);
+        m_texts.append(text);
+        m_details.append(details);
+        row->addLayout(column(Strings::text(QString::fromLatin1(FigureTitleKeys[figure])), {percent, text, details}),
+                       1);
+        if (figure == 1) {
+            // Reactivity sits between clicks and bounces.
+            m_reactivity = percentLabel(QStringLiteral("reportReactivityPercentage"));
+            row->addLayout(column(Strings::text(QStringLiteral("UcStatSingleMonitoring_ReactivityTitle")),
+                                  {m_reactivity,
+                                   label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity1")),
+                                         CaptionStyle, panel),
+                                   label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_Reactivity2")),
+                                         CaptionStyle, panel)}),
+                           1);
+        }
+    }
+    return panel;
+}
+
+QWidget* CampaignReportHomeViewController::buildBehaviourPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("reportBehaviour"));
+    panel->setStyleSheet(QStringLiteral("QWidget#reportBehaviour { border-top: 1px solid rgb(225, 225, 225); }"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 8, 0, 4);
+    row->setSpacing(24);
+
+    // Desktop against mobile.
+    auto* technology = new QVBoxLayout;
+    auto* technologyTitle = new QHBoxLayout;
+    technologyTitle->addWidget(
+        label(QString(), Strings::text(QStringLiteral("UcStatSingleMonitoring_DesktopMobile")), TitleStyle, panel));
+    m_technologyDetails = new QPushButton(Strings::text(QStringLiteral("UcStatSingleMonitoring_Details")), panel);
+    m_technologyDetails->setObjectName(QStringLiteral("reportTechnologyDetails"));
+    m_technologyDetails->setStyleSheet(LinkStyle);
+    m_technologyDetails->setCursor(Qt::PointingHandCursor);
+    m_technologyDetails->setVisible(m_delegate.canShowTechnologies());
+    connect(m_technologyDetails, &QPushButton::clicked, this, [this] { m_delegate.showTechnologies(); });
+    technologyTitle->addWidget(m_technologyDetails);
+    technologyTitle->addStretch(1);
+    technology->addLayout(technologyTitle);
+    auto* donutRow = new QHBoxLayout;
+    m_donut = new DonutChartView(panel);
+    m_donut->setObjectName(QStringLiteral("reportDonut"));
+    m_donut->setFixedSize(110, 110);
+    donutRow->addWidget(m_donut);
+    auto* shares = new QGridLayout;
+    const QString percentStyle = QStringLiteral("color: rgb(40, 40, 40); font-size: 18px; font-weight: bold;");
+    const auto arrow = [panel](const QString& name, const QColor& color) {
+        auto* marker = new QLabel(panel);
+        marker->setObjectName(name);
+        marker->setFixedSize(10, 10);
+        marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
+        return marker;
+    };
+    m_desktopArrow = arrow(QStringLiteral("reportDesktopArrow"), ColorSystem::blueStatColor());
+    m_mobileArrow = arrow(QStringLiteral("reportMobileArrow"), ColorSystem::lightBlueStatColor());
+    m_desktopPercentage = label(QStringLiteral("reportDesktopPercentage"), QString(), percentStyle, panel);
+    m_mobilePercentage = label(QStringLiteral("reportMobilePercentage"), QString(), percentStyle, panel);
+    shares->addWidget(m_desktopArrow, 0, 0);
+    shares->addWidget(
+        label(QString(), Strings::text(QStringLiteral("OperatingSystemCategoryEnum_DESKTOP")), CaptionStyle, panel), 0,
+        1);
+    shares->addWidget(m_desktopPercentage, 1, 1);
+    shares->addWidget(m_mobileArrow, 2, 0);
+    shares->addWidget(
+        label(QString(), Strings::text(QStringLiteral("OperatingSystemCategoryEnum_MOBILE")), CaptionStyle, panel), 2,
+        1);
+    shares->addWidget(m_mobilePercentage, 3, 1);
+    donutRow->addLayout(shares);
+    donutRow->addStretch(1);
+    technology->addLayout(donutRow);
+    row->addLayout(technology, 1);
+
+    // Bars with a caption and a percentage or a count, for reading time and shares.
+    const auto bars = [this, panel](const QString& titleKey, const QString& prefix, const char* const* keys,
+                                    const QColor* colors, QList<StatisticsBarPercentageView*>& barList,
+                                    QList<QLabel*>& texts, QVBoxLayout* box) {
+        box->addWidget(label(QString(), Strings::text(titleKey), TitleStyle, panel));
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new QHBoxLayout;
+            auto* text = label(QStringLiteral("%1Text%2").arg(prefix).arg(i), QString(), CaptionStyle, panel);
+            text->setMinimumWidth(150);
+            auto* bar = new StatisticsBarPercentageView(panel);
+            bar->setObjectName(QStringLiteral("%1Bar%2").arg(prefix).arg(i));
+            bar->setBarColor(colors[i]);
+            bar->setFixedHeight(16);
+            bar->setMinimumWidth(120);
+            if (keys) {
+                QLabel* caption = label(QString(), Strings::text(QString::fromLatin1(keys[i])), CaptionStyle, panel);
+                caption->setFixedWidth(95);
+                line->addWidget(caption);
+            }
+            line->addWidget(bar, 1);
+            line->addWidget(text);
+            barList.append(bar);
+            texts.append(text);
+            box->addLayout(line);
+        }
+    };
+    auto* time = new QVBoxLayout;
+    bars(QStringLiteral("UcStatSingleMonitoring_DisplayTime"), QStringLiteral("reportDisplayTime"), TimeKeys,
+         TimeColors, m_timeBars, m_timePercents, time);
+    m_noDisplayTime =
+        label(QStringLiteral("reportDisplayTimeNoData"),
+              Strings::text(QStringLiteral("UcStatSingleMonitoring_DisplayTimeNoEnoughtData")), CaptionStyle, panel);
+    time->addWidget(m_noDisplayTime);
+    time->addStretch(1);
+    row->addLayout(time, 1);
+
+    auto* virality = new QVBoxLayout;
+    bars(QStringLiteral("UcStatSingleMonitoring_Virality"), QStringLiteral("reportVirality"), nullptr, ShareColors,
+         m_shareBars, m_shareTexts, virality);
+    virality->addStretch(1);
+    row->addLayout(virality, 1);
+    return panel;
 }
 
 void CampaignReportHomeViewController::viewDidAppear()
 {
     ReportViewController::viewDidAppear();
-    if (!m_delegate.reportModel().hasData()) {
+    CampaignReportModel& model = m_delegate.reportModel();
+    if (!model.hasData()) {
         m_delegate.setNoDataViewController(this);
         return;
     }
+    // The choice is shared with the global report, which may have changed it.
+    const auto& context = model.context();
+    const bool included = StatisticsSettings::isTestIncluded(context ? context->storeManager : nullptr);
+    if (const auto manager = model.manager())
+        manager->setIncludeTest(included);
+    if (m_includeTest && m_includeTest->isChecked() != included) {
+        m_includeTest->setChecked(included);
+        m_stale = true;
+        m_delegate.includeTest();
+    }
     if (m_stale)
         redraw();
+    didResize();
 }
 
 void CampaignReportHomeViewController::refreshScreen()
@@ -178,24 +486,54 @@ void CampaignReportHomeViewController::refreshScreen()
 
 void CampaignReportHomeViewController::viewLoading(bool loading)
 {
-    if (m_loading)
-        m_loading->setVisible(loading);
+    if (!m_loading)
+        return;
+    m_loading->setVisible(loading);
+    for (QLabel* figure : m_percents)
+        figure->setVisible(!loading);
+    m_reactivity->setVisible(!loading);
+    m_summary->setVisible(!loading);
 }
 
 void CampaignReportHomeViewController::setCouldRefresh(bool couldRefresh)
 {
     m_couldRefresh = couldRefresh;
-    if (m_refresh)
+    if (m_refresh) {
         m_refresh->setChecked(couldRefresh);
+        m_refresh->setEnabled(couldRefresh);
+    }
+}
+
+void CampaignReportHomeViewController::didResize()
+{
+    if (!isViewLoaded())
+        return;
+    const bool full = view()->height() >= 700;
+    if (full != m_fullView) {
+        m_fullView = full;
+        updateDynamicViews();
+    }
+}
+
+void CampaignReportHomeViewController::updateDynamicViews()
+{
+    if (!m_firstPanel)
+        return;
+    m_switchFigures->setVisible(!m_fullView);
+    m_switchBehaviour->setVisible(!m_fullView);
+    m_switchFigures->setChecked(!m_showBehaviour);
+    m_switchBehaviour->setChecked(m_showBehaviour);
+    m_firstPanel->setVisible(m_fullView || !m_showBehaviour);
+    m_secondPanel->setVisible(m_fullView || m_showBehaviour);
 }
 
 void CampaignReportHomeViewController::setPeriod(Period period)
 {
+    if (period < 0 || period >= PeriodCount)
+        return;
     m_period = period;
-    if (m_hours) {
-        m_hours->setChecked(period == Period::Hours);
-        m_days->setChecked(period == Period::Days);
-    }
+    for (int other = 0; other < m_periods.size(); ++other)
+        m_periods.at(other)->setChecked(other == period);
     if (!m_stale && isViewLoaded())
         drawGraph();
 }
@@ -217,22 +555,53 @@ void CampaignReportHomeViewController::setSeriesHidden(int series, bool hidden)
     }
 }
 
+void CampaignReportHomeViewController::setDistinct(bool distinct)
+{
+    if (m_global) {
+        m_global->setChecked(!distinct);
+        m_distinctButton->setChecked(distinct);
+    }
+    if (distinct == m_distinct)
+        return;
+    m_distinct = distinct;
+    if (const auto manager = m_delegate.reportModel().manager())
+        manager->setDistinct(distinct);
+    // Both countings are in memory: nothing is loaded again.
+    if (!m_stale && isViewLoaded()) {
+        drawCounts();
+        drawBehaviour();
+        drawGraph();
+    }
+}
+
+void CampaignReportHomeViewController::ActionIncludeTest(bool included)
+{
+    CampaignReportModel& model = m_delegate.reportModel();
+    if (const auto manager = model.manager())
+        manager->setIncludeTest(included);
+    if (m_includeTest && m_includeTest->isChecked() != included)
+        m_includeTest->setChecked(included);
+    const auto& context = model.context();
+    StatisticsSettings::setTestIncluded(context ? context->storeManager : nullptr, included);
+    m_delegate.includeTest();
+}
+
 void CampaignReportHomeViewController::redraw()
 {
     CampaignReportModel& model = m_delegate.reportModel();
     // Read only once the home figures are loaded: the read would wait on the load.
     if (!isViewLoaded() || model.isLoading(CampaignReportModel::Home) || !model.manager())
         return;
-    view();
     m_stale = false;
-    const CampaignReportManager& manager = *model.manager();
-    m_summary->setText(Strings::text(QStringLiteral("UcStatCampaign_HomeSummary"))
-                           .arg(ScatterPlotView::groupedNumber(double(manager.recipientCount())),
-                                ScatterPlotView::groupedNumber(double(manager.openCount())),
-                                ScatterPlotView::groupedNumber(double(manager.clickCount())),
-                                ScatterPlotView::groupedNumber(double(manager.bounceCount())),
-                                ScatterPlotView::groupedNumber(double(manager.abuseAndUnsubscribeCount()))));
+    ++m_redraws;
+    m_distinct = model.manager()->distinct();
+    m_global->setChecked(!m_distinct);
+    m_distinctButton->setChecked(m_distinct);
     drawGraph();
+    drawCounts();
+    drawTechnology();
+    drawBehaviour();
+    viewLoading(false);
 }
 
 void CampaignReportHomeViewController::drawGraph()
@@ -240,7 +609,7 @@ void CampaignReportHomeViewController::drawGraph()
     const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
     if (!manager || !m_plot)
         return;
-    const bool hours = m_period == Period::Hours;
+    const bool hours = m_period != Week;
     const CampaignReportManager::TimeFrameSlots frames =
         hours ? manager->hoursTimeFrameData() : manager->daysTimeFrameData();
     QMap<int, ScatterPlotView::Record> data;
@@ -253,12 +622,132 @@ void CampaignReportHomeViewController::drawGraph()
     QDateTime first = manager->firstDateEvent().toUTC();
     if (!hours)
         first = QDateTime(first.date(), QTime(0, 0), QTimeZone::utc());
-    // 72 hours make an hourly axis of 72 units, 7 days a daily one of 7.
-    const QDateTime last = hours ? first.addSecs(3600LL * CampaignReportManager::kHourSlots)
-                                 : first.addDays(CampaignReportManager::kDaySlots);
+    static const qint64 PeriodHours[] = {12, 24, 48, 72};
+    const QDateTime last =
+        hours ? first.addSecs(3600LL * PeriodHours[m_period]) : first.addDays(CampaignReportManager::kDaySlots);
     m_plot->setAllData(data);
     m_plot->setFirstDate(first, last);
     m_plot->updateAnnotation();
     m_plot->reloadData();
     m_plot->updateHiddenScatterPlot();
+}
+
+void CampaignReportHomeViewController::drawCounts()
+{
+    const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
+    if (!manager)
+        return;
+    const qint64 sent = manager->sendCount();
+    m_summary->setText(NumberString::stringWithThousandAndDecimalFormat(double(sent)) + QLatin1Char(' ') +
+                       Strings::text(sent < 2 ? QStringLiteral("UcStatSingleMonitoring_Recipient")
+                                              : QStringLiteral("UcStatSingleMonitoring_Recipient_plural")));
+    const qint64 recipients = manager->recipientCount();
+    const qint64 counts[] = {manager->openCount(), manager->clickCount(), manager->bounceCount(),
+                             manager->abuseAndUnsubscribeCount()};
+    // The graph's colours, opt-outs in the complaints' one.
+    const QColor colors[] = {colorOf(0), colorOf(1), colorOf(2), colorOf(4)};
+    for (int figure = 0; figure < 4; ++figure) {
+        setPercent(m_percents.at(figure), percentOf(counts[figure], recipients), colors[figure]);
+        m_texts.at(figure)->setText(figureText(Figure(figure), counts[figure], m_distinct));
+    }
+    setPercent(m_reactivity, percentOfRate(manager->reactivityRate()), ColorSystem::reactivityStatColor());
+}
+
+void CampaignReportHomeViewController::drawTechnology()
+{
+    CampaignReportModel& model = m_delegate.reportModel();
+    const std::shared_ptr<CampaignReportManager> manager = model.manager();
+    // The technologies come with the recipients load; its end draws them.
+    if (!manager || model.isLoading(CampaignReportModel::Recipients))
+        return;
+    const ReportTechnologyFigures::Split devices = ReportTechnologyFigures::shares(manager->allTechnologies()).devices;
+    m_desktopPercentage->setText(QStringLiteral("%1%").arg(devices.firstPercent));
+    m_mobilePercentage->setText(QStringLiteral("%1%").arg(devices.secondPercent));
+    m_donut->setColors({ColorSystem::blueStatColor(), ColorSystem::lightBlueStatColor()});
+    m_donut->setValues({double(devices.firstPercent), double(devices.secondPercent)});
+    m_donut->show();
+    m_desktopArrow->setVisible(devices.firstPercent >= 10);
+    m_mobileArrow->setVisible(devices.secondPercent >= 10);
+}
+
+void CampaignReportHomeViewController::drawBehaviour()
+{
+    const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
+    if (!manager)
+        return;
+    const Shares time = displayTime(manager->overViewCount(), manager->readCount(), manager->advancedReadCount());
+    const int timePercents[] = {time.first, time.second, time.third};
+    for (int i = 0; i < 3; ++i) {
+        m_timeBars.at(i)->setPercentage(timePercents[i]);
+        m_timeBars.at(i)->setVisible(time.enough);
+        m_timePercents.at(i)->setText(QStringLiteral("%1%").arg(timePercents[i]));
+        m_timePercents.at(i)->setVisible(time.enough);
+    }
+    m_noDisplayTime->setVisible(!time.enough);
+
+    const qint64 counts[] = {manager->facebookCount(), manager->twitterCount(), manager->googlePlusCount()};
+    const Shares shares = virality(counts[0], counts[1], counts[2]);
+    const int sharePercents[] = {shares.first, shares.second, shares.third};
+    for (int i = 0; i < 3; ++i) {
+        m_shareBars.at(i)->setPercentage(sharePercents[i]);
+        const QString key = QString::fromLatin1(ShareKeys[i]) + (counts[i] < 3 ? QString() : QStringLiteral("_plural"));
+        m_shareTexts.at(i)->setText(QStringLiteral("<b>%1</b> %2").arg(counts[i]).arg(Strings::text(key)));
+    }
+    if (m_details.size() > SharedDrill)
+        m_details.at(SharedDrill)->setEnabled(shares.enough);
+}
+
+QString CampaignReportHomeViewController::percentageOf(Figure figure) const
+{
+    return m_percents.value(figure) ? m_percents.at(figure)->accessibleName() : QString();
+}
+
+QString CampaignReportHomeViewController::textOf(Figure figure) const
+{
+    return m_texts.value(figure) ? m_texts.at(figure)->text() : QString();
+}
+
+QString CampaignReportHomeViewController::reactivityPercentage() const
+{
+    return m_reactivity ? m_reactivity->accessibleName() : QString();
+}
+
+QPushButton* CampaignReportHomeViewController::detailsButton(DrillDown drill) const
+{
+    return m_details.value(drill);
+}
+
+void CampaignReportHomeViewController::drillDown(DrillDown drill)
+{
+    const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
+    m_delegate.showRecipientsWithCriterions(criteriaFor(drill, manager ? manager->campaignID() : QString()));
+}
+
+QJsonObject CampaignReportHomeViewController::buildExportJSON() const
+{
+    const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
+    return manager ? CampaignReportDocument::build(*manager, m_delegate.routingID()) : QJsonObject();
+}
+
+void CampaignReportHomeViewController::ActionGenerateReport()
+{
+    CampaignReportModel& model = m_delegate.reportModel();
+    const std::shared_ptr<CampaignReportManager> manager = model.manager();
+    if (!manager || m_stale)
+        return;
+    // Without the send's routing identifier the service could not tell which report
+    // it is: refused before any request.
+    if (m_delegate.routingID().isEmpty()) {
+        m_exportError->setText(Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
+        m_exportError->show();
+        return;
+    }
+    m_exportError->hide();
+    Navigator* navigator = m_delegate.reportNavigator();
+    auto popin = PopinContentController::create<StatExportEmailPdfPopinController>(model.context(), navigator);
+    popin->setSentDate(manager->sentDate());
+    popin->setCampaignName(model.displayName());
+    popin->setExportDictionary(buildExportJSON());
+    if (navigator)
+        navigator->showPopin(popin);
 }

@@ -74,6 +74,9 @@ public:
     bool isCurrentViewController(const ReportViewController* tab) const override;
     void showRecipientsWithCriterions(const ReportViewController::Criteria& criteria) override;
     void showTechnologies() override;
+    bool canShowRecipients() const override { return m_tabs.at(RecipientsTab) != nullptr; }
+    bool canShowTechnologies() const override { return m_tabs.at(TechnologyTab) != nullptr; }
+    Navigator* reportNavigator() const override { return navigator(); }
     void includeTest() override;
     QString routingID() const override;
 

@@ -4,6 +4,8 @@
 
 #include "core/Dispatch.h"
 
+#include <QCoreApplication>
+
 #include <thread>
 
 namespace {
@@ -28,7 +30,9 @@ Notification::Notification(QString name)
 Notification::~Notification()
 {
     // The last holder may be a background thread: the panel goes on the main thread.
-    if (QWidget* view = m_view.data())
+    // While the application is being torn down nothing can be posted or deleted any
+    // more (the last holder may be a pending event itself): the panel goes with it.
+    if (QWidget* view = m_view.data(); view && !QCoreApplication::closingDown())
         view->deleteLater();
 }
 

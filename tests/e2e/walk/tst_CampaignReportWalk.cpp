@@ -1,8 +1,9 @@
 // A person's walk to a sent campaign's report: a campaign made by the person, then sent
 // and finished on the service, its activity brought to this computer; after the next
 // sign-in, the campaigns screen, the campaign's statistics action clicked in its row, the report's home with its
-// figures and time graph, a series of the graph switched off, the daily graph, back to the campaigns, and the report
-// again from the send history. A picture at each step.
+// figures and time graph, a series of the graph switched off, the week's graph, all events counted, the
+// technologies tab and its table exported to a file the person names, the report's export from the home tab,
+// back to the campaigns, and the report again from the send history. A picture at each step.
 #include "WalkSupport.h"
 
 #include "api/APIClient.h"
@@ -22,12 +23,15 @@ const QString CampaignName = QStringLiteral("Walk autumn report");
 // The tool tip of a row's statistics action, in the languages a run may show.
 const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
 
-QVariantMap emailRow(qint64 emailID, qint64 opens, qint64 clicks)
+// A recipient's row; one who opened it did so on a system and with a mail client.
+QVariantMap emailRow(qint64 emailID, qint64 opens, qint64 clicks, qint64 system = 0, qint64 client = 0)
 {
-    QVariantMap row{{"EmailID", emailID},       {"ShortSendID", 1},         {"OpenCount", opens},
-                    {"LastOpenDate", {}},       {"ClickCount", clicks},     {"LastClickDate", {}},
-                    {"OpenDesktop", opens > 0}, {"ShortGeolocationID", {}}, {"ShortListID", {}},
-                    {"OperatingSystem", {}},    {"SoftwareOrBrowser", {}}};
+    const QVariant os = opens > 0 ? QVariant(system) : QVariant();
+    const QVariant software = opens > 0 ? QVariant(client) : QVariant();
+    QVariantMap row{
+        {"EmailID", emailID},   {"ShortSendID", 1},      {"OpenCount", opens},           {"LastOpenDate", {}},
+        {"ClickCount", clicks}, {"LastClickDate", {}},   {"OpenDesktop", opens > 0},     {"ShortGeolocationID", {}},
+        {"ShortListID", {}},    {"OperatingSystem", os}, {"SoftwareOrBrowser", software}};
     for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
         row.insert(QString::fromLatin1(zero), 0);
     return row;
@@ -105,6 +109,28 @@ class CampaignReportWalkTest : public WalkFixture
         return send;
     }
 
+    // What the send left in the campaign's database: the routing identifier the service
+    // gave its first send (the send's own identifier on the stand-in).
+    static bool recordRouting(const QString& account, const QString& campaign, const QString& send)
+    {
+        const QString path =
+            FileSystem::objectFolder(DataKind::Campaigns, account, campaign) + QStringLiteral("/Campaign.db");
+        sqlite3* db = nullptr;
+        bool done = false;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            const QByteArray id = send.toUtf8();
+            if (sqlite3_prepare_v2(db, "UPDATE Send SET RoutingID = ?1 WHERE ID = ?1", -1, &statement, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(statement, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+                done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return done;
+    }
+
     // What the events road stored of the campaign's activity: five recipients and their
     // opens, clicks, a bounce, an unsubscription and a complaint over the first hours.
     static void activityOnThisComputer(const QString& account, const QString& campaign, const QDateTime& firstHour)
@@ -112,9 +138,21 @@ class CampaignReportWalkTest : public WalkFixture
         ActivityGlobalRepository global(account);
         QVERIFY(global.insertCampaignIDsBulk(
             {{{"ShortCampaignID", 1}, {"CampaignID", campaign}, {"DisplayName", CampaignName}}}));
+        QVERIFY(global.insertOrReplaceStatCampaignsTotalBulk({{{"ShortCampaignID", 1},
+                                                               {"RecipientCount", 5},
+                                                               {"SentDate", firstHour.addSecs(-3600)},
+                                                               {"OpenCount", 7},
+                                                               {"OpenDistinctCount", 4},
+                                                               {"ClickCount", 4},
+                                                               {"ClickDistinctCount", 3},
+                                                               {"BounceCount", 1},
+                                                               {"UnsubscribeCount", 1},
+                                                               {"AbuseCount", 1},
+                                                               {"Test", 0}}}));
         ActivityCampaignRepository activity(campaign, account);
-        QVERIFY(activity.insertOrReplaceEmails(
-            {emailRow(1, 2, 1), emailRow(2, 1, 0), emailRow(3, 0, 0), emailRow(4, 3, 2), emailRow(5, 1, 1)}));
+        // Windows with Outlook, macOS with Apple Mail, iOS with Gmail.
+        QVERIFY(activity.insertOrReplaceEmails({emailRow(1, 2, 1, 0, 0), emailRow(2, 1, 0, 1, 1), emailRow(3, 0, 0),
+                                                emailRow(4, 3, 2, 0, 0), emailRow(5, 1, 1, 4, 3)}));
         QVERIFY(activity.insertOrReplaceTimeframesBulk({hourRow(firstHour, {3, 1, 1, 0, 0}),
                                                         hourRow(firstHour.addSecs(3600), {2, 2, 0, 1, 0}),
                                                         hourRow(firstHour.addSecs(5 * 3600), {1, 1, 0, 0, 1}),
@@ -155,6 +193,7 @@ private slots:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime firstHour(now.addDays(-2).date(), QTime(now.time().hour(), 0), QTimeZone::utc());
         sendOnTheService(account, campaign, send);
+        QVERIFY(recordRouting(account, campaign, send));
         activityOnThisComputer(account, campaign, firstHour);
         if (QTest::currentTestFailed())
             return;
@@ -177,15 +216,12 @@ private slots:
                              filesNamed(QStringLiteral("*.db")).join(QLatin1Char(' '))));
         }
         // Five recipients, four of whom opened it.
-        if (!app->waitText(QStringLiteral("reportHomeSummary"), QStringLiteral(" · 4 "))) {
-            app->grab(QStringLiteral("walk_report_failed_summary"));
-            QFAIL(qPrintable(
-                app->waitShown(QStringLiteral("reportHomeSummary")).value(QStringLiteral("text")).toString()));
+        if (!app->waitText(QStringLiteral("reportOpenText"), QStringLiteral("4 recipients opened it"))) {
+            app->grab(QStringLiteral("walk_report_failed_figures"));
+            QFAIL(
+                qPrintable(app->waitShown(QStringLiteral("reportOpenText")).value(QStringLiteral("text")).toString()));
         }
-        QVERIFY(app->waitShown(QStringLiteral("reportHomeSummary"))
-                    .value(QStringLiteral("text"))
-                    .toString()
-                    .startsWith(QStringLiteral("5 ")));
+        QVERIFY(app->waitText(QStringLiteral("reportHomeSummary"), QStringLiteral("5 recipients")));
         QVERIFY(app->waitGone(QStringLiteral("reportHomeLoading")));
         QVERIFY(app->waitShown(QStringLiteral("reportTabHome")).value(QStringLiteral("checked")).toBool());
         QVERIFY(!app->isShown(QStringLiteral("reportNoData")));
@@ -193,7 +229,7 @@ private slots:
             !app->waitShown(QStringLiteral("reportSynchroMessage")).value(QStringLiteral("text")).toString().isEmpty());
         app->grab(QStringLiteral("walk_report_02_home"));
 
-        // The opens switched off the graph, then the daily graph.
+        // The opens switched off the graph, then the week's graph.
         QVERIFY(app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool());
         QVERIFY(app->click(QStringLiteral("reportSeries0")));
         QElapsedTimer timer;
@@ -203,18 +239,54 @@ private slots:
             QTest::qWait(200);
         QVERIFY(!app->waitShown(QStringLiteral("reportSeries0")).value(QStringLiteral("checked")).toBool());
         app->grab(QStringLiteral("walk_report_03_opens_hidden"));
-        QVERIFY(app->click(QStringLiteral("reportPeriodDays")));
-        QVERIFY(app->waitShown(QStringLiteral("reportPeriodDays")).value(QStringLiteral("checked")).toBool());
-        app->grab(QStringLiteral("walk_report_04_days"));
+        QVERIFY(app->click(QStringLiteral("reportPeriod4")));
+        QVERIFY(app->waitShown(QStringLiteral("reportPeriod4")).value(QStringLiteral("checked")).toBool());
+        app->grab(QStringLiteral("walk_report_04_week"));
+
+        // Every event counted: seven opens.
+        QVERIFY(app->click(QStringLiteral("reportGlobalData")));
+        QVERIFY(app->waitText(QStringLiteral("reportOpenText"), QStringLiteral("7 opens")));
+        app->grab(QStringLiteral("walk_report_05_all_events"));
+
+        // The technologies, from the desktop and mobile figures; the table exported.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTechnologyDetails"), QStringLiteral("technologyTable")));
+        QVERIFY(app->waitShown(QStringLiteral("reportTabTechnology")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("75%")));
+        app->grab(QStringLiteral("walk_report_06_technologies"));
+        const QString exported = m_home->path() + QStringLiteral("/walk-technologies.csv");
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("technologyExportButton"), QStringLiteral("reportExportFileDialog")));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
+        app->grab(QStringLiteral("walk_report_07_export_dialog"));
+        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
+        QByteArray written;
+        timer.restart();
+        while (timer.elapsed() < walk::WaitMs && written.count('\n') != 4) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+            QTest::qWait(200);
+        }
+        // The titles, then a row per pair of values, the largest first.
+        QVERIFY2(written.count('\n') == 4, written.constData());
+        QVERIFY2(written.contains("\nOutlook;Desktop;2;50.00%\n"), written.constData());
+
+        // Back home: the report exported by e-mail or as PDF from its popin.
+        QVERIFY(app->click(QStringLiteral("reportTabHome")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportGenerateButton"),
+                                     QStringLiteral("StatExportEmailPdfPopinController")));
+        app->grab(QStringLiteral("walk_report_08_export_popin"));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
+        QVERIFY(app->waitGone(QStringLiteral("StatExportEmailPdfPopinController")));
 
         // Back to the screen it was opened from; the send history also opens the report.
         QVERIFY(app->click(QStringLiteral("reportBack")));
         QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
         QVERIFY(!app->waitShown(QStringLiteral("campaignsTable")).isEmpty());
-        app->grab(QStringLiteral("walk_report_05_back_to_campaigns"));
+        app->grab(QStringLiteral("walk_report_09_back_to_campaigns"));
         QVERIFY(app->clickUntilShown(QStringLiteral("histoButt"), QStringLiteral("sendHistoryTable")));
         QCOMPARE(app->waitShown(QStringLiteral("sendHistoryTable")).value(QStringLiteral("items")).toArray().size(), 1);
-        app->grab(QStringLiteral("walk_report_06_send_history"));
+        app->grab(QStringLiteral("walk_report_10_send_history"));
         QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
         QVERIFY(!app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty());
         QVERIFY(app->click(QStringLiteral("reportBack")));

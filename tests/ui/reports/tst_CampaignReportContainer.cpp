@@ -219,8 +219,7 @@ private slots:
         QVERIFY(report->topBarButton(CampaignReportViewController::RecipientsTab)->isHidden());
         CampaignReportHomeViewController& home = homeOf(*report);
         QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
-        QVERIFY2(home.summaryLabel()->text().startsWith(QStringLiteral("4 recipients · ")),
-                 qPrintable(home.summaryLabel()->text()));
+        QCOMPARE(home.textOf(ReportHomeFigures::Opens), QStringLiteral("3 recipients opened it"));
         QVERIFY(home.loadingLabel()->isHidden());
         ScatterPlotView* plot = home.scatterPlot();
         QCOMPARE(plot->recordCount(), 72);
@@ -230,7 +229,7 @@ private slots:
         QCOMPARE(plot->firstDate(), FirstHour);
 
         // The daily graph: 7 days, the first holding every open.
-        click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportPeriodDays")));
+        click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportPeriod4")));
         QCOMPARE(plot->recordCount(), 7);
         QCOMPARE(int(plot->kind()), int(ScatterPlotView::Days));
         QCOMPARE(plot->valueAt(0, 0), 6.0);
@@ -238,10 +237,10 @@ private slots:
         click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportSeries0")));
         QVERIFY(plot->isPlotHidden(0));
         QCOMPARE(plot->maxValueInData(), 3.0f);
-        click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportPeriodHours")));
+        click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportPeriod2")));
         QVERIFY(plot->isPlotHidden(0));
         click(report->view()->findChild<QAbstractButton*>(QStringLiteral("reportSeries0")));
-        // The layout takes the summary's new length once the event loop runs.
+        // The layout takes the figures' new lengths once the event loop runs.
         QCoreApplication::processEvents();
         QVERIFY(!grabScreen(report->view(), QStringLiteral("report_container_home")).isEmpty());
 

@@ -1,0 +1,256 @@
+// The campaign report's home tab: how it writes its rates and shares, and the tab on a
+// seeded campaign: its figures in distinct recipients and in all events (switched
+// without a reload), the include-tests choice kept in the user's settings, the
+// drill-downs, and an export refused without the send's routing identifier.
+#include "ReportTabFixture.h"
+#include "ScreenGrab.h"
+
+#include "session/StatisticsSettings.h"
+#include "statistics/ActivityGlobalEntities.h"
+#include "ui/reports/CampaignReportHomeViewController.h"
+#include "ui/reports/DonutChartView.h"
+#include "ui/reports/ReportHomeFigures.h"
+#include "ui/reports/StatisticsBarViews.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <limits>
+
+using namespace ReportHomeFigures;
+
+class tst_ReportHomeTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<reporttab::TestAccount> m_account;
+
+    static void click(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+
+private slots:
+    void init() { m_account = std::make_unique<reporttab::TestAccount>(); }
+    void cleanup() { m_account.reset(); }
+
+    void ratesAreCutToOneDecimal_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("617 of 1234") << qint64(617) << qint64(1234) << "."
+                                     << "50%";
+        QTest::newRow("1 of 3, French") << qint64(1) << qint64(3) << ","
+                                        << "33,3%";
+        QTest::newRow("1 of 3, English") << qint64(1) << qint64(3) << "."
+                                         << "33.3%";
+        QTest::newRow("2 of 3 is cut") << qint64(2) << qint64(3) << "."
+                                       << "66.6%";
+        QTest::newRow("none of none") << qint64(5) << qint64(0) << "."
+                                      << "0%";
+        QTest::newRow("all") << qint64(7) << qint64(7) << "."
+                             << "100%";
+    }
+    void ratesAreCutToOneDecimal()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, total);
+        QFETCH(QString, separator);
+        QFETCH(QString, text);
+        QCOMPARE(percentText(percentOf(count, total), separator), text);
+    }
+
+    void aReactivityThatIsNotANumberReadsZero()
+    {
+        QCOMPARE(percentText(percentOfRate(std::numeric_limits<float>::quiet_NaN()), "."), QStringLiteral("0%"));
+        QCOMPARE(percentText(percentOfRate(42.56f), "."), QStringLiteral("42.5%"));
+    }
+
+    void readingTimeAndSharesTakeEachShareFromItsOwnCount_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<bool>("enough");
+        QTest::newRow("50 measures") << true << QList<qint64>{20, 20, 10} << QList<int>{0, 0, 0} << false;
+        QTest::newRow("51 measures") << true << QList<qint64>{20, 20, 11} << QList<int>{39, 39, 21} << true;
+        QTest::newRow("no measure read in depth") << true << QList<qint64>{40, 20, 0} << QList<int>{66, 33, 0} << true;
+        QTest::newRow("1, 5 and 0 shares") << false << QList<qint64>{1, 5, 0} << QList<int>{16, 83, 0} << true;
+        QTest::newRow("no share") << false << QList<qint64>{0, 0, 0} << QList<int>{0, 0, 0} << false;
+    }
+    void readingTimeAndSharesTakeEachShareFromItsOwnCount()
+    {
+        QFETCH(bool, reading);
+        QFETCH(QList<qint64>, counts);
+        QFETCH(QList<int>, percents);
+        QFETCH(bool, enough);
+        const Shares shares =
+            reading ? displayTime(counts[0], counts[1], counts[2]) : virality(counts[0], counts[1], counts[2]);
+        QCOMPARE((QList<int>{shares.first, shares.second, shares.third}), percents);
+        QCOMPARE(shares.enough, enough);
+    }
+
+    void figureSentencesFollowTheCountAndTheCounting_data()
+    {
+        QTest::addColumn<int>("figure");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("distinct");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no open") << int(Opens) << qint64(0) << false << "No open";
+        QTest::newRow("a negative count") << int(Clicks) << qint64(-1) << false << "No click";
+        QTest::newRow("one reader") << int(Opens) << qint64(1) << true << "1 recipient opened it";
+        QTest::newRow("many clicks") << int(Clicks) << qint64(1234) << false << "1,234 clicks";
+        QTest::newRow("bounces either way") << int(Bounces) << qint64(2) << true << "2 bounces";
+    }
+    void figureSentencesFollowTheCountAndTheCounting()
+    {
+        QFETCH(int, figure);
+        QFETCH(qint64, count);
+        QFETCH(bool, distinct);
+        QFETCH(QString, text);
+        QCOMPARE(figureText(Figure(figure), count, distinct), text);
+    }
+
+    void theTabShowsTheFiguresAndSwitchesCountingWithoutReloading()
+    {
+        const QString campaign = reporttab::seedCampaign({{0, 0, 1}, {1, 1, 1}});
+        QVERIFY(!campaign.isEmpty());
+        reporttab::Host host(m_account->context, campaign);
+        CampaignReportHomeViewController home(host);
+        host.show(home);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isStale() && home.loadingLabel()->isHidden(), 30'000);
+
+        // Distinct recipients first: 6 activity rows, 5 of them opened.
+        QVERIFY(home.distinctDataButton()->isChecked());
+        QCOMPARE(home.summaryLabel()->text(), QStringLiteral("100 recipients"));
+        QCOMPARE(home.percentageOf(Opens), QStringLiteral("83.3%"));
+        QCOMPARE(home.textOf(Opens), QStringLiteral("5 recipients opened it"));
+        QCOMPARE(home.percentageOf(Clicks), QStringLiteral("33.3%"));
+        QCOMPARE(home.percentageOf(Bounces), QStringLiteral("16.6%"));
+        QCOMPARE(home.textOf(Bounces), QStringLiteral("1 bounce"));
+        // Desktop: Windows, macOS, Linux (3 readers); mobile: iOS and Android (2).
+        QCOMPARE(home.desktopPercentage()->text(), QStringLiteral("60%"));
+        QCOMPARE(home.mobilePercentage()->text(), QStringLiteral("40%"));
+        QCOMPARE(home.donut()->values(), (QList<double>{60, 40}));
+        // 34 measured durations: not enough for the bars.
+        QVERIFY(!home.noDataTextField()->isHidden());
+        QVERIFY(home.displayTimeBars().at(0)->isHidden());
+        QVERIFY(home.viralityTexts().at(0)->text().contains(QStringLiteral("share on Facebook")));
+        QCoreApplication::processEvents(); // the layout follows the new texts
+        QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_distinct")).isEmpty());
+
+        const int loads = host.model->loadsStarted();
+        const int redraws = home.redrawCount();
+        click(home.globalDataButton());
+        QVERIFY(!home.isDistinct());
+        QVERIFY(!host.model->manager()->distinct());
+        QCOMPARE(home.percentageOf(Opens), QStringLiteral("133.3%"));
+        QCOMPARE(home.textOf(Opens), QStringLiteral("8 opens"));
+        QCOMPARE(home.textOf(Clicks), QStringLiteral("3 clicks"));
+        // 51 measured durations in all events: the bars show, each from its own count.
+        QVERIFY(home.noDataTextField()->isHidden());
+        QVERIFY(!home.displayTimeBars().at(0)->isHidden());
+        QCOMPARE(home.displayTimeBars().at(0)->percentage(), 58.0);
+        QCOMPARE(home.displayTimeTexts().at(2)->text(), QStringLiteral("11%"));
+        // In memory: nothing loaded, nothing drawn again from the start.
+        QCOMPARE(host.model->loadsStarted(), loads);
+        QCOMPARE(home.redrawCount(), redraws);
+        QCoreApplication::processEvents(); // the layout follows the new texts
+        QVERIFY(!grabScreen(home.view(), QStringLiteral("report_home_tab")).isEmpty());
+        click(home.distinctDataButton());
+        QCOMPARE(home.percentageOf(Opens), QStringLiteral("83.3%"));
+    }
+
+    void includingTestsIsStoredAndRedrawsTheReport()
+    {
+        const QString campaign = reporttab::seedCampaign();
+        reporttab::Host host(m_account->context, campaign);
+        CampaignReportHomeViewController home(host);
+        host.show(home);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
+        QVERIFY(!home.includeTestCheckBox()->isChecked());
+        QCOMPARE(home.summaryLabel()->text(), QStringLiteral("100 recipients"));
+
+        click(home.includeTestCheckBox());
+        QVERIFY(StatisticsSettings::isTestIncluded(m_account->context->storeManager));
+        QVERIFY(host.model->manager()->includeTest());
+        QCOMPARE(host.includeTests, 1);
+        QCOMPARE(home.summaryLabel()->text(), QStringLiteral("105 recipients"));
+
+        // Changed elsewhere (the global report) while the tab was away: seen on return.
+        StatisticsSettings::setTestIncluded(m_account->context->storeManager, false);
+        home.viewDidAppear();
+        QVERIFY(!home.includeTestCheckBox()->isChecked());
+        QCOMPARE(host.includeTests, 2);
+        QCOMPARE(home.summaryLabel()->text(), QStringLiteral("100 recipients"));
+    }
+
+    void detailsLeadToTheRecipientsAndTechnologies()
+    {
+        const QString campaign = reporttab::seedCampaign();
+        reporttab::Host host(m_account->context, campaign);
+        CampaignReportHomeViewController home(host);
+        host.show(home);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
+        click(home.detailsButton(AbuseAndUnsubscribeDrill));
+        click(home.detailsButton(OpenedDrill));
+        QCOMPARE(host.drills.size(), 2);
+        const auto& optOuts = host.drills.at(0);
+        QCOMPARE(optOuts.size(), 2);
+        QCOMPARE(optOuts.at(0)->Kind(), 13);
+        QCOMPARE(optOuts.at(1)->Kind(), 15);
+        QCOMPARE(optOuts.at(1)->Operator(), 1);
+        QCOMPARE(optOuts.at(1)->PrimaryOperand(), QStringLiteral("0"));
+        QCOMPARE(host.drills.at(1).at(0)->PrimaryOperand(), campaign);
+        click(home.technologyDetailsButton());
+        QCOMPARE(host.technologies, 1);
+    }
+
+    void anExportWithoutTheSendsRoutingIsRefused()
+    {
+        const QString campaign = reporttab::seedCampaign();
+        reporttab::Host host(m_account->context, campaign, QString());
+        FakeNavigator navigator;
+        host.navigator = &navigator;
+        CampaignReportHomeViewController home(host);
+        host.show(home);
+        host.waitLoaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isStale(), 30'000);
+        click(home.generateReportButton());
+        QVERIFY(navigator.popins.isEmpty());
+        QVERIFY(!home.exportErrorLabel()->isHidden());
+        QCOMPARE(home.exportErrorLabel()->text(),
+                 Strings::text(QStringLiteral("UcStatSingleMonitoring_ExportNoRoutingID")));
+
+        host.routing = QStringLiteral("r-42");
+        click(home.generateReportButton());
+        QCOMPARE(navigator.popins.size(), 1);
+        QVERIFY(home.exportErrorLabel()->isHidden());
+    }
+
+    void aShortViewShowsOnePanelAtATime()
+    {
+        const QString campaign = reporttab::seedCampaign();
+        reporttab::Host host(m_account->context, campaign);
+        CampaignReportHomeViewController home(host);
+        host.show(home, QSize(1100, 699));
+        host.waitLoaded();
+        home.didResize();
+        QVERIFY(!home.isFullView());
+        QVERIFY(home.firstDynamicView()->isVisible());
+        QVERIFY(!home.secondDynamicView()->isVisible());
+        home.view()->resize(1100, 700);
+        home.didResize();
+        QVERIFY(home.isFullView());
+        QVERIFY(home.secondDynamicView()->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_ReportHomeTab)
+#include "tst_ReportHomeTab.moc"
