@@ -60,16 +60,16 @@ void RecipientsResultView::exportRows(const RecipientRowModel::Rows& rows)
     if (path.isEmpty())
         return;
     const std::weak_ptr<bool> alive = m_alive;
-    runInBackground([this, alive, rows, fields = campaign->recipientFields(), path, name,
-                     notices = m_exportHooks.notices] {
-        const bool ok = recipientsexport::write(rows, fields, path, name, notices);
-        runOnMainThreadAsync([this, alive, ok, path] {
-            if (alive.expired())
-                return;
-            // A file that could not be written is not opened.
-            if (ok && m_exportHooks.openFile)
-                m_exportHooks.openFile(path);
-            emit exportFinished(ok, path);
+    runInBackground(
+        [this, alive, rows, fields = campaign->recipientFields(), path, name, notices = m_exportHooks.notices] {
+            const bool ok = recipientsexport::write(rows, fields, path, name, notices);
+            runOnMainThreadAsync([this, alive, ok, path] {
+                if (alive.expired())
+                    return;
+                // A file that could not be written is not opened.
+                if (ok && m_exportHooks.openFile)
+                    m_exportHooks.openFile(path);
+                emit exportFinished(ok, path);
+            });
         });
-    });
 }
