@@ -2,16 +2,12 @@
 
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
-#include "ui/kit/FontManager.h"
-#include "ui/kit/SpinnerView.h"
-#include "ui/kit/StatusIcons.h"
 #include "ui/screen/NotificationViews.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -20,15 +16,8 @@ constexpr int kRowTop = 64;
 constexpr int kRowStep = 34;
 constexpr int kButtonHeight = 30;
 
-// Each row's texts: its choice, then its result for one or none, two or more, none found.
-struct RowKeys
-{
-    const char* choice;
-    const char* one;
-    const char* many;
-    const char* none;
-};
-const RowKeys kRowKeys[] = {
+// Each row's texts: its choice, then its results.
+const AnalysisCheckRows::Keys kRowKeys[] = {
     {"UcCampRecipientsAnalyse_AnalyseBounces", "UcCampRecipientsAnalyse_AnalyseBouncesProcessed",
      "UcCampRecipientsAnalyse_AnalyseBouncesProcessed_plural", "UcCampRecipientsAnalyse_AnalyseBouncesProcessed_empty"},
     {"UcCampRecipientsAnalyse_AnalyseBlacklist", "UcCampRecipientsAnalyse_AnalyseBlacklistProcessed",
@@ -40,20 +29,11 @@ const RowKeys kRowKeys[] = {
     {"UcCampRecipientsAnalyse_AnalyseSyntaxes", "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed",
      "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed_plural",
      "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed_empty"},
+    // The domains' one-or-none line is not indented.
     {"UcCampRecipientsAnalyse_AnalyseDomains", "UcListContactsAnalyse_AnalyseDomainsProcessed",
-     "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_plural", "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_empty"},
+     "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_plural", "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_empty",
+     false},
 };
-
-QString text(const char* key)
-{
-    return Strings::text(QString::fromLatin1(key));
-}
-
-// The count lines are indented by three spaces, but for the domains' one-or-none line.
-QString indented(const QString& line)
-{
-    return QStringLiteral("   %1").arg(line);
-}
 
 } // namespace
 
@@ -78,18 +58,9 @@ QWidget* ManagerAnalyseRecipientsPopinController::loadView()
     m_topText->setWordWrap(true);
     m_topText->setGeometry(24, 14, ViewWidth - 48, 40);
     for (int check = 0; check < CheckCount; ++check) {
-        Row& row = m_rows[check];
-        const int top = kRowTop + kRowStep * check;
-        row.box = new QCheckBox(text(kRowKeys[check].choice), m_view);
-        row.box->setObjectName(QStringLiteral("recipientsAnalyseCheck%1").arg(check));
-        row.box->setChecked(true);
-        row.box->setGeometry(24, top, ViewWidth - 48, 26);
-        row.image = new QLabel(m_view);
-        row.image->setGeometry(24, top + 5, 16, 16);
-        row.image->hide();
-        row.spinner = new SpinnerView(m_view);
-        row.spinner->setGeometry(24, top + 5, 16, 16);
-        QObject::connect(row.box, &QCheckBox::toggled, m_view, [this] { updateAnalyseEnabled(); });
+        m_rows.add(m_view, kRowTop + kRowStep * check, ViewWidth - 48, kRowKeys[check],
+                   QStringLiteral("recipientsAnalyseCheck%1").arg(check));
+        QObject::connect(m_rows.box(check), &QCheckBox::toggled, m_view, [this] { updateAnalyseEnabled(); });
     }
     const int belowRows = kRowTop + kRowStep * CheckCount;
     m_progressBar = new NotificationProgressIndicatorView(m_view);
@@ -124,8 +95,6 @@ void ManagerAnalyseRecipientsPopinController::setUpAfterLoad()
 {
     m_progressBar->setBackgroundColor(ColorSystem::orangeCorpColor());
     m_progressBar->hide();
-    for (const Row& row : m_rows)
-        row.spinner->hide();
     if (!m_offered) {
         // Everything moves up by the question's room.
         m_view->resize(ViewWidth, ViewHeight - OnDemandShrink);
@@ -157,51 +126,16 @@ void ManagerAnalyseRecipientsPopinController::placeButtons()
     placeButton(m_cancelButton, placeButton(m_analyseButton, right) - 10);
 }
 
-QString ManagerAnalyseRecipientsPopinController::rowTitle(Check check) const
-{
-    return m_rows[check].box->text();
-}
-
-void ManagerAnalyseRecipientsPopinController::setRowTitle(Check check, const QString& title)
-{
-    // The kit's style 253 for the result lines.
-    m_rows[check].box->setText(FontManager::styledText(title, 253).string());
-}
-
-void ManagerAnalyseRecipientsPopinController::setRowImage(Check check, const QString& name)
-{
-    Row& row = m_rows[check];
-    row.imageName = name;
-    row.image->setPixmap(QPixmap::fromImage(StatusIcons::imageNamed(name)));
-    row.image->setAutoFillBackground(true);
-    row.image->setVisible(!row.box->isEnabled() && row.spinner->isHidden());
-    row.image->raise();
-}
-
 void ManagerAnalyseRecipientsPopinController::updateAnalyseEnabled()
 {
-    bool any = false;
-    for (const Row& row : m_rows)
-        any = any || row.box->isChecked();
-    m_analyseButton->setEnabled(any);
+    m_analyseButton->setEnabled(m_rows.anyChecked());
 }
 
 void ManagerAnalyseRecipientsPopinController::actionAnalyse()
 {
     m_doNotAskAgain->hide();
     m_analyseButton->setEnabled(false);
-    bool any = false;
-    for (int check = 0; check < CheckCount; ++check) {
-        Row& row = m_rows[check];
-        row.box->setEnabled(false);
-        if (!row.box->isChecked())
-            continue;
-        any = true;
-        row.spinner->show();
-        row.spinner->raise();
-        row.spinner->startAnimation();
-        setRowImage(Check(check), QStringLiteral("iconEmpty"));
-    }
+    const bool any = m_rows.start();
     if (!any)
         return;
     m_progressBar->show();
@@ -211,11 +145,11 @@ void ManagerAnalyseRecipientsPopinController::actionAnalyse()
     if (!m_delegate)
         return;
     AddressAnalysis::Checks checks;
-    checks.bounces = m_rows[Bounces].box->isChecked();
-    checks.blacklists = m_rows[Unsubscribes].box->isChecked();
-    checks.duplicates = m_rows[Duplicates].box->isChecked();
-    checks.syntax = m_rows[Syntaxes].box->isChecked();
-    checks.domains = m_rows[Domains].box->isChecked();
+    checks.bounces = m_rows.box(Bounces)->isChecked();
+    checks.blacklists = m_rows.box(Unsubscribes)->isChecked();
+    checks.duplicates = m_rows.box(Duplicates)->isChecked();
+    checks.syntax = m_rows.box(Syntaxes)->isChecked();
+    checks.domains = m_rows.box(Domains)->isChecked();
     m_delegate->analyseRecipients(checks);
 }
 
@@ -227,29 +161,7 @@ void ManagerAnalyseRecipientsPopinController::progressAnalyse(const AddressAnaly
     m_progressBar->show();
     m_progressBar->setProgress(shown);
     m_progressBar->update();
-    const int found[CheckCount] = {counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax,
-                                   counts.domains};
-    for (int check = 0; check < CheckCount; ++check) {
-        Row& row = m_rows[check];
-        if (!row.box->isChecked())
-            continue;
-        const int n = found[check];
-        if (n > 0 || shown == 1.0f) {
-            row.spinner->stopAnimation();
-            row.spinner->hide();
-            setRowImage(Check(check), QStringLiteral("warning"));
-        }
-        if (n >= 2)
-            setRowTitle(Check(check), indented(text(kRowKeys[check].many).arg(n)));
-        else if (check == Domains)
-            setRowTitle(Check(check), text(kRowKeys[check].one).arg(QStringLiteral("1")));
-        else
-            setRowTitle(Check(check), indented(text(kRowKeys[check].one).arg(QStringLiteral("1"))));
-        if (n == 0 && shown == 1.0f) {
-            setRowImage(Check(check), QStringLiteral("checkedroundgreen"));
-            setRowTitle(Check(check), indented(text(kRowKeys[check].none)));
-        }
-    }
+    m_rows.report({counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax, counts.domains}, shown);
     if (progress != 2.0f)
         return;
     m_progressBar->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/AddressAnalysis.h"
+#include "ui/import/AnalysisCheckRows.h"
 #include "ui/screen/popins/PopinContentController.h"
 
 #include <QString>
@@ -71,12 +72,12 @@ public:
     // time): their recipients were kept; the popin says so.
     void setUndecidedDomains(int domains);
 
-    QCheckBox* checkBox(Check check) const { return m_rows[check].box; }
-    SpinnerView* spinner(Check check) const { return m_rows[check].spinner; }
+    QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
+    SpinnerView* spinner(Check check) const { return m_rows.spinner(check); }
     // The image shown for a ticked, disabled row: "iconEmpty", "warning",
     // "checkedroundgreen"; empty before the analysis.
-    QString rowImage(Check check) const { return m_rows[check].imageName; }
-    QString rowTitle(Check check) const;
+    QString rowImage(Check check) const { return m_rows.image(check); }
+    QString rowTitle(Check check) const { return m_rows.title(check); }
     QCheckBox* doNotAskAgainBox() const { return m_doNotAskAgain; }
     QLabel* topText() const { return m_topText; }
     QLabel* bottomText() const { return m_bottomText; }
@@ -99,16 +100,6 @@ private:
         Analyse,
         GoToExcludes
     };
-    struct Row
-    {
-        QCheckBox* box = nullptr;
-        SpinnerView* spinner = nullptr;
-        QLabel* image = nullptr;
-        QString imageName;
-    };
-
-    void setRowImage(Check check, const QString& name);
-    void setRowTitle(Check check, const QString& title);
     void updateAnalyseEnabled();
     // Width of the title plus 20, right edge at `right`; answers the left edge.
     static int placeButton(QPushButton* button, int right);
@@ -117,7 +108,7 @@ private:
     ManagerAnalyseRecipientsPopinControllerDelegate* m_delegate = nullptr;
     bool m_offered = false;
     bool m_doNotAsk = false;
-    Row m_rows[CheckCount];
+    AnalysisCheckRows m_rows;
     QWidget* m_view = nullptr;
     QLabel* m_topText = nullptr;
     QLabel* m_bottomText = nullptr;

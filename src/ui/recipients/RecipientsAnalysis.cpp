@@ -13,6 +13,9 @@
 
 namespace {
 
+// The entries an analysis writes into a rejected recipient.
+const QString kWritten[] = {QStringLiteral("State"), QStringLiteral("LocalPart"), QStringLiteral("Domain")};
+
 class StandardAnalyser : public RecipientsAnalyser
 {
 public:
@@ -122,8 +125,12 @@ bool RecipientsAnalysis::start(const AddressAnalysis::Checks& checks, Report rep
                 selection.reserve(rejected.size());
                 for (qsizetype index : rejected) {
                     const auto& record = records.at(index);
-                    // The cause and the address as the analysis wrote them.
-                    record->setData(entries->at(index));
+                    // The cause and the address as the analysis wrote them; the other
+                    // entries stay as they are now.
+                    const QVariantMap& entry = entries->at(index);
+                    for (const QString& key : kWritten)
+                        if (entry.contains(key))
+                            record->setObject(entry.value(key), key);
                     selection.append(record);
                 }
                 const qsizetype moved = campaign ? recipientsmoves::excludeAnalysed(*campaign, selection) : 0;

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!popin->spinner(Popin::Domains)->isHidden());
         QCOMPARE(popin->rowImage(Popin::Domains), QStringLiteral("iconEmpty"));
         // An unticked row ignores its count.
-        QCOMPARE(popin->rowTitle(Popin::Bounces), text("UcCampRecipientsAnalyse_AnalyseBounces"));
+        QCOMPARE(popin->rowTitle(Popin::Bounces), indented(text("UcCampRecipientsAnalyse_AnalyseBounces")));
 
         // A full bar settles the rows but the analysis runs until its last report.
         popin->progressAnalyse(counts(0, 0, 3, 1, 0), 1.0f);
