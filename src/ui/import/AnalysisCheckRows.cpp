@@ -16,13 +16,23 @@ QString text(const char* key)
     return Strings::text(QString::fromLatin1(key));
 }
 
+// A row's box, ticked or unticked by a click anywhere on its row.
+class RowCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 } // namespace
 
 void AnalysisCheckRows::add(QWidget* parent, int top, int width, const Keys& keys, const QString& objectName)
 {
     Row row;
     row.keys = keys;
-    row.box = new QCheckBox(parent);
+    row.box = new RowCheckBox(parent);
     row.box->setObjectName(objectName);
     row.box->setChecked(true);
     row.box->setGeometry(24, top, width, 26);

@@ -183,15 +183,14 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     setExportHooks({});
     bar->addWidget(m_excludeButton);
     bar->addWidget(m_includeButton);
-    bar->addWidget(m_analyseButton);
-    bar->addWidget(m_correctButton);
-    bar->addWidget(m_columnsButton);
-    bar->addWidget(m_exportButton);
     bar->addWidget(importButton);
     bar->addWidget(m_resetButton);
     layout->addLayout(bar);
 
+    // The actions on the recipients as a whole, left of the search.
     auto* searchBar = new QHBoxLayout;
+    for (QPushButton* button : {m_analyseButton, m_correctButton, m_columnsButton, m_exportButton})
+        searchBar->addWidget(button);
     searchBar->addStretch();
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("recipientsSearchField"));

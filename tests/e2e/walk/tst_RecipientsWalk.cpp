@@ -118,7 +118,15 @@ private slots:
         QVERIFY(app->click(QStringLiteral("recipientsAnalyseButton")));
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
         QVERIFY(!app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
-        QVERIFY(app->click(QStringLiteral("recipientsAnalyseCheck4")));
+        const QString domains = QStringLiteral("recipientsAnalyseCheck4");
+        QElapsedTimer unticking;
+        unticking.start();
+        while (app->waitShown(domains).value(QStringLiteral("checked")).toBool() &&
+               unticking.elapsed() < walk::WaitMs) {
+            app->click(domains);
+            QTest::qWait(200);
+        }
+        QVERIFY(!app->waitShown(domains).value(QStringLiteral("checked")).toBool());
         QVERIFY(app->click(QStringLiteral("recipientsAnalyseStart")));
         QCOMPARE(waitTextIs(*app, QStringLiteral("recipientsAnalyseCancel"), QStringLiteral("Close")),
                  QStringLiteral("Close"));
