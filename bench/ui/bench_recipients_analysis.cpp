@@ -50,10 +50,11 @@ QList<std::shared_ptr<CampaignRecipientEntity>> makeRecipients(int count)
 
 void BM_RecipientsAnalysis(benchmark::State& state)
 {
-    TestDnsResponder responder;
+    listtest::TestDnsResponder responder;
     for (int domain = 0; domain < 97; ++domain)
         responder.set(QStringLiteral("mail%1.example").arg(domain),
-                      domain % 10 == 0 ? TestDnsResponder::Behaviour::NXDomain : TestDnsResponder::Behaviour::MX);
+                      domain % 10 == 0 ? listtest::TestDnsResponder::Behaviour::NXDomain
+                                       : listtest::TestDnsResponder::Behaviour::MX);
     DomainCheck::setResolverServer(responder.server());
     double reportsPerSecond = 0;
     qsizetype excluded = 0;

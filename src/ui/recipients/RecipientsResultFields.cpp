@@ -2,8 +2,11 @@
 #include "RecipientFieldsChange.h"
 #include "RecipientsResultView.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignRepository.h"
 #include "core/Strings.h"
+#include "lists/CheckListManager.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
 void RecipientsResultView::actionManageColumn()
@@ -75,21 +78,90 @@ void RecipientsResultView::applyFields(const QList<std::shared_ptr<ColumnManager
     if (outcome == recipientfields::Outcome::Unchanged)
         return;
     if (outcome != recipientfields::Outcome::Changed) {
-        const auto closing = [](ChoicePopinController* popin) {
-            if (popin)
-                popin->close();
-        };
-        const QString caption = outcome == recipientfields::Outcome::NotStored
-                                    ? QStringLiteral("UcCampRecipients_FieldsNotStored")
-                                    : QStringLiteral("UcCampRecipients_TagsNotRenamed");
-        m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(
-            Strings::text(QStringLiteral("UcCampManageFields_Title")), Strings::text(caption),
-            Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
-        if (m_fieldsFailurePopin)
-            m_fieldsFailurePopin->setObjectName(QStringLiteral("recipientsFieldsFailurePopin"));
+        showFieldsFailure(outcome == recipientfields::Outcome::NotStored
+                              ? QStringLiteral("UcCampRecipients_FieldsNotStored")
+                              : QStringLiteral("UcCampRecipients_TagsNotRenamed"));
         if (outcome == recipientfields::Outcome::NotStored)
             return;
     }
     // The grids take the new columns.
     reload();
+}
+
+void RecipientsResultView::showFieldsFailure(const QString& captionKey)
+{
+    const auto closing = [](ChoicePopinController* popin) {
+        if (popin)
+            popin->close();
+    };
+    m_fieldsFailurePopin = ChoicePopinController::displayWithTitle(
+        Strings::text(QStringLiteral("UcCampManageFields_Title")), Strings::text(captionKey),
+        Strings::text(QStringLiteral("UcContent_MPClose")), QString(), QVariant(), closing, closing, closing);
+    if (m_fieldsFailurePopin)
+        m_fieldsFailurePopin->setObjectName(QStringLiteral("recipientsFieldsFailurePopin"));
+}
+
+// --- Genders -------------------------------------------------------------------------
+
+void RecipientsResultView::actionCalculGender()
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign)
+        return;
+    QList<GenderColumn> columns;
+    for (const auto& field : campaign->recipientFields())
+        columns.append({field->ID().toString(), field->Caption(), int(field->Type()), int(field->Kind()),
+                        int(field->Index().value_or(0)), false});
+    m_genderPopin = PopinContentController::create<GenerateGenderPopinController>();
+    m_genderPopin->setColumnFields(columns);
+    m_genderPopin->setDelegate(this);
+    showPopin(m_genderPopin);
+}
+
+void RecipientsResultView::okGenerateGenderSourceColumn(const GenderColumn& source, const GenderColumn& destination,
+                                                        const QString& genderMValue, const QString& genderMmeValue,
+                                                        const QString& genderMorMmeValue)
+{
+    const auto campaign = m_campaign.lock();
+    if (!campaign)
+        return;
+    auto& fields = campaign->recipientFields();
+    const bool known = std::any_of(fields.cbegin(), fields.cend(),
+                                   [&](const auto& field) { return field->ID().toString() == destination.ID; });
+    if (!known) {
+        auto field = std::make_shared<CampaignRecipientFieldEntity>();
+        field->setID(destination.ID);
+        field->setCaption(destination.Caption);
+        // Genders are texts.
+        field->setType(0);
+        field->setKind(0);
+        qint64 index = 2;
+        for (const auto& each : fields)
+            index = std::max(index, each->Index().value_or(0) + 1);
+        field->setIndex(index);
+        const auto repository = campaign->repository();
+        if (!repository || !repository->insertRecipientField(*field)) {
+            showFieldsFailure(QStringLiteral("UcCampRecipients_FieldsNotStored"));
+            return;
+        }
+        fields.append(field);
+    }
+    const QHash<QString, QString> firstNames =
+        m_firstNames ? m_firstNames() : CheckListManager::instance().firstNames().value_or(QHash<QString, QString>());
+    const auto fill = [&](const auto& records) {
+        for (const auto& record : records) {
+            if (RecipientRowModel::isBound(*record))
+                continue;
+            const QString code = firstNames.value(record->objectForKeyedSubscript(source.ID).toString().toLower());
+            record->setObject(code == u"1"   ? genderMValue
+                              : code == u"2" ? genderMmeValue
+                                             : genderMorMmeValue,
+                              destination.ID);
+            record->setUpdate(true);
+        }
+    };
+    fill(campaign->recipientObjects());
+    fill(campaign->recipientExcludeObjects());
+    campaign->setIsRecipientsChanged(true);
+    afterChange();
 }

@@ -165,6 +165,8 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     m_correctButton->setObjectName(QStringLiteral("recipientsCorrectButton"));
     m_columnsButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_ManageColumns")), this);
     m_columnsButton->setObjectName(QStringLiteral("recipientsColumnsButton"));
+    m_genderButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Genders")), this);
+    m_genderButton->setObjectName(QStringLiteral("recipientsGenderButton"));
     m_exportButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Export")), this);
     m_exportButton->setObjectName(QStringLiteral("recipientsExportButton"));
     m_exportMenu = new QMenu(this);
@@ -189,7 +191,7 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
 
     // The actions on the recipients as a whole, left of the search.
     auto* searchBar = new QHBoxLayout;
-    for (QPushButton* button : {m_analyseButton, m_correctButton, m_columnsButton, m_exportButton})
+    for (QPushButton* button : {m_analyseButton, m_correctButton, m_columnsButton, m_genderButton, m_exportButton})
         searchBar->addWidget(button);
     searchBar->addStretch();
     m_searchField = new QLineEdit(this);
@@ -249,6 +251,7 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     connect(m_analyseButton, &QPushButton::clicked, this, &RecipientsResultView::actionAnalyseRecipients);
     connect(m_correctButton, &QPushButton::clicked, this, &RecipientsResultView::actionCorrectExcludeRecipients);
     connect(m_columnsButton, &QPushButton::clicked, this, &RecipientsResultView::actionManageColumn);
+    connect(m_genderButton, &QPushButton::clicked, this, &RecipientsResultView::actionCalculGender);
     connect(importButton, &QPushButton::clicked, this, [this] {
         if (m_importHandler)
             m_importHandler();

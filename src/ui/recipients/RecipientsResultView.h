@@ -6,6 +6,7 @@
 #include "core/TaskNotification.h"
 #include "ui/import/CorrectionAutoContactsPopinController.h"
 #include "ui/import/CorrectionQuestionPopinController.h"
+#include "ui/import/GenerateGenderPopinController.h"
 
 #include <QWidget>
 
@@ -39,7 +40,8 @@ class RecipientsResultView : public QWidget,
                              public ManagerAnalyseRecipientsPopinControllerDelegate,
                              public CorrectionQuestionPopinDelegate,
                              public CorrectionAutoContactsPopinControllerDelegate,
-                             public ColumnManagerPopinControllerDelegate
+                             public ColumnManagerPopinControllerDelegate,
+                             public GenerateGenderPopinControllerDelegate
 {
     Q_OBJECT
 
@@ -140,6 +142,17 @@ public:
     QMenu* exportMenu() const { return m_exportMenu; }
     QPushButton* exportButton() const { return m_exportButton; }
 
+    // Genders from a first-name field into an existing field or a new one, in both grids.
+    void actionCalculGender();
+    // The first names and their gender codes ("1" male, "2" female); the shared check
+    // lists' unless told otherwise.
+    void setFirstNames(std::function<QHash<QString, QString>()> firstNames) { m_firstNames = std::move(firstNames); }
+    GenerateGenderPopinController* genderPopin() const { return m_genderPopin.get(); }
+    void okGenerateGenderSourceColumn(const GenderColumn& source, const GenderColumn& destination,
+                                      const QString& genderMValue, const QString& genderMmeValue,
+                                      const QString& genderMorMmeValue) override;
+    void cancelGenerateGender() override {}
+
     // Reset: asks, then empties the campaign's recipients and fields and hands over to
     // the reset handler (the page then shows the sources).
     void actionClean();
@@ -186,6 +199,7 @@ public:
     QPushButton* analyseButton() const { return m_analyseButton; }
     QPushButton* correctButton() const { return m_correctButton; }
     QPushButton* columnsButton() const { return m_columnsButton; }
+    QPushButton* genderButton() const { return m_genderButton; }
     QPushButton* selectionButton() const { return m_selectionButton; }
     QMenu* selectionMenu() const { return m_selectionMenu; }
     QLabel* emptyNotice() const { return m_emptyNotice; }
@@ -230,6 +244,7 @@ private:
     void askFieldRemoval(QList<std::shared_ptr<ColumnManagerEntity>> rows,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
                          QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
+    void showFieldsFailure(const QString& captionKey);
     void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
                      const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete);
 
@@ -255,6 +270,9 @@ private:
     QPushButton* m_analyseButton = nullptr;
     QPushButton* m_correctButton = nullptr;
     QPushButton* m_columnsButton = nullptr;
+    QPushButton* m_genderButton = nullptr;
+    std::shared_ptr<GenerateGenderPopinController> m_genderPopin;
+    std::function<QHash<QString, QString>()> m_firstNames;
     QPushButton* m_exportButton = nullptr;
     QMenu* m_exportMenu = nullptr;
     ExportHooks m_exportHooks;

@@ -177,6 +177,43 @@ private slots:
         QCOMPARE(m_campaign->sendConfigurationA()->Subject(), QStringLiteral("News for ((city))"));
         QCOMPARE(columnTitles(m_view->includedModel()), (QStringList{QStringLiteral("city"), QStringLiteral("zip")}));
     }
+
+    void gendersFillAnExistingFieldOrANewOne()
+    {
+        QVERIFY(open());
+        m_view->setFirstNames([] {
+            return QHash<QString, QString>{{QStringLiteral("anne"), QStringLiteral("2")},
+                                           {QStringLiteral("paul"), QStringLiteral("1")}};
+        });
+        const QStringList names{QStringLiteral("Anne"), QStringLiteral("PAUL"), QStringLiteral("Camille")};
+        for (int i = 0; i < names.size(); ++i)
+            m_campaign->recipientObjects().at(i)->setObject(names.at(i), m_fixture.cityFieldID);
+        const auto source = GenderColumn{m_fixture.cityFieldID, QStringLiteral("city"), 0, 0, 2, false};
+        const auto gendersOf = [&](const QString& id) {
+            QStringList values;
+            for (const auto& recipient : m_campaign->recipientObjects())
+                values << recipient->objectForKeyedSubscript(id).toString();
+            return values;
+        };
+
+        // Into a new field: one more column in both grids, stored with the campaign.
+        const GenderColumn created{QStringLiteral("genderFieldNew000000001"), QStringLiteral("gender"), 0, 0, 4, true};
+        m_view->okGenerateGenderSourceColumn(source, created, QStringLiteral("Mr"), QStringLiteral("Ms"),
+                                             QStringLiteral("Mx"));
+        QCOMPARE(gendersOf(created.ID),
+                 (QStringList{QStringLiteral("Ms"), QStringLiteral("Mr"), QStringLiteral("Mx")}));
+        QCOMPARE(storedCaptions(*m_campaign).size(), 3);
+        QCOMPARE(columnTitles(m_view->includedModel()).size(), 3);
+        QCOMPARE(columnTitles(m_view->excludedModel()).size(), 3);
+
+        // Into the same field again: no field added.
+        m_view->okGenerateGenderSourceColumn(source, {created.ID, created.Caption, 0, 0, 4, false},
+                                             QStringLiteral("M."), QStringLiteral("Mme"), QStringLiteral("M. ou Mme"));
+        QCOMPARE(gendersOf(created.ID).first(), QStringLiteral("Mme"));
+        QCOMPARE(storedCaptions(*m_campaign).size(), 3);
+        Error error;
+        QVERIFY(m_campaign->saveWithProgress({}, &error));
+    }
 };
 
 QTEST_MAIN(tst_RecipientFields)
