@@ -28,7 +28,7 @@ public:
     void stop() override { m_engine.stop(); }
 
 private:
-    MemoryDomainCheckList m_checkList;
+    MemoryDomainCheckList m_checkList{QSet<QString>{QStringLiteral("example")}};
     AddressAnalysis m_engine{AddressAnalysis::Mode::Recipients, m_checkList};
 };
 
@@ -38,11 +38,12 @@ QList<std::shared_ptr<CampaignRecipientEntity>> makeRecipients(int count)
     records.reserve(count);
     for (int i = 0; i < count; ++i) {
         auto record = std::make_shared<CampaignRecipientEntity>();
-        // One in 50 a duplicate, one in 200 badly written, one domain in 10 without mail.
-        record->setObject(i % 200 == 7 ? QStringLiteral("bad..reader%1").arg(i)
-                                       : QStringLiteral("reader%1").arg(i % 50 == 3 ? i - 1 : i),
+        // One in 50 a duplicate of the one before, one in 200 badly written, one domain
+        // in 10 without mail.
+        const int twin = i % 50 == 3 ? i - 1 : i;
+        record->setObject(i % 200 == 7 ? QStringLiteral("bad..reader%1").arg(i) : QStringLiteral("reader%1").arg(twin),
                           QStringLiteral("LocalPart"));
-        record->setObject(QStringLiteral("mail%1.example").arg(i % 97), QStringLiteral("Domain"));
+        record->setObject(QStringLiteral("mail%1.example").arg(twin % 97), QStringLiteral("Domain"));
         records.append(std::move(record));
     }
     return records;
@@ -58,6 +59,7 @@ void BM_RecipientsAnalysis(benchmark::State& state)
     DomainCheck::setResolverServer(responder.server());
     double reportsPerSecond = 0;
     qsizetype excluded = 0;
+    AddressAnalysis::Counts last;
     for (auto _ : state) {
         state.PauseTiming();
         auto campaign = std::make_shared<CampaignManager>(nullptr, QStringLiteral("acc-bench"));
@@ -70,10 +72,12 @@ void BM_RecipientsAnalysis(benchmark::State& state)
         timer.start();
         AddressAnalysis::Checks checks;
         checks.duplicates = checks.syntax = checks.domains = true;
-        analysis.start(checks, {}, [&](qsizetype moved, int) {
-            excluded = moved;
-            done = true;
-        });
+        analysis.start(
+            checks, [&](const AddressAnalysis::Counts& found, float) { last = found; },
+            [&](qsizetype moved, int) {
+                excluded = moved;
+                done = true;
+            });
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double seconds = double(timer.elapsed()) / 1000.0;
@@ -86,6 +90,9 @@ void BM_RecipientsAnalysis(benchmark::State& state)
     state.counters["recipients"] = double(state.range(0));
     state.counters["excluded"] = double(excluded);
     state.counters["gui_reports_per_s"] = reportsPerSecond;
+    state.counters["duplicates"] = last.duplicates;
+    state.counters["syntax"] = last.syntax;
+    state.counters["domains"] = last.domains;
 }
 BENCHMARK(BM_RecipientsAnalysis)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
