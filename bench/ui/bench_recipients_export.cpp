@@ -1,6 +1,7 @@
 // A campaign's 1,000,000 recipients (three fields) written to a CSV file by the result
-// view's export, beside a plain loop writing the same cells unquoted; the peak memory
-// the export adds to the recipients it is given (the file is streamed, not built whole).
+// view's export, and the peak memory the export adds to the recipients it is given (the
+// file is streamed, not built whole). The yardstick of a plain unquoted write of the
+// same cells is bench_list_export's.
 #include "../ProcStatus.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
@@ -63,34 +64,8 @@ void RecipientsExportCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
 
-// The yardstick: the same cells joined and written line by line, without any quoting.
-void PlainCsvWrite(benchmark::State& state)
-{
-    const Exported& campaign = exported();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("plain.csv"));
-    QStringList ids;
-    for (const auto& field : campaign.fields)
-        ids.append(field->ID().toString());
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write");
-            break;
-        }
-        for (const auto& recipient : campaign.recipients) {
-            QStringList cells{recipient->email()};
-            for (const QString& id : std::as_const(ids))
-                cells.append(recipient->objectForKeyedSubscript(id).toString());
-            file.write(cells.join(u',').toUtf8() + '\n');
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * Recipients);
-}
-
 } // namespace
 
-BENCHMARK(PlainCsvWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(RecipientsExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();
