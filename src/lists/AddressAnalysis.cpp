@@ -5,6 +5,7 @@
 #include "core/StringAdditions.h"
 #include "core/StringEmailAddress.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,12 @@ AddressAnalysis::Counts AddressAnalysis::counts() const
 {
     std::lock_guard lock(m_mutex);
     return m_counts;
+}
+
+int AddressAnalysis::undecidedDomains() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count(m_domainResults.cbegin(), m_domainResults.cend(), int(DomainCheck::Answer::Undecided)));
 }
 
 QList<qsizetype> AddressAnalysis::run(const QList<QVariantMap*>& rows, Checks checks, const Progress& progress)

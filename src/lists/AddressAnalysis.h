@@ -74,6 +74,9 @@ public:
     void stop();
     bool isStopped() const { return m_stop.load(); }
     Counts counts() const;
+    // Domains asked during the analyser's life that got no definite answer (no answer in
+    // time, server failure, an unreachable resolver): their rows were kept.
+    int undecidedDomains() const;
 
 private:
     enum class Cause

@@ -186,4 +186,16 @@ bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contact
         texts, notices);
 }
 
+bool exportRows(const QStringList& header, qsizetype count, const std::function<QStringList(qsizetype)>& lineAt,
+                const QString& toFileName, const NoticeTexts& texts, const TaskNotificationFactory& notices)
+{
+    ExportTexts exportTexts;
+    exportTexts.title = texts.title;
+    exportTexts.progress = texts.progress;
+    exportTexts.success = texts.success;
+    exportTexts.failure = texts.failure;
+    exportTexts.failureKind = 3;
+    return writeFile(toFileName, QStringLiteral(","), header, count, lineAt, exportTexts, notices);
+}
+
 } // namespace CSVExport

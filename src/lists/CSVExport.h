@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DateManager;
@@ -41,6 +43,19 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
 bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contacts,
                         const QList<std::shared_ptr<ListContactFieldEntity>>& fields, const QString& toFileName,
                         const QString& listName, const TaskNotificationFactory& notices);
+
+// The texts of an export's task notice.
+struct NoticeTexts
+{
+    QString title;
+    std::function<QString(qsizetype done, qsizetype total)> progress;
+    QString success;
+    QString failure;
+};
+// The header, then one line per row, its cells given by `lineAt`. A failure ends the
+// notice with kind 3 and leaves any file at the path as it was.
+bool exportRows(const QStringList& header, qsizetype count, const std::function<QStringList(qsizetype)>& lineAt,
+                const QString& toFileName, const NoticeTexts& texts, const TaskNotificationFactory& notices);
 
 // The date text of a "CreationDate": a date as it is, a stored text read as UTC (three
 // or six digits of fraction); empty for no date. In the clock's time zone (UTC without).

@@ -1,147 +1,32 @@
 #include "ColumnManagerListPopinController.h"
 
 #include "ColumnManagerListTableView.h"
-#include "core/Strings.h"
 #include "ui/widgets/ColumnManagerEntity.h"
-
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QPalette>
-#include <QPointer>
-#include <QPushButton>
-
-namespace {
-
-// The view without rows: the table header, the add button and the OK and Cancel buttons.
-constexpr int kViewWidth = 520;
-constexpr int kBaseHeight = 104;
-constexpr int kTableTop = 10;
-constexpr int kHeaderHeight = 28;
-
-} // namespace
 
 ColumnManagerListPopinController::ColumnManagerListPopinController(
     const QList<std::shared_ptr<ListContactFieldEntity>>& fields)
-    : PopinContentController(Strings::text(QStringLiteral("UcListContactsManageFields_Title")))
+    : ColumnManagerPopinController({"UcListContactsManageFields_Title", "UcListContactsManageFields_AddField",
+                                    "UcListContactsManageFields_BtnOk", "UcListContactsManageFields_BtnCancel",
+                                    "UcListContactsManageFields_NewField", "ColumnManagerListPopin"})
     , m_fields(fields)
 {
 }
 
 ColumnManagerListPopinController::~ColumnManagerListPopinController() = default;
 
-QWidget* ColumnManagerListPopinController::loadView()
+ColumnManagerListTableView* ColumnManagerListPopinController::tableView() const
 {
-    m_view = new QWidget;
-    m_view->setAutoFillBackground(true);
-    {
-        QPalette palette = m_view->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        m_view->setPalette(palette);
-    }
-    m_view->resize(kViewWidth, kBaseHeight);
-    m_tableView = new ColumnManagerListTableView(m_view);
-    m_tableView->setDelegateColumnManager(this);
-    m_tableView->initEntitiesWithContactFields(m_fields);
-    m_tableView->setGeometry(20, kTableTop, kViewWidth - 40, kHeaderHeight);
-    m_tableView->horizontalHeader()->setFixedHeight(kHeaderHeight);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableHeaderView = m_tableView->horizontalHeader();
-    m_addColumnButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsManageFields_AddField")), m_view);
-    m_okButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsManageFields_BtnOk")), m_view);
-    m_cancelButton = new QPushButton(Strings::text(QStringLiteral("UcListContactsManageFields_BtnCancel")), m_view);
-    m_okButton->setDefault(true);
-    m_view->setObjectName(QStringLiteral("ColumnManagerListPopin"));
-    m_addColumnButton->setObjectName(QStringLiteral("ColumnManagerAddButton"));
-    m_okButton->setObjectName(QStringLiteral("ColumnManagerOkButton"));
-    m_cancelButton->setObjectName(QStringLiteral("ColumnManagerCancelButton"));
-    QObject::connect(m_addColumnButton, &QPushButton::clicked, m_view, [this] { actionAddColumn(); });
-    QObject::connect(m_okButton, &QPushButton::clicked, m_view, [this] { ActionOk(); });
-    QObject::connect(m_cancelButton, &QPushButton::clicked, m_view, [this] { actionCancel(); });
-    initFramePopin();
-    m_tableView->customizeHeaders();
-    return m_view;
+    return static_cast<ColumnManagerListTableView*>(table());
 }
 
-void ColumnManagerListPopinController::setUpAfterLoad()
+ColumnManagerTableView* ColumnManagerListPopinController::makeTable(QWidget* parent)
 {
-    // configButtons: Cancel as wide as its title plus 20, 10 points left of OK.
-    const int cancelWidth = QFontMetrics(m_cancelButton->font()).horizontalAdvance(m_cancelButton->text()) + 20 + 12;
-    m_cancelButton->setGeometry(m_okButton->x() - 10 - cancelWidth, m_okButton->y(), cancelWidth, m_okButton->height());
+    auto* table = new ColumnManagerListTableView(parent);
+    table->initEntitiesWithContactFields(m_fields);
+    return table;
 }
 
-void ColumnManagerListPopinController::initFramePopin()
+std::shared_ptr<ColumnManagerEntity> ColumnManagerListPopinController::newRow() const
 {
-    const int shown = std::min<int>(int(m_tableView->rows().size()), kMaxShownRows);
-    if (shown > 0)
-        resizeView(kRowHeight * shown);
-    else
-        resizeView(0);
-    m_tableView->reloadRows();
-}
-
-void ColumnManagerListPopinController::resizeView(int delta)
-{
-    m_view->resize(kViewWidth, m_view->height() + delta);
-    // The table takes the room above the buttons; the buttons keep to the bottom.
-    const int bottom = m_view->height() - 20 - 30;
-    m_tableView->setGeometry(20, kTableTop, kViewWidth - 40, bottom - 16 - kTableTop);
-    m_addColumnButton->setGeometry(20, bottom, 140, 30);
-    m_okButton->setGeometry(kViewWidth - 20 - 90, bottom, 90, 30);
-    if (m_cancelButton->width() > 0)
-        m_cancelButton->move(m_okButton->x() - 10 - m_cancelButton->width(), bottom);
-    // Refitted and centred again, so that a tall popin keeps its head on screen.
-    updateAndCenterContainerView();
-}
-
-void ColumnManagerListPopinController::actionAddColumn()
-{
-    m_tableView->saveCurrentTextField();
-    auto row = ColumnManagerListEntity::createEntity();
-    QStringList names;
-    for (const auto& entity : m_tableView->rows())
-        names.append(entity->name);
-    // "New field" followed directly by the first number no row bears.
-    row->name =
-        ColumnManagerNames::firstFreeName(Strings::text(QStringLiteral("UcListContactsManageFields_NewField")), names);
-    m_tableView->rows().append(row);
-    if (m_tableView->rows().size() <= kMaxShownRows)
-        resizeView(kRowHeight);
-    m_tableView->reloadRows();
-    const int last = int(m_tableView->rows().size()) - 1;
-    m_tableView->scrollRowToVisible(last);
-    m_tableView->selectRowIndexes({last}, false);
-    // Once the new cells are laid out, the last row is brought into view again.
-    QPointer<ColumnManagerListTableView> table(m_tableView);
-    QMetaObject::invokeMethod(
-        m_tableView,
-        [table] {
-            if (table)
-                table->scrollToBottom();
-        },
-        Qt::QueuedConnection);
-}
-
-void ColumnManagerListPopinController::actionCancel()
-{
-    if (m_delegate)
-        m_delegate->didCancelColumnManager();
-    close();
-}
-
-void ColumnManagerListPopinController::ActionOk()
-{
-    m_tableView->saveCurrentTextField();
-    QList<std::shared_ptr<ColumnManagerEntity>>& rows = m_tableView->rows();
-    if (!rows.isEmpty())
-        rows.removeFirst();
-    if (m_delegate)
-        m_delegate->didOkColumnManager(rows);
-    close();
-}
-
-void ColumnManagerListPopinController::deleteItem()
-{
-    if (m_tableView->rows().size() < kMaxShownRows)
-        resizeView(-kRowHeight);
+    return ColumnManagerListEntity::createEntity();
 }

@@ -2,16 +2,12 @@
 
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
-#include "ui/kit/FontManager.h"
-#include "ui/kit/SpinnerView.h"
-#include "ui/kit/StatusIcons.h"
 #include "ui/screen/NotificationViews.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 #include <QThreadPool>
 
@@ -24,26 +20,20 @@ constexpr int kViewHeight = 270;
 constexpr int kButtonTop = 222;
 constexpr int kButtonHeight = 30;
 
-struct LineKeys
-{
-    const char* choice;
-    const char* inProgress;
-    const char* singular;
-    const char* plural;
-    const char* empty;
-};
-
-const LineKeys kLineKeys[] = {
-    {"UcListContactsAnalyse_AnalyseDuplicates", "UcListContactsAnalyse_AnalyseDuplicatesInProgress",
-     "UcCampRecipientsAnalyse_AnalyseDuplicatesProcessed", "UcCampRecipientsAnalyse_AnalyseDuplicatesProcessed_plural",
+// Each row's texts: its choice, then its results, and its line while it runs.
+const AnalysisCheckRows::Keys kRowKeys[] = {
+    {"UcListContactsAnalyse_AnalyseDuplicates", "UcCampRecipientsAnalyse_AnalyseDuplicatesProcessed",
+     "UcCampRecipientsAnalyse_AnalyseDuplicatesProcessed_plural",
      "UcCampRecipientsAnalyse_AnalyseDuplicatesProcessed_empty"},
-    {"UcListContactsAnalyse_AnalyseSyntaxes", "UcListContactsAnalyse_AnalyseSyntaxesInProgress",
-     "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed", "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed_plural",
+    {"UcListContactsAnalyse_AnalyseSyntaxes", "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed",
+     "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed_plural",
      "UcCampRecipientsAnalyse_AnalyseSyntaxesProcessed_empty"},
-    {"UcListContactsAnalyse_AnalyseDomains", "UcListContactsAnalyse_AnalyseDomainsInProgress",
-     "UcListContactsAnalyse_AnalyseDomainsProcessed", "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_plural",
-     "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_empty"},
+    {"UcListContactsAnalyse_AnalyseDomains", "UcListContactsAnalyse_AnalyseDomainsProcessed",
+     "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_plural", "UcCampRecipientsAnalyse_AnalyseDomainsProcessed_empty"},
 };
+const char* const kInProgressKeys[] = {"UcListContactsAnalyse_AnalyseDuplicatesInProgress",
+                                       "UcListContactsAnalyse_AnalyseSyntaxesInProgress",
+                                       "UcListContactsAnalyse_AnalyseDomainsInProgress"};
 
 QString text(const char* key)
 {
@@ -73,17 +63,8 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     m_infoTextField->setWordWrap(true);
     m_infoTextField->setGeometry(24, 12, kViewWidth - 48, 36);
     for (int check = 0; check < CheckCount; ++check) {
-        CheckRow& row = m_checks[check];
-        row.box = new QCheckBox(m_view);
-        row.box->setChecked(true);
-        row.box->setGeometry(24, 58 + 36 * check, kViewWidth - 48, 26);
-        row.image = new QLabel(m_view);
-        row.image->setGeometry(24, 58 + 36 * check + 5, 16, 16);
-        row.image->hide();
-        row.spinner = new SpinnerView(m_view);
-        row.spinner->setGeometry(24, 58 + 36 * check + 5, 16, 16);
-        setLine(Check(check), text(kLineKeys[check].choice));
-        QObject::connect(row.box, &QCheckBox::toggled, m_view, [this] { updateAnalyseEnabled(); });
+        m_rows.add(m_view, 58 + 36 * check, kViewWidth - 48, kRowKeys[check], QString());
+        QObject::connect(m_rows.box(check), &QCheckBox::toggled, m_view, [this] { updateAnalyseEnabled(); });
     }
     m_progressBar = new NotificationProgressIndicatorView(m_view);
     m_progressBar->setGeometry(24, 176, kViewWidth - 48, 8);
@@ -108,8 +89,6 @@ void ManagerAnalyseListPopinController::setUpAfterLoad()
 {
     m_progressBar->setBackgroundColor(ColorSystem::orangeCorpColor());
     m_progressBar->hide();
-    for (const CheckRow& row : m_checks)
-        row.spinner->hide();
     m_infoTextField->setVisible(m_showDoNotAskAgain);
     m_doNotAskAgain->setVisible(m_showDoNotAskAgain);
     if (m_showDoNotAskAgain)
@@ -125,29 +104,9 @@ int ManagerAnalyseListPopinController::layoutButton(QPushButton* button, int rig
     return right - width;
 }
 
-void ManagerAnalyseListPopinController::setLine(Check check, const QString& line)
-{
-    // Style 253 of the kit for the check-box lines, three spaces before the text.
-    const AttributedString styled = FontManager::styledText(QStringLiteral("   %1").arg(line), 253);
-    m_checks[check].box->setText(styled.string());
-}
-
-void ManagerAnalyseListPopinController::setImageCheckDisable(Check check, const QString& name)
-{
-    CheckRow& row = m_checks[check];
-    row.imageName = name;
-    row.image->setPixmap(QPixmap::fromImage(StatusIcons::imageNamed(name)));
-    // The picture stands in place of the disabled box.
-    row.image->setVisible(!row.box->isEnabled());
-    row.image->setAutoFillBackground(true);
-}
-
 void ManagerAnalyseListPopinController::updateAnalyseEnabled()
 {
-    bool any = false;
-    for (const CheckRow& row : m_checks)
-        any = any || row.box->isChecked();
-    m_analyseButton->setEnabled(any);
+    m_analyseButton->setEnabled(m_rows.anyChecked());
 }
 
 void ManagerAnalyseListPopinController::actionOK()
@@ -159,25 +118,16 @@ void ManagerAnalyseListPopinController::actionOK()
     m_cancelButton->setText(Strings::text(QStringLiteral("UcListContactsAnalyse_BtnStop")));
     layoutButton(m_cancelButton, kViewWidth - 14);
     m_cancelRole = CancelRole::Stop;
-    bool any = false;
-    for (int check = 0; check < CheckCount; ++check) {
-        CheckRow& row = m_checks[check];
-        row.box->setEnabled(false);
-        if (!row.box->isChecked())
-            continue;
-        any = true;
-        row.spinner->show();
-        row.spinner->raise();
-        row.spinner->startAnimation();
-        setImageCheckDisable(Check(check), QStringLiteral("iconEmpty"));
-        setLine(Check(check), text(kLineKeys[check].inProgress));
-    }
+    QList<QString> running;
+    for (const char* key : kInProgressKeys)
+        running.append(text(key));
+    const bool any = m_rows.start(running);
     if (!any)
         return;
     m_progressBar->show();
-    const bool duplicates = m_checks[Duplicates].box->isChecked();
-    const bool syntaxes = m_checks[Syntaxes].box->isChecked();
-    const bool domains = m_checks[Domains].box->isChecked();
+    const bool duplicates = m_rows.box(Duplicates)->isChecked();
+    const bool syntaxes = m_rows.box(Syntaxes)->isChecked();
+    const bool domains = m_rows.box(Domains)->isChecked();
     ManagerAnalyseListPopinControllerDelegate* delegate = m_delegate;
     // The screen keeps the popin until the analysis has ended.
     QThreadPool::globalInstance()->start([delegate, duplicates, syntaxes, domains] {
@@ -191,26 +141,7 @@ void ManagerAnalyseListPopinController::progressAnalyse(int duplicates, int synt
     const float shown = progress == 2.0f ? 1.0f : progress;
     m_progressBar->show();
     m_progressBar->setProgress(shown);
-    const int counts[CheckCount] = {duplicates, syntaxes, domains};
-    for (int check = 0; check < CheckCount; ++check) {
-        CheckRow& row = m_checks[check];
-        if (!row.box->isChecked())
-            continue;
-        const int n = counts[check];
-        if (n > 0 || shown == 1.0f) {
-            row.spinner->stopAnimation();
-            row.spinner->hide();
-            setImageCheckDisable(Check(check), QStringLiteral("warning"));
-        }
-        if (n < 2)
-            setLine(Check(check), text(kLineKeys[check].singular).arg(QStringLiteral("1")));
-        else
-            setLine(Check(check), text(kLineKeys[check].plural).arg(n));
-        if (n == 0 && shown == 1.0f) {
-            setImageCheckDisable(Check(check), QStringLiteral("checkedroundgreen"));
-            setLine(Check(check), text(kLineKeys[check].empty));
-        }
-    }
+    m_rows.report({duplicates, syntaxes, domains}, shown);
     if (progress != 2.0f)
         return;
     m_progressBar->hide();

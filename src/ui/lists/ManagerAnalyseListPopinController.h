@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/import/AnalysisCheckRows.h"
 #include "ui/screen/popins/PopinContentController.h"
 
 #include <QString>
@@ -58,10 +59,10 @@ public:
     void progressAnalyse(int duplicates, int syntaxes, int domains, float progress);
 
     // The controls, for the screen's tests.
-    QCheckBox* checkBox(Check check) const { return m_checks[check].box; }
-    SpinnerView* spinner(Check check) const { return m_checks[check].spinner; }
+    QCheckBox* checkBox(Check check) const { return m_rows.box(check); }
+    SpinnerView* spinner(Check check) const { return m_rows.spinner(check); }
     // The name of the image the box shows while disabled; empty for its own box.
-    QString imageCheckDisable(Check check) const { return m_checks[check].imageName; }
+    QString imageCheckDisable(Check check) const { return m_rows.image(check); }
     QCheckBox* doNotAskAgain() const { return m_doNotAskAgain; }
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* analyseButton() const { return m_analyseButton; }
@@ -84,23 +85,13 @@ private:
         Start,
         GoToExcludes
     };
-    struct CheckRow
-    {
-        QCheckBox* box = nullptr;
-        SpinnerView* spinner = nullptr;
-        QLabel* image = nullptr;
-        QString imageName;
-    };
-
-    void setLine(Check check, const QString& text);
-    void setImageCheckDisable(Check check, const QString& name);
     void updateAnalyseEnabled();
     // Width of its title plus 20, right edge `right`; answers its left edge.
     int layoutButton(QPushButton* button, int right);
 
     ManagerAnalyseListPopinControllerDelegate* m_delegate = nullptr;
     bool m_showDoNotAskAgain = false;
-    CheckRow m_checks[CheckCount];
+    AnalysisCheckRows m_rows;
     QCheckBox* m_doNotAskAgain = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_analyseButton = nullptr;

@@ -22,11 +22,12 @@ QSet<const BaseRecipientObject*> keysOf(const Selection& selection)
 }
 
 // Moves the selected records of `from` to `to` as records of To's class; `isStored`
-// tells whether a record has a stored row that the save must delete.
+// tells whether a record has a stored row that the save must delete. The moved records
+// take "State" 0 unless `keepState`.
 template <typename From, typename To, typename IsStored>
 qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<From>>& fromRemoved,
                       QList<std::shared_ptr<To>>& to, QList<std::shared_ptr<To>>& toRemoved, const Selection& selection,
-                      IsStored isStored)
+                      IsStored isStored, bool keepState = false)
 {
     const QSet<const BaseRecipientObject*> keys = keysOf(selection);
     if (keys.isEmpty())
@@ -45,10 +46,11 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
         // The entries repacked as they are, without a map between, "State" set to 0.
         BaseRecipientObject::Packer packer;
         record->enumerateEntries([&](int key, const QVariant& value) {
-            if (key != stateKey)
+            if (key != stateKey || keepState)
                 packer.add(key, value);
         });
-        packer.add(stateKey, qint64(0));
+        if (!keepState)
+            packer.add(stateKey, qint64(0));
         auto copy = std::make_shared<To>(QVariantMap());
         copy->setPacked(packer.take());
         // Written by the next save into the other table.
@@ -69,16 +71,27 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
     return moved;
 }
 
+qsizetype exclude(CampaignManager& campaign, const Selection& selection, bool keepState)
+{
+    const qsizetype moved = moveRecords(
+        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
+        campaign.recipientExcludeObjectsToRemove(), selection,
+        [](const BaseRecipientObject& r) { return !r.isNewRecipient(); }, keepState);
+    if (moved > 0)
+        campaign.setIsRecipientsChanged(true);
+    return moved;
+}
+
 } // namespace
 
 qsizetype excludeRecipients(CampaignManager& campaign, const Selection& selection)
 {
-    const qsizetype moved = moveRecords(campaign.recipientObjects(), campaign.recipientObjectsToRemove(),
-                                        campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(),
-                                        selection, [](const BaseRecipientObject& r) { return !r.isNewRecipient(); });
-    if (moved > 0)
-        campaign.setIsRecipientsChanged(true);
-    return moved;
+    return exclude(campaign, selection, false);
+}
+
+qsizetype excludeAnalysed(CampaignManager& campaign, const Selection& selection)
+{
+    return exclude(campaign, selection, true);
 }
 
 qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection)

@@ -19,6 +19,8 @@ using Selection = QList<std::shared_ptr<BaseRecipientObject>>;
 
 // Included → excluded, with "State" 0 (excluded by hand). Answers how many moved.
 qsizetype excludeRecipients(CampaignManager& campaign, const Selection& selection);
+// Included → excluded keeping each record's "State" (the cause an analysis wrote).
+qsizetype excludeAnalysed(CampaignManager& campaign, const Selection& selection);
 // Excluded → included, with "State" 0. Answers how many moved.
 qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection);
 // Excluded recipients deleted: a stored one goes to the excluded to-remove list, so

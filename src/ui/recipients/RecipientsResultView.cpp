@@ -1,6 +1,7 @@
 #include "RecipientsResultView.h"
 
 #include "RecipientsAddressCorrection.h"
+#include "RecipientsAnalysis.h"
 #include "RecipientsFind.h"
 #include "RecipientsMoves.h"
 #include "campaignmanager/CampaignManager.h"
@@ -92,6 +93,8 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     , m_excluded(new RecipientRowModel(true, this))
     , m_correction(
           new RecipientsAddressCorrection([this](const RecipientRowModel::Rows& rows) { move(rows, false); }, this))
+    , m_showPopin(&PopinContentSupport::display)
+    , m_analysis(new RecipientsAnalysis(campaign, this))
 {
     setObjectName(QStringLiteral("recipientsResultView"));
     m_correction->watch(m_included, false);
@@ -156,13 +159,40 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
     m_resetButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_ResetTitle")), this);
     m_resetButton->setObjectName(QStringLiteral("recipientsResetButton"));
     m_resetButton->hide();
+    m_analyseButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Analyse")), this);
+    m_analyseButton->setObjectName(QStringLiteral("recipientsAnalyseButton"));
+    m_correctButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Correct")), this);
+    m_correctButton->setObjectName(QStringLiteral("recipientsCorrectButton"));
+    m_columnsButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_ManageColumns")), this);
+    m_columnsButton->setObjectName(QStringLiteral("recipientsColumnsButton"));
+    m_genderButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Genders")), this);
+    m_genderButton->setObjectName(QStringLiteral("recipientsGenderButton"));
+    m_exportButton = new QPushButton(Strings::text(QStringLiteral("UcCampRecipients_Export")), this);
+    m_exportButton->setObjectName(QStringLiteral("recipientsExportButton"));
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(QStringLiteral("recipientsExportMenu"));
+    for (const auto& [key, title] : {std::pair{int(ExportSelected), "UcCampRecipients_ExportSelected"},
+                                     std::pair{int(ExportAll), "UcCampRecipients_ExportAll"}}) {
+        QAction* action = m_exportMenu->addAction(Strings::text(QString::fromLatin1(title)));
+        action->setObjectName(QStringLiteral("recipientsExport.%1").arg(key));
+        connect(action, &QAction::triggered, this, [this, key] {
+            m_exportMenu->hide();
+            exportMenuChosen(key);
+        });
+    }
+    connect(m_exportButton, &QPushButton::clicked, this,
+            [this] { m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height()))); });
+    setExportHooks({});
     bar->addWidget(m_excludeButton);
     bar->addWidget(m_includeButton);
     bar->addWidget(importButton);
     bar->addWidget(m_resetButton);
     layout->addLayout(bar);
 
+    // The actions on the recipients as a whole, left of the search.
     auto* searchBar = new QHBoxLayout;
+    for (QPushButton* button : {m_analyseButton, m_correctButton, m_columnsButton, m_genderButton, m_exportButton})
+        searchBar->addWidget(button);
     searchBar->addStretch();
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("recipientsSearchField"));
@@ -217,10 +247,11 @@ RecipientsResultView::RecipientsResultView(std::shared_ptr<CampaignManager> camp
         m_addField->setStyleSheet(QString());
         m_addField->setToolTip(QString());
     });
-    connect(m_resetButton, &QPushButton::clicked, this, [this] {
-        if (m_resetHandler)
-            m_resetHandler();
-    });
+    connect(m_resetButton, &QPushButton::clicked, this, &RecipientsResultView::actionClean);
+    connect(m_analyseButton, &QPushButton::clicked, this, &RecipientsResultView::actionAnalyseRecipients);
+    connect(m_correctButton, &QPushButton::clicked, this, &RecipientsResultView::actionCorrectExcludeRecipients);
+    connect(m_columnsButton, &QPushButton::clicked, this, &RecipientsResultView::actionManageColumn);
+    connect(m_genderButton, &QPushButton::clicked, this, &RecipientsResultView::actionCalculGender);
     connect(importButton, &QPushButton::clicked, this, [this] {
         if (m_importHandler)
             m_importHandler();
@@ -350,8 +381,15 @@ void RecipientsResultView::showExcluded(bool excluded)
     m_includeButton->setVisible(excluded);
     m_addField->setVisible(!excluded);
     m_addButton->setVisible(!excluded);
+    m_analyseButton->setVisible(!excluded);
+    m_correctButton->setVisible(excluded);
     updateSelectionMenu();
     updateTitleBar();
+    // The correction is offered once, the first time the excluded recipients show.
+    if (excluded && !m_correctionOffered && m_excluded->rowCount() > 0) {
+        m_correctionOffered = true;
+        showPopUpCorrectExcludeRecipients();
+    }
 }
 
 bool RecipientsResultView::isShowingExcluded() const
@@ -626,6 +664,8 @@ void RecipientsResultView::updateTitleBar()
     m_grids->setVisible(!empty);
     m_excludeButton->setEnabled(included > 0);
     m_includeButton->setEnabled(excluded > 0);
+    m_analyseButton->setEnabled(included > 0 && !m_analysis->isRunning());
+    m_correctButton->setEnabled(excluded > 0);
     updateSelectionTitle();
     if (!empty && !m_addField->hasFocus() && !m_searchField->hasFocus())
         m_grids->currentWidget()->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "ColumnManagerGridCampaignPopinController.h"
+#include "ManagerAnalyseRecipientsPopinController.h"
 #include "RecipientRowModel.h"
+#include "core/TaskNotification.h"
+#include "ui/import/CorrectionAutoContactsPopinController.h"
+#include "ui/import/CorrectionQuestionPopinController.h"
+#include "ui/import/GenerateGenderPopinController.h"
 
 #include <QWidget>
 
@@ -19,20 +25,38 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QTimer;
+class RecipientsAnalysis;
 
 // The result view of a campaign's recipients: the grid of the included recipients and
 // the grid of the excluded ones, one shown at a time behind two switch buttons that
 // carry their counts. The title bar holds the selection menu, the exclude and give-back
-// actions, a field to add a recipient by hand, the way back to the sources, the reset
-// and the search. The grids sort on a header click, keep the recipient fields' column
+// actions, a field to add a recipient by hand, the analysis, the correction of the
+// excluded addresses, the fields' column manager, the export, the way back to the
+// sources, the reset and the search. The grids sort on a header click, keep the recipient fields' column
 // order, and offer their actions on a context menu and the Delete key. Moves of more
 // than 100 recipients run on a worker behind the lock cover. The grids show the
 // campaign's own records; reload reads the collections again. GUI thread only.
-class RecipientsResultView : public QWidget
+class RecipientsResultView : public QWidget,
+                             public ManagerAnalyseRecipientsPopinControllerDelegate,
+                             public CorrectionQuestionPopinDelegate,
+                             public CorrectionAutoContactsPopinControllerDelegate,
+                             public ColumnManagerPopinControllerDelegate,
+                             public GenerateGenderPopinControllerDelegate
 {
     Q_OBJECT
 
 public:
+    using ShowPopin = std::function<void(const std::shared_ptr<PopinContentController>&)>;
+    // The account's choices about the popins the view offers by itself; without them it
+    // offers nothing by itself.
+    struct Prompts
+    {
+        std::function<bool()> offersAnalysis;
+        std::function<void(bool doNotAsk)> setDoNotAskAnalysis;
+        std::function<bool()> offersCorrection;
+        std::function<void()> stopOfferingCorrection;
+    };
+
     // Moves from this many rows on run behind the lock cover.
     static constexpr int LockedMoveRows = 101;
     // A search starts once typing paused this long.
@@ -54,11 +78,87 @@ public:
     void setImportHandler(std::function<void()> handler) { m_importHandler = std::move(handler); }
     // Recipients moved, were added or deleted.
     void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
-    // The reset of the recipients; its button stays hidden without one.
+    // What follows a reset (the page shows the sources); the reset button stays hidden
+    // without one.
     void setResetHandler(std::function<void()> handler);
+
+    void setPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
+    // The popins show through the shared popin manager unless told otherwise.
+    void setShowPopin(ShowPopin show) { m_showPopin = std::move(show); }
 
     void reload();
     void showExcluded(bool excluded);
+
+    // Analysis: opened by the user, or offered after an import once the grids are filled.
+    void actionAnalyseRecipients();
+    void showPopUpAnalyse();
+    RecipientsAnalysis* analysis() const { return m_analysis; }
+    ManagerAnalyseRecipientsPopinController* analysePopin() const { return m_analysePopin.get(); }
+    void analyseRecipients(const AddressAnalysis::Checks& checks) override;
+    void stopAnalyse() override;
+    void refreshTableWithReload() override;
+    void goToExclude() override;
+    void doNotAskAgainChanged(bool doNotAsk) override;
+
+    // Correction of the excluded addresses: asked for by the user, or offered the first
+    // time the excluded grid shows with rows.
+    void actionCorrectExcludeRecipients();
+    void showPopUpCorrectExcludeRecipients();
+    CorrectExcludeRecipientsPopinController* correctionPopin() const { return m_correctionPopin.get(); }
+    CorrectionAutoContactsPopinController* correctionAutoPopin() const { return m_correctionAutoPopin.get(); }
+    void didOkCorrection() override;
+    void didCancelCorrection() override {}
+    void dontAskAgainForCorrection() override;
+    void correctionIsApply(const CorrectionSources& corrected) override;
+
+    // The recipient fields through the column manager: removed ones (asked first when the
+    // message uses them), new captions (the message's tags follow), types, new fields.
+    void actionManageColumn();
+    ColumnManagerGridCampaignPopinController* columnManager() const { return m_columnManager.get(); }
+    void didOkColumnManager(const QList<std::shared_ptr<ColumnManagerEntity>>& rows) override;
+    void didCancelColumnManager() override {}
+    // The question about removing a used field, while one waits for its answer.
+    ChoicePopinController* removeFieldPopin() const { return m_removeFieldPopin.get(); }
+    // The notice of a field change that could not be stored, when there was one.
+    ChoicePopinController* fieldsFailurePopin() const { return m_fieldsFailurePopin.get(); }
+
+    // Export of the shown grid's rows to a CSV file the user names: the selected ones
+    // in selection order, or all in grid order. The file opens once written.
+    enum ExportKey
+    {
+        ExportSelected = 0,
+        ExportAll = 1
+    };
+    struct ExportHooks
+    {
+        // The path chosen for the suggested name; empty: cancelled.
+        std::function<QString(const QString& suggestedName)> chooseFile;
+        std::function<void(const QString& path)> openFile;
+        TaskNotificationFactory notices;
+    };
+    // The save dialog and the desktop's opener unless told otherwise.
+    void setExportHooks(ExportHooks hooks);
+    void exportMenuChosen(int key);
+    QMenu* exportMenu() const { return m_exportMenu; }
+    QPushButton* exportButton() const { return m_exportButton; }
+
+    // Genders from a first-name field into an existing field or a new one, in both grids.
+    void actionCalculGender();
+    // The first names and their gender codes ("1" male, "2" female); the shared check
+    // lists' unless told otherwise.
+    void setFirstNames(std::function<QHash<QString, QString>()> firstNames) { m_firstNames = std::move(firstNames); }
+    GenerateGenderPopinController* genderPopin() const { return m_genderPopin.get(); }
+    void okGenerateGenderSourceColumn(const GenderColumn& source, const GenderColumn& destination,
+                                      const QString& genderMValue, const QString& genderMmeValue,
+                                      const QString& genderMorMmeValue) override;
+    void cancelGenerateGender() override {}
+
+    // Reset: asks, then empties the campaign's recipients and fields and hands over to
+    // the reset handler (the page then shows the sources).
+    void actionClean();
+    ChoicePopinController* resetPopin() const { return m_resetPopin.get(); }
+    // The notice that the message used removed fields (none when it used none).
+    ChoicePopinController* usedFieldsPopin() const { return m_usedFieldsPopin.get(); }
     bool isShowingExcluded() const;
     // Moves the rows selected in the shown grid to the other one.
     void excludeSelection();
@@ -96,6 +196,10 @@ public:
     QTableView* excludedGrid() const { return m_excludedGrid; }
     QMenu* contextMenu(bool excluded) const { return excluded ? m_excludedMenu : m_includedMenu; }
     QPushButton* resetButton() const { return m_resetButton; }
+    QPushButton* analyseButton() const { return m_analyseButton; }
+    QPushButton* correctButton() const { return m_correctButton; }
+    QPushButton* columnsButton() const { return m_columnsButton; }
+    QPushButton* genderButton() const { return m_genderButton; }
     QPushButton* selectionButton() const { return m_selectionButton; }
     QMenu* selectionMenu() const { return m_selectionMenu; }
     QLabel* emptyNotice() const { return m_emptyNotice; }
@@ -105,6 +209,10 @@ public:
     RecipientsAddressCorrection* addressCorrection() const { return m_correction; }
     // The last deletion question (yes: delete).
     ChoicePopinController* deletePopin() const { return m_deletePopin.get(); }
+
+signals:
+    // An export ended; the file was written when `ok`.
+    void exportFinished(bool ok, const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -129,6 +237,16 @@ private:
     void finishSearch(quint64 generation, const QString& text, bool hereExcluded, int hereRow, int thereRow);
     void setSearchColour();
     void showFound(QTableView* grid, int row);
+    void showPopin(const std::shared_ptr<PopinContentController>& popin);
+    void clearGrids();
+    void exportRows(const RecipientRowModel::Rows& rows);
+    // One step of the walk over the fields the user removed.
+    void askFieldRemoval(QList<std::shared_ptr<ColumnManagerEntity>> rows,
+                         QList<std::shared_ptr<CampaignRecipientFieldEntity>> removed, int next,
+                         QList<std::shared_ptr<CampaignRecipientFieldEntity>> toDelete);
+    void showFieldsFailure(const QString& captionKey);
+    void applyFields(const QList<std::shared_ptr<ColumnManagerEntity>>& rows,
+                     const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& toDelete);
 
     std::weak_ptr<CampaignManager> m_campaign;
     std::function<void()> m_importHandler;
@@ -149,6 +267,27 @@ private:
     QPushButton* m_excludeButton = nullptr;
     QPushButton* m_includeButton = nullptr;
     QPushButton* m_resetButton = nullptr;
+    QPushButton* m_analyseButton = nullptr;
+    QPushButton* m_correctButton = nullptr;
+    QPushButton* m_columnsButton = nullptr;
+    QPushButton* m_genderButton = nullptr;
+    std::shared_ptr<GenerateGenderPopinController> m_genderPopin;
+    std::function<QHash<QString, QString>()> m_firstNames;
+    QPushButton* m_exportButton = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    ExportHooks m_exportHooks;
+    std::shared_ptr<ColumnManagerGridCampaignPopinController> m_columnManager;
+    std::shared_ptr<ChoicePopinController> m_removeFieldPopin;
+    std::shared_ptr<ChoicePopinController> m_fieldsFailurePopin;
+    Prompts m_prompts;
+    ShowPopin m_showPopin;
+    RecipientsAnalysis* m_analysis = nullptr;
+    std::shared_ptr<ManagerAnalyseRecipientsPopinController> m_analysePopin;
+    std::shared_ptr<CorrectExcludeRecipientsPopinController> m_correctionPopin;
+    std::shared_ptr<CorrectionAutoContactsPopinController> m_correctionAutoPopin;
+    std::shared_ptr<ChoicePopinController> m_resetPopin;
+    std::shared_ptr<ChoicePopinController> m_usedFieldsPopin;
+    bool m_correctionOffered = false;
     QLineEdit* m_addField = nullptr;
     QPushButton* m_addButton = nullptr;
     QLineEdit* m_searchField = nullptr;

@@ -1,8 +1,10 @@
 // A person's walk to a campaign's recipients: a new campaign, its recipients page on
-// the sources, recipients pasted as text and one typed by hand, one of them excluded,
-// the search finding it among the excluded ones, its address corrected in its cell, its
-// deletion; then the campaign closed, opened again from the campaigns table, its
-// recipients page showing the recipients kept. A picture is grabbed at each step.
+// the sources, recipients pasted as text (the analysis offered, put off) and one typed
+// by hand, their analysis, one of them excluded, the search finding it among the
+// excluded ones (the correction offered, declined), its address corrected in its cell,
+// its deletion; then the campaign closed, opened again from the campaigns table, its
+// recipients page showing the recipients kept, and the reset emptying it. A picture is
+// grabbed at each step.
 #include "WalkSupport.h"
 
 #include <functional>
@@ -92,11 +94,17 @@ private slots:
             app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com\nleaving@example.com")));
         QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
 
-        // The result grid shows them.
+        // The result grid shows them, and the analysis of the new recipients is offered:
+        // put off for later.
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
         const QString included = QStringLiteral("recipientsIncludedButton");
         const QString excluded = QStringLiteral("recipientsExcludedButton");
         QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
+        QVERIFY(app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
+        app->grab(QStringLiteral("walk_recipients_03a_analysis_offer"));
+        QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
         app->grab(QStringLiteral("walk_recipients_03_grid"));
 
         // A third one typed by hand.
@@ -104,6 +112,28 @@ private slots:
         QVERIFY(app->click(QStringLiteral("recipientsAddButton")));
         QCOMPARE(waitTextIs(*app, included, QStringLiteral("3 recipients")), QStringLiteral("3 recipients"));
         app->grab(QStringLiteral("walk_recipients_04_by_hand"));
+
+        // The analysis asked for from the title bar, without the domains' check (no
+        // network here): nothing is wrong with these three.
+        QVERIFY(app->click(QStringLiteral("recipientsAnalyseButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
+        QVERIFY(!app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
+        const QString domains = QStringLiteral("recipientsAnalyseCheck4");
+        QElapsedTimer unticking;
+        unticking.start();
+        while (app->waitShown(domains).value(QStringLiteral("checked")).toBool() &&
+               unticking.elapsed() < walk::WaitMs) {
+            app->click(domains);
+            QTest::qWait(200);
+        }
+        QVERIFY(!app->waitShown(domains).value(QStringLiteral("checked")).toBool());
+        QVERIFY(app->click(QStringLiteral("recipientsAnalyseStart")));
+        QCOMPARE(waitTextIs(*app, QStringLiteral("recipientsAnalyseCancel"), QStringLiteral("Close")),
+                 QStringLiteral("Close"));
+        app->grab(QStringLiteral("walk_recipients_04a_analysed"));
+        QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
+        QCOMPARE(waitTextIs(*app, included, QStringLiteral("3 recipients")), QStringLiteral("3 recipients"));
 
         // One row chosen, then the Delete key of the included grid excludes it.
         keyOnRow(*app, QStringLiteral("recipientsIncludedGrid"), QStringLiteral("leaving@example.com"),
@@ -122,6 +152,12 @@ private slots:
             QTest::qWait(200);
         QVERIFY(app->waitShown(excluded).value(QStringLiteral("checked")).toBool());
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExcludedGrid")).isEmpty());
+        // Shown for the first time, the excluded recipients come with the offer to correct
+        // their addresses: declined.
+        QVERIFY(!app->waitShown(QStringLiteral("CorrectionQuestionPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_recipients_06a_correction_offer"));
+        QVERIFY(app->click(QStringLiteral("correctionQuestionCancel")));
+        QVERIFY(app->waitGone(QStringLiteral("CorrectionQuestionPopin")));
         app->grab(QStringLiteral("walk_recipients_06_search_hit"));
 
         // The excluded address corrected in its cell: the grid asks whether to keep the
@@ -190,6 +226,22 @@ private slots:
                          .toBool(),
                      qPrintable(address));
         app->grab(QStringLiteral("walk_recipients_09_reopened"));
+
+        // The reset, once confirmed, empties the campaign: the page shows the sources.
+        bool resetAsked = false;
+        QElapsedTimer resetting;
+        resetting.start();
+        while (!resetAsked && resetting.elapsed() < walk::WaitMs) {
+            app->click(QStringLiteral("recipientsResetButton"));
+            resetAsked = !app->waitShown(QStringLiteral("ChoicePopinController"), 5000).isEmpty();
+        }
+        if (!resetAsked)
+            app->grab(QStringLiteral("walk_recipients_failed_reset"));
+        QVERIFY(resetAsked);
+        app->grab(QStringLiteral("walk_recipients_10_reset_question"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("recipientsSourceTitle")).isEmpty());
+        app->grab(QStringLiteral("walk_recipients_11_reset"));
         endWithSigterm(*app);
     }
 };

@@ -64,6 +64,10 @@ private slots:
         QVERIFY(app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com")));
         QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
+        // The analysis offered after the import is put off.
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
         QElapsedTimer counted;
         counted.start();
         while (counted.elapsed() < walk::WaitMs &&

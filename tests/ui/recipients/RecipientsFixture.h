@@ -9,6 +9,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "campaigns/CampaignSendEntities.h"
 #include "core/FileSystem.h"
 #include "core/SettingsManager.h"
 #include "session/StoreManager.h"
@@ -131,6 +132,21 @@ public:
         if (!QTest::qWaitFor([&] { return done; }, kWaitMs))
             return false;
         campaign->recipientFields() = campaign->repository()->recipientFields();
+        return true;
+    }
+
+    // A send A whose subject is `subject`, as the campaign screen would hold it.
+    static bool giveSendA(CampaignManager& campaign, const QString& subject)
+    {
+        auto send = std::make_shared<CampaignSendEntity>();
+        send->setKind(0);
+        send->setCampaignID(campaign.metadata()->getID());
+        if (!campaign.repository()->insertSend(*send))
+            return false;
+        auto setting = std::make_shared<CampaignSendSettingEntity>();
+        setting->setSubject(subject);
+        campaign.setSendA(send);
+        campaign.setSendConfigurationA(setting);
         return true;
     }
 

@@ -10,7 +10,9 @@
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
 #include "lists/AddressCorrectionMemory.h"
+#include "session/AccountSettings.h"
 #include "session/StoreManager.h"
+#include "session/UserInterfaceSettings.h"
 #include "ui/campaign/CampaignPageRegistry.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/recipients/RecipientsAddressCorrection.h"
@@ -51,8 +53,26 @@ QWidget* CampaignRecipientsViewController::loadView()
     m_source->setHandOver([this] {
         changeDestiView(false);
         recipientsChanged();
+        // After an import the analysis of the recipients is offered.
+        m_result->showPopUpAnalyse();
     });
     m_result->setChangeHandler([this] { recipientsChanged(); });
+    m_result->setResetHandler([this] { changeDestiView(true); });
+    if (const auto store = this->store()) {
+        const std::weak_ptr<StoreManager> weakStore = store;
+        RecipientsResultView::Prompts prompts;
+        prompts.offersAnalysis = [weakStore] { return AccountSettings::asksToAnalyseRecipients(weakStore.lock()); };
+        prompts.setDoNotAskAnalysis = [weakStore](bool doNotAsk) {
+            AccountSettings::setAsksToAnalyseRecipients(weakStore.lock(), !doNotAsk);
+        };
+        prompts.offersCorrection = [weakStore] {
+            return UserInterfaceSettings::asks(weakStore.lock(), UserInterfaceSettings::Prompt::CorrectRecipients);
+        };
+        prompts.stopOfferingCorrection = [weakStore] {
+            UserInterfaceSettings::setAsks(weakStore.lock(), UserInterfaceSettings::Prompt::CorrectRecipients, false);
+        };
+        m_result->setPrompts(std::move(prompts));
+    }
     // An address changed by hand may be kept in the account's table of corrections.
     if (const auto store = this->store())
         m_result->addressCorrection()->setMemory(
@@ -130,6 +150,7 @@ void CampaignRecipientsViewController::recipientsChanged()
     if (!campaign || !campaign->metadata())
         return;
     campaign->metadata()->setCount(campaign->recipientObjects().size());
+    campaign->metadata()->setExcludeCount(campaign->recipientExcludeObjects().size());
     setIsValid(!campaign->recipientObjects().isEmpty());
     // The left information panel shows the new count.
     if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))

@@ -1,0 +1,53 @@
+#include "RecipientsExport.h"
+
+#include "campaigns/BaseRecipientObject.h"
+#include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/Strings.h"
+#include "lists/CSVExport.h"
+
+namespace recipientsexport {
+
+QStringList header(const Fields& fields)
+{
+    QStringList names{QStringLiteral("Email")};
+    for (const auto& field : fields)
+        names.append(field->Caption());
+    return names;
+}
+
+bool write(const Rows& rows, const Fields& fields, const QString& path, const QString& campaignName,
+           const TaskNotificationFactory& notices)
+{
+    QList<int> keys;
+    keys.reserve(fields.size());
+    for (const auto& field : fields)
+        keys.append(BaseRecipientObject::columnKey(field->ID().toString()));
+    CSVExport::NoticeTexts texts;
+    texts.title = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsProgress"))
+                      .arg(campaignName)
+                      .arg(0)
+                      .arg(rows.size());
+    texts.progress = [campaignName](qsizetype done, qsizetype total) {
+        return Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsProgress"))
+            .arg(campaignName)
+            .arg(done)
+            .arg(total);
+    };
+    texts.success = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsSuccess")).arg(campaignName);
+    texts.failure = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsFailed")).arg(campaignName);
+    return CSVExport::exportRows(
+        header(fields), rows.size(),
+        [&](qsizetype i) {
+            const BaseRecipientObject& recipient = *rows.at(i);
+            QStringList line{recipient.email()};
+            line.reserve(keys.size() + 1);
+            for (int key : std::as_const(keys)) {
+                const QVariant value = recipient.objectForColumnKey(key);
+                line.append(value.isValid() && !value.isNull() ? value.toString() : QString());
+            }
+            return line;
+        },
+        path, texts, notices);
+}
+
+} // namespace recipientsexport
