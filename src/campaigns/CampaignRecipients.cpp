@@ -301,14 +301,14 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::func
         while (rows.next()) {
             for (int i = 0; i < int(keys.size()); ++i) {
                 const int key = keys[std::size_t(i)];
-                switch (rows.storedTypeForColumnIndex(i)) {
-                case QVResultSet::StoredType::Null:
+                switch (rows.columnType(i)) {
+                case QVResultSet::ColumnType::Null:
                     packer.addNull(key);
                     break;
-                case QVResultSet::StoredType::Integer:
+                case QVResultSet::ColumnType::Integer:
                     packer.addInteger(key, rows.longLongIntForColumnIndex(i));
                     break;
-                case QVResultSet::StoredType::Text:
+                case QVResultSet::ColumnType::Text:
                     packer.addUtf8(key, rows.utf8ForColumnIndex(i));
                     break;
                 default:

@@ -141,24 +141,6 @@ bool QVResultSet::columnIndexIsNull(int index) const
     return !m_statement || index < 0 || sqlite3_column_type(m_statement, index) == SQLITE_NULL;
 }
 
-QVResultSet::StoredType QVResultSet::storedTypeForColumnIndex(int index) const
-{
-    if (!m_statement || index < 0)
-        return StoredType::Null;
-    switch (sqlite3_column_type(m_statement, index)) {
-    case SQLITE_INTEGER:
-        return StoredType::Integer;
-    case SQLITE_FLOAT:
-        return StoredType::Real;
-    case SQLITE_TEXT:
-        return StoredType::Text;
-    case SQLITE_BLOB:
-        return StoredType::Blob;
-    default:
-        return StoredType::Null;
-    }
-}
-
 bool QVResultSet::columnIsNull(const QString& name) const
 {
     return columnIndexIsNull(columnIndexForName(name));

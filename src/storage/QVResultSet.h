@@ -56,16 +56,6 @@ public:
     };
     ColumnType columnType(int index) const;
     bool columnIndexIsNull(int index) const;
-    // How SQLite holds the column's value in the current row.
-    enum class StoredType
-    {
-        Null,
-        Integer,
-        Real,
-        Text,
-        Blob
-    };
-    StoredType storedTypeForColumnIndex(int index) const;
     bool columnIsNull(const QString& name) const;
     // The value as stored: qint64, double, QString, QByteArray or null.
     QVariant objectForColumnIndex(int index) const;
