@@ -11,13 +11,8 @@
 //   (the sqlite3 shell's ".import" into the blacklist schema, same page cache)
 //   tarvonel-filtercount count DIR   against   sqlite3 DB "<the SQL printed by tarvonel-filtercount make>"
 //
-// Reading a list of 1,000,000 contacts (3 fields) into contacts, as an opened list does,
-// in compact rows against one map per row, with the memory the contacts hold:
-//   bench_lists --benchmark_filter=ContactRead
-//
 // Saving the check lists' domains (pretty JSON, gzip, enciphered, written atomically):
 //   bench_lists --benchmark_filter=SaveDomains
-#include "../ProcStatus.h"
 #include "GeneratedContacts.h"
 #include "core/Strings.h"
 #include "lists/BlacklistImport.h"
@@ -60,52 +55,6 @@ void ContactBulkWrite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ContactBulkWrite)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-namespace {
-
-// Argument 1: compact rows (what an opened list reads); 0: a map per row, the former way.
-void ContactRead(benchmark::State& state)
-{
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    auto list = ListMetadata::createWithAccountID(QStringLiteral("bench"));
-    ListRepository repository(list->getID(), QStringLiteral("bench"));
-    {
-        GeneratedContacts contacts(1'000'000, addContactFields(repository, 3));
-        if (!repository.insertOrReplaceContactBulk(contacts.source(), nullptr, nullptr)) {
-            state.SkipWithError("the list could not be written");
-            return;
-        }
-    }
-    const bool compact = state.range(0) == 1;
-    double heldMiB = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakMemory();
-        const double base = procStatusMiB("VmRSS:");
-        ListRepository::ContactList contacts;
-        state.ResumeTiming();
-        if (compact) {
-            repository.enumerateContacts(
-                [&](ListRepository::ContactPtr contact) { contacts.append(std::move(contact)); });
-        } else {
-            repository.enumerateContactUsingDictionaryBlock(
-                [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
-        }
-        state.PauseTiming();
-        heldMiB = procStatusMiB("VmRSS:") - base;
-        if (contacts.size() != 1'000'000)
-            state.SkipWithError("not every contact was read");
-        contacts.clear();
-        state.ResumeTiming();
-    }
-    state.counters["contacts_MiB"] = heldMiB;
-}
-
-} // namespace
-
-BENCHMARK(ContactRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 namespace {
 

@@ -258,7 +258,8 @@ ImportRecipientsImportList::Records ImportRecipientsImportList::recipients(const
         }
         if (!kept.isEmpty()) {
             QList<std::shared_ptr<ListContactEntity>> contacts;
-            list.enumerateContacts([&](ListRepository::ContactPtr contact) { contacts.append(std::move(contact)); });
+            list.enumerateContactUsingDictionaryBlock(
+                [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
             if (!contacts.isEmpty()) {
                 // The selection points into the contacts read: their rows are not copied.
                 const auto selected = ContactFilter::filterContacts(kept, contacts, listFields);

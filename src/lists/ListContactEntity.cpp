@@ -5,8 +5,6 @@
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 
-#include <algorithm>
-
 const QString& ListContactEntity::kID()
 {
     static const QString key = QStringLiteral("ID");
@@ -48,104 +46,23 @@ ListContactEntity::ListContactEntity(const QVariantMap& dictionary)
 {
 }
 
-ListContactEntity::ListContactEntity(ContactValues row, QVariantMap others)
-    : m_row(std::move(row))
-    , m_values(std::move(others))
-{
-}
-
-QVariantMap& ListContactEntity::dictionary()
-{
-    if (m_row.columns()) {
-        for (int i = 0; i < m_row.size(); ++i) {
-            if (m_row.has(i))
-                m_values.insert(m_row.columns()->name(i), m_row.value(i));
-        }
-        m_row = ContactValues();
-    }
-    return m_values;
-}
-
-QVariantMap ListContactEntity::dictionary() const
-{
-    QVariantMap values = m_values;
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (m_row.has(i))
-            values.insert(m_row.columns()->name(i), m_row.value(i));
-    }
-    return values;
-}
-
-QVariant ListContactEntity::objectForKey(const QString& key) const
-{
-    const int position = m_row.indexOf(key);
-    if (position >= 0 && m_row.has(position))
-        return m_row.value(position);
-    return m_values.value(key);
-}
-
-void ListContactEntity::setObject(const QVariant& value, const QString& forKey)
-{
-    const int position = m_row.indexOf(forKey);
-    if (position >= 0) {
-        if (m_row.set(position, value)) {
-            m_values.remove(forKey);
-            return;
-        }
-        // A type the row does not hold goes beside it.
-        m_row.remove(position);
-    }
-    m_values.insert(forKey, value);
-}
-
-void ListContactEntity::removeObjectForKey(const QString& key)
-{
-    m_row.remove(m_row.indexOf(key));
-    m_values.remove(key);
-}
-
-bool ListContactEntity::contains(const QString& key) const
-{
-    return m_row.has(m_row.indexOf(key)) || m_values.contains(key);
-}
-
-QStringList ListContactEntity::allKeys() const
-{
-    QStringList keys = m_values.keys();
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (m_row.has(i))
-            keys.append(m_row.columns()->name(i));
-    }
-    if (m_row.columns())
-        std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
-qsizetype ListContactEntity::count() const
-{
-    qsizetype held = m_values.size();
-    for (int i = 0; i < m_row.size(); ++i)
-        held += m_row.has(i) ? 1 : 0;
-    return held;
-}
-
 QString ListContactEntity::email() const
 {
-    return EmailAddress::emailAddressStringFromLocalpart(objectForKey(kLocalPart()).toString(),
-                                                         objectForKey(kDomain()).toString());
+    return EmailAddress::emailAddressStringFromLocalpart(m_values.value(kLocalPart()).toString(),
+                                                         m_values.value(kDomain()).toString());
 }
 
 void ListContactEntity::setEmail(const QString& address)
 {
     const QStringList pieces = address.split(u'@');
     if (pieces.size() == 2) {
-        setObject(pieces.at(0), kLocalPart());
-        setObject(pieces.at(1), kDomain());
+        m_values.insert(kLocalPart(), pieces.at(0));
+        m_values.insert(kDomain(), pieces.at(1));
         return;
     }
     QV_LOG_DEBUG("ERROR in ContactObject (Utils) : wrong email parts");
-    setObject(QStringLiteral(""), kLocalPart());
-    setObject(QStringLiteral(""), kDomain());
+    m_values.insert(kLocalPart(), QStringLiteral(""));
+    m_values.insert(kDomain(), QStringLiteral(""));
 }
 
 QString ListContactEntity::keyOrder() const
@@ -153,7 +70,7 @@ QString ListContactEntity::keyOrder() const
     if (keyForOrder == Strings::text(QStringLiteral("UcListContacts_Mail")))
         return email();
     if (keyForOrder == QLatin1String("KindColumn")) {
-        switch (objectForKey(kState()).toLongLong()) {
+        switch (m_values.value(kState()).toLongLong()) {
         case Duplicate:
             return Strings::text(QStringLiteral("RecipientStateKindEnum_DUPLICATE"));
         case IncorrectSyntax:
@@ -164,7 +81,7 @@ QString ListContactEntity::keyOrder() const
             return Strings::text(QStringLiteral("RecipientStateKindEnum_EXCLUDE"));
         }
     }
-    const QVariant value = objectForKey(keyForOrder);
+    const QVariant value = m_values.value(keyForOrder);
     if (!value.isValid() || value.isNull())
         return QString();
     return value.toString().toLower();

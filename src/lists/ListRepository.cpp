@@ -5,7 +5,6 @@
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
-#include "storage/QVResultSet.h"
 #include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
 #include "storage/RowStatement.h"
@@ -39,48 +38,11 @@ struct ColumnSlot
     int column;
 };
 
-// Where each column of a compact row goes among the written columns, worked out once
-// for all the rows read from one table (they share their columns).
-struct RowPlacement
+// Sets every column from the contact's map. Both are walked in name order at once (a
+// map is ordered by key), so a row costs one pass instead of a lookup per column; keys
+// that are no column are ignored (the columns left alone are written NULL).
+void setContact(BulkRow& row, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
 {
-    std::shared_ptr<const ContactColumns> columns;
-    std::vector<int> columnOf;
-};
-
-// Sets every column from the contact's values. The compact row goes by its placement;
-// the map beside it and the columns are walked in name order at once (a map is
-// ordered by key), so a row costs one pass instead of a lookup per column. Keys that
-// are no column are ignored (the columns left alone are written NULL).
-void setContact(BulkRow& row, const std::vector<ColumnSlot>& columnsByName, const ListContactEntity& contact,
-                RowPlacement& placement)
-{
-    const ContactValues& compact = contact.row();
-    if (compact.columns()) {
-        if (placement.columns != compact.sharedColumns()) {
-            placement.columns = compact.sharedColumns();
-            placement.columnOf.assign(size_t(compact.size()), -1);
-            for (int i = 0; i < compact.size(); ++i) {
-                const QString& name = compact.columns()->name(i);
-                const auto found =
-                    std::lower_bound(columnsByName.begin(), columnsByName.end(), name,
-                                     [](const ColumnSlot& slot, const QString& key) { return slot.name < key; });
-                if (found != columnsByName.end() && found->name == name)
-                    placement.columnOf[size_t(i)] = found->column;
-            }
-        }
-        for (int i = 0; i < compact.size(); ++i) {
-            const int column = placement.columnOf[size_t(i)];
-            if (column < 0 || !compact.has(i))
-                continue;
-            // ASCII is its own UTF-8: bound where it lies, without a copy.
-            const QByteArrayView ascii = compact.asciiText(i);
-            if (!ascii.isNull())
-                row.setUtf8(column, ascii);
-            else
-                row.setValue(column, compact.value(i));
-        }
-    }
-    const QVariantMap& values = contact.otherValues();
     auto entry = values.constBegin();
     const auto end = values.constEnd();
     for (const ColumnSlot& column : columnsByName) {
@@ -89,43 +51,6 @@ void setContact(BulkRow& row, const std::vector<ColumnSlot>& columnsByName, cons
         if (entry != end && entry.key() == column.name)
             row.setValue(column.column, entry.value());
     }
-}
-
-// The current row of a "SELECT *" on Contact as a contact: texts, numbers and NULL in
-// its compact row, any other value (a blob) beside it.
-ListRepository::ContactPtr readContact(const QVResultSet& rows, const std::shared_ptr<const ContactColumns>& columns,
-                                       std::vector<QVResultSet::ColumnType>& types)
-{
-    const int count = columns->size();
-    qsizetype textBytes = 0;
-    for (int i = 0; i < count; ++i) {
-        types[size_t(i)] = rows.columnType(i);
-        // Room for UTF-16 alignment too; a text that turns out longer grows the row.
-        if (types[size_t(i)] == QVResultSet::ColumnType::Text)
-            textBytes += rows.utf8ForColumnIndex(i).size() + 1;
-    }
-    ContactValues values(columns, textBytes);
-    QVariantMap others;
-    for (int i = 0; i < count; ++i) {
-        switch (types[size_t(i)]) {
-        case QVResultSet::ColumnType::Integer:
-            values.setInteger(i, rows.longLongIntForColumnIndex(i));
-            break;
-        case QVResultSet::ColumnType::Float:
-            values.setDouble(i, rows.doubleForColumnIndex(i));
-            break;
-        case QVResultSet::ColumnType::Text:
-            values.setUtf8(i, rows.utf8ForColumnIndex(i));
-            break;
-        case QVResultSet::ColumnType::Blob:
-            others.insert(columns->name(i), rows.objectForColumnIndex(i));
-            break;
-        case QVResultSet::ColumnType::Null:
-            values.setNull(i);
-            break;
-        }
-    }
-    return std::make_shared<ListContactEntity>(std::move(values), std::move(others));
 }
 
 QString seconds(qint64 nanoseconds)
@@ -200,14 +125,13 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
         columnsByName.push_back({columns.at(i), int(i)});
     std::sort(columnsByName.begin(), columnsByName.end(),
               [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
-    RowPlacement placement;
     const auto producer = [&](BulkRow& row) {
         while (ListContactEntity* contact = contacts()) {
             if (usingValidateBlock && !usingValidateBlock(*contact))
                 continue;
             if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
-            setContact(row, columnsByName, *contact, placement);
+            setContact(row, columnsByName, contact->dictionary());
             return true;
         }
         return false;
@@ -285,7 +209,6 @@ bool ListRepository::saveContacts(const ContactList& contacts, const ContactVali
     std::sort(columnsByName.begin(), columnsByName.end(),
               [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
     qsizetype next = 0;
-    RowPlacement placement;
     const BulkRowProducer producer = [&](BulkRow& row) {
         while (next < contacts.size()) {
             ListContactEntity* contact = contacts.at(next++).get();
@@ -293,7 +216,7 @@ bool ListRepository::saveContacts(const ContactList& contacts, const ContactVali
                 continue;
             if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
-            setContact(row, columnsByName, *contact, placement);
+            setContact(row, columnsByName, contact->dictionary());
             return true;
         }
         return false;
@@ -353,33 +276,6 @@ bool ListRepository::deleteContactBulk(const ContactList& contacts, const std::f
 void ListRepository::enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock)
 {
     repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Contact"), {}, usingBlock);
-}
-
-bool ListRepository::enumerateContacts(const std::function<void(ContactPtr)>& usingBlock)
-{
-    const auto queue = databaseQueue();
-    if (!queue)
-        return false;
-    bool ok = false;
-    queue->inDatabase([&](QVDatabase& db) {
-        QVResultSet rows = db.executeQuery(QStringLiteral("SELECT * FROM Contact"));
-        if (!rows.isValid())
-            return;
-        std::shared_ptr<const ContactColumns> columns;
-        std::vector<QVResultSet::ColumnType> types;
-        while (rows.next()) {
-            if (!columns) {
-                QStringList names;
-                for (int i = 0; i < rows.columnCount(); ++i)
-                    names.append(rows.columnName(i));
-                columns = std::make_shared<const ContactColumns>(std::move(names));
-                types.resize(size_t(columns->size()));
-            }
-            usingBlock(readContact(rows, columns, types));
-        }
-        ok = !rows.hasFailed();
-    });
-    return ok;
 }
 
 bool ListRepository::enumerateContactColumns(const QStringList& columns,

@@ -92,9 +92,6 @@ public:
                            Error* error = nullptr);
 
     void enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock);
-    // Every contact in the table's order, each read straight into a compact row (the
-    // column names held once for all of them). False when the read failed.
-    bool enumerateContacts(const std::function<void(ContactPtr)>& usingBlock);
     // The columns of every contact, read in place: `usingBlock` reads the row's values
     // (RowStatement::utf8Column, in the order given) before it returns. False when a
     // column is no plain identifier or the read failed.

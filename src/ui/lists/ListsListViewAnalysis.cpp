@@ -39,10 +39,6 @@ void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, 
             return;
         grid->tableAllContent = includeModel()->tableAllContent();
         grid->tableContent = includeModel()->tableContent();
-        // The analysis reads and marks the contacts' maps: they are unfolded here, so
-        // that the worker never reshapes a contact while the grid paints it.
-        for (const auto& contact : std::as_const(grid->tableAllContent))
-            contact->dictionary();
         analyser = std::make_shared<ListsAnalyseList>(*grid);
         m_analyser = analyser;
         popin = m_analysePopin;

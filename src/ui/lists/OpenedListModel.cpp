@@ -22,8 +22,8 @@ void OpenedListModel::load()
         QList<std::shared_ptr<ListContactFieldEntity>> fields;
         if (repository) {
             fields = repository->allContactFields();
-            repository->enumerateContacts(
-                [&](ListRepository::ContactPtr contact) { contacts.append(std::move(contact)); });
+            repository->enumerateContactUsingDictionaryBlock(
+                [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
         }
         runOnMainThreadSync([&] {
             if (!self)
