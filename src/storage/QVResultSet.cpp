@@ -118,6 +118,24 @@ QList<int>& QVResultSet::columnMapping(const void* owner)
     return m_mapping;
 }
 
+QVResultSet::ColumnType QVResultSet::columnType(int index) const
+{
+    if (!m_statement || index < 0)
+        return ColumnType::Null;
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Float;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
 bool QVResultSet::columnIndexIsNull(int index) const
 {
     return !m_statement || index < 0 || sqlite3_column_type(m_statement, index) == SQLITE_NULL;

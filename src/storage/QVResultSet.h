@@ -45,6 +45,16 @@ public:
     // result, computed once for all rows. Empty for an owner that has not filled it.
     QList<int>& columnMapping(const void* owner);
 
+    // How SQLite holds the column's value in the current row.
+    enum class ColumnType
+    {
+        Null,
+        Integer,
+        Float,
+        Text,
+        Blob
+    };
+    ColumnType columnType(int index) const;
     bool columnIndexIsNull(int index) const;
     bool columnIsNull(const QString& name) const;
     // The value as stored: qint64, double, QString, QByteArray or null.
