@@ -207,9 +207,9 @@ private slots:
         QVERIFY(!editor(f)->linkUrlTokenfield()->isEditable());
         QCOMPARE(editor(f)->textField()->text(), Strings::text(QStringLiteral("HtmlEditor_DefaultTextFacebookButton")));
         // The icon: a copy in the message's folder, named after its guid, with its row.
-        const QRegularExpression icon(QStringLiteral("<img [^>]*src=\"(obj-([^-\"]{22})-facebookColor.png)\""));
+        const QRegularExpression icon(QStringLiteral("<img [^>]*src=\"(obj-([A-Za-z0-9_-]{22})-facebookColor\\.png)\""));
         // The editor takes its new text back a moment later.
-        QTRY_VERIFY_WITH_TIMEOUT(icon.match(f.editorText()).hasMatch(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(icon.match(f.editorText()).hasMatch(), qPrintable(f.editorText()), 30000);
         const QString html = f.editorText();
         const auto found = icon.match(html);
         QVERIFY2(found.hasMatch(), qPrintable(html));
