@@ -207,7 +207,8 @@ private slots:
         QVERIFY(!editor(f)->linkUrlTokenfield()->isEditable());
         QCOMPARE(editor(f)->textField()->text(), Strings::text(QStringLiteral("HtmlEditor_DefaultTextFacebookButton")));
         // The icon: a copy in the message's folder, named after its guid, with its row.
-        const QRegularExpression icon(QStringLiteral("<img [^>]*src=\"(obj-([A-Za-z0-9_-]{22})-facebookColor\\.png)\""));
+        const QRegularExpression icon(
+            QStringLiteral("<img [^>]*src=\"(obj-([A-Za-z0-9_-]{22})-facebookColor\\.png)\""));
         // The editor takes its new text back a moment later.
         QTRY_VERIFY2_WITH_TIMEOUT(icon.match(f.editorText()).hasMatch(), qPrintable(f.editorText()), 30000);
         const QString html = f.editorText();
