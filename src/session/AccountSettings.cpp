@@ -4,10 +4,10 @@
 #include "campaigns/CampaignMetadata.h"
 #include "core/Log.h"
 #include "session/StoreManager.h"
+#include "session/UserSettingsEdit.h"
 #include "storage/Enums.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
-#include "storage/MainRepository.h"
 
 namespace AccountSettings {
 
@@ -38,16 +38,9 @@ OfferedOptions offeredOptions(const std::shared_ptr<StoreManager>& store)
 
 bool offerAnalyticsFromNowOn(const std::shared_ptr<StoreManager>& store)
 {
-    const auto user = store ? store->mainUserSettingEntity() : nullptr;
-    if (!user)
-        return false;
-    user->setGoogleAnalyticsActivated(true);
-    const auto repository = store->mainRepository();
-    if (!repository || !repository->updateUserSetting(*user)) {
-        QV_LOG_ERROR("The analytics user setting could not be stored");
-        return false;
-    }
-    return true;
+    return UserSettingsEdit::apply(
+        store, [](MainUserSettingEntity& user) { user.setGoogleAnalyticsActivated(true); },
+        QStringLiteral("analytics"));
 }
 
 SendZone sendZone(const std::shared_ptr<StoreManager>& store)
@@ -60,16 +53,9 @@ SendZone sendZone(const std::shared_ptr<StoreManager>& store)
 
 bool rememberSendZoneOffset(const std::shared_ptr<StoreManager>& store, qint64 offsetTicks)
 {
-    const auto user = store ? store->mainUserSettingEntity() : nullptr;
-    if (!user)
-        return false;
-    user->setSendTimeZoneOffset(offsetTicks);
-    const auto repository = store->mainRepository();
-    if (!repository || !repository->updateUserSetting(*user)) {
-        QV_LOG_ERROR("The send time zone user setting could not be stored");
-        return false;
-    }
-    return true;
+    return UserSettingsEdit::apply(
+        store, [offsetTicks](MainUserSettingEntity& user) { user.setSendTimeZoneOffset(offsetTicks); },
+        QStringLiteral("send time zone"));
 }
 
 bool asksToAnalyseRecipients(const std::shared_ptr<StoreManager>& store)
@@ -147,16 +133,8 @@ namespace {
 // Sets a do-not-ask-again flag of the user's settings and stores them.
 bool stopAsking(const std::shared_ptr<StoreManager>& store, void (MainUserSettingEntity::*set)(std::optional<bool>))
 {
-    const auto user = store ? store->mainUserSettingEntity() : nullptr;
-    const auto repository = store ? store->mainRepository() : nullptr;
-    if (!user || !repository)
-        return false;
-    (user.get()->*set)(true);
-    if (!repository->updateUserSetting(*user)) {
-        QV_LOG_ERROR("A do-not-ask-again user setting could not be stored");
-        return false;
-    }
-    return true;
+    return UserSettingsEdit::apply(
+        store, [set](MainUserSettingEntity& user) { (user.*set)(true); }, QStringLiteral("do-not-ask-again"));
 }
 
 } // namespace

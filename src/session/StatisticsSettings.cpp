@@ -1,9 +1,8 @@
 #include "StatisticsSettings.h"
 
-#include "core/Log.h"
 #include "session/StoreManager.h"
+#include "session/UserSettingsEdit.h"
 #include "storage/MainEntities.h"
-#include "storage/MainRepository.h"
 
 namespace StatisticsSettings {
 
@@ -15,16 +14,9 @@ bool isTestIncluded(const std::shared_ptr<StoreManager>& store)
 
 bool setTestIncluded(const std::shared_ptr<StoreManager>& store, bool included)
 {
-    const auto settings = store ? store->mainUserSettingEntity() : nullptr;
-    if (!settings)
-        return false;
-    settings->setStatIsTestIncluded(included);
-    const auto repository = store->mainRepository();
-    if (!repository || !repository->updateUserSetting(*settings)) {
-        QV_LOG_ERROR("The include-tests statistics setting could not be stored");
-        return false;
-    }
-    return true;
+    return UserSettingsEdit::apply(
+        store, [included](MainUserSettingEntity& settings) { settings.setStatIsTestIncluded(included); },
+        QStringLiteral("include-tests statistics"));
 }
 
 } // namespace StatisticsSettings

@@ -1,26 +1,12 @@
 #include "UserInterfaceSettings.h"
 
 #include "StoreManager.h"
+#include "UserSettingsEdit.h"
 
-#include "core/Log.h"
 #include "storage/MainEntities.h"
 #include "storage/MainMetadata.h"
-#include "storage/MainRepository.h"
 
 namespace UserInterfaceSettings {
-namespace {
-
-bool saveUserSettings(const std::shared_ptr<StoreManager>& store, MainUserSettingEntity& settings)
-{
-    const auto repository = store->mainRepository();
-    if (!repository || !repository->updateUserSetting(settings)) {
-        QV_LOG_ERROR("Error: Update User Settings failed");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool asks(const std::shared_ptr<StoreManager>& store, Prompt prompt)
 {
@@ -65,13 +51,15 @@ bool setAsks(const std::shared_ptr<StoreManager>& store, Prompt prompt, bool ask
         return metadata->saveToMetadata();
     case Prompt::SplitInsufficientRecipients:
     case Prompt::NoTestInRecipients:
-        if (!settings)
-            return false;
-        if (prompt == Prompt::SplitInsufficientRecipients)
-            settings->setDoNotAskAgainSplitInsufficientRecipients(!ask);
-        else
-            settings->setDoNotAskAgainNoTestInRecipients(!ask);
-        return saveUserSettings(store, *settings);
+        return UserSettingsEdit::apply(
+            store,
+            [prompt, ask](MainUserSettingEntity& settings) {
+                if (prompt == Prompt::SplitInsufficientRecipients)
+                    settings.setDoNotAskAgainSplitInsufficientRecipients(!ask);
+                else
+                    settings.setDoNotAskAgainNoTestInRecipients(!ask);
+            },
+            QStringLiteral("do-not-ask-again"));
     }
     return false;
 }
@@ -86,11 +74,9 @@ std::optional<QString> storedTimeZone(const std::shared_ptr<StoreManager>& store
 
 bool storeTimeZone(const std::shared_ptr<StoreManager>& store, const QString& name)
 {
-    const auto settings = store ? store->mainUserSettingEntity() : nullptr;
-    if (!settings)
-        return false;
-    settings->setUITimeZone(name);
-    return saveUserSettings(store, *settings);
+    return UserSettingsEdit::apply(
+        store, [&name](MainUserSettingEntity& settings) { settings.setUITimeZone(name); },
+        QStringLiteral("interface time zone"));
 }
 
 } // namespace UserInterfaceSettings

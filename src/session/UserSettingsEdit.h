@@ -1,0 +1,19 @@
+#pragma once
+
+// One change to the signed-in user's settings of the open account, stored at once.
+#include <functional>
+#include <memory>
+
+class MainUserSettingEntity;
+class QString;
+class StoreManager;
+
+namespace UserSettingsEdit {
+
+// Applies `change` to the user's settings and writes them. False, with the setting
+// named in the log, when no account is open or the write is refused; the settings in
+// memory keep the change either way, as the rest of the session reads them from there.
+bool apply(const std::shared_ptr<StoreManager>& store, const std::function<void(MainUserSettingEntity&)>& change,
+           const QString& settingName);
+
+} // namespace UserSettingsEdit
