@@ -3,11 +3,18 @@
 // The longest the GUI thread stayed away from its event loop while the probe ran: a
 // timer ticking every millisecond on it measures the gaps between its ticks. Started and
 // stopped around each measured stretch; the longest gap is kept across them.
+//
+// The longest gap is also split by what the thread did meanwhile: the CPU time it ran
+// (the program's own work) and the time it waited, runnable, for a core (the kernel's
+// run-queue delay, which other programs on a loaded machine cause). What is left is time
+// it slept, on a lock or the disk.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 class GuiGapProbe
 {
@@ -16,20 +23,58 @@ public:
     {
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            m_longestNs = std::max(m_longestNs, m_tick.nsecsElapsed());
+            const qint64 gap = m_tick.nsecsElapsed();
             m_tick.restart();
+            const qint64 cpu = threadCpuNs();
+            const qint64 wait = threadRunQueueNs();
+            if (gap > m_longestNs) {
+                m_longestNs = gap;
+                m_longestCpuNs = cpu - m_lastCpuNs;
+                m_longestWaitNs = wait - m_lastWaitNs;
+            }
+            m_lastCpuNs = cpu;
+            m_lastWaitNs = wait;
         });
     }
     void start()
     {
+        m_lastCpuNs = threadCpuNs();
+        m_lastWaitNs = threadRunQueueNs();
         m_tick.start();
         m_ticker.start();
     }
     void stop() { m_ticker.stop(); }
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    // Of the longest gap: the GUI thread's own CPU time, and its wait for a core.
+    double longestCpuMs() const { return double(m_longestCpuNs) / 1e6; }
+    double longestRunQueueMs() const { return double(m_longestWaitNs) / 1e6; }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+    // The second figure of the thread's scheduler statistics: nanoseconds spent runnable
+    // but not running. Zero where the kernel does not keep them.
+    static qint64 threadRunQueueNs()
+    {
+        long long running = 0;
+        long long waiting = 0;
+        if (FILE* stats = std::fopen("/proc/thread-self/schedstat", "r")) {
+            if (std::fscanf(stats, "%lld %lld", &running, &waiting) != 2)
+                waiting = 0;
+            std::fclose(stats);
+        }
+        return waiting;
+    }
+
     QElapsedTimer m_tick;
     QTimer m_ticker;
     qint64 m_longestNs = 0;
+    qint64 m_longestCpuNs = 0;
+    qint64 m_longestWaitNs = 0;
+    qint64 m_lastCpuNs = 0;
+    qint64 m_lastWaitNs = 0;
 };

@@ -2,7 +2,8 @@
 // 1,000,000 recipients, 3,000,000 events): from the request to the report's frame
 // exposed and painted, to its home figures and time graph drawn, and to the end of its three loads,
 // the slowest of the rounds; the main thread's longest gap once the frame is up (a timer
-// ticking every millisecond on it measures them) and the peak memory above what the
+// ticking every millisecond on it measures them), split into the thread's own CPU time
+// and its wait for a core, and the peak memory above what the
 // process held before. Then the home tab switched between all events and distinct
 // recipients and with and without test sends (each redraw, from memory), and the
 // technologies' figures and crossed table computed off the GUI thread over 1,000,000
@@ -132,6 +133,8 @@ void BM_CampaignReportOpen(benchmark::State& state)
     state.counters["home_drawn_ms"] = homeMs;
     state.counters["all_loads_ms"] = allLoadsMs;
     state.counters["longest_gui_block_ms"] = gaps.longestMs();
+    state.counters["longest_gui_block_cpu_ms"] = gaps.longestCpuMs();
+    state.counters["longest_gui_block_runqueue_ms"] = gaps.longestRunQueueMs();
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["recipients"] = double(context->storeManager->campaignReportManager()->recipientCount());
 }
