@@ -107,9 +107,9 @@ QWidget* QuickHTMLViewController::loadView()
         return made;
     };
     button("quickhtmlpage_insert_image", "quickHtmlInsertImage",
-           [this] { m_bridge->call(QStringLiteral("insertImage"), {}); });
+           [this] { callEditor(QStringLiteral("insertImage"), {}); });
     button("quickhtmlpage_insert_link", "quickHtmlInsertLink", [this] {
-        m_bridge->call(QStringLiteral("insertLink"), {Strings::text(QStringLiteral("quickhtmlpage_link_default"))});
+        callEditor(QStringLiteral("insertLink"), {Strings::text(QStringLiteral("quickhtmlpage_link_default"))});
     });
     button("quickhtmlpage_properties", "quickHtmlProperties",
            [this] { m_bridge->call(QStringLiteral("pageProperties"), {}); });
@@ -246,20 +246,49 @@ void QuickHTMLViewController::recordThen(std::function<void()> done)
 void QuickHTMLViewController::withDocument(std::function<void(const QString& html)> work)
 {
     QPointer<QuickHTMLViewController> self(this);
+    const quint64 revision = m_documentRevision;
     m_bridge->call(QStringLiteral("getTheData"), {},
-                   [self, work = std::move(work)](const QJsonValue& value, const QString& error) {
-                       if (self && error.isEmpty() && value.isString())
-                           work(value.toString());
+                   [self, revision, work = std::move(work)](const QJsonValue& value, const QString& error) {
+                       if (!self || !error.isEmpty() || !value.isString())
+                           return;
+                       const QString html = value.toString();
+                       // Known while the work runs, so that a sheet it opens keeps it.
+                       self->m_reading = {nullptr, html, revision, true};
+                       work(html);
+                       if (self)
+                           self->m_reading = {};
                    });
+}
+
+void QuickHTMLViewController::withSheetDocument(std::function<void(const QString& html)> work)
+{
+    if (m_sheetDocument.valid && m_sheetDocument.sheet && m_sheetDocument.sheet == m_sheet &&
+        m_sheetDocument.revision == m_documentRevision) {
+        const QString html = m_sheetDocument.html;
+        m_sheetDocument = {};
+        work(html);
+        return;
+    }
+    m_sheetDocument = {};
+    withDocument(std::move(work));
 }
 
 void QuickHTMLViewController::setTheData(const QString& html)
 {
-    m_bridge->call(QStringLiteral("setTheData"), {html});
+    callEditor(QStringLiteral("setTheData"), {html});
+}
+
+void QuickHTMLViewController::callEditor(const QString& function, const QJsonArray& arguments)
+{
+    ++m_documentRevision;
+    m_bridge->call(function, arguments);
 }
 
 void QuickHTMLViewController::showSheet(QDialog* sheet)
 {
+    m_sheetDocument = {};
+    if (m_reading.valid && m_reading.revision == m_documentRevision)
+        m_sheetDocument = {sheet, m_reading.html, m_reading.revision, true};
     m_sheet = sheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (m_sheet == sheet)
@@ -302,7 +331,7 @@ void QuickHTMLViewController::linkEditorDidFinish(const std::shared_ptr<Campaign
                                                   bool canceled)
 {
     QPointer<QuickHTMLViewController> self(this);
-    withDocument([self, link, xpath, canceled](const QString& html) {
+    withSheetDocument([self, link, xpath, canceled](const QString& html) {
         std::optional<QString> url;
         if (!canceled && link) {
             url = link->URL();
@@ -351,7 +380,7 @@ void QuickHTMLViewController::treatImage(const std::shared_ptr<ImageEditorData>&
 {
     QPointer<QuickHTMLViewController> self(this);
     const bool adding = m_imgIsAdding;
-    withDocument([self, data, cancelled, adding](const QString& html) {
+    withSheetDocument([self, data, cancelled, adding](const QString& html) {
         QString xpath;
         const std::optional<QString> changed = QuickHtmlDocument::finishImage(html, *data, cancelled, adding, &xpath);
         if (!changed)
@@ -403,7 +432,7 @@ void QuickHTMLViewController::launchProperties()
         auto* sheet = new HTMLPropertiesSheet(self->view()->window(), *properties);
         connect(sheet, &HTMLPropertiesSheet::didConfirmWithObject, self,
                 [self](const QuickHtmlDocument::HTMLStandardProperties& chosen) {
-                    self->withDocument([self, chosen](const QString& html) {
+                    self->withSheetDocument([self, chosen](const QString& html) {
                         if (const std::optional<QString> changed = QuickHtmlDocument::writeProperties(html, chosen)) {
                             self->setTheData(*changed);
                             emit self->documentEdited();

@@ -10,6 +10,7 @@
 
 class CampaignLinkEntity;
 class QDialog;
+class QJsonArray;
 class QLabel;
 class QStackedLayout;
 class QWebEngineView;
@@ -75,7 +76,10 @@ private:
     void recordThen(std::function<void()> done);
     // Reads the document, and hands its HTML on; nothing when the page is gone.
     void withDocument(std::function<void(const QString& html)> work);
+    // The document as read when the shown sheet opened, or read again when there is none.
+    void withSheetDocument(std::function<void(const QString& html)> work);
     void setTheData(const QString& html);
+    void callEditor(const QString& function, const QJsonArray& arguments);
     void showSheet(QDialog* sheet);
     void linkEditorDidFinish(const std::shared_ptr<CampaignLinkEntity>& link, const QString& xpath, bool canceled);
     void openImageSheet(const std::shared_ptr<ImageEditorData>& data);
@@ -88,6 +92,19 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_waiting = nullptr;
     QPointer<QDialog> m_sheet;
+    // A sheet is window-modal: until it closes, the text under it changes only when this
+    // page gives the editor something, which bumps the revision. So the text read to open
+    // a sheet serves its answer too, without reading the whole message again.
+    struct ReadDocument
+    {
+        QPointer<QDialog> sheet;
+        QString html;
+        quint64 revision = 0;
+        bool valid = false;
+    };
+    quint64 m_documentRevision = 0;
+    ReadDocument m_reading;
+    ReadDocument m_sheetDocument;
     bool m_instanceReady = false;
     bool m_contentWanted = false;
     bool m_imgIsAdding = false;
