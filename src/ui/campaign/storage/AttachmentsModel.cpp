@@ -5,6 +5,7 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "core/ChunkedFileCopy.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -23,52 +24,6 @@ namespace {
 const QString kID = QStringLiteral("ID");
 const QString kURI = QStringLiteral("URI");
 const QString kSize = QStringLiteral("size");
-
-// Copies in chunks so that a large file can be followed and stopped; the partial
-// copy is removed on any failure. Empty on success, else why.
-QString copyFile(const QString& source, const QString& destination, const std::atomic<bool>& cancel,
-                 const std::function<void(double)>& progress)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return out.errorString();
-    const qint64 total = std::max<qint64>(1, in.size());
-    qint64 done = 0;
-    int lastPercent = -1;
-    QByteArray buffer(4 * 1024 * 1024, Qt::Uninitialized);
-    while (true) {
-        if (cancel) {
-            out.remove();
-            return QStringLiteral("cancelled");
-        }
-        const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0) {
-            out.remove();
-            return in.errorString();
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer.constData(), read) != read) {
-            const QString reason = out.errorString();
-            out.remove();
-            return reason;
-        }
-        done += read;
-        const int percent = int(done * 100 / total);
-        if (percent != lastPercent) {
-            lastPercent = percent;
-            progress(double(done) / double(total));
-        }
-    }
-    if (!out.flush()) {
-        out.remove();
-        return out.errorString();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -162,7 +117,7 @@ bool AttachmentsModel::addAttachment(const QString& path)
                 },
                 Qt::QueuedConnection);
         };
-        const QString error = copyFile(path, destination, *cancel, report);
+        const QString error = ChunkedFileCopy::copy(path, destination, *cancel, report);
         QMetaObject::invokeMethod(
             qApp,
             [self, id, path, destination, error] {
