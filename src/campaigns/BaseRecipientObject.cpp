@@ -324,6 +324,84 @@ QString BaseRecipientObject::email() const
     return address.isNull() ? QString(QLatin1String("")) : address;
 }
 
+namespace {
+
+// The blanks and tabs trimmed from an address part; false when the part holds a byte
+// outside ASCII (whose trimming and lower case need the full text rules).
+bool trimmedAscii(QByteArrayView& part)
+{
+    for (const char c : part)
+        if (uchar(c) >= 0x80)
+            return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    qsizetype from = 0;
+    qsizetype to = part.size();
+    while (from < to && blank(part.at(from)))
+        ++from;
+    while (to > from && blank(part.at(to - 1)))
+        --to;
+    part = part.sliced(from, to - from);
+    return true;
+}
+
+void appendLowerAscii(QByteArray& out, QByteArrayView part)
+{
+    const qsizetype start = out.size();
+    out.append(part);
+    for (char* c = out.data() + start; c < out.data() + out.size(); ++c)
+        if (*c >= 'A' && *c <= 'Z')
+            *c = char(*c - 'A' + 'a');
+}
+
+} // namespace
+
+void BaseRecipientObject::emailUtf8(QByteArray& out) const
+{
+    static const int localPart = columnKey(QStringLiteral("LocalPart"));
+    static const int domain = columnKey(QStringLiteral("Domain"));
+    QByteArrayView local;
+    QByteArrayView host;
+    bool plain = true;
+    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+        if (key != localPart && key != domain)
+            return true;
+        if (tag == Text)
+            (key == localPart ? local : host) = QByteArrayView(payload, next - payload);
+        else if (tag != Null)
+            plain = false;
+        return true;
+    });
+    out.resize(0);
+    if (!plain || !trimmedAscii(local) || !trimmedAscii(host)) {
+        out = email().toUtf8();
+        return;
+    }
+    appendLowerAscii(out, local);
+    if (!local.isEmpty() && !host.isEmpty())
+        out.append('@');
+    appendLowerAscii(out, host);
+}
+
+void BaseRecipientObject::utf8Values(const QList<int>& keys, QList<QByteArrayView>& texts,
+                                     QList<QByteArray>& held) const
+{
+    texts.fill(QByteArrayView(), keys.size());
+    held.resize(keys.size());
+    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (keys.at(i) != key)
+                continue;
+            if (tag == Text) {
+                texts[i] = QByteArrayView(payload, next - payload);
+            } else if (tag != Null) {
+                held[i] = decode(tag, payload, next).toString().toUtf8();
+                texts[i] = held.at(i);
+            }
+        }
+        return true;
+    });
+}
+
 void BaseRecipientObject::Packer::add(int columnKey, const QVariant& value)
 {
     appendValue(m_bytes, columnKey, value);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -50,6 +52,17 @@ public:
     // The address of "LocalPart" and "Domain", lower-cased and trimmed; the empty text
     // when neither gives anything.
     QString email() const;
+
+    // The same address as UTF-8 in `out` (replaced), without a text made on the way for
+    // an address of ASCII characters.
+    void emailUtf8(QByteArray& out) const;
+
+    // The values of the columns `keys` in one pass over the entries, as UTF-8 text:
+    // `texts` gets one per key, in the order of `keys`; a text value is a view into the
+    // recipient, another value its text (as objectForColumnKey(key).toString() gives it)
+    // kept in `held`, a null or absent value empty. Valid while the recipient is unchanged
+    // and `held` untouched.
+    void utf8Values(const QList<int>& keys, QList<QByteArrayView>& texts, QList<QByteArray>& held) const;
 
     // Each entry with its column key, in no particular order.
     void enumerateEntries(const std::function<void(int columnKey, const QVariant& value)>& block) const;

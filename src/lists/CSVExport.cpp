@@ -31,11 +31,14 @@ struct ExportTexts
     int failureKind = 1;
 };
 
+// What is gathered before it goes to the file: the lines are written in large pieces
+// whatever their number, and the memory stays the same.
+constexpr qsizetype FlushBytes = 1 << 20;
+
 // Writes the header and one line per entry, with the notice's progress every 100 lines
 // and at the last.
 bool writeFile(const QString& path, const QString& separator, const QStringList& header, qsizetype count,
-               const std::function<QStringList(qsizetype)>& lineAt, const ExportTexts& texts,
-               const TaskNotificationFactory& notices)
+               const CSVExport::Utf8LineAt& lineAt, const ExportTexts& texts, const TaskNotificationFactory& notices)
 {
     const auto notice = newTaskNotification(notices);
     notice->setName(texts.title);
@@ -44,24 +47,31 @@ bool writeFile(const QString& path, const QString& separator, const QStringList&
 
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
-    auto writeLine = [&](const QStringList& cells, bool first) {
-        QStringList written;
-        written.reserve(cells.size());
-        for (const QString& value : cells)
-            written.append(csvtext::cell(value, separator));
-        QByteArray bytes = written.join(separator).toUtf8();
-        if (!first)
-            bytes.prepend('\n');
-        ok = ok && file.write(bytes) == bytes.size();
+    const QByteArray separatorBytes = separator.toUtf8();
+    QByteArray buffer;
+    buffer.reserve(FlushBytes + 64 * 1024);
+    auto flush = [&] {
+        ok = ok && file.write(buffer) == buffer.size();
+        // Keeps the buffer's room for the next piece.
+        buffer.resize(0);
     };
-    writeLine(header, true);
+    {
+        CSVExport::LineCells cells(buffer, separatorBytes);
+        for (const QString& name : header)
+            cells.add(name.toUtf8());
+    }
     for (qsizetype n = 1; ok && n <= count; ++n) {
-        writeLine(lineAt(n - 1), false);
+        buffer.append('\n');
+        CSVExport::LineCells cells(buffer, separatorBytes);
+        lineAt(n - 1, cells);
+        if (buffer.size() >= FlushBytes)
+            flush();
         if (n % 100 == 0 || n == count) {
             notice->didProgress(float(n) / float(count));
             notice->setName(texts.progress(n, count));
         }
     }
+    flush();
     ok = ok && file.commit();
     if (!ok)
         QV_LOG_ERROR("EXPORT FAILED : %1", file.errorString());
@@ -71,6 +81,15 @@ bool writeFile(const QString& path, const QString& separator, const QStringList&
     notice->setName(ok ? texts.success : texts.failure);
     notice->didEndSuccessfully(ok);
     return ok;
+}
+
+// Lines given as texts, written as UTF-8.
+CSVExport::Utf8LineAt textLines(const std::function<QStringList(qsizetype)>& lineAt)
+{
+    return [&lineAt](qsizetype row, CSVExport::LineCells& cells) {
+        for (const QString& value : lineAt(row))
+            cells.add(value.toUtf8());
+    };
 }
 
 QString campaignName(const BlacklistEntry& entry)
@@ -114,16 +133,13 @@ bool exportBlacklist(const QList<std::shared_ptr<BlacklistEntry>>& entries, cons
     texts.failureKind = 3;
     const QStringList header{text("UcBlacklistEntries_EmailOrDomain"), text("UcBlacklistEntries_LatestInsertionDate"),
                              text("UcBlacklistEntries_CampaignName")};
-    return writeFile(
-        toFileName, withSeparator, header, entries.size(),
-        [&](qsizetype i) {
-            const BlacklistEntry& entry = *entries.at(i);
-            return QStringList{
-                entry.email(),
-                dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
-                campaignName(entry)};
-        },
-        texts, account.notices);
+    const std::function<QStringList(qsizetype)> lineAt = [&](qsizetype i) {
+        const BlacklistEntry& entry = *entries.at(i);
+        return QStringList{entry.email(),
+                           dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
+                           campaignName(entry)};
+    };
+    return writeFile(toFileName, withSeparator, header, entries.size(), textLines(lineAt), texts, account.notices);
 }
 
 bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entries, const QString& withSeparator,
@@ -141,16 +157,13 @@ bool exportBouncelist(const QList<std::shared_ptr<BounceListBounceEntity>>& entr
     texts.failureKind = 3;
     const QStringList header{text("UcBounces_Kind"), text("UcBounces_Email"), text("UcBounces_LatestInsertionDate"),
                              text("UcBounces_CampaignName")};
-    return writeFile(
-        toFileName, withSeparator, header, entries.size(),
-        [&](qsizetype i) {
-            const BounceListBounceEntity& entry = *entries.at(i);
-            return QStringList{
-                entry.getKind(), entry.email(),
-                dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
-                campaignName(entry)};
-        },
-        texts, account.notices);
+    const std::function<QStringList(qsizetype)> lineAt = [&](qsizetype i) {
+        const BounceListBounceEntity& entry = *entries.at(i);
+        return QStringList{entry.getKind(), entry.email(),
+                           dateText(entry.objectForKeyedSubscript(QStringLiteral("CreationDate")), account.clock.get()),
+                           campaignName(entry)};
+    };
+    return writeFile(toFileName, withSeparator, header, entries.size(), textLines(lineAt), texts, account.notices);
 }
 
 bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contacts,
@@ -173,21 +186,33 @@ bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contact
     }
     return writeFile(
         toFileName, QStringLiteral(","), header, contacts.size(),
-        [&](qsizetype i) {
+        [&](qsizetype i, LineCells& cells) {
             const ListContactEntity& contact = *contacts.at(i);
-            QStringList line{contact.email()};
-            line.reserve(ids.size() + 1);
+            cells.add(contact.email().toUtf8());
             for (const QString& id : std::as_const(ids)) {
                 const QVariant value = contact.objectForKey(id);
-                line.append(value.isValid() && !value.isNull() ? value.toString() : QString());
+                cells.add(value.isValid() && !value.isNull() ? value.toString().toUtf8() : QByteArray());
             }
-            return line;
         },
         texts, notices);
 }
 
+void LineCells::add(QByteArrayView utf8)
+{
+    if (!m_first)
+        m_out.append(m_separator);
+    m_first = false;
+    csvtext::appendCell(m_out, utf8, m_separator);
+}
+
 bool exportRows(const QStringList& header, qsizetype count, const std::function<QStringList(qsizetype)>& lineAt,
                 const QString& toFileName, const NoticeTexts& texts, const TaskNotificationFactory& notices)
+{
+    return exportUtf8Rows(header, count, textLines(lineAt), toFileName, texts, notices);
+}
+
+bool exportUtf8Rows(const QStringList& header, qsizetype count, const Utf8LineAt& lineAt, const QString& toFileName,
+                    const NoticeTexts& texts, const TaskNotificationFactory& notices)
 {
     ExportTexts exportTexts;
     exportTexts.title = texts.title;

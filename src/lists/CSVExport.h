@@ -3,6 +3,8 @@
 #include "BlacklistEntries.h"
 #include "core/TaskNotification.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,29 @@ struct NoticeTexts
 // notice with kind 3 and leaves any file at the path as it was.
 bool exportRows(const QStringList& header, qsizetype count, const std::function<QStringList(qsizetype)>& lineAt,
                 const QString& toFileName, const NoticeTexts& texts, const TaskNotificationFactory& notices);
+
+// The cells of one line being written, given one after the other as UTF-8 text; each
+// is quoted and guarded as the file's rules ask.
+class LineCells
+{
+public:
+    LineCells(QByteArray& out, QByteArrayView separator)
+        : m_out(out)
+        , m_separator(separator)
+    {
+    }
+    void add(QByteArrayView utf8);
+
+private:
+    QByteArray& m_out;
+    QByteArrayView m_separator;
+    bool m_first = true;
+};
+using Utf8LineAt = std::function<void(qsizetype row, LineCells& cells)>;
+
+// exportRows for rows that hold their values as UTF-8: nothing is decoded on the way.
+bool exportUtf8Rows(const QStringList& header, qsizetype count, const Utf8LineAt& lineAt, const QString& toFileName,
+                    const NoticeTexts& texts, const TaskNotificationFactory& notices);
 
 // The date text of a "CreationDate": a date as it is, a stored text read as UTC (three
 // or six digits of fraction); empty for no date. In the clock's time zone (UTC without).

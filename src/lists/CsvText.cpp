@@ -1,5 +1,6 @@
 #include "CsvText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -7,6 +8,12 @@ namespace {
 bool isFormulaStart(QChar c)
 {
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// The characters that put a cell in quotes whatever the separator.
+bool isQuotedCharacter(char16_t c)
+{
+    return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r';
 }
 
 // The guard of `cell` on a field's text: "'" before a character a spreadsheet would
@@ -29,13 +36,41 @@ QString cell(const QString& text, const QString& separator)
         value.prepend(u'\'');
     // Any of the separators a reader may take for the file's (",", ";", tab) is quoted
     // too: a spreadsheet set to another separator then still reads one cell.
-    const bool needsQuotes = (!separator.isEmpty() && value.contains(separator)) || value.contains(u',') ||
-                             value.contains(u';') || value.contains(u'\t') || value.contains(u'"') ||
-                             value.contains(u'\n') || value.contains(u'\r');
+    const bool needsQuotes =
+        (!separator.isEmpty() && value.contains(separator)) ||
+        std::any_of(value.cbegin(), value.cend(), [](QChar c) { return isQuotedCharacter(c.unicode()); });
     if (!needsQuotes)
         return value;
     value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + value + u'"';
+}
+
+void appendCell(QByteArray& out, QByteArrayView utf8, QByteArrayView separator)
+{
+    const char* begin = utf8.data();
+    const char* end = begin + utf8.size();
+    const bool guarded = !utf8.isEmpty() && (isFormulaStart(QChar(uchar(*begin))) || *begin == '\'');
+    bool needsQuotes = std::any_of(begin, end, [](char c) { return isQuotedCharacter(char16_t(uchar(c))); });
+    if (!needsQuotes && !separator.isEmpty())
+        needsQuotes = std::search(begin, end, separator.begin(), separator.end()) != end;
+    if (needsQuotes)
+        out.append('"');
+    if (guarded)
+        out.append('\'');
+    if (!needsQuotes) {
+        out.append(utf8);
+        return;
+    }
+    // Inner quotes doubled.
+    for (const char* from = begin; from < end;) {
+        const char* quote = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+        const char* stop = quote ? quote + 1 : end;
+        out.append(from, stop - from);
+        if (quote)
+            out.append('"');
+        from = stop;
+    }
+    out.append('"');
 }
 
 QChar separatorOfLine(QStringView line)

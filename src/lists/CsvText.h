@@ -15,6 +15,9 @@ namespace csvtext {
 // (or any of ",", ";" and tab), a double quote or a line end is put in double quotes with inner
 // quotes doubled.
 QString cell(const QString& text, const QString& separator);
+// The same cell on UTF-8 text, appended to `out` (the rules only look at ASCII
+// characters, so the bytes are those of `cell` on the decoded text).
+void appendCell(QByteArray& out, QByteArrayView utf8, QByteArrayView separator);
 
 // The one of ",", ";" and tab that splits the line into the most fields, the first of
 // equals (characters inside quotes do not split); null when none splits it.

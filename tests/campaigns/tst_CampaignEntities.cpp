@@ -214,18 +214,55 @@ TEST(CampaignRecipient, EmailJoinsTheTrimmedLowerCasedParts)
         {absent, QStringLiteral(" Example.org"), QStringLiteral("example.org")},
         {absent, absent, QStringLiteral("")},
         {QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("")},
+        // Beyond ASCII: the no-break space is trimmed, the accents lower-cased.
+        {QStringLiteral("\u00A0\u00C9t\u00E9 "), QStringLiteral("Caf\u00C9.FR\u00A0"),
+         QStringLiteral("\u00E9t\u00E9@caf\u00E9.fr")},
+        {qint64(42), QStringLiteral("Example.org"), QStringLiteral("42@example.org")},
+        {QStringLiteral("a\nB"), QStringLiteral("x.org"), QStringLiteral("a\nb@x.org")},
     };
+    QByteArray utf8 = "left over";
     for (const auto& c : cases) {
         CampaignRecipientEntity recipient;
         recipient.setObject(c.localPart, QStringLiteral("LocalPart"));
         recipient.setObject(c.domain, QStringLiteral("Domain"));
         EXPECT_EQ(recipient.email(), c.email)
             << c.localPart.toString().toStdString() << " / " << c.domain.toString().toStdString();
+        // The export's bytes of the same address.
+        recipient.emailUtf8(utf8);
+        EXPECT_EQ(utf8, c.email.toUtf8()) << c.email.toStdString();
     }
     // A stored row's NULL parts.
     const CampaignExcludeRecipientEntity stored(
         QVariantMap{{QStringLiteral("LocalPart"), QVariant()}, {QStringLiteral("Domain"), QVariant()}});
     EXPECT_EQ(stored.email(), QStringLiteral(""));
+    stored.emailUtf8(utf8);
+    EXPECT_TRUE(utf8.isEmpty());
+}
+
+// The values an export reads in one pass are the texts the map gives, whatever their kind.
+TEST(CampaignRecipient, Utf8ValuesAreTheTextsOfTheColumnsAsked)
+{
+    const CampaignRecipientEntity recipient(QVariantMap{{QStringLiteral("City"), QStringLiteral("S\u00E8te, 34")},
+                                                        {QStringLiteral("Age"), qint64(-7)},
+                                                        {QStringLiteral("Score"), 2.5},
+                                                        {QStringLiteral("Vip"), true},
+                                                        {QStringLiteral("Note"), QVariant()},
+                                                        {QStringLiteral("LocalPart"), QStringLiteral("a")}});
+    const QStringList columns{QStringLiteral("Vip"), QStringLiteral("City"),    QStringLiteral("Note"),
+                              QStringLiteral("Age"), QStringLiteral("Missing"), QStringLiteral("Score"),
+                              QStringLiteral("City")};
+    QList<int> keys;
+    for (const QString& column : columns)
+        keys.append(BaseRecipientObject::columnKey(column));
+    QList<QByteArrayView> texts;
+    QList<QByteArray> held;
+    recipient.utf8Values(keys, texts, held);
+    ASSERT_EQ(texts.size(), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(texts.at(i).toByteArray(), recipient.objectForKeyedSubscript(columns.at(i)).toString().toUtf8())
+            << columns.at(i).toStdString();
+    EXPECT_EQ(texts.at(1).toByteArray(), QStringLiteral("S\u00E8te, 34").toUtf8());
+    EXPECT_TRUE(texts.at(4).isEmpty());
 }
 
 TEST(CampaignRecipient, NewAndLoadedRecipientsHoldExactlyTheirEntries)

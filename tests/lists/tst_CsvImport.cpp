@@ -199,6 +199,9 @@ TEST(CsvImport, ExportedCellsReadBackAsStored)
                   u'"' + QString::fromLatin1(text) + u'"');
     EXPECT_EQ(csvtext::cell(QStringLiteral("plain"), QStringLiteral(",")), QStringLiteral("plain"));
     const QStringList texts{QStringLiteral("'=x@example.com"),
+                            QStringLiteral("\u00E9t\u00E9; \"\u00E0\" \u00E7a"),
+                            QStringLiteral("\tline\r\nnext"),
+                            QStringLiteral(""),
                             QStringLiteral("=x@example.com"),
                             QStringLiteral("''a@b.fr"),
                             QStringLiteral("'plain"),
@@ -211,6 +214,10 @@ TEST(CsvImport, ExportedCellsReadBackAsStored)
         EXPECT_TRUE(cell.startsWith(u'\'') || cell.startsWith(u'"') ||
                     !(text.startsWith(u'\'') || text.startsWith(u'=')))
             << text.toStdString();
+        // The cell written from UTF-8 holds the same bytes.
+        QByteArray bytes8 = "x,";
+        csvtext::appendCell(bytes8, text.toUtf8(), ",");
+        EXPECT_EQ(bytes8, "x," + cell.toUtf8()) << text.toStdString();
         csvtext::RecordReader reader(u',');
         ASSERT_TRUE(reader.addLine(cell + QStringLiteral(",next"))) << text.toStdString();
         EXPECT_EQ(reader.fields(), (QStringList{text, QStringLiteral("next")})) << cell.toStdString();

@@ -50,6 +50,8 @@ public:
     ~CampaignsViewController() override;
 
     const std::shared_ptr<CampaignManager>& campaignManager() const { return m_campaign; }
+    // The account the screen was opened in; null for a screen made without one.
+    const std::shared_ptr<const AccountContext>& accountContext() const { return m_context; }
     CampaignLeftMenu* leftMenu() const { return m_leftMenu; }
     CampaignLeftInfoPanelViewController* infoPanel() const { return m_infoPanel; }
     QWidget* leftInfoPanelView() const { return m_leftInfoPanelView; }

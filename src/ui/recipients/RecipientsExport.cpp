@@ -35,17 +35,19 @@ bool write(const Rows& rows, const Fields& fields, const QString& path, const QS
     };
     texts.success = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsSuccess")).arg(campaignName);
     texts.failure = Strings::text(QStringLiteral("UcCampRecipients_ExportRecipientsFailed")).arg(campaignName);
-    return CSVExport::exportRows(
+    // Each row's cells straight from its stored UTF-8 bytes.
+    QByteArray email;
+    QList<QByteArrayView> values;
+    QList<QByteArray> held;
+    return CSVExport::exportUtf8Rows(
         header(fields), rows.size(),
-        [&](qsizetype i) {
+        [&](qsizetype i, CSVExport::LineCells& cells) {
             const BaseRecipientObject& recipient = *rows.at(i);
-            QStringList line{recipient.email()};
-            line.reserve(keys.size() + 1);
-            for (int key : std::as_const(keys)) {
-                const QVariant value = recipient.objectForColumnKey(key);
-                line.append(value.isValid() && !value.isNull() ? value.toString() : QString());
-            }
-            return line;
+            recipient.emailUtf8(email);
+            cells.add(email);
+            recipient.utf8Values(keys, values, held);
+            for (const QByteArrayView value : std::as_const(values))
+                cells.add(value);
         },
         path, texts, notices);
 }

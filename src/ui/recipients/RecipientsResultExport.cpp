@@ -6,20 +6,27 @@
 #include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/Strings.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
 
 void RecipientsResultView::setExportHooks(ExportHooks hooks)
 {
     if (!hooks.chooseFile)
-        hooks.chooseFile = [this](const QString& suggested) {
-            return QFileDialog::getSaveFileName(this, Strings::text(QStringLiteral("UcCampRecipients_Export")),
-                                                suggested + QStringLiteral(".csv"),
-                                                Strings::text(QStringLiteral("UcCampRecipients_ExportFilter")));
+        hooks.chooseFile = [this](const QString& suggested, std::function<void(const QString&)> chosen) {
+            auto* dialog = new QFileDialog(this, Strings::text(QStringLiteral("UcCampRecipients_Export")));
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
+            dialog->setNameFilter(Strings::text(QStringLiteral("UcCampRecipients_ExportFilter")));
+            dialog->setDefaultSuffix(QStringLiteral("csv"));
+            dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            dialog->selectFile(suggested + QStringLiteral(".csv"));
+            NamedFileDialog::open(dialog, QStringLiteral("recipientsExportFileDialog"), std::move(chosen));
         };
     if (!hooks.openFile)
         hooks.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -56,12 +63,14 @@ void RecipientsResultView::exportRows(const RecipientRowModel::Rows& rows)
     if (!campaign)
         return;
     const QString name = campaign->metadata() ? campaign->metadata()->DisplayName() : QString();
-    const QString path = m_exportHooks.chooseFile(name);
-    if (path.isEmpty())
-        return;
+    // The rows as they are now: rows that leave the grid while the dialog is open are
+    // still written.
     const std::weak_ptr<bool> alive = m_alive;
-    runInBackground(
-        [this, alive, rows, fields = campaign->recipientFields(), path, name, notices = m_exportHooks.notices] {
+    m_exportHooks.chooseFile(name, [this, alive, rows, name](const QString& path) {
+        const auto campaign = m_campaign.lock();
+        if (alive.expired() || path.isEmpty() || !campaign)
+            return;
+        runInBackground([this, alive, rows, fields = campaign->recipientFields(), path, name, notices = m_notices] {
             const bool ok = recipientsexport::write(rows, fields, path, name, notices);
             runOnMainThreadAsync([this, alive, ok, path] {
                 if (alive.expired())
@@ -72,4 +81,5 @@ void RecipientsResultView::exportRows(const RecipientRowModel::Rows& rows)
                 emit exportFinished(ok, path);
             });
         });
+    });
 }

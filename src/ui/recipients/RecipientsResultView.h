@@ -131,13 +131,16 @@ public:
     };
     struct ExportHooks
     {
-        // The path chosen for the suggested name; empty: cancelled.
-        std::function<QString(const QString& suggestedName)> chooseFile;
+        // Asks for the path under the suggested name; `chosen` runs once a path is
+        // chosen, never when the user cancels.
+        std::function<void(const QString& suggestedName, std::function<void(const QString& path)> chosen)> chooseFile;
         std::function<void(const QString& path)> openFile;
-        TaskNotificationFactory notices;
     };
-    // The save dialog and the desktop's opener unless told otherwise.
+    // The save dialog (not blocking the window) and the desktop's opener unless told
+    // otherwise.
     void setExportHooks(ExportHooks hooks);
+    // Where an export shows its task: the main window's task area of the account.
+    void setTaskNotifications(TaskNotificationFactory notices) { m_notices = std::move(notices); }
     void exportMenuChosen(int key);
     QMenu* exportMenu() const { return m_exportMenu; }
     QPushButton* exportButton() const { return m_exportButton; }
@@ -276,6 +279,7 @@ private:
     QPushButton* m_exportButton = nullptr;
     QMenu* m_exportMenu = nullptr;
     ExportHooks m_exportHooks;
+    TaskNotificationFactory m_notices;
     std::shared_ptr<ColumnManagerGridCampaignPopinController> m_columnManager;
     std::shared_ptr<ChoicePopinController> m_removeFieldPopin;
     std::shared_ptr<ChoicePopinController> m_fieldsFailurePopin;

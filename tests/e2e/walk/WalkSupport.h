@@ -168,6 +168,19 @@ public:
     {
         return call({{QStringLiteral("trigger"), item}}).value(QStringLiteral("ok")).toBool();
     }
+    // Opens a menu from its button and picks its entry, opening it again if a click was
+    // lost.
+    bool pick(const QString& button, const QString& item)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (click(button) && trigger(item))
+                return true;
+            QTest::qWait(300);
+        }
+        return false;
+    }
     void grab(const QString& name)
     {
         const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));

@@ -22,19 +22,6 @@ class ListContactsWalkTest : public WalkFixture
         return false;
     }
 
-    // Opens a toolbar menu and picks its entry, opening it again if a click was lost.
-    static bool pick(RunningApplication& app, const QString& button, const QString& item)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            if (app.click(button) && app.trigger(item))
-                return true;
-            QTest::qWait(300);
-        }
-        return false;
-    }
-
     // The paste popin's text: one contact, as a person types it.
     static bool paste(RunningApplication& app, const QString& line)
     {
@@ -65,7 +52,7 @@ private slots:
         app->grab(QStringLiteral("walk_listcontacts_01_empty"));
 
         // Pasted contacts go straight into the empty list.
-        QVERIFY(pick(*app, QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.1")));
+        QVERIFY(app->pick(QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.1")));
         QVERIFY(paste(*app, QStringLiteral("ann@shop.example")));
         app->grab(QStringLiteral("walk_listcontacts_02_paste"));
         QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
@@ -80,7 +67,7 @@ private slots:
         app->grab(QStringLiteral("walk_listcontacts_03_imported"));
 
         // More contacts: the list asks whether to replace or add, then maps the columns.
-        QVERIFY(pick(*app, QStringLiteral("listImportMenuButton"), QStringLiteral("listImportMenu.1")));
+        QVERIFY(app->pick(QStringLiteral("listImportMenuButton"), QStringLiteral("listImportMenu.1")));
         QVERIFY(paste(*app, QStringLiteral("bob@shop.example")));
         QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
         QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
@@ -109,7 +96,7 @@ private slots:
 
         // Every contact exported to a file the person names.
         const QString exported = m_home->path() + QStringLiteral("/walk-export.csv");
-        QVERIFY(pick(*app, QStringLiteral("listExportMenuButton"), QStringLiteral("listExportMenu.1")));
+        QVERIFY(app->pick(QStringLiteral("listExportMenuButton"), QStringLiteral("listExportMenu.1")));
         QVERIFY(!app->waitShown(QStringLiteral("listExportFileDialog")).isEmpty());
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
         app->grab(QStringLiteral("walk_listcontacts_08_export_dialog"));

@@ -3,8 +3,8 @@
 // by hand, their analysis, one of them excluded, the search finding it among the
 // excluded ones (the correction offered, declined), its address corrected in its cell,
 // its deletion; then the campaign closed, opened again from the campaigns table, its
-// recipients page showing the recipients kept, and the reset emptying it. A picture is
-// grabbed at each step.
+// recipients page showing the recipients kept, their export to a file, and the reset
+// emptying it. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 #include <functional>
@@ -226,6 +226,29 @@ private slots:
                          .toBool(),
                      qPrintable(address));
         app->grab(QStringLiteral("walk_recipients_09_reopened"));
+
+        // Every recipient exported to a file the person names: the header, then a line
+        // per recipient.
+        const QString exported = m_home->path() + QStringLiteral("/walk-recipients.csv");
+        QVERIFY(app->pick(QStringLiteral("recipientsExportButton"), QStringLiteral("recipientsExport.1")));
+        QVERIFY(!app->waitShown(QStringLiteral("recipientsExportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
+        app->grab(QStringLiteral("walk_recipients_09a_export_dialog"));
+        QVERIFY(app->click(QStringLiteral("recipientsExportFileDialogAccept")));
+        QList<QByteArray> lines;
+        QElapsedTimer exporting;
+        exporting.start();
+        while (exporting.elapsed() < walk::WaitMs && lines.size() != 3) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                lines = file.readAll().split('\n');
+            QTest::qWait(200);
+        }
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first(), QByteArray("Email"));
+        QVERIFY(lines.contains("walker@example.com"));
+        QVERIFY(lines.contains("hand@example.com"));
+        app->grab(QStringLiteral("walk_recipients_09b_exported"));
 
         // The reset, once confirmed, empties the campaign: the page shows the sources.
         bool resetAsked = false;

@@ -50,7 +50,7 @@ private:
         if (!m_view)
             return false;
         RecipientsResultView::ExportHooks hooks;
-        hooks.chooseFile = [path](const QString&) { return path; };
+        hooks.chooseFile = [path](const QString&, const std::function<void(const QString&)>& chosen) { chosen(path); };
         hooks.openFile = [this](const QString& opened) { m_opened.append(opened); };
         m_view->setExportHooks(hooks);
         return true;

@@ -10,6 +10,7 @@
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
 #include "lists/AddressCorrectionMemory.h"
+#include "session/AccountContext.h"
 #include "session/AccountSettings.h"
 #include "session/StoreManager.h"
 #include "session/UserInterfaceSettings.h"
@@ -56,6 +57,10 @@ QWidget* CampaignRecipientsViewController::loadView()
         // After an import the analysis of the recipients is offered.
         m_result->showPopUpAnalyse();
     });
+    // Exports show their progress in the task area of the account's window.
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        if (const auto& context = screen->accountContext())
+            m_result->setTaskNotifications(context->taskNotifications);
     m_result->setChangeHandler([this] { recipientsChanged(); });
     m_result->setResetHandler([this] { changeDestiView(true); });
     if (const auto store = this->store()) {
