@@ -110,6 +110,47 @@ TEST_F(AddressBookImportTest, MappedColumnsGoToTheirFields)
               (QStringList{QStringLiteral("||Ann@Exemple.FR|"), QStringLiteral("||Bob@Y.fr|"), QStringLiteral("|||")}));
 }
 
+// A person as read, its texts decoded so that it outlives the reader's call.
+struct ReadPerson
+{
+    QString email;
+    QString firstName;
+    QString lastName;
+    QString birthdayText;
+    QDate birthday;
+    QString jobTitle;
+    QString organization;
+    std::optional<std::array<QString, 4>> address;
+};
+
+// Every person of the book; a failed read fails the calling test.
+QList<ReadPerson> readPeople(const QString& path, qint64* malformed = nullptr)
+{
+    QList<ReadPerson> people;
+    VCardReader reader(path);
+    const bool read = reader.run([&](const VCardPerson& person) {
+        ReadPerson kept{QString::fromUtf8(person.email),
+                        QString::fromUtf8(person.firstName),
+                        QString::fromUtf8(person.lastName),
+                        QString::fromUtf8(person.birthdayText),
+                        person.birthday,
+                        QString::fromUtf8(person.jobTitle),
+                        QString::fromUtf8(person.organization),
+                        std::nullopt};
+        if (person.address) {
+            kept.address.emplace();
+            for (std::size_t k = 0; k < 4; ++k)
+                (*kept.address)[k] = QString::fromUtf8((*person.address)[k]);
+        }
+        people.append(kept);
+        return true;
+    });
+    EXPECT_TRUE(read);
+    if (malformed)
+        *malformed = reader.malformedCards();
+    return people;
+}
+
 } // namespace
 
 // A birthday reads as a date in the forms address books write; any other text stays
@@ -152,13 +193,9 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(book);
     }
-    QList<VCardPerson> people;
-    VCardReader reader(path);
-    ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
-        people.append(person);
-        return true;
-    }));
-    EXPECT_EQ(reader.malformedCards(), 0);
+    qint64 malformed = -1;
+    const QList<ReadPerson> people = readPeople(path, &malformed);
+    EXPECT_EQ(malformed, 0);
     ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
     for (qsizetype i = 0; i < people.size(); ++i) {
         SCOPED_TRACE(cases[i].value);
@@ -183,14 +220,9 @@ TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        QList<VCardPerson> people;
-        VCardReader reader(path);
-        ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
-            people.append(person);
-            return true;
-        }));
+        const QList<ReadPerson> people = readPeople(path);
         ASSERT_EQ(people.size(), 1);
-        const VCardPerson& person = people.first();
+        const ReadPerson& person = people.first();
         EXPECT_EQ(person.lastName, QStringLiteral("M\u00fcller"));
         EXPECT_EQ(person.firstName, QStringLiteral("Zo\u00e9"));
         EXPECT_EQ(person.email, QStringLiteral("zoe@caf\u00e9.fr"));
