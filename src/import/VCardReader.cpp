@@ -17,9 +17,9 @@
 
 namespace {
 
-// The searches below read the line sixteen bytes at a time, up to fifteen bytes past
-// the end of what they search: they run only over the held line (and views into it),
-// which keeps that much room after its end.
+// The searches and comparisons below read sixteen bytes at a time, up to fifteen bytes
+// past the end of what they read: they run only over bytes held in RoomyBytes (the
+// card's lines, and views into them), which keep that much room after their end.
 constexpr qsizetype kRoom = 16;
 
 // The index of the first byte at or after `from` that is `a` or `b`; `size` when none.
@@ -49,8 +49,7 @@ qsizetype findEither(QByteArrayView text, qsizetype from, char a, char b)
     return findEither(text.data(), from, text.size(), a, b);
 }
 
-// Bytes followed by at least kRoom bytes of room, for the searches above: the held line
-// and the values whose escapes are undone.
+// Bytes followed by at least kRoom bytes of room.
 class RoomyBytes
 {
 public:
@@ -209,6 +208,10 @@ char32_t codePointAt(QByteArrayView utf8, qsizetype at, qsizetype* length)
 // The UTF-8 text without the white space around it, as QString::trimmed cuts it.
 QByteArrayView trimmed(QByteArrayView utf8)
 {
+    // White space is either ASCII up to the space or outside ASCII.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+        return utf8;
     qsizetype length = 0;
     while (!utf8.isEmpty() && QChar::isSpace(codePointAt(utf8, 0, &length)))
         utf8 = utf8.sliced(length);
@@ -235,33 +238,70 @@ enum class Property
     Other
 };
 
-// Whether the text is this upper-case ASCII name, whatever its case.
-bool named(QByteArrayView text, QByteArrayView name)
+// An upper-case ASCII name of at most sixteen characters, held in sixteen bytes so that
+// a name in the card's lines is compared with it in one go.
+struct Name
 {
-    if (text.size() != name.size())
+    template <std::size_t N>
+    constexpr Name(const char (&text)[N])
+        : size(N - 1)
+    {
+        static_assert(N - 1 <= 16);
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            chars[i] = text[i];
+    }
+    alignas(16) char chars[16] = {};
+    qsizetype size;
+};
+
+// Whether the text (in the card's lines) is this name, whatever its case.
+bool named(QByteArrayView text, const Name& name)
+{
+    if (text.size() != name.size)
         return false;
+#if defined(__SSE2__)
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i lower =
+        _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(chars, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(chars, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+    const unsigned same = unsigned(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(upper, _mm_load_si128(reinterpret_cast<const __m128i*>(name.chars)))));
+    const unsigned wanted = (1u << name.size) - 1;
+    return (same & wanted) == wanted;
+#else
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != name[i] && !(c >= 'a' && c <= 'z' && c - ('a' - 'A') == name[i]))
+        if (c != name.chars[i] && !(c >= 'a' && c <= 'z' && c - ('a' - 'A') == name.chars[i]))
             return false;
     }
     return true;
+#endif
 }
+
+constexpr Name kN("N");
+constexpr Name kTel("TEL");
+constexpr Name kAdr("ADR");
+constexpr Name kOrg("ORG");
+constexpr Name kBday("BDAY");
+constexpr Name kEmail("EMAIL");
+constexpr Name kTitle("TITLE");
+constexpr Name kBegin("BEGIN:VCARD");
+constexpr Name kEnd("END:VCARD");
 
 Property propertyNamed(QByteArrayView name)
 {
     switch (name.size()) {
     case 1:
-        return named(name, "N") ? Property::Name : Property::Other;
+        return named(name, kN) ? Property::Name : Property::Other;
     case 3:
-        return named(name, "TEL")   ? Property::Phone
-               : named(name, "ADR") ? Property::Address
-               : named(name, "ORG") ? Property::Organization
-                                    : Property::Other;
+        return named(name, kTel)   ? Property::Phone
+               : named(name, kAdr) ? Property::Address
+               : named(name, kOrg) ? Property::Organization
+                                   : Property::Other;
     case 4:
-        return named(name, "BDAY") ? Property::Birthday : Property::Other;
+        return named(name, kBday) ? Property::Birthday : Property::Other;
     case 5:
-        return named(name, "EMAIL") ? Property::Email : named(name, "TITLE") ? Property::Title : Property::Other;
+        return named(name, kEmail) ? Property::Email : named(name, kTitle) ? Property::Title : Property::Other;
     default:
         return Property::Other;
     }
@@ -284,9 +324,9 @@ bool isAsciiSpace(char c)
 }
 
 // Whether the line, white space around it aside, is this card marker, whatever its case.
-bool isMarker(QByteArrayView line, QByteArrayView marker)
+bool isMarker(QByteArrayView line, const Name& marker)
 {
-    if (line.size() == marker.size())
+    if (line.size() == marker.size)
         return named(line, marker);
     qsizetype start = 0;
     qsizetype end = line.size();
@@ -335,9 +375,10 @@ PropertyLine propertyLine(QByteArrayView line)
 }
 
 // The card being read. The lines that hold its values stay in `lines` until the card
-// ends, so that its values are views into them (or into `unescapedValues` for those
-// whose escapes were undone): nothing is decoded or copied per value, and reading a book
-// allocates nothing per card once the longest cards have been seen.
+// ends, so that its values are views into them (or into `m_unescaped` for those whose
+// escapes were undone): nothing is decoded or copied per value, and reading a book
+// allocates nothing per card once the longest cards have been seen. Lines that hold no
+// value are dropped as soon as they are read.
 class Card
 {
 public:
@@ -349,6 +390,7 @@ public:
         m_phone = {};
         m_address = {};
         m_unescaped.clear();
+        lines.clear();
         malformed = false;
     }
 
@@ -550,17 +592,16 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
             ++first;
         // Only a line that starts with "B" or "E" can be a card's first or last.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
-        if (lead == 'b' && isMarker(line, "BEGIN:VCARD")) {
+        if (lead == 'b' && isMarker(line, kBegin)) {
             if (inCard)
                 ++m_malformed; // a card that never ended
-            card.lines.clear();
             card.begin();
             inCard = true;
             return true;
         }
         if (!inCard)
             return true; // text between cards
-        if (lead == 'e' && isMarker(line, "END:VCARD")) {
+        if (lead == 'e' && isMarker(line, kEnd)) {
             inCard = false;
             if (card.malformed) {
                 ++m_malformed;
