@@ -288,20 +288,29 @@ constexpr Name kTitle("TITLE");
 constexpr Name kBegin("BEGIN:VCARD");
 constexpr Name kEnd("END:VCARD");
 
+// The property of this name: its length and first letter leave one name to compare.
 Property propertyNamed(QByteArrayView name)
 {
-    switch (name.size()) {
-    case 1:
-        return named(name, kN) ? Property::Name : Property::Other;
-    case 3:
-        return named(name, kTel)   ? Property::Phone
-               : named(name, kAdr) ? Property::Address
-               : named(name, kOrg) ? Property::Organization
-                                   : Property::Other;
-    case 4:
-        return named(name, kBday) ? Property::Birthday : Property::Other;
-    case 5:
-        return named(name, kEmail) ? Property::Email : named(name, kTitle) ? Property::Title : Property::Other;
+    if (name.isEmpty())
+        return Property::Other;
+    const auto is = [&name](const Name& candidate, Property property) {
+        return named(name, candidate) ? property : Property::Other;
+    };
+    switch (name.size() * 32 + (name.front() & 0x1F)) {
+    case 1 * 32 + ('N' & 0x1F):
+        return is(kN, Property::Name);
+    case 3 * 32 + ('T' & 0x1F):
+        return is(kTel, Property::Phone);
+    case 3 * 32 + ('A' & 0x1F):
+        return is(kAdr, Property::Address);
+    case 3 * 32 + ('O' & 0x1F):
+        return is(kOrg, Property::Organization);
+    case 4 * 32 + ('B' & 0x1F):
+        return is(kBday, Property::Birthday);
+    case 5 * 32 + ('E' & 0x1F):
+        return is(kEmail, Property::Email);
+    case 5 * 32 + ('T' & 0x1F):
+        return is(kTitle, Property::Title);
     default:
         return Property::Other;
     }
