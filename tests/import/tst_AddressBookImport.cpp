@@ -233,3 +233,60 @@ TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
                                                            QStringLiteral("France"), QStringLiteral("69001")}));
     }
 }
+
+// A book of several megabytes is read in pieces: the cards, lines and folds that a
+// piece's end cuts read whole, and each person's values are its own, none left over
+// from the card before (the fourth card of each run of four gives only an address).
+TEST(VCardReaderText, CardsCutByTheEndOfAReadPieceReadWhole)
+{
+    constexpr int kCards = 40000;
+    QByteArray book;
+    for (int i = 0; i < kCards; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        book += "BEGIN:VCARD\r\nVERSION:3.0\r\nX-NOTE:" + QByteArray(i % 50, 'x') + "\r\n";
+        if (i % 4 == 3) {
+            book += "ADR:;;" + n + " rue\r\n  Haute;Lyon;;;France\r\nEND:VCARD\r\n";
+            continue;
+        }
+        book += "EMAIL;TYPE=pref:user" + n + "@exam\r\n ple.fr\r\nN:Last" + n + "\\;x;First" + n +
+                ";;;\r\nTITLE:  " + n + "\\n2 \r\nEND:VCARD\r\n";
+    }
+    ASSERT_GT(book.size(), 3 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(book);
+    }
+    qint64 malformed = -1;
+    const QList<ReadPerson> people = readPeople(path, &malformed);
+    EXPECT_EQ(malformed, 0);
+    ASSERT_EQ(people.size(), kCards);
+    for (int i = 0; i < kCards; ++i) {
+        const ReadPerson& person = people[i];
+        const QString n = QString::number(i);
+        if (i % 4 == 3) {
+            const ReadPerson addressOnly{{},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         std::array<QString, 4>{n + QStringLiteral(" rue Haute"),
+                                                                QStringLiteral("Lyon"), QStringLiteral("France"),
+                                                                QString()}};
+            ASSERT_EQ(person.email, addressOnly.email) << i;
+            ASSERT_EQ(person.lastName, addressOnly.lastName) << i;
+            ASSERT_EQ(person.jobTitle, addressOnly.jobTitle) << i;
+            ASSERT_EQ(person.address, addressOnly.address) << i;
+            continue;
+        }
+        ASSERT_EQ(person.email, QStringLiteral("user%1@example.fr").arg(n)) << i;
+        ASSERT_EQ(person.lastName, QStringLiteral("Last%1;x").arg(n)) << i;
+        ASSERT_EQ(person.firstName, QStringLiteral("First%1").arg(n)) << i;
+        ASSERT_EQ(person.jobTitle, QStringLiteral("  %1\n2 ").arg(n)) << i;
+        ASSERT_FALSE(person.address.has_value()) << i;
+    }
+}
