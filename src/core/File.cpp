@@ -224,20 +224,20 @@ private:
     LineSplitter m_splitter;
 };
 
-// Cuts UTF-8 lines: plain ASCII and UTF-8 bytes are cut as read (UTF-8 checked by its
-// decoder first), any other character set is decoded and encoded again.
+// Hands over UTF-8 bytes: plain ASCII and UTF-8 bytes as read (UTF-8 checked by its
+// decoder first), any other character set decoded and encoded again.
 class Utf8Sink final : public LineReader::Sink
 {
 public:
-    explicit Utf8Sink(const ByteLineSplitter::Consumer& onLine)
-        : m_splitter(onLine)
+    explicit Utf8Sink(const std::function<bool(QByteArrayView piece)>& onPiece)
+        : m_onPiece(onPiece)
     {
     }
 
     bool take(TextDecoder& decoder, bool ascii, QByteArrayView bytes, bool last, bool* goOn, Error* reason) override
     {
         if (ascii) {
-            *goOn = m_splitter.feed(bytes);
+            *goOn = m_onPiece(bytes);
             return true;
         }
         QStringView text;
@@ -245,20 +245,20 @@ public:
             return false;
         if (decoder.name().compare("UTF-8", Qt::CaseInsensitive) != 0) {
             m_encoded = text.toUtf8();
-            *goOn = m_splitter.feed(m_encoded);
+            *goOn = m_onPiece(m_encoded);
             return true;
         }
         // The decoder drops a byte order mark at the start of what it reads.
         if (!m_decoderStarted && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         m_decoderStarted = true;
-        *goOn = m_splitter.feed(bytes);
+        *goOn = m_onPiece(bytes);
         return true;
     }
-    void finish() override { m_splitter.finish(); }
+    void finish() override {}
 
 private:
-    ByteLineSplitter m_splitter;
+    const std::function<bool(QByteArrayView piece)>& m_onPiece;
     QByteArray m_encoded;
     bool m_decoderStarted = false;
 };
@@ -328,7 +328,24 @@ bool File::forEachLineView(const QString& path, const std::function<bool(QString
 
 bool File::forEachUtf8Line(const QString& path, const std::function<bool(QByteArrayView line)>& onLine, QString* error)
 {
-    Utf8Sink sink(onLine);
+    ByteLineSplitter splitter(onLine);
+    bool stopped = false;
+    const bool read = forEachUtf8Piece(
+        path,
+        [&](QByteArrayView piece) {
+            stopped = !splitter.feed(piece);
+            return !stopped;
+        },
+        error);
+    if (read && !stopped)
+        splitter.finish();
+    return read;
+}
+
+bool File::forEachUtf8Piece(const QString& path, const std::function<bool(QByteArrayView piece)>& onPiece,
+                            QString* error)
+{
+    Utf8Sink sink(onPiece);
     return LineReader(path, sink).run(error);
 }
 

@@ -46,6 +46,11 @@ public:
     // another character set is decoded and encoded again.
     static bool forEachUtf8Line(const QString& path, const std::function<bool(QByteArrayView line)>& onLine,
                                 QString* error = nullptr);
+    // The bytes forEachUtf8Line cuts into lines, handed over in pieces of any size as
+    // they are read (a reader that cuts them itself goes through them in place). The
+    // view is valid only during the call.
+    static bool forEachUtf8Piece(const QString& path, const std::function<bool(QByteArrayView piece)>& onPiece,
+                                 QString* error = nullptr);
 
     // Removes everything inside the folder; the folder itself stays. Failures are
     // logged and the removal goes on.

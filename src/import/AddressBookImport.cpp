@@ -111,49 +111,51 @@ bool AddressBookImport::write(ImportTarget& target, addressrows::FileLayout& lay
     const QList<Property> properties = m_properties;
     const DateManager::Formatter formatter = m_dateFormatter;
     const auto source = [&](const addressrows::RecordConsumer& onRecord, QString* readError) {
-        QList<QByteArray> values;
         QList<QByteArrayView> views;
+        QByteArray birthday; // a date written by the account's formatter
         VCardReader reader(m_sourceFile);
         const bool read = reader.run(
             [&](const VCardPerson& person) {
-                values.resize(0);
+                views.resize(0);
+                const auto add = [&views](QByteArrayView value) {
+                    views.append(value.isEmpty() ? QByteArrayView("", 0) : value);
+                };
                 for (const Property property : properties) {
                     switch (property) {
                     case Property::Email:
-                        values.append(person.email.toUtf8());
+                        add(person.email);
                         break;
                     case Property::FirstName:
-                        values.append(person.firstName.toUtf8());
+                        add(person.firstName);
                         break;
                     case Property::LastName:
-                        values.append(person.lastName.toUtf8());
+                        add(person.lastName);
                         break;
-                    case Property::Birthday: {
-                        const QString text =
-                            person.birthday.isValid() && formatter
-                                ? formatter->stringFromDate(QDateTime(person.birthday, QTime(0, 0), QTimeZone::utc()))
-                                : person.birthdayText;
-                        values.append(text.toUtf8());
+                    case Property::Birthday:
+                        if (person.birthday.isValid() && formatter) {
+                            birthday =
+                                formatter->stringFromDate(QDateTime(person.birthday, QTime(0, 0), QTimeZone::utc()))
+                                    .toUtf8();
+                            add(birthday);
+                        } else {
+                            add(person.birthdayText);
+                        }
                         break;
-                    }
                     case Property::JobTitle:
-                        values.append(person.jobTitle.toUtf8());
+                        add(person.jobTitle);
                         break;
                     case Property::Organization:
-                        values.append(person.organization.toUtf8());
+                        add(person.organization);
                         break;
                     case Property::Address:
                         for (int k = 0; k < 4; ++k)
-                            values.append(person.address ? person.address->at(k).toUtf8() : QByteArray(""));
+                            add(person.address ? person.address->at(k) : QByteArrayView());
                         break;
                     case Property::Phone:
-                        values.append(person.phone.toUtf8());
+                        add(person.phone);
                         break;
                     }
                 }
-                views.resize(values.size());
-                for (qsizetype i = 0; i < values.size(); ++i)
-                    views[i] = values.at(i).isNull() ? QByteArrayView("", 0) : QByteArrayView(values.at(i));
                 return onRecord(views);
             },
             readError);

@@ -1,23 +1,95 @@
 #include "VCardReader.h"
 
 #include "core/File.h"
+#include "core/LineSplitter.h"
+
+#include <QChar>
+#include <QScopeGuard>
+#include <QStringView>
 
 #include <array>
-#include <string>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
+
+// The searches and comparisons below read sixteen bytes at a time, up to fifteen bytes
+// past the end of what they read: they run only over bytes held in RoomyBytes (the
+// card's lines, and views into them), which keep that much room after their end.
+constexpr qsizetype kRoom = 16;
+
+// The index of the first byte at or after `from` that is `a` or `b`; `size` when none.
+qsizetype findEither(const char* chars, qsizetype from, qsizetype size, char a, char b)
+{
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (qsizetype at = from; at < size; at += kRoom) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+        const unsigned bits =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))));
+        if (bits != 0)
+            return qMin(size, at + qCountTrailingZeroBits(bits));
+    }
+    return size;
+#else
+    qsizetype at = from;
+    while (at < size && chars[at] != a && chars[at] != b)
+        ++at;
+    return qMin(at, size);
+#endif
+}
+
+qsizetype findEither(QByteArrayView text, qsizetype from, char a, char b)
+{
+    return findEither(text.data(), from, text.size(), a, b);
+}
+
+// Bytes followed by at least kRoom bytes of room.
+class RoomyBytes
+{
+public:
+    void clear() { m_size = 0; }
+    void append(QByteArrayView more)
+    {
+        reserve(more.size());
+        if (!more.isEmpty())
+            std::memcpy(m_bytes.data() + m_size, more.data(), std::size_t(more.size()));
+        m_size += more.size();
+    }
+    void append(char c)
+    {
+        reserve(1);
+        m_bytes[std::size_t(m_size++)] = c;
+    }
+    void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+    qsizetype size() const { return m_size; }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.data(), m_size); }
+
+private:
+    void reserve(qsizetype more)
+    {
+        if (m_size + more + kRoom > qsizetype(m_bytes.size()))
+            m_bytes.resize(std::size_t(2 * (m_size + more) + kRoom));
+    }
+
+    std::vector<char> m_bytes;
+    qsizetype m_size = 0;
+};
 
 // A value with its escapes undone ("\n" and "\N" are a line break, any other escaped
 // character stands for itself): the value itself when it holds none, else `scratch`
 // filled with it.
-QByteArrayView unescaped(QByteArrayView value, QByteArray& scratch)
+QByteArrayView unescaped(QByteArrayView value, RoomyBytes& scratch)
 {
-    qsizetype first = 0;
-    while (first < value.size() && value[first] != '\\')
-        ++first;
+    const qsizetype first = findEither(value, 0, '\\', '\\');
     if (first == value.size())
         return value;
-    scratch.resize(0);
+    scratch.clear();
     scratch.append(value.first(first));
     for (qsizetype i = first; i < value.size(); ++i) {
         const char c = value[i];
@@ -28,7 +100,7 @@ QByteArrayView unescaped(QByteArrayView value, QByteArray& scratch)
         const char next = value[++i];
         scratch.append(next == 'n' || next == 'N' ? '\n' : next);
     }
-    return scratch;
+    return scratch.view();
 }
 
 // The first components of a structured value, split at each unescaped ";" (escapes
@@ -38,24 +110,38 @@ template <std::size_t N> std::array<QByteArrayView, N> components(QByteArrayView
     std::array<QByteArrayView, N> parts;
     std::size_t part = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < value.size() && part < N; ++i) {
+    for (qsizetype i = 0; part < N; ++i) {
+        i = findEither(value, i, ';', '\\');
+        if (i >= value.size())
+            break;
         if (value[i] == '\\') {
-            ++i;
-        } else if (value[i] == ';') {
-            parts[part++] = value.sliced(start, i - start);
-            start = i + 1;
+            ++i; // the escaped character
+            continue;
         }
+        parts[part++] = value.sliced(start, i - start);
+        start = i + 1;
     }
     if (part < N)
         parts[part] = value.sliced(qMin(start, value.size()));
     return parts;
 }
 
+// The character at `i`: text decoded, or bytes of ASCII.
+QChar charAt(QStringView text, qsizetype i)
+{
+    return text[i];
+}
+QChar charAt(QByteArrayView text, qsizetype i)
+{
+    return QChar(char16_t(static_cast<unsigned char>(text[i])));
+}
+
 // The value of a run of ASCII digits; -1 when a character is not one.
-int digitsValue(QStringView digits)
+template <typename Text> int digitsValue(Text digits)
 {
     int value = 0;
-    for (const QChar c : digits) {
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const QChar c = charAt(digits, i);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c.unicode() - u'0');
@@ -67,14 +153,15 @@ int digitsValue(QStringView digits)
 // something other than a digit may follow) or "19850412", either followed by a time
 // after "T". Anything else (vCard 4's "--0412", other orders, a month or day out of
 // range) is no date; the caller keeps the text.
-QDate dateOf(QStringView text)
+template <typename Text> QDate dateOfText(Text text)
 {
-    const qsizetype time = text.indexOf(u'T');
-    const QStringView day = time < 0 ? text : text.first(time);
+    const qsizetype time = text.indexOf('T');
+    const Text day = time < 0 ? text : text.first(time);
     int year = -1;
     int month = -1;
     int dayOfMonth = -1;
-    if (day.size() >= 10 && day[4].isPunct() && day[7].isPunct() && (day.size() == 10 || !day[10].isDigit())) {
+    if (day.size() >= 10 && charAt(day, 4).isPunct() && charAt(day, 7).isPunct() &&
+        (day.size() == 10 || !charAt(day, 10).isDigit())) {
         year = digitsValue(day.first(4));
         month = digitsValue(day.sliced(5, 2));
         dayOfMonth = digitsValue(day.sliced(8, 2));
@@ -88,35 +175,55 @@ QDate dateOf(QStringView text)
     return QDate(year, month, dayOfMonth);
 }
 
-// Decodes UTF-8 into `text`, reusing its room when no one else holds it; trimmed of
-// white space around it on demand.
-void assign(QString& text, QByteArrayView utf8, bool trim = false)
+// The same for UTF-8: read as it is while ASCII, where a byte is a character.
+QDate dateOf(QByteArrayView utf8)
 {
-    text.resize(utf8.size());
-    QChar* out = text.data();
-    qsizetype size = 0;
-    bool ascii = true;
-    for (; size < utf8.size(); ++size) {
-        const char16_t c = static_cast<unsigned char>(utf8[size]);
-        if (c >= 0x80) {
-            ascii = false;
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return dateOfText(QStringView(QString::fromUtf8(utf8)));
+    }
+    return dateOfText(utf8);
+}
+
+// The character that starts at `at` in checked UTF-8, and its length in bytes.
+char32_t codePointAt(QByteArrayView utf8, qsizetype at, qsizetype* length)
+{
+    const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(utf8[at + i])); };
+    const char32_t lead = byte(0);
+    *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (*length > utf8.size() - at)
+        *length = utf8.size() - at; // cannot happen in checked UTF-8; reads no further
+    switch (*length) {
+    case 1:
+        return lead;
+    case 2:
+        return ((lead & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+        return ((lead & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default:
+        return ((lead & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    }
+}
+
+// The UTF-8 text without the white space around it, as QString::trimmed cuts it.
+QByteArrayView trimmed(QByteArrayView utf8)
+{
+    // White space is either ASCII up to the space or outside ASCII.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+        return utf8;
+    qsizetype length = 0;
+    while (!utf8.isEmpty() && QChar::isSpace(codePointAt(utf8, 0, &length)))
+        utf8 = utf8.sliced(length);
+    while (!utf8.isEmpty()) {
+        qsizetype start = utf8.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+            --start;
+        if (!QChar::isSpace(codePointAt(utf8, start, &length)))
             break;
-        }
-        out[size] = QChar(c);
+        utf8 = utf8.first(start);
     }
-    if (!ascii) {
-        // The lines are checked UTF-8, so nothing is replaced here.
-        const QString rest = QString::fromUtf8(utf8.sliced(size));
-        text.resize(size);
-        text.append(rest);
-    }
-    // Only a character outside printable ASCII can be white space.
-    const auto maySpace = [](QChar c) { return c.unicode() <= u' ' || c.unicode() >= 0x80; };
-    if (!trim || text.isEmpty() || (!maySpace(text.front()) && !maySpace(text.back())))
-        return;
-    const QStringView trimmed = QStringView(text).trimmed();
-    if (trimmed.size() != text.size())
-        text = trimmed.toString();
+    return utf8;
 }
 
 enum class Property
@@ -131,33 +238,79 @@ enum class Property
     Other
 };
 
-// Whether the text is this upper-case ASCII name, whatever its case.
-bool named(QByteArrayView text, QByteArrayView name)
+// An upper-case ASCII name of at most sixteen characters, held in sixteen bytes so that
+// a name in the card's lines is compared with it in one go.
+struct Name
 {
-    if (text.size() != name.size())
+    template <std::size_t N>
+    constexpr Name(const char (&text)[N])
+        : size(N - 1)
+    {
+        static_assert(N - 1 <= 16);
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            chars[i] = text[i];
+    }
+    alignas(16) char chars[16] = {};
+    qsizetype size;
+};
+
+// Whether the text (in the card's lines) is this name, whatever its case.
+bool named(QByteArrayView text, const Name& name)
+{
+    if (text.size() != name.size)
         return false;
+#if defined(__SSE2__)
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i lower =
+        _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(chars, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(chars, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+    const unsigned same = unsigned(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(upper, _mm_load_si128(reinterpret_cast<const __m128i*>(name.chars)))));
+    const unsigned wanted = (1u << name.size) - 1;
+    return (same & wanted) == wanted;
+#else
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != name[i] && !(c >= 'a' && c <= 'z' && c - ('a' - 'A') == name[i]))
+        if (c != name.chars[i] && !(c >= 'a' && c <= 'z' && c - ('a' - 'A') == name.chars[i]))
             return false;
     }
     return true;
+#endif
 }
 
+constexpr Name kN("N");
+constexpr Name kTel("TEL");
+constexpr Name kAdr("ADR");
+constexpr Name kOrg("ORG");
+constexpr Name kBday("BDAY");
+constexpr Name kEmail("EMAIL");
+constexpr Name kTitle("TITLE");
+constexpr Name kBegin("BEGIN:VCARD");
+constexpr Name kEnd("END:VCARD");
+
+// The property of this name: its length and first letter leave one name to compare.
 Property propertyNamed(QByteArrayView name)
 {
-    switch (name.size()) {
-    case 1:
-        return named(name, "N") ? Property::Name : Property::Other;
-    case 3:
-        return named(name, "TEL")   ? Property::Phone
-               : named(name, "ADR") ? Property::Address
-               : named(name, "ORG") ? Property::Organization
-                                    : Property::Other;
-    case 4:
-        return named(name, "BDAY") ? Property::Birthday : Property::Other;
-    case 5:
-        return named(name, "EMAIL") ? Property::Email : named(name, "TITLE") ? Property::Title : Property::Other;
+    if (name.isEmpty())
+        return Property::Other;
+    const auto is = [&name](const Name& candidate, Property property) {
+        return named(name, candidate) ? property : Property::Other;
+    };
+    switch (name.size() * 32 + (name.front() & 0x1F)) {
+    case 1 * 32 + ('N' & 0x1F):
+        return is(kN, Property::Name);
+    case 3 * 32 + ('T' & 0x1F):
+        return is(kTel, Property::Phone);
+    case 3 * 32 + ('A' & 0x1F):
+        return is(kAdr, Property::Address);
+    case 3 * 32 + ('O' & 0x1F):
+        return is(kOrg, Property::Organization);
+    case 4 * 32 + ('B' & 0x1F):
+        return is(kBday, Property::Birthday);
+    case 5 * 32 + ('E' & 0x1F):
+        return is(kEmail, Property::Email);
+    case 5 * 32 + ('T' & 0x1F):
+        return is(kTitle, Property::Title);
     default:
         return Property::Other;
     }
@@ -166,9 +319,9 @@ Property propertyNamed(QByteArrayView name)
 // Whether the parameters hold "pref", whatever its case.
 bool holdsPref(QByteArrayView parameters)
 {
-    for (qsizetype i = 0; i + 4 <= parameters.size(); ++i) {
-        if ((parameters[i] | 0x20) == 'p' && (parameters[i + 1] | 0x20) == 'r' && (parameters[i + 2] | 0x20) == 'e' &&
-            (parameters[i + 3] | 0x20) == 'f')
+    for (qsizetype i = findEither(parameters, 0, 'p', 'P'); i + 4 <= parameters.size();
+         i = findEither(parameters, i + 1, 'p', 'P')) {
+        if ((parameters[i + 1] | 0x20) == 'r' && (parameters[i + 2] | 0x20) == 'e' && (parameters[i + 3] | 0x20) == 'f')
             return true;
     }
     return false;
@@ -180,8 +333,10 @@ bool isAsciiSpace(char c)
 }
 
 // Whether the line, white space around it aside, is this card marker, whatever its case.
-bool isMarker(QByteArrayView line, QByteArrayView marker)
+bool isMarker(QByteArrayView line, const Name& marker)
 {
+    if (line.size() == marker.size)
+        return named(line, marker);
     qsizetype start = 0;
     qsizetype end = line.size();
     while (start < end && isAsciiSpace(line[start]))
@@ -191,81 +346,106 @@ bool isMarker(QByteArrayView line, QByteArrayView marker)
     return named(line.sliced(start, end - start), marker);
 }
 
-// The card being read. Its texts keep their room from card to card, so that reading a
-// book allocates nothing per card once the longest values have been seen (unless the
-// consumer keeps the people it is given).
+// Where a property line's parts end: the name (after its group, "item1." in
+// "item1.EMAIL") and the parameters. `colon` is -1 when the line is no property: it has
+// no name, or no ":" ends the name or the parameters (a ":" inside a quoted parameter
+// value ends nothing).
+struct PropertyLine
+{
+    qsizetype nameEnd = 0;
+    qsizetype colon = -1;
+    Property property = Property::Other;
+};
+
+PropertyLine propertyLine(QByteArrayView line)
+{
+    PropertyLine parts;
+    const qsizetype size = line.size();
+    const qsizetype nameEnd = findEither(line, 0, ';', ':');
+    if (nameEnd == 0 || nameEnd == size)
+        return parts;
+    qsizetype colon = nameEnd;
+    if (line[nameEnd] == ';') {
+        colon = findEither(line, nameEnd, ':', '"');
+        while (colon < size && line[colon] == '"') {
+            const qsizetype closing = findEither(line, colon + 1, '"', '"');
+            colon = closing < size ? findEither(line, closing + 1, ':', '"') : size;
+        }
+        if (colon == size)
+            return parts;
+    }
+    qsizetype nameStart = nameEnd;
+    while (nameStart > 0 && line[nameStart - 1] != '.')
+        --nameStart;
+    parts.nameEnd = nameEnd;
+    parts.colon = colon;
+    parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
+    return parts;
+}
+
+// The card being read. The lines that hold its values stay in `lines` until the card
+// ends, so that its values are views into them (or into `m_unescaped` for those whose
+// escapes were undone): nothing is decoded or copied per value, and reading a book
+// allocates nothing per card once the longest cards have been seen. Lines that hold no
+// value are dropped as soon as they are read.
 class Card
 {
 public:
     void begin()
     {
-        for (QString* text : {&m_person.email, &m_person.firstName, &m_person.lastName, &m_person.birthdayText,
-                              &m_person.jobTitle, &m_person.organization, &m_person.phone})
-            text->resize(0);
-        m_person.birthday = QDate();
+        m_given = 0;
+        m_birthday = QDate();
         m_email = {};
         m_phone = {};
         m_address = {};
+        m_unescaped.clear();
+        lines.clear();
         malformed = false;
     }
 
-    // False when the line is not a property.
-    bool take(QByteArrayView line)
+    // Takes a line from `lines`, its last; false when it is not a property. `keeps` tells
+    // whether the card's values need the line.
+    bool take(QByteArrayView line, qsizetype lineStart, bool* keeps)
     {
-        // The name ends at the first ";" or ":"; the parameters at the first ":" outside
-        // a quoted parameter value.
-        qsizetype nameEnd = 0;
-        while (nameEnd < line.size() && line[nameEnd] != ';' && line[nameEnd] != ':')
-            ++nameEnd;
-        if (nameEnd == 0 || nameEnd == line.size())
+        *keeps = false;
+        const PropertyLine layout = propertyLine(line);
+        if (layout.colon < 0)
             return false;
-        qsizetype colon = nameEnd;
-        if (line[nameEnd] == ';') {
-            bool quoted = false;
-            for (; colon < line.size(); ++colon) {
-                if (line[colon] == '"')
-                    quoted = !quoted;
-                else if (line[colon] == ':' && !quoted)
-                    break;
-            }
-            if (colon == line.size())
-                return false;
-        }
-        // "item1.EMAIL": the group is not part of the name.
-        qsizetype nameStart = nameEnd;
-        while (nameStart > 0 && line[nameStart - 1] != '.')
-            --nameStart;
-        const QByteArrayView name = line.sliced(nameStart, nameEnd - nameStart);
-        const Property property = propertyNamed(name);
-        if (property == Property::Other)
+        if (layout.property == Property::Other)
             return true;
         // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values.
-        const bool preferred = holdsPref(line.sliced(nameEnd, colon - nameEnd));
-        const QByteArrayView value = line.sliced(colon + 1);
-        switch (property) {
+        const bool preferred = holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd));
+        const qsizetype valueStart = lineStart + layout.colon + 1;
+        const QByteArrayView value = line.sliced(layout.colon + 1);
+        const auto span = [&](QByteArrayView part, bool trim = false) {
+            *keeps = true;
+            // A component past the value's last is empty.
+            return part.isNull() ? Span{} : valueSpan(part, valueStart + (part.data() - value.data()), trim);
+        };
+        switch (layout.property) {
         case Property::Email:
             if (m_email.wants(preferred))
-                assign(m_person.email, unescaped(value, m_scratch), true);
+                set(Text::Email, span(value, true));
             break;
         case Property::Phone:
             if (m_phone.wants(preferred))
-                assign(m_person.phone, unescaped(value, m_scratch), true);
+                set(Text::Phone, span(value, true));
             break;
         case Property::Name: {
             const auto parts = components<2>(value);
-            assign(m_person.lastName, unescaped(parts[0], m_scratch));
-            assign(m_person.firstName, unescaped(parts[1], m_scratch));
+            set(Text::LastName, span(parts[0]));
+            set(Text::FirstName, span(parts[1]));
             break;
         }
         case Property::Birthday:
-            assign(m_person.birthdayText, unescaped(value, m_scratch), true);
-            m_person.birthday = dateOf(m_person.birthdayText);
+            set(Text::Birthday, span(value, true));
+            m_birthday = dateOf(view(m_spans[std::size_t(Text::Birthday)]));
             break;
         case Property::Title:
-            assign(m_person.jobTitle, unescaped(value, m_scratch));
+            set(Text::JobTitle, span(value));
             break;
         case Property::Organization:
-            assign(m_person.organization, unescaped(components<1>(value)[0], m_scratch));
+            set(Text::Organization, span(components<1>(value)[0]));
             break;
         case Property::Address:
             if (m_address.wants(preferred)) {
@@ -273,8 +453,8 @@ public:
                 // Kept as street, city, country, ZIP.
                 constexpr std::size_t kKept[] = {2, 3, 6, 5};
                 const auto parts = components<7>(value);
-                for (std::size_t k = 0; k < m_addressTexts.size(); ++k)
-                    assign(m_addressTexts[k], unescaped(parts[kKept[k]], m_scratch));
+                for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
+                    m_addressSpans[k] = span(parts[kKept[k]]);
             }
             break;
         case Property::Other:
@@ -283,23 +463,28 @@ public:
         return true;
     }
 
-    // The person read, until `recycle`.
+    // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
+        m_person.email = given(Text::Email);
+        m_person.firstName = given(Text::FirstName);
+        m_person.lastName = given(Text::LastName);
+        m_person.birthdayText = given(Text::Birthday);
+        m_person.birthday = m_birthday;
+        m_person.jobTitle = given(Text::JobTitle);
+        m_person.organization = given(Text::Organization);
+        m_person.phone = given(Text::Phone);
+        m_person.address.reset();
         if (m_address.seen) {
             m_person.address.emplace();
-            m_person.address->swap(m_addressTexts);
+            for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
+                (*m_person.address)[k] = view(m_addressSpans[k]);
         }
         return m_person;
     }
-    void recycle()
-    {
-        if (m_person.address) {
-            m_person.address->swap(m_addressTexts);
-            m_person.address.reset();
-        }
-    }
 
+    // The lines that hold the card's values, the last line read at their end.
+    RoomyBytes lines;
     bool malformed = false;
 
 private:
@@ -319,12 +504,74 @@ private:
         }
     };
 
+    enum class Text
+    {
+        Email,
+        FirstName,
+        LastName,
+        Birthday,
+        JobTitle,
+        Organization,
+        Phone,
+        Count
+    };
+
+    // Where a value lies: in `lines`, or in `m_unescaped` once its escapes are undone.
+    // Offsets, not views, as either may move while the card is read.
+    struct Span
+    {
+        qsizetype at = 0;
+        qsizetype size = 0;
+        bool unescaped = false;
+    };
+
+    // The value at `at` in `lines`, its escapes undone, trimmed on demand.
+    Span valueSpan(QByteArrayView value, qsizetype at, bool trim)
+    {
+        Span span{at, value.size(), false};
+        if (findEither(value, 0, '\\', '\\') < value.size()) {
+            span.at = m_unescaped.size();
+            span.unescaped = true;
+            m_unescaped.append(unescaped(value, m_scratch));
+            value = m_unescaped.view().sliced(span.at);
+            span.size = value.size();
+        }
+        if (trim) {
+            const QByteArrayView kept = trimmed(value);
+            span.at += kept.data() - value.data();
+            span.size = kept.size();
+        }
+        return span;
+    }
+
+    QByteArrayView view(const Span& span) const
+    {
+        const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
+        return bytes.view().sliced(span.at, span.size);
+    }
+
+    void set(Text which, const Span& span)
+    {
+        m_spans[std::size_t(which)] = span;
+        m_given |= 1u << int(which);
+    }
+
+    QByteArrayView given(Text which) const
+    {
+        return m_given & (1u << int(which)) ? view(m_spans[std::size_t(which)]) : QByteArrayView();
+    }
+
     VCardPerson m_person;
+    // One bit per text given a value by this card.
+    unsigned m_given = 0;
+    std::array<Span, std::size_t(Text::Count)> m_spans;
+    std::array<Span, 4> m_addressSpans;
+    QDate m_birthday;
     Primary m_email;
     Primary m_phone;
     Primary m_address;
-    std::array<QString, 4> m_addressTexts;
-    QByteArray m_scratch;
+    RoomyBytes m_unescaped;
+    RoomyBytes m_scratch;
 };
 
 } // namespace
@@ -335,19 +582,26 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
     m_bytes = 0;
     Card card;
     bool inCard = false;
-    std::string logical; // a property line with its folded continuations
+    // Whether the last line read is held at the end of the card's lines, until the next
+    // line shows that no folded continuation follows.
+    bool holding = false;
+    qsizetype heldStart = 0;
     bool stopped = false;
 
-    const auto takeLogical = [&]() {
-        if (logical.empty())
-            return true;
-        const QByteArrayView line(logical.data(), qsizetype(logical.size()));
+    // Takes the held line; false when the consumer asks to stop.
+    const auto take = [&]() {
+        const QByteArrayView line = card.lines.view().sliced(heldStart);
+        bool keeps = false;
+        const auto release = qScopeGuard([&] {
+            if (!keeps)
+                card.lines.truncate(heldStart);
+        });
         qsizetype first = 0;
         while (first < line.size() && isAsciiSpace(line[first]))
             ++first;
         // Only a line that starts with "B" or "E" can be a card's first or last.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
-        if (lead == 'b' && isMarker(line, "BEGIN:VCARD")) {
+        if (lead == 'b' && isMarker(line, kBegin)) {
             if (inCard)
                 ++m_malformed; // a card that never ended
             card.begin();
@@ -356,45 +610,49 @@ bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
         }
         if (!inCard)
             return true; // text between cards
-        if (lead == 'e' && isMarker(line, "END:VCARD")) {
+        if (lead == 'e' && isMarker(line, kEnd)) {
             inCard = false;
             if (card.malformed) {
                 ++m_malformed;
                 return true;
             }
-            const bool goOn = onPerson(card.finish());
-            card.recycle();
-            return goOn;
+            return onPerson(card.finish());
         }
-        if (first < line.size() && !card.take(line))
+        if (first < line.size() && !card.take(line, heldStart, &keeps))
             card.malformed = true;
         return true;
     };
 
-    const bool read = File::forEachUtf8Line(
-        m_path,
-        [&](QByteArrayView line) {
-            m_bytes += line.size() + 1;
-            // CR LF ends give empty lines between: they hold nothing.
-            if (line.isEmpty())
-                return true;
-            if ((line.front() == ' ' || line.front() == '\t') && !logical.empty()) {
-                logical.append(line.data() + 1, std::size_t(line.size() - 1));
-                return true;
-            }
-            if (!takeLogical()) {
-                stopped = true;
-                return false;
-            }
-            // The buffer keeps its room from line to line.
-            logical.assign(line.data(), std::size_t(line.size()));
+    // Each line is handled where the splitter finds it, without a call through a
+    // function object.
+    const auto onLine = [&](QByteArrayView line) {
+        m_bytes += line.size() + 1;
+        // CR LF ends give empty lines between: they hold nothing.
+        if (line.isEmpty())
             return true;
-        },
-        error);
+        if ((line.front() == ' ' || line.front() == '\t') && holding) {
+            card.lines.append(line.sliced(1));
+            return true;
+        }
+        if (holding && !take()) {
+            stopped = true;
+            return false;
+        }
+        heldStart = card.lines.size();
+        card.lines.append(line);
+        holding = true;
+        return true;
+    };
+    BasicLineSplitter<char, decltype(onLine)> splitter(onLine);
+    const bool read = File::forEachUtf8Piece(
+        m_path, [&](QByteArrayView piece) { return splitter.feed(piece); }, error);
     if (!read)
         return false;
+    if (!stopped)
+        splitter.finish();
     if (!stopped) {
-        takeLogical();
+        if (holding)
+            take();
         if (inCard)
             ++m_malformed;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -7,30 +8,33 @@
 #include <functional>
 #include <optional>
 
-// One person of a vCard file, with the values the address book import reads. A
-// property given several times (addresses, telephones, postal addresses) keeps its
-// primary value: the one marked preferred (PREF=1, or TYPE holding "pref"), else the
-// first.
+// One person of a vCard file, with the values the address book import reads: UTF-8
+// texts with their escapes undone, valid only during the call that hands the person
+// over (a consumer that keeps a value copies it). A text the card does not give is
+// empty. A property given several times (addresses, telephones, postal addresses) keeps
+// its primary value: the one marked preferred (PREF=1, or TYPE holding "pref"), else
+// the first.
 struct VCardPerson
 {
-    QString email;
-    QString firstName;
-    QString lastName;
+    QByteArrayView email;
+    QByteArrayView firstName;
+    QByteArrayView lastName;
     // As written ("1985-04-12", "19850412"...); `birthday` is its date when it reads as one.
-    QString birthdayText;
+    QByteArrayView birthdayText;
     QDate birthday;
-    QString jobTitle;
-    QString organization;
+    QByteArrayView jobTitle;
+    QByteArrayView organization;
     // Street, city, country, ZIP.
-    std::optional<std::array<QString, 4>> address;
-    QString phone;
+    std::optional<std::array<QByteArrayView, 4>> address;
+    QByteArrayView phone;
 };
 
 // Streams the cards of a vCard file (versions 2.1, 3.0 and 4.0): folded lines are
 // joined, escapes undone, structured values (N, ADR, ORG) split at their unescaped
-// ";". The file is decoded once in the character set found on its start. A card that
-// does not end (another BEGIN, or the end of the file, comes first) or holds a line
-// that is not a property is skipped and counted; the others are read.
+// ";". The file is decoded once in the character set found on its start and read as
+// UTF-8; no value is decoded into text. A card that does not end (another BEGIN, or the
+// end of the file, comes first) or holds a line that is not a property is skipped and
+// counted; the others are read.
 class VCardReader
 {
 public:

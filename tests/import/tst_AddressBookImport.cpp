@@ -110,6 +110,47 @@ TEST_F(AddressBookImportTest, MappedColumnsGoToTheirFields)
               (QStringList{QStringLiteral("||Ann@Exemple.FR|"), QStringLiteral("||Bob@Y.fr|"), QStringLiteral("|||")}));
 }
 
+// A person as read, its texts decoded so that it outlives the reader's call.
+struct ReadPerson
+{
+    QString email;
+    QString firstName;
+    QString lastName;
+    QString birthdayText;
+    QDate birthday;
+    QString jobTitle;
+    QString organization;
+    std::optional<std::array<QString, 4>> address;
+};
+
+// Every person of the book; a failed read fails the calling test.
+QList<ReadPerson> readPeople(const QString& path, qint64* malformed = nullptr)
+{
+    QList<ReadPerson> people;
+    VCardReader reader(path);
+    const bool read = reader.run([&](const VCardPerson& person) {
+        ReadPerson kept{QString::fromUtf8(person.email),
+                        QString::fromUtf8(person.firstName),
+                        QString::fromUtf8(person.lastName),
+                        QString::fromUtf8(person.birthdayText),
+                        person.birthday,
+                        QString::fromUtf8(person.jobTitle),
+                        QString::fromUtf8(person.organization),
+                        std::nullopt};
+        if (person.address) {
+            kept.address.emplace();
+            for (std::size_t k = 0; k < 4; ++k)
+                (*kept.address)[k] = QString::fromUtf8((*person.address)[k]);
+        }
+        people.append(kept);
+        return true;
+    });
+    EXPECT_TRUE(read);
+    if (malformed)
+        *malformed = reader.malformedCards();
+    return people;
+}
+
 } // namespace
 
 // A birthday reads as a date in the forms address books write; any other text stays
@@ -152,13 +193,9 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(book);
     }
-    QList<VCardPerson> people;
-    VCardReader reader(path);
-    ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
-        people.append(person);
-        return true;
-    }));
-    EXPECT_EQ(reader.malformedCards(), 0);
+    qint64 malformed = -1;
+    const QList<ReadPerson> people = readPeople(path, &malformed);
+    EXPECT_EQ(malformed, 0);
     ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
     for (qsizetype i = 0; i < people.size(); ++i) {
         SCOPED_TRACE(cases[i].value);
@@ -183,14 +220,9 @@ TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        QList<VCardPerson> people;
-        VCardReader reader(path);
-        ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
-            people.append(person);
-            return true;
-        }));
+        const QList<ReadPerson> people = readPeople(path);
         ASSERT_EQ(people.size(), 1);
-        const VCardPerson& person = people.first();
+        const ReadPerson& person = people.first();
         EXPECT_EQ(person.lastName, QStringLiteral("M\u00fcller"));
         EXPECT_EQ(person.firstName, QStringLiteral("Zo\u00e9"));
         EXPECT_EQ(person.email, QStringLiteral("zoe@caf\u00e9.fr"));
@@ -199,5 +231,62 @@ TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
         ASSERT_TRUE(person.address.has_value());
         EXPECT_EQ(*person.address, (std::array<QString, 4>{QStringLiteral("1 rue \u00c9mile"), QStringLiteral("Lyon"),
                                                            QStringLiteral("France"), QStringLiteral("69001")}));
+    }
+}
+
+// A book of several megabytes is read in pieces: the cards, lines and folds that a
+// piece's end cuts read whole, and each person's values are its own, none left over
+// from the card before (the fourth card of each run of four gives only an address).
+TEST(VCardReaderText, CardsCutByTheEndOfAReadPieceReadWhole)
+{
+    constexpr int kCards = 40000;
+    QByteArray book;
+    for (int i = 0; i < kCards; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        book += "BEGIN:VCARD\r\nVERSION:3.0\r\nX-NOTE:" + QByteArray(i % 50, 'x') + "\r\n";
+        if (i % 4 == 3) {
+            book += "ADR:;;" + n + " rue\r\n  Haute;Lyon;;;France\r\nEND:VCARD\r\n";
+            continue;
+        }
+        book += "EMAIL;TYPE=pref:user" + n + "@exam\r\n ple.fr\r\nN:Last" + n + "\\;x;First" + n +
+                ";;;\r\nTITLE:  " + n + "\\n2 \r\nEND:VCARD\r\n";
+    }
+    ASSERT_GT(book.size(), 3 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(book);
+    }
+    qint64 malformed = -1;
+    const QList<ReadPerson> people = readPeople(path, &malformed);
+    EXPECT_EQ(malformed, 0);
+    ASSERT_EQ(people.size(), kCards);
+    for (int i = 0; i < kCards; ++i) {
+        const ReadPerson& person = people[i];
+        const QString n = QString::number(i);
+        if (i % 4 == 3) {
+            const ReadPerson addressOnly{{},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         std::array<QString, 4>{n + QStringLiteral(" rue Haute"),
+                                                                QStringLiteral("Lyon"), QStringLiteral("France"),
+                                                                QString()}};
+            ASSERT_EQ(person.email, addressOnly.email) << i;
+            ASSERT_EQ(person.lastName, addressOnly.lastName) << i;
+            ASSERT_EQ(person.jobTitle, addressOnly.jobTitle) << i;
+            ASSERT_EQ(person.address, addressOnly.address) << i;
+            continue;
+        }
+        ASSERT_EQ(person.email, QStringLiteral("user%1@example.fr").arg(n)) << i;
+        ASSERT_EQ(person.lastName, QStringLiteral("Last%1;x").arg(n)) << i;
+        ASSERT_EQ(person.firstName, QStringLiteral("First%1").arg(n)) << i;
+        ASSERT_EQ(person.jobTitle, QStringLiteral("  %1\n2 ").arg(n)) << i;
+        ASSERT_FALSE(person.address.has_value()) << i;
     }
 }

@@ -1,8 +1,8 @@
 // A person's walk through a list's contacts: from home's shortcut to the lists, a new
 // list made there and opened on its empty panel, contacts pasted in, a second paste
-// added to them through the replace-or-add question and the column mapping, a search,
-// the fields manager, and the contacts exported to a CSV file. A picture is grabbed at
-// each step.
+// added to them through the replace-or-add question and the column mapping, a CSV file
+// chosen in the file dialog and added the same way, a search, the fields manager, and
+// the contacts exported to a CSV file. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class ListContactsWalkTest : public WalkFixture
@@ -17,6 +17,27 @@ class ListContactsWalkTest : public WalkFixture
         while (timer.elapsed() < walk::WaitMs) {
             if (app.waitShown(name).value(QStringLiteral("text")).toString() == text)
                 return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
+
+    // The shown control whose name holds one of the texts, clicked; false when none
+    // shows in time.
+    static bool clickControlWith(RunningApplication& app, const QStringList& texts)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            const QJsonArray controls =
+                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+            for (const QJsonValue& control : controls) {
+                const QString name = control.toObject().value(QStringLiteral("name")).toString();
+                for (const QString& text : texts) {
+                    if (name.contains(text))
+                        return app.call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
+                }
+            }
             QTest::qWait(200);
         }
         return false;
@@ -81,16 +102,47 @@ private slots:
         QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
         QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("2 contacts")));
 
+        // A CSV file chosen in the file dialog, its columns mapped, added to them.
+        const QString csv = m_home->path() + QStringLiteral("/walk-customers.csv");
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Email;City\r\ncarol@shop.example;Lyon\r\n\"dave@shop.example\";\"Nantes; Loire\"\r\n"
+                       "erin@shop.example;Lille\r\n");
+        }
+        QVERIFY(app->pick(QStringLiteral("listImportMenuButton"), QStringLiteral("listImportMenu.0")));
+        QVERIFY(!app->waitShown(QStringLiteral("listImportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), csv));
+        app->grab(QStringLiteral("walk_listcontacts_06_csv_dialog"));
+        QVERIFY(app->click(QStringLiteral("listImportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("listImportFileDialog")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoiceAddMoreContactPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("addMoreComplete")));
+        QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
+        // The city goes into a new field: its row added, the city column chosen for it.
+        QVERIFY(app->click(QStringLiteral("MappingAddColumnButton")));
+        QVERIFY(clickControlWith(
+            *app, {QStringLiteral("\u201c(do not import)\u201d"), QStringLiteral("\u201c(ne pas importer)\u201d")}));
+        QVERIFY(clickControlWith(*app, {QStringLiteral("\u201cCity\u201d")}));
+        QVERIFY(!app->waitShown(QStringLiteral("MappingColumnFieldsPopin")).isEmpty());
+        app->grab(QStringLiteral("walk_listcontacts_07_csv_mapping"));
+        QVERIFY(app->click(QStringLiteral("MappingOkButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyseCancelButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(waitText(*app, QStringLiteral("listPanelTitle"), QStringLiteral("5 contacts")));
+        app->grab(QStringLiteral("walk_listcontacts_08_csv_imported"));
+
         // A search, answered once the typing pauses.
         QVERIFY(app->type(QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
         QVERIFY(waitText(*app, QStringLiteral("listContactsSearch"), QStringLiteral("bob")));
         QTest::qWait(1500);
-        app->grab(QStringLiteral("walk_listcontacts_06_search"));
+        app->grab(QStringLiteral("walk_listcontacts_09_search"));
 
         // The fields manager, left as it was.
         QVERIFY(app->click(QStringLiteral("listColumnManagerButton")));
         QVERIFY(!app->waitShown(QStringLiteral("ColumnManagerListPopin")).isEmpty());
-        app->grab(QStringLiteral("walk_listcontacts_07_fields"));
+        app->grab(QStringLiteral("walk_listcontacts_10_fields"));
         QVERIFY(app->click(QStringLiteral("ColumnManagerCancelButton")));
         QVERIFY(app->waitGone(QStringLiteral("ColumnManagerListPopin")));
 
@@ -99,22 +151,26 @@ private slots:
         QVERIFY(app->pick(QStringLiteral("listExportMenuButton"), QStringLiteral("listExportMenu.1")));
         QVERIFY(!app->waitShown(QStringLiteral("listExportFileDialog")).isEmpty());
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
-        app->grab(QStringLiteral("walk_listcontacts_08_export_dialog"));
+        app->grab(QStringLiteral("walk_listcontacts_11_export_dialog"));
         QVERIFY(app->click(QStringLiteral("listExportFileDialogAccept")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), walk::WaitMs);
         // The header and one line per contact.
         QByteArray written;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 3) {
+        while (timer.elapsed() < walk::WaitMs && written.split('\n').size() != 6) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 written = file.readAll();
             QTest::qWait(200);
         }
-        QVERIFY2(written.split('\n').size() == 3, written.constData());
+        QVERIFY2(written.split('\n').size() == 6, written.constData());
         QVERIFY(written.contains("bob@shop.example"));
-        app->grab(QStringLiteral("walk_listcontacts_09_exported"));
+        // The CSV file's cities, the quoted one with its separator, went into the new field.
+        QVERIFY(written.contains("dave@shop.example"));
+        QVERIFY(written.contains("Lyon"));
+        QVERIFY(written.contains("Nantes; Loire"));
+        app->grab(QStringLiteral("walk_listcontacts_12_exported"));
         endWithSigterm(*app);
     }
 };
