@@ -115,10 +115,15 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
     campaign->metadata()->setState(1);
     campaign->metadata()->setRemoveDuplicate(true);
 
-    QElapsedTimer hashClock;
-    hashClock.start();
-    benchmark::DoNotOptimize(plainHashSetPass(addresses()));
-    const double hashPassMs = double(hashClock.nsecsElapsed()) / 1e6;
+    // The quickest of three plain passes: on a loaded machine one pass can be held up.
+    double hashPassMs = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        QElapsedTimer hashClock;
+        hashClock.start();
+        benchmark::DoNotOptimize(plainHashSetPass(addresses()));
+        const double ms = double(hashClock.nsecsElapsed()) / 1e6;
+        hashPassMs = pass == 0 ? ms : std::min(hashPassMs, ms);
+    }
 
     GuiGapProbe gaps;
     double peakMiB = 0;
