@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -39,8 +40,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 // Qt's own entry to its shortcut map, the one its test library uses: a key sent this way
 // runs the window's shortcuts as a key typed by a person does.
@@ -135,6 +138,39 @@ void sendDrag(QWidget* widget, int dx)
     QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// The mouse wheel turned, a notch at a time, over the scroll area that holds the widget
+// until the widget shows whole (its top, when it is taller than the area) or the area
+// goes no further. An error when no scroll area holds it.
+QString scrollIntoView(QWidget* widget)
+{
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* parent = widget->parentWidget(); parent && !area; parent = parent->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(parent);
+    if (!area || !area->viewport()->isAncestorOf(widget))
+        return QStringLiteral("not in a scroll area");
+    QWidget* viewport = area->viewport();
+    constexpr int notch = 120;
+    for (int turn = 0; turn < 500; ++turn) {
+        const QRect shown = viewport->rect();
+        const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        int towards = 0;
+        if (at.top() < shown.top())
+            towards = notch;
+        else if (at.bottom() > shown.bottom() && at.top() > shown.top())
+            towards = -notch;
+        if (towards == 0)
+            return {};
+        const QPointF local = QRectF(shown).center();
+        QWheelEvent wheel(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, towards), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = area->verticalScrollBar()->value();
+        QApplication::sendEvent(viewport, &wheel);
+        if (area->verticalScrollBar()->value() == before)
+            return {};
+    }
+    return {};
 }
 
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
@@ -330,6 +366,11 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
             QApplication::sendEvent(widget, &enter);
         }
+    } else if (command.contains(QStringLiteral("scrollTo"))) {
+        QWidget* widget = findVisible(name("scrollTo"));
+        const QString error = widget ? scrollIntoView(widget) : QStringLiteral("not shown");
+        if (!error.isEmpty())
+            reply = failure(error);
     } else if (command.contains(QStringLiteral("clickInPage"))) {
         auto* view = qobject_cast<QWebEngineView*>(findVisible(name("clickInPage")));
         if (!view) {

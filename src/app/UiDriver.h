@@ -14,6 +14,8 @@ class QWidget;
 //   {"find": name}                 → {"ok", "visible", "enabled", "text", "items"}
 //   {"click": name}                → a left click at the widget's centre
 //   {"hover": name}                → the mouse entering the widget
+//   {"scrollTo": name}             → the wheel turned over the scroll area holding
+//                                    the widget until the widget shows
 //   {"clickCell": name, "text": t} → a left click on the first cell of the table or
 //                                    list showing exactly t, the view taking the focus
 //   {"drag": name, "dx": n}        → a press at the widget's centre, n points of

@@ -1,11 +1,14 @@
 // The figures and checks of the test-and-send page, apart from the page: credits per
 // message by size, the totals of normal and split sends, the credits, contact and
-// date checks, and the time-zone helpers of the schedule.
+// date checks, the reading of a campaign sent before, and the time-zone helpers of the
+// schedule.
 #include "account/Login.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "core/Strings.h"
 #include "ui/campaign/send/SendConfirmationPopinController.h"
 #include "ui/campaign/send/SendCosts.h"
 #include "ui/campaign/send/SendSchedule.h"
+#include "ui/campaign/send/SentBeforeRecipients.h"
 
 #include <QTest>
 
@@ -105,15 +108,68 @@ private slots:
         QCOMPARE(figures.costForSend, quint64(40));
     }
 
-    void addedRecipientsAllSentBeforeLeaveNothingToSend()
+    // The recipients of a campaign sent before: `sent` already sent to, then the added
+    // ones, new, repeating the addresses sent to at `repeats` (every one of them a
+    // recipient of its own), then a new address at `last` when it is not -1. Enough
+    // recipients are read in several parts at once, the new address in the last one.
+    void aCampaignSentBeforeIsReadForItsNewAddresses_data()
     {
-        QStringList sent;
-        for (int i = 0; i < 100; ++i)
-            sent << QStringLiteral("c%1@shop.example").arg(i);
-        const QStringList again = sent.mid(0, 40);
-        QVERIFY(!SendCosts::hasUnsentAddress(sent, again));
-        QVERIFY(SendCosts::hasUnsentAddress(sent, again + QStringList{QStringLiteral("new@shop.example")}));
-        QVERIFY(!SendCosts::hasUnsentAddress(sent, {}));
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QList<int>>("repeats");
+        QTest::addColumn<bool>("newAddress");
+        QTest::addColumn<bool>("unsent");
+        QTest::newRow("every added address sent to") << 100 << QList<int>{0, 39, 99} << false << false;
+        QTest::newRow("an added address twice") << 100 << QList<int>{5, 5} << false << false;
+        QTest::newRow("one new address") << 100 << QList<int>{0, 39} << true << true;
+        QTest::newRow("nothing added") << 100 << QList<int>{} << false << false;
+        QTest::newRow("several parts, all sent to")
+            << 300'000 << QList<int>{0, 149'999, 150'000, 299'999} << false << false;
+        QTest::newRow("several parts, one new") << 300'000 << QList<int>{0, 299'999} << true << true;
+    }
+    void aCampaignSentBeforeIsReadForItsNewAddresses()
+    {
+        QFETCH(int, sent);
+        QFETCH(QList<int>, repeats);
+        QFETCH(bool, newAddress);
+        QFETCH(bool, unsent);
+        const auto recipient = [](const QString& localPart, bool isNew) {
+            auto made = std::make_shared<CampaignRecipientEntity>();
+            made->setObject(localPart, QStringLiteral("LocalPart"));
+            // Written as typed: the address compares lower-cased.
+            made->setObject(isNew ? QStringLiteral("Shop.Example") : QStringLiteral("shop.example"),
+                            QStringLiteral("Domain"));
+            if (!isNew)
+                made->setObject(QStringLiteral("S1"), QStringLiteral("Send_ID"));
+            made->setIsNewRecipient(isNew);
+            return made;
+        };
+        QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
+        for (int i = 0; i < sent; ++i)
+            recipients.append(recipient(QStringLiteral("c%1").arg(i), false));
+        for (const int i : repeats)
+            recipients.append(recipient(QStringLiteral("c%1").arg(i), true));
+        if (newAddress)
+            recipients.append(recipient(QStringLiteral("new"), true));
+        const std::atomic<bool> running{false};
+
+        const auto reading = SentBeforeRecipients::read(recipients, true, running);
+        QVERIFY(reading);
+        QCOMPARE(reading->added, quint64(repeats.size() + (newAddress ? 1 : 0)));
+        QCOMPARE(reading->unsentAddress, unsent);
+        // Without duplicate removal only the added recipients are counted.
+        const auto counted = SentBeforeRecipients::read(recipients, false, running);
+        QVERIFY(counted);
+        QCOMPARE(counted->added, reading->added);
+        QVERIFY(!counted->unsentAddress);
+    }
+
+    void aCancelledReadingGivesNothing()
+    {
+        QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
+        for (int i = 0; i < 10; ++i)
+            recipients.append(std::make_shared<CampaignRecipientEntity>());
+        const std::atomic<bool> cancelled{true};
+        QVERIFY(!SentBeforeRecipients::read(recipients, true, cancelled));
     }
 
     void creditsAreComparedSigned_data()

@@ -8,6 +8,7 @@
 #include "FakeNavigator.h"
 
 #include "campaignmanager/SendingEngine.h"
+#include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignTestEntities.h"
 #include "core/Functions.h"
 #include "session/CampaignTesters.h"
@@ -428,6 +429,55 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_SendTest_Success_Title")),
                                   kWait);
         QCOMPARE(m_engine->calls, QStringList{QStringLiteral("test")});
+    }
+
+    // A campaign sent before charges and sends its added recipients only; with duplicate
+    // removal on, the send waits for an added address not sent to yet.
+    void aCampaignSentBeforeSendsToAddedAddressesNotSentYet_data()
+    {
+        QTest::addColumn<bool>("newAddress");
+        QTest::addColumn<bool>("removeDuplicate");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("every added address sent before") << false << true << false;
+        QTest::newRow("one added address new") << true << true << true;
+        QTest::newRow("duplicates kept") << false << false << true;
+    }
+    void aCampaignSentBeforeSendsToAddedAddressesNotSentYet()
+    {
+        QFETCH(bool, newAddress);
+        QFETCH(bool, removeDuplicate);
+        QFETCH(bool, enabled);
+        writeMessage(1000);
+        const auto recipient = [](const QString& localPart, bool isNew) {
+            auto made = std::make_shared<CampaignRecipientEntity>();
+            made->setObject(localPart, QStringLiteral("LocalPart"));
+            made->setObject(QStringLiteral("shop.example"), QStringLiteral("Domain"));
+            if (!isNew)
+                made->setObject(QStringLiteral("S1"), QStringLiteral("Send_ID"));
+            made->setIsNewRecipient(isNew);
+            return made;
+        };
+        auto& recipients = campaign()->recipientObjects();
+        for (int i = 0; i < 60; ++i)
+            recipients.append(recipient(QStringLiteral("c%1").arg(i), false));
+        for (int i = 0; i < 40; ++i)
+            recipients.append(recipient(QStringLiteral("c%1").arg(i), true));
+        if (newAddress)
+            recipients.append(recipient(QStringLiteral("new"), true));
+        campaign()->metadata()->setCount(recipients.size());
+        campaign()->metadata()->setState(1);
+        campaign()->metadata()->setRemoveDuplicate(removeDuplicate);
+
+        const auto page = showPage();
+        QVERIFY(page);
+        const quint64 added = newAddress ? 41 : 40;
+        QCOMPARE(page->infoValue(QStringLiteral("addedRecipients"))->text(), QString::number(added));
+        QCOMPARE(page->figures().costForSend, added);
+        QCOMPARE(page->sendButton()->isEnabled(), enabled);
+        // A change of date asks the button again: the answer stays the analysis's.
+        page->didChoseLaterSend();
+        page->didChoseImmediateSend();
+        QCOMPARE(page->sendButton()->isEnabled(), enabled);
     }
 
     // The format row names what the message holds: text only (0), HTML only (1), both (2).

@@ -4,8 +4,6 @@
 #include "campaignmanager/CampaignManager.h"
 #include "core/Strings.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace SendCosts {
@@ -76,16 +74,6 @@ QString unknownTagsCaption(const QStringList& tags)
     const QString key = tags.size() == 1 ? QStringLiteral("VmCampSend_PersonalizationWarningMessage")
                                          : QStringLiteral("VmCampSend_PersonalizationWarningMessage_plural");
     return Strings::text(key).arg(tags.join(QStringLiteral(", ")));
-}
-
-bool hasUnsentAddress(const QStringList& sent, const QStringList& added)
-{
-    QSet<QString> known;
-    known.reserve(sent.size());
-    for (const QString& address : sent)
-        known.insert(address);
-    return std::any_of(added.cbegin(), added.cend(),
-                       [&known](const QString& address) { return !known.contains(address); });
 }
 
 qint64 secondsBeforeSend(const std::optional<QDateTime>& requested, const QDateTime& now)

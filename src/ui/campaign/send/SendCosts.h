@@ -59,10 +59,6 @@ quint64 testCost(quint64 addresses, quint64 costByEmail, quint64 costByEmail2);
 // The merge-tag warning's caption for the tags that name no field.
 QString unknownTagsCaption(const QStringList& tags);
 
-// Whether one of the added addresses was not sent to before (a campaign sent before
-// with duplicate removal on sends only to those).
-bool hasUnsentAddress(const QStringList& sent, const QStringList& added);
-
 // Seconds from now to the requested date: 0 without one, and a date within the last
 // minute counts as now. Below 0 the date is too far in the past to send.
 qint64 secondsBeforeSend(const std::optional<QDateTime>& requested, const QDateTime& now);

@@ -4,7 +4,6 @@
 
 #include "account/Account.h"
 #include "campaignmanager/CampaignManager.h"
-#include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
@@ -245,15 +244,7 @@ void TestSendViewController::updateInformations()
     SendCosts::Inputs inputs;
     inputs.count = quint64(std::max<qint64>(0, metadata.Count()));
     inputs.state = metadata.State();
-    // The recipients are read once their load ended (it fills the list in the background).
-    if (inputs.state != 0 && !m_analysing && campaign->isRecipientsLoaded()) {
-        quint64 added = 0;
-        for (const auto& recipient : campaign->recipientObjects()) {
-            if (recipient && recipient->objectForKeyedSubscript(QStringLiteral("Send_ID")).isNull())
-                ++added;
-        }
-        m_addedRecipientCount = added;
-    }
+    // Counted off the GUI thread once the recipients' load ended.
     inputs.addedRecipients = m_addedRecipientCount;
     inputs.splitKind = metadata.SplitMessageKind();
     inputs.splitPercent = metadata.SplitPercent();
@@ -328,9 +319,11 @@ void TestSendViewController::startLoading()
         m_sendMessage->setText(localized("UcCampSend_Analysing"));
 }
 
-void TestSendViewController::endLoading()
+void TestSendViewController::endLoading(const SentBeforeRecipients::Reading& reading)
 {
     m_analysing = false;
+    m_addedRecipientCount = reading.added;
+    m_unsentAddress = reading.unsentAddress;
     updateInformations();
     for (const char* name : kAnalysedRows) {
         if (QLabel* value = m_infoValues.value(QString::fromLatin1(name))) {
@@ -346,25 +339,37 @@ void TestSendViewController::endLoading()
 void TestSendViewController::startAnalyseRecipients()
 {
     const auto campaign = this->campaign();
-    if (!campaign) {
+    if (!campaign || !campaign->metadata()) {
         endLoading();
         return;
     }
-    // The recipients are read off the GUI thread; the page hears of the end only while
-    // it is still shown.
+    // A campaign sent before: its recipients are read for the added ones, and, with
+    // duplicate removal on, for an added address not sent to yet.
+    const CampaignMetadata& metadata = *campaign->metadata();
+    const bool sentBefore = metadata.State() != 0;
+    const bool removeDuplicate =
+        metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate();
+    // The recipients are loaded and read off the GUI thread; the page hears of the end
+    // only while it is still shown.
     const auto cancelled = m_analysisCancelled;
     const QPointer<TestSendViewController> page(this);
     const std::weak_ptr<CampaignManager> weakCampaign = campaign;
-    runInBackground([weakCampaign, cancelled, page] {
+    runInBackground([weakCampaign, cancelled, page, sentBefore, removeDuplicate] {
         const auto loading = weakCampaign.lock();
         if (!loading || cancelled->load())
             return;
-        loading->loadRecipientsAsyncWithProgress(nullptr, [cancelled, page] {
-            if (cancelled->load())
+        loading->loadRecipientsAsyncWithProgress(nullptr, [weakCampaign, cancelled, page, sentBefore, removeDuplicate] {
+            std::optional<SentBeforeRecipients::Reading> reading = SentBeforeRecipients::Reading();
+            if (sentBefore) {
+                const auto loaded = weakCampaign.lock();
+                reading = loaded ? SentBeforeRecipients::read(loaded->recipientObjects(), removeDuplicate, *cancelled)
+                                 : std::nullopt;
+            }
+            if (!reading || cancelled->load())
                 return;
-            runOnMainThreadAsync([cancelled, page] {
+            runOnMainThreadAsync([cancelled, page, reading = *reading] {
                 if (page && !cancelled->load())
-                    page->endLoading();
+                    page->endLoading(reading);
             });
         });
     });
@@ -382,17 +387,11 @@ void TestSendViewController::updateSendButtonState()
         metadata.RequestedSendDate().isValid() ? std::optional(metadata.RequestedSendDate()) : std::nullopt;
     const qint64 seconds = SendCosts::secondsBeforeSend(requested, QDateTime::currentDateTimeUtc());
     bool enabled = recipients != 0 && seconds >= 0 && !m_analysing;
+    // With duplicate removal on, only when one added address was not sent to before (as
+    // the analysis read it).
     if (enabled && sentBefore &&
-        (metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate())) {
-        // Only when one new address was not sent to before.
-        QStringList sent;
-        QStringList added;
-        for (const auto& recipient : campaign->recipientObjects()) {
-            if (recipient)
-                (recipient->isNewRecipient() ? added : sent).append(recipient->email());
-        }
-        enabled = SendCosts::hasUnsentAddress(sent, added);
-    }
+        (metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate()))
+        enabled = m_unsentAddress;
     m_sendButton->setEnabled(enabled);
     m_sendButton->setText(localized(requested ? "UcCampSend_ScheduleCampaign" : "UcCampSend_SendCampaign"));
 }

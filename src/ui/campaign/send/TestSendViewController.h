@@ -3,6 +3,7 @@
 #include "SendConfirmationPopinController.h"
 #include "SendCosts.h"
 #include "SendSchedule.h"
+#include "SentBeforeRecipients.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -164,7 +165,7 @@ private:
     void updateSendDateValue();
     void updateTestCounter();
     void startLoading();
-    void endLoading();
+    void endLoading(const SentBeforeRecipients::Reading& reading = {});
     void startAnalyseRecipients();
     void controlTextDidChange();
     QList<int> selectedRows(QListWidget* table) const;
@@ -184,6 +185,8 @@ private:
     std::unique_ptr<CampaignTesters> m_testers;
     SendCosts::Figures m_figures;
     quint64 m_addedRecipientCount = 0;
+    // An added address of a campaign sent before was not sent to yet.
+    bool m_unsentAddress = false;
     bool m_analysing = false;
     bool m_wide = true;
     bool m_summaryChecked = false;
