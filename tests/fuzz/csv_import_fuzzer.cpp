@@ -18,12 +18,16 @@ void check(bool condition)
         __builtin_trap();
 }
 
-// A field's text as its bytes hold it: QString::fromUtf8 would drop a leading byte-order mark.
+// A field's text as its bytes hold it: QString::fromUtf8 would drop a leading byte-order
+// mark, so every leading one is taken apart (a field may start with several).
 QString exactText(QByteArrayView utf8)
 {
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
-    return QString::fromUtf8(utf8);
+    QString text;
+    while (utf8.startsWith("\xEF\xBB\xBF")) {
+        text += QChar(0xFEFF);
+        utf8 = utf8.sliced(3);
+    }
+    return text + QString::fromUtf8(utf8);
 }
 
 } // namespace
