@@ -196,13 +196,9 @@ bool RecordFile::decodeLine(const Line& line, QString& text)
     if (!m_decoder) {
         if (!QUtf8StringView(line.bytes).isValidUtf8())
             return false;
-        // QString::fromUtf8 drops a byte-order mark that starts its input; one that starts a
-        // line past the file's beginning is text (a record's later line), as the UTF-8
-        // reader keeps it.
-        if (line.bytes.startsWith("\xEF\xBB\xBF"))
-            text = QChar(0xFEFF) + QString::fromUtf8(QByteArrayView(line.bytes).sliced(3));
-        else
-            text = QString::fromUtf8(line.bytes);
+        // A byte-order mark that starts a line past the file's beginning is text (a
+        // record's later line), as the UTF-8 reader keeps it.
+        text = textOfUtf8(line.bytes);
         return true;
     }
     QStringView decoded;

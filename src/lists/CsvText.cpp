@@ -45,6 +45,16 @@ QString cell(const QString& text, const QString& separator)
     return u'"' + value + u'"';
 }
 
+QString textOfUtf8(QByteArrayView utf8)
+{
+    QString text;
+    while (utf8.startsWith("\xEF\xBB\xBF")) {
+        text += QChar(0xFEFF);
+        utf8 = utf8.sliced(3);
+    }
+    return text + QString::fromUtf8(utf8);
+}
+
 void appendCell(QByteArray& out, QByteArrayView utf8, QByteArrayView separator)
 {
     const char* begin = utf8.data();

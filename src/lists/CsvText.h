@@ -15,6 +15,9 @@ namespace csvtext {
 // (or any of ",", ";" and tab), a double quote or a line end is put in double quotes with inner
 // quotes doubled.
 QString cell(const QString& text, const QString& separator);
+// The text of UTF-8 bytes with every byte-order mark they hold: QString::fromUtf8 drops
+// the ones that start its input, but inside a file they are the text of a record.
+QString textOfUtf8(QByteArrayView utf8);
 // The same cell on UTF-8 text, appended to `out` (the rules only look at ASCII
 // characters, so the bytes are those of `cell` on the decoded text).
 void appendCell(QByteArray& out, QByteArrayView utf8, QByteArrayView separator);

@@ -18,18 +18,6 @@ void check(bool condition)
         __builtin_trap();
 }
 
-// A field's text as its bytes hold it: QString::fromUtf8 would drop a leading byte-order
-// mark, so every leading one is taken apart (a field may start with several).
-QString exactText(QByteArrayView utf8)
-{
-    QString text;
-    while (utf8.startsWith("\xEF\xBB\xBF")) {
-        text += QChar(0xFEFF);
-        utf8 = utf8.sliced(3);
-    }
-    return text + QString::fromUtf8(utf8);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 [&](const QList<QByteArrayView>& fields, qint64) {
                     QStringList record;
                     for (const QByteArrayView field : fields)
-                        record.append(exactText(field));
+                        record.append(csvtext::textOfUtf8(field));
                     utf8.append(record);
                     return true;
                 },

@@ -53,7 +53,7 @@ QStringList readBackUtf8(const QString& path, QChar separator)
         [&](const QList<QByteArrayView>& fields, qint64 line) {
             QStringList texts;
             for (const QByteArrayView field : fields)
-                texts.append(QString::fromUtf8(field));
+                texts.append(csvtext::textOfUtf8(field));
             seen.append(QStringLiteral("%1:%2").arg(line).arg(texts.join(u'|')));
             return true;
         },
@@ -124,6 +124,11 @@ TEST(CsvImport, EveryLineGivesARecordOrARefusalWithItsNumber)
          "\xef\xbb\xbf"
          "a@x.fr,1\r\n\r\nb@x.fr,2",
          {QStringLiteral("1:a@x.fr|1"), QStringLiteral("3:b@x.fr|2")}},
+        {"byte-order marks past the file's beginning are text, however many start a line",
+         "a@x.fr,1\n\xef\xbb\xbf\xef\xbb\xbf"
+         "b@x.fr,2\n\"\xef\xbb\xbf\",\xef\xbb\xbf\xef\xbb\xbf\n",
+         {QStringLiteral("1:a@x.fr|1"), QStringLiteral("2:\uFEFF\uFEFFb@x.fr|2"),
+          QStringLiteral("3:\uFEFF|\uFEFF\uFEFF")}},
         {"quoted fields, doubled quotes, guards and empty fields",
          "\"a,b\",\"say \"\"hi\"\"\",,'=x,\"\"\n\"\"x\",\"q\"tail,end,\n",
          {QStringLiteral("1:a,b|say \"hi\"||=x|"), QStringLiteral("2:x\"|qtail|end|")}},
