@@ -3,6 +3,9 @@
 //                            the recipients held, then handed to the campaign;
 //   PlainParseAndCompactLoad the same file parsed into rows by hand, the rows written
 //                            through the bulk path (the bar the replacement is held to);
+//   PlainParseAndCompactLoadFreshIDs
+//                            the same, the rows' identifiers made by the bulk path as it
+//                            makes them for a file's rows (random, as the replacement's);
 //   LoadIntoTab              the stored recipients loaded as the tab loads them, then
 //                            shown by the grid's rows;
 //   PlainSelectLoop          a plain SELECT loop over the same rows, every value read.
@@ -149,7 +152,9 @@ void ReplaceFromCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void PlainParseAndCompactLoad(benchmark::State& state)
+// `ownIDs`: the rows carry identifiers of their own ("plain0", "plain1"...), else the
+// bulk path makes them.
+void plainParseAndCompactLoad(benchmark::State& state, bool ownIDs)
 {
     const qint64 count = state.range(0);
     for (auto _ : state) {
@@ -158,6 +163,9 @@ void PlainParseAndCompactLoad(benchmark::State& state)
         const QString path = writeCsv(bench.home, count);
         QStringList columns{QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"),
                             QStringLiteral("Domain")};
+        if (!ownIDs)
+            columns.removeFirst();
+        const int first = ownIDs ? 1 : 0;
         for (int i = 0; i < 3; ++i) {
             CampaignRecipientFieldEntity field;
             field.setIndex(i + 2);
@@ -195,14 +203,17 @@ void PlainParseAndCompactLoad(benchmark::State& state)
                 if (next >= rows.size())
                     return false;
                 const Row& r = rows[next];
-                id = "plain" + std::to_string(next++);
-                row.setUtf8(0, view(id));
-                row.setInteger(1, 0);
-                row.setUtf8(2, view(r.localPart));
-                row.setUtf8(3, view(r.domain));
-                row.setUtf8(4, view(r.f1));
-                row.setUtf8(5, view(r.f2));
-                row.setUtf8(6, view(r.f3));
+                if (ownIDs) {
+                    id = "plain" + std::to_string(next);
+                    row.setUtf8(0, view(id));
+                }
+                ++next;
+                row.setInteger(first, 0);
+                row.setUtf8(first + 1, view(r.localPart));
+                row.setUtf8(first + 2, view(r.domain));
+                row.setUtf8(first + 3, view(r.f1));
+                row.setUtf8(first + 4, view(r.f2));
+                row.setUtf8(first + 5, view(r.f3));
                 return true;
             },
             count, nullptr);
@@ -213,6 +224,16 @@ void PlainParseAndCompactLoad(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+void PlainParseAndCompactLoad(benchmark::State& state)
+{
+    plainParseAndCompactLoad(state, true);
+}
+
+void PlainParseAndCompactLoadFreshIDs(benchmark::State& state)
+{
+    plainParseAndCompactLoad(state, false);
 }
 
 void LoadIntoTab(benchmark::State& state)
@@ -292,6 +313,7 @@ void PlainSelectLoop(benchmark::State& state)
 
 BENCHMARK(ReplaceFromCsv)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainParseAndCompactLoad)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainParseAndCompactLoadFreshIDs)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadIntoTab)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainSelectLoop)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

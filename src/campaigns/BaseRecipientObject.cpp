@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -84,11 +85,16 @@ std::optional<qint64> asInteger(const QVariant& value)
     }
 }
 
+// Small negatives stay short.
+quint64 zigzag(qint64 integer)
+{
+    return (quint64(integer) << 1) ^ quint64(integer >> 63);
+}
+
 void appendInteger(QByteArray& out, qint64 integer)
 {
     out.append(char(Integer));
-    const quint64 n = integer;
-    putVarint(out, (n << 1) ^ quint64(integer >> 63)); // zigzag: small negatives stay short
+    putVarint(out, zigzag(integer));
 }
 
 void appendUtf8(QByteArray& out, QByteArrayView utf8)
@@ -353,6 +359,19 @@ void appendLowerAscii(QByteArray& out, QByteArrayView part)
             *c = char(*c - 'A' + 'a');
 }
 
+// The longest varint: 64 bits in groups of 7.
+constexpr std::size_t MaxVarint = 10;
+
+char* writeVarint(char* out, quint64 value)
+{
+    while (value >= 0x80) {
+        *out++ = char((value & 0x7f) | 0x80);
+        value >>= 7;
+    }
+    *out++ = char(value);
+    return out;
+}
+
 } // namespace
 
 void BaseRecipientObject::emailUtf8(QByteArray& out) const
@@ -402,32 +421,63 @@ void BaseRecipientObject::utf8Values(const QList<int>& keys, QList<QByteArrayVie
     });
 }
 
+BaseRecipientObject::Packer::Packer() = default;
+
+BaseRecipientObject::Packer::~Packer() = default;
+
+char* BaseRecipientObject::Packer::room(std::size_t bytes)
+{
+    if (m_size + bytes > m_capacity) {
+        const std::size_t capacity = std::max({m_capacity * 2, m_size + bytes, std::size_t(256)});
+        auto grown = std::make_unique<char[]>(capacity);
+        if (m_size > 0)
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    return m_bytes.get() + m_size;
+}
+
 void BaseRecipientObject::Packer::add(int columnKey, const QVariant& value)
 {
-    appendValue(m_bytes, columnKey, value);
+    QByteArray entry;
+    appendValue(entry, columnKey, value);
+    std::memcpy(room(std::size_t(entry.size())), entry.constData(), std::size_t(entry.size()));
+    m_size += std::size_t(entry.size());
 }
 
 void BaseRecipientObject::Packer::addNull(int columnKey)
 {
-    putVarint(m_bytes, quint64(columnKey));
-    m_bytes.append(char(Null));
+    char* const start = room(MaxVarint + 1);
+    char* out = writeVarint(start, quint64(columnKey));
+    *out++ = char(Null);
+    m_size += std::size_t(out - start);
 }
 
 void BaseRecipientObject::Packer::addInteger(int columnKey, qint64 value)
 {
-    putVarint(m_bytes, quint64(columnKey));
-    appendInteger(m_bytes, value);
+    char* const start = room(MaxVarint + 1 + MaxVarint);
+    char* out = writeVarint(start, quint64(columnKey));
+    *out++ = char(Integer);
+    out = writeVarint(out, zigzag(value));
+    m_size += std::size_t(out - start);
 }
 
 void BaseRecipientObject::Packer::addUtf8(int columnKey, QByteArrayView utf8)
 {
-    putVarint(m_bytes, quint64(columnKey));
-    appendUtf8(m_bytes, utf8);
+    const auto size = std::size_t(utf8.size());
+    char* const start = room(MaxVarint + 1 + MaxVarint + size);
+    char* out = writeVarint(start, quint64(columnKey));
+    *out++ = char(Text);
+    out = writeVarint(out, quint64(size));
+    if (size > 0)
+        std::memcpy(out, utf8.data(), size);
+    m_size += std::size_t(out - start) + size;
 }
 
 QByteArray BaseRecipientObject::Packer::take()
 {
-    QByteArray entries(m_bytes.constData(), m_bytes.size());
-    m_bytes.resize(0); // the capacity stays for the next recipient
+    QByteArray entries(m_bytes.get(), qsizetype(m_size));
+    m_size = 0; // the room stays for the next recipient
     return entries;
 }

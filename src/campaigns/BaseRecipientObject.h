@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 // A recipient held as a map from column name to value: the base columns of the
 // recipient tables ("ID", "Index", "State", "LocalPart", "Domain", "ListOrigin",
@@ -80,10 +81,15 @@ public:
     // Builds a recipient entry by entry without going through a map; entries must not
     // repeat a column.
     // One packer can build many recipients in turn: take() hands the entries over in
-    // a buffer of their exact size and keeps its own for the next one.
+    // a buffer of their exact size and keeps its own room for the next one.
     class Packer
     {
     public:
+        Packer();
+        ~Packer();
+        Packer(const Packer&) = delete;
+        Packer& operator=(const Packer&) = delete;
+
         void add(int columnKey, const QVariant& value);
         // The same entries as add() makes for a null, an integer or a text value,
         // straight from stored bytes (UTF-8 text) without a QVariant between.
@@ -93,7 +99,14 @@ public:
         QByteArray take();
 
     private:
-        QByteArray m_bytes;
+        // Where the next `bytes` bytes go; the room grows when short.
+        char* room(std::size_t bytes);
+
+        // Written byte by byte through a plain pointer: a million recipients make tens
+        // of millions of small writes.
+        std::unique_ptr<char[]> m_bytes;
+        std::size_t m_capacity = 0;
+        std::size_t m_size = 0;
     };
     void setPacked(QByteArray packed) { m_packed = std::move(packed); }
 

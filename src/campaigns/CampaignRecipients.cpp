@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -175,9 +176,9 @@ bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringL
         });
     };
     Error failure;
+    UUIDShort::Generator ids;
     const bool ok = repositorywork::bulkLoad(
-        *this, {tableName(excluded), columns, expectedRows}, kID, [] { return UUIDShort::UUIDShortString(); }, counted,
-        &failure);
+        *this, {tableName(excluded), columns, expectedRows}, kID, [&ids] { return ids.next(); }, counted, &failure);
     if (!ok) {
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)
@@ -264,17 +265,31 @@ bool CampaignRepository::resetRecipientTable(RecipientTable table)
 
 void CampaignRepository::enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock)
 {
-    enumeratePackedRows(QStringLiteral("SELECT * FROM Recipient"), [&](QByteArray packed) {
-        auto recipient = std::make_shared<CampaignRecipientEntity>(QVariantMap());
-        recipient->setPacked(std::move(packed));
-        if (usingBlock)
-            usingBlock(recipient);
-    });
+    enumerateRecipientsAfterRowID(std::numeric_limits<qint64>::min(), usingBlock);
+}
+
+qint64 CampaignRepository::lastRecipientRowID()
+{
+    qint64 last = -1;
+    enumerateRows(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Recipient"), {},
+                  [&](const QVariantMap& row) { last = row.first().toLongLong(); });
+    return last;
+}
+
+bool CampaignRepository::enumerateRecipientsAfterRowID(qint64 rowID, const RecipientBlock& usingBlock)
+{
+    return enumeratePackedRows(QStringLiteral("SELECT * FROM Recipient WHERE rowid > ?"), {rowID},
+                               [&](QByteArray packed) {
+                                   auto recipient = std::make_shared<CampaignRecipientEntity>(QVariantMap());
+                                   recipient->setPacked(std::move(packed));
+                                   if (usingBlock)
+                                       usingBlock(recipient);
+                               });
 }
 
 void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock)
 {
-    enumeratePackedRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), [&](QByteArray packed) {
+    enumeratePackedRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), {}, [&](QByteArray packed) {
         auto recipient = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
         recipient->setPacked(std::move(packed));
         if (usingBlock)
@@ -282,14 +297,15 @@ void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecip
     });
 }
 
-bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::function<void(QByteArray)>& onRow)
+bool CampaignRepository::enumeratePackedRows(const QString& sql, const QVariantList& arguments,
+                                             const std::function<void(QByteArray)>& onRow)
 {
     const auto queue = databaseQueue();
     if (!queue)
         return false;
     bool ok = false;
     queue->inDatabase([&](QVDatabase& db) {
-        QVResultSet rows = db.executeQuery(sql);
+        QVResultSet rows = db.executeQueryWithArguments(sql, arguments);
         if (!rows.isValid())
             return;
         std::vector<int> keys;
@@ -301,15 +317,16 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const std::func
         while (rows.next()) {
             for (int i = 0; i < int(keys.size()); ++i) {
                 const int key = keys[std::size_t(i)];
-                switch (rows.columnType(i)) {
+                const QVResultSet::Cell cell = rows.cellForColumnIndex(i);
+                switch (cell.type) {
                 case QVResultSet::ColumnType::Null:
                     packer.addNull(key);
                     break;
                 case QVResultSet::ColumnType::Integer:
-                    packer.addInteger(key, rows.longLongIntForColumnIndex(i));
+                    packer.addInteger(key, cell.integer);
                     break;
                 case QVResultSet::ColumnType::Text:
-                    packer.addUtf8(key, rows.utf8ForColumnIndex(i));
+                    packer.addUtf8(key, cell.utf8);
                     break;
                 default:
                     packer.add(key, rows.objectForColumnIndex(i));

@@ -136,6 +136,38 @@ QVResultSet::ColumnType QVResultSet::columnType(int index) const
     }
 }
 
+QVResultSet::Cell QVResultSet::cellForColumnIndex(int index) const
+{
+    Cell cell;
+    if (!m_statement || index < 0 || index >= sqlite3_column_count(m_statement))
+        return cell;
+    // The connection is used by one thread at a time (it is opened without SQLite's
+    // mutex), so the column's value object can be read directly.
+    sqlite3_value* value = sqlite3_column_value(m_statement, index);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        cell.type = ColumnType::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = ColumnType::Float;
+        break;
+    case SQLITE_TEXT: {
+        cell.type = ColumnType::Text;
+        // The text first: its size is the size of the text form.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.utf8 = text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView("", 0);
+        break;
+    }
+    case SQLITE_BLOB:
+        cell.type = ColumnType::Blob;
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 bool QVResultSet::columnIndexIsNull(int index) const
 {
     return !m_statement || index < 0 || sqlite3_column_type(m_statement, index) == SQLITE_NULL;

@@ -55,6 +55,17 @@ public:
         Blob
     };
     ColumnType columnType(int index) const;
+    // The column's kind and, for an integer or a text, its value, read from SQLite in
+    // one call rather than one for the kind and one or two for the value: what a reader
+    // of millions of cells uses. The text is UTF-8 without a copy, valid until the next
+    // row.
+    struct Cell
+    {
+        ColumnType type = ColumnType::Null;
+        qint64 integer = 0;
+        QByteArrayView utf8;
+    };
+    Cell cellForColumnIndex(int index) const;
     bool columnIndexIsNull(int index) const;
     bool columnIsNull(const QString& name) const;
     // The value as stored: qint64, double, QString, QByteArray or null.

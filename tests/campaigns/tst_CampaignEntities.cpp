@@ -4,6 +4,8 @@
 #include "core/DateManager.h"
 #include "core/UUIDShort.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 using namespace campaigntest;
@@ -295,6 +297,74 @@ TEST(CampaignRecipient, NewAndLoadedRecipientsHoldExactlyTheirEntries)
     EXPECT_EQ(loaded.objectForKeyedSubscript(QStringLiteral("Index")), QVariant(qint64(4)));
     loaded.setObject(QVariant(), QStringLiteral("Send_ID"));
     EXPECT_FALSE(loaded.data().contains(QStringLiteral("Send_ID")));
+}
+
+TEST(CampaignRecipient, PackedEntriesReadBackAsTheValuesGiven)
+{
+    using Packer = BaseRecipientObject::Packer;
+    struct Case
+    {
+        const char* name;
+        QVariant value;
+        // The same entry from stored bytes, where the packer has a way for them.
+        std::function<void(Packer&, int key)> stored;
+    };
+    const QString accented = QStringLiteral("Zoë Ångström — 東京");
+    const QByteArray accentedUtf8 = accented.toUtf8();
+    const QString longText(5000, QLatin1Char('x'));
+    const QByteArray longUtf8 = longText.toUtf8();
+    const Case cases[] = {
+        {"null", QVariant(), [](Packer& p, int key) { p.addNull(key); }},
+        {"zero", QVariant(qint64(0)), [](Packer& p, int key) { p.addInteger(key, 0); }},
+        {"minus one", QVariant(qint64(-1)), [](Packer& p, int key) { p.addInteger(key, -1); }},
+        {"largest", QVariant(std::numeric_limits<qint64>::max()),
+         [](Packer& p, int key) { p.addInteger(key, std::numeric_limits<qint64>::max()); }},
+        {"smallest", QVariant(std::numeric_limits<qint64>::min()),
+         [](Packer& p, int key) { p.addInteger(key, std::numeric_limits<qint64>::min()); }},
+        {"empty text", QVariant(QStringLiteral("")), [](Packer& p, int key) { p.addUtf8(key, QByteArrayView("", 0)); }},
+        {"accented text", QVariant(accented), [&](Packer& p, int key) { p.addUtf8(key, accentedUtf8); }},
+        // Longer than the room a packer starts with.
+        {"long text", QVariant(longText), [&](Packer& p, int key) { p.addUtf8(key, longUtf8); }},
+        {"real", QVariant(2.5), nullptr},
+        {"true", QVariant(true), nullptr},
+        {"date", QVariant(QDate(2026, 12, 16)), nullptr},
+    };
+    const QString fieldName = QStringLiteral("Field0000000000000Pack");
+    const int field = BaseRecipientObject::columnKey(fieldName);
+    const int id = BaseRecipientObject::columnKey(QStringLiteral("ID"));
+    // One packer of each kind for every case in turn: nothing stays from the recipient
+    // before.
+    Packer byValue;
+    Packer byBytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        byValue.add(id, QStringLiteral("r1"));
+        byValue.add(field, c.value);
+        const QByteArray packed = byValue.take();
+        CampaignRecipientEntity recipient{QVariantMap()};
+        recipient.setPacked(packed);
+        const QVariantMap expected{{QStringLiteral("ID"), QStringLiteral("r1")}, {fieldName, c.value}};
+        EXPECT_EQ(recipient.data(), expected);
+        EXPECT_EQ(recipient.objectForKeyedSubscript(fieldName).metaType(), c.value.metaType());
+        if (c.stored) {
+            byBytes.addUtf8(id, "r1");
+            c.stored(byBytes, field);
+            EXPECT_EQ(byBytes.take(), packed);
+        }
+    }
+
+    // Many entries in one recipient: the room grows and keeps what it held.
+    Packer many;
+    QVariantMap map;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("Field%1Many").arg(i, 16, 10, QLatin1Char('0'));
+        const QString value = QString(i % 40, QLatin1Char('a' + i % 26));
+        many.add(BaseRecipientObject::columnKey(name), value);
+        map.insert(name, value);
+    }
+    CampaignRecipientEntity manyFields{QVariantMap()};
+    manyFields.setPacked(many.take());
+    EXPECT_EQ(manyFields.data(), map);
 }
 
 } // namespace

@@ -314,6 +314,52 @@ TEST_F(CampaignRecipients, EnumerationsHandOutStoredRowsWhole)
 
 } // namespace
 
+TEST_F(CampaignRecipients, RowsWrittenAfterTheLastRowIDAreReadBackAloneAndInOrder)
+{
+    const QStringList fields = addFields(1);
+    EXPECT_EQ(repo().lastRecipientRowID(), 0);
+    ASSERT_TRUE(repo().insertOrReplaceRecipients(
+        {std::make_shared<CampaignRecipientEntity>(QVariantMap{{"State", 0}, {"LocalPart", "held1"}}),
+         std::make_shared<CampaignRecipientEntity>(QVariantMap{{"State", 0}, {"LocalPart", "held2"}})},
+        nullptr));
+    const qint64 last = repo().lastRecipientRowID();
+    EXPECT_GT(last, 0);
+
+    // Written as an import writes them, with identifiers of the load's own.
+    const QStringList written{"new3", "new1", "new2"};
+    qsizetype next = 0;
+    QByteArray localPart;
+    ASSERT_TRUE(repo().writeRecipientRows(
+        CampaignRepository::RecipientTable::Recipient, QStringList{"LocalPart", "State", fields[0]},
+        [&](BulkRow& row) {
+            if (next >= written.size())
+                return false;
+            localPart = written.at(next++).toUtf8();
+            row.setUtf8(0, localPart);
+            row.setInteger(1, 0);
+            row.setText(2, u"f");
+            return true;
+        },
+        written.size(), nullptr));
+
+    QStringList readBack;
+    EXPECT_TRUE(repo().enumerateRecipientsAfterRowID(last, [&](const auto& recipient) {
+        readBack << recipient->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString();
+        EXPECT_EQ(recipient->objectForKeyedSubscript(fields[0]), QVariant(QStringLiteral("f")));
+        EXPECT_EQ(recipient->objectForKeyedSubscript(QStringLiteral("ID")).toString().size(), 22);
+        // Every column, NULL ones included.
+        EXPECT_EQ(recipient->data().size(), kBaseColumns.size() + fields.size());
+    }));
+    EXPECT_EQ(readBack, written);
+    EXPECT_GT(repo().lastRecipientRowID(), last);
+
+    QStringList all;
+    repo().enumerateRecipientsUsingBlock([&](const auto& recipient) {
+        all << recipient->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString();
+    });
+    EXPECT_EQ(all, QStringList({"held1", "held2"}) + written);
+}
+
 TEST_F(CampaignRecipients, AColumnNameTheStorageCannotQuoteIsRefusedBeforeAnyStatement)
 {
     repo().databaseQueue()->inDatabase([](QVDatabase& db) {

@@ -78,3 +78,25 @@ TEST(UUIDShort, Base32OfPartialGroups)
         EXPECT_EQ(UUIDShort::base32StringFromData(c.data), c.expected);
     }
 }
+
+TEST(UUIDShort, GeneratedIdentifiersAreRandomVersionFourUuidsNeverRepeated)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]{21}[AQgw]$"));
+    UUIDShort::Generator first;
+    UUIDShort::Generator second;
+    QSet<QString> seen;
+    constexpr int Count = 200'000;
+    for (int i = 0; i < Count; ++i) {
+        for (UUIDShort::Generator* generator : {&first, &second}) {
+            const QString id = generator->next();
+            ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
+            const QUuid uuid = QUuid::fromRfc4122(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding));
+            ASSERT_EQ(UUIDShort::UUIDShortString(uuid), id);
+            ASSERT_EQ(uuid.version(), QUuid::Random) << id.toStdString();
+            ASSERT_EQ(uuid.variant(), QUuid::DCE) << id.toStdString();
+            seen.insert(id);
+        }
+    }
+    // Two generators made together draw different identifiers too.
+    EXPECT_EQ(seen.size(), 2 * Count);
+}

@@ -99,6 +99,34 @@ TEST_F(Connection, NullColumnsReadAsEmptyValues)
     EXPECT_FALSE(rows.hasFailed());
 }
 
+TEST_F(Connection, ACellGivesTheKindAndTheValueAsTheSeparateReadsDo)
+{
+    QVResultSet rows =
+        m_db.executeQuery(QStringLiteral("SELECT NULL, -42, 9223372036854775807, '', 'Zoë', 2.5, x'00ff', 'fin'"));
+    ASSERT_TRUE(rows.next());
+    using Type = QVResultSet::ColumnType;
+    const Type kinds[] = {Type::Null, Type::Integer, Type::Integer, Type::Text,
+                          Type::Text, Type::Float,   Type::Blob,    Type::Text};
+    for (int column = 0; column < rows.columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const QVResultSet::Cell cell = rows.cellForColumnIndex(column);
+        EXPECT_EQ(cell.type, kinds[column]);
+        EXPECT_EQ(cell.type, rows.columnType(column));
+        if (cell.type == Type::Integer) {
+            EXPECT_EQ(cell.integer, rows.longLongIntForColumnIndex(column));
+        }
+        if (cell.type == Type::Text) {
+            // An empty text stays a text: not null.
+            EXPECT_FALSE(cell.utf8.isNull());
+            EXPECT_EQ(cell.utf8.toByteArray(), rows.utf8ForColumnIndex(column).toByteArray());
+        }
+    }
+    EXPECT_EQ(rows.cellForColumnIndex(4).utf8.toByteArray(), QStringLiteral("Zoë").toUtf8());
+    // Past the columns: nothing.
+    EXPECT_EQ(rows.cellForColumnIndex(8).type, Type::Null);
+    EXPECT_EQ(rows.cellForColumnIndex(-1).type, Type::Null);
+}
+
 TEST_F(Connection, FailuresKeepTheError)
 {
     ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO T (K) VALUES ('a')")));

@@ -1,17 +1,38 @@
 // A person's walk to a campaign's recipients: a new campaign, its recipients page on
-// the sources, recipients pasted as text (the analysis offered, put off) and one typed
-// by hand, their analysis, one of them excluded, the search finding it among the
-// excluded ones (the correction offered, declined), its address corrected in its cell,
-// its deletion; then the campaign closed, opened again from the campaigns table, its
-// recipients page showing the recipients kept, their export to a file, and the reset
-// emptying it. A picture is grabbed at each step.
+// the sources, ten thousand recipients read from a CSV file chosen in the file dialog
+// (the analysis offered, put off) and one typed by hand, their analysis, one of them
+// excluded, the search finding it among the excluded ones (the correction offered,
+// declined), its address corrected in its cell, its deletion; then the campaign closed,
+// opened again from the campaigns table, its recipients page showing the recipients kept
+// with their field, their export to a file, and the reset emptying it. A picture is
+// grabbed at each step.
 #include "WalkSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 const QString CampaignName = QStringLiteral("Walk recipients");
+// The file's lines: the header, the two addresses the walk acts on, then readers.
+constexpr int FileRecipients = 10'000;
+
+QString countText(int count)
+{
+    return QStringLiteral("%1 recipients").arg(count);
+}
+
+// The header "email,city", then one line per recipient.
+bool writeRecipientsFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray content = "email,city\nwalker@example.com,Lyon\nleaving@example.com,Nantes\n";
+    for (int i = 2; i < FileRecipients; ++i)
+        content += "reader" + QByteArray::number(i) + "@example.net,Town " + QByteArray::number(i % 50) + "\n";
+    return file.write(content) == content.size();
+}
 
 } // namespace
 
@@ -78,28 +99,31 @@ private slots:
         QVERIFY(reachRecipients(*app, QStringLiteral("recipientsSourceTitle")));
         app->grab(QStringLiteral("walk_recipients_01_sources"));
 
-        // The import menu, then its pasted-text entry.
-        bool pasting = false;
+        // The import menu, then its file entry: the file named in the file dialog.
+        const QString recipientsFile = m_home->path() + QStringLiteral("/walk-recipients.csv");
+        QVERIFY(writeRecipientsFile(recipientsFile));
+        bool choosing = false;
         QElapsedTimer menu;
         menu.start();
-        while (!pasting && menu.elapsed() < walk::WaitMs) {
+        while (!choosing && menu.elapsed() < walk::WaitMs) {
             app->click(QStringLiteral("recipientsImportButton"));
             app->waitShown(QStringLiteral("recipientsImportMenu"), 5000);
             app->grab(QStringLiteral("walk_recipients_02_import_menu"));
-            app->trigger(QStringLiteral("recipientsSource.paste"));
-            pasting = !app->waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty();
+            app->trigger(QStringLiteral("recipientsSource.file"));
+            choosing = !app->waitShown(QStringLiteral("recipientsImportFileDialog"), 5000).isEmpty();
         }
-        QVERIFY(pasting);
-        QVERIFY(
-            app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com\nleaving@example.com")));
-        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(choosing);
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), recipientsFile));
+        app->grab(QStringLiteral("walk_recipients_02a_file_dialog"));
+        QVERIFY(app->click(QStringLiteral("recipientsImportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("recipientsImportFileDialog")));
 
         // The result grid shows them, and the analysis of the new recipients is offered:
         // put off for later.
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
         const QString included = QStringLiteral("recipientsIncludedButton");
         const QString excluded = QStringLiteral("recipientsExcludedButton");
-        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        QCOMPARE(waitTextIs(*app, included, countText(FileRecipients)), countText(FileRecipients));
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
         QVERIFY(app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
         app->grab(QStringLiteral("walk_recipients_03a_analysis_offer"));
@@ -110,11 +134,11 @@ private slots:
         // A third one typed by hand.
         QVERIFY(app->type(QStringLiteral("recipientsAddField"), QStringLiteral("hand@example.com")));
         QVERIFY(app->click(QStringLiteral("recipientsAddButton")));
-        QCOMPARE(waitTextIs(*app, included, QStringLiteral("3 recipients")), QStringLiteral("3 recipients"));
+        QCOMPARE(waitTextIs(*app, included, countText(FileRecipients + 1)), countText(FileRecipients + 1));
         app->grab(QStringLiteral("walk_recipients_04_by_hand"));
 
         // The analysis asked for from the title bar, without the domains' check (no
-        // network here): nothing is wrong with these three.
+        // network here): nothing is wrong with these addresses.
         QVERIFY(app->click(QStringLiteral("recipientsAnalyseButton")));
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
         QVERIFY(!app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
@@ -133,13 +157,13 @@ private slots:
         app->grab(QStringLiteral("walk_recipients_04a_analysed"));
         QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
         QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
-        QCOMPARE(waitTextIs(*app, included, QStringLiteral("3 recipients")), QStringLiteral("3 recipients"));
+        QCOMPARE(waitTextIs(*app, included, countText(FileRecipients + 1)), countText(FileRecipients + 1));
 
         // One row chosen, then the Delete key of the included grid excludes it.
         keyOnRow(*app, QStringLiteral("recipientsIncludedGrid"), QStringLiteral("leaving@example.com"),
                  QStringLiteral("Delete"));
         QCOMPARE(waitTextIs(*app, excluded, QStringLiteral("1 excluded")), QStringLiteral("1 excluded"));
-        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        QCOMPARE(waitTextIs(*app, included, countText(FileRecipients)), countText(FileRecipients));
         app->grab(QStringLiteral("walk_recipients_05_excluded"));
 
         // The search, typed over the included grid, finds the excluded recipient and
@@ -201,7 +225,7 @@ private slots:
         app->grab(QStringLiteral("walk_recipients_08_deleted"));
 
         // Closed, then opened again from the campaigns table: the recipients page loads
-        // the two recipients kept.
+        // the recipients kept, the file's field with them.
         closeCampaignToHome(*app);
         QVERIFY(app->click(QStringLiteral("homeShortcut2")));
         bool reopened = false;
@@ -216,20 +240,22 @@ private slots:
         }
         QVERIFY(reopened);
         QVERIFY(reachRecipients(*app, QStringLiteral("recipientsIncludedGrid")));
-        QCOMPARE(waitTextIs(*app, included, QStringLiteral("2 recipients")), QStringLiteral("2 recipients"));
+        QCOMPARE(waitTextIs(*app, included, countText(FileRecipients)), countText(FileRecipients));
         QCOMPARE(app->waitShown(excluded).value(QStringLiteral("text")).toString(),
                  QStringLiteral("No excluded recipient"));
-        for (const QString& address : {QStringLiteral("walker@example.com"), QStringLiteral("hand@example.com")})
+        for (const QString& shown : {QStringLiteral("walker@example.com"), QStringLiteral("hand@example.com"),
+                                     QStringLiteral("reader9999@example.net"), QStringLiteral("Lyon")})
             QVERIFY2(app->call({{QStringLiteral("clickCell"), QStringLiteral("recipientsIncludedGrid")},
-                                {QStringLiteral("text"), address}})
+                                {QStringLiteral("text"), shown}})
                          .value(QStringLiteral("ok"))
                          .toBool(),
-                     qPrintable(address));
+                     qPrintable(shown));
         app->grab(QStringLiteral("walk_recipients_09_reopened"));
 
         // Every recipient exported to a file the person names: the header, then a line
         // per recipient.
-        const QString exported = m_home->path() + QStringLiteral("/walk-recipients.csv");
+        // A new file: the one read at the import would be kept from overwriting by a question.
+        const QString exported = m_home->path() + QStringLiteral("/walk-recipients-exported.csv");
         QVERIFY(app->pick(QStringLiteral("recipientsExportButton"), QStringLiteral("recipientsExport.1")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsExportFileDialog")).isEmpty());
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
@@ -238,16 +264,20 @@ private slots:
         QList<QByteArray> lines;
         QElapsedTimer exporting;
         exporting.start();
-        while (exporting.elapsed() < walk::WaitMs && lines.size() != 3) {
+        while (exporting.elapsed() < walk::WaitMs && lines.size() != 1 + FileRecipients) {
             QFile file(exported);
             if (file.open(QIODevice::ReadOnly))
                 lines = file.readAll().split('\n');
             QTest::qWait(200);
         }
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.first(), QByteArray("Email"));
-        QVERIFY(lines.contains("walker@example.com"));
-        QVERIFY(lines.contains("hand@example.com"));
+        QCOMPARE(lines.size(), 1 + FileRecipients);
+        QVERIFY(lines.first().startsWith("Email"));
+        const auto hasLineOf = [&lines](const QByteArray& address) {
+            return std::any_of(lines.cbegin(), lines.cend(),
+                               [&address](const QByteArray& line) { return line.startsWith(address); });
+        };
+        QVERIFY(hasLineOf("walker@example.com"));
+        QVERIFY(hasLineOf("hand@example.com"));
         app->grab(QStringLiteral("walk_recipients_09b_exported"));
 
         // The reset, once confirmed, empties the campaign: the page shows the sources.

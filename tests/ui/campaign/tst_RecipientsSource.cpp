@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace recipientsfixture;
@@ -120,7 +121,7 @@ private slots:
         page->sourceView()->importMenu()->hide();
     }
 
-    void theListMenuSortsTheListsAndALockedOneGivesNothing()
+    void theListMenuSortsTheListsAndMarksALockedOneThatGivesNothing()
     {
         QStringList ids;
         for (const char* name : {"beta", "Alpha", "alpha"}) {
@@ -131,23 +132,49 @@ private slots:
             QVERIFY(list->saveToMetadata());
             ids << list->getID();
         }
+        // "beta" is being saved when the page is made and while its menu is open.
+        ListManager::lockListMetadataID(ids.first());
+        auto unlock = qScopeGuard([&] { ListManager::unlockListMetadataID(ids.first()); });
         const auto campaign = m_fixture.openCampaign();
         QVERIFY(campaign);
         const auto page = m_fixture.page(campaign);
-        QStringList titles;
-        for (QAction* action : page->sourceView()->listMenu()->actions())
-            titles << action->text().section(QLatin1Char(' '), 0, 0);
-        QCOMPARE(titles, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("beta")}));
-        // A list being edited: nothing locked, asked or read.
-        ListManager::lockListMetadataID(ids.first());
-        page->sourceView()->selectListWithID(ids.first());
-        ListManager::unlockListMetadataID(ids.first());
-        QVERIFY(!page->sourceView()->isLocked());
-        QVERIFY(!page->sourceView()->choicePopin());
+        ImportRecipientsViewController* source = page->sourceView();
+        QMenu* menu = source->listMenu();
+        const auto entries = [&] {
+            QStringList shown;
+            for (QAction* action : menu->actions())
+                shown << action->text() + (action->font().italic() ? QStringLiteral(" /italic") : QString());
+            return shown;
+        };
+        const auto& lists = source->lists();
+        QCOMPARE(lists.size(), 3);
+        const QString alpha = ImportRecipientsViewController::listTitle(*lists.at(0));
+        const QString lowerAlpha = ImportRecipientsViewController::listTitle(*lists.at(1));
+        QVERIFY(alpha.startsWith(QStringLiteral("Alpha (")));
+        QVERIFY(lowerAlpha.startsWith(QStringLiteral("alpha (")));
+        QVERIFY(lists.at(2)->getID() == ids.first());
+        const QStringList lockedEntries{alpha, lowerAlpha,
+                                        ImportRecipientsViewController::lockedListTitle(*lists.at(2)) +
+                                            QStringLiteral(" /italic")};
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        QCOMPARE(entries(), lockedEntries);
+        QVERIFY(lockedEntries.last().contains(QStringLiteral("beta (")));
+        grabScreen(menu, QStringLiteral("recipients_list_choice"));
+        menu->hide();
+
+        // Chosen anyway: nothing locked, asked or read.
+        source->selectListWithID(ids.first());
+        QVERIFY(!source->isLocked());
+        QVERIFY(!source->choicePopin());
         QVERIFY(!page->isShowingResult());
-        page->sourceView()->listMenu()->popup(page->sourceView()->mapToGlobal(QPoint(300, 140)));
-        grabScreen(page->sourceView()->listMenu(), QStringLiteral("recipients_list_choice"));
-        page->sourceView()->listMenu()->hide();
+        QVERIFY(campaign->recipientObjects().isEmpty());
+
+        // Once saved, the list shows as the others the next time the menu opens.
+        unlock.dismiss();
+        ListManager::unlockListMetadataID(ids.first());
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        QCOMPARE(entries(), (QStringList{alpha, lowerAlpha, ImportRecipientsViewController::listTitle(*lists.at(2))}));
+        menu->hide();
     }
 
     void entryByHandOpensTheGridsReadyForAnAddress()

@@ -15,6 +15,7 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/ChoicePopinController.h"
+#include "ui/widgets/NamedFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -271,8 +272,31 @@ void ImportRecipientsViewController::buildListMenu()
             }
         }
         action->setObjectName(QStringLiteral("recipientsList.%1").arg(position++));
+        m_listActions.insert(listID, action);
     }
     m_listButton->setEnabled(!m_lists.isEmpty());
+    markLockedLists();
+    connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::markLockedLists);
+}
+
+QString ImportRecipientsViewController::lockedListTitle(const ListMetadata& list)
+{
+    return Strings::text(QStringLiteral("UcCampRecipients_ListLocked")).arg(listTitle(list));
+}
+
+void ImportRecipientsViewController::markLockedLists()
+{
+    for (auto it = m_listActions.cbegin(); it != m_listActions.cend(); ++it) {
+        const auto list = m_listForListID.value(it.key());
+        if (!list)
+            continue;
+        // Still chosen as any other: the choice of a list being saved reads nothing.
+        const bool locked = ListManager::islockListMetadataID(it.key());
+        it.value()->setText(locked ? lockedListTitle(*list) : listTitle(*list));
+        QFont font = it.value()->font();
+        font.setItalic(locked);
+        it.value()->setFont(font);
+    }
 }
 
 void ImportRecipientsViewController::setShowBackView(bool show)
@@ -344,13 +368,23 @@ void ImportRecipientsViewController::didEndLoadingView()
 
 void ImportRecipientsViewController::chooseFile()
 {
-    const QString path =
-        fileChooser() ? fileChooser()()
-                      : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                     Strings::text(QStringLiteral("UcCampRecipients_FileFilter")) +
-                                                         QStringLiteral(" (*.csv *.txt)"));
-    if (!path.isEmpty())
-        importFile(path);
+    if (fileChooser()) {
+        const QString path = fileChooser()();
+        if (!path.isEmpty())
+            importFile(path);
+        return;
+    }
+    // Shown without a loop of its own: the page waits for the answer, locked by nothing.
+    auto* dialog = new QFileDialog(window(), Strings::text(QStringLiteral("UcCampRecipients_File")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(Strings::text(QStringLiteral("UcCampRecipients_FileFilter")) +
+                          QStringLiteral(" (*.csv *.txt)"));
+    const std::weak_ptr<bool> alive = m_alive;
+    NamedFileDialog::open(dialog, QStringLiteral("recipientsImportFileDialog"), [this, alive](const QString& path) {
+        if (!alive.expired() && !path.isEmpty())
+            importFile(path);
+    });
 }
 
 void ImportRecipientsViewController::importFile(const QString& path)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CampaignManager;
+class QAction;
 class ListMetadata;
 class LockScreenView;
 class Navigator;
@@ -97,12 +98,17 @@ public:
 
     // The list menu's text for a list: its name and its contact count.
     static QString listTitle(const ListMetadata& list);
+    // The same for a list being saved: marked, and shown in italics by the menu.
+    static QString lockedListTitle(const ListMetadata& list);
     // Lists in the menu's order: by name, plain comparison (capitals first).
     static void sortLists(QList<std::shared_ptr<ListMetadata>>& lists);
 
 private:
     void buildImportMenu();
     void buildListMenu();
+    // Marks the lists being saved as the list menu opens: a list may be locked or freed
+    // while the page lives.
+    void markLockedLists();
     void chooseFile();
     void pasteText();
     // Reads the road into a campaign without recipients, or first asks whether it
@@ -123,6 +129,8 @@ private:
     std::shared_ptr<ChoicePopinController> m_choicePopin;
     QList<std::shared_ptr<ListMetadata>> m_lists;
     QHash<QString, std::shared_ptr<ListMetadata>> m_listForListID;
+    // The list menu's entry of each list, by list identifier.
+    QHash<QString, QAction*> m_listActions;
     QWidget* m_contentView = nullptr;
     LockScreenView* m_lockScreenView = nullptr;
     QPushButton* m_importButton = nullptr;

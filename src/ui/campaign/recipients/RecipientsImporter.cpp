@@ -18,18 +18,6 @@
 namespace recipientsimport {
 namespace {
 
-const QString& idKey()
-{
-    static const QString key = QStringLiteral("ID");
-    return key;
-}
-
-template <typename T> void addIDs(QSet<QString>& ids, const QList<std::shared_ptr<T>>& records)
-{
-    for (const auto& record : records)
-        ids.insert(record->objectForKeyedSubscript(idKey()).toString());
-}
-
 Outcome failure(Error error)
 {
     Outcome outcome;
@@ -50,31 +38,33 @@ QSet<QString> storedFieldIDs(CampaignRepository& repository)
     return ids;
 }
 
-// Writes the reader's rows through `write`, then reads back as records what the
-// Recipient table holds beyond the campaign's own recipients.
+// Writes the reader's rows through `write`, then reads back as records the rows the
+// Recipient table holds after those it held before: what this import wrote.
 template <typename Write> Outcome readInto(CampaignManager& campaign, Write write)
 {
     const auto repository = campaign.repository();
     if (!repository)
         return failure(importError(1, QStringLiteral("campaign not open")));
     CampaignManager::ImportMark importing(campaign);
-    // Every stored row is held by the loaded campaign: what the table holds beyond them
-    // afterwards is what this import wrote.
-    QSet<QString> known;
-    addIDs(known, campaign.recipientObjects());
-    addIDs(known, campaign.recipientObjectsToRemove());
+    const qint64 lastRowID = repository->lastRecipientRowID();
+    if (lastRowID < 0)
+        return failure(importError(4, QStringLiteral("the campaign's recipients could not be read")));
     const QSet<QString> fieldsBefore = storedFieldIDs(*repository);
     CampaignRecipientsTarget target(*repository);
     Outcome outcome;
     if (!write(*repository, target, outcome))
         return outcome;
-    repository->enumerateRecipientsUsingBlock([&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
-        if (known.contains(recipient->objectForKeyedSubscript(idKey()).toString()))
-            return;
-        recipient->setIsNewRecipient(false);
-        recipient->setUpdate(false);
-        outcome.records.append(recipient);
-    });
+    const bool read = repository->enumerateRecipientsAfterRowID(
+        lastRowID, [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
+            recipient->setIsNewRecipient(false);
+            recipient->setUpdate(false);
+            outcome.records.append(recipient);
+        });
+    if (!read) {
+        outcome.records.clear();
+        outcome.error = importError(4, QStringLiteral("the recipients imported could not be read back"));
+        return outcome;
+    }
     for (const auto& field : repository->recipientFields())
         if (!fieldsBefore.contains(field->ID().toString()))
             outcome.newFieldIDs.append(field->ID().toString());
