@@ -1,6 +1,7 @@
 // The recipient tables of a campaign: fields, bulk writes, resets and enumerations.
 #include "CampaignRepository.h"
 
+#include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
@@ -176,9 +177,9 @@ bool CampaignRepository::writeRecipientRows(RecipientTable table, const QStringL
         });
     };
     Error failure;
-    UUIDShort::Generator ids;
     const bool ok = repositorywork::bulkLoad(
-        *this, {tableName(excluded), columns, expectedRows}, kID, [&ids] { return ids.next(); }, counted, &failure);
+        *this, {tableName(excluded), columns, expectedRows}, kID, [] { return freshRowIdentifier(); }, counted,
+        &failure);
     if (!ok) {
         QV_LOG_ERROR("ReqCampaign ERROR INSERTING/REPLACING RECIPIENT : %1", failure);
         if (error)

@@ -1,9 +1,7 @@
 #include "FreshIdentifier.h"
 
-#include "UUIDShort.h"
-
+#include <QByteArray>
 #include <QRandomGenerator>
-#include <QUuid>
 
 QString freshRowIdentifier()
 {
@@ -12,5 +10,7 @@ QString freshRowIdentifier()
     auto* bytes = reinterpret_cast<uchar*>(words);
     bytes[6] = uchar((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = uchar((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return UUIDShort::UUIDShortString(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16)));
+    // The short form straight from the bytes, as UUIDShortString writes a UUID's.
+    return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), sizeof words)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }

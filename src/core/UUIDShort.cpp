@@ -11,34 +11,6 @@ QString UUIDShortString(const QUuid& uuid)
         uuid.toRfc4122().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-namespace {
-
-QRandomGenerator64 seededGenerator()
-{
-    // As much seed as a UUID holds, twice over.
-    quint32 seed[8];
-    QRandomGenerator::system()->fillRange(seed);
-    return QRandomGenerator64(seed);
-}
-
-} // namespace
-
-Generator::Generator()
-    : m_random(seededGenerator())
-{
-}
-
-QString Generator::next()
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    const quint64 words[2] = {m_random.generate64(), m_random.generate64()};
-    std::memcpy(bytes.data(), words, sizeof words);
-    // Version 4 (random), variant 10 (RFC 4122), as QUuid::createUuid makes them.
-    bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
-    bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
 QString defaultUUIDShortString()
 {
     return QStringLiteral("0000000000000000000000");

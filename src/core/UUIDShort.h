@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRandomGenerator64>
 #include <QString>
 #include <QUuid>
 
@@ -11,19 +10,6 @@ namespace UUIDShort {
 // The 22-character URL-safe Base64 text of the UUID's 16 bytes (standard byte order).
 // Without an argument, of a fresh random UUID.
 QString UUIDShortString(const QUuid& uuid = QUuid::createUuid());
-
-// Fresh identifiers of the same form for a run of many rows (a bulk load): random
-// version-4 UUIDs drawn from a generator seeded once from the system's, rather than a
-// call to the system's generator for each. One thread at a time.
-class Generator
-{
-public:
-    Generator();
-    QString next();
-
-private:
-    QRandomGenerator64 m_random;
-};
 
 // Whether every character of the text is of the short identifiers' alphabet: ASCII
 // letters, digits, "-" and "_" (true for an empty text).

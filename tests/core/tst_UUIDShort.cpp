@@ -1,8 +1,11 @@
+#include "core/FreshIdentifier.h"
 #include "core/UUIDShort.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -79,24 +82,28 @@ TEST(UUIDShort, Base32OfPartialGroups)
     }
 }
 
-TEST(UUIDShort, GeneratedIdentifiersAreRandomVersionFourUuidsNeverRepeated)
+TEST(UUIDShort, FreshRowIdentifiersAreRandomVersionFourUuidsNeverRepeated)
 {
     static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]{21}[AQgw]$"));
-    UUIDShort::Generator first;
-    UUIDShort::Generator second;
-    QSet<QString> seen;
     constexpr int Count = 200'000;
+    // Each thread draws from its own generator: two threads draw different identifiers too.
+    QStringList other;
+    std::thread drawing([&other] {
+        for (int i = 0; i < Count; ++i)
+            other.append(freshRowIdentifier());
+    });
+    QSet<QString> seen;
     for (int i = 0; i < Count; ++i) {
-        for (UUIDShort::Generator* generator : {&first, &second}) {
-            const QString id = generator->next();
-            ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
-            const QUuid uuid = QUuid::fromRfc4122(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding));
-            ASSERT_EQ(UUIDShort::UUIDShortString(uuid), id);
-            ASSERT_EQ(uuid.version(), QUuid::Random) << id.toStdString();
-            ASSERT_EQ(uuid.variant(), QUuid::DCE) << id.toStdString();
-            seen.insert(id);
-        }
+        const QString id = freshRowIdentifier();
+        ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
+        const QUuid uuid = QUuid::fromRfc4122(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding));
+        ASSERT_EQ(UUIDShort::UUIDShortString(uuid), id);
+        ASSERT_EQ(uuid.version(), QUuid::Random) << id.toStdString();
+        ASSERT_EQ(uuid.variant(), QUuid::DCE) << id.toStdString();
+        seen.insert(id);
     }
-    // Two generators made together draw different identifiers too.
+    drawing.join();
+    for (const QString& id : other)
+        seen.insert(id);
     EXPECT_EQ(seen.size(), 2 * Count);
 }
