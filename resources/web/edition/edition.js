@@ -44,11 +44,14 @@
         }
         loading = true;
         var finished = false;
-        var finish = function () {
+        // `confirmed`: the editor told that the text is in, so that its blocks are the
+        // text's.
+        var finish = function (confirmed) {
             if (finished)
                 return;
             finished = true;
-            blocks.loaded(data.content);
+            if (confirmed)
+                blocks.loaded(data.content);
             applySurface();
             if (String(data.freshHistory) === "true")
                 editor.resetUndo();
@@ -68,14 +71,14 @@
                 setData(next);
             }, 0);
         };
-        editor.setData(data.content, { callback: finish });
+        editor.setData(data.content, { callback: function () { finish(true); } });
         // The editor may drop a load's notice (a load it restarted itself): the text is
         // taken as in after a while, or every later read would give this text and the
         // user's typing would be lost.
         setTimeout(function () {
             if (!finished)
                 Cocoa.dispatch("log", "text load not confirmed by the editor");
-            finish();
+            finish(false);
         }, 5000);
     }
 
