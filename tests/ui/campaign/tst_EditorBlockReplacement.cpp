@@ -3,6 +3,8 @@
 // load of the same text gives.
 #include "ContentPanelFixture.h"
 #include "ScreenGrab.h"
+#include "ui/campaign/builder/ContentLinkEditor.h"
+#include "ui/widgets/QVTokenField.h"
 
 #include <QJsonArray>
 #include <QWebEngineView>
@@ -201,6 +203,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->editorText(), before, 10000);
         m_fixture->call(QStringLiteral("redo"));
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->editorText(), after, 10000);
+    }
+
+    // The link editor's change comes back through a replacement: the link's block alone
+    // is made again, with the new address.
+    void aLinkEditMakesOnlyItsBlock()
+    {
+        QVERIFY(loadWhole(QStringLiteral("<h2>Offers</h2><p>See <a id=\"l9\" href=\"https://a.example/\">this</a>"
+                                         "</p><p>Bye</p>")));
+        QVERIFY(run(QString::fromLatin1(kMarkNodes)).toBool());
+        ContentLinkEditor* links = m_fixture->panel->linkEditor();
+        m_fixture->panel->callFromJavascriptWithCommand(QStringLiteral("linkedit"), QStringLiteral("l9"));
+        QTRY_VERIFY_WITH_TIMEOUT(links->builderLink().has_value(), 10000);
+        links->linkUrlTokenfield()->setStringValue(QStringLiteral("https://b.example/new"));
+        links->textDidChange(links->linkUrlTokenfield());
+        QSignalSpy written(links, &ContentLinkEditor::linkWritten);
+        links->linkConfirm();
+        QVERIFY(written.wait(10000));
+        QCOMPARE(run(QString::fromLatin1(kMarks)).toString(), QStringLiteral("0,new,2"));
+        QVERIFY(sameViewElement());
+        QVERIFY(m_fixture->editorText().contains(QStringLiteral("href=\"https://b.example/new\"")));
+        QVERIFY(pageHtml().contains(QStringLiteral("https://b.example/new")));
     }
 
     void picture()
