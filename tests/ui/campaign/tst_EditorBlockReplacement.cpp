@@ -87,6 +87,9 @@ private slots:
             << abc << QStringLiteral("<p>A</p><p>B <b>2</b></p><p>C</p>") << QStringLiteral("0,new,2");
         QTest::newRow("first and last changed")
             << abc << QStringLiteral("<h1>A</h1><p>B</p><p>Z</p>") << QStringLiteral("new,1,new");
+        QTest::newRow("blocks on their own lines")
+            << QStringLiteral("<p>A</p>\n<p>B</p>\n\n<p>C</p>\n") << QStringLiteral("<p>A</p>\n<p>B2</p>\n\n<p>C</p>\n")
+            << QStringLiteral("0,new,2");
         QTest::newRow("block removed") << abc << QStringLiteral("<p>A</p><p>C</p>") << QStringLiteral("0,2");
         QTest::newRow("blocks added") << abc << QStringLiteral("<p>N</p><p>A</p><p>B</p><hr><p>C</p><p>M</p>")
                                       << QStringLiteral("new,0,1,new,2,new");
