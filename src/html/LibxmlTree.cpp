@@ -353,10 +353,11 @@ QString htmlText(xmlNode* node)
 
 QString innerHtml(xmlNode* node)
 {
-    QString html;
+    // One buffer for all the children: one conversion of the whole text.
+    OutputBuffer out;
     for (xmlNode* child = node->children; child; child = child->next)
-        html += htmlText(child);
-    return html;
+        htmlNodeDumpFormatOutput(out.buffer, child->doc, child, nullptr, 0);
+    return out.take();
 }
 
 QString htmlDocumentText(xmlDoc* doc)

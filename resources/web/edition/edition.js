@@ -21,6 +21,7 @@
     }
 
     var editor = null;
+    var blocks = null;
     var ready = false;
     // What the application asked before the editor was ready.
     var queuedData = null;
@@ -43,10 +44,14 @@
         }
         loading = true;
         var finished = false;
-        var finish = function () {
+        // `confirmed`: the editor told that the text is in, so that its blocks are the
+        // text's.
+        var finish = function (confirmed) {
             if (finished)
                 return;
             finished = true;
+            if (confirmed)
+                blocks.loaded(data.content);
             applySurface();
             if (String(data.freshHistory) === "true")
                 editor.resetUndo();
@@ -66,14 +71,14 @@
                 setData(next);
             }, 0);
         };
-        editor.setData(data.content, { callback: finish });
+        editor.setData(data.content, { callback: function () { finish(true); } });
         // The editor may drop a load's notice (a load it restarted itself): the text is
         // taken as in after a while, or every later read would give this text and the
         // user's typing would be lost.
         setTimeout(function () {
             if (!finished)
                 Cocoa.dispatch("log", "text load not confirmed by the editor");
-            finish();
+            finish(false);
         }, 5000);
     }
 
@@ -179,29 +184,15 @@
         Cocoa.dispatch("btn", id);
     }
 
-    // The editor's HTML, top-level node by node: a node whose markup did not change since
-    // the last read keeps its processed text, so that a keystroke processes one block
-    // rather than the whole text. Outside the editing view, the editor's own reading.
-    var processed = new Map();
-    function currentData() {
-        var editable = editor.editable();
-        if (editor.mode !== "wysiwyg" || !editable)
-            return editor.getData();
-        var next = new Map();
-        var parts = [];
-        var nodes = editable.$.childNodes;
-        for (var i = 0; i < nodes.length; ++i) {
-            var node = nodes[i];
-            var raw = node.nodeType === 1 ? node.outerHTML
-                : node.nodeType === 3 ? CKEDITOR.tools.htmlEncode(node.data)
-                : node.nodeType === 8 ? "<!--" + node.data + "-->" : "";
-            var text = next.has(raw) ? next.get(raw) : processed.has(raw) ? processed.get(raw)
-                : editor.dataProcessor.toDataFormat(raw);
-            next.set(raw, text);
-            parts.push(text);
+    // Whether the text is in, block by block. A replacement that fails half-way is made
+    // whole by the full load that follows.
+    function replaceBlocks(text) {
+        try {
+            return blocks.replace(text);
+        } catch (e) {
+            Cocoa.dispatch("log", "text not replaced block by block: " + e);
+            return false;
         }
-        processed = next;
-        return parts.join("");
     }
 
     var functions = {
@@ -212,7 +203,7 @@
             if (settingData !== null)
                 return settingData;
             try {
-                return currentData();
+                return blocks.read();
             } catch (e) {
                 return editor.getData();
             }
@@ -223,6 +214,13 @@
             var text = content === null || content === undefined ? "" : String(content);
             if (!ready) {
                 queuedData = { content: text, freshHistory: freshHistory, notify: notify };
+                return true;
+            }
+            // An edit of the text puts in place only the blocks it changed; a new text,
+            // or one that is not made of whole blocks, is loaded whole.
+            if (String(freshHistory) !== "true" && !loading && replaceBlocks(text)) {
+                if (String(notify) === "true")
+                    changed();
                 return true;
             }
             setData({ content: text, freshHistory: freshHistory, notify: notify });
@@ -321,6 +319,7 @@
             ["Undo", "Redo"]
         ]
     });
+    blocks = tarvonelEditionBlocks(editor);
     editor.on("change", changed);
     editor.on("contentDom", function () {
         var editable = editor.editable();

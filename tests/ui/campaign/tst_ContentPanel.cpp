@@ -103,8 +103,10 @@ private slots:
         fixture.run(QStringLiteral("(function () { var e = CKEDITOR.instances[Object.keys(CKEDITOR.instances)[0]];"
                                    "var set = e.setData; e.setData = function (d) { set.call(e, d, {}); };"
                                    "return true; })()"));
+        // A new text (a fresh history) goes through the editor's full load, whose notice is
+        // dropped here.
         fixture.call(QStringLiteral("setTheData"),
-                     {QStringLiteral("<p>Dropped notice</p>"), QStringLiteral("false"), QStringLiteral("false")});
+                     {QStringLiteral("<p>Dropped notice</p>"), QStringLiteral("true"), QStringLiteral("false")});
         QVERIFY(fixture.call(QStringLiteral("focusEditor")).toBool());
         QWidget* input = fixture.panel->editorWebView()->focusProxy();
         QVERIFY(input);
