@@ -29,21 +29,71 @@ const QString& ListContactEntity::kState()
     return key;
 }
 
+namespace {
+
+// The columns of a new contact, shared by all of them.
+const ContactKeys::Pointer& newContactKeys()
+{
+    static const ContactKeys::Pointer keys = ContactKeys::make(
+        {ListContactEntity::kID(), ListContactEntity::kLocalPart(), ListContactEntity::kDomain(),
+         ListContactEntity::kState(), QStringLiteral("Activity"), QStringLiteral("Picture"), QStringLiteral("Index"),
+         QStringLiteral("SubscriptionDate"), QStringLiteral("UnsubscriptionDate")});
+    return keys;
+}
+
+// Rows of one table come with the same names one after the other: they share the names'
+// object made for the first.
+ContactKeys::Pointer keysOf(const QVariantMap& dictionary)
+{
+    thread_local ContactKeys::Pointer last;
+    const auto matches = [&] {
+        if (!last || last->size() != dictionary.size())
+            return false;
+        qsizetype slot = 0;
+        for (auto it = dictionary.keyBegin(); it != dictionary.keyEnd(); ++it, ++slot) {
+            if (*it != last->at(slot))
+                return false;
+        }
+        return true;
+    };
+    if (!matches())
+        last = ContactKeys::make(dictionary.keys());
+    return last;
+}
+
+} // namespace
+
 ListContactEntity::ListContactEntity()
     : isNewContact(true)
 {
-    m_values.insert(kID(), UUIDShort::UUIDShortString());
-    m_values.insert(kLocalPart(), QStringLiteral(""));
-    m_values.insert(kDomain(), QStringLiteral(""));
-    m_values.insert(kState(), qint64(0));
-    m_values.insert(QStringLiteral("Activity"), qint64(0));
-    for (const char* key : {"Picture", "Index", "SubscriptionDate", "UnsubscriptionDate"})
-        m_values.insert(QString::fromLatin1(key), QVariant());
+    ContactValues::Builder values(newContactKeys());
+    values.setValue(0, UUIDShort::UUIDShortString());
+    values.setText(1, QByteArrayView(""));
+    values.setText(2, QByteArrayView(""));
+    values.setLongLong(3, 0);
+    values.setLongLong(4, 0);
+    m_values = values.take();
 }
 
 ListContactEntity::ListContactEntity(const QVariantMap& dictionary)
-    : m_values(dictionary)
 {
+    ContactValues::Builder values(keysOf(dictionary));
+    qsizetype slot = 0;
+    for (auto it = dictionary.begin(); it != dictionary.end(); ++it)
+        values.setValue(slot++, it.value());
+    m_values = values.take();
+}
+
+ListContactEntity::ListContactEntity(ContactValues values)
+    : m_values(std::move(values))
+{
+}
+
+QStringList ListContactEntity::allKeys() const
+{
+    QStringList keys = m_values.keys().keys();
+    keys.sort();
+    return keys;
 }
 
 QString ListContactEntity::email() const

@@ -1,0 +1,153 @@
+#include "ListTestSupport.h"
+#include "lists/ContactValues.h"
+#include "lists/ListContactEntity.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Same type, same value, and for texts the same null-ness (NULL and "" differ in a list).
+void expectSameValue(const QVariant& got, const QVariant& expected, const std::string& where)
+{
+    EXPECT_EQ(got.isValid(), expected.isValid()) << where;
+    EXPECT_EQ(got.typeId(), expected.typeId()) << where;
+    EXPECT_EQ(got, expected) << where;
+    if (expected.typeId() == QMetaType::QString) {
+        EXPECT_EQ(got.toString().isNull(), expected.toString().isNull()) << where;
+    }
+    if (expected.typeId() == QMetaType::QByteArray) {
+        EXPECT_EQ(got.toByteArray().isNull(), expected.toByteArray().isNull()) << where;
+    }
+}
+
+void expectSameValues(const ContactValues& values, const QVariantMap& expected, const std::string& where)
+{
+    EXPECT_EQ(values.keys().size(), expected.size()) << where;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        EXPECT_TRUE(values.contains(it.key())) << where << " " << it.key().toStdString();
+        expectSameValue(values.value(it.key()), it.value(), where + " " + it.key().toStdString());
+    }
+}
+
+const QString kA = QStringLiteral("A");
+const QString kB = QStringLiteral("B");
+const QString kC = QStringLiteral("C");
+
+} // namespace
+
+// Every kind of value comes back as it went in, whatever the value it replaces: a new
+// name, a text, a number or a value kept aside.
+TEST(ContactValues, EachKindOfValueReadsBackAsItWasStoredOverAnyOther)
+{
+    const QDateTime date(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC);
+    const std::vector<std::pair<const char*, QVariant>> values{
+        {"NULL", QVariant()},
+        {"null text", QVariant(QString())},
+        {"empty text", QVariant(QStringLiteral(""))},
+        {"text", QVariant(QStringLiteral("Zoë Ünal 東京 \U0001F600"))},
+        {"long text", QVariant(QString(300, u'x'))},
+        {"64-bit integer", QVariant(qint64(-9'000'000'000'000'000'000))},
+        {"integer", QVariant(int(-42))},
+        {"boolean", QVariant(true)},
+        {"double", QVariant(-0.125)},
+        {"bytes", QVariant(QByteArray("\x00\xff\x01", 3))},
+        {"empty bytes", QVariant(QByteArray(""))},
+        {"null bytes", QVariant(QByteArray())},
+        {"date", QVariant(date)},
+    };
+    const std::vector<std::pair<const char*, QVariant>> before{
+        {"absent", QVariant()},
+        {"a short text", QVariant(QStringLiteral("ab"))},
+        {"a long text", QVariant(QString(40, u'y'))},
+        {"a number", QVariant(qint64(7))},
+        {"a date", QVariant(date.addDays(1))},
+    };
+    for (const auto& [was, old] : before) {
+        for (const auto& [kind, value] : values) {
+            const std::string where = std::string(kind) + " over " + was;
+            ContactValues contact;
+            contact.insert(kA, QStringLiteral("left"));
+            if (std::string(was) != "absent")
+                contact.insert(kB, old);
+            contact.insert(kC, qint64(3));
+            contact.insert(kB, value);
+            expectSameValues(contact, {{kA, QStringLiteral("left")}, {kB, value}, {kC, qint64(3)}}, where);
+            // A copy holds the same, in a block of its own.
+            const ContactValues copy = contact;
+            contact.insert(kA, QStringLiteral("changed after the copy"));
+            expectSameValues(copy, {{kA, QStringLiteral("left")}, {kB, value}, {kC, qint64(3)}}, where + " (copy)");
+        }
+    }
+}
+
+// Texts set again and again, shorter and longer, over numbers and NULLs, land in place,
+// after the others or in a block made again: the contact always holds what a map would.
+TEST(ContactValues, ASeriesOfEditsLeavesTheSameValuesAsAMap)
+{
+    struct Edit
+    {
+        QString key;
+        QVariant value;
+    };
+    const QString kD = QStringLiteral("D");
+    const std::vector<Edit> edits{
+        {kA, QStringLiteral("user1")},
+        {kB, QStringLiteral("d1.example")},
+        {kA, QStringLiteral("u")},
+        {kA, QStringLiteral("user10")},
+        {kC, qint64(5)},
+        {kB, QString(100, u'b')},
+        {kC, QStringLiteral("five")},
+        {kA, QVariant()},
+        {kB, QStringLiteral("é")},
+        {kD, QStringLiteral("new")},
+        {kC, qint64(6)},
+        {kA, QStringLiteral("again")},
+        {kD, QString()},
+        {kB, QString(1000, u'z')},
+        {kD, QStringLiteral("")},
+        {kA, QStringLiteral("userX")},
+    };
+    ContactValues contact;
+    QVariantMap reference;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        contact.insert(edits[i].key, edits[i].value);
+        reference.insert(edits[i].key, edits[i].value);
+        expectSameValues(contact, reference, "after edit " + std::to_string(i));
+    }
+    EXPECT_EQ(contact.toMap(), reference);
+    contact.remove(kB);
+    reference.remove(kB);
+    expectSameValues(contact, reference, "after the removal");
+    contact.remove(kB); // a name not held: nothing changes
+    expectSameValues(contact, reference, "after a second removal");
+}
+
+// Contacts that take the same name share the object of their names; a contact read
+// from a map holds the map's values, and its names come back in name order.
+TEST(ContactValues, ContactsMakingTheSameChangeShareTheirNames)
+{
+    ContactValues::Builder builder(ContactKeys::make({kA, kB}));
+    builder.setText(0, QByteArrayView("x"));
+    ContactValues first = builder.take();
+    builder.setText(1, QByteArrayView("y"));
+    ContactValues second = builder.take();
+    // A builder starts each row again with every value NULL.
+    expectSameValues(second, {{kA, QVariant()}, {kB, QStringLiteral("y")}}, "second row");
+
+    first.insert(kC, 1);
+    second.insert(kC, 2);
+    EXPECT_EQ(first.sharedKeys(), second.sharedKeys());
+    first.remove(kA);
+    second.remove(kA);
+    EXPECT_EQ(first.sharedKeys(), second.sharedKeys());
+    expectSameValues(first, {{kB, QVariant()}, {kC, 1}}, "first");
+    expectSameValues(second, {{kB, QStringLiteral("y")}, {kC, 2}}, "second");
+
+    const QVariantMap map{{kC, QStringLiteral("c")}, {kA, qint64(1)}, {kB, QVariant()}};
+    const ListContactEntity fromMap(map);
+    EXPECT_EQ(fromMap.toDictionary(), map);
+    EXPECT_EQ(fromMap.allKeys(), (QStringList{kA, kB, kC}));
+    EXPECT_FALSE(fromMap.isNewContact);
+    EXPECT_EQ(ListContactEntity(map).values().sharedKeys(), fromMap.values().sharedKeys());
+}
