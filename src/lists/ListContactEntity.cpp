@@ -5,6 +5,8 @@
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 
+#include <algorithm>
+
 const QString& ListContactEntity::kID()
 {
     static const QString key = QStringLiteral("ID");
@@ -96,8 +98,65 @@ QStringList ListContactEntity::allKeys() const
     return keys;
 }
 
+namespace {
+
+// A part of the address as ASCII bytes with its blanks and tabs trimmed: a NULL or
+// missing part is empty. False for a part that is not plain ASCII text.
+bool trimmedAsciiPart(const ContactValues& values, const QString& key, QByteArrayView* part)
+{
+    const qsizetype slot = values.keys().indexOf(key);
+    if (slot < 0) {
+        *part = {};
+        return true;
+    }
+    switch (values.kindAt(slot)) {
+    case ContactValues::Kind::Null:
+    case ContactValues::Kind::NullText:
+        *part = {};
+        return true;
+    case ContactValues::Kind::Text:
+        break;
+    default:
+        return false;
+    }
+    QByteArrayView bytes = values.bytesAt(slot);
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!bytes.isEmpty() && blank(bytes.front()))
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && blank(bytes.back()))
+        bytes.chop(1);
+    *part = bytes;
+    return true;
+}
+
+void appendLowerAscii(QChar*& out, QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        *out++ = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : char16_t(c));
+}
+
+} // namespace
+
 QString ListContactEntity::email() const
 {
+    // Nearly every address is plain ASCII: joined straight from the held bytes, in one
+    // allocation, as the general rule below would join it.
+    QByteArrayView local;
+    QByteArrayView domain;
+    if (trimmedAsciiPart(m_values, kLocalPart(), &local) && trimmedAsciiPart(m_values, kDomain(), &domain)) {
+        if (local.isEmpty() && domain.isEmpty())
+            return QString();
+        const bool both = !local.isEmpty() && !domain.isEmpty();
+        QString address(local.size() + domain.size() + (both ? 1 : 0), Qt::Uninitialized);
+        QChar* out = address.data();
+        appendLowerAscii(out, local);
+        if (both)
+            *out++ = u'@';
+        appendLowerAscii(out, domain);
+        return address;
+    }
     return EmailAddress::emailAddressStringFromLocalpart(m_values.value(kLocalPart()).toString(),
                                                          m_values.value(kDomain()).toString());
 }

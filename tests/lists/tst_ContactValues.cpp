@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "core/EmailAddress.h"
 #include "lists/ContactValues.h"
 #include "lists/ListContactEntity.h"
 
@@ -150,4 +151,37 @@ TEST(ContactValues, ContactsMakingTheSameChangeShareTheirNames)
     EXPECT_EQ(fromMap.allKeys(), (QStringList{kA, kB, kC}));
     EXPECT_FALSE(fromMap.isNewContact);
     EXPECT_EQ(ListContactEntity(map).values().sharedKeys(), fromMap.values().sharedKeys());
+}
+
+// The address joined from the held bytes is the one the general rule gives (trimmed
+// blanks and tabs, lower case, the "@" only between two parts, null for none), for
+// plain ASCII parts as for the others.
+TEST(ContactValues, AddressesJoinAsTheGeneralRuleJoinsThem)
+{
+    const std::vector<std::pair<QVariant, QVariant>> parts{
+        {QStringLiteral("Jean"), QStringLiteral("X.FR")},
+        {QStringLiteral(" \tjean \t"), QStringLiteral("  x.fr\t")},
+        {QStringLiteral("jean"), QStringLiteral("")},
+        {QStringLiteral(""), QStringLiteral("x.fr")},
+        {QStringLiteral(" "), QStringLiteral("\t")},
+        {QVariant(), QVariant()},
+        {QString(), QStringLiteral("x.fr")},
+        {QStringLiteral("jean"), QVariant()},
+        {QStringLiteral("a\nb"), QStringLiteral("x.fr ")},
+        {QStringLiteral("Zoë"), QStringLiteral("ÉCOLE.fr")},
+        {QStringLiteral("\u00a0jean\u00a0"), QStringLiteral("x.fr")},
+        {qint64(42), QStringLiteral("x.fr")},
+        {QStringLiteral("jean"), QByteArray("X.fr")},
+    };
+    for (const auto& [local, domain] : parts) {
+        ListContactEntity contact;
+        contact.setObject(local, ListContactEntity::kLocalPart());
+        contact.setObject(domain, ListContactEntity::kDomain());
+        const QString expected = EmailAddress::emailAddressStringFromLocalpart(local.toString(), domain.toString());
+        const QString got = contact.email();
+        EXPECT_EQ(got, expected) << local.toString().toStdString() << " / " << domain.toString().toStdString();
+        EXPECT_EQ(got.isNull(), expected.isNull()) << local.toString().toStdString();
+    }
+    // A contact without the parts at all.
+    EXPECT_TRUE(ListContactEntity(QVariantMap{}).email().isNull());
 }
