@@ -1,5 +1,8 @@
 #include "ContactValues.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -274,6 +277,23 @@ double ContactValues::doubleAt(qsizetype slot) const
     return std::bit_cast<double>(numberAt(slot));
 }
 
+bool ContactValues::hasValue(const QString& key) const
+{
+    const qsizetype slot = m_keys->indexOf(key);
+    if (slot < 0)
+        return false;
+    switch (kindAt(slot)) {
+    case Kind::Null:
+        return false;
+    case Kind::Other: {
+        const QVariant& value = m_others->at(qsizetype(numberAt(slot)));
+        return value.isValid() && !value.isNull();
+    }
+    default:
+        return true;
+    }
+}
+
 QVariant ContactValues::value(const QString& key) const
 {
     const qsizetype slot = m_keys->indexOf(key);
@@ -334,7 +354,7 @@ bool ContactValues::isPackedNumber(const QVariant& value, Kind* kind, quint64* n
         *number = std::bit_cast<quint64>(value.toDouble());
         return true;
     case QMetaType::QString:
-        if (value.toString().isNull()) {
+        if (static_cast<const QString*>(value.constData())->isNull()) {
             *kind = Kind::NullText;
             return true;
         }
@@ -353,7 +373,7 @@ void ContactValues::insert(const QString& key, const QVariant& value)
     const bool isString = !packed && value.typeId() == QMetaType::QString;
     QByteArray utf8;
     if (isString)
-        utf8 = value.toString().toUtf8();
+        utf8 = static_cast<const QString*>(value.constData())->toUtf8();
     // A number, a NULL or a text that fits changes in place (a text replaced stays
     // unused in the block until it is made again); anything else makes the block again.
     if (slot >= 0 && kindAt(slot) != Kind::Other) {
@@ -385,16 +405,43 @@ bool ContactValues::setTextInPlace(qsizetype slot, QByteArrayView utf8)
     quint32 offset;
     if (isText(kindAt(slot)) && size <= spanSize(number)) {
         offset = spanOffset(number);
-    } else if (m_blockSize + size <= m_capacity) {
+    } else {
+        if (m_blockSize + size > m_capacity) {
+            // The texts no longer used make room first; the slot's own text goes too.
+            if (isText(kindAt(slot)))
+                setNumberAt(slot, Kind::NullText, 0);
+            compactTexts();
+            if (m_blockSize + size > m_capacity)
+                return false;
+        }
         offset = quint32(m_blockSize - textsOffset());
         m_blockSize += size;
-    } else {
-        return false;
     }
     if (size > 0)
         std::memcpy(m_block.get() + textsOffset() + offset, utf8.data(), size);
     setNumberAt(slot, Kind::Text, span(offset, size));
     return true;
+}
+
+void ContactValues::compactTexts()
+{
+    // Moved down in the order they lie, so that none is overwritten before it moves.
+    QVarLengthArray<std::pair<quint32, qsizetype>, 32> texts;
+    for (qsizetype slot = 0; slot < size(); ++slot) {
+        if (isText(kindAt(slot)))
+            texts.append({spanOffset(numberAt(slot)), slot});
+    }
+    std::sort(texts.begin(), texts.end());
+    char* const area = m_block.get() + textsOffset();
+    quint32 cursor = 0;
+    for (const auto& [offset, slot] : texts) {
+        const quint32 length = spanSize(numberAt(slot));
+        if (offset != cursor && length > 0)
+            std::memmove(area + cursor, area + offset, length);
+        setNumberAt(slot, kindAt(slot), span(cursor, length));
+        cursor += length;
+    }
+    m_blockSize = quint32(textsOffset()) + cursor;
 }
 
 void ContactValues::remove(const QString& key)

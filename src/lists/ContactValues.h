@@ -29,8 +29,16 @@ public:
     qsizetype size() const { return m_keys.size(); }
     const QString& at(qsizetype slot) const { return m_keys.at(slot); }
     const QStringList& keys() const { return m_keys; }
-    // The slot of the name; −1 when it is not held.
-    qsizetype indexOf(const QString& key) const { return m_slots.value(key, -1); }
+    // The slot of the name; −1 when it is not held. Callers mostly pass the very
+    // string the names were made from: those are found without hashing.
+    qsizetype indexOf(const QString& key) const
+    {
+        for (qsizetype slot = 0; slot < m_keys.size(); ++slot) {
+            if (m_keys.at(slot).constData() == key.constData() && m_keys.at(slot).size() == key.size())
+                return slot;
+        }
+        return m_slots.value(key, -1);
+    }
     // These names, then `key` (which must not be held).
     Pointer with(const QString& key) const;
     // These names less `key`, in the same order.
@@ -113,6 +121,8 @@ public:
     // Invalid for a name not held.
     QVariant value(const QString& key) const;
     QVariant valueAt(qsizetype slot) const;
+    // Whether the name holds a value that is not NULL (as a QVariant valid and not null).
+    bool hasValue(const QString& key) const;
     Kind kindAt(qsizetype slot) const { return Kind(m_block[size_t(slot)]); }
     // The bytes of a Text or Bytes value, where they lie; null otherwise.
     QByteArrayView bytesAt(qsizetype slot) const;
@@ -131,6 +141,8 @@ private:
                   std::unique_ptr<QVariantList> others);
     // A text set where the block has room for it; false when it must be made again.
     bool setTextInPlace(qsizetype slot, QByteArrayView utf8);
+    // Moves the texts in use together after the numbers, leaving the room at the end.
+    void compactTexts();
     size_t textsOffset() const { return numbersOffset(size()) + size_t(size()) * sizeof(quint64); }
     static size_t numbersOffset(qsizetype count) { return (size_t(count) + 7) & ~size_t(7); }
     quint64 numberAt(qsizetype slot) const;

@@ -157,7 +157,7 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
         while (ListContactEntity* contact = contacts()) {
             if (usingValidateBlock && !usingValidateBlock(*contact))
                 continue;
-            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+            if (!contact->values().hasValue(ListContactEntity::kID()))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
             contactColumns.set(row, *contact);
             return true;
@@ -238,7 +238,7 @@ bool ListRepository::saveContacts(const ContactList& contacts, const ContactVali
             ListContactEntity* contact = contacts.at(next++).get();
             if (!contact || (validate && !validate(*contact)))
                 continue;
-            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+            if (!contact->values().hasValue(ListContactEntity::kID()))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
             contactColumns.set(row, *contact);
             return true;

@@ -73,6 +73,8 @@ TEST(ContactValues, EachKindOfValueReadsBackAsItWasStoredOverAnyOther)
             contact.insert(kC, qint64(3));
             contact.insert(kB, value);
             expectSameValues(contact, {{kA, QStringLiteral("left")}, {kB, value}, {kC, qint64(3)}}, where);
+            EXPECT_EQ(contact.hasValue(kB), value.isValid() && !value.isNull()) << where;
+            EXPECT_FALSE(contact.hasValue(QStringLiteral("never stored"))) << where;
             // A copy holds the same, in a block of its own.
             const ContactValues copy = contact;
             contact.insert(kA, QStringLiteral("changed after the copy"));
@@ -122,6 +124,21 @@ TEST(ContactValues, ASeriesOfEditsLeavesTheSameValuesAsAMap)
     expectSameValues(contact, reference, "after the removal");
     contact.remove(kB); // a name not held: nothing changes
     expectSameValues(contact, reference, "after a second removal");
+
+    // One contact filled again and again, as a reader fills it row after row, its
+    // identifier cleared then given by the write: the texts no longer used make room.
+    for (int row = 0; row < 300; ++row) {
+        const std::vector<Edit> fill{{kA, QVariant()},
+                                     {kB, QStringLiteral("user%1").arg(row)},
+                                     {kC, QStringLiteral("d%1.example").arg(row % 7)},
+                                     {kD, QString(row % 40, u'f')},
+                                     {kA, QStringLiteral("identifier-%1-0123456789").arg(row)}};
+        for (const Edit& edit : fill) {
+            contact.insert(edit.key, edit.value);
+            reference.insert(edit.key, edit.value);
+        }
+        expectSameValues(contact, reference, "row " + std::to_string(row));
+    }
 }
 
 // Contacts that take the same name share the object of their names; a contact read
