@@ -15,7 +15,7 @@
 #include <functional>
 #include <mutex>
 
-// The engine of the list and recipients analyses: it rejects rows (maps with
+// The engine of the list and recipients analyses: it rejects rows (values under
 // "LocalPart", "Domain", "State" and, for recipients, "Send_ID") that are bounced,
 // blacklisted, duplicates, badly written or whose domain cannot receive mail, writing
 // the cause into "State". Address workers classify the rows; domain workers ask the DNS
