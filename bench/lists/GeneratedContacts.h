@@ -24,12 +24,12 @@ public:
             if (m_next >= m_count)
                 return nullptr;
             const qint64 i = m_next++;
-            QVariantMap& values = m_contact.dictionary();
-            values.remove(ListContactEntity::kID());
-            values.insert(ListContactEntity::kLocalPart(), text("user%lld", i));
-            values.insert(ListContactEntity::kDomain(), text("d%lld.example", i % 1000));
+            // No "ID": the write gives each contact a fresh one.
+            m_contact.setObject(QVariant(), ListContactEntity::kID());
+            m_contact.setObject(text("user%lld", i), ListContactEntity::kLocalPart());
+            m_contact.setObject(text("d%lld.example", i % 1000), ListContactEntity::kDomain());
             for (qsizetype k = 0; k < m_fields.size(); ++k)
-                values.insert(m_fields.at(k), text("%lld-%lld", i, qint64(k)));
+                m_contact.setObject(text("%lld-%lld", i, qint64(k)), m_fields.at(k));
             return &m_contact;
         };
     }

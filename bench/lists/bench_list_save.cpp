@@ -161,13 +161,12 @@ void ListSave(benchmark::State& state)
         left->contacts.reserve(state.range(0));
         for (qint64 i = 0; i < state.range(0); ++i) {
             auto contact = std::make_shared<ListContactEntity>();
-            QVariantMap& values = contact->dictionary();
-            values.insert(ListContactEntity::kID(), value("id%lld", i));
-            values.insert(QStringLiteral("Index"), i);
-            values.insert(ListContactEntity::kLocalPart(), value("user%lld", i));
-            values.insert(ListContactEntity::kDomain(), value("d%lld.example", i % 1000));
+            contact->setObject(value("id%lld", i), ListContactEntity::kID());
+            contact->setObject(i, QStringLiteral("Index"));
+            contact->setObject(value("user%lld", i), ListContactEntity::kLocalPart());
+            contact->setObject(value("d%lld.example", i % 1000), ListContactEntity::kDomain());
             for (int k = 0; k < 3; ++k)
-                values.insert(ids.at(k), value("%lld-%lld", i, k));
+                contact->setObject(value("%lld-%lld", i, k), ids.at(k));
             contact->isNewContact = true;
             left->contacts.append(contact);
         }

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
                 if (next >= count)
                     return nullptr;
                 const qint64 i = next++;
-                contact.dictionary().remove(ListContactEntity::kID());
+                contact.setObject(QVariant(), ListContactEntity::kID());
                 contact.setObject(QStringLiteral("user%1").arg(i), ListContactEntity::kLocalPart());
                 contact.setObject(QStringLiteral("d%1.example").arg(i % 10), ListContactEntity::kDomain());
                 contact.setObject(cities.at(i % cities.size()), ids.at(0));

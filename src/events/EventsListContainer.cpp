@@ -117,7 +117,7 @@ void EventsListContainer::apply(const EventsObject& event)
         const QString value = event.eventValue(field->Caption().toLower());
         if (!value.isNull())
             contact->setObject(value, column);
-        else if (*action == Insert || !contact->dictionary().contains(column))
+        else if (*action == Insert || !contact->contains(column))
             contact->setObject(QVariant(), column);
     }
     change->contact = contact;

@@ -265,7 +265,7 @@ ImportRecipientsImportList::Records ImportRecipientsImportList::recipients(const
                 const auto selected = ContactFilter::filterContacts(kept, contacts, listFields);
                 if (selected) {
                     for (const ListContactEntity* contact : *selected)
-                        records.append(record(contact->dictionary()));
+                        records.append(record(contact->toDictionary()));
                 }
             }
         }

@@ -78,7 +78,35 @@ int AddressAnalysis::undecidedDomains() const
     return int(std::count(m_domainResults.cbegin(), m_domainResults.cend(), int(DomainCheck::Answer::Undecided)));
 }
 
+namespace {
+
+class MapRows : public AddressAnalysis::Rows
+{
+public:
+    explicit MapRows(const QList<QVariantMap*>& rows)
+        : m_rows(rows)
+    {
+    }
+    qsizetype size() const override { return m_rows.size(); }
+    QVariant value(qsizetype row, const QString& key) const override { return m_rows.at(row)->value(key); }
+    void setValue(qsizetype row, const QString& key, const QVariant& value) override
+    {
+        m_rows.at(row)->insert(key, value);
+    }
+
+private:
+    const QList<QVariantMap*>& m_rows;
+};
+
+} // namespace
+
 QList<qsizetype> AddressAnalysis::run(const QList<QVariantMap*>& rows, Checks checks, const Progress& progress)
+{
+    MapRows maps(rows);
+    return run(maps, checks, progress);
+}
+
+QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress& progress)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -187,22 +215,23 @@ void AddressAnalysis::addressWorker()
 
 void AddressAnalysis::classify(qsizetype index)
 {
-    QVariantMap& row = *m_rows->at(index);
+    Rows& rows = *m_rows;
     QString domain;
     QString address;
     bool hasSend = false;
     if (m_mode == Mode::Recipients) {
-        domain = trimmedLower(row.value(kDomain));
-        const QString local = trimmedLower(row.value(kLocalPart));
-        row.insert(kDomain, domain);
-        row.insert(kLocalPart, local);
+        domain = trimmedLower(rows.value(index, kDomain));
+        const QString local = trimmedLower(rows.value(index, kLocalPart));
+        rows.setValue(index, kDomain, domain);
+        rows.setValue(index, kLocalPart, local);
         const QString joined = EmailAddress::emailAddressStringFromLocalpart(local, domain);
         address = joined.isNull() ? QStringLiteral("") : joined;
-        hasSend = hasText(row.value(kSendID));
+        hasSend = hasText(rows.value(index, kSendID));
     } else {
-        domain = row.value(kDomain).toString().toLower();
-        const QString joined = EmailAddress::emailAddressStringFromLocalpart(row.value(kLocalPart).toString(),
-                                                                             row.value(kDomain).toString());
+        const QString domainPart = rows.value(index, kDomain).toString();
+        domain = domainPart.toLower();
+        const QString joined =
+            EmailAddress::emailAddressStringFromLocalpart(rows.value(index, kLocalPart).toString(), domainPart);
         address = joined.isNull() ? QStringLiteral("") : joined;
     }
     const bool valid = StringEmailAddress::isValidEmailAddress(address);
@@ -356,6 +385,6 @@ void AddressAnalysis::reject(qsizetype index, Cause cause)
         ++m_counts.domains;
         break;
     }
-    m_rows->at(index)->insert(kState, qint64(state));
+    m_rows->setValue(index, kState, qint64(state));
     m_rejected.append(index);
 }

@@ -15,7 +15,7 @@
 #include <functional>
 #include <mutex>
 
-// The engine of the list and recipients analyses: it rejects rows (maps with
+// The engine of the list and recipients analyses: it rejects rows (values under
 // "LocalPart", "Domain", "State" and, for recipients, "Send_ID") that are bounced,
 // blacklisted, duplicates, badly written or whose domain cannot receive mail, writing
 // the cause into "State". Address workers classify the rows; domain workers ask the DNS
@@ -68,8 +68,21 @@ public:
     void setWorkers(int addressWorkers, int domainWorkers);
     void setDomainDeadline(std::chrono::milliseconds deadline) { m_domainDeadline = deadline; }
 
+    // The rows analysed, by index: a worker reads and writes one row at a time, and
+    // different rows at once from different threads.
+    class Rows
+    {
+    public:
+        virtual ~Rows() = default;
+        virtual qsizetype size() const = 0;
+        virtual QVariant value(qsizetype row, const QString& key) const = 0;
+        virtual void setValue(qsizetype row, const QString& key, const QVariant& value) = 0;
+    };
+
     // Runs to its end and answers the indexes of the rejected rows, in order of
     // rejection.
+    QList<qsizetype> run(Rows& rows, Checks checks, const Progress& progress);
+    // The same over rows held as maps.
     QList<qsizetype> run(const QList<QVariantMap*>& rows, Checks checks, const Progress& progress);
     void stop();
     bool isStopped() const { return m_stop.load(); }
@@ -114,7 +127,7 @@ private:
     std::chrono::milliseconds m_domainDeadline{60000};
 
     // Set before the workers start, then only read.
-    const QList<QVariantMap*>* m_rows = nullptr;
+    Rows* m_rows = nullptr;
     Checks m_checks;
     QSet<QString> m_extensions;
 

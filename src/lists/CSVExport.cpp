@@ -189,8 +189,15 @@ bool exportListContacts(const QList<std::shared_ptr<ListContactEntity>>& contact
         [&](qsizetype i, LineCells& cells) {
             const ListContactEntity& contact = *contacts.at(i);
             cells.add(contact.email().toUtf8());
+            const ContactValues& values = contact.values();
             for (const QString& id : std::as_const(ids)) {
-                const QVariant value = contact.objectForKey(id);
+                // A text goes out as the UTF-8 it is held in.
+                const qsizetype slot = values.keys().indexOf(id);
+                if (slot >= 0 && values.kindAt(slot) == ContactValues::Kind::Text) {
+                    cells.add(values.bytesAt(slot));
+                    continue;
+                }
+                const QVariant value = slot >= 0 ? values.valueAt(slot) : QVariant();
                 cells.add(value.isValid() && !value.isNull() ? value.toString().toUtf8() : QByteArray());
             }
         },

@@ -270,7 +270,12 @@ bool ContactFilter::Compiled::matches(const ListContactEntity& contact) const
     }
     if (m_column.isEmpty())
         return test(contact.email());
-    const QVariant value = contact.objectForKey(m_column);
+    // A text is tested on the UTF-8 it is held in, without a QString.
+    const ContactValues& values = contact.values();
+    const qsizetype slot = values.keys().indexOf(m_column);
+    if (slot >= 0 && values.kindAt(slot) == ContactValues::Kind::Text)
+        return testUtf8(values.bytesAt(slot));
+    const QVariant value = slot >= 0 ? values.valueAt(slot) : QVariant();
     return test(isSet(value) ? value.toString() : QString());
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "ContactValues.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-// One contact of a list: a map from column name of Contact to value ("ID", "Index",
-// "State", "LocalPart", "Domain", "Activity", "Picture", "SubscriptionDate",
+// One contact of a list: its values by column name of Contact ("ID", "Index", "State",
+// "LocalPart", "Domain", "Activity", "Picture", "SubscriptionDate",
 // "UnsubscriptionDate", and each contact field's ID), with the display state of the
 // contacts grid. A column that is NULL is held as an invalid value under its key; a
-// key never stored reads as an invalid value too.
+// key never stored reads as an invalid value too. The values are packed
+// (ContactValues): a list of a million contacts holds them once, compactly.
 //
 // States: 0 not excluded, 1 duplicate, 2 incorrect syntax, 3 bad domain, any other
 // value a plain exclusion.
@@ -28,20 +31,23 @@ public:
     ListContactEntity();
     // A contact read from a row: the map as it is; isNewContact and update not set.
     explicit ListContactEntity(const QVariantMap& dictionary);
+    explicit ListContactEntity(ContactValues values);
 
     static const QString& kID();
     static const QString& kLocalPart();
     static const QString& kDomain();
     static const QString& kState();
 
-    // The values themselves: changes through it change the contact.
-    QVariantMap& dictionary() { return m_values; }
-    const QVariantMap& dictionary() const { return m_values; }
+    const ContactValues& values() const { return m_values; }
+    // A copy of the values, by name.
+    QVariantMap toDictionary() const { return m_values.toMap(); }
+    bool contains(const QString& key) const { return m_values.contains(key); }
     QVariant objectForKey(const QString& key) const { return m_values.value(key); }
     // Stores the value (an invalid one as NULL); `update` is not set.
     void setObject(const QVariant& value, const QString& forKey) { m_values.insert(forKey, value); }
     void removeObjectForKey(const QString& key) { m_values.remove(key); }
-    QStringList allKeys() const { return m_values.keys(); }
+    // In name order.
+    QStringList allKeys() const;
     qsizetype count() const { return m_values.size(); }
 
     // The joined address of "LocalPart" and "Domain" (EmailAddress); null when both
@@ -66,5 +72,5 @@ public:
     void* sectionCell = nullptr; // belongs to the lists screens; never dereferenced here
 
 private:
-    QVariantMap m_values;
+    ContactValues m_values;
 };

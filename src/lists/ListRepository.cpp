@@ -5,6 +5,7 @@
 #include "core/UUIDShort.h"
 #include "storage/QVDatabase.h"
 #include "storage/QVDatabaseQueue.h"
+#include "storage/QVResultSet.h"
 #include "storage/QV_db.h"
 #include "storage/RepositoryWork.h"
 #include "storage/RowStatement.h"
@@ -31,27 +32,58 @@ QString createTableStatement(const QString& table)
 const QString kAddressIndex =
     QStringLiteral("CREATE INDEX IF NOT EXISTS Contact_Address ON Contact (LocalPart, Domain)");
 
-// One column of the load: its name and its position.
-struct ColumnSlot
+// Sets the columns of the load from a contact's values; values under names that are no
+// column are ignored (the columns left alone are written NULL). Contacts share the object
+// of their names, so each names' object is mapped onto the columns once, not each row.
+class ContactColumns
 {
-    QString name;
-    int column;
-};
-
-// Sets every column from the contact's map. Both are walked in name order at once (a
-// map is ordered by key), so a row costs one pass instead of a lookup per column; keys
-// that are no column are ignored (the columns left alone are written NULL).
-void setContact(BulkRow& row, const std::vector<ColumnSlot>& columnsByName, const QVariantMap& values)
-{
-    auto entry = values.constBegin();
-    const auto end = values.constEnd();
-    for (const ColumnSlot& column : columnsByName) {
-        while (entry != end && entry.key() < column.name)
-            ++entry;
-        if (entry != end && entry.key() == column.name)
-            row.setValue(column.column, entry.value());
+public:
+    explicit ContactColumns(const QStringList& columns)
+    {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_columns.insert(columns.at(i), int(i));
     }
-}
+
+    void set(BulkRow& row, const ListContactEntity& contact)
+    {
+        const ContactValues& values = contact.values();
+        if (values.sharedKeys() != m_keys) {
+            m_keys = values.sharedKeys();
+            m_mapping.clear();
+            for (qsizetype slot = 0; slot < m_keys->size(); ++slot)
+                m_mapping.push_back(m_columns.value(m_keys->at(slot), -1));
+        }
+        for (qsizetype slot = 0; slot < qsizetype(m_mapping.size()); ++slot) {
+            const int column = m_mapping[size_t(slot)];
+            if (column < 0)
+                continue;
+            switch (values.kindAt(slot)) {
+            case ContactValues::Kind::Null:
+                row.setNull(column);
+                break;
+            case ContactValues::Kind::Text:
+                // The contact outlives the row: its bytes are bound where they lie.
+                row.setUtf8(column, values.bytesAt(slot));
+                break;
+            case ContactValues::Kind::LongLong:
+            case ContactValues::Kind::Int:
+                row.setInteger(column, values.longLongAt(slot));
+                break;
+            case ContactValues::Kind::Double:
+                row.setDouble(column, values.doubleAt(slot));
+                break;
+            default:
+                row.setValue(column, values.valueAt(slot));
+                break;
+            }
+        }
+    }
+
+private:
+    QHash<QString, int> m_columns;
+    ContactKeys::Pointer m_keys;
+    std::vector<int> m_mapping;
+};
 
 QString seconds(qint64 nanoseconds)
 {
@@ -120,18 +152,14 @@ bool ListRepository::insertOrReplaceContactBulk(const ContactSource& contacts,
             *error = failure;
         return false;
     }
-    std::vector<ColumnSlot> columnsByName;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        columnsByName.push_back({columns.at(i), int(i)});
-    std::sort(columnsByName.begin(), columnsByName.end(),
-              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
+    ContactColumns contactColumns(columns);
     const auto producer = [&](BulkRow& row) {
         while (ListContactEntity* contact = contacts()) {
             if (usingValidateBlock && !usingValidateBlock(*contact))
                 continue;
-            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+            if (!contact->values().hasValue(ListContactEntity::kID()))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
-            setContact(row, columnsByName, contact->dictionary());
+            contactColumns.set(row, *contact);
             return true;
         }
         return false;
@@ -203,20 +231,16 @@ bool ListRepository::saveContacts(const ContactList& contacts, const ContactVali
         keyIndex = int(columns.size());
         columns.append(ListContactEntity::kID());
     }
-    std::vector<ColumnSlot> columnsByName;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        columnsByName.push_back({columns.at(i), int(i)});
-    std::sort(columnsByName.begin(), columnsByName.end(),
-              [](const ColumnSlot& a, const ColumnSlot& b) { return a.name < b.name; });
+    ContactColumns contactColumns(columns);
     qsizetype next = 0;
     const BulkRowProducer producer = [&](BulkRow& row) {
         while (next < contacts.size()) {
             ListContactEntity* contact = contacts.at(next++).get();
             if (!contact || (validate && !validate(*contact)))
                 continue;
-            if (!hasValue(contact->objectForKey(ListContactEntity::kID())))
+            if (!contact->values().hasValue(ListContactEntity::kID()))
                 contact->setObject(freshRowIdentifier(), ListContactEntity::kID());
-            setContact(row, columnsByName, contact->dictionary());
+            contactColumns.set(row, *contact);
             return true;
         }
         return false;
@@ -276,6 +300,49 @@ bool ListRepository::deleteContactBulk(const ContactList& contacts, const std::f
 void ListRepository::enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock)
 {
     repositorywork::enumerate(*this, QStringLiteral("SELECT * FROM Contact"), {}, usingBlock);
+}
+
+bool ListRepository::enumerateContactValues(const std::function<void(ContactValues&&)>& usingBlock)
+{
+    const auto queue = databaseQueue();
+    if (!queue)
+        return false;
+    bool ok = false;
+    queue->inDatabase([&](QVDatabase& db) {
+        QVResultSet rows = db.executeQueryWithArguments(QStringLiteral("SELECT * FROM Contact"), {});
+        if (!rows.isValid())
+            return;
+        const int count = rows.columnCount();
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names.append(rows.columnName(i));
+        // Every row shares the names; the values go from SQLite's bytes into their block.
+        ContactValues::Builder values(ContactKeys::make(names));
+        while (rows.next()) {
+            for (int i = 0; i < count; ++i) {
+                switch (rows.columnType(i)) {
+                case QVResultSet::ColumnType::Null:
+                    values.setNull(i);
+                    break;
+                case QVResultSet::ColumnType::Integer:
+                    values.setLongLong(i, rows.longLongIntForColumnIndex(i));
+                    break;
+                case QVResultSet::ColumnType::Float:
+                    values.setDouble(i, rows.doubleForColumnIndex(i));
+                    break;
+                case QVResultSet::ColumnType::Text:
+                    values.setText(i, rows.utf8ForColumnIndex(i));
+                    break;
+                case QVResultSet::ColumnType::Blob:
+                    values.setBytes(i, rows.objectForColumnIndex(i).toByteArray());
+                    break;
+                }
+            }
+            usingBlock(values.take());
+        }
+        ok = !rows.hasFailed();
+    });
+    return ok;
 }
 
 bool ListRepository::enumerateContactColumns(const QStringList& columns,

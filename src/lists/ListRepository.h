@@ -92,6 +92,9 @@ public:
                            Error* error = nullptr);
 
     void enumerateContactUsingDictionaryBlock(const DictionaryBlock& usingBlock);
+    // Every contact's values, packed as read (no map, no QString per value). False when
+    // the read failed.
+    bool enumerateContactValues(const std::function<void(ContactValues&&)>& usingBlock);
     // The columns of every contact, read in place: `usingBlock` reads the row's values
     // (RowStatement::utf8Column, in the order given) before it returns. False when a
     // column is no plain identifier or the read failed.

@@ -19,12 +19,32 @@ void ListsAnalyseList::setStopAnalyse(bool stop)
         m_engine.stop();
 }
 
+namespace {
+
+// The grid's contacts as the analysis reads them: each row is one contact.
+class ContactRows : public AddressAnalysis::Rows
+{
+public:
+    explicit ContactRows(const ListAnalysisGrid::Rows& contacts)
+        : m_contacts(contacts)
+    {
+    }
+    qsizetype size() const override { return m_contacts.size(); }
+    QVariant value(qsizetype row, const QString& key) const override { return m_contacts.at(row)->objectForKey(key); }
+    void setValue(qsizetype row, const QString& key, const QVariant& value) override
+    {
+        m_contacts.at(row)->setObject(value, key);
+    }
+
+private:
+    const ListAnalysisGrid::Rows& m_contacts;
+};
+
+} // namespace
+
 void ListsAnalyseList::analyseDuplicates(bool duplicates, bool analyseSyntaxes, bool analyseDomains)
 {
-    QList<QVariantMap*> rows;
-    rows.reserve(m_grid.tableAllContent.size());
-    for (const auto& contact : std::as_const(m_grid.tableAllContent))
-        rows.append(&contact->dictionary());
+    ContactRows rows(m_grid.tableAllContent);
     AddressAnalysis::Checks checks;
     checks.duplicates = duplicates;
     checks.syntax = analyseSyntaxes;

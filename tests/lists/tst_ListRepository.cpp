@@ -201,6 +201,56 @@ TEST_F(ListDatabase, CompactRowsAreWrittenWithFreshIdentifiersAndAFailureWritesN
               QStringList{QStringLiteral("CREATE INDEX Contact_Address ON Contact (LocalPart, Domain)")});
 }
 
+// The packed read holds what the row maps hold (NULLs, empty texts, numbers, any
+// letters), and writing the contacts read back, one of them edited, changes only it.
+TEST_F(ListDatabase, PackedContactsReadAsTheRowMapsAndWriteBackUnchanged)
+{
+    const QStringList fields = addFields({QStringLiteral("City"), QStringLiteral("Note")});
+    const ListRepository::ContactList written{
+        contact(QStringLiteral("zoë"), QStringLiteral("東京.jp"),
+                {{fields.at(0), QStringLiteral("Orléans")}, {fields.at(1), QStringLiteral("")}}),
+        contact(QStringLiteral("b"), QStringLiteral("x.fr"),
+                {{fields.at(0), QVariant()}, {QStringLiteral("Index"), 7}, {QStringLiteral("Activity"), 3}}),
+        contact(QStringLiteral(""), QStringLiteral(""), {{fields.at(1), QString(5000, u'n')}}),
+    };
+    ASSERT_TRUE(repo().insertOrReplaceContactBulk(written));
+    const QString everything = QStringLiteral("SELECT * FROM Contact ORDER BY ID");
+    const QStringList stored = file().rows(everything);
+
+    QList<QVariantMap> maps;
+    repo().enumerateContactUsingDictionaryBlock([&](const QVariantMap& row) { maps.append(row); });
+    ListRepository::ContactList packed;
+    ASSERT_TRUE(repo().enumerateContactValues(
+        [&](ContactValues&& values) { packed.append(std::make_shared<ListContactEntity>(std::move(values))); }));
+    ASSERT_EQ(packed.size(), maps.size());
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        EXPECT_EQ(packed.at(i)->toDictionary(), maps.at(i)) << i;
+        for (auto it = maps.at(i).begin(); it != maps.at(i).end(); ++it) {
+            const QVariant value = packed.at(i)->objectForKey(it.key());
+            EXPECT_EQ(value.typeId(), it.value().typeId()) << it.key().toStdString();
+            EXPECT_EQ(value.toString().isNull(), it.value().toString().isNull()) << it.key().toStdString();
+        }
+    }
+
+    ASSERT_TRUE(repo().insertOrReplaceContactBulk(packed));
+    EXPECT_EQ(file().rows(everything), stored);
+    packed.first()->setObject(QStringLiteral("Saint-Étienne, a longer name than before"), fields.at(0));
+    packed.first()->setObject(QVariant(), fields.at(1));
+    ASSERT_TRUE(repo().insertOrReplaceContactBulk({packed.first()}));
+    EXPECT_EQ(file().value(QStringLiteral("SELECT \"%1\", \"%2\" FROM Contact WHERE ID = '%3'")
+                               .arg(fields.at(0), fields.at(1),
+                                    packed.first()->objectForKey(ListContactEntity::kID()).toString())),
+              QStringLiteral("Saint-Étienne, a longer name than before|NULL"));
+    // The row of every other contact (its "ID" first) is as it was.
+    const QString edited = packed.first()->objectForKey(ListContactEntity::kID()).toString() + u'|';
+    const auto others = [&](QStringList rows) {
+        rows.removeIf([&](const QString& row) { return row.startsWith(edited); });
+        return rows;
+    };
+    EXPECT_EQ(others(file().rows(everything)), others(stored));
+    EXPECT_EQ(others(stored).size(), 2);
+}
+
 TEST_F(ListDatabase, FieldColumnsAreCheckedQuotedAndOutliveTheirRows)
 {
     const QStringList fields = addFields({QStringLiteral("City")});
@@ -333,7 +383,7 @@ TEST(ListContact, NewContactsAddressesAndSortKeys)
     ListContactEntity fresh;
     EXPECT_TRUE(fresh.isNewContact);
     EXPECT_EQ(fresh.objectForKey(QStringLiteral("State")).toInt(), 0);
-    EXPECT_TRUE(fresh.dictionary().contains(QStringLiteral("Picture")));
+    EXPECT_TRUE(fresh.contains(QStringLiteral("Picture")));
     EXPECT_FALSE(fresh.objectForKey(QStringLiteral("Picture")).isValid());
     EXPECT_NE(ListContactEntity().objectForKey(QStringLiteral("ID")), fresh.objectForKey(QStringLiteral("ID")));
 

@@ -105,7 +105,7 @@ void ListsListTableModel::updateColumnsWithNewContactField(const Fields& added, 
     for (const auto& contact : std::as_const(m_content)) {
         for (const auto& field : std::as_const(m_fields)) {
             const QString id = field->ID().toString();
-            if (!contact->dictionary().contains(id)) {
+            if (!contact->contains(id)) {
                 contact->setObject(QString(), id);
                 contact->update = true;
             }
@@ -274,7 +274,7 @@ void ListsListTableModel::updateRowsIndexesBeginAtRow(qsizetype row)
         return;
     static const QString index = QStringLiteral("Index");
     for (qsizetype i = row; i < m_content.size(); ++i)
-        m_content.at(i)->dictionary().insert(index, i);
+        m_content.at(i)->setObject(i, index);
     const int numbers = columnIndex(indexRowColumn());
     emit dataChanged(this->index(int(row), numbers), this->index(int(m_content.size()) - 1, numbers));
 }

@@ -22,8 +22,9 @@ void OpenedListModel::load()
         QList<std::shared_ptr<ListContactFieldEntity>> fields;
         if (repository) {
             fields = repository->allContactFields();
-            repository->enumerateContactUsingDictionaryBlock(
-                [&](const QVariantMap& row) { contacts.append(std::make_shared<ListContactEntity>(row)); });
+            repository->enumerateContactValues([&](ContactValues&& values) {
+                contacts.append(std::make_shared<ListContactEntity>(std::move(values)));
+            });
         }
         runOnMainThreadSync([&] {
             if (!self)
