@@ -142,6 +142,47 @@ private slots:
         QVERIFY(!f().campaign->sendAHtmlContentValid());
     }
 
+    // Each edit reaches the page as itself, not with the whole text: whatever the edit,
+    // the text the page holds stays the editor's, line ends of other systems included.
+    void theTextHeldFollowsEveryKindOfEdit()
+    {
+        store(kMessage);
+        auto page = showPage();
+        QSignalSpy loaded(page.get(), &BasicEditorViewController::contentLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWait);
+        page->editor()->setContent(QStringLiteral("<p>one</p>\r\n<p>t\u00e9o</p>\r<p>three</p>\n"));
+        QSignalSpy changes(page->editor(), &CodeMirrorView::didChangeContent);
+        const QStringList edits = {
+            // a key in the middle of a line, after a character outside ASCII
+            QStringLiteral("editor.setCursor({line: 1, ch: 5}); editor.replaceSelection('x');"),
+            // a line break typed
+            QStringLiteral("editor.setCursor({line: 0, ch: 3}); editor.replaceSelection('\\n');"),
+            // a selection over lines replaced
+            QStringLiteral("editor.setSelection({line: 1, ch: 2}, {line: 3, ch: 4}); editor.replaceSelection('AB');"),
+            // several cursors: one operation with several edits
+            QStringLiteral("editor.setSelections([{anchor: {line: 0, ch: 0}, head: {line: 0, ch: 0}},"
+                           "{anchor: {line: 1, ch: 0}, head: {line: 1, ch: 0}}]); editor.replaceSelection('#');"),
+            QStringLiteral("editor.undo();"),
+            // the last character deleted, then all of it
+            QStringLiteral("editor.execCommand('goDocEnd'); editor.execCommand('delCharBefore');"),
+            QStringLiteral("editor.execCommand('selectAll'); editor.replaceSelection('');"),
+        };
+        for (const QString& script : edits) {
+            const int before = changes.count();
+            page->editor()->webView()->page()->runJavaScript(script);
+            QTRY_VERIFY_WITH_TIMEOUT(changes.count() > before, kWait);
+            QString held;
+            bool read = false;
+            page->editor()->content([&](const QString& text) {
+                held = text;
+                read = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(read, kWait);
+            QCOMPARE(page->source(), held);
+        }
+        QVERIFY(page->source().isEmpty());
+    }
+
     void theEditorReportsOnlyTheUsersEdits()
     {
         store(kMessage);

@@ -108,7 +108,7 @@ QUrl BasicEditorModel::previewBaseUrl() const
     return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
 }
 
-QString BasicEditorModel::previewHtml(const QString& source) const
+QString BasicEditorModel::previewHtml(const QString& source)
 {
     return HTMLManager::addImageRandInHtml(source);
 }

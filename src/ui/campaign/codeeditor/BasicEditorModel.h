@@ -36,7 +36,7 @@ public:
 
     // The preview's document for the editor's text (fresh cache-busting suffixes on
     // the images) and the folder its relative sources resolve against.
-    QString previewHtml(const QString& source) const;
+    static QString previewHtml(const QString& source);
     QUrl previewBaseUrl() const;
     QString previewFolder() const;
 

@@ -4,6 +4,7 @@
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "html/HTMLManagerEditor.h"
 #include "ui/campaign/CampaignsViewController.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -190,7 +192,17 @@ void BasicEditorViewController::loadPreview()
 {
     m_previewTimer->stop();
     ++m_previewLoads;
-    m_preview->page()->setHtml(m_model->previewHtml(m_source), m_model->previewBaseUrl());
+    // The preview's text is made on a worker, so that a key typed meanwhile is not kept
+    // waiting; only the latest one is shown.
+    const int load = m_previewLoads;
+    const QPointer<BasicEditorViewController> self(this);
+    runInBackground([self, load, source = m_source, base = m_model->previewBaseUrl()] {
+        const QByteArray html = BasicEditorModel::previewHtml(source).toUtf8();
+        runOnMainThreadAsync([self, load, html, base] {
+            if (self && self->m_preview && load == self->m_previewLoads)
+                self->m_preview->page()->setContent(html, QStringLiteral("text/html;charset=UTF-8"), base);
+        });
+    });
 }
 
 void BasicEditorViewController::validateMenu()

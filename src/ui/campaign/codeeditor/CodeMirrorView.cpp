@@ -40,9 +40,7 @@ CodeMirrorView::CodeMirrorView(QWidget* parent)
     m_bridge =
         new WebBridge(m_page, {QStringLiteral("bridge.js"), QStringLiteral("codeeditor/codeeditor.js")}, m_webView);
     connect(m_bridge, &WebBridge::pageReady, this, &CodeMirrorView::didFinishLoading);
-    connect(m_bridge, &WebBridge::pageChanged, this, [this](const QJsonValue& detail) {
-        emit didChangeContent(detail.toObject().value(QStringLiteral("content")).toString());
-    });
+    connect(m_bridge, &WebBridge::pageChanged, this, [this](const QJsonValue& detail) { pageChanged(detail); });
     connect(m_bridge, &WebBridge::pageLogged, this,
             [](const QString& message) { QV_LOG_DEBUG("[CODE_EDITOR] %1", message); });
     layout->addWidget(m_webView);
@@ -64,7 +62,40 @@ void CodeMirrorView::callPage(const QString& function, const QJsonArray& argumen
 
 void CodeMirrorView::setContent(const QString& text)
 {
+    if (!isReady())
+        return;
+    // The editor keeps its text with "\n" line ends; its edits are counted in that text.
+    m_text = text;
+    m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     callPage(QStringLiteral("SetContent"), {text});
+}
+
+void CodeMirrorView::pageChanged(const QJsonValue& detail)
+{
+    const QJsonObject change = detail.toObject();
+    if (change.contains(QStringLiteral("content"))) {
+        m_text = change.value(QStringLiteral("content")).toString();
+        emit didChangeContent(m_text);
+        return;
+    }
+    const qint64 at = change.value(QStringLiteral("at")).toInteger(-1);
+    const qint64 removed = change.value(QStringLiteral("removed")).toInteger(-1);
+    const bool fits = at >= 0 && removed >= 0 && at + removed <= m_text.size();
+    if (fits)
+        m_text.replace(at, removed, change.value(QStringLiteral("text")).toString());
+    if (fits && m_text.size() == change.value(QStringLiteral("length")).toInteger(-1)) {
+        emit didChangeContent(m_text);
+        return;
+    }
+    // Out of step (an edit this view could not place): the whole text, read again.
+    QV_LOG_WARN("[CODE_EDITOR] an edit did not match the text held; the text is read again");
+    const QPointer<CodeMirrorView> self(this);
+    content([self](const QString& text) {
+        if (!self)
+            return;
+        self->m_text = text;
+        emit self->didChangeContent(self->m_text);
+    });
 }
 
 void CodeMirrorView::content(std::function<void(const QString&)> done) const

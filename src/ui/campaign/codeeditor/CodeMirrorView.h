@@ -8,6 +8,7 @@
 #include <functional>
 
 class BridgePage;
+class QJsonValue;
 class WebBridge;
 
 // Hosts the code editor page (index.html of CodeMirrorView.bundle, built in) in a web
@@ -49,9 +50,12 @@ signals:
 
 private:
     void callPage(const QString& function, const QJsonArray& arguments);
+    void pageChanged(const QJsonValue& detail);
 
     QPointer<QWebEngineView> m_webView;
     BridgePage* m_page = nullptr;
     WebBridge* m_bridge = nullptr;
     bool m_available = false;
+    // The editor's text as its edits left it: each edit arrives alone, not the whole text.
+    QString m_text;
 };
