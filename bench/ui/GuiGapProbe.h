@@ -8,7 +8,9 @@
 // (the program's own work) and the time it waited, runnable, for a core (the kernel's
 // run-queue delay, which other programs on a loaded machine cause). What is left is time
 // it slept, on a lock or the disk.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -78,3 +80,18 @@ private:
     qint64 m_lastCpuNs = 0;
     qint64 m_lastWaitNs = 0;
 };
+
+// Runs the event loop until the condition holds (ten minutes at most). The loop sleeps
+// between events as the application's does: a loop that spins keeps the main thread
+// always runnable, and on a loaded machine the scheduler then takes it off its core for
+// long stretches, which the probe would count as the program's. A coarse timer wakes it
+// to look at the condition.
+template <typename Condition> void spinUntil(Condition done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    QTimer wake;
+    wake.start(5);
+    while (!done() && guard.elapsed() < 600'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}

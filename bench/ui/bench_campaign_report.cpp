@@ -58,20 +58,6 @@ std::shared_ptr<AccountContext> accountContext()
     return context;
 }
 
-// Runs the event loop until the condition holds. The loop sleeps between events as the
-// application's does: a loop that spins keeps the main thread always runnable, and on a
-// loaded machine the scheduler then takes it off its core for long stretches, which the
-// probe would count as the report's. A coarse timer wakes it to look at the condition.
-template <typename Condition> void spinUntil(Condition done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    QTimer wake;
-    wake.start(5);
-    while (!done() && guard.elapsed() < 600'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 void BM_CampaignReportOpen(benchmark::State& state)
 {
     largecampaign::prepare();

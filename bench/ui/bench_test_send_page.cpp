@@ -74,18 +74,6 @@ int plainHashSetPass(const Addresses& a)
     return found;
 }
 
-// Runs the event loop, sleeping between events as the application's does, until the
-// condition holds; a coarse timer wakes it to look.
-template <typename Condition> void spinUntil(Condition done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    QTimer wake;
-    wake.start(5);
-    while (!done() && guard.elapsed() < 600'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 std::shared_ptr<CampaignRecipientEntity> recipient(int i, bool sent)
 {
     auto made = std::make_shared<CampaignRecipientEntity>();
