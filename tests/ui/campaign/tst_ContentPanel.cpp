@@ -324,7 +324,10 @@ private slots:
                                          (editor == u"share") &&
                                      fixture.panel->imageEditor()->isImgEditorShown() == (editor == u"image"),
                                  10000);
-        QCOMPARE(fixture.host.events, QStringList());
+        // The panel's own timed save of its node may land at any moment on a busy machine;
+        // nothing else may reach the host.
+        const QStringList asked = fixture.host.events.filter(QRegularExpression(QStringLiteral("^(?!save:)")));
+        QCOMPARE(asked, QStringList());
         QVERIFY(fixture.panel->isLooping());
     }
 
