@@ -19,12 +19,14 @@ if(DEFINED DICTIONARY AND EXISTS ${DICTIONARY})
   list(APPEND options -dict=${DICTIONARY})
 endif()
 
-# A smaller quarantine keeps the memory of a long run modest on small CI machines.
+# A smaller quarantine keeps the memory of a long run modest on small CI machines, and
+# full within the first half of a run even on a busy machine, so that the check of flat
+# memory below sees the targets' growth and not the quarantine filling up.
 # Short allocation stacks: AddressSanitizer keeps every distinct allocation stack for
 # the life of the process, and new inputs keep reaching new ones, so with full stacks
 # its memory grows without end (the targets themselves keep nothing between inputs).
 # A saved failing input run again by hand gives the full stacks.
-set(ENV{ASAN_OPTIONS} "abort_on_error=1:detect_leaks=1:quarantine_size_mb=64:malloc_context_size=2")
+set(ENV{ASAN_OPTIONS} "abort_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=2")
 set(ENV{UBSAN_OPTIONS} "print_stacktrace=1:halt_on_error=1")
 execute_process(
   COMMAND ${FUZZER} ${options} ${WORK}/corpus ${REGRESSIONS} ${SEEDS}
