@@ -9,6 +9,16 @@ namespace {
 
 using AddressBookImportTest = ImportFixture;
 
+// The book written as "book.vcf" in the folder, over any earlier one; empty when it
+// cannot be written.
+QString writeBook(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("book.vcf"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() ? path
+                                                                                                      : QString();
+}
+
 // The first has two addresses (the preferred one is the primary) and a first name, the
 // second a last name, a postal address (folded) and an address whose correction is
 // stored with capitals, the third nothing; CR LF line ends as vCard files have them.
@@ -187,12 +197,8 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
     for (const Case& c : cases)
         book += QByteArray("begin:vcard\r\nEMAIL:a@x.fr\r\nBDAY:") + c.value + "\r\nEnd:VCard\r\n";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("book.vcf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(book);
-    }
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
     qint64 malformed = -1;
     const QList<ReadPerson> people = readPeople(path, &malformed);
     EXPECT_EQ(malformed, 0);
@@ -215,11 +221,8 @@ TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
                        "ADR;PREF=1:;;1 rue \u00c9mile;Lyon;;69001;France\r\nEND:VCARD\r\n");
     QTemporaryDir dir;
     for (const QByteArray& bytes : {card.toUtf8(), card.toLatin1()}) {
-        const QString path = dir.filePath(QStringLiteral("book.vcf"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        const QString path = writeBook(dir, bytes);
+        ASSERT_FALSE(path.isEmpty());
         const QList<ReadPerson> people = readPeople(path);
         ASSERT_EQ(people.size(), 1);
         const ReadPerson& person = people.first();
@@ -253,12 +256,8 @@ TEST(VCardReaderText, CardsCutByTheEndOfAReadPieceReadWhole)
     }
     ASSERT_GT(book.size(), 3 << 20);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("book.vcf"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(book);
-    }
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
     qint64 malformed = -1;
     const QList<ReadPerson> people = readPeople(path, &malformed);
     EXPECT_EQ(malformed, 0);
