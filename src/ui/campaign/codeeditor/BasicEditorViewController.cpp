@@ -298,20 +298,18 @@ void BasicEditorViewController::updateOrientationButton()
 
 void BasicEditorViewController::showStoragePopin()
 {
-    const auto campaign = this->campaign();
-    if (!campaign)
-        return;
     QPointer<BasicEditorViewController> self(this);
-    showPopin(StoragePopinController::make(
-        campaign, store(), isSendA(),
-        [self](StoragePopinController*) {
-            if (self)
-                self->reloadLeftInfoPanel();
-        },
-        [self](StoragePopinController*, const QString& id, const QString& uri, const QString& previous) {
-            if (self)
-                self->imageEdited(id, uri, previous);
-        }));
+    if (auto popin = openStoragePopin(
+            isSendA(),
+            [self](StoragePopinController*) {
+                if (self)
+                    self->reloadLeftInfoPanel();
+            },
+            [self](StoragePopinController*, const QString& id, const QString& uri, const QString& previous) {
+                if (self)
+                    self->imageEdited(id, uri, previous);
+            }))
+        m_popin = popin;
 }
 
 void BasicEditorViewController::openStorage()

@@ -43,14 +43,11 @@ void TestSendViewController::shortcutChangedCampaign()
 
 void TestSendViewController::storageAction(bool isSendA)
 {
-    const auto campaign = this->campaign();
-    if (!campaign)
-        return;
     const QPointer<TestSendViewController> page(this);
-    showPopin(StoragePopinController::make(campaign, store(), isSendA, [page](StoragePopinController*) {
+    openStoragePopin(isSendA, [page](StoragePopinController*) {
         if (page)
             page->shortcutChangedCampaign();
-    }));
+    });
 }
 
 void TestSendViewController::attachmentsAction(bool isSendA)
