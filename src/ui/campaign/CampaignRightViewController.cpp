@@ -6,9 +6,6 @@
 #include "CampaignsViewController.h"
 #include "core/Log.h"
 #include "settings/CampaignSettingsViewController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
-#include "ui/screen/Navigator.h"
-#include "ui/screen/popins/PopinManager.h"
 
 CampaignRightViewController::CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
                                                          const std::shared_ptr<CampaignManager>& campaign,
@@ -16,11 +13,6 @@ CampaignRightViewController::CampaignRightViewController(const std::shared_ptr<S
     : m_isSendA(isSendA)
 {
     loadWithStoreManager(store, campaign, campaignsViewController);
-}
-
-CampaignRightViewController::CampaignRightViewController(Navigator& navigator)
-    : Screen(navigator)
-{
 }
 
 void CampaignRightViewController::loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
@@ -37,21 +29,6 @@ void CampaignRightViewController::exitForItem(const CampaignWizardMenuItem* item
     (void)item;
     if (accepted)
         accepted();
-}
-
-std::shared_ptr<StoragePopinController> CampaignRightViewController::openStoragePopin(bool isSendA,
-                                                                                      StorageSaved didSave,
-                                                                                      StorageImageEdited didImageEdit)
-{
-    const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign)
-        return nullptr;
-    auto popin = StoragePopinController::make(campaign, store(), isSendA, std::move(didSave), std::move(didImageEdit));
-    if (Navigator* navigator = pageNavigator())
-        navigator->showPopin(popin);
-    else
-        PopinManager::instance().display(popin, isViewLoaded() ? view() : nullptr);
-    return popin;
 }
 
 void CampaignRightViewController::setIsValid(bool valid)

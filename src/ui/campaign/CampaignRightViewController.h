@@ -9,8 +9,6 @@
 
 class CampaignManager;
 class CampaignWizardMenuItem;
-class PopinContentController;
-class StoragePopinController;
 class StoreManager;
 
 // What a campaign page tells the campaign screen that holds it. Every operation is
@@ -41,9 +39,6 @@ public:
     CampaignRightViewController(const std::shared_ptr<StoreManager>& store,
                                 const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
                                 bool isSendA = true);
-    // A page stacked on its own on the main window (the builder modelling a template):
-    // no campaign, and the main window's navigator for its own moves.
-    explicit CampaignRightViewController(Navigator& navigator);
 
     // Sets the three references again when the menu hands out a page it already made.
     void loadWithStoreManager(const std::shared_ptr<StoreManager>& store,
@@ -84,23 +79,13 @@ public:
     std::shared_ptr<StoreManager> store() const { return m_store.lock(); }
     std::shared_ptr<CampaignManager> campaign() const { return m_campaign.lock(); }
     Screen* campaignsViewController() const { return m_campaignsViewController; }
-    // The navigator of the campaign screen holding the page, or the page's own when it is
-    // stacked on its own; none without either.
+    // The navigator of the campaign screen holding the page; none without one.
     Navigator* pageNavigator() const
     {
-        return m_campaignsViewController ? m_campaignsViewController->navigator() : navigator();
+        return m_campaignsViewController ? m_campaignsViewController->navigator() : nullptr;
     }
     bool isSendA() const { return m_isSendA; }
     void setIsSendA(bool isSendA) { m_isSendA = isSendA; }
-
-    // The storage popin of the page's campaign for send A or B, over the page's
-    // navigator (the popin manager without one): `didSave` after a change there,
-    // `didImageEdit` with an image replaced (identifier, new and previous address).
-    using StorageSaved = std::function<void(StoragePopinController*)>;
-    using StorageImageEdited =
-        std::function<void(StoragePopinController*, const QString& id, const QString& uri, const QString& previous)>;
-    std::shared_ptr<StoragePopinController> openStoragePopin(bool isSendA, StorageSaved didSave,
-                                                             StorageImageEdited didImageEdit = {});
 
 protected:
     // Subclasses prepare their state here. Called by the subclass's constructor (a

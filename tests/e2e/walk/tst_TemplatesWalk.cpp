@@ -96,7 +96,7 @@ private slots:
         // Saved from the save menu under a name.
         QVERIFY(app->click(QStringLiteral("saveButton")));
         QVERIFY(app->clickControlWith(QStringLiteral("Save as")));
-        QVERIFY(app->type(QStringLiteral("templateName"), QStringLiteral("Walk spring template")));
+        QVERIFY(app->type(QStringLiteral("templateName"), QStringLiteral("Walk spring")));
         app->grab(QStringLiteral("walk_templates_08_name"));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         QVERIFY(app->waitGone(QStringLiteral("SaveTemplatePopinController")));
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(app->waitShown(QStringLiteral("templateName0"))
                     .value(QStringLiteral("text"))
                     .toString()
-                    .contains(QStringLiteral("Walk spring template")));
+                    .contains(QStringLiteral("Walk spring")));
         app->grab(QStringLiteral("walk_templates_09_saved"));
         QVERIFY(app->call({{QStringLiteral("hover"), QStringLiteral("templateItem0")}})
                     .value(QStringLiteral("ok"))

@@ -320,6 +320,7 @@ private slots:
         m_navigator.stack.clear();
 
         auto gallery = std::make_shared<TemplatesViewController>(m_navigator, m_context);
+        gallery->model().setMode(TemplateGalleryModel::UserTemplates);
         m_navigator.push(gallery);
         gallery->view()->resize(1000, 700);
         gallery->view()->show();
@@ -334,7 +335,8 @@ private slots:
         QVERIFY(structures->isModeling());
         m_navigator.pop();
 
-        QVERIFY(!gallery->items().first()->selectButt()->isHidden());
+        QTest::mouseMove(gallery->items().first(), QPoint(40, 40));
+        QTRY_VERIFY(gallery->items().first()->selectButt()->isVisible());
         QTest::mouseClick(gallery->items().first()->selectButt(), Qt::LeftButton);
         QCOMPARE(m_navigator.stack.size(), 2);
         QVERIFY(builder());

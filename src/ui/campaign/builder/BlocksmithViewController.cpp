@@ -19,7 +19,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/links/NoUnsubscribeAlert.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
@@ -160,10 +160,11 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
 
 BlocksmithViewController::BlocksmithViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
                                                    std::unique_ptr<ModelingData> modeling, int htmlKind)
-    : HTMLPartViewController(navigator)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
     , m_model(new BuilderScreenModel(this))
     , m_htmlKind(htmlKind)
     , m_isModeling(true)
+    , m_navigator(&navigator)
     , m_context(std::move(context))
     , m_modeling(std::move(modeling))
 {
@@ -238,6 +239,11 @@ BlocksmithViewController::~BlocksmithViewController()
     QV_LOG_DEBUG("Dealloc BlocksmithViewController %1", quintptr(this));
 }
 
+Navigator* BlocksmithViewController::shownOn() const
+{
+    return m_navigator ? m_navigator : pageNavigator();
+}
+
 QString BlocksmithViewController::title() const
 {
     const QString title = Strings::text(QStringLiteral("UcCampMsg_WizardHtml"));
@@ -291,7 +297,7 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
     context.isSendA = isSendA();
     context.store = store();
     context.isModeling = m_isModeling;
-    context.navigator = pageNavigator();
+    context.navigator = shownOn();
     const QPointer<BlocksmithViewController> self(const_cast<BlocksmithViewController*>(this));
     context.responsiveAsked = [self](bool responsive) {
         if (self)
@@ -1058,7 +1064,7 @@ void BlocksmithViewController::followSave()
     // started when the screen is left ends there too.
     const QPointer<BlocksmithViewController> self(this);
     auto task = std::make_shared<std::shared_ptr<Notification>>();
-    Navigator* navigator = pageNavigator();
+    Navigator* navigator = shownOn();
     BuilderTemplateSaving* saving = m_templateSaving.get();
     connect(saving, &BuilderTemplateSaving::savingStarted, saving, [navigator, task](const QString&) {
         if (!navigator)
@@ -1085,7 +1091,7 @@ void BlocksmithViewController::refreshTitle()
 {
     if (m_titleLabel)
         m_titleLabel->setText(title());
-    if (Navigator* navigator = pageNavigator(); navigator && m_isModeling)
+    if (Navigator* navigator = shownOn(); navigator && m_isModeling)
         navigator->refreshBreadcrumbTitles();
 }
 
@@ -1374,7 +1380,7 @@ void BlocksmithViewController::actionStorage()
     const auto show = [self] {
         if (!self)
             return;
-        self->openStoragePopin(self->isSendA(), [self](StoragePopinController*) {
+        openStoragePopin(*self, self->isSendA(), [self](StoragePopinController*) {
             if (self)
                 self->reloadLeftInfoPanel();
         });
@@ -1403,7 +1409,7 @@ void BlocksmithViewController::actionAttachment()
             self->reloadLeftInfoPanel();
     };
     auto popin = AttachmentPopinController::make(campaign, isSendA(), changed, changed);
-    if (Navigator* navigator = pageNavigator())
+    if (Navigator* navigator = shownOn())
         navigator->showPopin(popin);
     else
         PopinManager::instance().display(popin, view());

@@ -230,6 +230,8 @@ private:
     void followSave();
     void leaveModeling(Callback success, Callback fail);
     void refreshTitle();
+    // The navigator of the window or campaign screen showing the builder.
+    Navigator* shownOn() const;
     // The selector follows the blocks the document shows.
     void readHeaderFooter();
     void reloadLeftInfoPanel();
@@ -273,6 +275,8 @@ private:
     LeaveQuestion m_leaveQuestion;
     NameQuestion m_nameQuestion;
     bool m_isModeling = false;
+    // Modelling mode: the main window's, on whose stack the screen stands alone.
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<const AccountContext> m_context;
     // The modelled template, until the template saving takes it.
     std::unique_ptr<ModelingData> m_modeling;

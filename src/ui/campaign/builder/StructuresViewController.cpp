@@ -217,7 +217,8 @@ void StructuresViewController::loadStructs()
 }
 
 StructuresViewController::StructuresViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context)
-    : HTMLPartViewController(navigator)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_navigator(&navigator)
     , m_context(std::move(context))
 {
 }
@@ -226,8 +227,8 @@ void StructuresViewController::selectStruct(int index)
 {
     if (index < 0 || index >= m_model.structures().size())
         return;
-    if (m_context && navigator())
-        return ModelingBuilderOpener::openStructure(*navigator(), m_context, &m_model.structures().at(index));
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_model.structures().at(index));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign)
         return;
@@ -238,8 +239,8 @@ void StructuresViewController::selectStruct(int index)
 
 void StructuresViewController::askForNew()
 {
-    if (m_context && navigator())
-        return ModelingBuilderOpener::openStructure(*navigator(), m_context, nullptr);
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, nullptr);
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign)
         return;
@@ -250,12 +251,12 @@ void StructuresViewController::askForNew()
 
 void StructuresViewController::previewStruct(int index)
 {
-    if (m_context && navigator()) {
+    if (m_context && m_navigator) {
         if (index < 0 || index >= m_model.structures().size())
             return;
-        auto preview = std::make_shared<StructPreviewViewController>(*navigator(), m_context);
+        auto preview = std::make_shared<StructPreviewViewController>(*m_navigator, m_context);
         preview->setStructures(m_model.structures(), index);
-        navigator()->replaceTop(preview, true);
+        m_navigator->replaceTop(preview, true);
         return;
     }
     HTMLContentViewController* page = htmlContentViewController();
@@ -272,7 +273,8 @@ void StructuresViewController::previewStruct(int index)
 
 StructPreviewViewController::StructPreviewViewController(Navigator& navigator,
                                                          std::shared_ptr<const AccountContext> context)
-    : HTMLPartViewController(navigator)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_navigator(&navigator)
     , m_context(std::move(context))
 {
 }
@@ -388,8 +390,8 @@ void StructPreviewViewController::deployStruct()
     if (m_current < 0 || m_current >= m_structures.size())
         return;
     // Modelling: as the gallery's own choice, the builder in the preview's place.
-    if (m_context && navigator())
-        return ModelingBuilderOpener::openStructure(*navigator(), m_context, &m_structures.at(m_current));
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_structures.at(m_current));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign)
         return;

@@ -84,6 +84,8 @@ private:
     // Each item coming into view for the first time gets its thumbnail.
     void loadStructs();
 
+    // Modelling mode: the main window's navigator and the account.
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<const AccountContext> m_context;
     StructuresGalleryModel m_model;
     QList<StructItem*> m_items;
@@ -124,6 +126,7 @@ protected:
 private:
     void loadStruct(int index);
 
+    Navigator* m_navigator = nullptr;
     std::shared_ptr<const AccountContext> m_context;
     QList<Struct> m_structures;
     int m_current = -1;

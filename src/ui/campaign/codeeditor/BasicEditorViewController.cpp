@@ -9,7 +9,7 @@
 #include "html/HTMLManagerEditor.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/web/BridgePage.h"
@@ -300,7 +300,7 @@ void BasicEditorViewController::showStoragePopin()
 {
     QPointer<BasicEditorViewController> self(this);
     if (auto popin = openStoragePopin(
-            isSendA(),
+            *this, isSendA(),
             [self](StoragePopinController*) {
                 if (self)
                     self->reloadLeftInfoPanel();

@@ -8,7 +8,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 
@@ -44,7 +44,7 @@ void TestSendViewController::shortcutChangedCampaign()
 void TestSendViewController::storageAction(bool isSendA)
 {
     const QPointer<TestSendViewController> page(this);
-    openStoragePopin(isSendA, [page](StoragePopinController*) {
+    openStoragePopin(*this, isSendA, [page](StoragePopinController*) {
         if (page)
             page->shortcutChangedCampaign();
     });
