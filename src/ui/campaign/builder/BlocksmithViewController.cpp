@@ -277,6 +277,15 @@ QAbstractButton* BlocksmithViewController::saveAsTemplateButton() const
     return m_saveAsTemplateButton;
 }
 
+QAbstractButton* BlocksmithViewController::storageButton() const
+{
+    return m_storageButton;
+}
+QAbstractButton* BlocksmithViewController::attachmentButton() const
+{
+    return m_attachmentButton;
+}
+
 bool BlocksmithViewController::isAnimating() const
 {
     return m_animation && m_animation->state() == QAbstractAnimation::Running;
