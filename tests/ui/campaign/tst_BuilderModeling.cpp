@@ -228,7 +228,6 @@ private slots:
     }
     void leavingAnUnnamedTemplate()
     {
-        QSKIP("Known fault: the screen crashes when destroyed after this leaving path; to be mended");
         QFETCH(LeaveChoice, choice);
         QFETCH(QStringList, names);
         QFETCH(bool, leaves);
@@ -255,7 +254,6 @@ private slots:
 
     void leavingIsSilentForANamedTemplateOrAnEmptyDocument()
     {
-        QSKIP("Known fault: the screen crashes when destroyed after this leaving path; to be mended");
         openFromStructure(-1);
         int asked = 0;
         builder()->setLeaveQuestion([&asked](std::function<void(LeaveChoice)> answer) {

@@ -1,5 +1,7 @@
 #include "BlocksmithViewController.h"
 
+#include <utility>
+
 #include "BuilderEditionPanel.h"
 #include "BuilderMessageRecording.h"
 #include "BuilderTemplateSaving.h"
@@ -237,6 +239,9 @@ void BlocksmithViewController::init()
 BlocksmithViewController::~BlocksmithViewController()
 {
     QV_LOG_DEBUG("Dealloc BlocksmithViewController %1", quintptr(this));
+    // The page answers the calls still under way as it goes: it goes first, while every
+    // control those answers reach is still here, and the answers find no page.
+    delete std::exchange(m_webView, nullptr);
 }
 
 Navigator* BlocksmithViewController::shownOn() const
