@@ -241,7 +241,8 @@ BlocksmithViewController::~BlocksmithViewController()
     QV_LOG_DEBUG("Dealloc BlocksmithViewController %1", quintptr(this));
     // The page answers the calls still under way as it goes: it goes first, while every
     // control those answers reach is still here, and the answers find no page.
-    delete std::exchange(m_webView, nullptr);
+    if (m_webViewAlive)
+        delete std::exchange(m_webView, nullptr);
 }
 
 Navigator* BlocksmithViewController::shownOn() const
@@ -406,6 +407,7 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     m_mobileContainer->hide();
 
     m_webView = new BuilderWebView(m_webviewContainer);
+    m_webViewAlive = m_webView;
     m_webView->setObjectName(QStringLiteral("builderWebView"));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;

@@ -266,6 +266,8 @@ private:
     QWidget* m_mobileBG = nullptr;
     QWidget* m_mobileContainer = nullptr;
     BuilderWebView* m_webView = nullptr;
+    // Whether the view is still there: its container may go before this screen does.
+    QPointer<QObject> m_webViewAlive;
     // Drops from the palette and the modules' tool buttons.
     BuilderDocumentOperations* m_operations = nullptr;
     QParallelAnimationGroup* m_animation = nullptr;
