@@ -7,6 +7,18 @@
 #include <QPainter>
 
 namespace LibraryPicture {
+namespace {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
 
 QByteArray jpeg(const QString& fileName)
 {
@@ -51,11 +63,7 @@ QByteArray mapPng(int width, int height, const QString& markerColor)
     painter.setBrush(marker);
     painter.drawEllipse(QPoint(width / 2, height / 2), 8, 8);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 QByteArray capturePng(const QString& fileName)
@@ -73,11 +81,7 @@ QByteArray capturePng(const QString& fileName)
     for (int y = 460; y < 860; y += 28)
         painter.fillRect(40, y, 520 - (y * 37 % 180), 12, QColor(0x99, 0x99, 0x99));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace LibraryPicture
