@@ -202,7 +202,13 @@ CampaignReportFilterRecipientsViewController::CampaignReportFilterRecipientsView
     m_scrollView->setObjectName(QStringLiteral("reportFilterList"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidgetResizable(true);
     m_contentView = new QWidget;
+    m_contentView->setObjectName(QStringLiteral("reportFilterRows"));
+    auto* rows = new QVBoxLayout(m_contentView);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
     m_scrollView->setWidget(m_contentView);
     layout->addWidget(m_scrollView);
     layout->addStretch(1);
@@ -268,9 +274,13 @@ ReportFilterCriterionRecipientsViewController* CampaignReportFilterRecipientsVie
     m_lastChoices = m_delegate ? m_delegate->filterChoices() : ReportFilterChoices();
     auto* editor = new Editor(m_lastChoices, m_contentView);
     editor->setDelegate(this);
+    editor->setFixedHeight(kRowHeight);
     if (criterion)
         editor->setFilterStatCriterionEntity(criterion);
     editor->setUp();
+    // Before the stretch that keeps the rows at the top.
+    auto* rows = static_cast<QVBoxLayout*>(m_contentView->layout());
+    rows->insertWidget(rows->count() - 1, editor);
     m_criterions.append(editor);
     return editor;
 }
@@ -284,10 +294,10 @@ void CampaignReportFilterRecipientsViewController::actionAddCriterion()
 
 void CampaignReportFilterRecipientsViewController::removeAllCriterions()
 {
-    for (Editor* editor : std::as_const(m_criterions))
-        editor->deleteLater();
-    for (Editor* editor : std::as_const(m_criterions))
+    for (Editor* editor : std::as_const(m_criterions)) {
         editor->hide();
+        editor->deleteLater();
+    }
     m_criterions.clear();
 }
 
@@ -338,11 +348,9 @@ void CampaignReportFilterRecipientsViewController::updateView()
     m_scrollView->setVisible(m_open && hasCriteria);
     const int rows = int(m_criterions.size());
     m_scrollView->setFixedHeight(kRowHeight * std::min(rows, kVisibleRows));
-    const int contentWidth = std::max(0, m_scrollView->viewport()->width());
-    m_contentView->resize(contentWidth, kRowHeight * rows);
+    m_contentView->setMinimumHeight(kRowHeight * rows);
     for (int i = 0; i < rows; ++i) {
         Editor* editor = m_criterions.at(i);
-        editor->setGeometry(0, kRowHeight * i, contentWidth, kRowHeight);
         editor->setIndex(i);
         editor->show();
     }
@@ -353,15 +361,6 @@ void CampaignReportFilterRecipientsViewController::updateView()
     setFixedHeight(panelHeight());
     if (m_delegate)
         m_delegate->updateCriterion();
-}
-
-void CampaignReportFilterRecipientsViewController::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int contentWidth = m_scrollView->viewport()->width();
-    m_contentView->resize(contentWidth, m_contentView->height());
-    for (Editor* editor : std::as_const(m_criterions))
-        editor->resize(contentWidth, kRowHeight);
 }
 
 void CampaignReportFilterRecipientsViewController::updateFilterSelection()

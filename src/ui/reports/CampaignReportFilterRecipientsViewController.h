@@ -120,9 +120,6 @@ public:
     QLabel* errorLabel() const { return m_error; }
     std::shared_ptr<EditNamePopinController> namePopin() const { return m_namePopin.lock(); }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     ReportFilterCriterionRecipientsViewController* appendEditor(
         const std::shared_ptr<ActivityGlobalFilterStatCriterionEntity>& criterion);

@@ -241,7 +241,9 @@ void ReportRecipientTableView::didResize()
 void ReportRecipientTableView::viewWillAppear()
 {
     didResize();
-    m_sortedColumn = -1;
+    // By address, A to Z, without an arrow; later filterings keep that order.
+    m_sortedColumn = 0;
+    m_sortedAscending = true;
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.value(0), true);
     reloadData();

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
+#include "statistics/ActivityGlobalRepository.h"
 #include "ui/reports/CampaignReportFilterRecipientsViewController.h"
 
 #include <QLabel>
@@ -191,6 +192,29 @@ private slots:
         QCOMPARE(panel.criterions().size(), 0);
         QCOMPARE(panel.model()->filterNames(), QStringList{QStringLiteral("Shop readers")});
         QVERIFY(!panel.model()->currentFilter());
+
+        // Criteria written out of their order come back in their list order.
+        ActivityGlobalFilterStatEntity stored;
+        stored.setDisplayName(QStringLiteral("Written backwards"));
+        Panel::Criteria backwards;
+        for (const qint64 order : {2, 0, 1}) {
+            auto row = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
+            row->setNumOrder(order);
+            row->setKind(0);
+            row->setPrimaryOperation(1);
+            row->setPrimaryOperand(QStringLiteral("reader%1@mail.org").arg(order));
+            row->setFilterStat_ID(stored.ID().toString());
+            backwards.append(row);
+        }
+        ActivityGlobalRepository repository(account);
+        QVERIFY(repository.insertOrReplaceFilterStat(stored));
+        QVERIFY(repository.insertOrReplaceBulkFilterStatCriterion(backwards));
+        QVERIFY(panel.model()->loadFilters());
+        panel.loadFilter(stored.ID().toString());
+        const Panel::Criteria ordered = panel.allCriterions();
+        QCOMPARE(ordered.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(ordered.at(i)->PrimaryOperand(), QStringLiteral("reader%1@mail.org").arg(i));
     }
 
     void aStoreThatFailsIsReported()
@@ -253,7 +277,7 @@ private slots:
         panel.actionAddCriterion();
         panel.actionAddCriterion();
         QCOMPARE(panel.scrollView()->height(), 160);
-        QCOMPARE(panel.scrollView()->widget()->height(), 200);
+        QTRY_COMPARE(panel.scrollView()->widget()->height(), 200);
     }
 };
 
