@@ -290,13 +290,7 @@ void ReportFilterCriterionRecipientsViewController::initPrimaryOperation(bool re
         m_operationMenu->hide();
         return;
     }
-    KeyedValues<AttributedString> titles;
-    QVariantList keys;
-    for (const Item& item : items) {
-        keys.append(item.key);
-        titles.insert(item.key, menuTitle(item.caption));
-    }
-    m_operationMenu->setMenuTitles(titles, keys);
+    const QVariantList keys = fillMenu(m_operationMenu, items);
     m_operationMenu->show();
 
     const QVariant operation = m_criterion->value(QStringLiteral("PrimaryOperation"));
@@ -339,6 +333,18 @@ void ReportFilterCriterionRecipientsViewController::initPrimaryOperation(bool re
     }
 }
 
+QVariantList ReportFilterCriterionRecipientsViewController::fillMenu(ScrollButton* menu, const QList<Item>& items)
+{
+    KeyedValues<AttributedString> titles;
+    QVariantList keys;
+    for (const Item& item : items) {
+        keys.append(item.key);
+        titles.insert(item.key, menuTitle(item.caption));
+    }
+    menu->setMenuTitles(titles, keys);
+    return keys;
+}
+
 void ReportFilterCriterionRecipientsViewController::updateStatesWithCountryCode(const QString& countryCode)
 {
     QList<Item> items;
@@ -350,13 +356,7 @@ void ReportFilterCriterionRecipientsViewController::updateStatesWithCountryCode(
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.caption < b.caption; });
     items.prepend({ReportAllRegionsKey, Strings::text(QStringLiteral("UcStatAllRecipients_FilterAllTheCountry"))});
-    KeyedValues<AttributedString> titles;
-    QVariantList keys;
-    for (const Item& item : items) {
-        keys.append(item.key);
-        titles.insert(item.key, menuTitle(item.caption));
-    }
-    m_statesMenu->setMenuTitles(titles, keys);
+    fillMenu(m_statesMenu, items);
     m_statesMenu->selectFirstKey();
 }
 

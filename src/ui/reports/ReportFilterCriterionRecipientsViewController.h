@@ -85,6 +85,8 @@ private:
         QString caption;
     };
     qint64 kind() const;
+    // The items' captions and keys, in order; answers the keys.
+    static QVariantList fillMenu(ScrollButton* menu, const QList<Item>& items);
     QList<Item> titlesForPrimaryOperation();
     void initPrimaryOperation(bool restoring);
     void updateKind();
