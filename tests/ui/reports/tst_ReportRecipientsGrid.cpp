@@ -123,7 +123,7 @@ private slots:
 
     void addressColumnTakesTheWidthLeft()
     {
-        Hosted hosted(ReportRecipientsColumns::campaignReportIdentifiers(), 900);
+        Hosted hosted(ReportRecipientsColumns::campaignReportIdentifiers(), 1300);
         hosted.grid->setNewTableContent({row("a@x.fr", 1, 1, 0)});
         hosted.grid->reloadData();
         const int all = hosted.grid->viewport()->width();
