@@ -25,7 +25,6 @@ void ReportRecipientsFooterTableView::refreshWithData(const QStringList& texts, 
     qDeleteAll(findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
     m_texts = texts;
     m_firstWidth = firstWidth;
-    setMinimumWidth(firstWidth + kCellWidth * int(texts.size()));
     const auto addCell = [this](const QString& text, int x, int width, bool caption) {
         auto* label = new QLabel(text, this);
         label->setObjectName(caption ? QStringLiteral("reportRecipientsFooterCaption")
