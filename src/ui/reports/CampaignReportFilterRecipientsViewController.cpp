@@ -162,6 +162,9 @@ CampaignReportFilterRecipientsViewController::CampaignReportFilterRecipientsView
         menu->setCloseAfterSelection(true);
         menu->setFrame(QRectF(0, 0, 150, 26));
     }
+    // The bar's layout would squeeze the menus below their titles.
+    m_filterMenu->setMinimumWidth(170);
+    m_saveMenu->setMinimumWidth(100);
     m_filterMenu->setDynamicTitle(true);
     m_saveMenu->setAttributedTitle(barTitle(Strings::text(QStringLiteral("UcStatAllRecipients_Save"))));
     m_saveMenu->setMenuTitles(
