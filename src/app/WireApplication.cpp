@@ -45,6 +45,7 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
+#include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportTechnologyViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -365,7 +366,12 @@ void wireScreens(TarvonelWindowController* window)
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
     });
-    // A sent campaign's report, from the campaigns list, with its technologies tab.
+    // A sent campaign's report, from the campaigns list, with its recipients and
+    // technologies tabs.
+    CampaignReportViewController::registerTab(
+        CampaignReportViewController::RecipientsTab, [](CampaignReportDelegate& report) {
+            return std::make_shared<CampaignReportRecipientsViewController>(report);
+        });
     CampaignReportViewController::registerTab(
         CampaignReportViewController::TechnologyTab, [](CampaignReportDelegate& report) {
             return std::make_shared<CampaignReportTechnologyViewController>(report);
