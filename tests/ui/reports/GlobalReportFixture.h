@@ -49,11 +49,11 @@ struct Technology
 };
 struct Campaign
 {
-    QString name;
+    QString name = {};
     int daysAgo = 3;
-    QList<Send> sends;
-    QList<Technology> technologies;
-    QString createUser, sentUser;
+    QList<Send> sends = {};
+    QList<Technology> technologies = {};
+    QString createUser = {}, sentUser = {};
 };
 
 struct TestAccount

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimeZone>
 
 using Row = GlobalReportManager::CampaignRow;
 using Table = GlobalCampaignsTableView;

@@ -6,6 +6,7 @@
 #include "ScreenGrab.h"
 
 #include "ui/reports/DonutChartView.h"
+#include "ui/reports/ReportNoDataViewController.h"
 #include "ui/reports/ReportTechnologyTableView.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/reports/StatisticsTopBarButton.h"
