@@ -7,6 +7,7 @@
 #include "ui/widgets/PredefinedDateRanges.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
@@ -196,6 +197,7 @@ GlobalCampaignsTableView::GlobalCampaignsTableView(QWidget* parent)
     connect(header, &QHeaderView::sectionClicked, this, &GlobalCampaignsTableView::headerClicked);
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { cellClicked(index.row(), index.column()); });
+    m_grid->viewport()->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
     // The footer scrolls with the grid, never by itself.
@@ -360,8 +362,17 @@ void GlobalCampaignsTableView::resizeEvent(QResizeEvent* event)
     didResize();
 }
 
+bool GlobalCampaignsTableView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        didResize();
+    return QWidget::eventFilter(watched, event);
+}
+
 void GlobalCampaignsTableView::refreshFooter()
 {
+    if (!m_footer)
+        return;
     qDeleteAll(m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     const QStringList texts = footerTexts();
     const int first = m_grid->columnWidth(CampaignNameColumn);

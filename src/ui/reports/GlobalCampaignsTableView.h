@@ -99,6 +99,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The grid's viewport settles after this widget's resize: the columns follow it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Model;
