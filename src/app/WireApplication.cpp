@@ -46,8 +46,9 @@
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
-#include "ui/reports/CampaignReportTechnologyViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/GlobalReportViewController.h"
+#include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -373,9 +374,12 @@ void wireScreens(TarvonelWindowController* window)
             return std::make_shared<CampaignReportRecipientsViewController>(report);
         });
     CampaignReportViewController::registerTab(
-        CampaignReportViewController::TechnologyTab, [](CampaignReportDelegate& report) {
-            return std::make_shared<CampaignReportTechnologyViewController>(report);
-        });
+        CampaignReportViewController::TechnologyTab,
+        [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });
+    // The reports section: the global report, kept with its period and tabs while the
+    // account stays open.
+    auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();
+    window->setSectionScreens(Navigator::Reports, sectionOf(globalReport));
     window->setOpener(Destination::CampaignReport, [window](const std::any& argument) {
         if (const auto* campaignID = std::any_cast<QString>(&argument))
             CampaignReportViewController::open(*window, window->accountContext(), *campaignID);
