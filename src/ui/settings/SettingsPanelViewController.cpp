@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "session/ExtensionSwitches.h"
 #include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -61,6 +62,7 @@ SettingsPanelModel::Facts SettingsPanelViewController::accountFacts(const Accoun
     facts.isAdmin = license && license->isAdmin;
     if (license && license->account)
         facts.creditsSubscriptionKind = license->account->creditsSubscriptionKind;
+    facts.analyticsActivated = ExtensionSwitches::isOn(context->storeManager, ExtensionSwitches::Analytics);
     return facts;
 }
 
@@ -139,6 +141,7 @@ void SettingsPanelViewController::applyOutcome(SettingsPanelModel::Outcome outco
     const bool changed = m_container->currentWidget() != shown.root;
     m_container->setCurrentWidget(shown.root);
     if (SettingsPanelModel::hasPages(tab)) {
+        refreshAnalyticsFact();
         layoutPageButtons(shown, tab);
         showPage(tab, m_model.page(tab));
     } else if (changed) {
@@ -148,6 +151,7 @@ void SettingsPanelViewController::applyOutcome(SettingsPanelModel::Outcome outco
 
 void SettingsPanelViewController::choosePage(int tab, int page)
 {
+    refreshAnalyticsFact();
     if (tab != m_model.shownTab() || !m_model.choosePage(tab, page))
         return;
     TabView& shown = tabView(tab);
@@ -188,6 +192,17 @@ SettingsPanelViewController::TabView& SettingsPanelViewController::tabView(int t
     made.pages->setGeometry(0, top, size.width(), size.height() - top);
     m_container->addWidget(made.root);
     return *m_tabViews.insert(tab, made);
+}
+
+void SettingsPanelViewController::refreshAnalyticsFact()
+{
+    // The analytics extension may have been switched on or off since the panel opened.
+    const auto store = m_context ? m_context->storeManager : nullptr;
+    if (!store || !store->mainUserSettingEntity())
+        return;
+    SettingsPanelModel::Facts facts = m_model.facts();
+    facts.analyticsActivated = ExtensionSwitches::isOn(store, ExtensionSwitches::Analytics);
+    m_model.setFacts(facts);
 }
 
 void SettingsPanelViewController::layoutPageButtons(TabView& view, int tab)

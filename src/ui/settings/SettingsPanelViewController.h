@@ -42,7 +42,8 @@ public:
                                                              const std::shared_ptr<const AccountContext>& context,
                                                              int screen, SettingsPanelModel::Facts facts,
                                                              CloseCallback closeCallback = {});
-    // Whether the account record is an administrator's, and its credits subscription.
+    // Whether the account record is an administrator's, its credits subscription, and
+    // whether the analytics extension is on.
     static SettingsPanelModel::Facts accountFacts(const AccountContext* context);
 
     // 1 account, 2 campaign, 3 domains (refused to a user who is not the account's
@@ -90,6 +91,7 @@ private:
     void applyOutcome(SettingsPanelModel::Outcome outcome);
     void refreshTabButtons();
     TabView& tabView(int tab);
+    void refreshAnalyticsFact();
     void layoutPageButtons(TabView& view, int tab);
     void showPage(int tab, int page);
     QWidget* pageContent(int tab, int page, TabView& view);
