@@ -66,7 +66,10 @@ SettingsPanelModel::Facts SettingsPanelViewController::accountFacts(const Accoun
     return facts;
 }
 
-SettingsPanelViewController::~SettingsPanelViewController() = default;
+SettingsPanelViewController::~SettingsPanelViewController()
+{
+    leaveShownScreen(nullptr);
+}
 
 std::shared_ptr<SettingsPanelViewController> SettingsPanelViewController::open(
     Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen,
@@ -147,6 +150,22 @@ void SettingsPanelViewController::applyOutcome(SettingsPanelModel::Outcome outco
     } else if (changed) {
         showPage(tab, -1);
     }
+    leaveShownScreen(shownScreen());
+}
+
+std::shared_ptr<Screen> SettingsPanelViewController::shownScreen() const
+{
+    const int tab = m_model.shownTab();
+    return m_screens.value(key(tab, SettingsPanelModel::hasPages(tab) ? m_model.page(tab) : -1));
+}
+
+void SettingsPanelViewController::leaveShownScreen(const std::shared_ptr<Screen>& next)
+{
+    // A page keeps what the user changed when it is hidden.
+    if (next == m_shownScreen)
+        return;
+    if (const std::shared_ptr<Screen> left = std::exchange(m_shownScreen, next))
+        left->viewWillDisappear();
 }
 
 void SettingsPanelViewController::choosePage(int tab, int page)
@@ -157,6 +176,7 @@ void SettingsPanelViewController::choosePage(int tab, int page)
     TabView& shown = tabView(tab);
     layoutPageButtons(shown, tab);
     showPage(tab, page);
+    leaveShownScreen(shownScreen());
 }
 
 void SettingsPanelViewController::refreshTabButtons()
@@ -239,6 +259,7 @@ void SettingsPanelViewController::showPage(int tab, int page)
     view.current = content;
     view.pages->setCurrentWidget(content);
     if (const std::shared_ptr<Screen> screen = m_screens.value(key(tab, page))) {
+        leaveShownScreen(screen);
         screen->viewWillAppear();
         screen->viewDidAppear();
     }
@@ -304,6 +325,7 @@ void SettingsPanelViewController::didClose()
 {
     QV_LOG_DEBUG("Close settings");
     m_isOn = false;
+    leaveShownScreen(nullptr);
     if (CloseCallback callback = std::exchange(m_closeCallback, nullptr))
         callback(this);
 }

@@ -146,5 +146,7 @@ void CampaignExtensionsTabViewController::textDidChange(QVTokenFieldView*)
 
 void CampaignExtensionsTabViewController::viewWillDisappear()
 {
+    if (!m_sourceField || !m_supportField || !m_nameField)
+        return;
     m_form.save(m_sourceField->text(), m_supportField->text(), m_nameField->storedStringValue());
 }

@@ -304,7 +304,9 @@ void UnsubscriptionTabViewController::viewWillDisappear()
     closeWarnings();
     if (m_helpView)
         m_helpView->closeHelpView();
-    m_form.url = m_webLink->storedStringValue();
-    m_form.save(isWebsiteValid());
+    if (m_webLink) {
+        m_form.url = m_webLink->storedStringValue();
+        m_form.save(isWebsiteValid());
+    }
     m_buttonsLock.unlock();
 }
