@@ -110,7 +110,8 @@ private slots:
         QVERIFY(window->hasSection(Navigator::Lists));
         QVERIFY(window->hasSection(Navigator::Campaigns));
         QVERIFY(window->hasSection(Navigator::Blacklists));
-        QVERIFY(!window->hasSection(Navigator::Extensions));
+        QVERIFY(window->hasSection(Navigator::Extensions));
+        QVERIFY(!window->hasSection(Navigator::Reports));
     }
 };
 
