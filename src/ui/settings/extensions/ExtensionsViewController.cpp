@@ -69,7 +69,7 @@ QWidget* ExtensionsViewController::loadView()
 
 bool ExtensionsViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view() && event->type() == QEvent::Resize)
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutCards();
     return Screen::eventFilter(watched, event);
 }
