@@ -15,7 +15,6 @@
 #include "storage/BaseRepository.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
-#include "storage/MainEntities.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
@@ -56,6 +55,7 @@
 #include "ui/settings/SettingsTabRegistry.h"
 #include "ui/settings/SettingsTabsRegistration.h"
 #include "ui/settings/account/CheckAccountContactPopinController.h"
+#include "ui/settings/extensions/ExtensionsViewController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
@@ -225,9 +225,7 @@ void wireSettings(TarvonelWindowController* window)
         const auto& context = window->accountContext();
         if (!context)
             return;
-        SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
-        facts.analyticsActivated =
-            context->userSettings && context->userSettings->GoogleAnalyticsActivated().value_or(false);
+        const SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
         *kept = SettingsPanelViewController::open(*window, context, screen, facts);
     };
     // The menu's and the user menu's settings: the panel on the screen asked (general
@@ -352,6 +350,9 @@ void wireScreens(TarvonelWindowController* window)
     // while the account stays open.
     auto campaigns = std::make_shared<AccountScreenCache<CampViewController>>();
     window->setSectionScreens(Navigator::Campaigns, sectionOf(campaigns));
+    // The extensions: one screen per open account, its cards built once.
+    auto extensions = std::make_shared<AccountScreenCache<ExtensionsViewController>>();
+    window->setSectionScreens(Navigator::Extensions, sectionOf(extensions));
     // After each sign-in: the notices of the bought domains near or past their end.
     window->setExpiredDomainsCheck([window] {
         if (const auto& context = window->accountContext())
