@@ -36,12 +36,6 @@ QString connectorName()
     return text("UcCampRecipients_Prestashop");
 }
 
-void fitTitle(PointingHandCursorButton* button, const AttributedString& title, int minimum)
-{
-    button->setAttributedTitle(title);
-    button->resize(std::max(minimum, int(std::ceil(title.size().width())) + 30), button->height());
-}
-
 } // namespace
 
 ShopConnectorParametersWindow::ShopConnectorParametersWindow()
