@@ -43,7 +43,8 @@ private slots:
         QVERIFY(report->currentViewController() ==
                 std::static_pointer_cast<ReportViewController>(report->homeViewController()));
         // Stored and written: the next session reads range 18, computed again from its day.
-        const MainMetadata stored(globalreport::Account);
+        MainMetadata stored(globalreport::Account);
+        QVERIFY(stored.loadFromMetadata());
         QCOMPARE(stored.PreselectedPredefinedDateRange().value_or(-1), qint64(18));
         const GlobalReportModel& model = report->reportModel();
         QCOMPARE(model.dateBeginning().daysTo(model.dateEnd()), qint64(179));
@@ -102,7 +103,8 @@ private slots:
         // The tab behind the no-data tab still counts as shown.
         QVERIFY(report->isCurrentViewController(report->homeViewController().get()));
         // The custom range is remembered with its dates.
-        const MainMetadata stored(globalreport::Account);
+        MainMetadata stored(globalreport::Account);
+        QVERIFY(stored.loadFromMetadata());
         QCOMPARE(stored.PreselectedPredefinedDateRange().value_or(-1), qint64(0));
         QVERIFY(stored.PreselectedDateRangeStatStart().isValid());
         QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_no_data")).isEmpty());

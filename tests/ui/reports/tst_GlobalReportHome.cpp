@@ -116,17 +116,20 @@ private slots:
         const auto report = showReport(navigator, account.context, QSize(1100, 800));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
         Home* home = report->homeViewController().get();
-        QWidget* view = home->view();
-        view->resize(1100, 699);
-        home->didResize();
+        // The window's own size decides, as its layout gives the tab its height.
+        const auto resizeWindow = [&](int height) {
+            report->view()->resize(1100, height);
+            QCoreApplication::processEvents();
+            home->didResize();
+        };
+        resizeWindow(500);
         QVERIFY(home->isSmallWindow());
         QVERIFY(home->splitControl()->isVisible());
         QVERIFY(home->chartArea()->isVisible() != home->banner()->isVisible());
         home->showGraph(false);
         QVERIFY(home->banner()->isVisible());
         QVERIFY(!home->chartArea()->isVisible());
-        view->resize(1100, 700);
-        home->didResize();
+        resizeWindow(1000);
         QVERIFY(!home->isSmallWindow());
         QVERIFY(!home->splitControl()->isVisible());
         QVERIFY(home->chartArea()->isVisible() && home->banner()->isVisible());
