@@ -97,7 +97,7 @@ QWidget* CampaignExtensionsTabViewController::loadView()
     x = placeLabel(m_nameTitle, x + TextFieldWidth + 18) + 8;
     m_nameField = new QVTokenFieldView(view);
     m_nameField->setObjectName(QStringLiteral("analyticsName"));
-    m_nameField->setGeometry(x, LineY - 2, std::max(160, 900 - Margin + 20 - x), 52);
+    m_nameField->setGeometry(x, LineY - 10, std::max(160, 900 - Margin + 20 - x), 52);
     for (TarvonelTextfield* field : {m_sourceField.data(), m_supportField.data()})
         connect(field, &QLineEdit::textEdited, this, [this] { m_form.noteChange(); });
     return view;
