@@ -112,12 +112,12 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
             ServiceReply reply = ServiceReply::bytes({}, "text/plain", 302);
             reply.headers.append(header("Location", "/pvw/external/home"));
             reply.headers.append(
-                {"Set-Cookie", "JSESSIONID=s" + QByteArray::number(state->nextId) + "; Path=/; HttpOnly"});
+                header("Set-Cookie", "JSESSIONID=s" + QByteArray::number(state->nextId) + "; Path=/; HttpOnly"));
             if (known) {
                 const QString token = QUuid::createUuid().toString(QUuid::Id128);
                 state->tokens.insert(token);
-                reply.headers.append(
-                    {"Set-Cookie", "SPRING_SECURITY_REMEMBER_ME_COOKIE=" + token.toLatin1() + "; Path=/; HttpOnly"});
+                reply.headers.append(header("Set-Cookie", "SPRING_SECURITY_REMEMBER_ME_COOKIE=" + token.toLatin1() +
+                                                              "; Path=/; HttpOnly"));
             }
             return reply;
         });

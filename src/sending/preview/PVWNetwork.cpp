@@ -54,6 +54,15 @@ QString servicePassword()
     return UserDefaults::value(PVWNetwork::PasswordKey, PVWNetwork::DefaultPassword).toString();
 }
 
+// The address of a path below the front API's base.
+QString frontAPIAddress(const QString& path)
+{
+    QString base = APIClient::serviceBaseURL();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base + path;
+}
+
 // An identifier's decimal text, whether the service wrote it as a number or a text.
 QString idText(const QJsonObject& object)
 {
@@ -76,20 +85,14 @@ PVWNetwork::PVWNetwork(std::weak_ptr<PVWNetworkDelegate> delegate)
 
 QString PVWNetwork::APIaddress()
 {
-    QString base = APIClient::serviceBaseURL();
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return base + QStringLiteral("pvw/external/");
+    return frontAPIAddress(QStringLiteral("pvw/external/"));
 }
 
 QString PVWNetwork::photoUrlForFilename(const QString& fileName)
 {
     if (!isPlainFileName(fileName))
         return {};
-    QString base = APIClient::serviceBaseURL();
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return base + QStringLiteral("pvw/captures/") + fileName;
+    return frontAPIAddress(QStringLiteral("pvw/captures/") + fileName);
 }
 
 bool PVWNetwork::isPlainFileName(const QString& fileName)
