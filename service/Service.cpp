@@ -12,6 +12,7 @@
 #include "events/EventsStore.h"
 #include "maps/MapRoutes.h"
 #include "photolibrary/PhotoLibraryRoutes.h"
+#include "previews/PreviewRoutes.h"
 #include "reports/ReportRoutes.h"
 #include "routing/RoutingClock.h"
 #include "routing/RoutingProgressRoutes.h"
@@ -76,6 +77,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);
     MapRoutes::registerRoutes(*service->m_http);
+    PreviewRoutes::registerRoutes(*service->m_http, *service->m_context);
     BlogRoutes::registerRoutes(*service->m_http);
     // On the upload's tables: after them.
     RoutingProgressRoutes::registerRoutes(*service->m_http, *service->m_context);

@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 constexpr int kCards = 100000;
@@ -114,5 +117,23 @@ void BM_PlainLineTexts(benchmark::State& state)
     state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
 }
 BENCHMARK(BM_PlainLineTexts)->Unit(benchmark::kMillisecond);
+
+// The plainest line-by-line read of the standard library: std::getline over a stream.
+void BM_StdGetline(benchmark::State& state)
+{
+    const std::string path = cardsFile().toStdString();
+    resetPeakMemory();
+    qint64 lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line))
+            lines += line.empty() ? 0 : 1;
+    }
+    state.counters["lines"] = double(lines);
+    state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
+}
+BENCHMARK(BM_StdGetline)->Unit(benchmark::kMillisecond);
 
 } // namespace

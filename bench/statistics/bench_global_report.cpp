@@ -163,6 +163,19 @@ void prepare()
     }
 }
 
+// The process's peak resident memory so far (VmHWM), in megabytes; 0 where unknown.
+double peakResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // The period (about 100 days: month buckets) and the three loads the report runs.
 void GlobalReportLoads(benchmark::State& state)
 {
@@ -190,6 +203,7 @@ void GlobalReportLoads(benchmark::State& state)
     const char* names[] = {"home_s", "recipients_s", "content_s", "sorted_rows_s"};
     for (size_t i = 0; i < seconds.size(); ++i)
         state.counters[names[i]] = seconds[i] / double(state.iterations());
+    state.counters["peak_MB"] = peakResidentMegabytes();
     state.counters["campaigns"] = double(manager.campaignCount());
     state.counters["recipients"] = double(manager.recipients().size());
 }

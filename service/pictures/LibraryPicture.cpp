@@ -7,6 +7,18 @@
 #include <QPainter>
 
 namespace LibraryPicture {
+namespace {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
 
 QByteArray jpeg(const QString& fileName)
 {
@@ -51,11 +63,25 @@ QByteArray mapPng(int width, int height, const QString& markerColor)
     painter.setBrush(marker);
     painter.drawEllipse(QPoint(width / 2, height / 2), 8, 8);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
+}
+
+QByteArray capturePng(const QString& fileName)
+{
+    // A mail client's window around a message: its bar in a colour of the name, then the
+    // message's header, picture and lines of text.
+    const QByteArray digest = QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1);
+    const QColor tint = QColor::fromHsv(static_cast<unsigned char>(digest.at(0)) * 359 / 255, 150, 200);
+    QImage image(600, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 600, 48, tint);
+    painter.fillRect(40, 80, 520, 60, tint.lighter(150));
+    painter.fillRect(40, 170, 520, 260, QColor(0xDD, 0xDD, 0xDD));
+    for (int y = 460; y < 860; y += 28)
+        painter.fillRect(40, y, 520 - (y * 37 % 180), 12, QColor(0x99, 0x99, 0x99));
+    painter.end();
+    return pngBytes(image);
 }
 
 } // namespace LibraryPicture

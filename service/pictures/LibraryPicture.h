@@ -11,5 +11,7 @@ QByteArray jpeg(const QString& fileName);
 // The stand-in's map picture: a PNG of that size, land and streets with one marker of the
 // colour in the middle; empty for an empty size.
 QByteArray mapPng(int width, int height, const QString& markerColor);
+// The inbox-preview service's capture of a message in a mail client: a PNG, 600 wide.
+QByteArray capturePng(const QString& fileName);
 
 } // namespace LibraryPicture

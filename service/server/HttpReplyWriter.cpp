@@ -59,6 +59,8 @@ void write(QTcpSocket* socket, const ServiceReply& reply)
                       QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
                       "\r\nContent-Type: " + (raw ? reply.contentType : QByteArrayLiteral("application/json")) +
                       "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     if (shape.closeAfterReply)
         head += "Connection: close\r\n";
     socket->write(head + "\r\n" + body);

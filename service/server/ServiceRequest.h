@@ -44,6 +44,8 @@ struct ServiceReply
     QJsonDocument body;
     QByteArray data;
     QByteArray contentType;
+    // Headers besides the content's type and length ("Location", "Set-Cookie"...).
+    HeaderList headers = {};
 
     static ServiceReply json(const QJsonObject& object, int status = 200)
     {

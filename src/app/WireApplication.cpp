@@ -15,7 +15,6 @@
 #include "storage/BaseRepository.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/IndexObject.h"
-#include "storage/MainEntities.h"
 #include "ui/blacklists/BlacklistsTableModel.h"
 #include "ui/blacklists/BlacklistsViewController.h"
 #include "ui/campaign/CampaignsViewController.h"
@@ -45,8 +44,10 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
-#include "ui/reports/CampaignReportTechnologyViewController.h"
+#include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/GlobalReportViewController.h"
+#include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
@@ -54,6 +55,7 @@
 #include "ui/settings/SettingsTabRegistry.h"
 #include "ui/settings/SettingsTabsRegistration.h"
 #include "ui/settings/account/CheckAccountContactPopinController.h"
+#include "ui/settings/extensions/ExtensionsViewController.h"
 #include "ui/settings/general/GeneralSettingsViewController.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/QVAppDelegate.h"
@@ -223,9 +225,7 @@ void wireSettings(TarvonelWindowController* window)
         const auto& context = window->accountContext();
         if (!context)
             return;
-        SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
-        facts.analyticsActivated =
-            context->userSettings && context->userSettings->GoogleAnalyticsActivated().value_or(false);
+        const SettingsPanelModel::Facts facts = SettingsPanelViewController::accountFacts(context.get());
         *kept = SettingsPanelViewController::open(*window, context, screen, facts);
     };
     // The menu's and the user menu's settings: the panel on the screen asked (general
@@ -350,6 +350,9 @@ void wireScreens(TarvonelWindowController* window)
     // while the account stays open.
     auto campaigns = std::make_shared<AccountScreenCache<CampViewController>>();
     window->setSectionScreens(Navigator::Campaigns, sectionOf(campaigns));
+    // The extensions: one screen per open account, its cards built once.
+    auto extensions = std::make_shared<AccountScreenCache<ExtensionsViewController>>();
+    window->setSectionScreens(Navigator::Extensions, sectionOf(extensions));
     // After each sign-in: the notices of the bought domains near or past their end.
     window->setExpiredDomainsCheck([window] {
         if (const auto& context = window->accountContext())
@@ -365,11 +368,19 @@ void wireScreens(TarvonelWindowController* window)
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
     });
-    // A sent campaign's report, from the campaigns list, with its technologies tab.
+    // A sent campaign's report, from the campaigns list, with its recipients and
+    // technologies tabs.
     CampaignReportViewController::registerTab(
-        CampaignReportViewController::TechnologyTab, [](CampaignReportDelegate& report) {
-            return std::make_shared<CampaignReportTechnologyViewController>(report);
+        CampaignReportViewController::RecipientsTab, [](CampaignReportDelegate& report) {
+            return std::make_shared<CampaignReportRecipientsViewController>(report);
         });
+    CampaignReportViewController::registerTab(
+        CampaignReportViewController::TechnologyTab,
+        [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });
+    // The reports section: the global report, kept with its period and tabs while the
+    // account stays open.
+    auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();
+    window->setSectionScreens(Navigator::Reports, sectionOf(globalReport));
     window->setOpener(Destination::CampaignReport, [window](const std::any& argument) {
         if (const auto* campaignID = std::any_cast<QString>(&argument))
             CampaignReportViewController::open(*window, window->accountContext(), *campaignID);

@@ -29,6 +29,7 @@
 #include "statistics/ActivityGlobalEntities.h"
 #include "statistics/CampaignReportManager.h"
 #include "statistics/GlobalReportManager.h"
+#include "storage/CampaignIndex.h"
 #include "storage/CampaignIndexer.h"
 #include "storage/MainEntities.h"
 #include "storage/MainLocal.h"
@@ -227,6 +228,24 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
             }
             global->removeSplitStatWithCampaignID(campaignID);
             global->removeCampaignIDForCampaignID(campaignID);
+        });
+    // The home table's export names who created and sent each campaign, as the
+    // campaign index records them.
+    globalReport->setCampaignUsersProvider(
+        [weakStore = std::weak_ptr<StoreManager>(storeManager)](const QString& campaignID) {
+            GlobalReportManager::CampaignUsers users;
+            const std::shared_ptr<StoreManager> store = weakStore.lock();
+            const std::shared_ptr<CampaignIndexer> index = store ? store->campaignIndexer() : nullptr;
+            const auto entry =
+                index ? std::dynamic_pointer_cast<CampaignIndexObject>(index->objectForKey(campaignID)) : nullptr;
+            if (!entry)
+                return users;
+            const auto nameOf = [](const std::optional<QString>& user) {
+                return Session::getDisplaynameForAccountID(user ? QVariant(*user) : QVariant());
+            };
+            users.createUser = nameOf(entry->creator());
+            users.sentUser = nameOf(entry->sender());
+            return users;
         });
     manager.setSessionObject(&Objects::globalReportManager, globalReport);
     const auto campaignReport = std::make_shared<CampaignReportManager>();

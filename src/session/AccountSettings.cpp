@@ -150,10 +150,9 @@ bool muteSplitWarning(const std::shared_ptr<StoreManager>& store)
     return stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainSplitInsufficientRecipients);
 }
 
-bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
-                             std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)
+bool storeUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                              std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)
 {
-    const bool asked = stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainUnsubscribeLink);
     const auto main = store ? store->mainMetadata() : nullptr;
     if (!main)
         return false;
@@ -165,7 +164,14 @@ bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::op
         QV_LOG_ERROR("The default unsubscribe link could not be stored");
         return false;
     }
-    return asked;
+    return true;
+}
+
+bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                             std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url)
+{
+    const bool asked = stopAsking(store, &MainUserSettingEntity::setDoNotAskAgainUnsubscribeLink);
+    return storeUnsubscribeDefaults(store, kind, pageLook, emailAdmin, url) && asked;
 }
 
 bool keepWebCopyDefaults(const std::shared_ptr<StoreManager>& store, qint64 kind, const QString& url)

@@ -98,6 +98,13 @@ struct LinkDefaults
 };
 LinkDefaults linkDefaults(const std::shared_ptr<StoreManager>& store);
 
+// The look of the service's unsubscribe page when none was chosen.
+inline constexpr qint64 DefaultUnsubscribePageLook = 24;
+// Stores the account's default unsubscribe link in the main metadata (kind 1 the
+// service's page, 2 the same with a confirmation step, 3 the user's own page). False
+// (logged) when it could not be stored.
+bool storeUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,
+                              std::optional<qint64> pageLook, const QString& emailAdmin, const QString& url);
 // Keeps an unsubscribe choice as the account's default and stops asking: the user
 // setting first, then the main metadata. False (logged) when either could not be stored.
 bool keepUnsubscribeDefaults(const std::shared_ptr<StoreManager>& store, std::optional<qint64> kind,

@@ -2,6 +2,8 @@
 
 #include "AccountContext.h"
 #include "StoreManager.h"
+#include "core/DateManager.h"
+#include "core/Strings.h"
 #include "storage/MainLocal.h"
 
 namespace ReportSynchronization {
@@ -19,6 +21,13 @@ bool setLastSynchronizeDate(const AccountContext& context, const QDateTime& date
         return false;
     local->setLastSynchronizeDate(date);
     return local->saveToLocal();
+}
+
+QString synchroMessage(const AccountContext* context, const QDateTime& now)
+{
+    const QDateTime last = context ? lastSynchronizeDate(*context) : QDateTime();
+    return QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcStatAllMain_LastSynchronizeDate")),
+                                       DateManager::relativeTimeFromDate(last, now));
 }
 
 } // namespace ReportSynchronization

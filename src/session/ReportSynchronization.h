@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 struct AccountContext;
 
@@ -12,5 +13,8 @@ namespace ReportSynchronization {
 QDateTime lastSynchronizeDate(const AccountContext& context);
 // Records the moment and writes the settings; false when they could not be written.
 bool setLastSynchronizeDate(const AccountContext& context, const QDateTime& date);
+// "Last synchronisation: <how long ago>", relative to now (the present moment when
+// invalid); without an account, as if never synchronised.
+QString synchroMessage(const AccountContext* context, const QDateTime& now = QDateTime());
 
 } // namespace ReportSynchronization

@@ -1,8 +1,10 @@
 #include "StatisticsSettings.h"
 
+#include "core/Log.h"
 #include "session/StoreManager.h"
 #include "session/UserSettingsEdit.h"
 #include "storage/MainEntities.h"
+#include "storage/MainMetadata.h"
 
 namespace StatisticsSettings {
 
@@ -17,6 +19,32 @@ bool setTestIncluded(const std::shared_ptr<StoreManager>& store, bool included)
     return UserSettingsEdit::apply(
         store, [included](MainUserSettingEntity& settings) { settings.setStatIsTestIncluded(included); },
         QStringLiteral("include-tests statistics"));
+}
+
+Period globalReportPeriod(const std::shared_ptr<StoreManager>& store)
+{
+    Period period;
+    const std::shared_ptr<MainMetadata> metadata = store ? store->mainMetadata() : nullptr;
+    if (!metadata)
+        return period;
+    period.range = metadata->PreselectedPredefinedDateRange();
+    period.start = metadata->PreselectedDateRangeStatStart();
+    period.end = metadata->PreselectedDateRangeStatEnd();
+    return period;
+}
+
+bool setGlobalReportPeriod(const std::shared_ptr<StoreManager>& store, const Period& period)
+{
+    const std::shared_ptr<MainMetadata> metadata = store ? store->mainMetadata() : nullptr;
+    if (!metadata)
+        return false;
+    metadata->setPreselectedPredefinedDateRange(period.range);
+    metadata->setPreselectedDateRangeStatStart(period.start);
+    metadata->setPreselectedDateRangeStatEnd(period.end);
+    if (metadata->saveToMetadata())
+        return true;
+    QV_LOG_WARN("The global report's period could not be written in the main metadata");
+    return false;
 }
 
 } // namespace StatisticsSettings

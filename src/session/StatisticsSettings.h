@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <memory>
+#include <optional>
 
 class StoreManager;
 
@@ -12,5 +15,17 @@ namespace StatisticsSettings {
 bool isTestIncluded(const std::shared_ptr<StoreManager>& store);
 // Stores the choice; false (logged) when it could not be stored.
 bool setTestIncluded(const std::shared_ptr<StoreManager>& store, bool included);
+
+// The global report's period as the account's main metadata remembers it: the picker's
+// range number and, for a range of the user's own dates (0), its two dates.
+struct Period
+{
+    std::optional<qint64> range;
+    QDateTime start; // invalid when absent
+    QDateTime end;
+};
+Period globalReportPeriod(const std::shared_ptr<StoreManager>& store);
+// Stores and writes the period; false (logged) when it could not be written.
+bool setGlobalReportPeriod(const std::shared_ptr<StoreManager>& store, const Period& period);
 
 } // namespace StatisticsSettings

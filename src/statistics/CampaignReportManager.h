@@ -28,10 +28,7 @@ public:
     using LookupEntry = ReportLookupEntry;
     using LookupEntries = ReportLookupEntries;
     // The activity rows that share an operating system and a mail software or browser.
-    struct TechnologyEntry
-    {
-        qint64 operatingSystem = 0, softwareOrBrowser = 0, count = 0;
-    };
+    using TechnologyEntry = ReportTechnologyEntry;
 
     // The five series of one time-frame slot: opens, clicks, bounces, unsubscriptions,
     // complaints (event counts, or distinct recipients in the distinct tables).

@@ -83,6 +83,12 @@ void GlobalReportManager::setCampaignRemovedHandler(CampaignRemovedHandler handl
     m_campaignRemoved = std::move(handler);
 }
 
+void GlobalReportManager::setCampaignUsersProvider(CampaignUsersProvider provider)
+{
+    QMutexLocker locker(&m_lock);
+    m_campaignUsers = std::move(provider);
+}
+
 // --- Period -----------------------------------------------------------------------------------
 
 void GlobalReportManager::loadCampaignsBetweenDate(const QDateTime& beginning, const QDateTime& end)
@@ -174,6 +180,11 @@ void GlobalReportManager::loadHomeScreenData()
     const QDateTime beginning = dateBeginning(), end = dateEnd();
     const QStringList campaigns = campaignIDs();
     HomeFigures home;
+    CampaignUsersProvider users;
+    {
+        QMutexLocker locker(&m_lock);
+        users = m_campaignUsers;
+    }
 
     // Campaign rows and totals from the period's totals rows, newest first.
     ActivityGlobalRepository global(account);
@@ -212,6 +223,11 @@ void GlobalReportManager::loadHomeScreenData()
             withTest.campaignID = row.value(QStringLiteral("CampaignID")).toString();
             withTest.campaignName = row.value(QStringLiteral("DisplayName")).toString();
             withTest.sentDate = sent;
+            if (users) {
+                CampaignUsers names = users(withTest.campaignID);
+                withTest.createUser = std::move(names.createUser);
+                withTest.sentUser = std::move(names.sentUser);
+            }
         }
         if (!test)
             withTest.sentDate = sent;

@@ -42,21 +42,29 @@ public:
     // unsubscriptions, distinct complaints.
     using TimeFrameSlot = std::array<qint64, 5>;
     using LookupEntries = ReportLookupEntries;
-    // The operating system and mail software of one address (its first row that has both).
-    struct TechnologyEntry
-    {
-        qint64 operatingSystem = 0, softwareOrBrowser = 0, count = 1;
-    };
+    // The operating system and mail software of one address (its first row that has
+    // both); its count is 1.
+    using TechnologyEntry = ReportTechnologyEntry;
     // Told after a campaign's statistics were removed, with its short number when it
     // had one: the events machinery forgets the campaign and asks for its items again.
     using CampaignRemovedHandler =
         std::function<void(const QString& campaignID, std::optional<qint64> shortCampaignID)>;
+
+    // The display names of the users who created and sent a campaign (empty when the
+    // campaign is unknown). The session gives them: the campaign index and the account's
+    // users sit above statistics.
+    struct CampaignUsers
+    {
+        QString createUser, sentUser;
+    };
+    using CampaignUsersProvider = std::function<CampaignUsers(const QString& campaignID)>;
 
     GlobalReportManager() = default;
 
     QString accountID() const;
     void setAccountID(const QString& accountID);
     void setCampaignRemovedHandler(CampaignRemovedHandler handler);
+    void setCampaignUsersProvider(CampaignUsersProvider provider);
 
     // --- Period -------------------------------------------------------------------------
     // The campaigns whose totals rows were sent between the two dates, both included.
@@ -175,6 +183,7 @@ private:
     QDateTime m_dateBeginning, m_dateEnd;
     QHash<QString, QVariantMap> m_campaigns;
     CampaignRemovedHandler m_campaignRemoved;
+    CampaignUsersProvider m_campaignUsers;
     std::atomic<bool> m_includeTest = false;
 
     mutable QMutex m_lockHome;

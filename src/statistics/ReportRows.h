@@ -97,6 +97,13 @@ struct ReportRecipientTableViewEntity
         const QHash<qint64, ReportRecipientTableViewEntity>& rows);
 };
 
+// The recipients (or activity rows) of a report that share an operating-system group
+// and a mail-client group.
+struct ReportTechnologyEntry
+{
+    qint64 operatingSystem = 0, softwareOrBrowser = 0, count = 0;
+};
+
 // One row of the technologies table: a pair of names and its number of activity rows.
 struct ReportTechnologyTableViewEntity
 {

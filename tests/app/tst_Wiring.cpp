@@ -100,17 +100,16 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
-    // The sections that have screens are in the menu; the others stay out of it.
-    void sectionsWithoutScreensStayClosed()
+    // Every section of the menu has its screens.
+    void everySectionHasItsScreens()
     {
         TemporaryHome home;
         QVAppDelegate delegate;
         wireApplication(delegate);
         TarvonelWindowController* window = delegate.tarvonelWindowController();
-        QVERIFY(window->hasSection(Navigator::Lists));
-        QVERIFY(window->hasSection(Navigator::Campaigns));
-        QVERIFY(window->hasSection(Navigator::Blacklists));
-        QVERIFY(!window->hasSection(Navigator::Extensions));
+        for (const Navigator::Section section : {Navigator::Lists, Navigator::Templates, Navigator::Campaigns,
+                                                 Navigator::Reports, Navigator::Blacklists, Navigator::Extensions})
+            QVERIFY2(window->hasSection(section), qPrintable(QString::number(section)));
     }
 };
 

@@ -289,3 +289,26 @@ TEST(VCardReaderText, CardsCutByTheEndOfAReadPieceReadWhole)
         ASSERT_FALSE(person.address.has_value()) << i;
     }
 }
+
+// A card longer than a read piece (one line of several megabytes between its values)
+// keeps the values read before the piece ended; NULs are dropped wherever they lie.
+TEST(VCardReaderText, ACardLongerThanAReadPieceKeepsItsValues)
+{
+    QByteArray book("BEGIN:VCARD\r\nEMAIL:us");
+    book += '\0';
+    book += "er@x.fr\r\nN:Long;Anne\r\nX-NOTE:" + QByteArray(3 << 20, 'n') + "\r\nTITLE:Ch";
+    book += '\0';
+    book += "ef\r\n de cuisine\r\nEND:VCARD\r\nBEGIN:VCARD\r\nEMAIL:next@x.fr\r\nEND:VCARD";
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
+    qint64 malformed = -1;
+    const QList<ReadPerson> people = readPeople(path, &malformed);
+    EXPECT_EQ(malformed, 0);
+    ASSERT_EQ(people.size(), 2);
+    EXPECT_EQ(people[0].email, QStringLiteral("user@x.fr"));
+    EXPECT_EQ(people[0].lastName, QStringLiteral("Long"));
+    EXPECT_EQ(people[0].firstName, QStringLiteral("Anne"));
+    EXPECT_EQ(people[0].jobTitle, QStringLiteral("Chefde cuisine"));
+    EXPECT_EQ(people[1].email, QStringLiteral("next@x.fr"));
+}

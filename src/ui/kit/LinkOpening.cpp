@@ -35,6 +35,23 @@ bool open(const QUrl& url)
     return opened;
 }
 
+bool isWebPage(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool openWebPage(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!isWebPage(url)) {
+        QV_LOG_DEBUG("Failed to open url: %1", url.toString(QUrl::RemoveQuery));
+        return false;
+    }
+    return open(url);
+}
+
 void setOpener(Opener opener)
 {
     currentOpener() = std::move(opener);

@@ -16,6 +16,11 @@ bool isOpenable(const QUrl& url);
 // Answers whether the address was handed to the opener and the opener took it; a
 // refusal or a failure is logged (without the query, which may hold a whole mail).
 bool open(const QUrl& url);
+// Addresses the service or the strings table hand over for the browser: opened only
+// when they are web pages (http or https with a host); anything else is refused and
+// logged ("Failed to open url: …"), as is a page the browser did not take.
+bool isWebPage(const QUrl& url);
+bool openWebPage(const QString& address);
 // Replaces the browser (tests, the interface driver); an empty opener brings the browser
 // back.
 void setOpener(Opener opener);

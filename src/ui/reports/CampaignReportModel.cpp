@@ -1,5 +1,7 @@
 #include "CampaignReportModel.h"
 
+#include "ReportEventsListener.h"
+
 #include "campaignmanager/CampaignEntries.h"
 #include "campaignmanager/CampaignManager.h"
 #include "core/DateManager.h"
@@ -7,11 +9,9 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
-#include "events/EventsTask.h"
 #include "session/AccountContext.h"
 #include "session/ReportSynchronization.h"
 #include "session/StoreManager.h"
-#include "session/TaskManager.h"
 #include "statistics/CampaignActivityFile.h"
 #include "statistics/CampaignReportManager.h"
 
@@ -38,46 +38,22 @@ CampaignReportModel::DataState dataStateOf(const QString& accountID, const QStri
 
 } // namespace
 
-// Told of new activity on the events task's queue: the model hears of it on the GUI
-// thread, without the task waiting for it.
-class CampaignReportModel::EventsObserver : public EventsTaskObserver
-{
-public:
-    explicit EventsObserver(CampaignReportModel* model)
-        : m_model(model)
-    {
-    }
-    void newEventsWithParentIDs(const QStringList& parentIDs) override
-    {
-        runOnMainThreadAsync([model = m_model, parentIDs] {
-            if (model)
-                model->newEventsWithParentIDs(parentIDs);
-        });
-    }
-
-private:
-    QPointer<CampaignReportModel> m_model;
-};
-
 CampaignReportModel::CampaignReportModel(std::shared_ptr<const AccountContext> context, const QString& campaignID,
                                          QObject* parent)
     : QObject(parent)
     , m_context(std::move(context))
     , m_campaignID(campaignID)
-    , m_eventsObserver(std::make_shared<EventsObserver>(this))
 {
     if (m_context && m_context->storeManager)
         m_manager = m_context->storeManager->campaignReportManager();
     if (m_manager && isCampaignIdentifier(m_campaignID))
         m_manager->setCampaignID(m_campaignID);
     m_dataState = isCampaignIdentifier(m_campaignID) ? dataStateOf(accountID(), m_campaignID) : DataState::Missing;
-    observeEvents(true);
+    m_events = std::make_unique<ReportEventsListener>(
+        m_context, [this](const QStringList& parentIDs) { newEventsWithParentIDs(parentIDs); });
 }
 
-CampaignReportModel::~CampaignReportModel()
-{
-    observeEvents(false);
-}
+CampaignReportModel::~CampaignReportModel() = default;
 
 bool CampaignReportModel::isCampaignIdentifier(const QString& text)
 {
@@ -89,25 +65,9 @@ QString CampaignReportModel::accountID() const
     return m_context ? m_context->accountID : QString();
 }
 
-void CampaignReportModel::observeEvents(bool observe)
-{
-    const std::shared_ptr<TaskManager> tasks =
-        m_context && m_context->storeManager ? m_context->storeManager->taskManager() : nullptr;
-    if (!tasks)
-        return;
-    for (const auto& task : tasks->tasks()) {
-        if (const auto events = std::dynamic_pointer_cast<EventsTask>(task)) {
-            if (observe)
-                events->addObserver(m_eventsObserver);
-            else
-                events->removeObserver(m_eventsObserver.get());
-        }
-    }
-}
-
 std::shared_ptr<EventsTaskObserver> CampaignReportModel::eventsObserver() const
 {
-    return m_eventsObserver;
+    return m_events->observer();
 }
 
 QString CampaignReportModel::errorLine() const
@@ -215,9 +175,7 @@ void CampaignReportModel::setCouldRefresh(bool couldRefresh)
 
 QString CampaignReportModel::synchroMessage(const QDateTime& now) const
 {
-    const QDateTime last = m_context ? ReportSynchronization::lastSynchronizeDate(*m_context) : QDateTime();
-    return QStringLiteral("%1 %2").arg(Strings::text(QStringLiteral("UcStatAllMain_LastSynchronizeDate")),
-                                       DateManager::relativeTimeFromDate(last, now));
+    return ReportSynchronization::synchroMessage(m_context.get(), now);
 }
 
 void CampaignReportModel::newEventsWithParentIDs(const QStringList& parentIDs)

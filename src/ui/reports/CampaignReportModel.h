@@ -9,6 +9,7 @@
 
 class CampaignReportManager;
 class EventsTaskObserver;
+class ReportEventsListener;
 struct AccountContext;
 
 // What the campaign report screen does apart from its widgets: it points the account's
@@ -100,15 +101,13 @@ signals:
     void synchroMessageChanged();
 
 private:
-    class EventsObserver;
-    void observeEvents(bool observe);
     void startLoad(Family family);
     void loadEnded(Family family);
 
     std::shared_ptr<const AccountContext> m_context;
     QString m_campaignID;
     std::shared_ptr<CampaignReportManager> m_manager;
-    std::shared_ptr<EventsObserver> m_eventsObserver;
+    std::unique_ptr<ReportEventsListener> m_events;
     DataState m_dataState = DataState::Missing;
     std::array<bool, FamilyCount> m_loading{};
     std::array<int, FamilyCount> m_started{};

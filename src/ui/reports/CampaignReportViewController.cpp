@@ -2,7 +2,7 @@
 
 #include "CampaignReportHomeViewController.h"
 #include "CampaignReportModel.h"
-#include "CampaignReportNoDataViewController.h"
+#include "ReportNoDataViewController.h"
 #include "StatisticsTopBarButton.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -45,7 +45,7 @@ CampaignReportViewController::CampaignReportViewController(Navigator& navigator,
                                                            const QString& campaignID)
     : Screen(navigator)
     , m_model(std::make_unique<CampaignReportModel>(std::move(context), campaignID))
-    , m_noData(std::make_shared<CampaignReportNoDataViewController>())
+    , m_noData(std::make_shared<ReportNoDataViewController>())
 {
     for (int tab = 0; tab < TabCount; ++tab) {
         const TabFactory& factory = factories()[size_t(tab)];

@@ -10,7 +10,7 @@
 #include <memory>
 
 class CampaignReportModel;
-class CampaignReportNoDataViewController;
+class ReportNoDataViewController;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -83,7 +83,7 @@ public:
     // --- What tests and the walk look at -------------------------------------------------
     std::shared_ptr<ReportViewController> currentViewController() const { return m_current; }
     std::shared_ptr<ReportViewController> tab(Tab tab) const { return m_tabs.at(tab); }
-    std::shared_ptr<CampaignReportNoDataViewController> noDataViewController() const { return m_noData; }
+    std::shared_ptr<ReportNoDataViewController> noDataViewController() const { return m_noData; }
     StatisticsTopBarButton* topBarButton(Tab tab) const { return m_buttons.at(tab); }
     QLabel* synchroLabel() const { return m_synchro; }
 
@@ -98,7 +98,7 @@ private:
 
     std::unique_ptr<CampaignReportModel> m_model;
     std::array<std::shared_ptr<ReportViewController>, TabCount> m_tabs;
-    std::shared_ptr<CampaignReportNoDataViewController> m_noData;
+    std::shared_ptr<ReportNoDataViewController> m_noData;
     std::shared_ptr<ReportViewController> m_current;
     std::array<StatisticsTopBarButton*, TabCount> m_buttons{};
     QLabel* m_synchro = nullptr;

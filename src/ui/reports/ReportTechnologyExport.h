@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportCsvFile.h"
 #include "ReportTechnologyFigures.h"
 
 #include <QString>
@@ -13,8 +14,7 @@
 // is neutralised.
 namespace ReportTechnologyExport {
 
-// Called with the rows written so far and the number of rows.
-using Progress = std::function<void(qsizetype done, qsizetype total)>;
+using Progress = ReportCsvFile::Progress;
 
 QString contentToSave(const ReportTechnologyFigures::Table& table, const Progress& progress = {});
 

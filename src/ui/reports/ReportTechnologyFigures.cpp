@@ -40,7 +40,7 @@ QString dimensionTitle(int dimension)
     return Strings::text(QString::fromLatin1(TitleKeys[dimension]));
 }
 
-QString valueOf(const CampaignReportManager::TechnologyEntry& record, int dimension)
+QString valueOf(const ReportTechnologyEntry& record, int dimension)
 {
     switch (dimension) {
     case MailClient:
@@ -83,7 +83,7 @@ Shares shares(const Records& records)
     Shares result;
     QHash<qint64, qint64> systems;
     QHash<qint64, qint64> clients;
-    for (const CampaignReportManager::TechnologyEntry& record : records) {
+    for (const ReportTechnologyEntry& record : records) {
         systems[record.operatingSystem] += record.count;
         clients[record.softwareOrBrowser] += record.count;
         (TechnologyNames::isMobile(record.operatingSystem) ? result.devices.secondCount : result.devices.firstCount) +=
@@ -113,8 +113,7 @@ Table table(const Records& records, int firstDimension, int secondDimension)
     // The values of a code are the same for every record: named once per code.
     QHash<qint64, QString> firstNames;
     QHash<qint64, QString> secondNames;
-    const auto nameOf = [](QHash<qint64, QString>& names, const CampaignReportManager::TechnologyEntry& record,
-                           int dimension) {
+    const auto nameOf = [](QHash<qint64, QString>& names, const ReportTechnologyEntry& record, int dimension) {
         const qint64 code =
             dimension == MailClient || dimension == ClientCategory ? record.softwareOrBrowser : record.operatingSystem;
         auto it = names.find(code);
@@ -123,7 +122,7 @@ Table table(const Records& records, int firstDimension, int secondDimension)
         return *it;
     };
     QHash<QString, qsizetype> rowOfKey;
-    for (const CampaignReportManager::TechnologyEntry& record : records) {
+    for (const ReportTechnologyEntry& record : records) {
         QString first;
         QString second;
         if (kind >= 0) {

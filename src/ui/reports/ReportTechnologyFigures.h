@@ -1,6 +1,5 @@
 #pragma once
 
-#include "statistics/CampaignReportManager.h"
 #include "statistics/ReportRows.h"
 
 #include <QList>
@@ -13,7 +12,7 @@
 // built off the GUI thread, drawn on it.
 namespace ReportTechnologyFigures {
 
-using Records = QList<CampaignReportManager::TechnologyEntry>;
+using Records = QList<ReportTechnologyEntry>;
 
 // The four profile dimensions, in the order of their keys.
 enum Dimension
@@ -27,7 +26,7 @@ enum Dimension
 // The dimension's localized title.
 QString dimensionTitle(int dimension);
 // The record's value along the dimension.
-QString valueOf(const CampaignReportManager::TechnologyEntry& record, int dimension);
+QString valueOf(const ReportTechnologyEntry& record, int dimension);
 // The kind of a pair of different dimensions: 3 × the first plus the rank of the second
 // among the three others; -1 for a pair that is not one.
 int pairKind(int first, int second);

@@ -3,10 +3,14 @@
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
 #include "ui/kit/ActivatedButton.h"
+#include "ui/kit/ChoiceButtonCells.h"
 #include "ui/kit/CustomButtonCell.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
 
+#include <QLabel>
+
+#include <cmath>
 #include <memory>
 
 namespace SettingsControls {
@@ -35,6 +39,24 @@ StyledLabel* label(QWidget* parent, const QString& name, const QString& key, int
     return made;
 }
 
+QLabel* wrappedText(QWidget* parent, const QString& name, const QString& text, int style)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const TextAttributes attributes = FontManager::styledText(text, style).attributesAt(0);
+    if (attributes.font)
+        label->setFont(*attributes.font);
+    if (attributes.foregroundColor) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, *attributes.foregroundColor);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
 QWidget* page(const QString& name)
 {
     auto* view = new QWidget;
@@ -45,6 +67,31 @@ QWidget* page(const QString& name)
     view->setPalette(palette);
     view->resize(900, 520);
     return view;
+}
+
+ActivatedButton* switchButton(QWidget* parent, const QString& name, const QString& title, int style)
+{
+    auto* button = new ActivatedButton(parent);
+    button->setObjectName(name);
+    button->setCell(std::make_unique<CheckBoxButtonCell>());
+    button->setButtonType(Button::ButtonType::PushOnPushOff);
+    button->setBordered(false);
+    const AttributedString value = FontManager::styledText(title, style);
+    button->setAttributedTitle(value);
+    button->resize(int(std::ceil(value.size().width())) + 40, 24);
+    return button;
+}
+
+ActivatedButton* radioButton(QWidget* parent, const QString& name, const QString& title, int style)
+{
+    auto* button = new ActivatedButton(parent);
+    button->setObjectName(name);
+    button->setCell(std::make_unique<RadioButtonCell>());
+    button->setBordered(false);
+    const AttributedString value = FontManager::styledText(QStringLiteral(" ") + title, style);
+    button->setAttributedTitle(value);
+    button->resize(int(std::ceil(value.size().width())) + 34, 24);
+    return button;
 }
 
 } // namespace SettingsControls

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "session/ExtensionSwitches.h"
 #include "session/StoreManager.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/PointingHandCursorButton.h"
@@ -61,10 +62,14 @@ SettingsPanelModel::Facts SettingsPanelViewController::accountFacts(const Accoun
     facts.isAdmin = license && license->isAdmin;
     if (license && license->account)
         facts.creditsSubscriptionKind = license->account->creditsSubscriptionKind;
+    facts.analyticsActivated = ExtensionSwitches::isOn(context->storeManager, ExtensionSwitches::Analytics);
     return facts;
 }
 
-SettingsPanelViewController::~SettingsPanelViewController() = default;
+SettingsPanelViewController::~SettingsPanelViewController()
+{
+    leaveShownScreen(nullptr);
+}
 
 std::shared_ptr<SettingsPanelViewController> SettingsPanelViewController::open(
     Navigator& navigator, const std::shared_ptr<const AccountContext>& context, int screen,
@@ -139,20 +144,39 @@ void SettingsPanelViewController::applyOutcome(SettingsPanelModel::Outcome outco
     const bool changed = m_container->currentWidget() != shown.root;
     m_container->setCurrentWidget(shown.root);
     if (SettingsPanelModel::hasPages(tab)) {
+        refreshAnalyticsFact();
         layoutPageButtons(shown, tab);
         showPage(tab, m_model.page(tab));
     } else if (changed) {
         showPage(tab, -1);
     }
+    leaveShownScreen(shownScreen());
+}
+
+std::shared_ptr<Screen> SettingsPanelViewController::shownScreen() const
+{
+    const int tab = m_model.shownTab();
+    return m_screens.value(key(tab, SettingsPanelModel::hasPages(tab) ? m_model.page(tab) : -1));
+}
+
+void SettingsPanelViewController::leaveShownScreen(const std::shared_ptr<Screen>& next)
+{
+    // A page keeps what the user changed when it is hidden.
+    if (next == m_shownScreen)
+        return;
+    if (const std::shared_ptr<Screen> left = std::exchange(m_shownScreen, next))
+        left->viewWillDisappear();
 }
 
 void SettingsPanelViewController::choosePage(int tab, int page)
 {
+    refreshAnalyticsFact();
     if (tab != m_model.shownTab() || !m_model.choosePage(tab, page))
         return;
     TabView& shown = tabView(tab);
     layoutPageButtons(shown, tab);
     showPage(tab, page);
+    leaveShownScreen(shownScreen());
 }
 
 void SettingsPanelViewController::refreshTabButtons()
@@ -190,6 +214,17 @@ SettingsPanelViewController::TabView& SettingsPanelViewController::tabView(int t
     return *m_tabViews.insert(tab, made);
 }
 
+void SettingsPanelViewController::refreshAnalyticsFact()
+{
+    // The analytics extension may have been switched on or off since the panel opened.
+    const auto store = m_context ? m_context->storeManager : nullptr;
+    if (!store || !store->mainUserSettingEntity())
+        return;
+    SettingsPanelModel::Facts facts = m_model.facts();
+    facts.analyticsActivated = ExtensionSwitches::isOn(store, ExtensionSwitches::Analytics);
+    m_model.setFacts(facts);
+}
+
 void SettingsPanelViewController::layoutPageButtons(TabView& view, int tab)
 {
     // The pages offered now (the payment mode and the extensions depend on the account),
@@ -224,6 +259,7 @@ void SettingsPanelViewController::showPage(int tab, int page)
     view.current = content;
     view.pages->setCurrentWidget(content);
     if (const std::shared_ptr<Screen> screen = m_screens.value(key(tab, page))) {
+        leaveShownScreen(screen);
         screen->viewWillAppear();
         screen->viewDidAppear();
     }
@@ -289,6 +325,7 @@ void SettingsPanelViewController::didClose()
 {
     QV_LOG_DEBUG("Close settings");
     m_isOn = false;
+    leaveShownScreen(nullptr);
     if (CloseCallback callback = std::exchange(m_closeCallback, nullptr))
         callback(this);
 }

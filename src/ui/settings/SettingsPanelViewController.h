@@ -23,7 +23,9 @@ class SettingsTabButton;
 // their own container. Each tab's and page's screen comes from the registry
 // (SettingsTabRegistry), is made the first time it is chosen and kept, with what the
 // user typed, as long as the panel lives; one not registered yet shows an empty
-// container that says so. Main thread only.
+// container that says so. A page's screen is told when it is hidden (another page or
+// tab chosen, the panel closed) so that it keeps what the user changed. Main thread
+// only.
 class SettingsPanelViewController : public PopinContentController
 {
     Q_OBJECT
@@ -42,7 +44,8 @@ public:
                                                              const std::shared_ptr<const AccountContext>& context,
                                                              int screen, SettingsPanelModel::Facts facts,
                                                              CloseCallback closeCallback = {});
-    // Whether the account record is an administrator's, and its credits subscription.
+    // Whether the account record is an administrator's, its credits subscription, and
+    // whether the analytics extension is on.
     static SettingsPanelModel::Facts accountFacts(const AccountContext* context);
 
     // 1 account, 2 campaign, 3 domains (refused to a user who is not the account's
@@ -90,6 +93,11 @@ private:
     void applyOutcome(SettingsPanelModel::Outcome outcome);
     void refreshTabButtons();
     TabView& tabView(int tab);
+    void refreshAnalyticsFact();
+    // The screen of the page shown now; none for an empty container.
+    std::shared_ptr<Screen> shownScreen() const;
+    // The screen shown until now is told it is hidden when `next` takes its place.
+    void leaveShownScreen(const std::shared_ptr<Screen>& next);
     void layoutPageButtons(TabView& view, int tab);
     void showPage(int tab, int page);
     QWidget* pageContent(int tab, int page, TabView& view);
@@ -106,4 +114,5 @@ private:
     QHash<int, QWidget*> m_pageWidgets;
     QHash<int, std::shared_ptr<Screen>> m_screens;
     std::shared_ptr<ChoicePopinController> m_notAdminMessage;
+    std::shared_ptr<Screen> m_shownScreen;
 };

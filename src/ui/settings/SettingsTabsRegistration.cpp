@@ -4,6 +4,9 @@
 #include "SettingsTabRegistry.h"
 #include "account/AccountContactViewController.h"
 #include "account/AccountMailViewController.h"
+#include "campaign/CampaignDefaultsTabViewController.h"
+#include "campaign/CampaignExtensionsTabViewController.h"
+#include "campaign/UnsubscriptionTabViewController.h"
 #include "general/GeneralInterfaceViewController.h"
 #include "general/GeneralMigrationViewController.h"
 #include "general/GeneralSettingsViewController.h"
@@ -31,4 +34,16 @@ void registerSettingsTabs()
                                         [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
                                             return std::make_shared<AccountMailViewController>(navigator, context);
                                         });
+    SettingsTabRegistry::registerScreen(
+        SettingsPanelModel::Campaign, 0, [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+            return std::make_shared<CampaignDefaultsTabViewController>(navigator, context);
+        });
+    SettingsTabRegistry::registerScreen(
+        SettingsPanelModel::Campaign, 1, [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+            return std::make_shared<UnsubscriptionTabViewController>(navigator, context);
+        });
+    SettingsTabRegistry::registerScreen(
+        SettingsPanelModel::Campaign, 2, [](Navigator& navigator, const Context& context) -> std::shared_ptr<Screen> {
+            return std::make_shared<CampaignExtensionsTabViewController>(navigator, context);
+        });
 }

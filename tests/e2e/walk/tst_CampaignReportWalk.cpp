@@ -3,7 +3,8 @@
 // sign-in, the campaigns screen, the campaign's statistics action clicked in its row, the report's home with its
 // figures and time graph, a series of the graph switched off, the week's graph, all events counted, the
 // technologies tab and its table exported to a file the person names, the report's export from the home tab,
-// back to the campaigns, and the report again from the send history. A picture at each step.
+// the recipients tab narrowed by a typed criterion, back to the campaigns, and the report again from the send history.
+// A picture at each step.
 #include "WalkSupport.h"
 
 #include "api/APIClient.h"
@@ -149,6 +150,11 @@ class CampaignReportWalkTest : public WalkFixture
                                                                {"UnsubscribeCount", 1},
                                                                {"AbuseCount", 1},
                                                                {"Test", 0}}}));
+        QVERIFY(global.insertEmailIDsBulk({{{"EmailID", 1}, {"Email", "reader1@atelier.example"}},
+                                           {{"EmailID", 2}, {"Email", "reader2@atelier.example"}},
+                                           {{"EmailID", 3}, {"Email", "reader3@atelier.example"}},
+                                           {{"EmailID", 4}, {"Email", "reader4@atelier.example"}},
+                                           {{"EmailID", 5}, {"Email", "reader5@atelier.example"}}}));
         ActivityCampaignRepository activity(campaign, account);
         // Windows with Outlook, macOS with Apple Mail, iOS with Gmail.
         QVERIFY(activity.insertOrReplaceEmails({emailRow(1, 2, 1, 0, 0), emailRow(2, 1, 0, 1, 1), emailRow(3, 0, 0),
@@ -278,6 +284,27 @@ private slots:
         app->grab(QStringLiteral("walk_report_08_export_popin"));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("StatExportEmailPdfPopinController")));
+
+        // The recipients tab: the five recipients and their totals, then only the one
+        // whose address the person types in a criterion of the filter.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")));
+        QVERIFY(app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("5 of 5")));
+        QCOMPARE(app->waitShown(QStringLiteral("reportRecipientsGrid")).value(QStringLiteral("items")).toArray().size(),
+                 5);
+        app->grab(QStringLiteral("walk_report_08a_recipients"));
+        QVERIFY(app->click(QStringLiteral("reportFilterHeader")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportFilterAddCriterion"),
+                                     QStringLiteral("criterionPrimaryOperand")));
+        QVERIFY(app->type(QStringLiteral("criterionPrimaryOperand"), QStringLiteral("reader4@atelier.example")));
+        if (!app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("1 of 5"))) {
+            app->grab(QStringLiteral("walk_report_failed_filter"));
+            QFAIL("the criterion does not narrow the recipients");
+        }
+        const QJsonArray shown =
+            app->waitShown(QStringLiteral("reportRecipientsGrid")).value(QStringLiteral("items")).toArray();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().toString(), QStringLiteral("reader4@atelier.example"));
+        app->grab(QStringLiteral("walk_report_08b_recipients_filtered"));
 
         // Back to the screen it was opened from; the send history also opens the report.
         QVERIFY(app->click(QStringLiteral("reportBack")));

@@ -1,8 +1,11 @@
 // A person's walk through the settings' own pages: the application menu's Settings
 // opens the general page, whose quick start replays the slides; the interface page's
 // analysis question is turned off and on again; the migration page is read; the account
-// tab shows the contact details, whose city is changed and saved. A picture is grabbed
-// at each step.
+// tab shows the contact details, whose city is changed and saved. Then the campaign
+// tab's defaults: the tracking switched, a reply-to name without an address that keeps
+// the panel from being left until it is mended, the unsubscribe link's default; the
+// breadcrumb's extensions section, whose analytics switch offers the campaign tab's
+// extensions page. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class SettingsTabsWalkTest : public WalkFixture
@@ -26,6 +29,25 @@ private:
     }
     static bool checked(const QJsonObject& state) { return state.value(QStringLiteral("checked")).toBool(); }
     static bool enabled(const QJsonObject& state) { return state.value(QStringLiteral("enabled")).toBool(); }
+    static bool disabled(const QJsonObject& state) { return !enabled(state); }
+
+    // Clicks the shown control whose name holds the text (the entries of a menu).
+    static bool clickControlWith(RunningApplication& app, const QString& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            const QJsonArray controls =
+                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+            for (const QJsonValue& control : controls) {
+                const QString name = control.toObject().value(QStringLiteral("name")).toString();
+                if (name.contains(text) && !name.startsWith(QStringLiteral("crumb.")))
+                    return app.call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
+            }
+            QTest::qWait(200);
+        }
+        return false;
+    }
 
 private slots:
     void init() { setUp(); }
@@ -80,6 +102,76 @@ private slots:
         }));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("contactCity")));
+        endWithSigterm(*app);
+    }
+
+    void aPersonSetsTheCampaignDefaultsAndTheExtensions()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+
+        // The campaign tab opens on its defaults; clicks are no longer tracked.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Settings")));
+        QVERIFY(app->click(QStringLiteral("settingsTab_2")));
+        QVERIFY(!app->waitShown(QStringLiteral("CampaignDefaultsTabViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("campaignLinksTracking")));
+        // A reply-to name without its address: the panel cannot be left.
+        QVERIFY(app->type(QStringLiteral("campaignReplyName"), QStringLiteral("Atelier Lumière")));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsTab_0"), disabled));
+        QVERIFY(waitFor(*app, QStringLiteral("popinClose"), disabled));
+        app->grab(QStringLiteral("walk_settings_tabs_06_reply_required"));
+        QVERIFY(app->type(QStringLiteral("campaignReplyEmail"), QStringLiteral("contact@atelier.example")));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsTab_0"), enabled));
+        app->grab(QStringLiteral("walk_settings_tabs_07_campaign_defaults"));
+        // The extensions page waits for the analytics extension.
+        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_2"), disabled));
+
+        // The unsubscribe link's default: the service's page, its administrator.
+        QVERIFY(app->click(QStringLiteral("settingsPage_2_1")));
+        QVERIFY(!app->waitShown(QStringLiteral("UnsubscriptionTabViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("unsubscriptionModelType")));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_0"), disabled));
+        app->grab(QStringLiteral("walk_settings_tabs_08_unsubscription_admin_missing"));
+        QVERIFY(app->type(QStringLiteral("unsubscriptionAdminEmail"), QStringLiteral("admin@atelier.example")));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_0"), enabled));
+        app->grab(QStringLiteral("walk_settings_tabs_09_unsubscription"));
+        // Shown again, the defaults page reads what was kept.
+        QVERIFY(app->click(QStringLiteral("settingsPage_2_0")));
+        QVERIFY(waitFor(*app, QStringLiteral("campaignReplyEmail"), [](const QJsonObject& s) {
+            return s.value(QStringLiteral("text")).toString() == QStringLiteral("contact@atelier.example");
+        }));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
+        QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
+
+        // The breadcrumb's extensions section, from the templates gallery.
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut1"), QStringLiteral("crumb.section.1")));
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            shown = app->click(QStringLiteral("crumb.section.1")) &&
+                    clickControlWith(*app, QStringLiteral("\u201cExtensions\u201d")) &&
+                    !app->waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
+        }
+        QVERIFY2(shown, "the breadcrumb's extensions section opens the extensions screen");
+        QVERIFY(!app->waitShown(QStringLiteral("extensionSwitch_1")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("extensionSoon_4")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_10_extensions"));
+        QVERIFY(app->click(QStringLiteral("extensionSwitch_1")));
+        QVERIFY(waitFor(*app, QStringLiteral("extensionSwitch_1"), checked));
+
+        // The analytics extension on: the campaign tab offers its extensions page.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Settings")));
+        QVERIFY(app->click(QStringLiteral("settingsTab_2")));
+        QVERIFY(waitFor(*app, QStringLiteral("settingsPage_2_2"), enabled));
+        QVERIFY(app->click(QStringLiteral("settingsPage_2_2")));
+        QVERIFY(!app->waitShown(QStringLiteral("CampaignExtensionsTabViewController")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("analyticsDefaultSettings")));
+        QVERIFY(waitFor(*app, QStringLiteral("analyticsSource"), enabled));
+        app->grab(QStringLiteral("walk_settings_tabs_11_campaign_extensions"));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
+        QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
         endWithSigterm(*app);
     }
 };

@@ -30,7 +30,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_1_3")).isEmpty());
         app->grab(QStringLiteral("walk_settings_02_account_offer"));
         QVERIFY(app->click(QStringLiteral("settingsTab_2")));
-        QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_2_0")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("CampaignDefaultsTabViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
 

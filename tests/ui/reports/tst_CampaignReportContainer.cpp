@@ -18,8 +18,8 @@
 #include "storage/MainLocal.h"
 #include "ui/reports/CampaignReportHomeViewController.h"
 #include "ui/reports/CampaignReportModel.h"
-#include "ui/reports/CampaignReportNoDataViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/ReportNoDataViewController.h"
 #include "ui/reports/ScatterPlotView.h"
 #include "ui/reports/StatisticsTopBarButton.h"
 

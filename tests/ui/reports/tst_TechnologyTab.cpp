@@ -6,11 +6,11 @@
 #include "ReportTabFixture.h"
 #include "ScreenGrab.h"
 
-#include "ui/reports/CampaignReportTechnologyViewController.h"
 #include "ui/reports/DonutChartView.h"
 #include "ui/reports/ReportTechnologyBarChartViewController.h"
 #include "ui/reports/ReportTechnologyExport.h"
 #include "ui/reports/ReportTechnologyTableView.h"
+#include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/Notification.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ private:
     }
 
     // The tab shown over the campaign, its figures drawn.
-    void showTab(reporttab::Host& host, CampaignReportTechnologyViewController& tab)
+    void showTab(reporttab::Host& host, ReportTechnologyViewController& tab)
     {
         host.show(tab, QSize(1100, 720));
         host.waitLoaded();
@@ -59,17 +59,17 @@ private slots:
     void initTestCase()
     {
         Notification::setEndDelayMilliseconds(50);
-        CampaignReportTechnologyViewController::setSavePanel(
+        ReportTechnologyViewController::setSavePanel(
             [this](QWidget*, const QString& proposed, std::function<void(const QString&)> chosen) {
                 QCOMPARE(proposed, QStringLiteral("Technologies.csv"));
                 chosen(m_chosenPath);
             });
-        CampaignReportTechnologyViewController::setFileOpener([this](const QString& path) { m_opened << path; });
+        ReportTechnologyViewController::setFileOpener([this](const QString& path) { m_opened << path; });
     }
     void cleanupTestCase()
     {
-        CampaignReportTechnologyViewController::setSavePanel({});
-        CampaignReportTechnologyViewController::setFileOpener({});
+        ReportTechnologyViewController::setSavePanel({});
+        ReportTechnologyViewController::setFileOpener({});
     }
     void init()
     {
@@ -88,7 +88,7 @@ private slots:
         // Windows, macOS and Linux with Outlook and Apple Mail, Android with Gmail.
         const QString campaign = reporttab::seedCampaign({{0, 0, 3}, {1, 1, 2}, {1, 0, 1}, {2, 99, 1}, {3, 3, 2}});
         reporttab::Host host(m_account->context, campaign);
-        CampaignReportTechnologyViewController tab(host);
+        ReportTechnologyViewController tab(host);
         showTab(host, tab);
         QVERIFY(!host.noData);
 
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, clients);
         QFETCH(QString, picture);
         reporttab::Host host(m_account->context, reporttab::seedCampaign(technologies));
-        CampaignReportTechnologyViewController tab(host);
+        ReportTechnologyViewController tab(host);
         showTab(host, tab);
         QCOMPARE(tab.systemsChart()->bars().size(), systems);
         QCOMPARE(tab.clientsChart()->bars().size(), clients);
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(activity.insertOrReplaceEmails(
             {emailRow({.emailID = 1, .opens = 1, .desktop = true, .operatingSystem = 0, .softwareOrBrowser = 0})}));
         reporttab::Host host(m_account->context, campaign);
-        CampaignReportTechnologyViewController tab(host);
+        ReportTechnologyViewController tab(host);
         showTab(host, tab);
         QCOMPARE(tab.desktopPercentage()->text(), QStringLiteral("100%"));
         QCOMPARE(tab.mobilePercentage()->text(), QStringLiteral("0%"));
@@ -187,7 +187,7 @@ private slots:
         reporttab::Host host(m_account->context, reporttab::seedCampaign({{0, 0, 2}, {1, 1, 1}}));
         FakeNavigator navigator;
         host.navigator = &navigator;
-        CampaignReportTechnologyViewController tab(host);
+        ReportTechnologyViewController tab(host);
         showTab(host, tab);
         m_chosenPath = m_files.filePath(QStringLiteral("technologies.csv"));
         QTest::mouseClick(tab.exportButton(), Qt::LeftButton);
@@ -225,7 +225,7 @@ private slots:
         reporttab::Host host(m_account->context, reporttab::seedCampaign());
         FakeNavigator navigator;
         host.navigator = &navigator;
-        CampaignReportTechnologyViewController tab(host);
+        ReportTechnologyViewController tab(host);
         showTab(host, tab);
         m_chosenPath = m_files.filePath(QStringLiteral("no such folder/technologies.csv"));
         QTest::mouseClick(tab.exportButton(), Qt::LeftButton);

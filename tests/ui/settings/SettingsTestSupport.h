@@ -54,6 +54,9 @@ struct SignedInAccount
         settings = std::make_shared<MainUserSettingEntity>(AccountID);
         repository = std::make_shared<MainRepository>(AccountID);
         repository->insertUserSetting(*settings);
+        campSettings = std::make_shared<MainCampSettingsEntity>();
+        repository->insertCampSetting(*campSettings);
+        manager->setSessionObject(&StoreManager::SessionObjects::mainCampSettingsEntity, campSettings);
         manager->setSessionObject(&StoreManager::SessionObjects::mainMetadata, metadata);
         manager->setSessionObject(&StoreManager::SessionObjects::mainUserSettingEntity, settings);
         manager->setSessionObject(&StoreManager::SessionObjects::mainRepository, repository);
@@ -64,6 +67,22 @@ struct SignedInAccount
         context->apiClient = manager->apiClient();
         context->mainMetadata = metadata;
         context->userSettings = settings;
+        context->campaignSettings = campSettings;
+    }
+
+    // The campaign settings row as stored, read again from the database.
+    std::shared_ptr<MainCampSettingsEntity> storedCampSettings() const
+    {
+        QList<std::shared_ptr<MainCampSettingsEntity>> rows;
+        repository->getAllCampSetting(rows);
+        return rows.isEmpty() ? nullptr : rows.first();
+    }
+    // The user settings row as stored.
+    std::shared_ptr<MainUserSettingEntity> storedUserSettings() const
+    {
+        QList<std::shared_ptr<MainUserSettingEntity>> rows;
+        repository->getAllUserSetting(rows);
+        return rows.isEmpty() ? nullptr : rows.first();
     }
 
     // The requests received on the path, as JSON objects.
@@ -81,6 +100,7 @@ struct SignedInAccount
     std::shared_ptr<StoreManager> manager;
     std::shared_ptr<MainMetadata> metadata;
     std::shared_ptr<MainUserSettingEntity> settings;
+    std::shared_ptr<MainCampSettingsEntity> campSettings;
     std::shared_ptr<MainRepository> repository;
     std::shared_ptr<AccountContext> context;
 };

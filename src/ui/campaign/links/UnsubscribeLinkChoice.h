@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkDesignSettings.h"
+#include "session/AccountSettings.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ public:
         ServicePage = 0,
         OwnWebsite = 1,
     };
-    static constexpr qint64 kDefaultPageLook = 24;
+    static constexpr qint64 kDefaultPageLook = AccountSettings::DefaultUnsubscribePageLook;
 
     explicit UnsubscribeLinkChoice(LinkPopinContext context);
 

@@ -1,16 +1,17 @@
-#include "CampaignReportNoDataViewController.h"
+#include "ReportNoDataViewController.h"
 
 #include "core/Strings.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-CampaignReportNoDataViewController::CampaignReportNoDataViewController(QObject* parent)
+ReportNoDataViewController::ReportNoDataViewController(QString textKey, QObject* parent)
     : ReportViewController(parent)
+    , m_textKey(std::move(textKey))
 {
 }
 
-void CampaignReportNoDataViewController::setErrorLine(const QString& error)
+void ReportNoDataViewController::setErrorLine(const QString& error)
 {
     m_errorText = error;
     if (m_error) {
@@ -19,7 +20,7 @@ void CampaignReportNoDataViewController::setErrorLine(const QString& error)
     }
 }
 
-QWidget* CampaignReportNoDataViewController::loadView()
+QWidget* ReportNoDataViewController::loadView()
 {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("reportNoData"));
@@ -33,7 +34,7 @@ QWidget* CampaignReportNoDataViewController::loadView()
     title->setObjectName(QStringLiteral("reportNoDataTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 20px; color: rgb(90, 90, 90);"));
-    auto* text = new QLabel(Strings::text(QStringLiteral("UcStatCampaign_NoDataText")), view);
+    auto* text = new QLabel(Strings::text(m_textKey), view);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(120, 120, 120);"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportExportDialogs.h"
 #include "ReportTechnologyFigures.h"
 #include "ReportViewController.h"
 
@@ -8,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class CampaignReportDelegate;
+class ReportTechnologyDelegate;
 class DonutChartView;
 class Notification;
 class QComboBox;
@@ -17,27 +18,26 @@ class QPushButton;
 class ReportTechnologyBarChartView;
 class ReportTechnologyTableView;
 
-// The technologies tab of a campaign report: the desktop and mobile shares in a donut
+// The technologies tab of a report (a campaign's or the global one): the desktop and mobile shares in a donut
 // with a bar per operating-system group, the e-mail application and webmail shares in
 // a donut with a bar per mail-client group, and a table crossing two profile
 // dimensions the user picks, which the user can export as a CSV file. Its figures come
 // from the technology records of the report's recipients load; they are computed off
 // the GUI thread and drawn on it.
-class CampaignReportTechnologyViewController : public ReportViewController
+class ReportTechnologyViewController : public ReportViewController
 {
     Q_OBJECT
 
 public:
     // The save dialog (answers the chosen path later, or never when cancelled) and the
     // opening of a written file, replaceable for tests.
-    using SavePanel =
-        std::function<void(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)>;
-    using FileOpener = std::function<void(const QString& path)>;
+    using SavePanel = ReportExportDialogs::SavePanel;
+    using FileOpener = ReportExportDialogs::FileOpener;
     static void setSavePanel(SavePanel panel);
     static void setFileOpener(FileOpener opener);
 
-    explicit CampaignReportTechnologyViewController(CampaignReportDelegate& delegate, QObject* parent = nullptr);
-    ~CampaignReportTechnologyViewController() override;
+    explicit ReportTechnologyViewController(ReportTechnologyDelegate& delegate, QObject* parent = nullptr);
+    ~ReportTechnologyViewController() override;
 
     void viewWillAppear() override;
     void refreshScreen() override;
@@ -99,9 +99,9 @@ private:
     void drawShares();
     void fillChoosers();
     void chooserChanged();
-    void endExport(bool success, const QString& path);
+    void endExport(bool success);
 
-    CampaignReportDelegate& m_delegate;
+    ReportTechnologyDelegate& m_delegate;
     bool m_stale = true;
     bool m_couldRefresh = false;
     int m_first = ReportTechnologyFigures::MailClient;

@@ -1,58 +1,28 @@
-#include "CampaignReportTechnologyViewController.h"
+#include "ReportTechnologyViewController.h"
 
-#include "CampaignReportDelegate.h"
-#include "CampaignReportModel.h"
 #include "DonutChartView.h"
+#include "ReportExportDialogs.h"
+#include "ReportExportTask.h"
 #include "ReportTechnologyBarChartViewController.h"
+#include "ReportTechnologyDelegate.h"
 #include "ReportTechnologyExport.h"
 #include "ReportTechnologyTableView.h"
 #include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "graphics/ColorSystem.h"
-#include "statistics/CampaignReportManager.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/Notification.h"
-#include "ui/widgets/NamedFileDialog.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 using namespace ReportTechnologyFigures;
-
-CampaignReportTechnologyViewController::SavePanel& savePanel()
-{
-    static CampaignReportTechnologyViewController::SavePanel panel = [](QWidget* parent, const QString& proposedName,
-                                                                        std::function<void(const QString&)> chosen) {
-        auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")));
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
-        dialog->setDefaultSuffix(QStringLiteral("csv"));
-        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        dialog->selectFile(proposedName);
-        // Not blocking the window: the path comes once the user confirms.
-        NamedFileDialog::open(dialog, QStringLiteral("reportExportFileDialog"), std::move(chosen));
-    };
-    return panel;
-}
-
-CampaignReportTechnologyViewController::FileOpener& fileOpener()
-{
-    static CampaignReportTechnologyViewController::FileOpener opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return opener;
-}
 
 QLabel* label(const QString& name, const QString& text, const QString& style, QWidget* parent)
 {
@@ -89,26 +59,25 @@ const QString CaptionStyle = QStringLiteral("color: rgb(110, 110, 110); font-siz
 
 } // namespace
 
-void CampaignReportTechnologyViewController::setSavePanel(SavePanel panel)
+void ReportTechnologyViewController::setSavePanel(SavePanel panel)
 {
-    savePanel() = std::move(panel);
+    ReportExportDialogs::setSavePanel(std::move(panel));
 }
 
-void CampaignReportTechnologyViewController::setFileOpener(FileOpener opener)
+void ReportTechnologyViewController::setFileOpener(FileOpener opener)
 {
-    fileOpener() = std::move(opener);
+    ReportExportDialogs::setFileOpener(std::move(opener));
 }
 
-CampaignReportTechnologyViewController::CampaignReportTechnologyViewController(CampaignReportDelegate& delegate,
-                                                                               QObject* parent)
+ReportTechnologyViewController::ReportTechnologyViewController(ReportTechnologyDelegate& delegate, QObject* parent)
     : ReportViewController(parent)
     , m_delegate(delegate)
 {
 }
 
-CampaignReportTechnologyViewController::~CampaignReportTechnologyViewController() = default;
+ReportTechnologyViewController::~ReportTechnologyViewController() = default;
 
-QWidget* CampaignReportTechnologyViewController::loadView()
+QWidget* ReportTechnologyViewController::loadView()
 {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("reportTechnology"));
@@ -131,7 +100,7 @@ QWidget* CampaignReportTechnologyViewController::loadView()
     header->addStretch(1);
     m_export = headerButton(QStringLiteral("technologyExportButton"),
                             Strings::text(QStringLiteral("UcStatSingleTechnology_Export")), view);
-    connect(m_export, &QPushButton::clicked, this, &CampaignReportTechnologyViewController::ActionExport);
+    connect(m_export, &QPushButton::clicked, this, &ReportTechnologyViewController::ActionExport);
     header->addWidget(m_export);
     auto* separator = new QWidget(view);
     separator->setFixedSize(1, 22);
@@ -221,8 +190,8 @@ QWidget* CampaignReportTechnologyViewController::loadView()
     choosers->addStretch(1);
     layout->addLayout(choosers);
     fillChoosers();
-    connect(m_firstChooser, &QComboBox::activated, this, &CampaignReportTechnologyViewController::chooserChanged);
-    connect(m_secondChooser, &QComboBox::activated, this, &CampaignReportTechnologyViewController::chooserChanged);
+    connect(m_firstChooser, &QComboBox::activated, this, &ReportTechnologyViewController::chooserChanged);
+    connect(m_secondChooser, &QComboBox::activated, this, &ReportTechnologyViewController::chooserChanged);
 
     m_table = new ReportTechnologyTableView(view);
     m_table->setObjectName(QStringLiteral("technologyTable"));
@@ -234,7 +203,7 @@ QWidget* CampaignReportTechnologyViewController::loadView()
     return view;
 }
 
-QList<int> CampaignReportTechnologyViewController::firstChoices() const
+QList<int> ReportTechnologyViewController::firstChoices() const
 {
     QList<int> choices;
     for (int dimension = 0; dimension < DimensionCount; ++dimension) {
@@ -244,7 +213,7 @@ QList<int> CampaignReportTechnologyViewController::firstChoices() const
     return choices;
 }
 
-QList<int> CampaignReportTechnologyViewController::secondChoices() const
+QList<int> ReportTechnologyViewController::secondChoices() const
 {
     QList<int> choices;
     for (int dimension = 0; dimension < DimensionCount; ++dimension) {
@@ -254,7 +223,7 @@ QList<int> CampaignReportTechnologyViewController::secondChoices() const
     return choices;
 }
 
-void CampaignReportTechnologyViewController::fillChoosers()
+void ReportTechnologyViewController::fillChoosers()
 {
     if (!m_firstChooser)
         return;
@@ -270,12 +239,12 @@ void CampaignReportTechnologyViewController::fillChoosers()
     fill(m_secondChooser, secondChoices(), m_second);
 }
 
-void CampaignReportTechnologyViewController::chooserChanged()
+void ReportTechnologyViewController::chooserChanged()
 {
     selectDimensions(m_firstChooser->currentData().toInt(), m_secondChooser->currentData().toInt());
 }
 
-void CampaignReportTechnologyViewController::selectDimensions(int first, int second)
+void ReportTechnologyViewController::selectDimensions(int first, int second)
 {
     if (pairKind(first, second) < 0)
         return;
@@ -288,10 +257,10 @@ void CampaignReportTechnologyViewController::selectDimensions(int first, int sec
         compute(false);
 }
 
-void CampaignReportTechnologyViewController::viewWillAppear()
+void ReportTechnologyViewController::viewWillAppear()
 {
     ReportViewController::viewWillAppear();
-    if (!m_delegate.reportModel().hasData()) {
+    if (!m_delegate.hasTechnologyData()) {
         m_delegate.setNoDataViewController(this);
         return;
     }
@@ -299,18 +268,17 @@ void CampaignReportTechnologyViewController::viewWillAppear()
         loadingRoad();
 }
 
-void CampaignReportTechnologyViewController::refreshScreen()
+void ReportTechnologyViewController::refreshScreen()
 {
     m_stale = true;
     if (m_delegate.isCurrentViewController(this))
         loadingRoad();
 }
 
-void CampaignReportTechnologyViewController::loadingRoad()
+void ReportTechnologyViewController::loadingRoad()
 {
-    const CampaignReportModel& model = m_delegate.reportModel();
     // The figures are read once the recipients load has ended; its end redraws the tab.
-    if (!isViewLoaded() || !model.manager() || model.isLoading(CampaignReportModel::Recipients)) {
+    if (!isViewLoaded() || m_delegate.isTechnologyLoading()) {
         viewLoading(true);
         return;
     }
@@ -319,19 +287,19 @@ void CampaignReportTechnologyViewController::loadingRoad()
     compute(true);
 }
 
-void CampaignReportTechnologyViewController::compute(bool withShares)
+void ReportTechnologyViewController::compute(bool withShares)
 {
     const quint64 generation = ++m_generation;
     ++m_computing;
-    const std::shared_ptr<CampaignReportManager> manager = m_delegate.reportModel().manager();
+    ReportTechnologyDelegate::RecordsReader reader = m_delegate.technologyRecords();
     std::shared_ptr<const Records> records = withShares ? nullptr : m_records;
     const int first = m_first;
     const int second = m_second;
-    const QPointer<CampaignReportTechnologyViewController> self(this);
-    runInBackground([self, manager, records, first, second, generation]() mutable {
+    const QPointer<ReportTechnologyViewController> self(this);
+    runInBackground([self, reader = std::move(reader), records, first, second, generation]() mutable {
         const bool readAgain = !records;
         if (readAgain)
-            records = std::make_shared<const Records>(manager ? manager->allTechnologies() : Records());
+            records = std::make_shared<const Records>(reader ? reader() : Records());
         auto shares = readAgain ? std::make_shared<Shares>(ReportTechnologyFigures::shares(*records)) : nullptr;
         auto crossed = std::make_shared<Table>(ReportTechnologyFigures::table(*records, first, second));
         runOnMainThreadAsync([self, records, shares, crossed, generation] {
@@ -345,7 +313,7 @@ void CampaignReportTechnologyViewController::compute(bool withShares)
     });
 }
 
-void CampaignReportTechnologyViewController::draw(const Shares* shares, const Table& table, quint64 generation)
+void ReportTechnologyViewController::draw(const Shares* shares, const Table& table, quint64 generation)
 {
     // A later computation replaces this one.
     if (generation != m_generation)
@@ -364,7 +332,7 @@ void CampaignReportTechnologyViewController::draw(const Shares* shares, const Ta
     emit drawn();
 }
 
-void CampaignReportTechnologyViewController::drawShares()
+void ReportTechnologyViewController::drawShares()
 {
     const auto drawSplit = [](const Split& split, DonutChartView* donut, QLabel* firstPercentage,
                               QLabel* secondPercentage, QLabel* firstArrow, QLabel* secondArrow,
@@ -387,7 +355,7 @@ void CampaignReportTechnologyViewController::drawShares()
               m_webmailArrow, m_clients);
 }
 
-void CampaignReportTechnologyViewController::viewLoading(bool loading)
+void ReportTechnologyViewController::viewLoading(bool loading)
 {
     if (!m_loading)
         return;
@@ -396,7 +364,7 @@ void CampaignReportTechnologyViewController::viewLoading(bool loading)
     m_export->setEnabled(!loading && !m_exporting);
 }
 
-void CampaignReportTechnologyViewController::setCouldRefresh(bool couldRefresh)
+void ReportTechnologyViewController::setCouldRefresh(bool couldRefresh)
 {
     m_couldRefresh = couldRefresh;
     if (m_refresh) {
@@ -405,25 +373,25 @@ void CampaignReportTechnologyViewController::setCouldRefresh(bool couldRefresh)
     }
 }
 
-void CampaignReportTechnologyViewController::didResize()
+void ReportTechnologyViewController::didResize()
 {
     if (m_table)
         m_table->didResize();
 }
 
-void CampaignReportTechnologyViewController::ActionExport()
+void ReportTechnologyViewController::ActionExport()
 {
     if (m_exporting)
         return;
-    const QString proposed = Strings::text(QStringLiteral("UcStatSingleTechnology_ExportTechnologyFileName"));
-    const QPointer<CampaignReportTechnologyViewController> self(this);
-    savePanel()(view(), proposed, [self](const QString& path) {
+    const QString proposed = m_delegate.technologyExportFileName();
+    const QPointer<ReportTechnologyViewController> self(this);
+    ReportExportDialogs::choosePath(view(), proposed, [self](const QString& path) {
         if (self && !path.isEmpty())
             self->exportToPath(path);
     });
 }
 
-void CampaignReportTechnologyViewController::exportToPath(const QString& path)
+void ReportTechnologyViewController::exportToPath(const QString& path)
 {
     if (m_exporting)
         return;
@@ -432,41 +400,18 @@ void CampaignReportTechnologyViewController::exportToPath(const QString& path)
         m_export->setEnabled(false);
     // The rows as shown now: a reload meanwhile does not change the file.
     const Table table = m_table ? m_table->content() : Table();
-    auto task = std::make_shared<Notification>(
-        Strings::text(QStringLiteral("UcStatAllMain_ExportProgress")).arg(0).arg(table.rows.size()));
-    task->setKind(1);
-    task->didBegin();
-    m_exportTask = task;
-    if (Navigator* navigator = m_delegate.reportNavigator())
-        navigator->addTask(task);
-    const QPointer<CampaignReportTechnologyViewController> self(this);
-    runInBackground([self, table, path, task] {
-        const bool written =
-            ReportTechnologyExport::exportDataToFileName(table, path, [&task](qsizetype done, qsizetype total) {
-                if (total > 0)
-                    task->didProgress(float(double(done) / double(total)));
-                task->setName(Strings::text(QStringLiteral("UcStatAllMain_ExportProgress")).arg(done).arg(total));
-            });
-        runOnMainThreadAsync([self, written, path] {
-            if (self)
-                self->endExport(written, path);
-        });
-    });
+    m_exportTask = ReportExportTask::start(
+        m_delegate.reportNavigator(), table.rows.size(), path,
+        [table, path](const ReportCsvFile::Progress& progress) {
+            return ReportTechnologyExport::exportDataToFileName(table, path, progress);
+        },
+        this, [this](bool success) { endExport(success); });
 }
 
-void CampaignReportTechnologyViewController::endExport(bool success, const QString& path)
+void ReportTechnologyViewController::endExport(bool success)
 {
     m_exporting = false;
     m_lastExportKind = success ? 1 : 3;
-    if (m_exportTask) {
-        m_exportTask->setName(Strings::text(success ? QStringLiteral("UcStatAllMain_ExportSuccess")
-                                                    : QStringLiteral("UcStatAllMain_ExportFailed")));
-        m_exportTask->setKind(m_lastExportKind);
-        m_exportTask->didEndSuccessfully(success);
-    }
     if (m_export)
         m_export->setEnabled(m_loading && m_loading->isHidden());
-    // Only a written file is opened.
-    if (success)
-        fileOpener()(path);
 }

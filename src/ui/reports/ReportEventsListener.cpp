@@ -1,0 +1,69 @@
+#include "ReportEventsListener.h"
+
+#include "core/Dispatch.h"
+#include "events/EventsTask.h"
+#include "session/AccountContext.h"
+#include "session/StoreManager.h"
+#include "session/TaskManager.h"
+
+#include <QObject>
+#include <QPointer>
+
+// Lives as long as the task holds it; the guard tells whether its listener still does.
+class ReportEventsListener::Observer : public EventsTaskObserver
+{
+public:
+    explicit Observer(Handler handler)
+        : m_guard(new QObject)
+        , m_handler(std::move(handler))
+    {
+    }
+    ~Observer() override { delete m_guard.data(); }
+
+    void newEventsWithParentIDs(const QStringList& parentIDs) override
+    {
+        runOnMainThreadAsync([guard = m_guard, handler = m_handler, parentIDs] {
+            if (guard && handler)
+                handler(parentIDs);
+        });
+    }
+    void stop() { delete m_guard.data(); }
+
+private:
+    QPointer<QObject> m_guard;
+    Handler m_handler;
+};
+
+ReportEventsListener::ReportEventsListener(std::shared_ptr<const AccountContext> context, Handler handler)
+    : m_context(std::move(context))
+    , m_observer(std::make_shared<Observer>(std::move(handler)))
+{
+    observe(true);
+}
+
+ReportEventsListener::~ReportEventsListener()
+{
+    observe(false);
+    m_observer->stop();
+}
+
+std::shared_ptr<EventsTaskObserver> ReportEventsListener::observer() const
+{
+    return m_observer;
+}
+
+void ReportEventsListener::observe(bool observe)
+{
+    const std::shared_ptr<TaskManager> tasks =
+        m_context && m_context->storeManager ? m_context->storeManager->taskManager() : nullptr;
+    if (!tasks)
+        return;
+    for (const auto& task : tasks->tasks()) {
+        if (const auto events = std::dynamic_pointer_cast<EventsTask>(task)) {
+            if (observe)
+                events->addObserver(m_observer);
+            else
+                events->removeObserver(m_observer.get());
+        }
+    }
+}

@@ -1,0 +1,267 @@
+#include "ReportRecipientTableView.h"
+
+#include "ReportRecipientsColumns.h"
+#include "core/Strings.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+
+#include <numeric>
+
+ReportRecipientsFooterTableView::ReportRecipientsFooterTableView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("reportRecipientsFooter"));
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(palette);
+}
+
+void ReportRecipientsFooterTableView::refreshWithData(const QStringList& texts, int firstWidth)
+{
+    qDeleteAll(findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
+    m_texts = texts;
+    m_firstWidth = firstWidth;
+    const auto addCell = [this](const QString& text, int x, int width, bool caption) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(caption ? QStringLiteral("reportRecipientsFooterCaption")
+                                     : QStringLiteral("reportRecipientsFooterCell"));
+        label->setGeometry(x + 10, 0, width - 20, kHeight);
+        label->setAlignment(caption ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        label->setStyleSheet(caption ? QStringLiteral("color: rgb(70, 70, 70); font-weight: bold;")
+                                     : QStringLiteral("color: rgb(70, 70, 70);"));
+        label->show();
+    };
+    addCell(Strings::text(QStringLiteral("UcStatAllRecipients_GridTotal")), 0, firstWidth, true);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        addCell(texts.at(i), firstWidth + kCellWidth * int(i), kCellWidth, false);
+}
+
+QList<QLabel*> ReportRecipientsFooterTableView::labels() const
+{
+    return findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+}
+
+class ReportRecipientTableView::Model : public QAbstractTableModel
+{
+public:
+    explicit Model(ReportRecipientTableView& table)
+        : QAbstractTableModel(&table)
+        , m_table(table)
+    {
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_table.m_shown.size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_table.m_columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.row() >= int(m_table.m_shown.size()))
+            return {};
+        const QString& identifier = m_table.m_columns.at(index.column());
+        const bool check = ReportRecipientsColumns::isCheckColumn(identifier);
+        switch (role) {
+        case Qt::DisplayRole:
+            if (check)
+                return ReportRecipientsColumns::checkState(m_table.shownRow(index.row()), identifier)
+                           ? QStringLiteral("✓")
+                           : QString();
+            return m_table.cellText(index.row(), index.column());
+        case Qt::ToolTipRole:
+            return index.column() == 0 ? m_table.shownRow(index.row()).email : QVariant();
+        case Qt::ForegroundRole:
+            return check ? QVariant(ReportRecipientsColumns::checkColor(identifier)) : QVariant();
+        case Qt::TextAlignmentRole:
+            return index.column() == 0 ? QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter)
+                                       : QVariant::fromValue(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_table.headerText(section);
+        if (role == Qt::TextAlignmentRole)
+            return section == 0 ? QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter)
+                                : QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+
+private:
+    ReportRecipientTableView& m_table;
+};
+
+ReportRecipientTableView::ReportRecipientTableView(const QStringList& columns, QWidget* parent)
+    : QTableView(parent)
+    , m_columns(columns)
+    , m_allContent(std::make_shared<const Rows>())
+    , m_model(new Model(*this))
+{
+    setObjectName(QStringLiteral("reportRecipientsGrid"));
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(26);
+    horizontalHeader()->setFixedHeight(28);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    setStyleSheet(QStringLiteral("QTableView { border: 1px solid rgb(220, 220, 220); color: rgb(70, 70, 70); "
+                                 "gridline-color: rgb(230, 230, 230); "
+                                 "alternate-background-color: rgb(246, 246, 246); background: white; }"
+                                 "QHeaderView::section { background: rgb(240, 240, 240); color: rgb(90, 90, 90); "
+                                 "border: none; border-right: 1px solid rgb(220, 220, 220); padding-left: 4px; }"));
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportRecipientTableView::headerClicked);
+}
+
+ReportRecipientTableView::~ReportRecipientTableView() = default;
+
+void ReportRecipientTableView::setFooterTableView(ReportRecipientsFooterTableView* footer)
+{
+    m_footer = footer;
+    refreshFooter();
+}
+
+void ReportRecipientTableView::setNewTableContent(Rows rows)
+{
+    m_allContent = std::make_shared<const Rows>(std::move(rows));
+    m_shown.resize(size_t(m_allContent->size()));
+    std::iota(m_shown.begin(), m_shown.end(), 0);
+}
+
+const ReportRecipientTableViewEntity& ReportRecipientTableView::shownRow(int row) const
+{
+    return m_allContent->at(m_shown.at(size_t(row)));
+}
+
+bool ReportRecipientTableView::showSelection(const std::shared_ptr<const Rows>& rows, std::vector<int> positions)
+{
+    if (rows != m_allContent)
+        return false;
+    m_shown = std::move(positions);
+    // The sort chosen last still applies to the new selection.
+    if (m_sortedColumn >= 0)
+        ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.at(m_sortedColumn), m_sortedAscending);
+    reloadData();
+    return true;
+}
+
+void ReportRecipientTableView::updateCriterions(const ReportRecipientsCriteria& criteria)
+{
+    const std::shared_ptr<const Rows> rows = m_allContent;
+    if (std::optional<std::vector<int>> kept = ReportRecipientsFilter::filter(*rows, criteria))
+        showSelection(rows, std::move(*kept));
+}
+
+void ReportRecipientTableView::reloadData()
+{
+    m_model->reset();
+    m_footerContent = ReportRecipientsColumns::footerTotals(*m_allContent, m_shown);
+    refreshFooter();
+}
+
+void ReportRecipientTableView::refreshFooter()
+{
+    if (!m_footer)
+        return;
+    QStringList texts;
+    for (int column = 1; column < m_columns.size(); ++column) {
+        if (!isColumnHidden(column))
+            texts.append(m_footerContent.value(m_columns.at(column)));
+    }
+    m_footer->refreshWithData(texts, columnWidth(0));
+}
+
+void ReportRecipientTableView::orderColumnAtIndex(int column, bool ascending)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    if (!ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.at(column), ascending))
+        return;
+    m_sortedColumn = column;
+    m_sortedAscending = ascending;
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    reloadData();
+}
+
+void ReportRecipientTableView::headerClicked(int column)
+{
+    // Descending at the first click on a header, the other way at the next one.
+    orderColumnAtIndex(column, column == m_sortedColumn ? !m_sortedAscending : false);
+}
+
+void ReportRecipientTableView::selectColumIndexes(const QSet<int>& codes)
+{
+    for (int column = 1; column < m_columns.size(); ++column)
+        setColumnHidden(column, !codes.contains(column - 1));
+    didResize();
+}
+
+int ReportRecipientTableView::availableWidth() const
+{
+    return viewport()->width() > 0 ? viewport()->width() : width();
+}
+
+void ReportRecipientTableView::didResize()
+{
+    int others = 0;
+    for (int column = 1; column < m_columns.size(); ++column) {
+        if (!isColumnHidden(column)) {
+            setColumnWidth(column, kColumnWidth);
+            others += kColumnWidth;
+        }
+    }
+    setColumnWidth(0, std::max(kMinimumAddressWidth, availableWidth() - others));
+    refreshFooter();
+}
+
+void ReportRecipientTableView::viewWillAppear()
+{
+    didResize();
+    // By address, A to Z, without an arrow; later filterings keep that order.
+    m_sortedColumn = 0;
+    m_sortedAscending = true;
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.value(0), true);
+    reloadData();
+}
+
+QString ReportRecipientTableView::cellText(int row, int column) const
+{
+    if (row < 0 || row >= int(m_shown.size()) || column < 0 || column >= m_columns.size())
+        return {};
+    return ReportRecipientsColumns::cellText(shownRow(row), m_columns.at(column));
+}
+
+QString ReportRecipientTableView::headerText(int column) const
+{
+    return ReportRecipientsColumns::headerTitle(m_columns.value(column));
+}
+
+void ReportRecipientTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    didResize();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/ClockTimer.h"
+#include "statistics/ReportRecipientsFilter.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActivityGlobalFilterStatCriterionEntity;
+class ActivityGlobalFilterStatEntity;
+
+// Where the account's saved recipients filters are kept; both reports list and edit the
+// same ones. Each operation answers whether the store did it.
+class ReportFilterStore
+{
+public:
+    using Filter = std::shared_ptr<ActivityGlobalFilterStatEntity>;
+    using Criteria = QList<std::shared_ptr<ActivityGlobalFilterStatCriterionEntity>>;
+    virtual ~ReportFilterStore() = default;
+    virtual std::optional<QList<Filter>> allFilters() = 0;
+    // The filter's criteria in their list order.
+    virtual std::optional<Criteria> criteriaOf(const QString& filterID) = 0;
+    // The filter row and its criteria in place of the stored ones, all or nothing.
+    virtual bool save(ActivityGlobalFilterStatEntity& filter, const Criteria& criteria) = 0;
+    virtual bool remove(const ActivityGlobalFilterStatEntity& filter) = 0;
+
+    // The account's global activity database.
+    static std::shared_ptr<ReportFilterStore> forAccount(const QString& accountID);
+};
+
+// The work of a report's recipients filter panel without its widgets: the saved filters
+// and the chosen one, and the filtering that runs on a worker one second (on the core
+// clock) after the last change. A run snapshots the criteria and the rows on the GUI
+// thread, filters on its thread (stopping at cancellation checks: a newer change cancels
+// it) and hands the result back to the GUI thread, where only the newest run's result is
+// taken.
+class ReportRecipientsFilterModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Filter = ReportFilterStore::Filter;
+    using Criteria = ReportFilterStore::Criteria;
+    using Rows = ReportRecipientsFilter::Rows;
+    using Indexes = ReportRecipientsFilter::Indexes;
+    static constexpr qint64 kRefreshDelayMs = 1000;
+
+    // What a run reads on the GUI thread.
+    struct Job
+    {
+        std::shared_ptr<const Rows> rows;
+        ReportRecipientsCriteria criteria;
+    };
+
+    explicit ReportRecipientsFilterModel(std::shared_ptr<ReportFilterStore> store, QObject* parent = nullptr);
+    ~ReportRecipientsFilterModel() override;
+
+    // The snapshot a run filters, and where its result goes (both on the GUI thread).
+    void setRefresh(std::function<Job()> snapshot,
+                    std::function<void(const std::shared_ptr<const Rows>&, Indexes)> apply);
+
+    // Reads the saved filters (sorted by name); false when the store failed.
+    bool loadFilters();
+    const QList<Filter>& filters() const { return m_filters; }
+    QStringList filterNames() const;
+    Filter filterWithID(const QString& filterID) const;
+    Filter currentFilter() const { return m_currentFilter; }
+    void setCurrentFilter(Filter filter) { m_currentFilter = std::move(filter); }
+    // The chosen filter's stored criteria; nothing when the store failed.
+    std::optional<Criteria> criteriaOfFilter(const QString& filterID);
+
+    // Writes the criteria (list order) as the chosen filter's, or as a new filter of that
+    // name when none is chosen; `asNew` always makes a new filter, with copies of the
+    // criteria. Nothing is written without criteria. On a failure the filters shown stay
+    // those stored, and storeFailed is sent.
+    bool saveFilter(const QString& name, const Criteria& criteria, bool asNew = false);
+    // Deletes the chosen filter and its criteria; none is chosen afterwards.
+    bool removeCurrentFilter();
+
+    // The criteria changed: a run starts kRefreshDelayMs after the last change.
+    void criteriaChanged();
+    // Starts a run now (still after the worker's own wait of none).
+    void startRefresh();
+    bool isRefreshPending() const { return m_timer.isActive(); }
+    // How many runs handed a result to the GUI thread.
+    int refreshesApplied() const { return m_applied; }
+
+signals:
+    void filtersChanged();
+    // A store operation failed; the text says which, for the person.
+    void storeFailed(const QString& message);
+    void refreshed();
+
+private:
+    struct Target;
+    void apply(quint64 generation, const std::shared_ptr<const Rows>& rows, Indexes kept);
+    void sortFilters();
+
+    std::shared_ptr<ReportFilterStore> m_store;
+    std::function<Job()> m_snapshot;
+    std::function<void(const std::shared_ptr<const Rows>&, Indexes)> m_apply;
+    QList<Filter> m_filters;
+    Filter m_currentFilter;
+    ClockTimer m_timer;
+    std::shared_ptr<Target> m_target;
+    QString m_threadID;
+    quint64 m_generation = 0;
+    int m_applied = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/screen/Screen.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+struct AccountContext;
+class ExtensionCard;
+class QScrollArea;
+
+// The extensions screen, the breadcrumb's extensions section: one card per optional
+// feature, built once from the catalogue when the screen is first shown. A card's switch
+// stores its feature's flag at once; the screens that offer the feature read the flag
+// when they next need it. Learn-more addresses open in the browser when they are web
+// pages. Main thread only.
+class ExtensionsViewController : public Screen
+{
+    Q_OBJECT
+
+public:
+    ExtensionsViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context);
+    ~ExtensionsViewController() override;
+
+    QString title() const override;
+    int breadcrumbSectionKey() const override;
+    void didResize() override;
+
+    QList<ExtensionCard*> cards() const;
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutCards();
+
+    std::shared_ptr<const AccountContext> m_context;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QWidget> m_collection;
+    QList<QPointer<ExtensionCard>> m_cards;
+};

@@ -1,0 +1,137 @@
+// A person's walk to the global report: two campaigns of the last weeks with their
+// statistics on this computer; after sign-in, the reports shortcut of home, the report's
+// totals, chart and campaigns table, the tests counted in, the technologies tab, back to
+// the overview and a campaign's own report from its row. A picture at each step.
+#include "WalkSupport.h"
+
+#include "core/UUIDShort.h"
+#include "statistics/ActivityCampaignRepository.h"
+#include "statistics/ActivityGlobalRepository.h"
+
+namespace {
+
+const QStringList ShowReportTips{QStringLiteral("Show report"), QStringLiteral("Voir le rapport")};
+
+QVariantMap emailRow(qint64 emailID, qint64 system, qint64 client)
+{
+    QVariantMap row{{"EmailID", emailID},
+                    {"ShortSendID", 1},
+                    {"OpenCount", 1},
+                    {"LastOpenDate", {}},
+                    {"ClickCount", 0},
+                    {"LastClickDate", {}},
+                    {"OpenDesktop", 1},
+                    {"ShortGeolocationID", {}},
+                    {"ShortListID", {}},
+                    {"OperatingSystem", system},
+                    {"SoftwareOrBrowser", client}};
+    for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
+        row.insert(QString::fromLatin1(zero), 0);
+    return row;
+}
+
+QVariantMap totals(qint64 shortID, const QDateTime& sent, qint64 recipients, qint64 opens, bool test)
+{
+    return {{"ShortCampaignID", shortID},
+            {"RecipientCount", recipients},
+            {"SentDate", sent},
+            {"OpenCount", opens},
+            {"OpenDistinctCount", opens},
+            {"ClickCount", opens / 3},
+            {"ClickDistinctCount", opens / 4},
+            {"BounceCount", 2},
+            {"UnsubscribeCount", 1},
+            {"AbuseCount", 0},
+            {"Test", test ? 1 : 0}};
+}
+
+} // namespace
+
+class GlobalReportWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+    // What the events road stored of two sent campaigns: their totals, a test send of
+    // the first, and who opened them with which system and mail client.
+    static QStringList statisticsOnThisComputer(const QString& account)
+    {
+        const QStringList campaigns{UUIDShort::UUIDShortString(), UUIDShort::UUIDShortString()};
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        ActivityGlobalRepository global(account);
+        if (!global.insertCampaignIDsBulk(
+                {{{"ShortCampaignID", 1}, {"CampaignID", campaigns.at(0)}, {"DisplayName", "Walk winter sale"}},
+                 {{"ShortCampaignID", 2}, {"CampaignID", campaigns.at(1)}, {"DisplayName", "Walk spring news"}}}) ||
+            !global.insertOrReplaceStatCampaignsTotalBulk({totals(1, now.addDays(-3), 1200, 480, false),
+                                                           totals(1, now.addDays(-3).addSecs(-600), 3, 3, true),
+                                                           totals(2, now.addDays(-20), 800, 200, false)}))
+            return {};
+        for (int c = 0; c < campaigns.size(); ++c) {
+            ActivityCampaignRepository activity(campaigns.at(c), account);
+            QList<QVariantMap> emails;
+            for (qint64 i = 0; i < 20; ++i)
+                emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1));
+            if (!activity.insertOrReplaceEmails(emails))
+                return {};
+        }
+        return campaigns;
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonReadsTheGlobalReport()
+    {
+        const QString account =
+            m_service->queryRows("SELECT id FROM accounts WHERE display_name = ?1", QStringLiteral("Atelier Lumière"))
+                .value(0);
+        QVERIFY(!account.isEmpty());
+        // A first sign-in makes the account's folders.
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        endWithSigterm(*app);
+        const QStringList campaigns = statisticsOnThisComputer(account);
+        QCOMPARE(campaigns.size(), 2);
+
+        app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        // The reports shortcut of home.
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController")));
+        if (!app->waitText(QStringLiteral("globalReportBannerValue0"), QStringLiteral("2"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_figures"));
+            QFAIL("the global report shows no figures");
+        }
+        QVERIFY(app->waitText(QStringLiteral("globalReportBannerValue1"), QStringLiteral("2,000")));
+        QVERIFY(app->waitText(QStringLiteral("globalReportTableTitle"), QStringLiteral("2 campaigns")));
+        QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(!app->isShown(QStringLiteral("globalReportTabRecipients")));
+        QVERIFY(!app->isShown(QStringLiteral("globalReportTabContent")));
+        app->grab(QStringLiteral("walk_global_report_01_home"));
+
+        // The tests counted in: the test send's three e-mails join the total.
+        QVERIFY(app->click(QStringLiteral("globalReportIncludeTests")));
+        QVERIFY(app->waitText(QStringLiteral("globalReportBannerValue1"), QStringLiteral("2,003")));
+        app->grab(QStringLiteral("walk_global_report_02_tests_included"));
+
+        // The technologies of the period: one reader in five on a phone.
+        QVERIFY(app->clickUntilShown(QStringLiteral("globalReportTabTechnology"), QStringLiteral("technologyTable")));
+        QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("80%")));
+        app->grab(QStringLiteral("walk_global_report_03_technologies"));
+
+        // Back to the overview, then the first campaign's own report from its row.
+        QVERIFY(app->click(QStringLiteral("globalReportTabHome")));
+        QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(app->clickRowAction(QStringLiteral("globalCampaignsGrid"), 0, ShowReportTips));
+        if (app->waitShown(QStringLiteral("CampaignReportViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_global_report_failed_campaign"));
+            QFAIL("the campaign's report does not open from the global report");
+        }
+        app->grab(QStringLiteral("walk_global_report_04_campaign_report"));
+        endWithSigterm(*app);
+    }
+};
+
+QTEST_MAIN(GlobalReportWalkTest)
+#include "tst_GlobalReportWalk.moc"

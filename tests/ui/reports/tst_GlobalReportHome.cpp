@@ -1,0 +1,158 @@
+// The home tab of the global report: the banner's rates cut to one decimal and its
+// titles, the table's title, the figures and rows of a seeded period, the include-tests
+// switch that changes them without a load and is found again at the next session, the
+// chart or totals of a small window, and the picture of the tab.
+#include "GlobalReportFixture.h"
+#include "ScreenGrab.h"
+
+#include "ui/reports/GlobalCampaignsTableView.h"
+#include "ui/reports/GlobalReportHomeViewController.h"
+#include "ui/reports/ScatterPlotView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace globalreport;
+using Home = GlobalReportHomeViewController;
+
+class tst_GlobalReportHome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+
+    void bannerRate_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("23.47 cut to 23.4") << qint64(2347) << qint64(10000) << QStringLiteral("23.4%");
+        QTest::newRow("23.04 shows no decimal") << qint64(2304) << qint64(10000) << QStringLiteral("23%");
+        QTest::newRow("99.99 is not rounded up") << qint64(9999) << qint64(10000) << QStringLiteral("99.9%");
+        QTest::newRow("nothing sent") << qint64(0) << qint64(0) << QStringLiteral("0%");
+    }
+    void bannerRate()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, base);
+        QFETCH(QString, text);
+        QCOMPARE(Home::bannerRate(count, base), text);
+    }
+
+    void tableTitle()
+    {
+        QCOMPARE(Home::tableTitle(0), QStringLiteral("No campaign in this period"));
+        QCOMPARE(Home::tableTitle(1), QStringLiteral("1 campaign in this period"));
+        QCOMPARE(Home::tableTitle(12), QStringLiteral("12 campaigns in this period"));
+    }
+
+    // A period of two campaigns, one with a test send: the figures with and without it,
+    // switched without a load and remembered for the next session.
+    void seededPeriodAndIncludeTests()
+    {
+        TestAccount account;
+        account.seed(
+            {{.name = QStringLiteral("Winter sale"),
+              .daysAgo = 2,
+              .sends = {{.recipients = 1234,
+                         .open = 700,
+                         .openDistinct = 500,
+                         .click = 120,
+                         .clickDistinct = 100,
+                         .unsubscribe = 1,
+                         .bounce = 4},
+                        {.recipients = 6, .open = 6, .openDistinct = 6, .test = true}}},
+             {.name = QStringLiteral("Autumn news"),
+              .daysAgo = 40,
+              .sends = {{.recipients = 766, .open = 300, .openDistinct = 200, .click = 40, .clickDistinct = 33}}}});
+        FakeNavigator navigator;
+        auto report = showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        Home* home = report->homeViewController().get();
+        QTRY_VERIFY(!home->isStale());
+        // 700 of 2,000 e-mails opened: 35 %; 133 clicked: 6.65 % cut to 6.6.
+        QCOMPARE(home->bannerValues(), QStringList({QStringLiteral("2"), QStringLiteral("2,000"), QStringLiteral("35%"),
+                                                    QStringLiteral("6.6%"), QStringLiteral("0%")}));
+        QCOMPARE(home->bannerTitles(),
+                 QStringList({QStringLiteral("campaigns sent"), QStringLiteral("e-mails sent"),
+                              QStringLiteral("700 recipients opened"), QStringLiteral("133 recipients clicked"),
+                              QStringLiteral("1 unsubscription")}));
+        QCOMPARE(home->tableTitleLabel()->text(), QStringLiteral("2 campaigns in this period"));
+        GlobalCampaignsTableView* table = home->table();
+        QCOMPARE(table->rows().size(), 2);
+        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::CampaignNameColumn), QStringLiteral("Winter sale"));
+        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::OpenColumn), QStringLiteral("700 (56.73%)"));
+        QCOMPARE(table->footerTexts().at(2), QStringLiteral("1000 (50.00%)"));
+        QVERIFY(home->scatterPlot()->recordCount() > 0);
+        QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_home")).isEmpty());
+
+        // Tests counted: the figures change at once, nothing loads.
+        const GlobalReportModel& model = report->reportModel();
+        const int loads = model.loadsStarted(GlobalReportModel::Home);
+        const int redraws = home->redrawCount();
+        QTest::mouseClick(home->includeTestCheckBox(), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(home->includeTestCheckBox()->isChecked());
+        QCOMPARE(home->redrawCount(), redraws + 1);
+        QCOMPARE(home->bannerValues().at(1), QStringLiteral("2,006"));
+        QCOMPARE(table->cellText(0, GlobalCampaignsTableView::RecipientColumn), QStringLiteral("1,240"));
+        QCOMPARE(model.loadsStarted(GlobalReportModel::Home), loads);
+
+        // The next session finds the choice again.
+        report.reset();
+        account.context = account.open();
+        auto again = showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*again), 30'000);
+        QVERIFY(again->homeViewController()->includeTestCheckBox()->isChecked());
+        QVERIFY(account.manager()->includeTest());
+        QTRY_COMPARE(again->homeViewController()->bannerValues().at(1), QStringLiteral("2,006"));
+    }
+
+    void smallWindowShowsChartOrTotals()
+    {
+        TestAccount account;
+        account.seed({{.name = QStringLiteral("Winter sale"), .sends = {{.recipients = 10, .openDistinct = 3}}}});
+        FakeNavigator navigator;
+        const auto report = showReport(navigator, account.context, QSize(1100, 800));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        Home* home = report->homeViewController().get();
+        // The window's own size decides, as its layout gives the tab its height.
+        const auto resizeWindow = [&](int height) {
+            report->view()->resize(1100, height);
+            QCoreApplication::processEvents();
+            home->didResize();
+        };
+        resizeWindow(500);
+        QVERIFY(home->isSmallWindow());
+        QVERIFY(home->splitControl()->isVisible());
+        QVERIFY(home->chartArea()->isVisible() != home->banner()->isVisible());
+        home->showGraph(false);
+        QVERIFY(home->banner()->isVisible());
+        QVERIFY(!home->chartArea()->isVisible());
+        resizeWindow(1000);
+        QVERIFY(!home->isSmallWindow());
+        QVERIFY(!home->splitControl()->isVisible());
+        QVERIFY(home->chartArea()->isVisible() && home->banner()->isVisible());
+    }
+
+    void seriesChoice()
+    {
+        TestAccount account;
+        account.seed({{.name = QStringLiteral("Winter sale"), .sends = {{.recipients = 10, .openDistinct = 3}}}});
+        FakeNavigator navigator;
+        const auto report = showReport(navigator, account.context);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        Home* home = report->homeViewController().get();
+        QTRY_VERIFY(!home->isStale());
+        ScatterPlotView* plot = home->scatterPlot();
+        QVERIFY(!plot->isPlotHidden(0) && !plot->isPlotHidden(1) && plot->isPlotHidden(2));
+        home->chooseSeries({2});
+        QVERIFY(plot->isPlotHidden(0) && !plot->isPlotHidden(2));
+        QCOMPARE(plot->colors().value(2), QColor(152, 109, 166));
+        home->chooseSeries({});
+        QCOMPARE(plot->maxValueInData(), 0.0f);
+    }
+};
+
+QTEST_MAIN(tst_GlobalReportHome)
+#include "tst_GlobalReportHome.moc"

@@ -1,0 +1,193 @@
+// The extensions screen: the eight cards of the catalogue, the switches that store the
+// features' flags (which the settings panel and the campaign pages read), and the
+// learn-more addresses, opened only when they are web pages.
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+#include "SettingsTestSupport.h"
+
+#include "core/Strings.h"
+#include "session/AccountSettings.h"
+#include "ui/kit/LinkOpening.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/kit/StyledLabel.h"
+#include "ui/screen/Navigator.h"
+#include "ui/settings/SettingsPanelViewController.h"
+#include "ui/settings/extensions/ExtensionCard.h"
+#include "ui/settings/extensions/ExtensionSwitch.h"
+#include "ui/settings/extensions/ExtensionsViewController.h"
+#include "ui/viewutils/TextFieldSize.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace settingstest;
+
+class tst_ExtensionsScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+    FakeNavigator m_navigator;
+    QList<QUrl> m_opened;
+
+    std::shared_ptr<ExtensionsViewController> show(SignedInAccount& account)
+    {
+        auto screen = std::make_shared<ExtensionsViewController>(m_navigator, account.context);
+        screen->view()->resize(1240, 820);
+        screen->view()->show();
+        screen->viewDidAppear();
+        return screen;
+    }
+    static QString stateText(const ExtensionCard* card)
+    {
+        return card->activateLabel()->attributedStringValue().string();
+    }
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void init()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        m_opened.clear();
+        LinkOpening::setOpener([this](const QUrl& url) {
+            m_opened.append(url);
+            return true;
+        });
+    }
+    void cleanup()
+    {
+        LinkOpening::setOpener({});
+        m_home.reset();
+    }
+
+    void theEightCardsShowInOrderAndOnlyTheAvailableOnesSwitch()
+    {
+        SignedInAccount account(frenchHolder());
+        // Written by nothing but counted as on: shows nowhere.
+        account.settings->setMagentoActivated(false);
+        const auto screen = show(account);
+        QCOMPARE(screen->title(), Strings::text(QStringLiteral("VmExtensions_Title")));
+        QCOMPARE(screen->breadcrumbSectionKey(), int(Navigator::Extensions));
+        const QList<ExtensionCard*> cards = screen->cards();
+        QCOMPARE(cards.size(), 8);
+        for (int code = 0; code < cards.size(); ++code) {
+            const ExtensionCard* card = cards.at(code);
+            QCOMPARE(card->extension().extensionCode, code);
+            const bool available = code < 4;
+            QCOMPARE(card->activateSwitch()->isVisible(), available);
+            QCOMPARE(card->activateLabel()->isVisible(), available);
+            QCOMPARE(card->availableSoonLabel()->isVisible(), !available);
+            if (available) {
+                QVERIFY(!card->activateSwitch()->isChecked());
+                QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_Off")));
+            }
+            // Cards stand side by side, none overlapping the one before.
+            QVERIFY(card->width() >= ExtensionCard::MinimumWidth);
+            if (code > 0 && card->y() == cards.at(code - 1)->y())
+                QVERIFY(card->x() > cards.at(code - 1)->geometry().right());
+        }
+        QCOMPARE(cards.at(5)->extension().on, std::optional<bool>(true));
+        QCOMPARE(cards.at(0)->extension().title, Strings::text(QStringLiteral("UcExtensions_SplitTest")));
+        grabScreen(screen->view(), QStringLiteral("extensions_screen"));
+    }
+
+    void aSwitchStoresItsFeatureAtOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("split test") << 0;
+        QTest::newRow("analytics") << 1;
+        QTest::newRow("inbox previews") << 2;
+        QTest::newRow("API access") << 3;
+    }
+
+    void aSwitchStoresItsFeatureAtOnce()
+    {
+        QFETCH(int, code);
+        SignedInAccount account(frenchHolder());
+        const auto screen = show(account);
+        ExtensionCard* card = screen->cards().at(code);
+        QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_On")));
+        const auto stored = account.storedUserSettings();
+        const std::optional<bool> flags[] = {stored->SplitActivated(), stored->GoogleAnalyticsActivated(),
+                                             stored->PreviewActivated(), stored->ApiActivated()};
+        for (int other = 0; other < 4; ++other)
+            QCOMPARE(flags[other], other == code ? std::optional<bool>(true) : std::nullopt);
+        QTest::mouseClick(card->activateSwitch(), Qt::LeftButton);
+        QCOMPARE(stateText(card), Strings::text(QStringLiteral("UcExtensions_Off")));
+        QCOMPARE(account.storedUserSettings()->ApiActivated(), code == 3 ? std::optional<bool>(false) : std::nullopt);
+    }
+
+    void theAnalyticsSwitchOffersTheCampaignExtensionsPage()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto screen = show(account);
+        QVERIFY(!SettingsPanelViewController::accountFacts(account.context.get()).analyticsActivated);
+        QVERIFY(!AccountSettings::offeredOptions(account.manager).analytics.value_or(false));
+        QTest::mouseClick(screen->cards().at(1)->activateSwitch(), Qt::LeftButton);
+        // The settings panel's campaign tab offers its extensions page, and campaign pages
+        // their analytics option.
+        QVERIFY(SettingsPanelViewController::accountFacts(account.context.get()).analyticsActivated);
+        QVERIFY(AccountSettings::offeredOptions(account.manager).analytics.value_or(false));
+        SettingsPanelModel model(SettingsPanelViewController::accountFacts(account.context.get()));
+        model.chooseTab(SettingsPanelModel::Campaign);
+        QVERIFY(model.choosePage(SettingsPanelModel::Campaign, 2));
+    }
+
+    void learnMoreOpensTheFeaturesPage()
+    {
+        SignedInAccount account(frenchHolder());
+        const auto screen = show(account);
+        QTest::mouseClick(screen->cards().at(4)->learnMoreButton(), Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first(), QUrl(Strings::text(QStringLiteral("UcExtensions_PrestaShopLink"))));
+    }
+
+    void onlyWebPagesOpen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << QStringLiteral("https://help.tarvonel.example/guide") << true;
+        QTest::newRow("http, blanks around") << QStringLiteral(" http://help.tarvonel.example ") << true;
+        QTest::newRow("mail") << QStringLiteral("mailto:someone@example.com") << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("custom handler") << QStringLiteral("tarvonel://run") << false;
+        QTest::newRow("no host") << QStringLiteral("https://") << false;
+        QTest::newRow("no scheme") << QStringLiteral("help.tarvonel.example") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void onlyWebPagesOpen()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        QCOMPARE(LinkOpening::openWebPage(address), opens);
+        QCOMPARE(m_opened.size(), opens ? 1 : 0);
+    }
+
+    void theLearnMoreLinkStaysUnderTheDescription()
+    {
+        Extension extension;
+        extension.extensionCode = 2;
+        extension.title = QStringLiteral("Inbox previews");
+        extension.available = true;
+        extension.descriptionText = QStringLiteral("Short.");
+        ExtensionCard shortCard(extension, {}, {});
+        extension.descriptionText = QStringLiteral("A much longer description that runs over several lines of the "
+                                                   "card, so that the link under it has to move down to stay clear "
+                                                   "of the text and five points below it.");
+        ExtensionCard longCard(extension, {}, {});
+        for (ExtensionCard* card : {&shortCard, &longCard}) {
+            const QLabel* description = card->descriptionField();
+            const int textBottom = description->y() + int(TextFieldSize::heightAttributedString(description));
+            QCOMPARE(card->learnMoreButton()->y(), textBottom + 5);
+        }
+        QVERIFY(longCard.learnMoreButton()->y() > shortCard.learnMoreButton()->y() + 20);
+    }
+};
+
+QTEST_MAIN(tst_ExtensionsScreen)
+#include "tst_ExtensionsScreen.moc"
