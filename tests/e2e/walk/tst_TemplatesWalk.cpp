@@ -68,8 +68,8 @@ private slots:
         signIn(*app, false);
         QVERIFY(app->click(QStringLiteral("homeShortcut1")));
         QVERIFY(!app->waitShown(QStringLiteral("TemplatesViewController")).isEmpty());
-        QVERIFY(app->click(QStringLiteral("userTemplatesButt")));
-        QVERIFY(!app->waitShown(QStringLiteral("templatesEmptyView")).isEmpty());
+        // The source buttons wait for the online list: clicked until the saved ones show.
+        QVERIFY(app->clickUntilShown(QStringLiteral("userTemplatesButt"), QStringLiteral("templatesEmptyView")));
 
         // The new-template button: the structures, then the second one chosen.
         QVERIFY(app->click(QStringLiteral("addButt")));
@@ -108,8 +108,7 @@ private slots:
         QVERIFY(app->call({{QStringLiteral("home"), true}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         QVERIFY(app->click(QStringLiteral("homeShortcut1")));
-        QVERIFY(app->click(QStringLiteral("userTemplatesButt")));
-        QVERIFY(!app->waitShown(QStringLiteral("templateItem0")).isEmpty());
+        QVERIFY(app->clickUntilShown(QStringLiteral("userTemplatesButt"), QStringLiteral("templateItem0")));
         QVERIFY(app->waitShown(QStringLiteral("templateName0"))
                     .value(QStringLiteral("text"))
                     .toString()
