@@ -288,7 +288,6 @@ private slots:
 
     void theHeaderAndFooterSelectorFollowsTheDocument()
     {
-        QSKIP("Known fault: the selector does not yet show the blocks of a loaded document; to be mended");
         openFromStructure(1);
         QVERIFY(!builder()->headerFooterButton()->isHidden());
         // A structure comes with both blocks.

@@ -1212,12 +1212,19 @@ void BlocksmithViewController::readHeaderFooter()
 
 void BlocksmithViewController::setHeaderFooterShown(bool header, bool footer, Callback done)
 {
-    const auto finished = [done] {
+    if (m_model->isReadOnly() || !m_webView || !m_webView->isLoaded()) {
+        if (done)
+            done();
+        return;
+    }
+    // The selector shows what the page holds once the change is made.
+    const QPointer<BlocksmithViewController> alive(this);
+    const auto finished = [alive, done] {
+        if (alive)
+            alive->readHeaderFooter();
         if (done)
             done();
     };
-    if (m_model->isReadOnly() || !m_webView || !m_webView->isLoaded())
-        return finished();
     // A block shown again takes the theme's links colour.
     const QString colour =
         m_settings ? m_settings->getParameterWithName(QStringLiteral("Links")).toString() : QString();
@@ -1244,11 +1251,7 @@ void BlocksmithViewController::selectedItem(ScrollButton* button)
         return;
     if (button == m_headerFooterButton) {
         const QVariantList keys = button->selectedKeys();
-        const QPointer<BlocksmithViewController> self(this);
-        setHeaderFooterShown(keys.contains(0), keys.contains(1), [self] {
-            if (self)
-                self->readHeaderFooter();
-        });
+        setHeaderFooterShown(keys.contains(0), keys.contains(1), {});
         return;
     }
     const QVariant key = button->selectedKey();
