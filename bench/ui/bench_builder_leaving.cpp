@@ -6,9 +6,11 @@
 // Goal: under 2 s from leaving to the recorded files (document, Link rows, images,
 // capture and thumbnail); the GUI thread never blocked over 100 ms. The time is the
 // benchmark's; the counter longest_stall_ms is the longest gap between two turns of the
-// event loop during the recording (a 5 ms timer's ticks).
+// event loop during the recording (GuiGapProbe), with its own CPU time and its wait for
+// a core beside it.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "GuiGapProbe.h"
 #include "OffscreenWebBench.h"
 
 #include "campaigns/CampaignMetadata.h"
@@ -19,7 +21,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ bool waitUntilTrue(const std::function<bool()>& done, int milliseconds)
 void LeavingTheBuilder(benchmark::State& state)
 {
     registerMessageHtmlPage();
-    qint64 longestStall = 0;
+    GuiGapProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
         BuilderTestCampaign fixture(QStringLiteral("BuilderLeavingBench"));
@@ -83,30 +84,26 @@ void LeavingTheBuilder(benchmark::State& state)
             state.SkipWithError("the document did not load");
             return;
         }
-        // The event loop's turns, measured while the message is recorded.
-        QElapsedTimer sinceTick;
-        qint64 stall = 0;
-        QTimer ticks;
-        ticks.setInterval(5);
-        QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
         bool recorded = false;
         state.ResumeTiming();
 
-        sinceTick.start();
-        ticks.start();
+        // The event loop's turns, measured while the message is recorded.
+        probe.start();
         screen->disappearThen([&recorded] { recorded = true; });
-        if (!waitUntilTrue([&] { return recorded; }, 120000)) {
+        spinUntil([&] { return recorded; });
+        probe.stop();
+        if (!recorded) {
             state.SkipWithError("the message was not recorded");
             return;
         }
 
         state.PauseTiming();
-        ticks.stop();
-        longestStall = std::max(longestStall, stall);
         screen.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_stall_ms"] = double(longestStall);
+    state.counters["longest_stall_ms"] = probe.longestMs();
+    state.counters["longest_stall_cpu_ms"] = probe.longestCpuMs();
+    state.counters["longest_stall_runqueue_ms"] = probe.longestRunQueueMs();
 }
 BENCHMARK(LeavingTheBuilder)->Unit(benchmark::kMillisecond)->Iterations(3);
 

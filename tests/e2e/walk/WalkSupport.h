@@ -111,6 +111,24 @@ public:
         return !waitShown(name).isEmpty() &&
                call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
     }
+    // The shown control whose name holds the text (a row of an open menu), clicked;
+    // false when none shows in time.
+    bool clickControlWith(const QString& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            const QJsonArray controls =
+                call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
+            for (const QJsonValue& control : controls) {
+                const QString name = control.toObject().value(QStringLiteral("name")).toString();
+                if (name.contains(text))
+                    return call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
+            }
+            QTest::qWait(200);
+        }
+        return false;
+    }
     bool type(const QString& name, const QString& text)
     {
         return !waitShown(name).isEmpty() && call({{QStringLiteral("type"), name}, {QStringLiteral("text"), text}})

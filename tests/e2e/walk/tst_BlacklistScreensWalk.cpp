@@ -21,30 +21,13 @@ class BlacklistScreensWalkTest : public WalkFixture
 {
     Q_OBJECT
 
-    // The shown control whose name holds the text, clicked; false when none shows in time.
-    static bool clickControlWith(RunningApplication& app, const QString& text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            const QJsonArray controls =
-                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
-            for (const QJsonValue& control : controls) {
-                const QString name = control.toObject().value(QStringLiteral("name")).toString();
-                if (name.contains(text))
-                    return app.call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
-            }
-            QTest::qWait(200);
-        }
-        return false;
-    }
     // A menu of the toolbar opened and its entry picked, again until `shows` is shown.
     static bool pick(RunningApplication& app, const QString& button, const QString& entry, const QString& shows)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < walk::WaitMs) {
-            if (app.click(button) && clickControlWith(app, entry) && !app.waitShown(shows, 5000).isEmpty())
+            if (app.click(button) && app.clickControlWith(entry) && !app.waitShown(shows, 5000).isEmpty())
                 return true;
         }
         return false;
@@ -243,7 +226,7 @@ private slots:
         QElapsedTimer crumb;
         crumb.start();
         while (!shown && crumb.elapsed() < walk::WaitMs) {
-            shown = app->click(QStringLiteral("crumb.section.4")) && clickControlWith(*app, blacklists) &&
+            shown = app->click(QStringLiteral("crumb.section.4")) && app->clickControlWith(blacklists) &&
                     !app->waitShown(QStringLiteral("blacklistsTable"), 5000).isEmpty();
         }
         QVERIFY2(shown, "the breadcrumb's blacklists section opens the blacklists screen");

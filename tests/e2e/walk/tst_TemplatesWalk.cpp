@@ -2,7 +2,9 @@
 // served by the service, to the saved ones (none yet), and back to the online ones from
 // the empty view; a template previewed and stepped through; then, from the File menu's
 // "New template" on home, the gallery again, and a campaign made of an online template,
-// which is downloaded first. A picture is grabbed at each step.
+// which is downloaded first. Then a new template modelled from a structure: the question
+// when it is left unnamed, its name, its save, and the saved template opened in the
+// builder again from the gallery. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class TemplatesWalkTest : public WalkFixture
@@ -57,6 +59,83 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("campaignName")).isEmpty());
         app->grab(QStringLiteral("walk_templates_04_campaign"));
         endWithSigterm(*app);
+    }
+
+    void aPersonModelsANewTemplate()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+        QVERIFY(app->click(QStringLiteral("homeShortcut1")));
+        QVERIFY(!app->waitShown(QStringLiteral("TemplatesViewController")).isEmpty());
+        // The source buttons wait for the online list: clicked until the saved ones show.
+        QVERIFY(app->clickUntilShown(QStringLiteral("userTemplatesButt"), QStringLiteral("templatesEmptyView")));
+
+        // The new-template button: the structures, then the second one chosen.
+        QVERIFY(app->click(QStringLiteral("addButt")));
+        QVERIFY(!app->waitShown(QStringLiteral("structItem1")).isEmpty());
+        QTest::qWait(500);
+        app->grab(QStringLiteral("walk_templates_05_structures"));
+        QVERIFY(
+            app->call({{QStringLiteral("hover"), QStringLiteral("structItem1")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(app->click(QStringLiteral("structSelect1")));
+        QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("saveButton")).isEmpty());
+        // The page paints once its document is in.
+        QTest::qWait(1500);
+        app->grab(QStringLiteral("walk_templates_06_modelling"));
+
+        // Home asked while the template has no name: the question; cancel stays.
+        QVERIFY(app->call({{QStringLiteral("home"), true}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!app->waitShown(QStringLiteral("popinDismiss")).isEmpty());
+        app->grab(QStringLiteral("walk_templates_07_leave_question"));
+        QVERIFY(app->click(QStringLiteral("popinDismiss")));
+        QVERIFY(app->waitGone(QStringLiteral("popinDismiss")));
+        QVERIFY(app->isShown(QStringLiteral("builderWebView")));
+
+        // Saved from the save menu under a name.
+        QVERIFY(app->click(QStringLiteral("saveButton")));
+        QVERIFY(app->clickControlWith(QStringLiteral("Save as")));
+        QVERIFY(app->type(QStringLiteral("templateName"), QStringLiteral("Walk spring")));
+        app->grab(QStringLiteral("walk_templates_08_name"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitGone(QStringLiteral("SaveTemplatePopinController")));
+        // The template's own picture is written last.
+        QVERIFY(waitForFile(QStringLiteral("Thumbnail.png")));
+
+        // Home (the named template saved on the way), then the gallery lists it; its
+        // select button opens it in the builder again.
+        QVERIFY(app->call({{QStringLiteral("home"), true}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        QVERIFY(app->click(QStringLiteral("homeShortcut1")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("userTemplatesButt"), QStringLiteral("templateItem0")));
+        QVERIFY(app->waitShown(QStringLiteral("templateName0"))
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("Walk spring")));
+        app->grab(QStringLiteral("walk_templates_09_saved"));
+        QVERIFY(app->call({{QStringLiteral("hover"), QStringLiteral("templateItem0")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(app->click(QStringLiteral("templateSelect0")));
+        QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
+        QTest::qWait(1500);
+        app->grab(QStringLiteral("walk_templates_10_edit_saved"));
+        endWithSigterm(*app);
+    }
+
+private:
+    // A file of that name under the temporary home, within the walk's wait.
+    bool waitForFile(const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            if (!filesNamed(name).isEmpty())
+                return true;
+            QTest::qWait(300);
+        }
+        return false;
     }
 };
 

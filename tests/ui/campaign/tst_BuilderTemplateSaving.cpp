@@ -1,8 +1,11 @@
 // The builder's message saved as a template, over a real campaign and a real builder
 // page: twice as two templates, over an existing one with its backup, which comes back
-// when the write fails; a new template whose write fails leaves no folder.
+// when the write fails; an overwrite whose backup cannot be made leaves the stored one
+// alone; a new template whose write fails leaves no folder. The storage button records
+// the message before its popin lists the images.
 #include "BuilderFixtureDocument.h"
 #include "BuilderTestCampaign.h"
+#include "FakeNavigator.h"
 
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
@@ -18,6 +21,7 @@
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/builder/BuilderTemplateSaving.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
+#include "ui/campaign/storage/StoragePopinController.h"
 #include "ui/web/BuilderWebView.h"
 
 #include <QDir>
@@ -67,10 +71,15 @@ private:
     QString m_picture;
 
     QString sendFolder() const { return m_campaign->sendPath(*m_campaign->sendA()); }
+    FakeNavigator m_navigator;
+    // The campaign screen holding the builder: its navigator is the page's.
+    std::unique_ptr<Screen> m_campaignScreen;
+
     void open(bool unsubscribe = true)
     {
         QVERIFY(m_fixture->writeWizardFile(documentWith(m_picture, unsubscribe)));
-        m_screen = std::make_shared<BlocksmithViewController>(nullptr, m_campaign, nullptr, true);
+        m_campaignScreen = std::make_unique<Screen>(m_navigator);
+        m_screen = std::make_shared<BlocksmithViewController>(nullptr, m_campaign, m_campaignScreen.get(), true);
         QSignalSpy ready(m_screen.get(), &BlocksmithViewController::documentReady);
         m_screen->view()->resize(1280, 860);
         m_screen->viewWillAppear();
@@ -126,7 +135,10 @@ private slots:
     }
     void cleanup()
     {
+        m_navigator.popins.clear();
+        m_navigator.tasks.clear();
         m_screen.reset();
+        m_campaignScreen.reset();
         m_campaign.reset();
         m_fixture.reset();
     }
@@ -188,6 +200,52 @@ private slots:
         QCOMPARE(restored.readAll(), content);
         QCOMPARE(m_screen->templateSaving()->existingTemplateNames(), QStringList{QStringLiteral("Spring")});
         QVERIFY(!QFileInfo::exists(m_screen->templateSaving()->backupFolderOf(folder)));
+    }
+
+    void anOverwriteWithoutItsBackupLeavesTheStoredTemplate()
+    {
+        open();
+        quickPreviews();
+        QVERIFY(saveAsTemplate(QStringLiteral("Spring")));
+        const QString folder = templateFolders().first();
+        const QByteArray content = [&] {
+            QFile file(folder + QStringLiteral("/Content.html"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        // The backup's place is taken by a file: the stored template cannot be set aside.
+        const QString temporary = FileSystem::tempTemplatesDirectory(m_campaign->accountID());
+        QVERIFY(QDir(temporary).removeRecursively());
+        QFile blocker(temporary);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_screen->setOverwriteConfirmation([](const QString&, std::function<void(bool)> answer) { answer(true); });
+        bool written = false;
+        m_screen->templateSaving()->setWriter(
+            [&written](ModelingData&, const QString&, const TemplateFileManager::Author&) {
+                written = true;
+                return false;
+            });
+        QVERIFY(!saveAsTemplate(QStringLiteral("Spring")));
+        QVERIFY(!written);
+        QCOMPARE(templateFolders(), QStringList{folder});
+        QFile kept(folder + QStringLiteral("/Content.html"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QVERIFY(QFile::remove(temporary));
+    }
+
+    void theStorageButtonRecordsTheMessageBeforeItsPopin()
+    {
+        open();
+        const QString sendId = m_campaign->sendA()->ID().toString();
+        QVERIFY(m_campaign->repository()->objectsWhereSendID(sendId).isEmpty());
+        QVERIFY(m_screen->storageButton()->isVisible());
+        QTest::mouseClick(m_screen->storageButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator.popins.size(), 1, kWait);
+        QVERIFY(dynamic_cast<StoragePopinController*>(m_navigator.popins.first().get()));
+        // The picture the message shows has its Object row and its file in the builder's
+        // folder, as the popin lists them.
+        QCOMPARE(m_campaign->repository()->objectsWhereSendID(sendId).size(), 1);
     }
 
     void aFailedNewTemplateLeavesNoFolder()

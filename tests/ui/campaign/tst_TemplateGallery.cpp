@@ -117,9 +117,9 @@ private slots:
         QTRY_VERIFY(gallery->items().at(0)->hasImage() && gallery->items().at(1)->hasImage());
         QVERIFY(m_thumbnails.started.isEmpty());
         QCOMPARE(m_catalogue.requests, 0);
-        // The saved items offer the four actions; using one is not offered here.
+        // The saved items offer the four actions, and opening them in the builder.
         QCOMPARE(gallery->items().at(0)->actionKeys(), QList<int>({0, 1, 2, 3}));
-        QVERIFY(gallery->items().at(0)->selectButt()->isHidden());
+        QVERIFY(!gallery->items().at(0)->selectButt()->isHidden());
         QVERIFY(!grabScreen(gallery->view(), QStringLiteral("template_gallery_saved")).isEmpty());
 
         gallery->items().at(0)->pointerEntered();

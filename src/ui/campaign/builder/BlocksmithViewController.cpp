@@ -1,5 +1,7 @@
 #include "BlocksmithViewController.h"
 
+#include <utility>
+
 #include "BuilderEditionPanel.h"
 #include "BuilderMessageRecording.h"
 #include "BuilderTemplateSaving.h"
@@ -8,12 +10,18 @@
 #include "campaigns/CampaignContentEntities.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignSendEntities.h"
+#include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/Template.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "html/HTMLTarvonelParser.h"
+#include "session/AccountContext.h"
 #include "ui/campaign/CampaignWizardMenu.h"
+#include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/links/NoUnsubscribeAlert.h"
+#include "ui/campaign/storage/AttachmentPopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/kit/DrawnViews.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/StyledLabel.h"
@@ -22,10 +30,12 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/screen/popins/SaveTemplatePopinController.h"
+#include "ui/screen/popins/ThreeChoicesPopinController.h"
 #include "ui/web/BuilderDocumentOperations.h"
 #include "ui/web/BuilderWebView.h"
 #include "ui/web/WebBridge.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QJsonObject>
 #include <QLabel>
@@ -147,6 +157,26 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
     : HTMLPartViewController(store, campaign, campaignsViewController, isSendA)
     , m_model(new BuilderScreenModel(this))
 {
+    init();
+}
+
+BlocksmithViewController::BlocksmithViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
+                                                   std::unique_ptr<ModelingData> modeling, int htmlKind)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_model(new BuilderScreenModel(this))
+    , m_htmlKind(htmlKind)
+    , m_isModeling(true)
+    , m_navigator(&navigator)
+    , m_context(std::move(context))
+    , m_modeling(std::move(modeling))
+{
+    init();
+    // The template saving keeps the working copy from now on.
+    templateSaving();
+}
+
+void BlocksmithViewController::init()
+{
     QV_LOG_DEBUG("initWithNibName BlocksmithViewController %1", quintptr(this));
     m_resetConfirmation = [](std::function<void(bool)> answer) {
         askYesNo(Strings::text(QStringLiteral("UcCampHtml_StartingFromZero")),
@@ -159,6 +189,30 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
     m_overwriteConfirmation = [](const QString& name, std::function<void(bool)> answer) {
         askYesNo(Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplate")),
                  Strings::text(QStringLiteral("VmCampHtml_WarningSaveTemplateMessage")).arg(name), std::move(answer));
+    };
+    m_leaveQuestion = [](std::function<void(LeaveChoice)> answer) {
+        const auto reply = [answer](LeaveChoice choice) {
+            return [answer, choice](ThreeChoicesPopinController* popin) {
+                popin->close();
+                answer(choice);
+            };
+        };
+        ThreeChoicesPopinController::displayWithTitle(
+            Strings::text(QStringLiteral("UcTemplatesBlocksmith_CheckSaveModelTitle")),
+            Strings::text(QStringLiteral("UcTemplatesBlocksmith_CheckSaveModelMessage")),
+            Strings::text(QStringLiteral("UcTemplatesBlocksmith_CheckSaveModelSaveButton")),
+            Strings::text(QStringLiteral("UcTemplatesBlocksmith_CheckSaveModelNotSaveButton")),
+            Strings::text(QStringLiteral("UcTemplatesBlocksmith_CheckSaveModelCancelButton")), QVariant(),
+            reply(LeaveChoice::Save), reply(LeaveChoice::DoNotSave), reply(LeaveChoice::Stay));
+    };
+    m_nameQuestion = [](const QStringList& forbidden, std::function<void(const QString&)> save,
+                        std::function<void()> cancel) {
+        SaveTemplatePopinController::displayWithForbiddenNames(
+            forbidden, true, [save](SaveTemplatePopinController* popin) { save(popin->value()); },
+            [cancel](SaveTemplatePopinController*) {
+                if (cancel)
+                    cancel();
+            });
     };
     connect(m_model, &BuilderScreenModel::stateChanged, this, [this] { updatePanels(); });
     connect(m_model, &BuilderScreenModel::editElement, this, [this](int state, const QString& id, bool theme) {
@@ -185,11 +239,23 @@ BlocksmithViewController::BlocksmithViewController(const std::shared_ptr<StoreMa
 BlocksmithViewController::~BlocksmithViewController()
 {
     QV_LOG_DEBUG("Dealloc BlocksmithViewController %1", quintptr(this));
+    // The page answers the calls still under way as it goes: it goes first, while every
+    // control those answers reach is still here, and the answers find no page.
+    if (m_webViewAlive)
+        delete std::exchange(m_webView, nullptr);
+}
+
+Navigator* BlocksmithViewController::shownOn() const
+{
+    return m_navigator ? m_navigator : pageNavigator();
 }
 
 QString BlocksmithViewController::title() const
 {
-    return Strings::text(QStringLiteral("UcCampMsg_WizardHtml"));
+    const QString title = Strings::text(QStringLiteral("UcCampMsg_WizardHtml"));
+    ModelingData* data = m_templateSaving ? m_templateSaving->modelingData() : nullptr;
+    const QString name = data && data->templateObject ? data->templateObject->name : QString();
+    return name.isEmpty() ? title : QStringLiteral("%1 - %2").arg(title, name);
 }
 
 QAbstractButton* BlocksmithViewController::panelButton(int index) const
@@ -217,6 +283,15 @@ QAbstractButton* BlocksmithViewController::saveAsTemplateButton() const
     return m_saveAsTemplateButton;
 }
 
+QAbstractButton* BlocksmithViewController::storageButton() const
+{
+    return m_storageButton;
+}
+QAbstractButton* BlocksmithViewController::attachmentButton() const
+{
+    return m_attachmentButton;
+}
+
 bool BlocksmithViewController::isAnimating() const
 {
     return m_animation && m_animation->state() == QAbstractAnimation::Running;
@@ -236,7 +311,8 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
         context.send = isSendA() ? context.campaign->sendA() : context.campaign->sendB();
     context.isSendA = isSendA();
     context.store = store();
-    context.navigator = pageNavigator();
+    context.isModeling = m_isModeling;
+    context.navigator = shownOn();
     const QPointer<BlocksmithViewController> self(const_cast<BlocksmithViewController*>(this));
     context.responsiveAsked = [self](bool responsive) {
         if (self)
@@ -247,6 +323,12 @@ BuilderPanelContext BlocksmithViewController::panelContext() const
 
 std::shared_ptr<WizardSettings> BlocksmithViewController::buildSettings() const
 {
+    if (m_isModeling) {
+        ModelingData* data = m_templateSaving ? m_templateSaving->modelingData() : nullptr;
+        return data && data->wizardProperties.settings
+                   ? std::make_shared<WizardSettings>(data->wizardProperties.settings)
+                   : std::make_shared<WizardSettings>(WizardSettings::forBlocksmith());
+    }
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     const auto& row =
         campaign ? (isSendA() ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties()) : nullptr;
@@ -325,6 +407,7 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     m_mobileContainer->hide();
 
     m_webView = new BuilderWebView(m_webviewContainer);
+    m_webViewAlive = m_webView;
     m_webView->setObjectName(QStringLiteral("builderWebView"));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
@@ -332,10 +415,18 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
     if (const auto& content =
             campaign ? (isSendA() ? campaign->sendAhtmlContent() : campaign->sendBhtmlContent()) : nullptr)
         content->setEditorUsed(0);
-    m_webView->setCampaign(campaign, send);
+    if (m_isModeling) {
+        ModelingData* data = modelingData();
+        m_webView->setModelingFolder(data && data->templateObject ? data->templateObject->workFolder() : QString());
+    } else {
+        m_webView->setCampaign(campaign, send);
+    }
     connect(&m_webView->bridge(), &WebBridge::pageChanged, this, &BlocksmithViewController::pageChanged);
     connect(m_webView, &BuilderWebView::documentLoaded, this, &BlocksmithViewController::didLoadDocument);
-    connect(m_webView, &BuilderWebView::enableSaveTemplate, this, [](bool) {});
+    connect(m_webView, &BuilderWebView::enableSaveTemplate, this, [this](bool enabled) {
+        if (!m_model->isReadOnly())
+            (m_isModeling ? static_cast<QAbstractButton*>(m_saveButton) : m_saveAsTemplateButton)->setEnabled(enabled);
+    });
     connect(m_webView, &BuilderWebView::storedDocumentUnreadable, this, [this](const QString& message) {
         QV_LOG_ERROR("BlocksmithViewController : %1", message);
         m_webView->loadStartingDocument();
@@ -368,7 +459,7 @@ void BlocksmithViewController::setUpAfterLoad(QWidget* view)
 
     const std::optional<qint64> campaignState =
         campaign && campaign->metadata() ? std::optional<qint64>(campaign->metadata()->State()) : std::nullopt;
-    const std::optional<int> first = BuilderScreenModel::firstPanel(m_htmlKind, false, campaignState);
+    const std::optional<int> first = BuilderScreenModel::firstPanel(m_htmlKind, m_isModeling, campaignState);
     m_model->setReadOnly(!first);
     layoutView();
     updatePanels();
@@ -393,7 +484,7 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     QPalette palette = toolbar->palette();
     palette.setColor(QPalette::Window, Qt::white);
     toolbar->setPalette(palette);
-    m_titleLabel = new QLabel(Strings::text(QStringLiteral("UcCampMsg_WizardHtml")), toolbar);
+    m_titleLabel = new QLabel(title(), toolbar);
     m_titleLabel->setObjectName(QStringLiteral("titleViewLabel"));
     m_titleLabel->setStyleSheet(QStringLiteral("color:#3A3A3A;font-size:15px;font-weight:bold;"));
 
@@ -412,12 +503,52 @@ QWidget* BlocksmithViewController::makeToolbar(QWidget* parent)
     m_resetButton =
         toolbarButton(QStringLiteral("resetButton"), QStringLiteral("UcCampHtml_StartingFromZero"), toolbar);
     connect(m_resetButton, &QPushButton::clicked, this, [this] { raz(); });
-    // Saving as a template comes with the builder's saving; until then it stays disabled.
+    m_storageButton = toolbarButton(QStringLiteral("storageButton"), QStringLiteral("UcCampHtml_Storage"), toolbar);
+    connect(m_storageButton, &QPushButton::clicked, this, [this] { actionStorage(); });
+    m_attachmentButton =
+        toolbarButton(QStringLiteral("attachmentButton"), QStringLiteral("UcCampHtml_Attachment"), toolbar);
+    connect(m_attachmentButton, &QPushButton::clicked, this, [this] { actionAttachment(); });
+    // Enabled once the document holds a module.
     m_saveAsTemplateButton =
         toolbarButton(QStringLiteral("saveButtonFromCampaign"), QStringLiteral("UcCampHtml_SaveAsTemplate"), toolbar);
     m_saveAsTemplateButton->setEnabled(false);
     connect(m_saveAsTemplateButton, &QPushButton::clicked, this, [this] { actionSave(); });
+    m_saveButton = new ScrollButton(toolbar);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setAttributedTitle(
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_SaveThisModel")), 2301));
+    m_saveButton->setDynamicTitle(false);
+    m_saveButton->setDelegate(this);
+    KeyedValues<AttributedString> saveTitles;
+    saveTitles.insert(kSaveKey, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Save")), 2301));
+    saveTitles.insert(kSaveAsKey, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_SaveAs")), 2301));
+    m_saveButton->setMenuTitles(saveTitles, QVariantList{kSaveKey, kSaveAsKey});
+    m_saveButton->setEnabled(false);
+    m_headerFooterButton = new ScrollButton(toolbar);
+    m_headerFooterButton->setObjectName(QStringLiteral("footerHeaderSelectorButton"));
+    m_headerFooterButton->setAttributedTitle(
+        FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_HeaderFooter")), 2301));
+    m_headerFooterButton->setDynamicTitle(false);
+    m_headerFooterButton->setAllowMultiSelection(true);
+    m_headerFooterButton->setDelegate(this);
+    KeyedValues<AttributedString> blockTitles;
+    blockTitles.insert(0, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Header")), 2301));
+    blockTitles.insert(1, FontManager::styledText(Strings::text(QStringLiteral("UcCampHtml_Footer")), 2301));
+    m_headerFooterButton->setMenuTitles(blockTitles, QVariantList{0, 1});
+    m_headerFooterButton->selectItemWithKeys(QVariantList{0, 1});
+    configureControlToolBar();
     return toolbar;
+}
+
+void BlocksmithViewController::configureControlToolBar()
+{
+    QV_LOG_DEBUG("Start toolbar configuration");
+    // Modelling: the reset and the save menu; a campaign's message: its own controls.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fullscreenButton, m_storageButton, m_attachmentButton,
+                                                            m_saveAsTemplateButton})
+        control->setVisible(!m_isModeling);
+    m_saveButton->setVisible(m_isModeling);
+    QV_LOG_DEBUG("Toolbar configuration ended");
 }
 
 void BlocksmithViewController::layoutView()
@@ -445,11 +576,17 @@ int BlocksmithViewController::layoutToolbar(int width)
     constexpr int margin = 16;
     constexpr int gap = 10;
     constexpr int rowHeight = kToolbarHeight;
-    const std::array<QPushButton*, 2> views{m_desktopButton, m_mobileButton};
-    const std::array<QPushButton*, 3> actions{m_fullscreenButton, m_resetButton, m_saveAsTemplateButton};
+    const std::array<QAbstractButton*, 2> views{m_desktopButton, m_mobileButton};
+    QList<QAbstractButton*> actions;
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             m_fullscreenButton, m_resetButton, m_headerFooterButton, m_storageButton, m_attachmentButton,
+             m_saveAsTemplateButton, m_saveButton}) {
+        if (!button->isHidden())
+            actions.append(button);
+    }
     const auto rowWidth = [](const auto& buttons) {
         int total = 0;
-        for (QPushButton* button : buttons)
+        for (QAbstractButton* button : buttons)
             total += button->sizeHint().width() + gap;
         return total;
     };
@@ -685,6 +822,7 @@ void BlocksmithViewController::didLoadDocument(int modules)
     m_moduleCount = modules;
     didValidity(modules > 0);
     m_operations->setDropEnabled(!m_model->isReadOnly());
+    readHeaderFooter();
     QPointer<BlocksmithViewController> self(this);
     m_webView->bridge().call(QStringLiteral("builderSetHoversEnabled"), {!m_model->isReadOnly()},
                              [self, modules](const QJsonValue&, const QString&) {
@@ -695,6 +833,8 @@ void BlocksmithViewController::didLoadDocument(int modules)
 
 void BlocksmithViewController::didValidity(bool valid)
 {
+    if (m_isModeling && m_saveButton && !m_model->isReadOnly())
+        m_saveButton->setEnabled(valid);
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign || m_model->isReadOnly())
         return;
@@ -725,7 +865,9 @@ void BlocksmithViewController::makeReadOnly()
 {
     m_column->setEnabled(false);
     m_webviewContainer->setEnabled(false);
-    for (QPushButton* button : {m_resetButton, m_desktopButton, m_mobileButton, m_saveAsTemplateButton})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{m_resetButton, m_desktopButton, m_mobileButton, m_saveAsTemplateButton,
+                                                 m_saveButton, m_headerFooterButton})
         button->setEnabled(false);
     m_webView->show();
 }
@@ -902,17 +1044,88 @@ void BlocksmithViewController::exitForItem(const CampaignWizardMenuItem* item, c
 BuilderTemplateSaving* BlocksmithViewController::templateSaving()
 {
     if (!m_templateSaving) {
-        const std::shared_ptr<CampaignManager> campaign = this->campaign();
         TemplateFileManager::Author author;
-        if (campaign) {
+        if (m_isModeling) {
+            if (m_context) {
+                author.accountID = m_context->accountID;
+                author.loginID = m_context->loginID;
+            }
+        } else if (const std::shared_ptr<CampaignManager> campaign = this->campaign()) {
             author.accountID = campaign->accountID();
             if (campaign->accountSession().currentLoginID)
                 author.loginID = campaign->accountSession().currentLoginID();
         }
-        m_templateSaving = new BuilderTemplateSaving(author, this);
-        connect(m_templateSaving, &BuilderTemplateSaving::saved, this, &BlocksmithViewController::templateSaved);
+        m_templateSaving = std::make_shared<BuilderTemplateSaving>(author);
+        if (m_modeling)
+            m_templateSaving->setModelingData(std::move(m_modeling));
+        followSave();
     }
-    return m_templateSaving;
+    return m_templateSaving.get();
+}
+
+ModelingData* BlocksmithViewController::modelingData()
+{
+    return templateSaving()->modelingData();
+}
+
+QString BlocksmithViewController::templateName()
+{
+    ModelingData* data = modelingData();
+    return data && data->templateObject ? data->templateObject->name : QString();
+}
+
+void BlocksmithViewController::followSave()
+{
+    // The notices go to the main window's task area, which outlives the screen: a save
+    // started when the screen is left ends there too.
+    const QPointer<BlocksmithViewController> self(this);
+    auto task = std::make_shared<std::shared_ptr<Notification>>();
+    Navigator* navigator = shownOn();
+    BuilderTemplateSaving* saving = m_templateSaving.get();
+    connect(saving, &BuilderTemplateSaving::savingStarted, saving, [navigator, task](const QString&) {
+        if (!navigator)
+            return;
+        *task = Notification::notificationWithName(Strings::text(QStringLiteral("UcCampHtml_SavingTemplate")), 1);
+        (*task)->setInfiniteProgressBar(true);
+        navigator->addTask(*task);
+    });
+    connect(saving, &BuilderTemplateSaving::saved, saving, [self, navigator, task](bool success, const QString&) {
+        if (self)
+            self->refreshTitle();
+        if (!navigator)
+            return;
+        if (*task)
+            navigator->removeTask(std::exchange(*task, nullptr));
+        auto ended = Notification::notificationWithName(QString(), success ? 1 : 3);
+        navigator->addTask(ended);
+        ended->didEndSuccessfully(success, Strings::text(success ? QStringLiteral("UcCampHtml_SavingTemplateFinished")
+                                                                 : QStringLiteral("UcCampHtml_SavingTemplateFailed")));
+    });
+}
+
+void BlocksmithViewController::refreshTitle()
+{
+    if (m_titleLabel)
+        m_titleLabel->setText(title());
+    if (Navigator* navigator = shownOn(); navigator && m_isModeling)
+        navigator->refreshBreadcrumbTitles();
+}
+
+void BlocksmithViewController::recordDocument(std::function<void(const QString& html, const Error& error)> recorded)
+{
+    const QPointer<BuilderWebView> view = m_webView;
+    const auto record = [view, recorded] {
+        if (!view)
+            return recorded(
+                QString(), Error::withDescription(QStringLiteral("Blocksmith"), 1, QStringLiteral("the page is gone")));
+        view->recordCleanHTML(recorded);
+    };
+    // The content panel's editor is read asynchronously: its last keystrokes reach the
+    // document only after this returns.
+    if (BuilderEditionPanel* content = editionPanel(BuilderPanelRegistry::Edition::Content))
+        content->finishPendingEdits(record);
+    else
+        record();
 }
 
 void BlocksmithViewController::actionSave()
@@ -935,51 +1148,294 @@ void BlocksmithViewController::saveAsTemplateNamed(const QString& name)
     // A confirmed overwrite replaces the template of the typed name, under that name.
     const std::optional<QString> existing = templateSaving()->folderOfTemplateNamed(name);
     if (!existing)
-        return saveTemplate(name, std::nullopt);
+        return saveSendAsTemplate(name, std::nullopt);
     const QPointer<BlocksmithViewController> self(this);
     m_overwriteConfirmation(name, [self, name, existing](bool yes) {
         if (self && yes)
-            self->saveTemplate(name, existing);
+            self->saveSendAsTemplate(name, existing);
     });
 }
 
-void BlocksmithViewController::saveTemplate(const QString& name, const std::optional<QString>& replacedFolder)
+void BlocksmithViewController::saveSendAsTemplate(const QString& name, const std::optional<QString>& replacedFolder)
 {
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
     if (!send || !m_webView || templateSaving()->isSaving())
         return;
-    if (Navigator* navigator = pageNavigator()) {
-        m_savingTask =
-            Notification::notificationWithName(Strings::text(QStringLiteral("UcCampHtml_SavingTemplate")), 1);
-        m_savingTask->setInfiniteProgressBar(true);
-        navigator->addTask(m_savingTask);
-    }
-    const QPointer<BlocksmithViewController> self(this);
+    const std::shared_ptr<BuilderTemplateSaving> saving = m_templateSaving;
     const bool sendA = isSendA();
     m_webView->recordCleanHTML(
-        [self, campaign, send, sendA, name, replacedFolder](const QString& html, const Error& error) {
-            if (!self)
-                return;
+        [saving, campaign, send, sendA, name, replacedFolder](const QString& html, const Error& error) {
             if (error) {
                 QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
-                return self->templateSaved(false, name);
+                emit saving->saved(false, name);
+                return;
             }
-            if (!self->templateSaving()->saveSendAsTemplate(name, campaign, send, sendA, html, replacedFolder))
-                self->templateSaved(false, name);
+            if (!saving->saveSendAsTemplate(name, campaign, send, sendA, html, replacedFolder))
+                emit saving->saved(false, name);
         });
 }
 
-void BlocksmithViewController::templateSaved(bool success, const QString& name)
+void BlocksmithViewController::saveMenuChosen(int key)
 {
-    (void)name;
-    Navigator* navigator = pageNavigator();
-    if (!navigator)
+    if (!m_isModeling || m_model->isReadOnly())
         return;
-    if (m_savingTask)
-        navigator->removeTask(std::exchange(m_savingTask, nullptr));
-    auto ended = Notification::notificationWithName(QString(), success ? 1 : 3);
-    navigator->addTask(ended);
-    ended->didEndSuccessfully(success, Strings::text(success ? QStringLiteral("UcCampHtml_SavingTemplateFinished")
-                                                             : QStringLiteral("UcCampHtml_SavingTemplateFailed")));
+    if (key == kSaveKey && !templateName().isEmpty())
+        return saveTemplate();
+    const QPointer<BlocksmithViewController> self(this);
+    m_nameQuestion(templateSaving()->existingTemplateNames(),
+                   [self](const QString& name) {
+                       if (self)
+                           self->saveTemplateAs(name);
+                   },
+                   {});
+}
+
+void BlocksmithViewController::readHeaderFooter()
+{
+    const QPointer<BlocksmithViewController> self(this);
+    m_operations->headerIsVisible([self](bool header) {
+        if (!self)
+            return;
+        self->m_operations->footerIsVisible([self, header](bool footer) {
+            if (!self)
+                return;
+            QVariantList shown;
+            if (header)
+                shown.append(0);
+            if (footer)
+                shown.append(1);
+            self->m_headerFooterButton->selectItemWithKeys(shown);
+        });
+    });
+}
+
+void BlocksmithViewController::setHeaderFooterShown(bool header, bool footer, Callback done)
+{
+    if (m_model->isReadOnly() || !m_webView || !m_webView->isLoaded()) {
+        if (done)
+            done();
+        return;
+    }
+    // The selector shows what the page holds once the change is made.
+    const QPointer<BlocksmithViewController> alive(this);
+    const auto finished = [alive, done] {
+        if (alive)
+            alive->readHeaderFooter();
+        if (done)
+            done();
+    };
+    // A block shown again takes the theme's links colour.
+    const QString colour =
+        m_settings ? m_settings->getParameterWithName(QStringLiteral("Links")).toString() : QString();
+    const QPointer<BlocksmithViewController> self(this);
+    const auto footerStep = [self, footer, colour, finished] {
+        if (!self)
+            return finished();
+        self->m_operations->footerIsVisible([self, footer, colour, finished](bool shown) {
+            if (!self || shown == footer)
+                return finished();
+            self->m_operations->setFooterVisible(footer, footer ? colour : QString(), finished);
+        });
+    };
+    m_operations->headerIsVisible([self, header, colour, footerStep](bool shown) {
+        if (!self || shown == header)
+            return footerStep();
+        self->m_operations->setHeaderVisible(header, header ? colour : QString(), footerStep);
+    });
+}
+
+void BlocksmithViewController::selectedItem(ScrollButton* button)
+{
+    if (!button)
+        return;
+    if (button == m_headerFooterButton) {
+        const QVariantList keys = button->selectedKeys();
+        setHeaderFooterShown(keys.contains(0), keys.contains(1), {});
+        return;
+    }
+    const QVariant key = button->selectedKey();
+    button->unselectAll();
+    if (button == m_saveButton && key.isValid())
+        saveMenuChosen(key.toInt());
+}
+
+void BlocksmithViewController::saveTemplate(Callback done)
+{
+    saveModel(templateName(), true, std::move(done));
+}
+
+void BlocksmithViewController::saveTemplateAs(const QString& name, Callback done)
+{
+    saveModel(name, false, std::move(done));
+}
+
+void BlocksmithViewController::saveModel(const QString& name, bool eraseOld, Callback done, Callback started)
+{
+    const auto finished = [done] {
+        if (done)
+            done();
+    };
+    const auto launched = [started] {
+        if (started)
+            started();
+    };
+    if (!m_isModeling || name.isEmpty() || !m_webView || !m_webView->isLoaded() || templateSaving()->isSaving()) {
+        launched();
+        return finished();
+    }
+    const std::shared_ptr<BuilderTemplateSaving> saving = m_templateSaving;
+    recordDocument([saving, name, eraseOld, finished, launched](const QString& html, const Error& error) {
+        if (error) {
+            QV_LOG_ERROR("BlocksmithViewController : the template could not be recorded: %1", error.description());
+            emit saving->saved(false, name);
+            launched();
+            return finished();
+        }
+        // The save holds itself until it is over: it ends in the task area even when the
+        // screen is left before the previews are drawn.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(saving.get(), &BuilderTemplateSaving::saved, saving.get(),
+                                 [saving, once, finished](bool, const QString&) {
+                                     QObject::disconnect(*once);
+                                     // Let go once the signal is over, not from inside it.
+                                     QTimer::singleShot(0, qApp, [saving] {});
+                                     finished();
+                                 });
+        if (!saving->saveModel(name, eraseOld, html)) {
+            QObject::disconnect(*once);
+            finished();
+        }
+        launched();
+    });
+}
+
+void BlocksmithViewController::viewCouldDisappear(Callback success, Callback fail)
+{
+    if (!m_isModeling || m_moduleCount <= 0 || m_model->isReadOnly()) {
+        if (success)
+            success();
+        return;
+    }
+    leaveModeling(std::move(success), std::move(fail));
+}
+
+void BlocksmithViewController::finish(Callback done, std::function<void(const QString& message)> failed)
+{
+    if (!m_isModeling || m_moduleCount <= 0 || m_model->isReadOnly()) {
+        if (done)
+            done();
+        return;
+    }
+    // The sign-out waits for the write itself, not only for the answer.
+    const QPointer<BlocksmithViewController> self(this);
+    if (!templateName().isEmpty())
+        return saveTemplate(done);
+    m_leaveQuestion([self, done, failed](LeaveChoice choice) {
+        if (!self || choice == LeaveChoice::DoNotSave) {
+            if (done)
+                done();
+            return;
+        }
+        const auto stay = [failed] {
+            if (failed)
+                failed(QStringLiteral("the template being modelled was kept on screen"));
+        };
+        if (choice == LeaveChoice::Stay)
+            return stay();
+        if (!self->templateName().isEmpty())
+            return self->saveTemplate(done);
+        self->m_nameQuestion(
+            self->templateSaving()->existingTemplateNames(),
+            [self, done](const QString& name) {
+                if (self)
+                    self->saveTemplateAs(name, done);
+                else if (done)
+                    done();
+            },
+            stay);
+    });
+}
+
+void BlocksmithViewController::leaveModeling(Callback success, Callback fail)
+{
+    const auto go = [success] {
+        if (success)
+            success();
+    };
+    const auto stay = [fail] {
+        if (fail)
+            fail();
+    };
+    // The document is recorded before the screen goes; the write ends later.
+    if (!templateName().isEmpty())
+        return saveModel(templateName(), true, {}, go);
+    const QPointer<BlocksmithViewController> self(this);
+    m_leaveQuestion([self, go, stay](LeaveChoice choice) {
+        if (!self || choice == LeaveChoice::DoNotSave)
+            return go();
+        if (choice == LeaveChoice::Stay)
+            return stay();
+        if (!self->templateName().isEmpty())
+            return self->saveModel(self->templateName(), true, {}, go);
+        self->m_nameQuestion(
+            self->templateSaving()->existingTemplateNames(),
+            [self, go](const QString& name) {
+                if (!self)
+                    return go();
+                self->saveModel(name, false, {}, go);
+            },
+            stay);
+    });
+}
+
+void BlocksmithViewController::actionStorage()
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
+    if (m_isModeling || !send || !m_webView)
+        return;
+    const QPointer<BlocksmithViewController> self(this);
+    const auto show = [self] {
+        if (!self)
+            return;
+        openStoragePopin(*self, self->isSendA(), [self](StoragePopinController*) {
+            if (self)
+                self->reloadLeftInfoPanel();
+        });
+    };
+    if (m_model->isReadOnly() || !m_webView->isLoaded())
+        return show();
+    // The popin lists the images the message holds now: the document, its links and
+    // its images are recorded first (no captures).
+    recordDocument([campaign, send, show](const QString& html, const Error& error) {
+        if (error) {
+            QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
+            return show();
+        }
+        BuilderMessageRecording::recordLinksAndImages(campaign, send, html, show);
+    });
+}
+
+void BlocksmithViewController::actionAttachment()
+{
+    const std::shared_ptr<CampaignManager> campaign = this->campaign();
+    if (m_isModeling || !campaign)
+        return;
+    const QPointer<BlocksmithViewController> self(this);
+    const auto changed = [self](AttachmentPopinController*) {
+        if (self)
+            self->reloadLeftInfoPanel();
+    };
+    auto popin = AttachmentPopinController::make(campaign, isSendA(), changed, changed);
+    if (Navigator* navigator = shownOn())
+        navigator->showPopin(popin);
+    else
+        PopinManager::instance().display(popin, view());
+}
+
+void BlocksmithViewController::reloadLeftInfoPanel()
+{
+    if (auto* screen = qobject_cast<CampaignsViewController*>(campaignsViewController()))
+        screen->reloadLeftInfoPanel();
 }

@@ -3,6 +3,7 @@
 #include "BuilderPanelRegistry.h"
 #include "BuilderScreenModel.h"
 #include "ui/campaign/html/HTMLPartViewController.h"
+#include "ui/widgets/ScrollButton.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,10 @@ class BuilderEditionPanel;
 class BuilderTemplateSaving;
 class Notification;
 class BuilderWebView;
+class ModelingData;
 class OpenableView;
+struct AccountContext;
+struct Error;
 class QAbstractButton;
 class QJsonValue;
 class QLabel;
@@ -28,10 +32,15 @@ class WizardSettings;
 // The drag-and-drop builder of one send's message: the document in the builder's web
 // view, with its hover zones; beside it the left column, which shows the general panel
 // (palette, global settings and colours, three collapsible panels) or the edition panel
-// of the element being edited; above it the toolbar (full screen, reset, save as
-// template) and the desktop and mobile views. The panels are registered by kind
-// (BuilderPanelRegistry); a campaign that is no longer a draft is shown read-only.
-class BlocksmithViewController : public HTMLPartViewController
+// of the element being edited; above it the toolbar (full screen, reset, storage,
+// attachments, save as template) and the desktop and mobile views. The panels are
+// registered by kind (BuilderPanelRegistry); a campaign that is no longer a draft is
+// shown read-only.
+//
+// In modelling mode the builder edits a template's working copy instead, stacked on its
+// own on the main window: its toolbar holds the reset and the save menu (save, save
+// as), and leaving it with unsaved modules saves the named template or asks first.
+class BlocksmithViewController : public HTMLPartViewController, public ScrollButtonDelegate
 {
     Q_OBJECT
 public:
@@ -41,6 +50,21 @@ public:
     using UnsubscribeQuestion = std::function<void(std::function<void()> confirm, std::function<void()> cancel)>;
     // Asks whether the saved template of that name is to be replaced.
     using OverwriteConfirmation = std::function<void(const QString& name, std::function<void(bool yes)> answer)>;
+    // Modelling mode, leaving a template without a name: save, do not save, or stay.
+    enum class LeaveChoice
+    {
+        Save,
+        DoNotSave,
+        Stay
+    };
+    using LeaveQuestion = std::function<void(std::function<void(LeaveChoice choice)> answer)>;
+    // Asks a new template's name (none of the forbidden ones); `save` with it, or
+    // `cancel`.
+    using NameQuestion = std::function<void(const QStringList& forbidden, std::function<void(const QString& name)> save,
+                                            std::function<void()> cancel)>;
+    // The save menu's keys.
+    static constexpr int kSaveKey = 0;
+    static constexpr int kSaveAsKey = 1;
 
     static constexpr int kTitleHeight = 36;
     static constexpr int kToolbarHeight = 50;
@@ -51,6 +75,11 @@ public:
     BlocksmithViewController(const std::shared_ptr<StoreManager>& store,
                              const std::shared_ptr<CampaignManager>& campaign, Screen* campaignsViewController,
                              bool isSendA = true);
+    // Modelling mode: the template's working copy (its document in the work folder),
+    // stacked on the main window; `htmlKind` 2 for a structure just deployed, 0 for the
+    // empty document, 1 for a saved template.
+    BlocksmithViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context,
+                             std::unique_ptr<ModelingData> modeling, int htmlKind);
     ~BlocksmithViewController() override;
 
     QString sectionTitle() const override { return QString(); }
@@ -69,6 +98,19 @@ public:
     // user first (see BuilderScreenModel::leavingChecksUnsubscribeLink).
     void exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted) override;
     void didResize() override;
+    // Modelling mode, before the screen is left: a named template is saved, an unnamed
+    // one with modules asks first (see LeaveChoice); `fail` keeps the screen.
+    void viewCouldDisappear(Callback success, Callback fail) override;
+    // Before a sign-out or a quit: modelling mode saves or asks as when the screen is
+    // left, and answers once the save is over.
+    void finish(Callback done, std::function<void(const QString& message)> failed) override;
+
+    bool isModeling() const { return m_isModeling; }
+    // The template's working copy: the modelled one, or in campaign mode the last one
+    // saved from the screen (none before).
+    ModelingData* modelingData();
+    // The modelled template's name; empty before its first save.
+    QString templateName();
 
     BuilderScreenModel* model() const { return m_model; }
     BuilderWebView* webView() const { return m_webView; }
@@ -89,6 +131,15 @@ public:
     QAbstractButton* desktopButton() const;
     QAbstractButton* mobileButton() const;
     QAbstractButton* saveAsTemplateButton() const;
+    QAbstractButton* storageButton() const;
+    QAbstractButton* attachmentButton() const;
+    // The save menu of modelling mode.
+    ScrollButton* saveButton() const { return m_saveButton; }
+    // The header and footer selector: key 0 the web-copy header, 1 the unsubscribe
+    // footer, selected while shown.
+    ScrollButton* headerFooterButton() const { return m_headerFooterButton; }
+    // Shows the blocks of the selected keys and hides the others; `done` once applied.
+    void setHeaderFooterShown(bool header, bool footer, Callback done = {});
     // Whether the panels' animation is running.
     bool isAnimating() const;
 
@@ -107,6 +158,22 @@ public:
     {
         m_overwriteConfirmation = std::move(confirmation);
     }
+    void setLeaveQuestion(LeaveQuestion question) { m_leaveQuestion = std::move(question); }
+    void setNameQuestion(NameQuestion question) { m_nameQuestion = std::move(question); }
+    // The storage button: the message recorded (without its captures), then the send's
+    // storage popin lists its images.
+    void actionStorage();
+    void actionAttachment();
+    // The save menu (kSaveKey, kSaveAsKey): a named template is saved in place; a new
+    // name is asked for a copy, or for a template without one.
+    void saveMenuChosen(int key);
+    // Modelling mode: the template saved under its own name, replacing the stored one;
+    // `done` once the write is over, whatever its outcome.
+    void saveTemplate(Callback done = {});
+    // Modelling mode: a copy of the template under that name, in a folder of its own.
+    void saveTemplateAs(const QString& name, Callback done = {});
+    // The save menu's choice.
+    void selectedItem(ScrollButton* button) override;
     // The save-as-template button: asks the name, then saves.
     void actionSave();
     // Saves the message as a template of that name; a name the account already uses
@@ -133,6 +200,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void init();
     void setUpAfterLoad(QWidget* view);
     QWidget* makeToolbar(QWidget* parent);
     void layoutView();
@@ -152,8 +220,22 @@ private:
     void refreshHovers();
     void saveNode(const QString& elementId, const QString& html);
     void makeReadOnly();
-    void saveTemplate(const QString& name, const std::optional<QString>& replacedFolder);
-    void templateSaved(bool success, const QString& name);
+    void saveSendAsTemplate(const QString& name, const std::optional<QString>& replacedFolder);
+    // `done` once the write is over; `started` once the document is recorded and the
+    // write under way (or refused), after which the screen may go.
+    void saveModel(const QString& name, bool eraseOld, Callback done, Callback started = {});
+    // The content panel's pending text goes in, then the document is recorded.
+    void recordDocument(std::function<void(const QString& html, const Error& error)> recorded);
+    // The saving notice in the task area; its end follows the save, even past the screen.
+    void followSave();
+    void leaveModeling(Callback success, Callback fail);
+    void refreshTitle();
+    // The navigator of the window or campaign screen showing the builder.
+    Navigator* shownOn() const;
+    // The selector follows the blocks the document shows.
+    void readHeaderFooter();
+    void reloadLeftInfoPanel();
+    void configureControlToolBar();
     std::shared_ptr<WizardSettings> buildSettings() const;
 
     BuilderScreenModel* m_model;
@@ -174,21 +256,35 @@ private:
     QPushButton* m_fullscreenButton = nullptr;
     QPushButton* m_resetButton = nullptr;
     QPushButton* m_saveAsTemplateButton = nullptr;
+    QPushButton* m_storageButton = nullptr;
+    QPushButton* m_attachmentButton = nullptr;
+    ScrollButton* m_saveButton = nullptr;
+    ScrollButton* m_headerFooterButton = nullptr;
     QPushButton* m_desktopButton = nullptr;
     QPushButton* m_mobileButton = nullptr;
     QWidget* m_webviewContainer = nullptr;
     QWidget* m_mobileBG = nullptr;
     QWidget* m_mobileContainer = nullptr;
     BuilderWebView* m_webView = nullptr;
+    // Whether the view is still there: its container may go before this screen does.
+    QPointer<QObject> m_webViewAlive;
     // Drops from the palette and the modules' tool buttons.
     BuilderDocumentOperations* m_operations = nullptr;
     QParallelAnimationGroup* m_animation = nullptr;
     ResetConfirmation m_resetConfirmation;
     UnsubscribeQuestion m_unsubscribeQuestion;
     OverwriteConfirmation m_overwriteConfirmation;
+    LeaveQuestion m_leaveQuestion;
+    NameQuestion m_nameQuestion;
+    bool m_isModeling = false;
+    // Modelling mode: the main window's, on whose stack the screen stands alone.
+    Navigator* m_navigator = nullptr;
+    std::shared_ptr<const AccountContext> m_context;
+    // The modelled template, until the template saving takes it.
+    std::unique_ptr<ModelingData> m_modeling;
     int m_moduleCount = 0;
     // While the message left is recorded: who waits for the end.
     std::shared_ptr<QList<Callback>> m_leaving;
-    BuilderTemplateSaving* m_templateSaving = nullptr;
-    std::shared_ptr<Notification> m_savingTask;
+    // Held past the screen by a save under way (leaving saves, then goes).
+    std::shared_ptr<BuilderTemplateSaving> m_templateSaving;
 };

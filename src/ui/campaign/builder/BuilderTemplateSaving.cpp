@@ -108,6 +108,27 @@ std::optional<QString> BuilderTemplateSaving::backupTemplate(const QString& fold
     return destination;
 }
 
+void BuilderTemplateSaving::setModelingData(std::unique_ptr<ModelingData> data)
+{
+    m_modelingData = std::move(data);
+}
+
+bool BuilderTemplateSaving::setAside(Target& target)
+{
+    if (!target.replacing)
+        return true;
+    target.backup = backupTemplate(target.folder, false);
+    if (target.backup)
+        return true;
+    // Without its backup the stored template could not come back after a failed write:
+    // it is left as it is.
+    QV_LOG_INFO("BlocksmithViewController : Saving template failed : %1", target.name);
+    m_saving = false;
+    refreshExistingTemplateNames();
+    emit saved(false, target.name);
+    return false;
+}
+
 bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::shared_ptr<CampaignManager>& campaign,
                                                const std::shared_ptr<CampaignSendEntity>& send, bool isSendA,
                                                const QString& html, const std::optional<QString>& replacedFolder)
@@ -119,9 +140,10 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
     emit savingStarted(name);
 
     // The replaced template goes aside first; its folder and identifier are the new one's.
-    std::optional<QString> backup;
-    if (replacedFolder)
-        backup = backupTemplate(*replacedFolder, false);
+    Target target{name, replacedFolder.value_or(QString()), replacedFolder.has_value(), std::nullopt,
+                  FilePath::join(campaign->sendPath(*send), QStringLiteral("Wizard"))};
+    if (!setAside(target))
+        return true;
 
     auto templateObject = Template::create(m_author);
     templateObject->templateId = replacedFolder ? QFileInfo(*replacedFolder).fileName() : UUIDShort::UUIDShortString();
@@ -129,10 +151,9 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
     templateObject->templateKind = Template::Saved;
     m_modelingData = std::make_unique<ModelingData>(templateObject, false, false, m_author);
     m_modelingData->templateObject->name = name;
-    const QString folder = m_modelingData->templateObject->metadata->path();
+    target.folder = m_modelingData->templateObject->metadata->path();
 
     // The send's design settings and images become the template's.
-    const QString workingDirectory = FilePath::join(campaign->sendPath(*send), QStringLiteral("Wizard"));
     campaign->saveImagesFromHTML(html, *send, 0);
     WizardSettings settings(m_modelingData->wizardProperties.settings);
     if (const auto& row = isSendA ? campaign->sendAWizardProperties() : campaign->sendBWizardProperties())
@@ -141,37 +162,70 @@ bool BuilderTemplateSaving::saveSendAsTemplate(const QString& name, const std::s
         settings.addTemplateImagesFromObjects(campaign->repository()->objectsWhereSendID(send->ID().toString()));
     m_modelingData->wizardProperties.templateImages = settings.getTemplateImages();
 
-    const QPointer<BuilderTemplateSaving> self(this);
-    m_previews(html, workingDirectory,
-               [self, name, folder, backup, workingDirectory](const QByteArray& full, const QByteArray& thumbnail) {
-                   if (self)
-                       self->finishSave(name, folder, backup, workingDirectory, full, thumbnail);
-               });
+    renderThenWrite(target, html);
     return true;
 }
 
-void BuilderTemplateSaving::finishSave(const QString& name, const QString& folder, const std::optional<QString>& backup,
-                                       const QString& workingDirectory, const QByteArray& full,
-                                       const QByteArray& thumbnail)
+bool BuilderTemplateSaving::saveModel(const QString& name, bool eraseOld, const QString& html)
+{
+    if (m_saving || !m_modelingData || !m_modelingData->templateObject)
+        return false;
+    banner(QStringLiteral("saveTemplateWithName"));
+    m_saving = true;
+    emit savingStarted(name);
+    Template& entry = *m_modelingData->templateObject;
+    if (!eraseOld || !entry.metadata) {
+        // A copy: a folder of its own, the one it came from left as it is. The database
+        // stays the work folder's.
+        entry.templateId = UUIDShort::UUIDShortString();
+        entry.metadata.reset();
+        m_modelingData->initMetadata(m_author);
+    }
+    Target target{name, entry.metadata->path(), eraseOld && QFileInfo::exists(entry.metadata->path()), std::nullopt,
+                  QString()};
+    if (!setAside(target))
+        return true;
+    entry.name = name;
+    entry.templateKind = Template::Saved;
+    entry.saveImagesFromHTML(html);
+    renderThenWrite(target, html);
+    return true;
+}
+
+void BuilderTemplateSaving::renderThenWrite(const Target& target, const QString& html)
+{
+    const QString base =
+        target.workingDirectory.isEmpty() ? m_modelingData->templateObject->workFolder() : target.workingDirectory;
+    const QPointer<BuilderTemplateSaving> self(this);
+    m_previews(html, base, [self, target](const QByteArray& full, const QByteArray& thumbnail) {
+        if (self)
+            self->finishSave(target, full, thumbnail);
+    });
+}
+
+void BuilderTemplateSaving::finishSave(const Target& target, const QByteArray& full, const QByteArray& thumbnail)
 {
     m_modelingData->bigImage = full;
     m_modelingData->thumbImage = thumbnail;
-    const bool success = m_writer(*m_modelingData, workingDirectory, m_author);
+    const bool success = m_writer(*m_modelingData, target.workingDirectory, m_author);
     if (success) {
-        QV_LOG_INFO("BlocksmithViewController : Finished saving template ok : %1", name);
-        if (backup && !QDir(*backup).removeRecursively())
-            QV_LOG_ERROR("BlocksmithViewController : the backup %1 could not be deleted", *backup);
+        QV_LOG_INFO("BlocksmithViewController : Finished saving template ok : %1", target.name);
+        if (target.backup && !QDir(*target.backup).removeRecursively())
+            QV_LOG_ERROR("BlocksmithViewController : the backup %1 could not be deleted", *target.backup);
     } else {
         // Never a half-written template: what the write left goes, the replaced one
-        // comes back.
-        m_modelingData->templateObject->repo.reset();
-        if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
-            QV_LOG_ERROR("BlocksmithViewController : the failed template %1 could not be removed", folder);
-        if (backup)
-            backupTemplate(folder, true);
-        QV_LOG_INFO("BlocksmithViewController : Saving template failed : %1", name);
+        // (set aside before the write) comes back.
+        // A message's template has its database in the folder that goes; a modelled
+        // one keeps its own in its work folder.
+        if (!target.workingDirectory.isEmpty())
+            m_modelingData->templateObject->repo.reset();
+        if (QFileInfo::exists(target.folder) && !QDir(target.folder).removeRecursively())
+            QV_LOG_ERROR("BlocksmithViewController : the failed template %1 could not be removed", target.folder);
+        if (target.backup)
+            backupTemplate(target.folder, true);
+        QV_LOG_INFO("BlocksmithViewController : Saving template failed : %1", target.name);
     }
     m_saving = false;
     refreshExistingTemplateNames();
-    emit saved(success, name);
+    emit saved(success, target.name);
 }

@@ -16,10 +16,12 @@ class ModelingData;
 
 // The builder's template saving without widgets: the names of the account's saved
 // templates, the save of a send's message as a template (the send's builder folder,
-// its design settings and images, the two previews), and the backup of the template a
-// save replaces: moved aside before the write, deleted after a good one, moved back
-// after a failed one. A failed write of a new template leaves no folder behind. GUI
-// thread only; the previews are rendered off screen, so a save ends later (saved).
+// its design settings and images, the two previews), the save of the template being
+// modelled (from its work folder), and the backup of the template a save replaces:
+// moved aside before the write, deleted after a good one, moved back after a failed
+// one. A replacing save whose backup cannot be made writes nothing; a failed write of a
+// new template leaves no folder behind. GUI thread only; the previews are rendered off
+// screen, so a save ends later (saved).
 class BuilderTemplateSaving : public QObject
 {
     Q_OBJECT
@@ -42,8 +44,11 @@ public:
     // template has it.
     std::optional<QString> folderOfTemplateNamed(const QString& name) const;
 
-    // The last template saved from the screen; none before the first save.
+    // The last template saved from the screen (none before the first save), or the
+    // template being modelled.
     ModelingData* modelingData() const { return m_modelingData.get(); }
+    // Modelling mode: the template being edited, whose work folder holds the document.
+    void setModelingData(std::unique_ptr<ModelingData> data);
     // Whether a save runs (its previews are being rendered).
     bool isSaving() const { return m_saving; }
 
@@ -54,6 +59,13 @@ public:
     bool saveSendAsTemplate(const QString& name, const std::shared_ptr<CampaignManager>& campaign,
                             const std::shared_ptr<CampaignSendEntity>& send, bool isSendA, const QString& html,
                             const std::optional<QString>& replacedFolder = std::nullopt);
+
+    // Modelling mode: writes the template being modelled from its work folder under
+    // `name` (its recorded document `html`). With `eraseOld` the stored template of its
+    // folder is replaced; without, the template first gets a new folder of its own and
+    // the one it came from stays as it is. False when refused at once (no template, a
+    // save already running).
+    bool saveModel(const QString& name, bool eraseOld, const QString& html);
 
     // Moves the folder to its backup folder (restore false), or back (restore true);
     // answers the destination, none after an error (logged).
@@ -72,8 +84,19 @@ signals:
     void saved(bool success, const QString& name);
 
 private:
-    void finishSave(const QString& name, const QString& folder, const std::optional<QString>& backup,
-                    const QString& workingDirectory, const QByteArray& full, const QByteArray& thumbnail);
+    // Where the write goes and what it replaces.
+    struct Target
+    {
+        QString name;
+        QString folder;
+        bool replacing = false;
+        std::optional<QString> backup;
+        QString workingDirectory; // empty: the template's work folder
+    };
+    // Moves the replaced template aside; false (logged, the save over) when that fails.
+    bool setAside(Target& target);
+    void renderThenWrite(const Target& target, const QString& html);
+    void finishSave(const Target& target, const QByteArray& full, const QByteArray& thumbnail);
 
     TemplateFileManager::Author m_author;
     QStringList m_existingNames;

@@ -1,10 +1,12 @@
 #include "StructuresViewController.h"
 
+#include "ModelingBuilderOpener.h"
 #include "campaignmanager/CampaignManager.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/campaign/html/HTMLContentViewController.h"
 #include "ui/kit/FontManager.h"
+#include "ui/screen/Navigator.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -214,10 +216,21 @@ void StructuresViewController::loadStructs()
     }
 }
 
+StructuresViewController::StructuresViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_navigator(&navigator)
+    , m_context(std::move(context))
+{
+}
+
 void StructuresViewController::selectStruct(int index)
 {
+    if (index < 0 || index >= m_model.structures().size())
+        return;
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_model.structures().at(index));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign || index < 0 || index >= m_model.structures().size())
+    if (!campaign)
         return;
     StructuresGalleryModel::deploy(&m_model.structures().at(index), *campaign, isSendA(), true);
     if (HTMLContentViewController* page = htmlContentViewController())
@@ -226,6 +239,8 @@ void StructuresViewController::selectStruct(int index)
 
 void StructuresViewController::askForNew()
 {
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, nullptr);
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!campaign)
         return;
@@ -236,6 +251,14 @@ void StructuresViewController::askForNew()
 
 void StructuresViewController::previewStruct(int index)
 {
+    if (m_context && m_navigator) {
+        if (index < 0 || index >= m_model.structures().size())
+            return;
+        auto preview = std::make_shared<StructPreviewViewController>(*m_navigator, m_context);
+        preview->setStructures(m_model.structures(), index);
+        m_navigator->replaceTop(preview, true);
+        return;
+    }
     HTMLContentViewController* page = htmlContentViewController();
     if (!page || index < 0 || index >= m_model.structures().size())
         return;
@@ -247,6 +270,14 @@ void StructuresViewController::previewStruct(int index)
 }
 
 // ---- Preview
+
+StructPreviewViewController::StructPreviewViewController(Navigator& navigator,
+                                                         std::shared_ptr<const AccountContext> context)
+    : HTMLPartViewController(nullptr, nullptr, nullptr, true)
+    , m_navigator(&navigator)
+    , m_context(std::move(context))
+{
+}
 
 QString StructPreviewViewController::title() const
 {
@@ -356,8 +387,13 @@ void StructPreviewViewController::step(StructuresGalleryModel::Step step)
 
 void StructPreviewViewController::deployStruct()
 {
+    if (m_current < 0 || m_current >= m_structures.size())
+        return;
+    // Modelling: as the gallery's own choice, the builder in the preview's place.
+    if (m_context && m_navigator)
+        return ModelingBuilderOpener::openStructure(*m_navigator, m_context, &m_structures.at(m_current));
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
-    if (!campaign || m_current < 0 || m_current >= m_structures.size())
+    if (!campaign)
         return;
     StructuresGalleryModel::deploy(&m_structures.at(m_current), *campaign, isSendA(), false);
     if (HTMLContentViewController* page = htmlContentViewController())

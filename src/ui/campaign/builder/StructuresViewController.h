@@ -9,6 +9,10 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
+
+struct AccountContext;
+
 // One structure of the gallery: its thumbnail, and over it, while the mouse is there, a
 // translucent grey with the select and preview buttons.
 class StructItem : public QWidget
@@ -44,12 +48,17 @@ private:
 
 // Where a builder message starts: an empty document or one of the structures, shown as
 // a grid whose thumbnails are read as their items first come into view. A page of the
-// message's HTML page: choosing deploys into its send, then the builder shows.
+// message's HTML page: choosing deploys into its send, then the builder shows. In
+// modelling mode (a new template of the account, stacked on the main window) choosing
+// opens the builder on a new template in its place.
 class StructuresViewController : public HTMLPartViewController
 {
     Q_OBJECT
 public:
     using HTMLPartViewController::HTMLPartViewController;
+    StructuresViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context);
+
+    bool isModeling() const { return m_context != nullptr; }
 
     QString title() const override;
     QString sectionTitle() const override { return title(); }
@@ -75,6 +84,9 @@ private:
     // Each item coming into view for the first time gets its thumbnail.
     void loadStructs();
 
+    // Modelling mode: the main window's navigator and the account.
+    Navigator* m_navigator = nullptr;
+    std::shared_ptr<const AccountContext> m_context;
     StructuresGalleryModel m_model;
     QList<StructItem*> m_items;
     QPointer<QScrollArea> m_scrollCollectionView;
@@ -91,6 +103,8 @@ class StructPreviewViewController : public HTMLPartViewController
     Q_OBJECT
 public:
     using HTMLPartViewController::HTMLPartViewController;
+    // Modelling mode: selecting opens the builder on a new template in its place.
+    StructPreviewViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context);
 
     QString title() const override;
     QString sectionTitle() const override;
@@ -112,6 +126,8 @@ protected:
 private:
     void loadStruct(int index);
 
+    Navigator* m_navigator = nullptr;
+    std::shared_ptr<const AccountContext> m_context;
     QList<Struct> m_structures;
     int m_current = -1;
     QPointer<QLabel> m_titleLabel;

@@ -9,7 +9,7 @@
 #include "html/HTMLManagerEditor.h"
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/web/BridgePage.h"
@@ -298,20 +298,18 @@ void BasicEditorViewController::updateOrientationButton()
 
 void BasicEditorViewController::showStoragePopin()
 {
-    const auto campaign = this->campaign();
-    if (!campaign)
-        return;
     QPointer<BasicEditorViewController> self(this);
-    showPopin(StoragePopinController::make(
-        campaign, store(), isSendA(),
-        [self](StoragePopinController*) {
-            if (self)
-                self->reloadLeftInfoPanel();
-        },
-        [self](StoragePopinController*, const QString& id, const QString& uri, const QString& previous) {
-            if (self)
-                self->imageEdited(id, uri, previous);
-        }));
+    if (auto popin = openStoragePopin(
+            *this, isSendA(),
+            [self](StoragePopinController*) {
+                if (self)
+                    self->reloadLeftInfoPanel();
+            },
+            [self](StoragePopinController*, const QString& id, const QString& uri, const QString& previous) {
+                if (self)
+                    self->imageEdited(id, uri, previous);
+            }))
+        m_popin = popin;
 }
 
 void BasicEditorViewController::openStorage()

@@ -8,7 +8,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/campaign/links/UnsubscribeLinkPopin.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
-#include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/campaign/storage/StoragePopinOpener.h"
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinManager.h"
 
@@ -43,14 +43,11 @@ void TestSendViewController::shortcutChangedCampaign()
 
 void TestSendViewController::storageAction(bool isSendA)
 {
-    const auto campaign = this->campaign();
-    if (!campaign)
-        return;
     const QPointer<TestSendViewController> page(this);
-    showPopin(StoragePopinController::make(campaign, store(), isSendA, [page](StoragePopinController*) {
+    openStoragePopin(*this, isSendA, [page](StoragePopinController*) {
         if (page)
             page->shortcutChangedCampaign();
-    }));
+    });
 }
 
 void TestSendViewController::attachmentsAction(bool isSendA)

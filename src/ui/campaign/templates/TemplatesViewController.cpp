@@ -8,6 +8,8 @@
 #include "campaigns/templates/Template.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
+#include "ui/campaign/builder/ModelingBuilderOpener.h"
+#include "ui/campaign/builder/StructuresViewController.h"
 #include "ui/kit/TarvonelProgressView.h"
 
 #include <QLabel>
@@ -106,6 +108,12 @@ QWidget* TemplatesViewController::loadView()
             [this] { changedSource(TemplateGalleryModel::UserTemplates); });
     connect(m_networkButt, &QPushButton::clicked, this,
             [this] { changedSource(TemplateGalleryModel::OnlineTemplates); });
+    m_addButt = new QPushButton(Strings::text(QStringLiteral("UcTemplatesHtml_NewTemplate")), view);
+    m_addButt->setObjectName(QStringLiteral("addButt"));
+    m_addButt->setCursor(Qt::PointingHandCursor);
+    m_addButt->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:#E8772E;border:0;"
+                                            "border-radius:3px;padding:8px 18px;font-weight:bold;}"));
+    connect(m_addButt, &QPushButton::clicked, this, &TemplatesViewController::goNewModel);
 
     m_scrollCollectionView = new QScrollArea(view);
     m_scrollCollectionView->setObjectName(QStringLiteral("templatesScrollCollectionView"));
@@ -192,10 +200,7 @@ void TemplatesViewController::rebuildItems()
     const bool saved = m_model.mode() == TemplateGalleryModel::UserTemplates;
     for (int i = 0; i < shown.size(); ++i) {
         auto* item = new TemplateItem(i, shown.at(i)->name, saved, false, m_collectionView);
-        // Using a template opens the builder on it, which the templates section does not
-        // offer yet: the items offer the campaign, the preview and the saved templates'
-        // own actions.
-        item->setSelectOffered(false);
+        connect(item, &TemplateItem::selectAsked, this, &TemplatesViewController::askEdition);
         connect(item, &TemplateItem::previewAsked, this, &TemplatesViewController::askPreview);
         connect(item, &TemplateItem::campaignAsked, this, &TemplatesViewController::askCampaignFrom);
         connect(item, &TemplateItem::renameAsked, this, &TemplatesViewController::askRename);
@@ -221,6 +226,9 @@ void TemplatesViewController::layoutItems()
     m_networkButt->adjustSize();
     m_userTemplatesButt->move(kMargin, 22);
     m_networkButt->move(m_userTemplatesButt->geometry().right() + 1, 22);
+    m_addButt->adjustSize();
+    m_addButt->move(
+        std::max(m_networkButt->geometry().right() + kSpacing, view->width() - kMargin - m_addButt->width()), 20);
     const QRect content(kMargin, kHeaderHeight, std::max(0, view->width() - kMargin),
                         std::max(0, view->height() - kHeaderHeight));
     m_scrollCollectionView->setGeometry(content);
@@ -266,6 +274,27 @@ void TemplatesViewController::askPreview(int index)
         return;
     navigator()->push(std::make_shared<TemplatePreviewViewController>(*navigator(), m_model.shownTemplates(), entry),
                       true);
+}
+
+void TemplatesViewController::askEdition(int index)
+{
+    const std::shared_ptr<Template> entry = shownTemplate(index);
+    Navigator* shownOn = navigator();
+    if (!entry || !shownOn)
+        return;
+    if (entry->templateKind == Template::Saved)
+        return ModelingBuilderOpener::openTemplate(*shownOn, m_context, entry);
+    const std::shared_ptr<const AccountContext> context = m_context;
+    m_download = TemplateDownloadFlow::start(*shownOn, entry, true,
+                                             [shownOn, context](const std::shared_ptr<Template>& downloaded) {
+                                                 ModelingBuilderOpener::openTemplate(*shownOn, context, downloaded);
+                                             });
+}
+
+void TemplatesViewController::goNewModel()
+{
+    if (Navigator* shownOn = navigator())
+        shownOn->push(std::make_shared<StructuresViewController>(*shownOn, m_context), true);
 }
 
 void TemplatesViewController::askCampaignFrom(int index)

@@ -22,9 +22,10 @@ class TemplateItem;
 
 // The template gallery of the templates section: the account's saved templates or the
 // online catalogue, as a grid of items whose thumbnails are fetched as they come into
-// view. From an item the user previews a template, makes a campaign of it (an online
-// one downloaded first), and renames or deletes a saved one. One gallery per open
-// account: it keeps its source and the online list between visits.
+// view. From an item the user opens a template in the builder, previews it, makes a
+// campaign of it (an online one downloaded first), and renames or deletes a saved one;
+// a new template starts from a structure. One gallery per open account: it keeps its
+// source and the online list between visits.
 class TemplatesViewController : public Screen,
                                 public EditNamePopinDelegate,
                                 public ChoicePopinDelegate,
@@ -47,6 +48,7 @@ public:
     QList<TemplateItem*> items() const { return m_items; }
     QPushButton* userTemplatesButt() const { return m_userTemplatesButt; }
     QPushButton* networkButt() const { return m_networkButt; }
+    QPushButton* addButt() const { return m_addButt; }
     QWidget* emptyView() const { return m_emptyView; }
     QWidget* networkLoadingView() const { return m_networkLoadingView; }
     QScrollArea* scrollCollectionView() const { return m_scrollCollectionView; }
@@ -56,6 +58,10 @@ public:
     void changedSource(int mode);
     // The requests of the items, by index in the shown list.
     void askPreview(int index);
+    // The builder on the template, in modelling mode (an online one downloaded first).
+    void askEdition(int index);
+    // The new-template button: the structures gallery, in modelling mode.
+    void goNewModel();
     void askCampaignFrom(int index);
     void askRename(int index);
     void askDeletion(int index);
@@ -86,6 +92,7 @@ private:
     std::shared_ptr<Template> m_deleted;
     QPointer<QPushButton> m_userTemplatesButt;
     QPointer<QPushButton> m_networkButt;
+    QPointer<QPushButton> m_addButt;
     QPointer<QWidget> m_networkLoadingView;
     QPointer<TarvonelProgressView> m_networkLoader;
     QPointer<QWidget> m_emptyView;

@@ -1,0 +1,354 @@
+// The builder modelling a template of the account: started from a structure of the
+// structures gallery (or opened from the template gallery), saved in place, saved as a
+// copy, a failed save that gives the stored template back, and the questions when the
+// screen is left with modules not saved.
+#include "BuilderTestCampaign.h"
+#include "FakeNavigator.h"
+#include "ScreenGrab.h"
+
+#include "campaigns/templates/ModelingData.h"
+#include "campaigns/templates/Template.h"
+#include "campaigns/templates/TemplateManager.h"
+#include "core/Strings.h"
+#include "graphics/ImageData.h"
+#include "session/AccountContext.h"
+#include "ui/campaign/builder/BlocksmithViewController.h"
+#include "ui/campaign/builder/BuilderTemplateSaving.h"
+#include "ui/campaign/builder/StructuresViewController.h"
+#include "ui/campaign/html/MessageHtmlPageRegistration.h"
+#include "ui/campaign/templates/TemplateItem.h"
+#include "ui/campaign/templates/TemplatesViewController.h"
+#include "ui/web/BuilderWebView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using LeaveChoice = BlocksmithViewController::LeaveChoice;
+Q_DECLARE_METATYPE(LeaveChoice)
+
+namespace {
+
+constexpr int kWait = 60000;
+
+QByteArray contentOf(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/Content.html"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_BuilderModeling : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The account's folders (the campaign itself is not used).
+    std::unique_ptr<BuilderTestCampaign> m_fixture;
+    std::shared_ptr<AccountContext> m_context;
+    FakeNavigator m_navigator;
+    // Answers of the name question, in order; none left: cancelled.
+    QStringList m_names;
+    int m_namesAsked = 0;
+
+    BlocksmithViewController* builder() const
+    {
+        return m_navigator.stack.isEmpty() ? nullptr
+                                           : dynamic_cast<BlocksmithViewController*>(m_navigator.stack.last().get());
+    }
+    QStringList templateFolders() const
+    {
+        QStringList folders;
+        for (const auto& metadata : TemplateManager::getAllTemplateMetadataForAccountID(m_context->accountID))
+            folders << metadata->path();
+        folders.sort();
+        return folders;
+    }
+    // The builder on a new template of the structure (-1: the empty document), shown and
+    // loaded, with previews drawn without rendering and the name question answered
+    // from m_names.
+    void openFromStructure(int structure)
+    {
+        auto gallery = std::make_shared<StructuresViewController>(m_navigator, m_context);
+        m_navigator.push(gallery);
+        gallery->view()->resize(1000, 700);
+        gallery->viewWillAppear();
+        gallery->viewDidAppear();
+        if (structure < 0)
+            gallery->askForNew();
+        else
+            gallery->selectStruct(structure);
+        QCOMPARE(m_navigator.stack.size(), 1);
+        QVERIFY(builder());
+        QVERIFY(builder()->isModeling());
+        QCOMPARE(builder()->htmlKind(), structure < 0 ? 0 : 2);
+        show();
+    }
+    void show()
+    {
+        QSignalSpy ready(builder(), &BlocksmithViewController::documentReady);
+        builder()->view()->resize(1280, 860);
+        builder()->viewWillAppear();
+        builder()->view()->show();
+        builder()->viewDidAppear();
+        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        builder()->templateSaving()->setPreviews(
+            [](const QString&, const QString&, std::function<void(const QByteArray&, const QByteArray&)> done) {
+                QImage full(600, 800, QImage::Format_RGB32);
+                full.fill(Qt::white);
+                QImage thumbnail(200, 260, QImage::Format_RGB32);
+                thumbnail.fill(Qt::white);
+                done(ImageData::PNGdata(full), ImageData::PNGdata(thumbnail));
+            });
+        builder()->setNameQuestion(
+            [this](const QStringList&, std::function<void(const QString&)> save, std::function<void()> cancel) {
+                ++m_namesAsked;
+                if (m_names.isEmpty())
+                    return cancel();
+                save(m_names.takeFirst());
+            });
+    }
+    // Runs the save menu's entry and answers whether the save that follows succeeded.
+    bool chooseSave(int key)
+    {
+        QSignalSpy saved(builder()->templateSaving(), &BuilderTemplateSaving::saved);
+        builder()->saveMenuChosen(key);
+        return (saved.wait(kWait) || !saved.isEmpty()) && saved.first().first().toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Strings::setLanguage(QStringLiteral("en"));
+        registerMessageHtmlPage();
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<BuilderTestCampaign>(QStringLiteral("BuilderModelingTest"));
+        QVERIFY(m_fixture->campaign());
+        m_context = std::make_shared<AccountContext>();
+        m_context->accountID = m_fixture->campaign()->accountID();
+        m_context->loginID = QStringLiteral("login-7");
+        m_names.clear();
+        m_namesAsked = 0;
+    }
+    void cleanup()
+    {
+        m_navigator.stack.clear();
+        m_navigator.popins.clear();
+        m_navigator.tasks.clear();
+        m_context.reset();
+        m_fixture.reset();
+    }
+
+    void aNewTemplateIsNamedOnceThenSavedInPlace()
+    {
+        openFromStructure(1);
+        QVERIFY(!builder()->saveButton()->isHidden());
+        QVERIFY(builder()->saveAsTemplateButton()->isHidden());
+        QVERIFY(builder()->storageButton()->isHidden());
+        QVERIFY(!grabScreen(builder()->view(), QStringLiteral("builder_modelling")).isEmpty());
+
+        // Save without a name asks it.
+        m_names = {QStringLiteral("Spring")};
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        QCOMPARE(m_namesAsked, 1);
+        const QStringList folders = templateFolders();
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(contentOf(folders.first()).contains("module"));
+        QVERIFY(QFileInfo::exists(folders.first() + QStringLiteral("/Thumbnail.png")));
+        QVERIFY(builder()->title().endsWith(QStringLiteral(" - Spring")));
+
+        // Named: saved again in its folder, without asking; no backup left.
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        QCOMPARE(m_namesAsked, 1);
+        QCOMPARE(templateFolders(), folders);
+        QVERIFY(!QFileInfo::exists(builder()->templateSaving()->backupFolderOf(folders.first())));
+        QCOMPARE(builder()->templateSaving()->existingTemplateNames(), QStringList{QStringLiteral("Spring")});
+    }
+
+    void saveAsWritesACopyAndLeavesTheFirst()
+    {
+        openFromStructure(1);
+        m_names = {QStringLiteral("Spring"), QStringLiteral("Summer")};
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        const QString first = templateFolders().first();
+        const QByteArray firstContent = contentOf(first);
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveAsKey));
+        const QStringList folders = templateFolders();
+        QCOMPARE(folders.size(), 2);
+        QVERIFY(folders.contains(first));
+        QCOMPARE(contentOf(first), firstContent);
+        QStringList names = builder()->templateSaving()->existingTemplateNames();
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Spring"), QStringLiteral("Summer")}));
+        // The screen goes on with the copy.
+        QCOMPARE(builder()->templateName(), QStringLiteral("Summer"));
+    }
+
+    void aFailedSaveGivesTheStoredTemplateBack()
+    {
+        openFromStructure(1);
+        m_names = {QStringLiteral("Spring")};
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        const QString folder = templateFolders().first();
+        const QByteArray content = contentOf(folder);
+        QVERIFY(!content.isEmpty());
+        // The write stops half-way, as on a full disk, after writing part of the folder.
+        builder()->templateSaving()->setWriter(
+            [folder](ModelingData&, const QString&, const TemplateFileManager::Author&) {
+                QDir().mkpath(folder);
+                QFile half(folder + QStringLiteral("/Content.html"));
+                if (half.open(QIODevice::WriteOnly))
+                    half.write("<html><body>half");
+                return false;
+            });
+        QVERIFY(!chooseSave(BlocksmithViewController::kSaveKey));
+        QCOMPARE(templateFolders(), QStringList{folder});
+        QCOMPARE(contentOf(folder), content);
+        QVERIFY(!QFileInfo::exists(builder()->templateSaving()->backupFolderOf(folder)));
+        // The failure reached the task area.
+        QVERIFY(!m_navigator.tasks.isEmpty());
+    }
+
+    void leavingAnUnnamedTemplate_data()
+    {
+        QTest::addColumn<LeaveChoice>("choice");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<int>("templates");
+        QTest::newRow("do not save") << LeaveChoice::DoNotSave << QStringList() << true << 0;
+        QTest::newRow("stay") << LeaveChoice::Stay << QStringList() << false << 0;
+        QTest::newRow("save, named") << LeaveChoice::Save << QStringList{QStringLiteral("Autumn")} << true << 1;
+        QTest::newRow("save, name cancelled") << LeaveChoice::Save << QStringList() << false << 0;
+    }
+    void leavingAnUnnamedTemplate()
+    {
+        QFETCH(LeaveChoice, choice);
+        QFETCH(QStringList, names);
+        QFETCH(bool, leaves);
+        QFETCH(int, templates);
+        openFromStructure(1);
+        m_names = names;
+        int asked = 0;
+        builder()->setLeaveQuestion([&asked, choice](std::function<void(LeaveChoice)> answer) {
+            ++asked;
+            answer(choice);
+        });
+        QSignalSpy saved(builder()->templateSaving(), &BuilderTemplateSaving::saved);
+        bool went = false;
+        bool stayed = false;
+        builder()->viewCouldDisappear([&went] { went = true; }, [&stayed] { stayed = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(went || stayed, kWait);
+        QCOMPARE(asked, 1);
+        QCOMPARE(went, leaves);
+        QCOMPARE(stayed, !leaves);
+        if (templates > 0)
+            QVERIFY(saved.wait(kWait) || !saved.isEmpty());
+        QCOMPARE(templateFolders().size(), templates);
+    }
+
+    void leavingIsSilentForANamedTemplateOrAnEmptyDocument()
+    {
+        openFromStructure(-1);
+        int asked = 0;
+        builder()->setLeaveQuestion([&asked](std::function<void(LeaveChoice)> answer) {
+            ++asked;
+            answer(LeaveChoice::Stay);
+        });
+        bool went = false;
+        // The empty document has no module: nothing to keep.
+        builder()->viewCouldDisappear([&went] { went = true; }, {});
+        QVERIFY(went);
+        QCOMPARE(asked, 0);
+
+        m_navigator.stack.clear();
+        openFromStructure(1);
+        m_names = {QStringLiteral("Spring")};
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        const QString folder = templateFolders().first();
+        builder()->setLeaveQuestion([&asked](std::function<void(LeaveChoice)> answer) {
+            ++asked;
+            answer(LeaveChoice::Stay);
+        });
+        // A named template is saved in place on the way out; a sign-out waits for the
+        // write itself.
+        QSignalSpy saved(builder()->templateSaving(), &BuilderTemplateSaving::saved);
+        bool finished = false;
+        builder()->finish([&finished] { finished = true; }, {});
+        QTRY_VERIFY_WITH_TIMEOUT(finished, kWait);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(asked, 0);
+        QCOMPARE(templateFolders(), QStringList{folder});
+    }
+
+    void theHeaderAndFooterSelectorFollowsTheDocument()
+    {
+        openFromStructure(1);
+        QVERIFY(!builder()->headerFooterButton()->isHidden());
+        // A structure comes with both blocks.
+        QTRY_COMPARE(builder()->headerFooterButton()->selectedKeys(), (QVariantList{0, 1}));
+        bool done = false;
+        builder()->setHeaderFooterShown(true, false, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, kWait);
+        // Recorded, then read back from the page itself, as after a load.
+        bool recorded = false;
+        builder()->webView()->recordCleanHTML([&recorded](const QString&, const Error&) { recorded = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(recorded, kWait);
+        builder()->headerFooterButton()->unselectAll();
+        QSignalSpy ready(builder(), &BlocksmithViewController::documentReady);
+        builder()->webView()->refreshContent();
+        QVERIFY(ready.wait(kWait) || !ready.isEmpty());
+        QTRY_COMPARE(builder()->headerFooterButton()->selectedKeys(), QVariantList{0});
+        done = false;
+        builder()->setHeaderFooterShown(true, true, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, kWait);
+        QTRY_COMPARE(builder()->headerFooterButton()->selectedKeys(), (QVariantList{0, 1}));
+    }
+
+    void theTemplateGalleryOpensTheBuilderOnATemplateOrAStructure()
+    {
+        // A saved template of the account.
+        openFromStructure(1);
+        m_names = {QStringLiteral("Spring")};
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        const QString folder = templateFolders().first();
+        m_navigator.stack.clear();
+
+        auto gallery = std::make_shared<TemplatesViewController>(m_navigator, m_context);
+        gallery->model().setMode(TemplateGalleryModel::UserTemplates);
+        m_navigator.push(gallery);
+        gallery->view()->resize(1000, 700);
+        gallery->view()->show();
+        gallery->viewWillAppear();
+        gallery->viewDidAppear();
+        QTRY_COMPARE(gallery->items().size(), 1);
+        QVERIFY(gallery->addButt()->isVisible());
+        QTest::mouseClick(gallery->addButt(), Qt::LeftButton);
+        QCOMPARE(m_navigator.stack.size(), 2);
+        auto* structures = dynamic_cast<StructuresViewController*>(m_navigator.stack.last().get());
+        QVERIFY(structures);
+        QVERIFY(structures->isModeling());
+        m_navigator.pop();
+
+        QTest::mouseMove(gallery->items().first(), QPoint(40, 40));
+        QTRY_VERIFY(gallery->items().first()->selectButt()->isVisible());
+        QTest::mouseClick(gallery->items().first()->selectButt(), Qt::LeftButton);
+        QCOMPARE(m_navigator.stack.size(), 2);
+        QVERIFY(builder());
+        QVERIFY(builder()->isModeling());
+        QCOMPARE(builder()->templateName(), QStringLiteral("Spring"));
+        show();
+        // The builder works on a copy: the stored template is written only by a save.
+        QVERIFY(builder()->webView()->documentPath() != folder + QStringLiteral("/Content.html"));
+        QVERIFY(chooseSave(BlocksmithViewController::kSaveKey));
+        QCOMPARE(templateFolders(), QStringList{folder});
+    }
+};
+
+QTEST_MAIN(tst_BuilderModeling)
+#include "tst_BuilderModeling.moc"
