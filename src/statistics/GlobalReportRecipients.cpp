@@ -37,9 +37,11 @@ void GlobalReportManager::loadRecipientScreenData()
     ReportSetCache sets;
     ReportUrlLookups lookups;
     auto& [real, all] = figures.recipients;
+    // One buffer for every campaign's rows: its room is kept from one campaign to the next.
+    std::vector<ReportActivityRow> rows;
     for (const QString& campaign : campaigns) {
         ActivityCampaignRepository activity(campaign, account);
-        std::vector<ReportActivityRow> rows;
+        rows.clear();
         activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&rows](QVResultSet& row) {
             rows.push_back(ReportActivityRow::fromResultSet(row));
         });
