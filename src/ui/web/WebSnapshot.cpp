@@ -242,8 +242,11 @@ void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void(
                                          "  return true;"
                                          "})()")
                               .arg(viewportHeight);
+    // Asked in the application's own world: the message's world runs no script, where the
+    // probe would never answer and every capture would wait out all its checks.
     m_view->page()->runJavaScript(
-        probe, 0, [self = QPointer<WebSnapshot>(this), viewportHeight, attempt, then](const QVariant& drawn) {
+        probe, QWebEngineScript::ApplicationWorld,
+        [self = QPointer<WebSnapshot>(this), viewportHeight, attempt, then](const QVariant& drawn) {
             if (!self)
                 return;
             if (drawn.toBool() || attempt >= kMaxDrawChecks)
