@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "domains/Domain.h"
+#include "lists/ListManager.h"
 #include "session/AccountContext.h"
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
@@ -44,6 +45,7 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
+#include "ui/reports/CampaignReportContentViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/reports/GlobalReportViewController.h"
@@ -138,10 +140,22 @@ void wireLists(TarvonelWindowController* window)
         return lists ? TarvonelWindowController::Screens{lists} : TarvonelWindowController::Screens();
     });
     // A new list from the menu: its name asked, then the list opened above the lists.
-    window->setOpener(Destination::NewList, [window](const std::any&) {
+    // With the identifier of a list made elsewhere (a report's recipients), that list
+    // is shown above the lists screen, which reloads.
+    window->setOpener(Destination::NewList, [window](const std::any& argument) {
         const auto lists = listsScreen(window);
         if (!lists)
             return;
+        if (const auto* listID = std::any_cast<QString>(&argument)) {
+            lists->setNeedRefresh();
+            const auto& context = window->accountContext();
+            const auto list = context ? ListManager::getListMetadataWithID(*listID, context->accountID) : nullptr;
+            if (const auto listScreen = list ? lists->listScreenFor(list) : nullptr)
+                window->stackViewController(listScreen, true, {lists});
+            else
+                window->stackViewController(lists, true, {});
+            return;
+        }
         const QPointer<TarvonelWindowController> shown(window);
         const std::weak_ptr<ListsViewController> weakLists = lists;
         lists->askNewListName([shown, weakLists](const std::shared_ptr<Screen>& listScreen) {
@@ -368,12 +382,15 @@ void wireScreens(TarvonelWindowController* window)
         if (!reports->deleteDataFromCampaignID(*campaignID))
             QV_LOG_WARN("The statistics of the campaign %1 could not be removed", *campaignID);
     });
-    // A sent campaign's report, from the campaigns list, with its recipients and
-    // technologies tabs.
+    // A sent campaign's report, from the campaigns list, with its recipients, content
+    // and technologies tabs.
     CampaignReportViewController::registerTab(
         CampaignReportViewController::RecipientsTab, [](CampaignReportDelegate& report) {
             return std::make_shared<CampaignReportRecipientsViewController>(report);
         });
+    CampaignReportViewController::registerTab(
+        CampaignReportViewController::ContentTab,
+        [](CampaignReportDelegate& report) { return std::make_shared<CampaignReportContentViewController>(report); });
     CampaignReportViewController::registerTab(
         CampaignReportViewController::TechnologyTab,
         [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });

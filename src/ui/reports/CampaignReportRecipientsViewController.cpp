@@ -4,15 +4,20 @@
 #include "CampaignReportModel.h"
 #include "ReportRecipientTableView.h"
 #include "ReportRecipientsColumns.h"
+#include "ReportTabParts.h"
 #include "account/Store.h"
+#include "core/DateManager.h"
 #include "core/Dispatch.h"
 #include "core/NumberString.h"
 #include "core/Strings.h"
 #include "session/AccountContext.h"
 #include "session/StoreManager.h"
 #include "statistics/CampaignReportManager.h"
+#include "ui/kit/FontManager.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +32,27 @@ QString userCountry(const std::shared_ptr<const AccountContext>& context)
     return context->storeManager->store().login.country.value_or(QString());
 }
 
+// The campaign's per-address activity, read from its activity database.
+class CampaignActivity : public ReportRecipientsExport::ActivitySource
+{
+public:
+    explicit CampaignActivity(std::shared_ptr<CampaignReportManager> manager)
+        : m_manager(std::move(manager))
+    {
+    }
+    QHash<QString, qint64> clicksCount() const override { return m_manager->clicksCount(); }
+    QHash<QString, QDateTime> clicksFirstDate() const override { return m_manager->clicksFirstDate(); }
+    QHash<QString, QDateTime> clicksLastDate() const override { return m_manager->clicksLastDate(); }
+    QHash<QString, QList<QDateTime>> clicksAllDates() const override { return m_manager->clicksAllDates(); }
+    QHash<qint64, QDateTime> opensDate() const override { return m_manager->opensDate(); }
+
+private:
+    std::shared_ptr<CampaignReportManager> m_manager;
+};
+
+// The desktop and mobile columns start hidden.
+const QList<int> FirstColumns{0, 1, 2, 3, 4};
+
 } // namespace
 
 CampaignReportRecipientsViewController::CampaignReportRecipientsViewController(CampaignReportDelegate& delegate,
@@ -40,12 +66,7 @@ CampaignReportRecipientsViewController::~CampaignReportRecipientsViewController(
 
 QWidget* CampaignReportRecipientsViewController::loadView()
 {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("reportRecipients"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
+    QWidget* view = ReportTabParts::page(QStringLiteral("reportRecipients"));
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(20, 10, 20, 14);
     layout->setSpacing(8);
@@ -65,7 +86,60 @@ QWidget* CampaignReportRecipientsViewController::loadView()
     m_loading->setStyleSheet(CaptionStyle);
     header->addWidget(m_loading);
     header->addStretch(1);
+
+    m_columnChooser = new ScrollButton(view);
+    m_columnChooser->setObjectName(QStringLiteral("reportRecipientsColumns"));
+    m_columnChooser->setDelegate(this);
+    m_columnChooser->setAllowMultiSelection(true);
+    m_columnChooser->setAllowCheck(true);
+    m_columnChooser->setAttributedTitle(
+        FontManager::styledText(Strings::text(QStringLiteral("UcStatAllRecipients_GridSelect")), 2301));
+    KeyedValues<AttributedString> titles;
+    QVariantList keys;
+    const QStringList captions = ReportRecipientsExport::columnCaptionKeys();
+    for (int code = 0; code < captions.size(); ++code) {
+        titles.insert(code, FontManager::styledText(Strings::text(captions.at(code)), 2301));
+        keys << code;
+    }
+    m_columnChooser->setMenuTitles(titles, keys);
+    m_columnChooser->setMinimumWidth(170);
+    header->addWidget(m_columnChooser);
+    header->addSpacing(16);
+
+    using ReportTabParts::button;
+    m_createCampaign = button(QStringLiteral("reportRecipientsCreateCampaign"),
+                              Strings::text(QStringLiteral("UcStatAllRecipients_CreateCampaign")), view);
+    m_createList = button(QStringLiteral("reportRecipientsCreateList"),
+                          Strings::text(QStringLiteral("UcStatAllRecipients_CreateList")), view);
+    m_export = button(QStringLiteral("reportRecipientsExport"),
+                      Strings::text(QStringLiteral("UcStatAllRecipients_Export")), view);
+    m_refresh = ReportTabParts::refreshButton(QStringLiteral("reportRecipientsRefresh"), view);
+    header->addWidget(m_createCampaign);
+    header->addSpacing(10);
+    header->addWidget(ReportTabParts::separator(view));
+    header->addSpacing(10);
+    header->addWidget(m_createList);
+    header->addSpacing(10);
+    header->addWidget(ReportTabParts::separator(view));
+    header->addSpacing(10);
+    header->addWidget(m_export);
+    header->addSpacing(10);
+    header->addWidget(ReportTabParts::separator(view));
+    header->addSpacing(10);
+    header->addWidget(m_refresh);
     layout->addLayout(header);
+
+    m_actions = new ReportRecipientsActions(
+        *this, [this] { return m_delegate.reportNavigator(); }, context, this);
+    connect(m_export, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionExport);
+    connect(m_createList, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionCreateList);
+    connect(m_createCampaign, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionCreateCampaign);
+    connect(m_actions, &ReportRecipientsActions::busyChanged, this,
+            &CampaignReportRecipientsViewController::updateActionButtons);
+    connect(m_refresh, &QPushButton::clicked, this, [this] {
+        m_refresh->setChecked(m_couldRefresh);
+        m_delegate.actionRefreshDataButton();
+    });
 
     m_table = new ReportRecipientTableView(ReportRecipientsColumns::campaignReportIdentifiers(), view);
     m_footer = new ReportRecipientsFooterTableView(view);
@@ -73,6 +147,9 @@ QWidget* CampaignReportRecipientsViewController::loadView()
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
     m_loading->hide();
+    m_columnChooser->selectItemWithKeys({FirstColumns.cbegin(), FirstColumns.cend()});
+    selectHeaders(FirstColumns);
+    updateActionButtons();
     return view;
 }
 
@@ -140,6 +217,7 @@ void CampaignReportRecipientsViewController::draw(Rows rows, ReportFilterChoices
     m_table->setNewTableContent(std::move(rows));
     m_table->viewWillAppear();
     updateCount();
+    updateActionButtons();
     // The criteria shown apply again to the new rows.
     if (!m_pendingCriteria.isEmpty()) {
         m_panel->useCritrerions(m_pendingCriteria);
@@ -154,8 +232,99 @@ void CampaignReportRecipientsViewController::viewLoading(bool loading)
 {
     if (!m_loading)
         return;
+    m_loadingShown = loading;
     m_loading->setVisible(loading);
     m_panel->viewLoading(loading);
+    m_columnChooser->setEnabled(!loading);
+    updateActionButtons();
+}
+
+void CampaignReportRecipientsViewController::setCouldRefresh(bool couldRefresh)
+{
+    m_couldRefresh = couldRefresh;
+    if (m_refresh) {
+        m_refresh->setChecked(couldRefresh);
+        m_refresh->setEnabled(couldRefresh);
+    }
+}
+
+void CampaignReportRecipientsViewController::updateActionButtons()
+{
+    if (!m_export)
+        return;
+    // The actions work on the rows shown: none while loading, none on an empty grid.
+    const bool usable = !m_loadingShown && !m_actions->isBusy() && m_table && !m_table->tableContent().empty();
+    m_export->setEnabled(usable);
+    m_createList->setEnabled(usable);
+    m_createCampaign->setEnabled(usable);
+    m_createList->setVisible(m_actions->canCreateList());
+    m_createCampaign->setVisible(m_actions->canCreateCampaign());
+}
+
+QList<int> CampaignReportRecipientsViewController::selectedHeaders() const
+{
+    QList<int> codes;
+    if (!m_columnChooser)
+        return codes;
+    for (const QVariant& key : m_columnChooser->selectedKeys())
+        codes << key.toInt();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void CampaignReportRecipientsViewController::selectedItem(ScrollButton* button)
+{
+    if (button == m_columnChooser)
+        selectHeaders(selectedHeaders());
+}
+
+void CampaignReportRecipientsViewController::selectHeaders(const QList<int>& codes)
+{
+    // Quick changes apply once, with the last choice.
+    m_pendingColumns = codes;
+    if (m_columnsScheduled)
+        return;
+    m_columnsScheduled = true;
+    QTimer::singleShot(0, this, &CampaignReportRecipientsViewController::applyColumns);
+}
+
+void CampaignReportRecipientsViewController::applyColumns()
+{
+    m_columnsScheduled = false;
+    if (m_table)
+        m_table->selectColumIndexes({m_pendingColumns.cbegin(), m_pendingColumns.cend()});
+}
+
+ReportRecipientsExport::Snapshot CampaignReportRecipientsViewController::exportSnapshot() const
+{
+    ReportRecipientsExport::Snapshot snapshot;
+    const CampaignReportModel& model = m_delegate.reportModel();
+    if (!m_table || !model.manager())
+        return snapshot;
+    snapshot.rows = m_table->allContent();
+    snapshot.shown = m_table->tableContent();
+    snapshot.columns = ReportRecipientsExport::columnsOfCodes(selectedHeaders());
+    snapshot.links = m_choices.links;
+    const auto& context = model.context();
+    snapshot.zone = context && context->clock ? context->clock->userTimeZone() : QTimeZone::systemTimeZone();
+    snapshot.activity = std::make_shared<CampaignActivity>(model.manager());
+    return snapshot;
+}
+
+QStringList CampaignReportRecipientsViewController::shownAddresses() const
+{
+    QStringList addresses;
+    if (!m_table)
+        return addresses;
+    addresses.reserve(qsizetype(m_table->tableContent().size()));
+    for (int row = 0; row < int(m_table->tableContent().size()); ++row)
+        addresses << m_table->shownRow(row).email;
+    return addresses;
+}
+
+QString CampaignReportRecipientsViewController::exportFileName() const
+{
+    return Strings::text(QStringLiteral("UcStatSingleRecipients_ExportRecipientsFileName"));
 }
 
 void CampaignReportRecipientsViewController::useCritrerions(const Criteria& criteria)
@@ -201,6 +370,7 @@ void CampaignReportRecipientsViewController::refreshDataWithCriterions(const std
 {
     if (m_table && m_table->showSelection(rows, std::move(kept))) {
         updateCount();
+        updateActionButtons();
         emit drawn();
     }
 }

@@ -310,10 +310,22 @@ void ReportFilterCriterionRecipientsViewController::initPrimaryOperation(bool re
         }
         m_keepStoredChoice = true;
     }
-    if (!operation.isNull() && operation.toLongLong() > 0) {
+    // A menu choice handed over by another tab (a link, a link kind: its number as the
+    // operation, no operand) may be 0.
+    const bool menuChoice = restoring && isMenuKind(kind()) && m_criterion->PrimaryOperand().isEmpty() &&
+                            !operation.isNull() && operation.toLongLong() >= 0;
+    if (!operation.isNull() && (operation.toLongLong() > 0 || menuChoice)) {
         const QVariant key = keyWithText(QString::number(operation.toLongLong()));
         if (key.isValid()) {
             m_operationMenu->selectItemWithKey(key);
+            return;
+        }
+        if (menuChoice) {
+            // A choice the menu does not offer (a link kind this report has not met)
+            // stays the one handed over rather than becoming another item.
+            m_criterion->setPrimaryOperand(QString::number(operation.toLongLong()));
+            m_keepStoredChoice = true;
+            m_operationMenu->unselectAll();
             return;
         }
         m_operationMenu->selectFirstKey();

@@ -3,6 +3,7 @@
 #include "DonutChartView.h"
 #include "ReportExportDialogs.h"
 #include "ReportExportTask.h"
+#include "ReportTabParts.h"
 #include "ReportTechnologyBarChartViewController.h"
 #include "ReportTechnologyDelegate.h"
 #include "ReportTechnologyExport.h"
@@ -34,14 +35,7 @@ QLabel* label(const QString& name, const QString& text, const QString& style, QW
 
 QPushButton* headerButton(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { padding: 4px 12px; border: 1px solid rgb(190, 190, 190); border-radius: 3px; background: white; "
-        "color: rgb(60, 60, 60); } QPushButton:disabled { color: rgb(170, 170, 170); }"
-        "QPushButton:checked { background: rgb(240, 130, 40); color: white; border-color: rgb(220, 110, 20); }"));
-    return button;
+    return ReportTabParts::button(name, text, parent);
 }
 
 // A small swatch of the share's colour beside its figure.
@@ -79,12 +73,7 @@ ReportTechnologyViewController::~ReportTechnologyViewController() = default;
 
 QWidget* ReportTechnologyViewController::loadView()
 {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("reportTechnology"));
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
+    QWidget* view = ReportTabParts::page(QStringLiteral("reportTechnology"));
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(20, 14, 20, 14);
     layout->setSpacing(12);
@@ -102,11 +91,8 @@ QWidget* ReportTechnologyViewController::loadView()
                             Strings::text(QStringLiteral("UcStatSingleTechnology_Export")), view);
     connect(m_export, &QPushButton::clicked, this, &ReportTechnologyViewController::ActionExport);
     header->addWidget(m_export);
-    auto* separator = new QWidget(view);
-    separator->setFixedSize(1, 22);
-    separator->setStyleSheet(QStringLiteral("background: rgb(210, 210, 210);"));
     header->addSpacing(10);
-    header->addWidget(separator);
+    header->addWidget(ReportTabParts::separator(view));
     header->addSpacing(10);
     m_refresh = headerButton(QStringLiteral("technologyRefreshButton"),
                              Strings::text(QStringLiteral("UcStatCampaign_Refresh")), view);

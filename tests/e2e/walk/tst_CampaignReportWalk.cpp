@@ -3,8 +3,9 @@
 // sign-in, the campaigns screen, the campaign's statistics action clicked in its row, the report's home with its
 // figures and time graph, a series of the graph switched off, the week's graph, all events counted, the
 // technologies tab and its table exported to a file the person names, the report's export from the home tab,
-// the recipients tab narrowed by a typed criterion, back to the campaigns, and the report again from the send history.
-// A picture at each step.
+// the recipients tab narrowed by a typed criterion, the content tab's links and kinds with the clickers of a link
+// shown and exported, back to the campaigns, the report again from the send history, and its recipients made a
+// new list. A picture at each step.
 #include "WalkSupport.h"
 
 #include "api/APIClient.h"
@@ -159,6 +160,19 @@ class CampaignReportWalkTest : public WalkFixture
         // Windows with Outlook, macOS with Apple Mail, iOS with Gmail.
         QVERIFY(activity.insertOrReplaceEmails({emailRow(1, 2, 1, 0, 0), emailRow(2, 1, 0, 1, 1), emailRow(3, 0, 0),
                                                 emailRow(4, 3, 2, 0, 0), emailRow(5, 1, 1, 4, 3)}));
+        // Two tracked links: the first clicked by the first and fourth readers, the second
+        // by the fifth.
+        QVERIFY(global.insertUrlIDsBulk(
+            {{{"UrlID", 1}, {"Url", "https://atelier.example/sale"}, {"Kind", 3}, {"DisplayName", "Sale"}},
+             {{"UrlID", 2}, {"Url", "https://atelier.example/blog"}, {"Kind", 3}, {"DisplayName", "Blog"}}}));
+        QVERIFY(activity.insertUrlsBulk({{{"UrlID", 1}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}}}));
+        QVERIFY(activity.insertLinksBulk(
+            {{{"LinkID", "walk-sale"}, {"UrlID", 1}}, {{"LinkID", "walk-blog"}, {"UrlID", 2}}}));
+        const auto click = [](qint64 urlID, qint64 emailID, qint64 clicks) {
+            return QVariantMap{
+                {"UrlID", urlID}, {"EmailID", emailID}, {"ClickCount", clicks}, {"ClickDistinctCount", 1}, {"Test", 0}};
+        };
+        QVERIFY(activity.insertOrReplaceClicks({click(1, 1, 1), click(1, 4, 2), click(2, 5, 1)}));
         QVERIFY(activity.insertOrReplaceTimeframesBulk({hourRow(firstHour, {3, 1, 1, 0, 0}),
                                                         hourRow(firstHour.addSecs(3600), {2, 2, 0, 1, 0}),
                                                         hourRow(firstHour.addSecs(5 * 3600), {1, 1, 0, 0, 1}),
@@ -306,6 +320,43 @@ private slots:
         QCOMPARE(shown.first().toString(), QStringLiteral("reader4@atelier.example"));
         app->grab(QStringLiteral("walk_report_08b_recipients_filtered"));
 
+        // The content tab: the links and their kinds with their clicks; "Show contacts" on
+        // the first link brings the recipients tab back with its two clickers.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabContent"), QStringLiteral("reportContentLinks")));
+        QVERIFY(!app->waitShown(QStringLiteral("reportContentLinksShowContacts1")).isEmpty());
+        app->grab(QStringLiteral("walk_report_08c_content_links"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportContentKindsButton"), QStringLiteral("reportContentKinds")));
+        app->grab(QStringLiteral("walk_report_08d_content_kinds"));
+        QVERIFY(app->click(QStringLiteral("reportContentLinksButton")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportContentLinksShowContacts0"),
+                                     QStringLiteral("reportRecipientsGrid")));
+        QVERIFY(app->waitShown(QStringLiteral("reportTabRecipients")).value(QStringLiteral("checked")).toBool());
+        if (!app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("2 of 5"))) {
+            app->grab(QStringLiteral("walk_report_failed_show_contacts"));
+            QFAIL("show contacts does not narrow the recipients to the link's clickers");
+        }
+        app->grab(QStringLiteral("walk_report_08e_link_clickers"));
+
+        // Those two exported, the dates of all their clicks in the link columns.
+        const QString recipientsFile = m_home->path() + QStringLiteral("/walk-recipients.csv");
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsExport"),
+                                     QStringLiteral("ScrollButtonChoicePopinController")));
+        app->grab(QStringLiteral("walk_report_08f_export_kinds"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("popinConfirm"), QStringLiteral("reportExportFileDialog")));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), recipientsFile));
+        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
+        QByteArray recipients;
+        timer.restart();
+        while (timer.elapsed() < walk::WaitMs && recipients.count('\n') != 2) {
+            QFile file(recipientsFile);
+            if (file.open(QIODevice::ReadOnly))
+                recipients = file.readAll();
+            QTest::qWait(200);
+        }
+        QVERIFY2(recipients.count('\n') == 2, recipients.constData());
+        QVERIFY2(recipients.contains("\nreader1@atelier.example;"), recipients.constData());
+        QVERIFY2(recipients.contains("\nreader4@atelier.example;"), recipients.constData());
+
         // Back to the screen it was opened from; the send history also opens the report.
         QVERIFY(app->click(QStringLiteral("reportBack")));
         QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
@@ -316,8 +367,21 @@ private slots:
         app->grab(QStringLiteral("walk_report_10_send_history"));
         QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
         QVERIFY(!app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty());
-        QVERIFY(app->click(QStringLiteral("reportBack")));
-        QVERIFY(!app->waitShown(QStringLiteral("sendHistoryTable")).isEmpty());
+
+        // The report's recipients become a new list, opened above the lists.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")));
+        QVERIFY(app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("5 of 5")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsCreateList"),
+                                     QStringLiteral("EditNamePopinController")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk readers")));
+        app->grab(QStringLiteral("walk_report_11_new_list_name"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        if (app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_report_failed_new_list"));
+            QFAIL("the new list made from the report does not open");
+        }
+        QVERIFY(app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("5")));
+        app->grab(QStringLiteral("walk_report_12_new_list"));
         endWithSigterm(*app);
     }
 };

@@ -210,6 +210,29 @@ private slots:
         QCOMPARE(editor->primaryOperationScrollButton()->selectedKey().toLongLong(), 4);
     }
 
+    void aHandedOverChoiceIsKeptEvenWhenTheMenuLacksIt()
+    {
+        const ReportFilterChoices offered = choices(1);
+        // The first link of a report is number 0.
+        auto first = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
+        first->setKind(1);
+        first->setPrimaryOperation(0);
+        auto editor = makeEditor(offered, first);
+        QCOMPARE(editor->primaryOperationScrollButton()->selectedKey().toLongLong(), 0);
+        QCOMPARE(editor->saveCriterion()->PrimaryOperand(), QStringLiteral("0"));
+
+        // A shared link's kind this report never met stays the one handed over, not
+        // the first kind of the menu.
+        auto missing = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
+        missing->setKind(18);
+        missing->setPrimaryOperation(7);
+        editor = makeEditor(offered, missing);
+        QVERIFY(!editor->primaryOperationScrollButton()->selectedKey().isValid());
+        const Criterion saved = editor->saveCriterion();
+        QCOMPARE(saved->PrimaryOperand(), QStringLiteral("7"));
+        QCOMPARE(saved->PrimaryOperation(), 7);
+    }
+
     void mapCriteriaStartOnTheCountryAndKeepTheirRegion()
     {
         const ReportFilterChoices offered = choices(1);
