@@ -80,6 +80,7 @@ QWidget* CampaignReportRecipientsViewController::loadView()
     m_count = new QLabel(view);
     m_count->setObjectName(QStringLiteral("reportRecipientsCount"));
     m_count->setStyleSheet(CaptionStyle);
+    m_count->setMinimumWidth(220);
     header->addWidget(m_count);
     m_loading = new QLabel(Strings::text(QStringLiteral("UcStatCampaign_Loading")), view);
     m_loading->setObjectName(QStringLiteral("reportRecipientsLoading"));
@@ -114,13 +115,16 @@ QWidget* CampaignReportRecipientsViewController::loadView()
     m_export = button(QStringLiteral("reportRecipientsExport"),
                       Strings::text(QStringLiteral("UcStatAllRecipients_Export")), view);
     m_refresh = ReportTabParts::refreshButton(QStringLiteral("reportRecipientsRefresh"), view);
+    // A hidden action takes its separator with it.
+    m_createCampaignSeparator = ReportTabParts::separator(view);
+    m_createListSeparator = ReportTabParts::separator(view);
     header->addWidget(m_createCampaign);
     header->addSpacing(10);
-    header->addWidget(ReportTabParts::separator(view));
+    header->addWidget(m_createCampaignSeparator);
     header->addSpacing(10);
     header->addWidget(m_createList);
     header->addSpacing(10);
-    header->addWidget(ReportTabParts::separator(view));
+    header->addWidget(m_createListSeparator);
     header->addSpacing(10);
     header->addWidget(m_export);
     header->addSpacing(10);
@@ -258,7 +262,9 @@ void CampaignReportRecipientsViewController::updateActionButtons()
     m_createList->setEnabled(usable);
     m_createCampaign->setEnabled(usable);
     m_createList->setVisible(m_actions->canCreateList());
+    m_createListSeparator->setVisible(m_createList->isVisibleTo(m_createList->parentWidget()));
     m_createCampaign->setVisible(m_actions->canCreateCampaign());
+    m_createCampaignSeparator->setVisible(m_createCampaign->isVisibleTo(m_createCampaign->parentWidget()));
 }
 
 QList<int> CampaignReportRecipientsViewController::selectedHeaders() const

@@ -100,6 +100,8 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_createList = nullptr;
     QPushButton* m_createCampaign = nullptr;
+    QWidget* m_createListSeparator = nullptr;
+    QWidget* m_createCampaignSeparator = nullptr;
     QPushButton* m_refresh = nullptr;
     ReportRecipientsActions* m_actions = nullptr;
 };

@@ -179,8 +179,7 @@ void ReportContentTableView::installButtons()
 {
     const int column = int(m_columns.indexOf(ShowRecipientColumn));
     for (int row = 0; row < int(m_rows.size()); ++row) {
-        auto* button = new QPushButton(
-            QStringLiteral("\U0001F465 ") + Strings::text(QStringLiteral("UcStatAllContent_ShowContact")), this);
+        auto* button = new QPushButton(Strings::text(QStringLiteral("UcStatAllContent_ShowContact")), this);
         button->setObjectName(objectName() + QStringLiteral("ShowContacts%1").arg(row));
         button->setCursor(Qt::PointingHandCursor);
         button->setFlat(true);
