@@ -10,6 +10,7 @@
 #include "api/APIClient.h"
 #include "api/APIHttpClient.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/CampaignSession.h"
 #include "campaignmanager/SendingEngine.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"

@@ -13,7 +13,9 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -188,6 +190,12 @@ private slots:
     void aSecondRunOfAnUnchangedMessageWaits()
     {
         QVERIFY(m_fixture->script({{QStringLiteral("neverFinal"), true}}));
+        // The message's HTML file, whose date the run keeps.
+        const QString html = m_fixture->campaign->htmlWizardFilePath(*m_fixture->campaign->sendA());
+        QVERIFY(QDir().mkpath(QFileInfo(html).path()));
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<html><body>Spring</body></html>") > 0);
+        file.close();
         auto page = openPage();
         QVERIFY(page);
         page->model().setTiming({10, 1'000, 36, 300});

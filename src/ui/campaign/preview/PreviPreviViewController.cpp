@@ -138,6 +138,11 @@ QWidget* PreviPreviViewController::loadView()
     return page;
 }
 
+HelpView* PreviPreviViewController::helpView() const
+{
+    return m_helpView;
+}
+
 void PreviPreviViewController::viewDidAppear()
 {
     setDelegate(nullptr);

@@ -5,7 +5,6 @@
 #include "PreviewsModel.h"
 #include "ui/campaign/CampaignRightViewController.h"
 #include "ui/kit/HelpButtonView.h"
-#include "ui/kit/HelpView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,6 +14,7 @@
 
 #include <memory>
 
+class HelpView;
 class PopinContentController;
 class PreviewsDiaporamaViewController;
 
@@ -45,7 +45,7 @@ public:
     QLabel* disclaimer() const { return m_disclaimer; }
     QPushButton* runButton() const { return m_runVersionButton; }
     QScrollArea* mainScrollView() const { return m_mainScrollView; }
-    HelpView* helpView() const { return m_helpView; }
+    HelpView* helpView() const;
     // The popin shown last (service error, waiting, message choice).
     std::shared_ptr<PopinContentController> popin() const { return m_popin.lock(); }
     // The slideshow while it is open.
