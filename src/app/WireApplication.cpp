@@ -25,6 +25,7 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
+#include "ui/campaign/preview/PreviewPageRegistration.h"
 #include "ui/campaign/recipients/CampaignRecipientsViewController.h"
 #include "ui/campaign/send/TestSendPageRegistration.h"
 #include "ui/campaign/send/TestSendViewController.h"
@@ -418,6 +419,7 @@ void wireScreens(TarvonelWindowController* window)
     registerSettingsPage();
     registerRecipientsPage();
     registerSplitTestPage();
+    registerPreviewPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();

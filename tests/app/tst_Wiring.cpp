@@ -77,6 +77,7 @@ private slots:
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
             {"links page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksA); }},
             {"links page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksB); }},
+            {"previews page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Preview); }},
             {"HTML page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlA); }},
             {"HTML page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlB); }},
             {"text page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextA); }},
