@@ -82,7 +82,7 @@ TEST_F(InvoicesSession, TwoAccountsOfOneLoginKeepTheirOwnYearsAndTheFileAnswersW
     EXPECT_FALSE(result.offline);
     EXPECT_EQ(numbers(result.items), QStringList({"F2024-0117", "F2024-0342"}));
     EXPECT_EQ(result.items.first().amount, QStringLiteral("478.80 €"));
-    EXPECT_EQ(result.items.first().date, QDateTime(QDate(2024, 1, 15), QTime(9, 30), QTimeZone::UTC));
+    EXPECT_EQ(result.items.first().date, QDateTime(QDate(2024, 1, 15), QTime(9, 30), Qt::UTC));
     // A year without invoices is kept too, as an empty one.
     EXPECT_TRUE(request(shop, 2023).items.isEmpty());
     ASSERT_TRUE(signOut(shop));

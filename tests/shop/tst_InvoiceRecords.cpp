@@ -53,7 +53,7 @@ TEST(InvoiceRecords, AnAnswerIsReadWhenEveryInvoiceIsCompleteAndSafe)
         InvoiceRecords::itemsOfAnswer(answer({invoice("F-1"), invoice("F-2", "2024-12-31T23:59:59Z")}));
     ASSERT_TRUE(read);
     EXPECT_EQ(numbers(*read), QStringList({"F-1", "F-2"}));
-    EXPECT_EQ(read->at(1).date, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), QTimeZone::UTC));
+    EXPECT_EQ(read->at(1).date, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), Qt::UTC));
     EXPECT_EQ(read->at(0).paymentMeans, QStringLiteral("Card"));
     // No "Invoices": a year without any.
     EXPECT_EQ(InvoiceRecords::itemsOfAnswer(R"({"Year": 2024})")->size(), 0);

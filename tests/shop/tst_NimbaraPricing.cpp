@@ -16,7 +16,7 @@ InAppShopCloud cloud()
     made.multiNimbaraUserPrice = 12.5;
     made.multiNimbaraUserMonthlyPrice = 2.5;
     made.multiNimbaraUserCountMin = 3;
-    made.renewNimbaraNewExpirationDate = QDateTime(QDate(2027, 1, 15), QTime(0, 0), QTimeZone::UTC);
+    made.renewNimbaraNewExpirationDate = QDateTime(QDate(2027, 1, 15), QTime(0, 0), Qt::UTC);
     return made;
 }
 
@@ -53,10 +53,10 @@ TEST_F(NimbaraPricingTest, TheUsersLineCountsTheOtherPeople)
 
 TEST_F(NimbaraPricingTest, TheMonthsLeftAreWholeCalendarMonths)
 {
-    const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), QTimeZone::UTC);
-    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2026, 6, 20), QTime(12, 0), QTimeZone::UTC)), 3);
-    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2026, 6, 19), QTime(12, 0), QTimeZone::UTC)), 2);
-    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::UTC)), 0);
+    const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2026, 6, 20), QTime(12, 0), Qt::UTC)), 3);
+    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2026, 6, 19), QTime(12, 0), Qt::UTC)), 2);
+    EXPECT_EQ(NimbaraPricing::wholeMonthsUntil(now, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC)), 0);
     // Without an end the explanation stops at the price.
     EXPECT_FALSE(
         NimbaraPricing::addUsersDescription(cloud(), QStringLiteral("€"), QDateTime(), now).contains("months"));

@@ -70,7 +70,7 @@ private slots:
     void aYearIsListedKeptAndShownWithoutTheService()
     {
         ShopAccount shop;
-        shop.account->creationDate = QDateTime(QDate(2023, 3, 1), QTime(10, 0), QTimeZone::UTC);
+        shop.account->creationDate = QDateTime(QDate(2023, 3, 1), QTime(10, 0), Qt::UTC);
         auto context = std::const_pointer_cast<AccountContext>(shop.open());
         context->invoices = std::make_shared<InvoicesManager>(context->accountID, context->loginID);
         QList<QUrl> opened;

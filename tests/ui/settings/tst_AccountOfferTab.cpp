@@ -51,7 +51,7 @@ private slots:
         shop.navigator.setOpener(Destination::BuyCredits, [](const std::any&) {});
         shop.account->creditsSubscriptionKind = 2;
         shop.account->initialCredits = 60000;
-        shop.account->creditsExpirationDate = QDateTime(QDate(2100, 1, 1), QTime(12, 0), QTimeZone::UTC);
+        shop.account->creditsExpirationDate = QDateTime(QDate(2100, 1, 1), QTime(12, 0), Qt::UTC);
         const auto shown = page(shop, 1234567);
         QVERIFY(shown->annualView());
         QVERIFY(!shown->monthlyView());
@@ -72,14 +72,14 @@ private slots:
         const QTimeZone zone("Europe/Paris");
         Account account;
         account.creditsSubscriptionKind = 2;
-        account.creditsExpirationDate = QDateTime(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::UTC);
+        account.creditsExpirationDate = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
         const QString january = AccountOfferTexts::validityDate(account.creditsExpirationDate, zone);
         QVERIFY(january.contains(QStringLiteral("15")) && january.contains(QStringLiteral("2026")));
         QVERIFY(AccountOfferTexts::offerDescription(account, 0, zone, QDateTime::currentDateTimeUtc())
                     .endsWith(text("UcSettingsAccountOffer_CreditsValidUntil") + QLatin1Char(' ') + january));
         // No date: today's.
         account.creditsExpirationDate = QDateTime();
-        const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), QTimeZone::UTC);
+        const QDateTime now(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
         const QString today = AccountOfferTexts::validityDate(now, zone);
         QVERIFY(AccountOfferTexts::offerDescription(account, 0, zone, now).endsWith(today));
         // Monthly: the next renewal.

@@ -62,7 +62,7 @@ private slots:
         ShopAccount shop;
         shop.account->cloudSubscriptionKind = 1;
         shop.account->cloudUserCount = 4;
-        shop.account->cloudExpirationDate = QDateTime(QDate(2027, 1, 15), QTime(0, 0), QTimeZone::UTC);
+        shop.account->cloudExpirationDate = QDateTime(QDate(2027, 1, 15), QTime(0, 0), Qt::UTC);
         const auto shown = page(shop);
         int shownScreen = -1;
         shown->setShowScreen([&shownScreen](int number) { shownScreen = number; });

@@ -40,7 +40,7 @@ void addCloudOffer(ShopAccount& shop)
     shop.account->inAppShops = shops;
     shop.account->cloudSubscriptionKind = 1;
     shop.account->cloudUserCount = 4;
-    shop.account->cloudExpirationDate = QDateTime(QDate(2026, 9, 30), QTime(0, 0), QTimeZone::UTC);
+    shop.account->cloudExpirationDate = QDateTime(QDate(2026, 9, 30), QTime(0, 0), Qt::UTC);
 }
 
 void type(TarvonelTextfield* field, const QString& text)
