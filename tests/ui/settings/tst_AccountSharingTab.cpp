@@ -105,7 +105,7 @@ private slots:
         page.textOnClick(0);
         const auto popin = page.renamePopin();
         QVERIFY(popin);
-        QCOMPARE(shop.navigator.popins.last(), std::static_pointer_cast<PopinContentController>(popin));
+        QVERIFY(shop.navigator.popins.last() == std::static_pointer_cast<PopinContentController>(popin));
         QCOMPARE(popin->value(), QStringLiteral("Atelier Lumière"));
         popin->editionTextField()->setText(QStringLiteral("Atelier Lyon"));
 
