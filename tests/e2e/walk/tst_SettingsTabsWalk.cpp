@@ -223,10 +223,10 @@ private slots:
         // Managing the users leads to the users tab: a new name, an invitation.
         QVERIFY(app->clickUntilShown(QStringLiteral("nimbaraSubscriptionManageUsers"),
                                      QStringLiteral("SharingViewController")));
-        QVERIFY(app->clickUntilShown(QStringLiteral("sharingRename"), QStringLiteral("sharingRenameField")));
-        QVERIFY(app->type(QStringLiteral("sharingRenameField"), QStringLiteral("Atelier Lumière Lyon")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("sharingRename"), QStringLiteral("popinNameField")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Atelier Lumière Lyon")));
         QVERIFY(app->click(QStringLiteral("sharingRenameSave")));
-        QVERIFY(app->waitGone(QStringLiteral("sharingRenameField")));
+        QVERIFY(app->waitGone(QStringLiteral("popinNameField")));
         QVERIFY(app->clickUntilShown(QStringLiteral("sharingInvite"), QStringLiteral("inviteFirstname")));
         QVERIFY(app->type(QStringLiteral("inviteFirstname"), QStringLiteral("Jeanne")));
         QVERIFY(app->type(QStringLiteral("inviteLastname"), QStringLiteral("Petit")));

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(popin);
         QVERIFY(shop.navigator.popins.last() == std::static_pointer_cast<PopinContentController>(popin));
         QCOMPARE(popin->value(), QStringLiteral("Atelier Lumière"));
-        popin->editionTextField()->setText(QStringLiteral("Atelier Lyon"));
+        popin->subEditionTextField()->setText(QStringLiteral("Atelier Lyon"));
 
         // The refresh fails: the line keeps the old name.
         shop.server.answer(QStringLiteral("/users/session"), 500, "{}");

@@ -51,6 +51,8 @@ private slots:
         SharingViewTokenField field;
         field.startTokenField();
         field.setStringValue(QStringLiteral("Bonjour"));
+        QCOMPARE(field.items().cursorPosition(), 0);
+        field.setCursorPosition(7);
         field.addTag(Tag);
         field.addString(QStringLiteral("\u02FFfin"));
         QCOMPARE(field.items().items().size(), 3);

@@ -16,7 +16,6 @@
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/StatusIcons.h"
 #include "ui/kit/StyledLabel.h"
-#include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/Navigator.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/SettingsIcons.h"
@@ -235,8 +234,6 @@ void SharingViewController::textOnClick(int link)
     m_editName->setEnableMandatoryText(true);
     // Named for the interface driver.
     m_editName->view();
-    if (m_editName->editionTextField())
-        m_editName->editionTextField()->setObjectName(QStringLiteral("sharingRenameField"));
     if (m_editName->orangeButton())
         m_editName->orangeButton()->setObjectName(QStringLiteral("sharingRenameSave"));
 }
