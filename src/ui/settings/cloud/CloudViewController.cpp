@@ -104,8 +104,8 @@ QWidget* CloudViewController::loadView()
     // The synchronisation, on the left.
     SettingsControls::label(body, QStringLiteral("cloudSyncTitle"), QStringLiteral("UcSettingsCloud_SyncTitle"), 270)
         ->setGeometry(0, 20, Column - 30, 26);
-    SettingsControls::label(body, QStringLiteral("cloudSyncLastTitle"), QStringLiteral("UcSettingsCloud_LastSync"), 240)
-        ->setGeometry(0, 52, Column - 30, 22);
+    SettingsControls::wrappedText(body, QStringLiteral("cloudSyncLastTitle"), text("UcSettingsCloud_LastSync"), 240)
+        ->setGeometry(0, 52, Column - 30, 36);
     SettingsControls::wrappedText(body, QStringLiteral("cloudSyncText"), text("UcSettingsCloud_Message"), 230)
         ->setGeometry(0, 92, Column - 30, 110);
 
