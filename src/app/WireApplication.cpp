@@ -11,6 +11,7 @@
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
+#include "shop/ShopPurchase.h"
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/CampaignIndexer.h"
@@ -63,8 +64,12 @@
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 #include "ui/shop/CreditsBuyingPopinController.h"
+#include "ui/shop/DiscoverNimbaraWindowController.h"
 #include "ui/shop/DomainBuyingPopinController.h"
+#include "ui/shop/InAppShopPopinController.h"
+#include "ui/shop/MultiNimbaraWindowController.h"
 #include "ui/shop/NotEnoughCreditPopinController.h"
+#include "ui/shop/RenewNimbaraWindowController.h"
 
 #include "core/ApplicationRelaunch.h"
 
@@ -317,6 +322,32 @@ void wireShop(TarvonelWindowController* window)
                 return;
         }
         DomainBuyingPopinController::display(*window, context, renewed);
+    });
+    // Domain credits bought with the card on file, from the account's offer page.
+    window->setOpener(Destination::BuyDomainCredits, [window](const std::any&) {
+        if (const auto& context = window->accountContext())
+            InAppShopPopinController::display(*window, context, ShopPurchase::Domains, std::nullopt);
+    });
+    // The paid cloud offer's windows, from the cloud and users tabs.
+    window->setOpener(Destination::CloudOffer, [window](const std::any& argument) {
+        using Window = Navigator::CloudOfferWindow;
+        const auto* which = std::any_cast<Window>(&argument);
+        const auto& context = window->accountContext();
+        if (!which || !context)
+            return;
+        std::shared_ptr<PopinContentController> offer;
+        switch (*which) {
+        case Window::Discover:
+            offer = PopinContentController::create<DiscoverNimbaraWindowController>(context);
+            break;
+        case Window::AddUsers:
+            offer = PopinContentController::create<MultiNimbaraWindowController>(context);
+            break;
+        case Window::Renew:
+            offer = PopinContentController::create<RenewNimbaraWindowController>(context);
+            break;
+        }
+        window->showPopin(offer);
     });
     // A send the account's credits cannot pay stops on the not-enough-credit popin.
     const QPointer<TarvonelWindowController> shown(window);
