@@ -82,6 +82,8 @@ QWidget* GlobalReportViewController::loadView()
     const auto& context = m_model->context();
     m_datePicker = new DatePickerButton(context ? context->clock : nullptr, bar);
     m_datePicker->setObjectName(QStringLiteral("globalReportDatePicker"));
+    // The bar is dark: the picker's grey title and triangle would not show on it.
+    m_datePicker->setBlackButton(true);
     barLayout->addWidget(m_datePicker);
     barLayout->addStretch(1);
     m_synchro = new QLabel(bar);

@@ -1,7 +1,8 @@
-// A person's walk to the global report: two campaigns of the last weeks with their
+// A person's walk to the global report: two campaigns of the last months with their
 // statistics on this computer; after sign-in, the reports shortcut of home, the report's
 // totals, chart and campaigns table, the tests counted in, the technologies tab, back to
 // the overview and a campaign's own report from its row. A picture at each step.
+#include "ActivityFixtureWriter.h"
 #include "WalkSupport.h"
 
 #include "core/UUIDShort.h"
@@ -45,6 +46,33 @@ QVariantMap totals(qint64 shortID, const QDateTime& sent, qint64 recipients, qin
             {"Test", test ? 1 : 0}};
 }
 
+// A send's opens and clicks as the hourly counters hold them, from the send on, one
+// row every `step` seconds: each row takes `percent` of what is left, the last one the
+// rest. Its bounces and unsubscription come in the first hour.
+QList<QVariantMap> activityAfter(const QDateTime& sent, qint64 opens, bool test, int rows, qint64 step, int percent)
+{
+    QList<QVariantMap> hours;
+    qint64 opensLeft = opens, clicksLeft = opens / 4;
+    for (int row = 0; row < rows; ++row) {
+        const bool last = row == rows - 1;
+        const qint64 open = last ? opensLeft : (opensLeft * percent + 99) / 100;
+        const qint64 click = last ? clicksLeft : (clicksLeft * percent + 99) / 100;
+        opensLeft -= open;
+        clicksLeft -= click;
+        const bool first = row == 0 && !test;
+        hours.append(statisticstest::hourRow({.hour = sent.addSecs(row * step),
+                                              .open = open,
+                                              .openDistinct = open,
+                                              .click = click,
+                                              .clickDistinct = click,
+                                              .unsubscribe = first ? 1 : 0,
+                                              .unsubscribeDistinct = first ? 1 : 0,
+                                              .bounce = first ? 2 : 0,
+                                              .test = test}));
+    }
+    return hours;
+}
+
 } // namespace
 
 class GlobalReportWalkTest : public WalkFixture
@@ -52,25 +80,31 @@ class GlobalReportWalkTest : public WalkFixture
     Q_OBJECT
 
     // What the events road stored of two sent campaigns: their totals, a test send of
-    // the first, and who opened them with which system and mail client.
+    // the first, who opened them with which system and mail client, and when: the first
+    // over the three days since its send, the second, four months old, over ten weeks.
     static QStringList statisticsOnThisComputer(const QString& account)
     {
         const QStringList campaigns{UUIDShort::UUIDShortString(), UUIDShort::UUIDShortString()};
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime firstSent = now.addDays(-3), testSent = firstSent.addSecs(-600), secondSent = now.addDays(-130);
         ActivityGlobalRepository global(account);
         if (!global.insertCampaignIDsBulk(
                 {{{"ShortCampaignID", 1}, {"CampaignID", campaigns.at(0)}, {"DisplayName", "Walk winter sale"}},
                  {{"ShortCampaignID", 2}, {"CampaignID", campaigns.at(1)}, {"DisplayName", "Walk spring news"}}}) ||
-            !global.insertOrReplaceStatCampaignsTotalBulk({totals(1, now.addDays(-3), 1200, 480, false),
-                                                           totals(1, now.addDays(-3).addSecs(-600), 3, 3, true),
-                                                           totals(2, now.addDays(-20), 800, 200, false)}))
+            !global.insertOrReplaceStatCampaignsTotalBulk({totals(1, firstSent, 1200, 480, false),
+                                                           totals(1, testSent, 3, 3, true),
+                                                           totals(2, secondSent, 800, 200, false)}))
             return {};
+        constexpr qint64 Day = 86'400;
+        const QList<QVariantMap> hours[] = {activityAfter(firstSent, 480, false, 3, Day, 60) +
+                                                activityAfter(testSent, 3, true, 1, Day, 100),
+                                            activityAfter(secondSent, 200, false, 10, 7 * Day, 30)};
         for (int c = 0; c < campaigns.size(); ++c) {
             ActivityCampaignRepository activity(campaigns.at(c), account);
             QList<QVariantMap> emails;
             for (qint64 i = 0; i < 20; ++i)
                 emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1));
-            if (!activity.insertOrReplaceEmails(emails))
+            if (!activity.insertOrReplaceEmails(emails) || !activity.insertOrReplaceTimeframesBulk(hours[c]))
                 return {};
         }
         return campaigns;
