@@ -10,6 +10,7 @@
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
+#include "ui/reports/GlobalReportViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelModel.h"
 #include "ui/settings/SettingsTabRegistry.h"
@@ -66,6 +67,8 @@ private slots:
             {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
             {"sending-domain purchase", [window] { return window->canOpen(Destination::BuyDomain); }},
             {"campaign report", [window] { return window->canOpen(Destination::CampaignReport); }},
+            {"global report recipients tab",
+             [] { return GlobalReportViewController::isTabRegistered(GlobalReportViewController::RecipientsTab); }},
             {"split decision", [window] { return window->canOpen(Destination::SplitDecision); }},
             {"session screens",
              [] {
