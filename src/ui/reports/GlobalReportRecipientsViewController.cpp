@@ -115,6 +115,7 @@ void GlobalReportRecipientsViewController::loadingRoad()
         return;
     }
     m_stale = false;
+    m_reading = true;
     viewLoading(true);
     const quint64 generation = ++m_generation;
     const std::shared_ptr<GlobalReportManager> manager = model.manager();
@@ -138,6 +139,7 @@ void GlobalReportRecipientsViewController::draw(Rows rows, ReportFilterChoices c
     // A later read replaces this one.
     if (generation != m_generation)
         return;
+    m_reading = false;
     viewLoading(false);
     m_noRows = rows.isEmpty();
     if (m_noRows) {
@@ -177,8 +179,8 @@ void GlobalReportRecipientsViewController::setCouldRefresh(bool couldRefresh)
 
 void GlobalReportRecipientsViewController::useCritrerions(const Criteria& criteria)
 {
-    // Criteria handed over before the rows are there wait for them.
-    if (!isViewLoaded() || m_stale) {
+    // Criteria handed over before the rows and their choices are there wait for them.
+    if (!isViewLoaded() || m_stale || m_reading) {
         m_pendingCriteria = criteria;
         return;
     }

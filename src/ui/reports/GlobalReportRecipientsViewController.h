@@ -66,6 +66,8 @@ private:
     bool m_couldRefresh = false;
     // The last load brought no row: the no-data tab stands in for this one.
     bool m_noRows = false;
+    // The rows and the choices are being read: criteria handed over wait for them.
+    bool m_reading = false;
     quint64 m_generation = 0;
     ReportFilterChoices m_choices;
     Criteria m_pendingCriteria;

@@ -158,8 +158,9 @@ private slots:
             QCOMPARE(shownAddresses(*tab), expected);
             QCOMPARE(tab->tableViewController()->titleTableView()->text(),
                      QStringLiteral("%1 selected out of 60 recipients").arg(expected.size()));
+            if (&test == &cases.first())
+                QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_filters")).isEmpty());
         }
-        QVERIFY(!grabScreen(tab->view(), QStringLiteral("global_report_filters")).isEmpty());
     }
 
     void campaignChoicesOnlyWithTwoCampaignsOrMore()
