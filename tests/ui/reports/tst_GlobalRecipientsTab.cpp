@@ -117,7 +117,8 @@ private slots:
         QVERIFY(tab);
         QCOMPARE(report->currentViewController().get(), static_cast<ReportViewController*>(tab));
         QVERIFY(report->topBarButton(GlobalReportViewController::RecipientsTab)->isChecked());
-        QVERIFY(tab->filterViewController()->isOpen());
+        // The panel opens with the criteria once the period's rows are read.
+        QTRY_VERIFY_WITH_TIMEOUT(tab->filterViewController()->isOpen(), 30'000);
         const QStringList shop =
             addressesWhere(*account.manager(), [](const Row& row) { return row.urlIDs.contains(0); });
         QCOMPARE(shop.size(), 10);
