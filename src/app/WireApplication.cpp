@@ -48,6 +48,7 @@
 #include "ui/lists/ListsViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/GlobalReportRecipientsViewController.h"
 #include "ui/reports/GlobalReportViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -409,6 +410,11 @@ void wireScreens(TarvonelWindowController* window)
     CampaignReportViewController::registerTab(
         CampaignReportViewController::TechnologyTab,
         [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });
+    // The global report's recipients tab: the period's addresses, narrowed by criteria
+    // and saved filters.
+    GlobalReportViewController::registerTab(
+        GlobalReportViewController::RecipientsTab,
+        [](GlobalReportDelegate& report) { return std::make_shared<GlobalReportRecipientsViewController>(report); });
     // The reports section: the global report, kept with its period and tabs while the
     // account stays open.
     auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();

@@ -10,6 +10,7 @@
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
+#include "ui/reports/GlobalReportViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelModel.h"
 #include "ui/settings/SettingsTabRegistry.h"
@@ -78,6 +79,8 @@ private slots:
             {"invoices page",
              [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Account, 5)); }},
             {"campaign report", [window] { return window->canOpen(Destination::CampaignReport); }},
+            {"global report recipients tab",
+             [] { return GlobalReportViewController::isTabRegistered(GlobalReportViewController::RecipientsTab); }},
             {"split decision", [window] { return window->canOpen(Destination::SplitDecision); }},
             {"session screens",
              [] {

@@ -310,7 +310,9 @@ void ReportFilterCriterionRecipientsViewController::initPrimaryOperation(bool re
         }
         m_keepStoredChoice = true;
     }
-    if (!operation.isNull() && operation.toLongLong() > 0) {
+    // Criteria made by another tab name their link or kind here; link 0 is a link.
+    if (!operation.isNull() &&
+        (operation.toLongLong() > 0 || (restoring && isMenuKind(kind()) && operation.toLongLong() == 0))) {
         const QVariant key = keyWithText(QString::number(operation.toLongLong()));
         if (key.isValid()) {
             m_operationMenu->selectItemWithKey(key);

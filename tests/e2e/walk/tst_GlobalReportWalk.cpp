@@ -1,7 +1,8 @@
 // A person's walk to the global report: two campaigns of the last months with their
 // statistics on this computer; after sign-in, the reports shortcut of home, the report's
-// totals, chart and campaigns table, the tests counted in, the technologies tab, back to
-// the overview and a campaign's own report from its row. A picture at each step.
+// totals, chart and campaigns table, the tests counted in, the technologies tab, the
+// recipients tab narrowed by a typed criterion, back to the overview and a campaign's own
+// report from its row. A picture at each step.
 #include "ActivityFixtureWriter.h"
 #include "WalkSupport.h"
 
@@ -80,8 +81,9 @@ class GlobalReportWalkTest : public WalkFixture
     Q_OBJECT
 
     // What the events road stored of two sent campaigns: their totals, a test send of
-    // the first, who opened them with which system and mail client, and when: the first
-    // over the three days since its send, the second, four months old, over ten weeks.
+    // the first, who opened them (twenty addresses each) with which system and mail
+    // client, and when: the first over the three days since its send, the second, four
+    // months old, over ten weeks.
     static QStringList statisticsOnThisComputer(const QString& account)
     {
         const QStringList campaigns{UUIDShort::UUIDShortString(), UUIDShort::UUIDShortString()};
@@ -99,6 +101,14 @@ class GlobalReportWalkTest : public WalkFixture
         const QList<QVariantMap> hours[] = {activityAfter(firstSent, 480, false, 3, Day, 60) +
                                                 activityAfter(testSent, 3, true, 1, Day, 100),
                                             activityAfter(secondSent, 200, false, 10, 7 * Day, 30)};
+        QList<QVariantMap> addresses;
+        for (qint64 c = 0; c < campaigns.size(); ++c) {
+            for (qint64 i = 0; i < 20; ++i)
+                addresses.append(
+                    {{"EmailID", c * 100 + i}, {"Email", QStringLiteral("reader%1@walk.example").arg(c * 100 + i)}});
+        }
+        if (!global.insertEmailIDsBulk(addresses))
+            return {};
         for (int c = 0; c < campaigns.size(); ++c) {
             ActivityCampaignRepository activity(campaigns.at(c), account);
             QList<QVariantMap> emails;
@@ -140,7 +150,7 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("globalReportBannerValue1"), QStringLiteral("2,000")));
         QVERIFY(app->waitText(QStringLiteral("globalReportTableTitle"), QStringLiteral("2 campaigns")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
-        QVERIFY(!app->isShown(QStringLiteral("globalReportTabRecipients")));
+        QVERIFY(app->isShown(QStringLiteral("globalReportTabRecipients")));
         QVERIFY(!app->isShown(QStringLiteral("globalReportTabContent")));
         app->grab(QStringLiteral("walk_global_report_01_home"));
 
@@ -154,6 +164,30 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("80%")));
         app->grab(QStringLiteral("walk_global_report_03_technologies"));
 
+        // The recipients of the period, then only the one whose address the person types
+        // in a criterion of the filter.
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("globalReportTabRecipients"), QStringLiteral("globalRecipientsGrid")));
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"), QStringLiteral("40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_recipients"));
+            QFAIL("the recipients of the period do not show");
+        }
+        app->grab(QStringLiteral("walk_global_report_04_recipients"));
+        QVERIFY(app->click(QStringLiteral("reportFilterHeader")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportFilterAddCriterion"),
+                                     QStringLiteral("criterionPrimaryOperand")));
+        QVERIFY(app->type(QStringLiteral("criterionPrimaryOperand"), QStringLiteral("reader103@walk.example")));
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"),
+                           QStringLiteral("1 selected out of 40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_recipients_filter"));
+            QFAIL("the criterion does not narrow the recipients");
+        }
+        const QJsonArray shown =
+            app->waitShown(QStringLiteral("globalRecipientsGrid")).value(QStringLiteral("items")).toArray();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().toString(), QStringLiteral("reader103@walk.example"));
+        app->grab(QStringLiteral("walk_global_report_05_recipients_filtered"));
+
         // Back to the overview, then the first campaign's own report from its row.
         QVERIFY(app->click(QStringLiteral("globalReportTabHome")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
@@ -162,7 +196,7 @@ private slots:
             app->grab(QStringLiteral("walk_global_report_failed_campaign"));
             QFAIL("the campaign's report does not open from the global report");
         }
-        app->grab(QStringLiteral("walk_global_report_04_campaign_report"));
+        app->grab(QStringLiteral("walk_global_report_06_campaign_report"));
         endWithSigterm(*app);
     }
 };
