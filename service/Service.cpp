@@ -21,6 +21,7 @@
 #include "server/HttpServer.h"
 #include "server/RequestBody.h"
 #include "server/ServiceContext.h"
+#include "shop/InvoiceRoutes.h"
 #include "shop/ShopRoutes.h"
 #include "support/SupportRoutes.h"
 #include "templates/TemplateRoutes.h"
@@ -73,6 +74,7 @@ std::unique_ptr<Service> Service::open(const Settings& settings, QString* error)
     DomainRoutes::registerRoutes(*service->m_http, *service->m_context);
     DomainShopRoutes::registerRoutes(*service->m_http, *service->m_context);
     ShopRoutes::registerRoutes(*service->m_http, *service->m_context);
+    InvoiceRoutes::registerRoutes(*service->m_http, *service->m_context);
     RoutingRoutes::registerRoutes(*service->m_http, *service->m_context);
     ReportRoutes::registerRoutes(*service->m_http, *service->m_context);
     PhotoLibraryRoutes::registerRoutes(*service->m_http, *service->m_context);

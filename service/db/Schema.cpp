@@ -115,6 +115,20 @@ const char* const Steps[] = {
     ALTER TABLE users ADD COLUMN gender INTEGER;
     ALTER TABLE users ADD COLUMN state_code INTEGER;
     )sql",
+    // The invoices issued to each account, listed by year in the order they were issued.
+    R"sql(
+    CREATE TABLE invoices (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        account_id TEXT NOT NULL REFERENCES accounts(id),
+        year INTEGER NOT NULL,
+        number TEXT NOT NULL,
+        issued_at TEXT NOT NULL,
+        amount TEXT NOT NULL,
+        payment_means TEXT NOT NULL,
+        url TEXT NOT NULL
+    );
+    CREATE INDEX invoices_account_year ON invoices(account_id, year);
+    )sql",
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UserStore.h"
 #include "crypto/PasswordHash.h"
 #include "db/Database.h"
+#include "shop/InvoiceRoutes.h"
 
 #include <QJsonArray>
 
@@ -113,8 +114,15 @@ QJsonObject shop(const QString& currency, const QString& label, double taxRate, 
                      {QStringLiteral("Url"),
                       QStringLiteral("https://shop.tarvonel.example/domains?Currency=%1").arg(currency)}}},
         {QStringLiteral("Cloud"),
-         QJsonObject{{QStringLiteral("NimbaraPrice"), 120 * scale},
-                     {QStringLiteral("NimbaraUrl"), QStringLiteral("https://shop.tarvonel.example/cloud")}}},
+         QJsonObject{
+             {QStringLiteral("NimbaraPrice"), 29.9 * scale},
+             {QStringLiteral("MultiNimbaraUserPrice"), 12.5 * scale},
+             {QStringLiteral("MultiNimbaraUserMonthlyPrice"), 2.5 * scale},
+             {QStringLiteral("MultiNimbaraUserCountMin"), 1},
+             {QStringLiteral("RenewNimbaraNewExpirationDate"), QStringLiteral("2027-01-15T00:00:00Z")},
+             {QStringLiteral("NimbaraUrl"), QStringLiteral("https://shop.tarvonel.example/cloud")},
+             {QStringLiteral("MultiNimbaraUserUrl"), QStringLiteral("https://shop.tarvonel.example/cloud/users")},
+             {QStringLiteral("RenewNimbaraUserUrl"), QStringLiteral("https://shop.tarvonel.example/cloud/renew")}}},
     };
 }
 
@@ -148,6 +156,27 @@ QJsonObject accountDetails(const QString& invoiceRecipient, qint64 initialCredit
         {QStringLiteral("InAppShops"), QJsonArray{shop(QStringLiteral("USD"), QStringLiteral("$"), 0, 1.1),
                                                   shop(QStringLiteral("EUR"), QStringLiteral("€"), 0.2, 1)}},
     };
+}
+
+// Invoices of both accounts in 2024, each account its own.
+bool addInvoices(Database& database, const QString& shopId, const QString& eventsId)
+{
+    using InvoiceRoutes::InvoiceRow;
+    const QString page = QStringLiteral("https://account.tarvonel.example/invoices/%1.pdf");
+    const InvoiceRow shopInvoices[] = {
+        {QStringLiteral("F2024-0117"), QStringLiteral("2024-01-15T09:30:00Z"), QStringLiteral("478.80 €"),
+         QStringLiteral("Card"), page.arg(QStringLiteral("F2024-0117"))},
+        {QStringLiteral("F2024-0342"), QStringLiteral("2024-06-03T14:05:00Z"), QStringLiteral("17.40 €"),
+         QStringLiteral("Card"), page.arg(QStringLiteral("F2024-0342"))},
+    };
+    for (const InvoiceRow& invoice : shopInvoices) {
+        if (!InvoiceRoutes::addInvoice(database, shopId, 2024, invoice))
+            return false;
+    }
+    return InvoiceRoutes::addInvoice(database, eventsId, 2024,
+                                     {QStringLiteral("F2024-0201"), QStringLiteral("2024-02-20T10:00:00Z"),
+                                      QStringLiteral("83.88 €"), QStringLiteral("Transfer"),
+                                      page.arg(QStringLiteral("F2024-0201"))});
 }
 
 } // namespace
@@ -198,18 +227,14 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                                 {},
                                 {},
                                 {}};
-        const AccountRow shop{ServiceValues::newId(),
-                              QStringLiteral("Atelier Lumière"),
-                              QStringLiteral("EUR"),
+        const AccountRow shop{ServiceValues::newId(), QStringLiteral("Atelier Lumière"), QStringLiteral("EUR"),
                               accountDetails(QStringLiteral("compta@atelier-lumiere.example"), 15000, 2,
                                              {sendingDomain(QStringLiteral("news.atelier-lumiere.example"), 1, false)}),
-                              {}};
-        const AccountRow events{ServiceValues::newId(),
-                                QStringLiteral("Lumière Events"),
-                                QStringLiteral("EUR"),
+                              QStringLiteral("2023-03-01T10:00:00Z")};
+        const AccountRow events{ServiceValues::newId(), QStringLiteral("Lumière Events"), QStringLiteral("EUR"),
                                 accountDetails(QStringLiteral("claire@lumiere-events.example"), 2000, 1,
                                                {sendingDomain(QStringLiteral("mail.lumiere-events.example"), 6, true)}),
-                                {}};
+                                QStringLiteral("2023-03-01T10:00:00Z")};
         return users.create(demo) && users.create(colleague) && accounts.createAccount(shop) &&
                accounts.createAccount(events) &&
                accounts.createLicense({ServiceValues::newId(),
@@ -238,7 +263,8 @@ bool createDemoData(Database& database, const QString& password, QString* error)
                                        true,
                                        1,
                                        licenseDetails(QStringLiteral("mail.lumiere-events.example"), 1200, 0),
-                                       {}});
+                                       {}}) &&
+               addInvoices(database, shop.id, events.id);
     });
     if (!created)
         *error = QStringLiteral("cannot write the demo data: %1").arg(database.lastError());

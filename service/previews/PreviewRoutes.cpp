@@ -47,6 +47,7 @@ struct Version
     QString folderId;
     QList<int> types;
     QDateTime created;
+    int checks = 0;
 };
 
 // Used on the server's thread only.
@@ -59,6 +60,10 @@ struct PreviewState
     qint64 nextId = 100;
     qint64 finishSeconds = 20;
     int missingCaptureType = 0;
+    // A capture type whose file name is one no file may have.
+    int unsafeNameCaptureType = 0;
+    // Captures end at this check of their version rather than on the clock (0: the clock).
+    int finishOnCheck = 0;
     bool neverFinal = false;
 
     QString newId() { return QString::number(++nextId); }
@@ -88,8 +93,13 @@ bool allowed(const PreviewState& state, const ServiceRequest& request)
 
 QString captureState(const PreviewState& state, const Version& version, const QDateTime& now)
 {
+    if (state.neverFinal)
+        return QStringLiteral("CAPTURE_WAITING_FOR_PROCESSING");
+    if (state.finishOnCheck > 0)
+        return version.checks >= state.finishOnCheck ? QStringLiteral("CAPTURE_PROCESSED_BY_VM")
+                                                     : QStringLiteral("CAPTURE_AKNOWLEDGED_BY_VM");
     const qint64 age = version.created.secsTo(now);
-    if (state.neverFinal || age < state.finishSeconds / 2)
+    if (age < state.finishSeconds / 2)
         return QStringLiteral("CAPTURE_WAITING_FOR_PROCESSING");
     if (age < state.finishSeconds)
         return QStringLiteral("CAPTURE_AKNOWLEDGED_BY_VM");
@@ -207,26 +217,30 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
             return ServiceReply::json({{QStringLiteral("id"), id.toLongLong()},
                                        {QStringLiteral("generatedId"), QStringLiteral("pvw-%1").arg(id)}});
         });
-    server.addPublicRoute(
-        Method::Get, QStringLiteral("/pvw/external/account/*/version/*/captureType"),
-        [state, clock](const ServiceRequest& request) {
-            if (!allowed(*state, request))
-                return refused();
-            const QString id = request.arguments.value(1);
-            const auto found = state->versions.constFind(id);
-            if (found == state->versions.constEnd())
-                return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No version"));
-            const QString stateText = captureState(*state, *found, clock->now());
-            QJsonArray captures;
-            for (const int type : found->types) {
-                QJsonObject capture{{QStringLiteral("captureType"), QJsonObject{{QStringLiteral("id"), type}}},
-                                    {QStringLiteral("state"), stateText}};
-                if (stateText == u"CAPTURE_PROCESSED_BY_VM")
-                    capture.insert(QStringLiteral("fileName"), QStringLiteral("capture-%1-%2.png").arg(id).arg(type));
-                captures.append(capture);
-            }
-            return ServiceReply::json({{QStringLiteral("captures"), captures}});
-        });
+    server.addPublicRoute(Method::Get, QStringLiteral("/pvw/external/account/*/version/*/captureType"),
+                          [state, clock](const ServiceRequest& request) {
+                              if (!allowed(*state, request))
+                                  return refused();
+                              const QString id = request.arguments.value(1);
+                              const auto found = state->versions.find(id);
+                              if (found == state->versions.end())
+                                  return ServiceReply::error(404, ServiceCode::NotFound, QStringLiteral("No version"));
+                              ++found->checks;
+                              const QString stateText = captureState(*state, *found, clock->now());
+                              QJsonArray captures;
+                              for (const int type : found->types) {
+                                  QJsonObject capture{
+                                      {QStringLiteral("captureType"), QJsonObject{{QStringLiteral("id"), type}}},
+                                      {QStringLiteral("state"), stateText}};
+                                  if (stateText == u"CAPTURE_PROCESSED_BY_VM")
+                                      capture.insert(QStringLiteral("fileName"),
+                                                     type == state->unsafeNameCaptureType
+                                                         ? QStringLiteral("../capture-%1-%2.png").arg(id).arg(type)
+                                                         : QStringLiteral("capture-%1-%2.png").arg(id).arg(type));
+                                  captures.append(capture);
+                              }
+                              return ServiceReply::json({{QStringLiteral("captures"), captures}});
+                          });
     server.addPublicRoute(Method::Get, QStringLiteral("/pvw/captures/*"), [state](const ServiceRequest& request) {
         const QString file = request.arguments.value(0);
         if (!CaptureFile.match(file).hasMatch() ||
@@ -239,6 +253,9 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
         state->finishSeconds = body.value(QStringLiteral("finishSeconds")).toInteger(state->finishSeconds);
         state->missingCaptureType = body.value(QStringLiteral("missingCaptureType")).toInt(state->missingCaptureType);
         state->neverFinal = body.value(QStringLiteral("neverFinal")).toBool(state->neverFinal);
+        state->finishOnCheck = body.value(QStringLiteral("finishOnCheck")).toInt(state->finishOnCheck);
+        state->unsafeNameCaptureType =
+            body.value(QStringLiteral("unsafeNameCaptureType")).toInt(state->unsafeNameCaptureType);
         return ServiceReply::json({});
     });
 }

@@ -18,8 +18,10 @@ struct ServiceContext;
 //       move on the routing clock: waiting, acknowledged, then processed with a file;
 //  GET  pvw/captures/<file>: the capture's PNG.
 // Every route but the sign-in and the captures checks the token and the account.
-//  POST standin/pvw/script {"finishSeconds", "missingCaptureType", "neverFinal"}: when
-//       captures end, a capture type whose file is missing, versions that never end.
+//  POST standin/pvw/script {"finishSeconds", "finishOnCheck", "missingCaptureType",
+//       "unsafeNameCaptureType", "neverFinal"}: when captures end (seconds on the clock, or
+//       the version's n-th check), a capture type whose file is missing, one whose file
+//       name climbs out of its folder, versions that never end.
 namespace PreviewRoutes {
 
 void registerRoutes(HttpServer& server, ServiceContext& context);

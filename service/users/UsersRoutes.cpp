@@ -1,6 +1,7 @@
 #include "UsersRoutes.h"
 
 #include "AccountSettingsRoutes.h"
+#include "AccountSharingRoutes.h"
 
 #include "server/HttpServer.h"
 #include "server/ServiceContext.h"
@@ -23,6 +24,7 @@ void registerRoutes(HttpServer& server, ServiceContext& context)
     server.addRoute(Method::Post, QStringLiteral("/users/password"), bind(resetPassword));
     server.addRoute(Method::Post, QStringLiteral("/users/logout"), bind(logout));
     AccountSettingsRoutes::registerRoutes(server, context);
+    AccountSharingRoutes::registerRoutes(server, context);
 }
 
 } // namespace UsersRoutes

@@ -535,6 +535,15 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
             reply = failure(QStringLiteral("no account open"));
         else
             context->userSettings->setSplitActivated(true);
+    } else if (command.contains(QStringLiteral("offerInboxPreview"))) {
+        // What the extensions settings leave once the user switched the inbox preview on.
+        QVAppDelegate* application = QVAppDelegate::instance();
+        TarvonelWindowController* window = application ? application->tarvonelWindowController() : nullptr;
+        const auto& context = window ? window->accountContext() : nullptr;
+        if (!context || !context->userSettings)
+            reply = failure(QStringLiteral("no account open"));
+        else
+            context->userSettings->setPreviewActivated(true);
     } else if (command.contains(QStringLiteral("messageStarted"))) {
         // What the header and creation mode pages leave once the user went through them:
         // a subject, a sender and a reply address, and a message made with the builder.

@@ -49,6 +49,9 @@ class QWidget;
 //   {"offerSplit": true}           → the open account offers the split test in its
 //                                    campaigns' settings (until the extensions
 //                                    settings exist)
+//   {"offerInboxPreview": true}    → the open account offers the inbox preview in its
+//                                    campaigns' settings (until the extensions
+//                                    settings exist)
 //   {"messageStarted": sender}     → the open campaign's message A has a subject, the
 //                                    sender and reply address, and its creation mode
 //                                    chose the builder, or the editor "editorUsed"

@@ -12,6 +12,7 @@
 #include "session/AccountSessionBuilder.h"
 #include "session/Session.h"
 #include "session/StoreManager.h"
+#include "shop/ShopPurchase.h"
 #include "statistics/GlobalReportManager.h"
 #include "storage/BaseRepository.h"
 #include "storage/CampaignIndexer.h"
@@ -26,6 +27,7 @@
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 #include "ui/campaign/links/MessLinksPageRegistration.h"
 #include "ui/campaign/photolibrary/PhotoLibraryPopinController.h"
+#include "ui/campaign/preview/PreviewPageRegistration.h"
 #include "ui/campaign/recipients/CampaignRecipientsViewController.h"
 #include "ui/campaign/send/TestSendPageRegistration.h"
 #include "ui/campaign/send/TestSendViewController.h"
@@ -48,6 +50,7 @@
 #include "ui/reports/CampaignReportContentViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
+#include "ui/reports/GlobalReportRecipientsViewController.h"
 #include "ui/reports/GlobalReportViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -64,8 +67,12 @@
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 #include "ui/shop/CreditsBuyingPopinController.h"
+#include "ui/shop/DiscoverNimbaraWindowController.h"
 #include "ui/shop/DomainBuyingPopinController.h"
+#include "ui/shop/InAppShopPopinController.h"
+#include "ui/shop/MultiNimbaraWindowController.h"
 #include "ui/shop/NotEnoughCreditPopinController.h"
+#include "ui/shop/RenewNimbaraWindowController.h"
 
 #include "core/ApplicationRelaunch.h"
 
@@ -331,6 +338,32 @@ void wireShop(TarvonelWindowController* window)
         }
         DomainBuyingPopinController::display(*window, context, renewed);
     });
+    // Domain credits bought with the card on file, from the account's offer page.
+    window->setOpener(Destination::BuyDomainCredits, [window](const std::any&) {
+        if (const auto& context = window->accountContext())
+            InAppShopPopinController::display(*window, context, ShopPurchase::Domains, std::nullopt);
+    });
+    // The paid cloud offer's windows, from the cloud and users tabs.
+    window->setOpener(Destination::CloudOffer, [window](const std::any& argument) {
+        using Window = Navigator::CloudOfferWindow;
+        const auto* which = std::any_cast<Window>(&argument);
+        const auto& context = window->accountContext();
+        if (!which || !context)
+            return;
+        std::shared_ptr<PopinContentController> offer;
+        switch (*which) {
+        case Window::Discover:
+            offer = PopinContentController::create<DiscoverNimbaraWindowController>(context);
+            break;
+        case Window::AddUsers:
+            offer = PopinContentController::create<MultiNimbaraWindowController>(context);
+            break;
+        case Window::Renew:
+            offer = PopinContentController::create<RenewNimbaraWindowController>(context);
+            break;
+        }
+        window->showPopin(offer);
+    });
     // A send the account's credits cannot pay stops on the not-enough-credit popin.
     const QPointer<TarvonelWindowController> shown(window);
     TestSendViewController::setCreditsShortage([shown] {
@@ -394,6 +427,11 @@ void wireScreens(TarvonelWindowController* window)
     CampaignReportViewController::registerTab(
         CampaignReportViewController::TechnologyTab,
         [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });
+    // The global report's recipients tab: the period's addresses, narrowed by criteria
+    // and saved filters.
+    GlobalReportViewController::registerTab(
+        GlobalReportViewController::RecipientsTab,
+        [](GlobalReportDelegate& report) { return std::make_shared<GlobalReportRecipientsViewController>(report); });
     // The reports section: the global report, kept with its period and tabs while the
     // account stays open.
     auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();
@@ -435,6 +473,7 @@ void wireScreens(TarvonelWindowController* window)
     registerSettingsPage();
     registerRecipientsPage();
     registerSplitTestPage();
+    registerPreviewPage();
     registerMessageLinksPage();
     registerMessageHtmlPage();
     registerMessageTextPage();

@@ -1,5 +1,7 @@
 #include "InvoicesManager.h"
 
+#include "InvoiceRecords.h"
+
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/SettingsManager.h"
@@ -49,8 +51,7 @@ InvoicesManager::InvoicesManager(const QString& accountId, const QString& loginI
 
 QString InvoicesManager::filePathForLoginId(const QString& loginId)
 {
-    const bool plainName = !loginId.isEmpty() && loginId != u"." && loginId != u".." && !loginId.contains(u'/') &&
-                           !loginId.contains(u'\\') && !loginId.contains(QChar(0));
+    const bool plainName = InvoiceRecords::isSafeFileNameComponent(loginId);
     const QString pattern = SettingsManager::invoicesFilePath();
     return plainName && !pattern.isEmpty() ? pattern.arg(loginId) : QString();
 }
@@ -95,4 +96,15 @@ bool InvoicesManager::save() const
         return false;
     }
     return true;
+}
+
+bool InvoicesManager::storeYear(const QString& accountId, int year, const QList<InvoiceItem>& items)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_invoices)
+            return false;
+        m_invoices = InvoiceRecords::withYear(*m_invoices, accountId, year, items);
+    }
+    return save();
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,8 @@
 // The content of a login's invoices file: the invoices the service last sent, one
 // entry per year, kept so that the invoices tab can show them without the service.
 // Keys: "id" (the login), "AccountId", "AllInvoices".
+struct InvoiceItem;
+
 struct Invoices
 {
     std::optional<QString> uid;
@@ -39,6 +42,9 @@ public:
     void setInvoices(const std::optional<Invoices>& invoices);
     // Writes the record to the file named after its uid. False (logged) when it could not.
     bool save() const;
+    // Keeps the account's year as received and saves; nothing when the manager holds no
+    // record (the file could not be read when the invoices tab loaded).
+    bool storeYear(const QString& accountId, int year, const QList<InvoiceItem>& items);
 
 private:
     mutable std::mutex m_mutex;

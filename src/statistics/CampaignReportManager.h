@@ -164,7 +164,7 @@ private:
     // Each pair: [0] test-free, [1] with test sends.
     struct RecipientFigures
     {
-        std::array<QHash<qint64, ReportRecipientTableViewEntity>, 2> recipients;
+        std::array<QList<ReportRecipientTableViewEntity>, 2> recipients; // by address
         std::array<LookupEntries, 2> urls, categories, kinds;
         std::array<QHash<QString, QString>, 2> listNames;
         std::array<QHash<QString, TechnologyEntry>, 2> technologies;

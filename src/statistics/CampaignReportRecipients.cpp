@@ -75,7 +75,7 @@ void CampaignReportManager::loadRecipientScreenData()
     const QHash<qint64, QString> emails = global.emailsForEmailIDs(emailIDs);
 
     ReportSetCache sets;
-    auto& [real, all] = figures.recipients;
+    ReportRecipientRows real, all;
     real.reserve(qsizetype(rows.size()));
     all.reserve(qsizetype(rows.size()));
     for (const ReportActivityRow& row : rows) {
@@ -84,19 +84,15 @@ void CampaignReportManager::loadRecipientScreenData()
             if (!row.test)
                 countTechnology(figures.technologies[0], *row.operatingSystem, *row.softwareOrBrowser);
         }
-        ReportRecipientTableViewEntity& withTest = all[row.emailID];
-        if (withTest.countSendEmail == 0) {
-            withTest.emailID = row.emailID;
+        ReportRecipientTableViewEntity& withTest = all.row(row.emailID);
+        if (withTest.countSendEmail == 0)
             withTest.email = emails.value(row.emailID);
-        }
         row.mergeInto(withTest, campaign, tables, figures.listNames[1], sets);
         if (row.test)
             continue;
-        ReportRecipientTableViewEntity& testFree = real[row.emailID];
-        if (testFree.countSendEmail == 0) {
-            testFree.emailID = row.emailID;
+        ReportRecipientTableViewEntity& testFree = real.row(row.emailID);
+        if (testFree.countSendEmail == 0)
             testFree.email = withTest.email;
-        }
         row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
     }
 
@@ -109,11 +105,8 @@ void CampaignReportManager::loadRecipientScreenData()
     activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
         const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
         const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-        const auto rowOf = [emailID](QHash<qint64, ReportRecipientTableViewEntity>& rows) {
-            const auto it = rows.find(emailID);
-            return it == rows.end() ? nullptr : &*it;
-        };
-        const ReportClickProblem problem = markReportClick(tables, links, urlID, {rowOf(real), rowOf(all)}, sets);
+        const ReportClickProblem problem =
+            markReportClick(tables, links, urlID, {real.find(emailID), all.find(emailID)}, sets);
         if (problem != ReportClickProblem::None)
             warnings.note(problem, urlID);
     });
@@ -133,6 +126,7 @@ void CampaignReportManager::loadRecipientScreenData()
     }
 
     const qsizetype realCount = real.size(), allCount = all.size();
+    figures.recipients = {real.takeSortedByEmail(), all.takeSortedByEmail()};
     m_recipients = std::move(figures);
     QV_LOG_VERBOSE("STAT CAMPAIGN %1 : Load data for Recipients in %2s (Recipients = %3 | test+Recipients = %4)",
                    campaign, double(elapsed.nsecsElapsed()) / 1e9, realCount, allCount);
@@ -141,7 +135,7 @@ void CampaignReportManager::loadRecipientScreenData()
 QList<ReportRecipientTableViewEntity> CampaignReportManager::recipients() const
 {
     QMutexLocker locker(&m_lockEmails);
-    return ReportRecipientTableViewEntity::sortedByEmail(m_recipients.recipients[withTest()]);
+    return m_recipients.recipients[withTest()];
 }
 
 CampaignReportManager::LookupEntries CampaignReportManager::urlForUrlID() const

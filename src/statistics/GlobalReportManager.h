@@ -161,7 +161,7 @@ private:
     };
     struct RecipientFigures
     {
-        std::array<QHash<qint64, ReportRecipientTableViewEntity>, 2> recipients;
+        std::array<QList<ReportRecipientTableViewEntity>, 2> recipients; // by address
         std::array<LookupEntries, 2> urls, categories, kinds;
         std::array<QHash<QString, QString>, 2> listNames;
         QHash<QString, QString> campaignNames;

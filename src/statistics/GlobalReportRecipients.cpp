@@ -36,7 +36,7 @@ void GlobalReportManager::loadRecipientScreenData()
 
     ReportSetCache sets;
     ReportUrlLookups lookups;
-    auto& [real, all] = figures.recipients;
+    ReportRecipientRows real, all;
     // One buffer for every campaign's rows: its room is kept from one campaign to the next.
     std::vector<ReportActivityRow> rows;
     for (const QString& campaign : campaigns) {
@@ -64,19 +64,15 @@ void GlobalReportManager::loadRecipientScreenData()
                         figures.technologies[variant].insert(row.emailID, entry);
                 }
             }
-            ReportRecipientTableViewEntity& withTest = all[row.emailID];
-            if (withTest.countSendEmail == 0) {
-                withTest.emailID = row.emailID;
+            ReportRecipientTableViewEntity& withTest = all.row(row.emailID);
+            if (withTest.countSendEmail == 0)
                 withTest.email = emails.value(row.emailID);
-            }
             row.mergeInto(withTest, campaign, tables, figures.listNames[1], sets);
             if (row.test)
                 continue;
-            ReportRecipientTableViewEntity& testFree = real[row.emailID];
-            if (testFree.countSendEmail == 0) {
-                testFree.emailID = row.emailID;
+            ReportRecipientTableViewEntity& testFree = real.row(row.emailID);
+            if (testFree.countSendEmail == 0)
                 testFree.email = withTest.email;
-            }
             row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
         }
 
@@ -89,11 +85,8 @@ void GlobalReportManager::loadRecipientScreenData()
         activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
             const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
             const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-            const auto rowOf = [emailID](QHash<qint64, ReportRecipientTableViewEntity>& rows) {
-                const auto it = rows.find(emailID);
-                return it == rows.end() ? nullptr : &*it;
-            };
-            const ReportClickProblem problem = markReportClick(tables, links, urlID, {rowOf(real), rowOf(all)}, sets);
+            const ReportClickProblem problem =
+                markReportClick(tables, links, urlID, {real.find(emailID), all.find(emailID)}, sets);
             if (problem != ReportClickProblem::None)
                 warnings.note(problem, urlID);
         });
@@ -111,6 +104,7 @@ void GlobalReportManager::loadRecipientScreenData()
     }
 
     const qsizetype realCount = real.size(), allCount = all.size();
+    figures.recipients = {real.takeSortedByEmail(), all.takeSortedByEmail()};
     m_recipients = std::move(figures);
     QV_LOG_VERBOSE("STAT GLOBAL : Load data for Recipients in %1s (Recipients = %2 | test+Recipients = %3)",
                    double(elapsed.nsecsElapsed()) / 1e9, realCount, allCount);
@@ -119,7 +113,7 @@ void GlobalReportManager::loadRecipientScreenData()
 QList<ReportRecipientTableViewEntity> GlobalReportManager::recipients() const
 {
     QMutexLocker locker(&m_lockEmails);
-    return ReportRecipientTableViewEntity::sortedByEmail(m_recipients.recipients[withTest()]);
+    return m_recipients.recipients[withTest()];
 }
 
 GlobalReportManager::LookupEntries GlobalReportManager::urlForUrlID() const

@@ -50,8 +50,9 @@ struct ReportActivityTables
 
 // Adds values to the recipient rows' sets. Most sets of a report hold one value
 // (the campaign, the list, the link), so a set that is still empty takes a shared copy
-// of that value's one-member set: hundreds of thousands of rows then share a few sets
-// instead of each allocating its own.
+// of that value's one-member set; and rows that gather the same values in the same order
+// (the campaigns of one list, say) share each set they grow into. Hundreds of thousands
+// of rows then share a few sets instead of each allocating its own at every step.
 class ReportSetCache
 {
 public:
@@ -59,21 +60,37 @@ public:
     void add(ReportSmallSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
 
 private:
-    template <typename T>
-    static void add(ReportSmallSet<T>& set, const T& value, QHash<T, ReportSmallSet<T>>& singletons)
+    template <typename T> struct Sets
+    {
+        QHash<T, ReportSmallSet<T>> singletons;
+        // (a set's shared data, a value it lacks) → {that set, the set with the value}.
+        // Keeping the first set holds its data, so its address names no other set later.
+        QHash<std::pair<const void*, T>, std::pair<ReportSmallSet<T>, ReportSmallSet<T>>> grown;
+    };
+
+    template <typename T> static void add(ReportSmallSet<T>& set, const T& value, Sets<T>& sets)
     {
         if (set.isEmpty()) {
-            auto it = singletons.find(value);
-            if (it == singletons.end())
-                it = singletons.insert(value, ReportSmallSet<T>{value});
+            auto it = sets.singletons.find(value);
+            if (it == sets.singletons.end())
+                it = sets.singletons.insert(value, ReportSmallSet<T>{value});
             set = *it;
-        } else {
-            set.insert(value); // copies shared data only when the value is new
+            return;
         }
+        if (set.contains(value))
+            return;
+        const std::pair<const void*, T> key(set.identity(), value);
+        auto it = sets.grown.find(key);
+        if (it == sets.grown.end()) {
+            ReportSmallSet<T> bigger = set;
+            bigger.insert(value);
+            it = sets.grown.insert(key, {set, bigger});
+        }
+        set = it->second;
     }
 
-    QHash<QString, ReportSmallSet<QString>> m_texts;
-    QHash<qint64, ReportSmallSet<qint64>> m_numbers;
+    Sets<QString> m_texts;
+    Sets<qint64> m_numbers;
 };
 
 // The filters' lookups of the recipients tab, [0] test-free and [1] with test: URL

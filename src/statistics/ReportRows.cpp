@@ -32,18 +32,39 @@ QString ReportRecipientTableViewEntity::reactivityRate() const
     return ReportRates::percentText(clickCount, openCount);
 }
 
-QList<ReportRecipientTableViewEntity> ReportRecipientTableViewEntity::sortedByEmail(
-    const QHash<qint64, ReportRecipientTableViewEntity>& rows)
+ReportRecipientTableViewEntity& ReportRecipientRows::row(qint64 emailID)
 {
-    // Sorts pointers, then copies each row once.
-    std::vector<const ReportRecipientTableViewEntity*> order;
-    order.reserve(size_t(rows.size()));
-    for (const ReportRecipientTableViewEntity& row : rows)
-        order.push_back(&row);
-    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->email < b->email; });
+    // Positions are kept one up, so that the 0 a new key starts with means "not yet".
+    qsizetype& position = m_positions[emailID];
+    if (position != 0)
+        return at(position - 1);
+    if ((m_size & (kBlockSize - 1)) == 0)
+        m_blocks.push_back(std::make_unique<ReportRecipientTableViewEntity[]>(size_t(kBlockSize)));
+    position = ++m_size;
+    ReportRecipientTableViewEntity& row = at(m_size - 1);
+    row.emailID = emailID;
+    return row;
+}
+
+ReportRecipientTableViewEntity* ReportRecipientRows::find(qint64 emailID)
+{
+    const auto it = m_positions.constFind(emailID);
+    return it == m_positions.cend() ? nullptr : &at(*it - 1);
+}
+
+QList<ReportRecipientTableViewEntity> ReportRecipientRows::takeSortedByEmail()
+{
+    // Sorts positions, then moves each row once.
+    std::vector<qsizetype> order(static_cast<size_t>(m_size));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return at(a).email < at(b).email; });
     QList<ReportRecipientTableViewEntity> sorted;
-    sorted.reserve(qsizetype(order.size()));
-    for (const ReportRecipientTableViewEntity* row : order)
-        sorted.append(*row);
+    sorted.reserve(m_size);
+    for (const qsizetype position : order)
+        sorted.append(std::move(at(position)));
+    m_blocks.clear();
+    m_size = 0;
+    m_positions.clear();
     return sorted;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The rows the report managers hand to the report tables: one recipient address, one
 // tracked link or link kind, one pair of technologies. Plain values, no lock.
@@ -36,6 +38,8 @@ public:
     bool contains(const T& value) const { return std::binary_search(m_values.cbegin(), m_values.cend(), value); }
     qsizetype size() const { return m_values.size(); }
     bool isEmpty() const { return m_values.isEmpty(); }
+    // Where the values lie: copies of one set share it until one of them changes.
+    const void* identity() const { return m_values.constData(); }
     // In ascending order.
     const QList<T>& values() const { return m_values; }
     QSet<T> toSet() const { return QSet<T>(m_values.cbegin(), m_values.cend()); }
@@ -91,10 +95,36 @@ struct ReportRecipientTableViewEntity
     QString clickDistinctRate() const; // distinct clicks over sends
     QString clickRate() const; // clicks over sends (not capped at 100)
     QString reactivityRate() const; // clicks over opens
+};
 
-    // The rows ordered by address (plain, case-sensitive comparison).
-    static QList<ReportRecipientTableViewEntity> sortedByEmail(
-        const QHash<qint64, ReportRecipientTableViewEntity>& rows);
+// A report's recipients while its activity rows are merged: the rows in fixed blocks that
+// never move, found by address identifier. The hash holds only positions, so neither its
+// growth nor a lookup moves or touches a whole row, and the rows leave sorted without
+// being copied.
+class ReportRecipientRows
+{
+public:
+    // The address's row; a new one has its identifier and nothing counted yet. It stays
+    // where it is while more rows are added.
+    ReportRecipientTableViewEntity& row(qint64 emailID);
+    ReportRecipientTableViewEntity* find(qint64 emailID);
+    bool contains(qint64 emailID) const { return m_positions.contains(emailID); }
+    qsizetype size() const { return m_size; }
+    void reserve(qsizetype count) { m_positions.reserve(count); }
+    // The rows ordered by address (plain, case-sensitive comparison); the store is left empty.
+    QList<ReportRecipientTableViewEntity> takeSortedByEmail();
+
+private:
+    static constexpr int kBlockBits = 12;
+    static constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
+    ReportRecipientTableViewEntity& at(qsizetype index)
+    {
+        return m_blocks[size_t(index >> kBlockBits)][size_t(index & (kBlockSize - 1))];
+    }
+
+    std::vector<std::unique_ptr<ReportRecipientTableViewEntity[]>> m_blocks;
+    qsizetype m_size = 0;
+    QHash<qint64, qsizetype> m_positions; // one past the row's index
 };
 
 // The recipients (or activity rows) of a report that share an operating-system group

@@ -10,6 +10,7 @@
 #include "ui/campaign/builder/BuilderPanelRegistry.h"
 #include "ui/campaign/html/HtmlEditorRegistry.h"
 #include "ui/kit/HelpView.h"
+#include "ui/reports/GlobalReportViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/settings/SettingsPanelModel.h"
 #include "ui/settings/SettingsTabRegistry.h"
@@ -65,7 +66,21 @@ private slots:
             {"sending-domain choice", [window] { return window->canOpen(Destination::DomainChoice); }},
             {"credits shop", [window] { return window->canOpen(Destination::BuyCredits); }},
             {"sending-domain purchase", [window] { return window->canOpen(Destination::BuyDomain); }},
+            {"domain credits purchase", [window] { return window->canOpen(Destination::BuyDomainCredits); }},
+            {"cloud offer windows", [window] { return window->canOpen(Destination::CloudOffer); }},
+            {"cloud tab",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Cloud, -1)); }},
+            {"users tab",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Users, -1)); }},
+            {"account offer page",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Account, 3)); }},
+            {"payment mode page",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Account, 4)); }},
+            {"invoices page",
+             [] { return static_cast<bool>(SettingsTabRegistry::factory(SettingsPanelModel::Account, 5)); }},
             {"campaign report", [window] { return window->canOpen(Destination::CampaignReport); }},
+            {"global report recipients tab",
+             [] { return GlobalReportViewController::isTabRegistered(GlobalReportViewController::RecipientsTab); }},
             {"split decision", [window] { return window->canOpen(Destination::SplitDecision); }},
             {"session screens",
              [] {
@@ -77,6 +92,7 @@ private slots:
             {"header page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HeaderB); }},
             {"links page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksA); }},
             {"links page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::LinksB); }},
+            {"previews page", [] { return CampaignPageRegistry::isRegistered(WizardPage::Preview); }},
             {"HTML page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlA); }},
             {"HTML page B", [] { return CampaignPageRegistry::isRegistered(WizardPage::HtmlB); }},
             {"text page A", [] { return CampaignPageRegistry::isRegistered(WizardPage::TextA); }},

@@ -178,6 +178,21 @@ QString PVWNetwork::tokenOfSetCookie(const QByteArray& setCookie)
     return {};
 }
 
+void PVWNetwork::downloadCapture(const QString& fileName, std::function<void(const APIOperation&)> done)
+{
+    const QString address = photoUrlForFilename(fileName);
+    Error error;
+    if (address.isEmpty() || !APIHttpClient::checkedBaseURL(address, &error)) {
+        QV_LOG_ERROR("PVW capture %1 not downloaded: %2", fileName, error.description());
+        done(APIOperation{});
+        return;
+    }
+    const QUrl url(address);
+    NetworkQueue::start(
+        "GET", url, [url](QNetworkAccessManager& manager) { return manager.get(QNetworkRequest(url)); },
+        [done = std::move(done)](APIOperation operation) { done(operation); });
+}
+
 void PVWNetwork::provideToken()
 {
     // The user name's "@" written "%40"; the password as it is.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct APIOperation;
@@ -74,6 +75,10 @@ public:
     static QJsonDocument versionBody(const QStringList& captureTypeIds);
     // The token in a sign-in answer's "Set-Cookie" header; empty when it holds none.
     static QString tokenOfSetCookie(const QByteArray& setCookie);
+    // Downloads a capture from its address (photoUrlForFilename). `done` runs on the
+    // network thread with the answer, at once (no answer) for a name that is not a plain
+    // file name: a caller hands the bytes to its own workers.
+    static void downloadCapture(const QString& fileName, std::function<void(const APIOperation&)> done);
 
     void provideToken();
     void provideAccountIDWithToken(const QString& token);

@@ -193,13 +193,7 @@ void CampaignReportRecipientsViewController::loadingRoad()
     const QPointer<CampaignReportRecipientsViewController> self(this);
     runInBackground([self, manager, country, generation] {
         auto rows = std::make_shared<Rows>(manager->recipients());
-        auto choices = std::make_shared<ReportFilterChoices>();
-        choices->links = manager->urlForUrlID();
-        choices->linkCategories = manager->urlCategoryForUrlID();
-        choices->linkKinds = manager->urlKindForUrlID();
-        choices->lists = manager->listDisplayNameForListID();
-        choices->campaignNames = manager->campaignDisplayNameForCampaignID();
-        choices->userCountry = country;
+        auto choices = std::make_shared<ReportFilterChoices>(ReportFilterChoices::of(*manager, country));
         runOnMainThreadAsync([self, rows, choices, generation] {
             if (self)
                 self->draw(std::move(*rows), std::move(*choices), generation);

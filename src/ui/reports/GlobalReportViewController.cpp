@@ -24,7 +24,27 @@ const char* const ButtonNames[] = {"globalReportTabHome", "globalReportTabRecipi
 const char* const ButtonKeys[] = {"UcStatCampaign_TabHome", "UcStatCampaign_TabRecipients", "UcStatCampaign_TabContent",
                                   "UcStatCampaign_TabTechnology"};
 
+using Factories = std::array<GlobalReportViewController::TabFactory, GlobalReportViewController::TabCount>;
+
+Factories& factories()
+{
+    static Factories registered;
+    return registered;
+}
+
 } // namespace
+
+void GlobalReportViewController::registerTab(Tab tab, TabFactory factory)
+{
+    // Home and technologies are the report's own.
+    if (tab == RecipientsTab || tab == ContentTab)
+        factories()[size_t(tab)] = std::move(factory);
+}
+
+bool GlobalReportViewController::isTabRegistered(Tab tab)
+{
+    return tab >= 0 && tab < TabCount && static_cast<bool>(factories()[size_t(tab)]);
+}
 
 GlobalReportViewController::GlobalReportViewController(Navigator& navigator,
                                                        std::shared_ptr<const AccountContext> context)
@@ -34,11 +54,15 @@ GlobalReportViewController::GlobalReportViewController(Navigator& navigator,
     , m_technology(std::make_shared<ReportTechnologyViewController>(*this))
     , m_noData(std::make_shared<ReportNoDataViewController>(QStringLiteral("UcStatAllMain_NoDataText")))
 {
+    if (const TabFactory& factory = factories()[RecipientsTab])
+        m_recipients = factory(*this);
     connect(m_model.get(), &GlobalReportModel::familyLoaded, this, &GlobalReportViewController::familyLoaded);
     connect(m_model.get(), &GlobalReportModel::loadingChanged, this, &GlobalReportViewController::loadingChanged);
     connect(m_model.get(), &GlobalReportModel::couldRefreshChanged, this, [this](bool couldRefresh) {
         m_home->setCouldRefresh(couldRefresh);
         m_technology->setCouldRefresh(couldRefresh);
+        if (m_recipients)
+            m_recipients->setCouldRefresh(couldRefresh);
     });
     connect(m_model.get(), &GlobalReportModel::synchroMessageChanged, this,
             &GlobalReportViewController::updateSynchroMessage);
@@ -72,8 +96,8 @@ QWidget* GlobalReportViewController::loadView()
     for (int tab = 0; tab < TabCount; ++tab) {
         auto* button = new StatisticsTopBarButton(Strings::text(QString::fromLatin1(ButtonKeys[tab])), bar);
         button->setObjectName(QString::fromLatin1(ButtonNames[tab]));
-        // The recipients and content tabs are not offered yet.
-        button->setVisible(tab == HomeTab || tab == TechnologyTab);
+        // A tab the application did not register is not offered.
+        button->setVisible(tab == HomeTab || tab == TechnologyTab || (tab == RecipientsTab && m_recipients));
         connect(button, &QAbstractButton::clicked, this, [this, button] { ActionTopBarButton(button); });
         m_buttons[size_t(tab)] = button;
         barLayout->addWidget(button);
@@ -82,6 +106,8 @@ QWidget* GlobalReportViewController::loadView()
     const auto& context = m_model->context();
     m_datePicker = new DatePickerButton(context ? context->clock : nullptr, bar);
     m_datePicker->setObjectName(QStringLiteral("globalReportDatePicker"));
+    // The bar is dark: the picker's grey title and triangle would not show on it.
+    m_datePicker->setBlackButton(true);
     barLayout->addWidget(m_datePicker);
     barLayout->addStretch(1);
     m_synchro = new QLabel(bar);
@@ -173,6 +199,8 @@ void GlobalReportViewController::ActionTopBarButton(StatisticsTopBarButton* send
             showSyntheseView();
         else if (tab == TechnologyTab)
             showTechnologyView();
+        else if (tab == RecipientsTab)
+            showRecipientsView();
     }
     sender->setChecked(true);
 }
@@ -187,6 +215,22 @@ void GlobalReportViewController::showTechnologyView()
 {
     selectButton(TechnologyTab);
     swapTo(m_technology, "[NAV] GLOBAL REPORT TECHNOLOGY", true);
+}
+
+void GlobalReportViewController::showRecipientsView()
+{
+    if (!m_recipients)
+        return;
+    selectButton(RecipientsTab);
+    swapTo(m_recipients, "[NAV] GLOBAL REPORT RECIPIENTS", true);
+}
+
+void GlobalReportViewController::showRecipientsWithCriterions(const Criteria& criteria)
+{
+    if (!m_recipients)
+        return;
+    showRecipientsView();
+    m_recipients->useCritrerions(criteria);
 }
 
 void GlobalReportViewController::swapTo(const std::shared_ptr<ReportViewController>& target, const char* logLine,
@@ -221,6 +265,8 @@ std::shared_ptr<ReportViewController> GlobalReportViewController::tabOf(const Re
         return m_home;
     if (tab == m_technology.get())
         return m_technology;
+    if (m_recipients && tab == m_recipients.get())
+        return m_recipients;
     return nullptr;
 }
 
@@ -275,12 +321,19 @@ void GlobalReportViewController::familyLoaded(int family)
             showCurrentViewController(m_background.get());
         return;
     }
-    const std::shared_ptr<ReportViewController> tab =
-        family == GlobalReportModel::Home ? std::static_pointer_cast<ReportViewController>(m_home)
-                                          : std::static_pointer_cast<ReportViewController>(m_technology);
-    if (m_current == m_noData && m_background == tab && !m_model->isPeriodEmpty())
-        showCurrentViewController(tab.get());
-    tab->refreshScreen();
+    // The recipients load brings the technologies too.
+    QList<std::shared_ptr<ReportViewController>> tabs;
+    if (family == GlobalReportModel::Home)
+        tabs = {m_home};
+    else
+        tabs = {m_technology, m_recipients};
+    for (const std::shared_ptr<ReportViewController>& tab : std::as_const(tabs)) {
+        if (!tab)
+            continue;
+        if (m_current == m_noData && m_background == tab && !m_model->isPeriodEmpty())
+            showCurrentViewController(tab.get());
+        tab->refreshScreen();
+    }
 }
 
 void GlobalReportViewController::loadingChanged(int family, bool loading)
@@ -289,8 +342,11 @@ void GlobalReportViewController::loadingChanged(int family, bool loading)
         return;
     if (family == GlobalReportModel::Period || family == GlobalReportModel::Home)
         m_home->viewLoading(true);
-    if (family == GlobalReportModel::Period || family == GlobalReportModel::Recipients)
+    if (family == GlobalReportModel::Period || family == GlobalReportModel::Recipients) {
         m_technology->viewLoading(true);
+        if (m_recipients)
+            m_recipients->viewLoading(true);
+    }
 }
 
 void GlobalReportViewController::actionRefreshDataButton()
@@ -303,6 +359,8 @@ void GlobalReportViewController::includeTest()
     // Both variants are in memory: the tabs redraw, nothing loads.
     m_home->refreshScreen();
     m_technology->refreshScreen();
+    if (m_recipients)
+        m_recipients->refreshScreen();
 }
 
 void GlobalReportViewController::openCampaign(const QString& campaignID)

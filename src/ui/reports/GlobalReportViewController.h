@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class GlobalReportHomeViewController;
@@ -19,12 +20,11 @@ class StatisticsTopBarButton;
 struct AccountContext;
 
 // The report over every campaign sent in a period: a top bar of on/off buttons switching
-// between its tabs (home, technologies; the recipients and content tabs are not offered
-// yet and their buttons stay hidden), the period picker, the last-synchronisation line,
-// and a no-data tab that stands in for a tab with nothing to show. It keeps the period in
-// the account's main metadata, has its model load the period's figures off the GUI
-// thread, tells each tab when its figures have loaded, and lights the tabs' refresh
-// buttons when the events task brings new statistics. The reports section of the
+// between its tabs (home and technologies, and the recipients and content tabs when the
+// application registered them; a tab without its button stays hidden), the period picker, the last-synchronisation
+// line, and a no-data tab that stands in for a tab with nothing to show. It keeps the period in the account's main
+// metadata, has its model load the period's figures off the GUI thread, tells each tab when its figures have loaded,
+// and lights the tabs' refresh buttons when the events task brings new statistics. The reports section of the
 // breadcrumb shows it; it returns to its home tab each time it is left.
 class GlobalReportViewController : public ReportViewController,
                                    public GlobalReportDelegate,
@@ -42,6 +42,11 @@ public:
         TabCount
     };
 
+    // What makes the recipients and content tabs; none registered leaves the tab out.
+    using TabFactory = std::function<std::shared_ptr<ReportViewController>(GlobalReportDelegate& report)>;
+    static void registerTab(Tab tab, TabFactory factory);
+    static bool isTabRegistered(Tab tab);
+
     GlobalReportViewController(Navigator& navigator, std::shared_ptr<const AccountContext> context);
     ~GlobalReportViewController() override;
 
@@ -53,6 +58,7 @@ public:
     void ActionTopBarButton(StatisticsTopBarButton* sender);
     void showSyntheseView();
     void showTechnologyView();
+    void showRecipientsView();
     void updateSynchroMessage();
 
     // --- GlobalReportDelegate ----------------------------------------------------------
@@ -60,11 +66,11 @@ public:
     void actionRefreshDataButton() override;
     void includeTest() override;
     void openCampaign(const QString& campaignID) override;
+    void showRecipientsWithCriterions(const Criteria& criteria) override;
     void setNoDataViewController(ReportViewController* tab) override;
     bool isCurrentViewController(const ReportViewController* tab) const override;
     Navigator* reportNavigator() const override { return navigator(); }
-    // Puts the tab back in place of the no-data tab and tells it that it appeared.
-    void showCurrentViewController(ReportViewController* tab);
+    void showCurrentViewController(ReportViewController* tab) override;
 
     // --- DatePickerButtonDelegate ---------------------------------------------------------
     void selectedDates(const QVariantMap& dates) override;
@@ -73,6 +79,7 @@ public:
     std::shared_ptr<ReportViewController> currentViewController() const { return m_current; }
     std::shared_ptr<GlobalReportHomeViewController> homeViewController() const { return m_home; }
     std::shared_ptr<ReportTechnologyViewController> technologyViewController() const { return m_technology; }
+    std::shared_ptr<ReportViewController> recipientsViewController() const { return m_recipients; }
     std::shared_ptr<ReportNoDataViewController> noDataViewController() const { return m_noData; }
     StatisticsTopBarButton* topBarButton(Tab tab) const { return m_buttons.at(tab); }
     DatePickerButton* datePicker() const { return m_datePicker; }
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<GlobalReportModel> m_model;
     std::shared_ptr<GlobalReportHomeViewController> m_home;
     std::shared_ptr<ReportTechnologyViewController> m_technology;
+    std::shared_ptr<ReportViewController> m_recipients;
     std::shared_ptr<ReportNoDataViewController> m_noData;
     std::shared_ptr<ReportViewController> m_current;
     // The tab that gave its place to the no-data tab.

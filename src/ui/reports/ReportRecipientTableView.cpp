@@ -144,11 +144,20 @@ void ReportRecipientTableView::setFooterTableView(ReportRecipientsFooterTableVie
     refreshFooter();
 }
 
-void ReportRecipientTableView::setNewTableContent(Rows rows)
+void ReportRecipientTableView::setNewTableContent(Rows rows, bool orderedByAddress)
 {
     m_allContent = std::make_shared<const Rows>(std::move(rows));
     m_shown.resize(size_t(m_allContent->size()));
     std::iota(m_shown.begin(), m_shown.end(), 0);
+    m_selection = m_shown;
+    m_ordered = orderedByAddress;
+    m_contentByAddress = orderedByAddress;
+    m_drawn = false;
+    if (orderedByAddress) {
+        m_sortedColumn = 0;
+        m_sortedAscending = true;
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
 }
 
 const ReportRecipientTableViewEntity& ReportRecipientTableView::shownRow(int row) const
@@ -160,10 +169,17 @@ bool ReportRecipientTableView::showSelection(const std::shared_ptr<const Rows>& 
 {
     if (rows != m_allContent)
         return false;
+    if (m_drawn && positions == m_selection)
+        return true;
+    m_selection = positions;
     m_shown = std::move(positions);
-    // The sort chosen last still applies to the new selection.
-    if (m_sortedColumn >= 0)
-        ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.at(m_sortedColumn), m_sortedAscending);
+    // The sort chosen last still applies to the new selection; ascending positions of
+    // rows given by address are in address order already.
+    if (m_contentByAddress && m_sortedColumn == 0 && m_sortedAscending)
+        m_ordered = true;
+    else
+        m_ordered = m_sortedColumn >= 0 && ReportRecipientsColumns::sort(
+                                               m_shown, *m_allContent, m_columns.at(m_sortedColumn), m_sortedAscending);
     reloadData();
     return true;
 }
@@ -177,6 +193,7 @@ void ReportRecipientTableView::updateCriterions(const ReportRecipientsCriteria& 
 
 void ReportRecipientTableView::reloadData()
 {
+    m_drawn = true;
     m_model->reset();
     m_footerContent = ReportRecipientsColumns::footerTotals(*m_allContent, m_shown);
     refreshFooter();
@@ -202,6 +219,7 @@ void ReportRecipientTableView::orderColumnAtIndex(int column, bool ascending)
         return;
     m_sortedColumn = column;
     m_sortedAscending = ascending;
+    m_ordered = true;
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     reloadData();
 }
@@ -240,11 +258,17 @@ void ReportRecipientTableView::didResize()
 void ReportRecipientTableView::viewWillAppear()
 {
     didResize();
+    const bool alreadyOrdered = m_ordered && m_sortedColumn == 0 && m_sortedAscending;
     // By address, A to Z, without an arrow; later filterings keep that order.
     m_sortedColumn = 0;
     m_sortedAscending = true;
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.value(0), true);
+    if (alreadyOrdered) {
+        if (!m_drawn)
+            reloadData();
+        return;
+    }
+    m_ordered = ReportRecipientsColumns::sort(m_shown, *m_allContent, m_columns.value(0), true);
     reloadData();
 }
 

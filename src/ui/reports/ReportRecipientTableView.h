@@ -62,7 +62,9 @@ public:
     void setFooterTableView(ReportRecipientsFooterTableView* footer);
 
     // Every row, in the given order, shown unfiltered; nothing is redrawn until reloadData.
-    void setNewTableContent(Rows rows);
+    // Rows already ordered by address (A to Z) are taken as the address sort, which the
+    // next viewWillAppear then does not do again.
+    void setNewTableContent(Rows rows, bool orderedByAddress = false);
     // The rows given last, shared with the workers that filter them.
     std::shared_ptr<const Rows> allContent() const { return m_allContent; }
     // The positions (in allContent) of the rows shown, in shown order.
@@ -71,8 +73,9 @@ public:
     int countContentTableView() const { return int(m_allContent->size()); }
     const ReportRecipientTableViewEntity& shownRow(int row) const;
 
-    // The result of a filtering of `rows`; false (nothing changes) when other rows were
-    // given since. Redraws.
+    // The result of a filtering of `rows` (ascending positions); false (nothing changes)
+    // when other rows were given since. Redraws, unless the same rows were kept last time:
+    // then the order and the drawn rows stay.
     bool showSelection(const std::shared_ptr<const Rows>& rows, std::vector<int> positions);
     // Filters here and now (GUI thread); the worker road is the panel's.
     void updateCriterions(const ReportRecipientsCriteria& criteria);
@@ -90,7 +93,8 @@ public:
     void selectColumIndexes(const QSet<int>& codes);
     // The address column takes the width the shown columns leave.
     void didResize();
-    // Sorted by address, A to Z, with no sort arrow.
+    // Sorted by address, A to Z, with no sort arrow; rows already in that order are
+    // neither sorted nor drawn again.
     void viewWillAppear();
 
     QString cellText(int row, int column) const;
@@ -107,6 +111,13 @@ private:
     QStringList m_columns;
     std::shared_ptr<const Rows> m_allContent;
     std::vector<int> m_shown;
+    // The positions the last filtering kept, before any sort.
+    std::vector<int> m_selection;
+    // Whether m_shown is in the order of the sorted column, and whether it was drawn.
+    bool m_ordered = false;
+    bool m_drawn = false;
+    // The rows were given in address order: ascending positions are in that order too.
+    bool m_contentByAddress = false;
     QHash<QString, QString> m_footerContent;
     QPointer<ReportRecipientsFooterTableView> m_footer;
     Model* m_model = nullptr;

@@ -223,7 +223,11 @@ QHash<QString, QString> footerTotals(const QList<Row>& rows, const std::vector<i
             {QStringLiteral("UnsubscribeColumn"), count(unsubscribes)},
             {QStringLiteral("BounceColumn"), count(bounces)},
             {QStringLiteral("OpenDistinctDesktopColumn"), withShare(desktop, rowCount)},
-            {QStringLiteral("OpenDistinctMobileColumn"), withShare(mobile, rowCount)}};
+            {QStringLiteral("OpenDistinctMobileColumn"), withShare(mobile, rowCount)},
+            {QStringLiteral("OpenPercentageColumn"), ReportRates::percentText(openDistinct, sends)},
+            {QStringLiteral("ClickDistinctPercentageColumn"), ReportRates::percentText(clickDistinct, sends)},
+            {QStringLiteral("ClickPercentageColumn"), ReportRates::percentText(clicks, sends)},
+            {QStringLiteral("ReactivityPercentageColumn"), ReportRates::percentText(clicks, opens)}};
 }
 
 } // namespace ReportRecipientsColumns

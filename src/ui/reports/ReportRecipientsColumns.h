@@ -38,7 +38,7 @@ bool checkState(const Row& row, const QString& identifier);
 bool sort(std::vector<int>& order, const QList<Row>& rows, const QString& identifier, bool ascending);
 
 // The totals of the shown rows under their column identifiers: opens, clicks and distinct figures with their share of
-// the sends, desktop and mobile openers with their share of the rows.
+// the sends, desktop and mobile openers with their share of the rows, and the rate columns' rates over those totals.
 QHash<QString, QString> footerTotals(const QList<Row>& rows, const std::vector<int>& shown);
 
 } // namespace ReportRecipientsColumns

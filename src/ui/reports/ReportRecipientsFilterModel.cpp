@@ -211,6 +211,7 @@ void ReportRecipientsFilterModel::startRefresh()
 {
     m_timer.stop();
     ++m_generation;
+    emit refreshStarted();
     QVThreadManager::threadManager().startThread(m_threadID);
 }
 

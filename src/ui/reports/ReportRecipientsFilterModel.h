@@ -95,6 +95,8 @@ signals:
     void filtersChanged();
     // A store operation failed; the text says which, for the person.
     void storeFailed(const QString& message);
+    // A run starts (its snapshot is taken next), and a run's result was handed over.
+    void refreshStarted();
     void refreshed();
 
 private:

@@ -131,20 +131,26 @@ void ScatterPlotView::updateAnnotation()
     m_bottomInset = BottomInsetWithLegend;
     m_legend.clear();
     m_legendSeries.clear();
-    const QFontMetricsF metrics(arial(11));
-    qreal x = 0;
     for (int i = 0; i < m_annotations.size(); ++i) {
         if (m_hidden.contains(i))
             continue;
-        const QString label = Strings::text(m_annotations.value(i));
-        m_legend.append(label);
+        m_legend.append(Strings::text(m_annotations.value(i)));
         m_legendSeries.append(i);
-        x += 12 + metrics.horizontalAdvance(label) + 10 + 10;
     }
+    update();
+}
+
+QRect ScatterPlotView::legendRect() const
+{
+    // Taken from the size the view has now: screens set the series up while the view
+    // is hidden or not laid out yet.
+    const QFontMetricsF metrics(arial(11));
+    qreal x = 0;
+    for (const QString& label : m_legend)
+        x += 12 + metrics.horizontalAdvance(label) + 10 + 10;
     const int width = int(std::ceil(x));
     const int left = m_annotationPosition == 0 ? this->width() / 2 - width / 2 : LeftInset + 20;
-    m_legendRect = QRect(left, int(height() - LegendBottom - LegendHeight), width, int(LegendHeight));
-    update();
+    return QRect(left, int(height() - LegendBottom - LegendHeight), width, int(LegendHeight));
 }
 
 void ScatterPlotView::reloadData()
@@ -412,8 +418,9 @@ void ScatterPlotView::paintLegend(QPainter& painter) const
         return;
     painter.setFont(arial(11));
     const QFontMetricsF metrics(painter.font());
-    qreal x = m_legendRect.left();
-    const qreal y = m_legendRect.top();
+    const QRect place = legendRect();
+    qreal x = place.left();
+    const qreal y = place.top();
     for (int i = 0; i < m_legend.size(); ++i) {
         painter.fillRect(QRectF(x, y + LegendHeight - 11 - 2, 10, 2), colorOf(m_legendSeries.at(i)));
         x += 12;

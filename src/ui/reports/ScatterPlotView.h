@@ -110,7 +110,7 @@ public:
     double valueAt(int record, int series) const;
     // The legend's labels, in drawing order, and where the legend sits in the view.
     QStringList legendLabels() const;
-    QRect legendRect() const { return m_legendRect; }
+    QRect legendRect() const;
 
     // --- Geometry and the nearest point ----------------------------------------------
     QRectF plotArea() const;
@@ -183,7 +183,6 @@ private:
     qint64 m_yInterval = 2;
     QStringList m_legend;
     QList<int> m_legendSeries;
-    QRect m_legendRect;
 
     Closest m_shown;
     QString m_textAnnotation;

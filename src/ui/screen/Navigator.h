@@ -41,9 +41,19 @@ public:
         CampaignReport, // argument: the campaign's identifier (QString)
         SplitDecision, // argument: the campaign's identifier (QString)
         BuyDomain, // a sending domain bought; argument: the bought domain to renew (QString), if any
+        BuyDomainCredits, // domain credits bought with the card on file
+        CloudOffer, // a window of the paid cloud offer; argument: which (CloudOfferWindow)
         DestinationCount
     };
     using Opener = std::function<void(const std::any& argument)>;
+
+    // The windows of the paid cloud offer (CloudOffer's argument).
+    enum class CloudOfferWindow
+    {
+        Discover, // a first subscription
+        AddUsers, // users added to the current subscription
+        Renew // the subscription renewed
+    };
 
     // The sections of the breadcrumb's section menu.
     enum Section

@@ -1,5 +1,6 @@
 #include "SettingsPanelViewController.h"
 
+#include "SettingsPanelPage.h"
 #include "SettingsTabButton.h"
 #include "SettingsTabRegistry.h"
 
@@ -273,6 +274,13 @@ QWidget* SettingsPanelViewController::pageContent(int tab, int page, TabView& vi
     QWidget* content = nullptr;
     if (const SettingsTabRegistry::Factory factory = SettingsTabRegistry::factory(tab, page)) {
         if (std::shared_ptr<Screen> screen = factory(m_navigator, m_context)) {
+            if (auto* page = dynamic_cast<SettingsPanelPage*>(screen.get())) {
+                const QPointer<SettingsPanelViewController> self(this);
+                page->setShowScreen([self](int number) {
+                    if (self)
+                        self->showScreen(number);
+                });
+            }
             content = screen->view();
             m_screens.insert(id, std::move(screen));
         }

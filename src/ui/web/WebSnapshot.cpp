@@ -171,12 +171,16 @@ void WebSnapshot::capture(int width, int height)
     if (width > 0 && m_view->size() != QSize(width, captureHeight))
         m_view->resize(width, captureHeight);
     whenDrawn(captureHeight, 0, [this, width, height, captureHeight, reload] {
-        grabWhenSettled(QImage(), 0, [this, width, height, captureHeight, reload](const QPixmap& shot) {
-            QImage full(std::max(width, 1), std::max(captureHeight, 1), QImage::Format_RGB32);
-            full.fill(Qt::white);
-            {
+        grabWhenSettled(QImage(), 0, [this, width, height, captureHeight, reload](const QImage& shot) {
+            // An opaque grab of the capture's size is used as it is: another copy of a long
+            // message would hold the event loop for tens of milliseconds more.
+            const QSize size(std::max(width, 1), std::max(captureHeight, 1));
+            QImage full = shot.size() == size && !shot.hasAlphaChannel() ? shot : QImage();
+            if (full.isNull()) {
+                full = QImage(size, QImage::Format_RGB32);
+                full.fill(Qt::white);
                 QPainter painter(&full);
-                painter.drawPixmap(0, 0, shot);
+                painter.drawImage(0, 0, shot);
             }
             if (m_block) {
                 const QImage captureImage = messagePart(full, height);
@@ -214,15 +218,14 @@ void WebSnapshot::afterNextRendering(std::function<void()> then)
     QTimer::singleShot(kLastFrameWait, this, run);
 }
 
-void WebSnapshot::grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QPixmap&)> done)
+void WebSnapshot::grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QImage&)> done)
 {
     // A large page reaches the view in tiles, several frames apart on a busy machine: the
     // capture is taken once two grabs a rendering apart agree.
     afterNextRendering([this, previous, attempt, done = std::move(done)] {
-        const QPixmap shot = m_view->grab();
-        QImage image = shot.toImage();
+        const QImage image = m_view->grab().toImage();
         if (image == previous || attempt >= kMaxSettleGrabs)
-            return done(shot);
+            return done(image);
         grabWhenSettled(image, attempt + 1, done);
     });
 }

@@ -61,7 +61,7 @@ private:
     static constexpr int kMaxDrawChecks = 300;
     void afterNextRendering(std::function<void()> then);
     // Grabs the view after each next rendering until two grabs agree (at most a few).
-    void grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QPixmap&)> done);
+    void grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QImage&)> done);
     static constexpr int kMaxSettleGrabs = 5;
     // Without a new rendering within this time the view already shows the page; a busy
     // machine can take well over a quarter of a second to bring a frame.

@@ -29,6 +29,16 @@ QString pickerText(const QDateTime& date, const DateManager* dates)
 
 DatePickerButtonCell::DatePickerButtonCell() = default;
 
+void DatePickerButtonCell::setBlackButton(bool black)
+{
+    m_blackButton = black;
+    const DatePickerButtonCell light;
+    setMouseHoverGradientColorStart(black ? QColor(96, 96, 96) : light.mouseHoverGradientColorStart());
+    setMouseHoverGradientColorEnd(black ? QColor(84, 84, 84) : light.mouseHoverGradientColorEnd());
+    setHighlightGradientColorStart(black ? QColor(58, 58, 58) : light.highlightGradientColorStart());
+    setHighlightGradientColorEnd(black ? QColor(58, 58, 58) : light.highlightGradientColorEnd());
+}
+
 void DatePickerButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView)
 {
     CustomButtonCell::drawInteriorWithFrame(painter, frame, controlView);
@@ -87,6 +97,12 @@ DatePickerButtonCell* DatePickerButton::pickerCell() const
     return static_cast<DatePickerButtonCell*>(cell());
 }
 
+void DatePickerButton::setBlackButton(bool black)
+{
+    pickerCell()->setBlackButton(black);
+    setAttributedTitle(titleForDates());
+}
+
 AttributedString DatePickerButton::titleForDates() const
 {
     const int style = pickerCell()->blackButton() ? kDarkTitleStyle : kTitleStyle;
@@ -137,7 +153,7 @@ void DatePickerButton::apply()
 
     // Frames are on whole points: the width is taken whole first so that the kept edge
     // (or centre) does not drift by the dropped fraction.
-    const int newWidth = int(float(attributedTitle().size().width() + kTitleMargin));
+    const int newWidth = fittedWidth();
     const int growth = newWidth - width();
     float x = float(this->x());
     if (m_autoresizing == 2)
@@ -155,6 +171,18 @@ void DatePickerButton::apply()
                                    {QStringLiteral("SecondDate"), m_secondDate},
                                    {QStringLiteral("DateRangePredefinedEnum"), number}});
     }
+}
+
+int DatePickerButton::fittedWidth() const
+{
+    return int(float(attributedTitle().size().width() + kTitleMargin));
+}
+
+QSize DatePickerButton::sizeHint() const
+{
+    // A layout gives the button the width it takes on its own: the title and the room of
+    // the triangle at its right.
+    return QSize(fittedWidth(), PointingHandCursorButton::sizeHint().height());
 }
 
 void DatePickerButton::closeWhenMoved()

@@ -24,7 +24,9 @@ class DatePickerButtonCell : public CustomButtonCell
 public:
     DatePickerButtonCell();
     bool blackButton() const { return m_blackButton; }
-    void setBlackButton(bool black) { m_blackButton = black; }
+    // Also turns the hover and pressed looks dark on a dark button, where the light ones
+    // would hide the white title.
+    void setBlackButton(bool black);
     void drawInteriorWithFrame(QPainter& painter, const QRectF& frame, QWidget* controlView) override;
 
 private:
@@ -44,6 +46,9 @@ public:
     ~DatePickerButton() override;
 
     DatePickerButtonCell* pickerCell() const;
+    // The look for a dark bar: white title and triangle. The title is made again in the
+    // new look at once.
+    void setBlackButton(bool black);
     // Computes the range of `preselection` and reports it at once.
     void initPreselection();
     void actionOpenMenu();
@@ -62,6 +67,9 @@ public:
 
     // The title: one date, or "first - second", by the session's picker format.
     AttributedString titleForDates() const;
+    // The width that shows the whole title and the triangle.
+    int fittedWidth() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,9 @@
-// A person's walk to the global report: two campaigns of the last weeks with their
+// A person's walk to the global report: two campaigns of the last months with their
 // statistics on this computer; after sign-in, the reports shortcut of home, the report's
-// totals, chart and campaigns table, the tests counted in, the technologies tab, back to
-// the overview and a campaign's own report from its row. A picture at each step.
+// totals, chart and campaigns table, the tests counted in, the technologies tab, the
+// recipients tab narrowed by a typed criterion, back to the overview and a campaign's own
+// report from its row. A picture at each step.
+#include "ActivityFixtureWriter.h"
 #include "WalkSupport.h"
 
 #include "core/UUIDShort.h"
@@ -45,6 +47,33 @@ QVariantMap totals(qint64 shortID, const QDateTime& sent, qint64 recipients, qin
             {"Test", test ? 1 : 0}};
 }
 
+// A send's opens and clicks as the hourly counters hold them, from the send on, one
+// row every `step` seconds: each row takes `percent` of what is left, the last one the
+// rest. Its bounces and unsubscription come in the first hour.
+QList<QVariantMap> activityAfter(const QDateTime& sent, qint64 opens, bool test, int rows, qint64 step, int percent)
+{
+    QList<QVariantMap> hours;
+    qint64 opensLeft = opens, clicksLeft = opens / 4;
+    for (int row = 0; row < rows; ++row) {
+        const bool last = row == rows - 1;
+        const qint64 open = last ? opensLeft : (opensLeft * percent + 99) / 100;
+        const qint64 click = last ? clicksLeft : (clicksLeft * percent + 99) / 100;
+        opensLeft -= open;
+        clicksLeft -= click;
+        const bool first = row == 0 && !test;
+        hours.append(statisticstest::hourRow({.hour = sent.addSecs(row * step),
+                                              .open = open,
+                                              .openDistinct = open,
+                                              .click = click,
+                                              .clickDistinct = click,
+                                              .unsubscribe = first ? 1 : 0,
+                                              .unsubscribeDistinct = first ? 1 : 0,
+                                              .bounce = first ? 2 : 0,
+                                              .test = test}));
+    }
+    return hours;
+}
+
 } // namespace
 
 class GlobalReportWalkTest : public WalkFixture
@@ -52,25 +81,40 @@ class GlobalReportWalkTest : public WalkFixture
     Q_OBJECT
 
     // What the events road stored of two sent campaigns: their totals, a test send of
-    // the first, and who opened them with which system and mail client.
+    // the first, who opened them (twenty addresses each) with which system and mail
+    // client, and when: the first over the three days since its send, the second, four
+    // months old, over ten weeks.
     static QStringList statisticsOnThisComputer(const QString& account)
     {
         const QStringList campaigns{UUIDShort::UUIDShortString(), UUIDShort::UUIDShortString()};
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime firstSent = now.addDays(-3), testSent = firstSent.addSecs(-600), secondSent = now.addDays(-130);
         ActivityGlobalRepository global(account);
         if (!global.insertCampaignIDsBulk(
                 {{{"ShortCampaignID", 1}, {"CampaignID", campaigns.at(0)}, {"DisplayName", "Walk winter sale"}},
                  {{"ShortCampaignID", 2}, {"CampaignID", campaigns.at(1)}, {"DisplayName", "Walk spring news"}}}) ||
-            !global.insertOrReplaceStatCampaignsTotalBulk({totals(1, now.addDays(-3), 1200, 480, false),
-                                                           totals(1, now.addDays(-3).addSecs(-600), 3, 3, true),
-                                                           totals(2, now.addDays(-20), 800, 200, false)}))
+            !global.insertOrReplaceStatCampaignsTotalBulk({totals(1, firstSent, 1200, 480, false),
+                                                           totals(1, testSent, 3, 3, true),
+                                                           totals(2, secondSent, 800, 200, false)}))
+            return {};
+        constexpr qint64 Day = 86'400;
+        const QList<QVariantMap> hours[] = {activityAfter(firstSent, 480, false, 3, Day, 60) +
+                                                activityAfter(testSent, 3, true, 1, Day, 100),
+                                            activityAfter(secondSent, 200, false, 10, 7 * Day, 30)};
+        QList<QVariantMap> addresses;
+        for (qint64 c = 0; c < campaigns.size(); ++c) {
+            for (qint64 i = 0; i < 20; ++i)
+                addresses.append(
+                    {{"EmailID", c * 100 + i}, {"Email", QStringLiteral("reader%1@walk.example").arg(c * 100 + i)}});
+        }
+        if (!global.insertEmailIDsBulk(addresses))
             return {};
         for (int c = 0; c < campaigns.size(); ++c) {
             ActivityCampaignRepository activity(campaigns.at(c), account);
             QList<QVariantMap> emails;
             for (qint64 i = 0; i < 20; ++i)
                 emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1));
-            if (!activity.insertOrReplaceEmails(emails))
+            if (!activity.insertOrReplaceEmails(emails) || !activity.insertOrReplaceTimeframesBulk(hours[c]))
                 return {};
         }
         return campaigns;
@@ -106,7 +150,7 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("globalReportBannerValue1"), QStringLiteral("2,000")));
         QVERIFY(app->waitText(QStringLiteral("globalReportTableTitle"), QStringLiteral("2 campaigns")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
-        QVERIFY(!app->isShown(QStringLiteral("globalReportTabRecipients")));
+        QVERIFY(app->isShown(QStringLiteral("globalReportTabRecipients")));
         QVERIFY(!app->isShown(QStringLiteral("globalReportTabContent")));
         app->grab(QStringLiteral("walk_global_report_01_home"));
 
@@ -120,6 +164,30 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("80%")));
         app->grab(QStringLiteral("walk_global_report_03_technologies"));
 
+        // The recipients of the period, then only the one whose address the person types
+        // in a criterion of the filter.
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("globalReportTabRecipients"), QStringLiteral("globalRecipientsGrid")));
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"), QStringLiteral("40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_recipients"));
+            QFAIL("the recipients of the period do not show");
+        }
+        app->grab(QStringLiteral("walk_global_report_04_recipients"));
+        QVERIFY(app->click(QStringLiteral("reportFilterHeader")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportFilterAddCriterion"),
+                                     QStringLiteral("criterionPrimaryOperand")));
+        QVERIFY(app->type(QStringLiteral("criterionPrimaryOperand"), QStringLiteral("reader103@walk.example")));
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"),
+                           QStringLiteral("1 selected out of 40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_recipients_filter"));
+            QFAIL("the criterion does not narrow the recipients");
+        }
+        const QJsonArray shown =
+            app->waitShown(QStringLiteral("globalRecipientsGrid")).value(QStringLiteral("items")).toArray();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().toString(), QStringLiteral("reader103@walk.example"));
+        app->grab(QStringLiteral("walk_global_report_05_recipients_filtered"));
+
         // Back to the overview, then the first campaign's own report from its row.
         QVERIFY(app->click(QStringLiteral("globalReportTabHome")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
@@ -128,7 +196,7 @@ private slots:
             app->grab(QStringLiteral("walk_global_report_failed_campaign"));
             QFAIL("the campaign's report does not open from the global report");
         }
-        app->grab(QStringLiteral("walk_global_report_04_campaign_report"));
+        app->grab(QStringLiteral("walk_global_report_06_campaign_report"));
         endWithSigterm(*app);
     }
 };

@@ -5,7 +5,9 @@
 // tab's defaults: the tracking switched, a reply-to name without an address that keeps
 // the panel from being left until it is mended, the unsubscribe link's default; the
 // breadcrumb's extensions section, whose analytics switch offers the campaign tab's
-// extensions page. A picture is grabbed at each step.
+// extensions page. Then the account's offer, payment mode and invoices, the cloud tab
+// with its added users window, and the users tab: a new account name and an
+// invitation, listed when the tab is made again. A picture is grabbed at each step.
 #include "WalkSupport.h"
 
 class SettingsTabsWalkTest : public WalkFixture
@@ -172,6 +174,76 @@ private slots:
         app->grab(QStringLiteral("walk_settings_tabs_11_campaign_extensions"));
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
+        endWithSigterm(*app);
+    }
+
+    void aPersonReadsTheOfferInvoicesCloudAndSharesTheAccount()
+    {
+        auto app = launch();
+        QVERIFY(app);
+        signIn(*app, false);
+
+        // The account tab's offer, payment mode and invoices pages.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Settings")));
+        QVERIFY(app->click(QStringLiteral("settingsTab_1")));
+        QVERIFY(app->click(QStringLiteral("settingsPage_1_3")));
+        QVERIFY(!app->waitShown(QStringLiteral("offerAnnualView")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("offerBuyDomainCredits")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_12_account_offer"));
+        QVERIFY(app->click(QStringLiteral("settingsPage_1_4")));
+        QVERIFY(!app->waitShown(QStringLiteral("creditCardView")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_13_payment_mode"));
+        QVERIFY(app->click(QStringLiteral("settingsPage_1_5")));
+        QVERIFY(!app->waitShown(QStringLiteral("invoicesYears")).isEmpty());
+        bool listed = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!listed && timer.elapsed() < walk::WaitMs) {
+            listed = app->click(QStringLiteral("invoicesYears")) && app->clickControlWith(QStringLiteral("2024")) &&
+                     waitFor(*app, QStringLiteral("invoiceCell0_0"), [](const QJsonObject& s) {
+                         return s.value(QStringLiteral("text")).toString() == QStringLiteral("F2024-0117");
+                     });
+        }
+        QVERIFY2(listed, "the year 2024 lists the account's invoices");
+        QVERIFY(!app->waitShown(QStringLiteral("invoiceOpen1")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_14_invoices"));
+
+        // The cloud tab: the subscription, and its window of added users.
+        QVERIFY(app->click(QStringLiteral("settingsTab_4")));
+        QVERIFY(!app->waitShown(QStringLiteral("nimbaraSubscriptionView")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_15_cloud"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("nimbaraSubscriptionNewUsers"),
+                                     QStringLiteral("MultiNimbaraWindowController")));
+        QVERIFY(app->type(QStringLiteral("nimbaraUsersCount"), QStringLiteral("150")));
+        QVERIFY(waitFor(*app, QStringLiteral("nimbaraUsersStepUp"), disabled));
+        app->grab(QStringLiteral("walk_settings_tabs_16_cloud_users_window"));
+        QVERIFY(app->click(QStringLiteral("nimbaraQuit")));
+        QVERIFY(app->waitGone(QStringLiteral("MultiNimbaraWindowController")));
+
+        // Managing the users leads to the users tab: a new name, an invitation.
+        QVERIFY(app->clickUntilShown(QStringLiteral("nimbaraSubscriptionManageUsers"),
+                                     QStringLiteral("SharingViewController")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("sharingRename"), QStringLiteral("popinNameField")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Atelier Lumière Lyon")));
+        QVERIFY(app->click(QStringLiteral("sharingRenameSave")));
+        QVERIFY(app->waitGone(QStringLiteral("popinNameField")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("sharingInvite"), QStringLiteral("inviteFirstname")));
+        QVERIFY(app->type(QStringLiteral("inviteFirstname"), QStringLiteral("Jeanne")));
+        QVERIFY(app->type(QStringLiteral("inviteLastname"), QStringLiteral("Petit")));
+        QVERIFY(app->type(QStringLiteral("inviteEmail"), QStringLiteral("jeanne.petit@atelier.example")));
+        QVERIFY(waitFor(*app, QStringLiteral("inviteSend"), enabled));
+        app->grab(QStringLiteral("walk_settings_tabs_17_invitation"));
+        QVERIFY(app->click(QStringLiteral("inviteSend")));
+        QVERIFY(app->waitGone(QStringLiteral("inviteFirstname")));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
+        QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
+
+        // Made again, the users tab lists the new guest, pending.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Settings")));
+        QVERIFY(app->click(QStringLiteral("settingsTab_5")));
+        QVERIFY(!app->waitShown(QStringLiteral("sharingGuestIcon1")).isEmpty());
+        app->grab(QStringLiteral("walk_settings_tabs_18_sharing"));
+        QVERIFY(app->click(QStringLiteral("popinClose")));
         endWithSigterm(*app);
     }
 };

@@ -228,6 +228,27 @@ private slots:
         QCOMPARE(view.dateAnnotation(), QStringLiteral("Spring"));
     }
 
+    void theLegendStaysUnderTheDateAxisWhateverSizeTheViewTakesLater()
+    {
+        // Set up before the layout gave the view its final size, as a tab does while it loads.
+        ScatterPlotView view;
+        setUpFiveSeries(view);
+        view.resize(900, 420);
+        const QRect legend = view.legendRect();
+        QVERIFY2(
+            legend.top() >= view.plotArea().bottom() + 15,
+            qPrintable(QStringLiteral("legend top %1, axis at %2").arg(legend.top()).arg(view.plotArea().bottom())));
+        QVERIFY(legend.bottom() < view.height());
+        QVERIFY(std::abs(legend.center().x() - view.width() / 2) <= 1);
+
+        // At the left, it keeps to the left inset as the view grows.
+        view.setAnnotationPosition(1);
+        view.updateAnnotation();
+        view.resize(1200, 600);
+        QCOMPARE(view.legendRect().left(), ScatterPlotView::LeftInset + 20);
+        QVERIFY(view.legendRect().top() >= view.plotArea().bottom() + 15);
+    }
+
     void itDrawsItsSeriesAndLeavesHiddenOnesOut()
     {
         ScatterPlotView view;

@@ -12,6 +12,7 @@
 #include "ui/widgets/TimePicker.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -92,6 +93,8 @@ private slots:
     void preselectionReportsAtOnce_data();
     void preselectionReportsAtOnce();
     void titleAndAutoresizing();
+    void inABarsLayoutTheTitleAndTriangleShow_data();
+    void inABarsLayoutTheTitleAndTriangleShow();
     void menuNearTheBottomStandsOnItAndScrolls();
     void menuNearTheRightEdgeEndsAtTheButton();
     void everyWayOfClosingResetsTheButton();
@@ -249,6 +252,61 @@ void TestDateRangePicker::titleAndAutoresizing()
     QVERIFY(std::abs(2 * button.x() + button.width() - centre2) <= 1);
     window.show();
     grabScreen(&window, QStringLiteral("date_range_button"));
+}
+
+void TestDateRangePicker::inABarsLayoutTheTitleAndTriangleShow_data()
+{
+    QTest::addColumn<bool>("black");
+    QTest::addColumn<QColor>("bar");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("light bar: grey") << false << QColor(245, 245, 245) << ColorSystem::greyColor();
+    QTest::newRow("dark bar: white") << true << QColor(71, 71, 71) << QColor(Qt::white);
+}
+
+void TestDateRangePicker::inABarsLayoutTheTitleAndTriangleShow()
+{
+    QFETCH(bool, black);
+    QFETCH(QColor, bar);
+    QFETCH(QColor, ink);
+    Clock::set(local(2024, 5, 12, 9));
+    // As a report's top bar holds it: a row layout on a coloured bar, the look chosen
+    // before the range is applied.
+    QWidget window;
+    window.resize(700, 40);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, bar);
+    window.setPalette(palette);
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addSpacing(200);
+    auto* button = new DatePickerButton(accountDates(), &window);
+    button->setBlackButton(black);
+    button->setPreselection(Last180Days);
+    button->initPreselection();
+    row->addWidget(button);
+    row->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    grabScreen(&window,
+               black ? QStringLiteral("date_range_button_dark_bar") : QStringLiteral("date_range_button_light_bar"));
+
+    // The layout leaves room for the whole title and the triangle after it.
+    QCOMPARE(button->width(), button->fittedWidth());
+    const QImage picture = window.grab().toImage();
+    const QPoint origin = button->pos();
+    const QColor triangle = picture.pixelColor(origin + QPoint(button->width() - 14, button->height() / 2));
+    QCOMPARE(triangle, ink);
+    // The title's strokes are in the ink, not lost in the bar.
+    int inked = 0;
+    for (int y = 0; y < button->height(); ++y) {
+        for (int x = 6; x < button->width() - 20; ++x) {
+            const QColor pixel = picture.pixelColor(origin + QPoint(x, y));
+            inked += std::abs(pixel.red() - ink.red()) < 12 && std::abs(pixel.green() - ink.green()) < 12 &&
+                     std::abs(pixel.blue() - ink.blue()) < 12;
+        }
+    }
+    QVERIFY2(inked > 60, qPrintable(QString::number(inked)));
 }
 
 void TestDateRangePicker::menuNearTheBottomStandsOnItAndScrolls()

@@ -61,6 +61,7 @@ void CampaignSettingsViewController::buildOptionsSection(QWidget* content)
         info->setGeometry(0, 5, 16, 16);
     };
     block(m_inboxTestView, m_inboxTestButton, m_infoInboxTest, "actionRavensight");
+    m_inboxTestButton->setObjectName(QStringLiteral("campaignSettingsInboxTest"));
     block(m_splitView, m_splitButton, m_infoSplit, "actionSplitActivation");
     m_splitButton->setObjectName(QStringLiteral("campaignSettingsSplit"));
     block(m_googleAnalyticsView, m_googleAnalyticsButton, m_infoGoogleAnalytics, "actionGoogleAnalytics");

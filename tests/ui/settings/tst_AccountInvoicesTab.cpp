@@ -1,0 +1,135 @@
+// The account tab's invoices page: the account's years, a year's invoices asked of the
+// service and kept, the stored rows when the service does not answer, and the invoice
+// opened in the browser.
+#include "ShopFixture.h"
+
+#include "EventLoopWait.h"
+#include "ScreenGrab.h"
+
+#include "core/Strings.h"
+#include "shop/InvoicesManager.h"
+#include "storage/MainEntities.h"
+#include "ui/kit/LinkOpening.h"
+#include "ui/kit/PointingHandCursorButton.h"
+#include "ui/settings/account/AccountInvoicesModel.h"
+#include "ui/settings/account/AccountInvoicesViewController.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace shopfixture;
+
+namespace {
+
+const QString InvoicesPath = QStringLiteral("/users/account/invoices");
+
+QByteArray answer(int year, const QStringList& numbers)
+{
+    QJsonArray invoices;
+    for (const QString& number : numbers) {
+        invoices.append(QJsonObject{{"Id", number},
+                                    {"Date", "2024-01-15T23:30:00Z"},
+                                    {"Amount", "478.80 €"},
+                                    {"PaymentMeans", "Card"},
+                                    {"Url", "https://account.example/invoices/" + number + ".pdf"}});
+    }
+    return QJsonDocument(QJsonObject{{"Year", year}, {"Invoices", invoices}}).toJson();
+}
+
+} // namespace
+
+class tst_AccountInvoicesTab : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString cell(const AccountInvoicesViewController& page, int row, int column)
+    {
+        const auto* label = qobject_cast<QLabel*>(page.invoicesTable()->cellWidget(row, column));
+        return label ? label->text() : QString();
+    }
+    static bool waitRows(AccountInvoicesViewController& page, int rows)
+    {
+        return waitUntil([&] { return !page.model().isLoading() && page.invoicesTable()->rowCount() == rows; }, 10000);
+    }
+
+private slots:
+    void initTestCase() { Strings::setLanguage(QStringLiteral("en")); }
+    void cleanup() { LinkOpening::setOpener({}); }
+
+    void theYearsRunFromTheAccountsCreationNewestFirst()
+    {
+        const QDateTime now(QDate(2026, 1, 1), QTime(0, 30));
+        QCOMPARE(AccountInvoicesModel::yearsOf(QDateTime(QDate(2023, 6, 1), QTime(12, 0)), now),
+                 (QList<int>{2026, 2025, 2024, 2023}));
+        QCOMPARE(AccountInvoicesModel::yearsOf(QDateTime(QDate(2026, 1, 1), QTime(0, 10)), now), QList<int>{2026});
+        QCOMPARE(AccountInvoicesModel::yearsOf(QDateTime(), now), QList<int>{2026});
+    }
+
+    void aYearIsListedKeptAndShownWithoutTheService()
+    {
+        ShopAccount shop;
+        shop.account->creationDate = QDateTime(QDate(2023, 3, 1), QTime(10, 0), Qt::UTC);
+        auto context = std::const_pointer_cast<AccountContext>(shop.open());
+        context->invoices = std::make_shared<InvoicesManager>(context->accountID, context->loginID);
+        QList<QUrl> opened;
+        LinkOpening::setOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        AccountInvoicesViewController page(shop.navigator, context);
+        page.view()->show();
+        page.viewDidAppear();
+        // Shown, the current year is chosen and nothing is asked.
+        QCOMPARE(page.yearsListButton()->selectedKey().toInt(), QDate::currentDate().year());
+        QCOMPARE(page.invoicesTable()->rowCount(), 0);
+        QVERIFY(shop.requestsTo(InvoicesPath).isEmpty());
+
+        shop.server.answer(InvoicesPath, 200, answer(2024, {"F2024-0117", "F2024-0342"}));
+        page.yearsListButton()->selectItemWithKey(2024);
+        page.selectedItem(page.yearsListButton());
+        QVERIFY(waitRows(page, 2));
+        const QJsonObject body = QJsonDocument::fromJson(shop.requestsTo(InvoicesPath).last().body).object();
+        QCOMPARE(body.value("Year").toInt(), 2024);
+        QCOMPARE(body.value("AccountID").toString(), QStringLiteral("acc-1"));
+        QCOMPARE(body.value("UserID").toString(), QStringLiteral("user-1"));
+        QCOMPARE(cell(page, 0, 0), QStringLiteral("F2024-0117"));
+        QCOMPARE(cell(page, 1, 3), QStringLiteral("478.80 €"));
+        QVERIFY(!page.offlineText()->isVisible());
+        grabScreen(page.view(), QStringLiteral("settings_invoices"));
+        QTest::mouseClick(page.openButton(1), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://account.example/invoices/F2024-0342.pdf"))});
+
+        // The service fails: the year's stored rows, and the page says it is offline.
+        shop.server.answer(InvoicesPath, 503, QByteArrayLiteral("{\"Code\": 99}"));
+        page.requestInvoicesForYear(2025);
+        QVERIFY(waitRows(page, 0));
+        page.requestInvoicesForYear(2024);
+        QVERIFY(waitRows(page, 2));
+        QVERIFY(page.model().isOffline());
+        QVERIFY(page.offlineText()->isVisible());
+        QCOMPARE(cell(page, 1, 0), QStringLiteral("F2024-0342"));
+        grabScreen(page.view(), QStringLiteral("settings_invoices_offline"));
+    }
+
+    void theDateFollowsTheInterfaceTimeZone()
+    {
+        ShopAccount shop;
+        auto context = std::const_pointer_cast<AccountContext>(shop.open());
+        auto settings = std::make_shared<MainUserSettingEntity>(context->accountID);
+        settings->setUITimeZone(QStringLiteral("Europe/Paris"));
+        shop.manager->setSessionObject(&StoreManager::SessionObjects::mainUserSettingEntity, settings);
+        AccountInvoicesViewController page(shop.navigator, context);
+        page.view()->show();
+        shop.server.answer(InvoicesPath, 200, answer(2024, {"F1"}));
+        page.requestInvoicesForYear(2024);
+        QVERIFY(waitRows(page, 1));
+        // 23:30 in GMT is the next day in Paris.
+        const QString date = cell(page, 0, 1);
+        QVERIFY2(date.contains(QStringLiteral("16")) && !date.contains(QStringLiteral("15")), qPrintable(date));
+    }
+};
+
+QTEST_MAIN(tst_AccountInvoicesTab)
+#include "tst_AccountInvoicesTab.moc"
