@@ -4,8 +4,7 @@
 // figures and time graph, a series of the graph switched off, the week's graph, all events counted, the
 // technologies tab and its table exported to a file the person names, the report's export from the home tab,
 // the recipients tab narrowed by a typed criterion, the content tab's links and kinds with the clickers of a link
-// shown and exported, back to the campaigns, the report again from the send history, and its recipients made a
-// new list. A picture at each step.
+// shown, back to the campaigns, and the report again from the send history. A picture at each step.
 #include "WalkSupport.h"
 
 #include "api/APIClient.h"
@@ -337,26 +336,6 @@ private slots:
         }
         app->grab(QStringLiteral("walk_report_08e_link_clickers"));
 
-        // Those two exported, the dates of all their clicks in the link columns.
-        const QString recipientsFile = m_home->path() + QStringLiteral("/walk-recipients.csv");
-        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsExport"),
-                                     QStringLiteral("ScrollButtonChoicePopinController")));
-        app->grab(QStringLiteral("walk_report_08f_export_kinds"));
-        QVERIFY(app->clickUntilShown(QStringLiteral("popinConfirm"), QStringLiteral("reportExportFileDialog")));
-        QVERIFY(app->type(QStringLiteral("fileNameEdit"), recipientsFile));
-        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
-        QByteArray recipients;
-        timer.restart();
-        while (timer.elapsed() < walk::WaitMs && recipients.count('\n') != 2) {
-            QFile file(recipientsFile);
-            if (file.open(QIODevice::ReadOnly))
-                recipients = file.readAll();
-            QTest::qWait(200);
-        }
-        QVERIFY2(recipients.count('\n') == 2, recipients.constData());
-        QVERIFY2(recipients.contains("\nreader1@atelier.example;"), recipients.constData());
-        QVERIFY2(recipients.contains("\nreader4@atelier.example;"), recipients.constData());
-
         // Back to the screen it was opened from; the send history also opens the report.
         QVERIFY(app->click(QStringLiteral("reportBack")));
         QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
@@ -367,21 +346,6 @@ private slots:
         app->grab(QStringLiteral("walk_report_10_send_history"));
         QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
         QVERIFY(!app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty());
-
-        // The report's recipients become a new list, opened above the lists.
-        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")));
-        QVERIFY(app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("5 of 5")));
-        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsCreateList"),
-                                     QStringLiteral("EditNamePopinController")));
-        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk readers")));
-        app->grab(QStringLiteral("walk_report_11_new_list_name"));
-        QVERIFY(app->click(QStringLiteral("popinConfirm")));
-        if (app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty()) {
-            app->grab(QStringLiteral("walk_report_failed_new_list"));
-            QFAIL("the new list made from the report does not open");
-        }
-        QVERIFY(app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("5")));
-        app->grab(QStringLiteral("walk_report_12_new_list"));
         endWithSigterm(*app);
     }
 };

@@ -27,7 +27,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("settingsTab_1")));
         QVERIFY(!app->waitShown(QStringLiteral("AccountContactViewController")).isEmpty());
         QVERIFY(app->click(QStringLiteral("settingsPage_1_3")));
-        QVERIFY(!app->waitShown(QStringLiteral("settingsEmptyTab_1_3")).isEmpty());
+        QVERIFY(!app->waitShown(QStringLiteral("offerContainerView")).isEmpty());
         app->grab(QStringLiteral("walk_settings_02_account_offer"));
         QVERIFY(app->click(QStringLiteral("settingsTab_2")));
         QVERIFY(!app->waitShown(QStringLiteral("CampaignDefaultsTabViewController")).isEmpty());
