@@ -16,8 +16,11 @@ ProgressSteps::ProgressSteps(qsizetype total, Progress progress)
     : m_total(total)
     , m_progress(std::move(progress))
 {
-    if (m_progress)
+    // The start counts as the 0 % step: 101 updates at most, 0 to 100.
+    if (m_progress) {
         m_progress(0, m_total);
+        m_reported = 0;
+    }
 }
 
 void ProgressSteps::rowWritten(qsizetype done)
