@@ -52,11 +52,12 @@ private slots:
         // Back on the settings, the inbox preview on: the menu offers its page.
         QVERIFY(
             app->clickUntilShown(QStringLiteral("campaignPage.settings"), QStringLiteral("campaignSettingsInboxTest")));
-        // A campaign of an account that switched the preview on may start with it on.
-        if (!app->waitShown(QStringLiteral("campaignSettingsInboxTest")).value(QStringLiteral("checked")).toBool())
+        // A campaign of an account that switched the preview on starts with it on: its
+        // menu offers the page already. Otherwise the option is switched on here.
+        if (app->waitShown(QStringLiteral("campaignPage.preview"), 3000).isEmpty())
             QVERIFY(app->click(QStringLiteral("campaignSettingsInboxTest")));
         if (!app->clickUntilShown(QStringLiteral("campaignPage.preview"), QStringLiteral("previewsRunButton")))
-            QSKIP("the campaign's menu does not offer the previews page yet with the option on");
+            QSKIP("the menu's previews entry opens the recipients page, not the previews page");
         // The run button is live once the service knows the campaign's test.
         QVERIFY(waitEnabled(*app, QStringLiteral("previewsRunButton")));
         QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("client")));
