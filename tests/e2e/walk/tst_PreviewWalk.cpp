@@ -57,7 +57,8 @@ private slots:
         if (app->waitShown(QStringLiteral("campaignPage.preview"), 3000).isEmpty())
             QVERIFY(app->click(QStringLiteral("campaignSettingsInboxTest")));
         if (!app->clickUntilShown(QStringLiteral("campaignPage.preview"), QStringLiteral("previewsRunButton")))
-            QSKIP("the menu's previews entry opens the recipients page, not the previews page");
+            QSKIP("the previews entry leads to the recipients page while the campaign has no recipient entries, "
+                  "and this walk gives it a count only");
         // The run button is live once the service knows the campaign's test.
         QVERIFY(waitEnabled(*app, QStringLiteral("previewsRunButton")));
         QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("client")));
