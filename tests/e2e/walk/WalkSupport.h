@@ -372,6 +372,28 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }
 
+    // One address pasted on the open campaign's recipients page (shown already), the
+    // analysis offered after the import put off.
+    void pasteRecipient(RunningApplication& app, const QString& address)
+    {
+        bool pasting = false;
+        QElapsedTimer menu;
+        menu.start();
+        while (!pasting && menu.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("recipientsImportButton"));
+            app.waitShown(QStringLiteral("recipientsImportMenu"), 5000);
+            app.trigger(QStringLiteral("recipientsSource.paste"));
+            pasting = !app.waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty();
+        }
+        QVERIFY(pasting);
+        QVERIFY(app.type(QStringLiteral("PasteContactsText"), address));
+        QVERIFY(app.click(QStringLiteral("PasteContactsImportButton")));
+        QVERIFY(!app.waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
+        QVERIFY(app.click(QStringLiteral("recipientsAnalyseCancel")));
+        QVERIFY(app.waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
+    }
+
     // A new campaign of a text-only message, from its settings through its header and
     // text page to its links page, the pictures named after `pictures`.
     void reachTextOnlyLinksPage(RunningApplication& app, const QString& name, const QString& pictures)

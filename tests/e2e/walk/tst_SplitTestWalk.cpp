@@ -51,23 +51,9 @@ private slots:
 
         // A recipient pasted on the recipients page; the campaign then counts 200.
         QVERIFY(reachRecipients(*app));
-        bool pasting = false;
-        QElapsedTimer menu;
-        menu.start();
-        while (!pasting && menu.elapsed() < walk::WaitMs) {
-            app->click(QStringLiteral("recipientsImportButton"));
-            app->waitShown(QStringLiteral("recipientsImportMenu"), 5000);
-            app->trigger(QStringLiteral("recipientsSource.paste"));
-            pasting = !app->waitShown(QStringLiteral("PasteContactsText"), 5000).isEmpty();
-        }
-        QVERIFY(pasting);
-        QVERIFY(app->type(QStringLiteral("PasteContactsText"), QStringLiteral("walker@example.com")));
-        QVERIFY(app->click(QStringLiteral("PasteContactsImportButton")));
-        QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
-        // The analysis offered after the import is put off.
-        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
-        QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
-        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
+        pasteRecipient(*app, QStringLiteral("walker@example.com"));
+        if (QTest::currentTestFailed())
+            return;
         QElapsedTimer counted;
         counted.start();
         while (counted.elapsed() < walk::WaitMs &&
