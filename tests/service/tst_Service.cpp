@@ -136,5 +136,5 @@ TEST_F(ServiceRequests, ReopeningKeepsTheKeysAndSeedingAddsNothing)
     ASSERT_TRUE(Seed::createDemoData(m_service->database(), Seed::DefaultDemoPassword, &error));
     EXPECT_EQ(queryText("SELECT count(*) FROM users"), "2");
     EXPECT_EQ(queryText("SELECT count(*) FROM licenses"), "3");
-    EXPECT_EQ(queryText("PRAGMA user_version"), "6");
+    EXPECT_EQ(queryText("PRAGMA user_version"), "7");
 }
