@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+class QJsonObject;
 struct ServiceRequest;
 
 // The account a request's session may work on: the session of its "token" header must
@@ -16,3 +17,9 @@ std::optional<AccountRow> sessionAccount(const ServiceRequest& request, Database
 
 // The user of the open session of the request's "token" header; none otherwise.
 std::optional<QString> sessionUser(const ServiceRequest& request, Database& database);
+
+// The account of a body's "AccountID" when the session of the request's "token" header
+// is open, its user is the body's "UserID" and holds an account record of it. None
+// otherwise.
+std::optional<AccountRow> sessionAccountNamed(const ServiceRequest& request, const QJsonObject& body,
+                                              Database& database);

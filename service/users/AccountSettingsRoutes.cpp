@@ -46,21 +46,6 @@ std::optional<UserRow> sessionUserNamed(const ServiceRequest& request, const QJs
     return UserStore(database).findById(*user);
 }
 
-// The account of the body's "AccountID" when the session's user, the body's "UserID",
-// holds an account record of it.
-std::optional<AccountRow> sessionAccountNamed(const ServiceRequest& request, const QJsonObject& body,
-                                              Database& database)
-{
-    const QString userId = body.value(QStringLiteral("UserID")).toString();
-    const QString accountId = body.value(QStringLiteral("AccountID")).toString();
-    const AccountStore accounts(database);
-    const std::optional<QString> user =
-        accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);
-    if (!user || *user != userId)
-        return std::nullopt;
-    return accounts.account(accountId);
-}
-
 bool saveDetails(Database& database, const AccountRow& account)
 {
     Database::Statement update(database, "UPDATE accounts SET details = ?1 WHERE id = ?2");

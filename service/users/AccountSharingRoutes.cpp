@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "model/AccountStore.h"
+#include "model/SessionAccount.h"
 #include "model/UserStore.h"
 #include "server/HttpServer.h"
 #include "server/ServiceCodes.h"
@@ -26,16 +27,13 @@ ServiceReply refused(const QString& message)
 std::optional<AccountRow> administeredAccount(const ServiceRequest& request, const QJsonObject& body,
                                               Database& database)
 {
-    const QString userId = body.value(QStringLiteral("UserID")).toString();
-    const QString accountId = body.value(QStringLiteral("AccountID")).toString();
-    const AccountStore accounts(database);
-    const std::optional<QString> user =
-        accounts.sessionUserOfAccount(QString::fromUtf8(request.header("token")), accountId);
-    if (!user || *user != userId)
+    const std::optional<AccountRow> account = sessionAccountNamed(request, body, database);
+    if (!account)
         return std::nullopt;
-    for (const LicenseRow& license : accounts.licensesOfAccount(accountId)) {
+    const QString userId = body.value(QStringLiteral("UserID")).toString();
+    for (const LicenseRow& license : AccountStore(database).licensesOfAccount(account->id)) {
         if (license.userId == userId && license.isAdmin)
-            return accounts.account(accountId);
+            return account;
     }
     return std::nullopt;
 }
