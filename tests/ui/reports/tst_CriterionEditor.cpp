@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
 #include "ui/reports/ReportFilterCriterionRecipientsViewController.h"
+#include "ui/widgets/MenuPopupWindow.h"
 #include "ui/widgets/MenuScrollView.h"
 
 #include <QLabel>
@@ -101,25 +102,36 @@ private slots:
         QVERIFY(editor->fromTextField()->isHidden());
         QCOMPARE(editor->saveCriterion()->PrimaryOperand(), QStringLiteral("C1"));
 
-        editor->show();
-        editor->kindScrollButton()->actionOpenMenu();
-        MenuScrollView* menu = editor->kindScrollButton()->scrollMenuView();
-        QTRY_VERIFY(menu->isVisible());
-        // The row and its open kind menu in one picture.
-        const QPixmap row = editor->grab();
-        const QPixmap list = menu->grab();
-        QPixmap both(std::max(row.width(), list.width() + 10), row.height() + list.height());
-        both.fill(Qt::white);
+        // The row in a window tall enough for the whole kind list to open under it, as in
+        // the filter panel; a row alone in its window would leave the list no room.
+        QWidget window;
+        window.resize(1000, 560);
+        Editor* row = editor.release(); // the window owns it from here
+        row->setParent(&window);
+        row->move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        row->kindScrollButton()->actionOpenMenu();
+        MenuScrollView* menu = row->kindScrollButton()->scrollMenuView();
+        QTRY_VERIFY(menu->popinWindow()->isVisible());
+        QCOMPARE(menu->frameInWindow().height(), menu->contentHeight());
+        QStringList titles;
+        for (const ScrollMenuButton* entry : menu->buttons())
+            titles << entry->attributedTitle().string();
+        QVERIFY2(titles.contains(QStringLiteral("Not from the list")), qPrintable(titles.join(u", ")));
+
+        // The list is a pop-up window of its own, which a grab of the row's window leaves
+        // out: it is drawn over that grab where it opened.
+        QPixmap picture = window.grab(QRect(0, 0, window.width(), menu->frameInWindow().bottom() + 11));
         {
-            QPainter painter(&both);
-            painter.drawPixmap(0, 0, row);
-            painter.drawPixmap(10, row.height(), list);
+            QPainter painter(&picture);
+            painter.drawPixmap(menu->frameInWindow().topLeft(), menu->popinWindow()->grab());
         }
-        QLabel picture;
-        picture.setPixmap(both);
-        picture.resize(both.size());
-        QVERIFY(!grabScreen(&picture, QStringLiteral("criterion_editor_kinds")).isEmpty());
-        editor->kindScrollButton()->close();
+        QLabel shown;
+        shown.setPixmap(picture);
+        shown.resize(picture.size());
+        QVERIFY(!grabScreen(&shown, QStringLiteral("criterion_editor_kinds")).isEmpty());
+        row->kindScrollButton()->close();
     }
 
     void everyMenuKindIsRestoredOnItsChoice()
