@@ -4,7 +4,6 @@
 #include "core/LineSplitter.h"
 
 #include <QChar>
-#include <QScopeGuard>
 #include <QStringView>
 
 #include <array>
@@ -403,9 +402,10 @@ public:
         malformed = false;
     }
 
-    // Takes a line from `lines`, its last; false when it is not a property. `keeps` tells
-    // whether the card's values need the line.
-    bool take(QByteArrayView line, qsizetype lineStart, bool* keeps)
+    // Takes a line, false when it is not a property: the last of `lines` (at `lineStart`),
+    // or with `inPiece` a line of the piece being read, whose values stay views into it
+    // until `rehome`. `keeps` tells whether the card's values need the line.
+    bool take(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
         const PropertyLine layout = propertyLine(line);
@@ -420,7 +420,9 @@ public:
         const auto span = [&](QByteArrayView part, bool trim = false) {
             *keeps = true;
             // A component past the value's last is empty.
-            return part.isNull() ? Span{} : valueSpan(part, valueStart + (part.data() - value.data()), trim);
+            if (part.isNull())
+                return Span{};
+            return valueSpan(part, inPiece ? -1 : valueStart + (part.data() - value.data()), trim);
         };
         switch (layout.property) {
         case Property::Email:
@@ -483,6 +485,20 @@ public:
         return m_person;
     }
 
+    // Copies the values still read in the piece to `lines`, before the piece goes. Never
+    // while a line is held at the end of `lines`.
+    void rehome()
+    {
+        for (std::size_t k = 0; k < m_spans.size(); ++k) {
+            if (m_given & (1u << k))
+                rehome(m_spans[k]);
+        }
+        if (m_address.seen) {
+            for (Span& span : m_addressSpans)
+                rehome(span);
+        }
+    }
+
     // The lines that hold the card's values, the last line read at their end.
     RoomyBytes lines;
     bool malformed = false;
@@ -516,29 +532,36 @@ private:
         Count
     };
 
-    // Where a value lies: in `lines`, or in `m_unescaped` once its escapes are undone.
-    // Offsets, not views, as either may move while the card is read.
+    // Where a value lies: in the piece being read (`direct`), in `lines`, or in
+    // `m_unescaped` once its escapes are undone. Offsets into the last two, not views, as
+    // either may move while the card is read.
     struct Span
     {
         qsizetype at = 0;
         qsizetype size = 0;
         bool unescaped = false;
+        const char* direct = nullptr;
     };
 
-    // The value at `at` in `lines`, its escapes undone, trimmed on demand.
+    // The value at `at` in `lines` (-1: in the piece), its escapes undone, trimmed on
+    // demand.
     Span valueSpan(QByteArrayView value, qsizetype at, bool trim)
     {
-        Span span{at, value.size(), false};
+        Span span{at, value.size(), false, at < 0 ? value.data() : nullptr};
         if (findEither(value, 0, '\\', '\\') < value.size()) {
             span.at = m_unescaped.size();
             span.unescaped = true;
+            span.direct = nullptr;
             m_unescaped.append(unescaped(value, m_scratch));
             value = m_unescaped.view().sliced(span.at);
             span.size = value.size();
         }
         if (trim) {
             const QByteArrayView kept = trimmed(value);
-            span.at += kept.data() - value.data();
+            if (span.direct)
+                span.direct = kept.data();
+            else
+                span.at += kept.data() - value.data();
             span.size = kept.size();
         }
         return span;
@@ -546,8 +569,19 @@ private:
 
     QByteArrayView view(const Span& span) const
     {
+        if (span.direct)
+            return QByteArrayView(span.direct, span.size);
         const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
         return bytes.view().sliced(span.at, span.size);
+    }
+
+    void rehome(Span& span)
+    {
+        if (!span.direct)
+            return;
+        span.at = lines.size();
+        lines.append(QByteArrayView(span.direct, span.size));
+        span.direct = nullptr;
     }
 
     void set(Text which, const Span& span)
@@ -574,87 +608,228 @@ private:
     RoomyBytes m_scratch;
 };
 
-} // namespace
-
-bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
+// The first CR, LF or NUL at or after `from`; `size` when none.
+qsizetype findLineEnd(const char* chars, qsizetype from, qsizetype size)
 {
-    m_malformed = 0;
-    m_bytes = 0;
-    Card card;
-    bool inCard = false;
-    // Whether the last line read is held at the end of the card's lines, until the next
-    // line shows that no folded continuation follows.
-    bool holding = false;
-    qsizetype heldStart = 0;
-    bool stopped = false;
+    qsizetype base = from;
+    for (; base + linestops::kBlock <= size; base += linestops::kBlock) {
+        for (unsigned bits = linestops::stops(chars + base); bits != 0; bits &= bits - 1) {
+            const char c = chars[base + qCountTrailingZeroBits(bits)];
+            if (c == '\n' || c == '\r' || c == '\0')
+                return base + qCountTrailingZeroBits(bits);
+        }
+    }
+    for (; base < size; ++base) {
+        const char c = chars[base];
+        if (c == '\n' || c == '\r' || c == '\0')
+            return base;
+    }
+    return size;
+}
+
+// Reads a book piece by piece. Most lines lie whole inside a piece, and the next line
+// shows there whether they are folded: those are read where they lie, in the same pass
+// that finds their ends, and their values stay views into the piece until the piece
+// ends or the card does. The other lines (cut by a piece's end, folded, holding a NUL)
+// go through the line splitter and are held in the card's lines until the line after
+// them shows that no continuation follows.
+class BookReader
+{
+public:
+    explicit BookReader(const VCardReader::PersonConsumer& onPerson)
+        : m_onPerson(onPerson)
+    {
+    }
+
+    // False once the consumer has asked to stop.
+    bool feed(QByteArrayView piece)
+    {
+        const char* chars = piece.data();
+        const qsizetype size = piece.size();
+        qsizetype at = 0;
+        while (at < size && !m_stopped) {
+            if (m_split) {
+                // Up to the start of a line that continues nothing: there the splitter
+                // holds no cut line and the held line is known to be whole.
+                const qsizetype safe = safePoint(chars, at, size);
+                if (!m_splitter.feed(piece.sliced(at, safe - at)))
+                    return false;
+                at = safe;
+                if (at == size)
+                    break;
+                if (m_holding && !takeHeld())
+                    return false;
+                m_split = false;
+            }
+            at = readInPlace(chars, at, size);
+            if (m_stopped)
+                return false;
+            // The rest starts on a line the splitter reads: the piece's values move first.
+            m_card.rehome();
+            m_split = true;
+        }
+        return !m_stopped;
+    }
+
+    void finish()
+    {
+        if (m_stopped)
+            return;
+        m_splitter.finish();
+        if (m_stopped)
+            return;
+        if (m_holding)
+            takeHeld();
+        if (m_inCard)
+            ++m_malformed;
+    }
+
+    qint64 malformed() const { return m_malformed; }
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    // The lines from `at` read where they lie, up to the first that cannot be (cut by
+    // the piece's end, too near it for the block reads, holding a NUL, or folded): where
+    // that one starts.
+    qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
+    {
+        for (;;) {
+            const qsizetype end = findLineEnd(chars, at, size);
+            if (end + kRoom > size || chars[end] == '\0')
+                return at;
+            qsizetype next = end + 1;
+            while (next < size && (chars[next] == '\r' || chars[next] == '\n'))
+                ++next;
+            if (next == size || chars[next] == ' ' || chars[next] == '\t' || chars[next] == '\0')
+                return at;
+            m_bytes += next - at;
+            if (end > at) {
+                bool keeps = false;
+                if (!handle(QByteArrayView(chars + at, end - at), 0, true, &keeps)) {
+                    m_stopped = true;
+                    return at;
+                }
+            }
+            at = next;
+        }
+    }
+
+    // Where a line starts after `from` that continues no line: after CR or LF, and
+    // neither blank, a line end, nor a NUL (the splitter would join what follows it).
+    // `size` when none.
+    static qsizetype safePoint(const char* chars, qsizetype from, qsizetype size)
+    {
+        for (qsizetype i = from; i + 1 < size; ++i) {
+            if (chars[i] != '\n' && chars[i] != '\r')
+                continue;
+            const char next = chars[i + 1];
+            if (next != '\n' && next != '\r' && next != ' ' && next != '\t' && next != '\0')
+                return i + 1;
+        }
+        return size;
+    }
+
+    // A line of the splitter: held at the end of the card's lines, a folded continuation
+    // joined to the held one.
+    bool onSplitLine(QByteArrayView line)
+    {
+        m_bytes += line.size() + 1;
+        // CR LF ends give empty lines between: they hold nothing.
+        if (line.isEmpty())
+            return true;
+        if ((line.front() == ' ' || line.front() == '\t') && m_holding) {
+            m_card.lines.append(line.sliced(1));
+            return true;
+        }
+        if (m_holding && !takeHeld()) {
+            m_stopped = true;
+            return false;
+        }
+        m_heldStart = m_card.lines.size();
+        m_card.lines.append(line);
+        m_holding = true;
+        return true;
+    }
 
     // Takes the held line; false when the consumer asks to stop.
-    const auto take = [&]() {
-        const QByteArrayView line = card.lines.view().sliced(heldStart);
+    bool takeHeld()
+    {
+        m_holding = false;
         bool keeps = false;
-        const auto release = qScopeGuard([&] {
-            if (!keeps)
-                card.lines.truncate(heldStart);
-        });
+        const bool goOn = handle(m_card.lines.view().sliced(m_heldStart), m_heldStart, false, &keeps);
+        if (!keeps)
+            m_card.lines.truncate(m_heldStart);
+        if (!goOn)
+            m_stopped = true;
+        return goOn;
+    }
+
+    // A whole line: a card's start or end, or a line of the card. False when the
+    // consumer asks to stop.
+    bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
+    {
+        *keeps = false;
         qsizetype first = 0;
         while (first < line.size() && isAsciiSpace(line[first]))
             ++first;
         // Only a line that starts with "B" or "E" can be a card's first or last.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
         if (lead == 'b' && isMarker(line, kBegin)) {
-            if (inCard)
+            if (m_inCard)
                 ++m_malformed; // a card that never ended
-            card.begin();
-            inCard = true;
+            m_card.begin();
+            m_inCard = true;
             return true;
         }
-        if (!inCard)
+        if (!m_inCard)
             return true; // text between cards
         if (lead == 'e' && isMarker(line, kEnd)) {
-            inCard = false;
-            if (card.malformed) {
+            m_inCard = false;
+            if (m_card.malformed) {
                 ++m_malformed;
                 return true;
             }
-            return onPerson(card.finish());
+            return m_onPerson(m_card.finish());
         }
-        if (first < line.size() && !card.take(line, heldStart, &keeps))
-            card.malformed = true;
+        if (first < line.size() && !m_card.take(line, lineStart, inPiece, keeps))
+            m_card.malformed = true;
         return true;
+    }
+
+    struct SplitLine
+    {
+        BookReader* reader;
+        bool operator()(QByteArrayView line) const { return reader->onSplitLine(line); }
     };
 
-    // Each line is handled where the splitter finds it, without a call through a
-    // function object.
-    const auto onLine = [&](QByteArrayView line) {
-        m_bytes += line.size() + 1;
-        // CR LF ends give empty lines between: they hold nothing.
-        if (line.isEmpty())
-            return true;
-        if ((line.front() == ' ' || line.front() == '\t') && holding) {
-            card.lines.append(line.sliced(1));
-            return true;
-        }
-        if (holding && !take()) {
-            stopped = true;
-            return false;
-        }
-        heldStart = card.lines.size();
-        card.lines.append(line);
-        holding = true;
-        return true;
-    };
-    BasicLineSplitter<char, decltype(onLine)> splitter(onLine);
+    const VCardReader::PersonConsumer& m_onPerson;
+    Card m_card;
+    bool m_inCard = false;
+    // Whether the splitter reads the lines from here on (it may hold a cut line).
+    bool m_split = false;
+    // Whether the last line of the splitter is held at the end of the card's lines.
+    bool m_holding = false;
+    qsizetype m_heldStart = 0;
+    bool m_stopped = false;
+    qint64 m_malformed = 0;
+    qint64 m_bytes = 0;
+    SplitLine m_splitLine{this};
+    BasicLineSplitter<char, SplitLine> m_splitter{m_splitLine};
+};
+
+} // namespace
+
+bool VCardReader::run(const PersonConsumer& onPerson, QString* error)
+{
+    m_malformed = 0;
+    m_bytes = 0;
+    BookReader book(onPerson);
     const bool read = File::forEachUtf8Piece(
-        m_path, [&](QByteArrayView piece) { return splitter.feed(piece); }, error);
+        m_path, [&](QByteArrayView piece) { return book.feed(piece); }, error);
     if (!read)
         return false;
-    if (!stopped)
-        splitter.finish();
-    if (!stopped) {
-        if (holding)
-            take();
-        if (inCard)
-            ++m_malformed;
-    }
+    book.finish();
+    m_malformed = book.malformed();
+    m_bytes = book.bytes();
     return true;
 }
