@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -102,26 +103,61 @@ QByteArrayView unescaped(QByteArrayView value, RoomyBytes& scratch)
     return scratch.view();
 }
 
+#if defined(__SSE2__)
+// One bit per byte of the sixteen at `chars` (the lowest for the first) that is `a` or `b`.
+unsigned bytesEither(const char* chars, char a, char b)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+    return unsigned(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)))));
+}
+#else
+unsigned bytesEither(const char* chars, char a, char b)
+{
+    unsigned bits = 0;
+    for (qsizetype j = 0; j < kRoom; ++j)
+        bits |= unsigned(chars[j] == a || chars[j] == b) << j;
+    return bits;
+}
+#endif
+
+// The bits of the first `count` bytes of a block.
+unsigned firstBytes(qsizetype count)
+{
+    return count >= kRoom ? 0xFFFFu : (1u << count) - 1;
+}
+
 // The first components of a structured value, split at each unescaped ";" (escapes
-// kept): views into the value, empty past its last component.
-template <std::size_t N> std::array<QByteArrayView, N> components(QByteArrayView value)
+// kept): views into the value, empty past its last component. `escapes` tells whether
+// the value holds a backslash among what was read of it.
+template <std::size_t N> std::array<QByteArrayView, N> components(QByteArrayView value, bool* escapes)
 {
     std::array<QByteArrayView, N> parts;
     std::size_t part = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; part < N; ++i) {
-        i = findEither(value, i, ';', '\\');
-        if (i >= value.size())
-            break;
-        if (value[i] == '\\') {
-            ++i; // the escaped character
-            continue;
+    // Nothing before it splits: the character after a backslash is escaped.
+    qsizetype free = 0;
+    *escapes = false;
+    const char* chars = value.data();
+    const qsizetype size = value.size();
+    for (qsizetype base = 0; base < size; base += kRoom) {
+        for (unsigned bits = bytesEither(chars + base, ';', '\\') & firstBytes(size - base); bits != 0;
+             bits &= bits - 1) {
+            const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i < free)
+                continue;
+            if (chars[i] == '\\') {
+                *escapes = true;
+                free = i + 2;
+                continue;
+            }
+            parts[part++] = value.sliced(start, i - start);
+            start = i + 1;
+            if (part == N)
+                return parts;
         }
-        parts[part++] = value.sliced(start, i - start);
-        start = i + 1;
     }
-    if (part < N)
-        parts[part] = value.sliced(qMin(start, value.size()));
+    parts[part] = value.sliced(qMin(start, size));
     return parts;
 }
 
@@ -133,6 +169,27 @@ QChar charAt(QStringView text, qsizetype i)
 QChar charAt(QByteArrayView text, qsizetype i)
 {
     return QChar(char16_t(static_cast<unsigned char>(text[i])));
+}
+
+// Whether the character at `i` is punctuation / a decimal digit: for bytes of ASCII
+// the answer of QChar, without its table.
+bool punctAt(QStringView text, qsizetype i)
+{
+    return text[i].isPunct();
+}
+bool punctAt(QByteArrayView text, qsizetype i)
+{
+    // The ASCII characters Unicode files as punctuation ($ + < = > ^ ` | ~ are symbols).
+    static constexpr std::string_view kPunctuation = "!\"#%&'()*,-./:;?@[\\]_{}";
+    return kPunctuation.find(text[i]) != std::string_view::npos;
+}
+bool digitAt(QStringView text, qsizetype i)
+{
+    return text[i].isDigit();
+}
+bool digitAt(QByteArrayView text, qsizetype i)
+{
+    return text[i] >= '0' && text[i] <= '9';
 }
 
 // The value of a run of ASCII digits; -1 when a character is not one.
@@ -159,8 +216,7 @@ template <typename Text> QDate dateOfText(Text text)
     int year = -1;
     int month = -1;
     int dayOfMonth = -1;
-    if (day.size() >= 10 && charAt(day, 4).isPunct() && charAt(day, 7).isPunct() &&
-        (day.size() == 10 || !charAt(day, 10).isDigit())) {
+    if (day.size() >= 10 && punctAt(day, 4) && punctAt(day, 7) && (day.size() == 10 || !digitAt(day, 10))) {
         year = digitsValue(day.first(4));
         month = digitsValue(day.sliced(5, 2));
         dayOfMonth = digitsValue(day.sliced(8, 2));
@@ -360,6 +416,28 @@ PropertyLine propertyLine(QByteArrayView line)
 {
     PropertyLine parts;
     const qsizetype size = line.size();
+    // Most names (their group included) and the ":" after them or their parameters lie
+    // in the line's first sixteen bytes: one block read finds them.
+    const unsigned inLine = firstBytes(size);
+    const unsigned ends = bytesEither(line.data(), ';', ':') & inLine;
+    if (ends != 0) {
+        const qsizetype nameEnd = qCountTrailingZeroBits(ends);
+        if (nameEnd == 0)
+            return parts;
+        qsizetype colon = nameEnd;
+        if (line[nameEnd] == ';') {
+            const unsigned after = bytesEither(line.data(), ':', '"') & inLine & ~((2u << nameEnd) - 1);
+            colon = after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : -1;
+        }
+        if (colon >= 0 && line[colon] == ':') {
+            const unsigned dots = bytesEither(line.data(), '.', '.') & ((1u << nameEnd) - 1);
+            const qsizetype nameStart = dots != 0 ? 32 - qCountLeadingZeroBits(dots) : 0;
+            parts.nameEnd = nameEnd;
+            parts.colon = colon;
+            parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
+            return parts;
+        }
+    }
     const qsizetype nameEnd = findEither(line, 0, ';', ':');
     if (nameEnd == 0 || nameEnd == size)
         return parts;
@@ -417,12 +495,13 @@ public:
         const bool preferred = holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd));
         const qsizetype valueStart = lineStart + layout.colon + 1;
         const QByteArrayView value = line.sliced(layout.colon + 1);
-        const auto span = [&](QByteArrayView part, bool trim = false) {
+        // `escapes` false: the part is known to hold no backslash.
+        const auto span = [&](QByteArrayView part, bool trim = false, bool escapes = true) {
             *keeps = true;
             // A component past the value's last is empty.
             if (part.isNull())
                 return Span{};
-            return valueSpan(part, inPiece ? -1 : valueStart + (part.data() - value.data()), trim);
+            return valueSpan(part, inPiece ? -1 : valueStart + (part.data() - value.data()), trim, escapes);
         };
         switch (layout.property) {
         case Property::Email:
@@ -434,9 +513,10 @@ public:
                 set(Text::Phone, span(value, true));
             break;
         case Property::Name: {
-            const auto parts = components<2>(value);
-            set(Text::LastName, span(parts[0]));
-            set(Text::FirstName, span(parts[1]));
+            bool escapes = false;
+            const auto parts = components<2>(value, &escapes);
+            set(Text::LastName, span(parts[0], false, escapes));
+            set(Text::FirstName, span(parts[1], false, escapes));
             break;
         }
         case Property::Birthday:
@@ -446,17 +526,21 @@ public:
         case Property::Title:
             set(Text::JobTitle, span(value));
             break;
-        case Property::Organization:
-            set(Text::Organization, span(components<1>(value)[0]));
+        case Property::Organization: {
+            bool escapes = false;
+            const QByteArrayView first = components<1>(value, &escapes)[0];
+            set(Text::Organization, span(first, false, escapes));
             break;
+        }
         case Property::Address:
             if (m_address.wants(preferred)) {
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
                 constexpr std::size_t kKept[] = {2, 3, 6, 5};
-                const auto parts = components<7>(value);
+                bool escapes = false;
+                const auto parts = components<7>(value, &escapes);
                 for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
-                    m_addressSpans[k] = span(parts[kKept[k]]);
+                    m_addressSpans[k] = span(parts[kKept[k]], false, escapes);
             }
             break;
         case Property::Other:
@@ -545,10 +629,10 @@ private:
 
     // The value at `at` in `lines` (-1: in the piece), its escapes undone, trimmed on
     // demand.
-    Span valueSpan(QByteArrayView value, qsizetype at, bool trim)
+    Span valueSpan(QByteArrayView value, qsizetype at, bool trim, bool escapes)
     {
         Span span{at, value.size(), false, at < 0 ? value.data() : nullptr};
-        if (findEither(value, 0, '\\', '\\') < value.size()) {
+        if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
             span.at = m_unescaped.size();
             span.unescaped = true;
             span.direct = nullptr;
