@@ -495,41 +495,38 @@ public:
         const bool preferred = holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd));
         const qsizetype valueStart = lineStart + layout.colon + 1;
         const QByteArrayView value = line.sliced(layout.colon + 1);
-        // `escapes` false: the part is known to hold no backslash.
-        const auto span = [&](QByteArrayView part, bool trim = false, bool escapes = true) {
+        // Where a part of the value that is kept lies in `lines`; -1 in the piece.
+        const auto at = [&](QByteArrayView part) {
             *keeps = true;
-            // A component past the value's last is empty.
-            if (part.isNull())
-                return Span{};
-            return valueSpan(part, inPiece ? -1 : valueStart + (part.data() - value.data()), trim, escapes);
+            return inPiece ? qsizetype(-1) : valueStart + (part.data() - value.data());
         };
         switch (layout.property) {
         case Property::Email:
             if (m_email.wants(preferred))
-                set(Text::Email, span(value, true));
+                keepText(Text::Email, value, at(value), true);
             break;
         case Property::Phone:
             if (m_phone.wants(preferred))
-                set(Text::Phone, span(value, true));
+                keepText(Text::Phone, value, at(value), true);
             break;
         case Property::Name: {
             bool escapes = false;
             const auto parts = components<2>(value, &escapes);
-            set(Text::LastName, span(parts[0], false, escapes));
-            set(Text::FirstName, span(parts[1], false, escapes));
+            keepText(Text::LastName, parts[0], at(parts[0]), false, escapes);
+            keepText(Text::FirstName, parts[1], at(parts[1]), false, escapes);
             break;
         }
         case Property::Birthday:
-            set(Text::Birthday, span(value, true));
+            keepText(Text::Birthday, value, at(value), true);
             m_birthday = dateOf(view(m_spans[std::size_t(Text::Birthday)]));
             break;
         case Property::Title:
-            set(Text::JobTitle, span(value));
+            keepText(Text::JobTitle, value, at(value));
             break;
         case Property::Organization: {
             bool escapes = false;
             const QByteArrayView first = components<1>(value, &escapes)[0];
-            set(Text::Organization, span(first, false, escapes));
+            keepText(Text::Organization, first, at(first), false, escapes);
             break;
         }
         case Property::Address:
@@ -539,8 +536,10 @@ public:
                 constexpr std::size_t kKept[] = {2, 3, 6, 5};
                 bool escapes = false;
                 const auto parts = components<7>(value, &escapes);
-                for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
-                    m_addressSpans[k] = span(parts[kKept[k]], false, escapes);
+                for (std::size_t k = 0; k < m_addressSpans.size(); ++k) {
+                    const QByteArrayView part = parts[kKept[k]];
+                    keep(m_addressSpans[k], part, at(part), false, escapes);
+                }
             }
             break;
         case Property::Other:
@@ -627,28 +626,42 @@ private:
         const char* direct = nullptr;
     };
 
-    // The value at `at` in `lines` (-1: in the piece), its escapes undone, trimmed on
-    // demand.
-    Span valueSpan(QByteArrayView value, qsizetype at, bool trim, bool escapes)
+    // Keeps in `span` where the value lies: at `at` in `lines` (-1: in the piece), its
+    // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
+    // component past the value's last (null) is empty. Written in place, field by field:
+    // a span returned whole and copied would be read back before its parts are stored.
+    void keep(Span& span, QByteArrayView value, qsizetype at, bool trim, bool escapes)
     {
-        Span span{at, value.size(), false, at < 0 ? value.data() : nullptr};
+        span.unescaped = false;
+        span.direct = nullptr;
+        if (value.isNull()) {
+            span.at = 0;
+            span.size = 0;
+            return;
+        }
         if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
-            span.at = m_unescaped.size();
+            at = m_unescaped.size();
             span.unescaped = true;
-            span.direct = nullptr;
             m_unescaped.append(unescaped(value, m_scratch));
-            value = m_unescaped.view().sliced(span.at);
-            span.size = value.size();
+            value = m_unescaped.view().sliced(at);
+        } else if (at < 0) {
+            span.direct = value.data();
         }
         if (trim) {
             const QByteArrayView kept = trimmed(value);
+            at += kept.data() - value.data();
             if (span.direct)
                 span.direct = kept.data();
-            else
-                span.at += kept.data() - value.data();
-            span.size = kept.size();
+            value = kept;
         }
-        return span;
+        span.at = at;
+        span.size = value.size();
+    }
+
+    void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false, bool escapes = true)
+    {
+        keep(m_spans[std::size_t(which)], value, at, trim, escapes);
+        m_given |= 1u << int(which);
     }
 
     QByteArrayView view(const Span& span) const
@@ -666,12 +679,6 @@ private:
         span.at = lines.size();
         lines.append(QByteArrayView(span.direct, span.size));
         span.direct = nullptr;
-    }
-
-    void set(Text which, const Span& span)
-    {
-        m_spans[std::size_t(which)] = span;
-        m_given |= 1u << int(which);
     }
 
     QByteArrayView given(Text which) const
