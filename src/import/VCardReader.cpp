@@ -211,7 +211,11 @@ template <typename Text> int digitsValue(Text digits)
 // range) is no date; the caller keeps the text.
 template <typename Text> QDate dateOfText(Text text)
 {
-    const qsizetype time = text.indexOf('T');
+    qsizetype time = 0;
+    while (time < text.size() && charAt(text, time) != u'T')
+        ++time;
+    if (time == text.size())
+        time = -1;
     const Text day = time < 0 ? text : text.first(time);
     int year = -1;
     int month = -1;
@@ -699,25 +703,6 @@ private:
     RoomyBytes m_scratch;
 };
 
-// The first CR, LF or NUL at or after `from`; `size` when none.
-qsizetype findLineEnd(const char* chars, qsizetype from, qsizetype size)
-{
-    qsizetype base = from;
-    for (; base + linestops::kBlock <= size; base += linestops::kBlock) {
-        for (unsigned bits = linestops::stops(chars + base); bits != 0; bits &= bits - 1) {
-            const char c = chars[base + qCountTrailingZeroBits(bits)];
-            if (c == '\n' || c == '\r' || c == '\0')
-                return base + qCountTrailingZeroBits(bits);
-        }
-    }
-    for (; base < size; ++base) {
-        const char c = chars[base];
-        if (c == '\n' || c == '\r' || c == '\0')
-            return base;
-    }
-    return size;
-}
-
 // Reads a book piece by piece. Most lines lie whole inside a piece, and the next line
 // shows there whether they are folded: those are read where they lie, in the same pass
 // that finds their ends, and their values stay views into the piece until the piece
@@ -781,12 +766,28 @@ public:
 private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
     // the piece's end, too near it for the block reads, holding a NUL, or folded): where
-    // that one starts.
+    // that one starts. Line ends are found in blocks of sixteen bytes, each block read
+    // once for all the lines that end in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
+        qsizetype base = at;
+        if (base + kRoom > size)
+            return at;
+        // The possible line ends of the block at `base`, at or after the present line.
+        unsigned bits = linestops::stops(chars + base);
         for (;;) {
-            const qsizetype end = findLineEnd(chars, at, size);
-            if (end + kRoom > size || chars[end] == '\0')
+            while (bits == 0) {
+                base += kRoom;
+                if (base + kRoom > size)
+                    return at;
+                bits = linestops::stops(chars + base);
+            }
+            const qsizetype end = base + qCountTrailingZeroBits(bits);
+            bits &= bits - 1;
+            const char c = chars[end];
+            if (c != '\n' && c != '\r' && c != '\0')
+                continue; // another control character, inside the line
+            if (end + kRoom > size || c == '\0')
                 return at;
             qsizetype next = end + 1;
             while (next < size && (chars[next] == '\r' || chars[next] == '\n'))
@@ -802,6 +803,14 @@ private:
                 }
             }
             at = next;
+            if (at - base < kRoom) {
+                bits &= ~((1u << (at - base)) - 1);
+            } else {
+                base = at;
+                if (base + kRoom > size)
+                    return at;
+                bits = linestops::stops(chars + base);
+            }
         }
     }
 
