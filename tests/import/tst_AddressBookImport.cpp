@@ -312,3 +312,48 @@ TEST(VCardReaderText, ACardLongerThanAReadPieceKeepsItsValues)
     EXPECT_EQ(people[0].jobTitle, QStringLiteral("Chefde cuisine"));
     EXPECT_EQ(people[1].email, QStringLiteral("next@x.fr"));
 }
+
+// Line ends of any kind, blank lines before a fold, tabs, NULs, groups and quoted
+// parameters read the same in the middle of a book as anywhere else, and every byte is
+// counted once (a NUL is dropped).
+TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
+{
+    struct Case
+    {
+        QByteArray card;
+        const char* email;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BEGIN:VCARD\nEMAIL:a@x.fr\nTITLE:Chef\nEND:VCARD\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\rEMAIL:a@x.fr\rTITLE:Chef\rEND:VCARD\r", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nEMAIL:a@x\r\n\r\n .fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nEMAIL:a@x.fr\r\nTITLE:Chef\tde\r\n\tcuisine\r\nEND:VCARD\r\n", "a@x.fr", "Chef\tdecuisine"},
+        {QByteArray("BEGIN:VCARD\r\nEMAIL:a@") + '\0' + "x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nitem1.EMAIL;TYPE=\"a:b\":a@x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nEMAIL:b@x.fr\r\nEMAIL;TYPE=INTERNET,WORK,pref:a@x.fr\r\nX-A-VERY-LONG-NAME-INDEED:x\r\n"
+         "TITLE:Chef\r\nEND:VCARD\r\n",
+         "a@x.fr", "Chef"},
+    };
+    const QByteArray filler = "BEGIN:VCARD\r\nEMAIL:pad@x.fr\r\nX-PAD:" + QByteArray(64, 'x') + "\r\nEND:VCARD\r\n";
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card.toStdString());
+        const QByteArray book = filler + c.card + filler;
+        const QString path = writeBook(dir, book);
+        ASSERT_FALSE(path.isEmpty());
+        QStringList emails;
+        QStringList titles;
+        VCardReader reader(path);
+        ASSERT_TRUE(reader.run([&](const VCardPerson& person) {
+            emails << QString::fromUtf8(person.email);
+            titles << QString::fromUtf8(person.jobTitle);
+            return true;
+        }));
+        EXPECT_EQ(reader.malformedCards(), 0);
+        EXPECT_EQ(emails,
+                  (QStringList{QStringLiteral("pad@x.fr"), QString::fromUtf8(c.email), QStringLiteral("pad@x.fr")}));
+        EXPECT_EQ(titles.value(1), QString::fromUtf8(c.title));
+        EXPECT_EQ(reader.bytesRead(), book.size() + 1 - book.count('\0'));
+    }
+}
