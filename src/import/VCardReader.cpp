@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -179,9 +180,16 @@ bool punctAt(QStringView text, qsizetype i)
 }
 bool punctAt(QByteArrayView text, qsizetype i)
 {
-    // The ASCII characters Unicode files as punctuation ($ + < = > ^ ` | ~ are symbols).
-    static constexpr std::string_view kPunctuation = "!\"#%&'()*,-./:;?@[\\]_{}";
-    return kPunctuation.find(text[i]) != std::string_view::npos;
+    // The ASCII characters Unicode files as punctuation ($ + < = > ^ ` | ~ are symbols),
+    // one bit each.
+    static constexpr std::array<std::uint64_t, 2> kPunctuation = [] {
+        std::array<std::uint64_t, 2> bits{};
+        for (const char c : std::string_view("!\"#%&'()*,-./:;?@[\\]_{}"))
+            bits[std::size_t(c) / 64] |= std::uint64_t(1) << (c % 64);
+        return bits;
+    }();
+    const auto c = static_cast<unsigned char>(text[i]);
+    return c < 128 && (kPunctuation[c / 64] >> (c % 64) & 1) != 0;
 }
 bool digitAt(QStringView text, qsizetype i)
 {
@@ -347,32 +355,30 @@ constexpr Name kTitle("TITLE");
 constexpr Name kBegin("BEGIN:VCARD");
 constexpr Name kEnd("END:VCARD");
 
-// The property of this name: its length and first letter leave one name to compare.
+// The names of the properties read, in the order of Property.
+constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
+
+// The property of this name: its length and first letter leave one name to compare,
+// found in a table rather than through a jump.
 Property propertyNamed(QByteArrayView name)
 {
-    if (name.isEmpty())
+    constexpr qsizetype kLongest = 5;
+    static constexpr std::array<Property, (kLongest + 1)* 32> kByShape = [] {
+        std::array<Property, (kLongest + 1) * 32> shapes{};
+        shapes.fill(Property::Other);
+        for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
+            const Name& known = kPropertyNames[p];
+            shapes[std::size_t(known.size * 32 + (known.chars[0] & 0x1F))] = Property(p);
+        }
+        return shapes;
+    }();
+    const qsizetype size = name.size();
+    if (size == 0 || size > kLongest)
         return Property::Other;
-    const auto is = [&name](const Name& candidate, Property property) {
-        return named(name, candidate) ? property : Property::Other;
-    };
-    switch (name.size() * 32 + (name.front() & 0x1F)) {
-    case 1 * 32 + ('N' & 0x1F):
-        return is(kN, Property::Name);
-    case 3 * 32 + ('T' & 0x1F):
-        return is(kTel, Property::Phone);
-    case 3 * 32 + ('A' & 0x1F):
-        return is(kAdr, Property::Address);
-    case 3 * 32 + ('O' & 0x1F):
-        return is(kOrg, Property::Organization);
-    case 4 * 32 + ('B' & 0x1F):
-        return is(kBday, Property::Birthday);
-    case 5 * 32 + ('E' & 0x1F):
-        return is(kEmail, Property::Email);
-    case 5 * 32 + ('T' & 0x1F):
-        return is(kTitle, Property::Title);
-    default:
+    const Property candidate = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
+    if (candidate == Property::Other || !named(name, kPropertyNames[std::size_t(candidate)]))
         return Property::Other;
-    }
+    return candidate;
 }
 
 // Whether the parameters hold "pref", whatever its case.
