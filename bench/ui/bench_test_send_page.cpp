@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kRecipients = 1'000'000;
@@ -148,15 +150,19 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
     campaign->metadata()->setState(1);
     campaign->metadata()->setRemoveDuplicate(true);
 
-    // The quickest of three plain passes: on a loaded machine one pass can be held up.
-    double hashPassMs = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        QElapsedTimer hashClock;
-        hashClock.start();
-        benchmark::DoNotOptimize(plainHashSetPass(addresses()));
-        const double ms = double(hashClock.nsecsElapsed()) / 1e6;
-        hashPassMs = pass == 0 ? ms : std::min(hashPassMs, ms);
-    }
+    // The quickest of the plain passes made before and after the showings: on a loaded
+    // machine one pass can be held up.
+    benchmark::DoNotOptimize(addresses().size());
+    double hashPassMs = std::numeric_limits<double>::max();
+    const auto timePlainPasses = [&hashPassMs] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QElapsedTimer hashClock;
+            hashClock.start();
+            benchmark::DoNotOptimize(plainHashSetPass(addresses()));
+            hashPassMs = std::min(hashPassMs, double(hashClock.nsecsElapsed()) / 1e6);
+        }
+    };
+    timePlainPasses();
 
     GuiGapProbe gaps;
     double peakMiB = 0;
@@ -196,6 +202,7 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }
+    timePlainPasses();
     if (enabled || excluded != kAdded || count != kRecipients - kAdded)
         state.SkipWithError("the analysis did not exclude every added recipient");
     state.counters["slowest_analysis_ms"] = analysisMs;

@@ -120,9 +120,9 @@ private:
 
 void AddressAnalysis::Rows::readAddress(qsizetype row, QByteArray& address, bool& hasSend) const
 {
-    address = EmailAddress::emailAddressStringFromLocalpart(value(row, kLocalPart).toString(),
-                                                            value(row, kDomain).toString())
-                  .toUtf8();
+    address =
+        EmailAddress::emailAddressStringFromLocalpart(value(row, kLocalPart).toString(), value(row, kDomain).toString())
+            .toUtf8();
     hasSend = hasText(value(row, kSendID));
 }
 
@@ -271,10 +271,9 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
     m_foundDuplicates = 0;
     m_foundSyntax = 0;
 
-    const int mostWorkers =
-        m_addressWorkers > 0
-            ? m_addressWorkers
-            : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostAddressWorkers);
+    const int mostWorkers = m_addressWorkers > 0
+                                ? m_addressWorkers
+                                : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostAddressWorkers);
     const int workers = int(std::clamp<qsizetype>(total / kRowsPerWorker, 1, mostWorkers));
     const int steps = 1 + (m_checks.duplicates ? 1 : 0) + (m_checks.domains ? 1 : 0);
     const auto report = [&] {
@@ -302,11 +301,13 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
         m_stretches[std::size_t(i)].end = std::min(total, (i + 1) * stretchSize);
     }
     if (total > 0)
-        runWorkers(workers, [this](int i) { readStretch(m_stretches[std::size_t(i)]); }, report);
+        runWorkers(
+            workers, [this](int i) { readStretch(m_stretches[std::size_t(i)]); }, report);
 
     // Duplicates: each worker keeps the rows of its share of the hashes, in row order.
     if (m_checks.duplicates && total > 0 && !m_stop.load())
-        runWorkers(workers, [this, workers](int i) { findDuplicates(i, workers); }, report);
+        runWorkers(
+            workers, [this, workers](int i) { findDuplicates(i, workers); }, report);
 
     // The causes written into the rows, in row order.
     {
@@ -479,8 +480,8 @@ void AddressAnalysis::runDomainChecks(const Progress& progress)
 
     for (qsizetype i = 0; i < kept.size() && !m_stop.load(); ++i) {
         const qsizetype row = kept.at(i);
-        const QString domain =
-            recipients ? AddressAnalysis::normalisedPart(rows.value(row, kDomain)) : rows.value(row, kDomain).toString().toLower();
+        const QString domain = recipients ? AddressAnalysis::normalisedPart(rows.value(row, kDomain))
+                                          : rows.value(row, kDomain).toString().toLower();
         classifyDomain(row, domain);
         if (i % kStride == 0 && progress)
             progress({}, 0.0f);

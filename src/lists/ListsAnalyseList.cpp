@@ -93,8 +93,8 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMa
                                                           bool analyseSyntaxes, bool analyseDomains)
 {
     loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
-    return m_engine.run(recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains},
-                        reporter());
+    return m_engine.run(
+        recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
 }
 
 QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(AddressAnalysis::Rows& recipients, bool analyseNPAI,
@@ -102,8 +102,8 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(AddressAnalysis::Rows&
                                                           bool analyseSyntaxes, bool analyseDomains)
 {
     loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
-    return m_engine.run(recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains},
-                        reporter());
+    return m_engine.run(
+        recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
 }
 
 void RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool blacklists)

@@ -1,5 +1,6 @@
 #include "RecipientsAnalysisRun.h"
 
+#include "RecipientRowModel.h"
 #include "RecipientsAnalysis.h"
 #include "campaignmanager/CampaignManager.h"
 #include "campaigns/BaseRecipientObject.h"
@@ -7,8 +8,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,6 +22,25 @@ const QString kDomain = QStringLiteral("Domain");
 
 // A state not written.
 constexpr qint8 kNoState = -1;
+// Rejected recipients repacked by one thread at least, and the most threads.
+constexpr qsizetype kRejectedPerWorker = 5000;
+constexpr int kMostWorkers = 8;
+
+// The part trimmed of blanks and lower-cased into `out`, as AddressAnalysis::
+// normalisedPart gives it; false when it holds other than ASCII.
+bool asciiNormalised(QByteArrayView part, QByteArray& out)
+{
+    for (const char c : part)
+        if (uchar(c) >= 0x80)
+            return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!part.isEmpty() && blank(part.front()))
+        part = part.sliced(1);
+    while (!part.isEmpty() && blank(part.back()))
+        part.chop(1);
+    out = part.toByteArray().toLower();
+    return true;
+}
 
 } // namespace
 
@@ -78,11 +100,16 @@ public:
         hasSend = !texts.at(0).isEmpty();
     }
 
-    // The parts are written into the rejected recipients only, as they move.
-    void normalise(qsizetype) override { m_normalised.store(true, std::memory_order_relaxed); }
+    // The parts are written into the rejected recipients only, as they move. Read before
+    // written: every worker passes here for each of its rows.
+    void normalise(qsizetype) override
+    {
+        if (!m_normalised.load(std::memory_order_relaxed))
+            m_normalised.store(true, std::memory_order_relaxed);
+    }
 
     // The packed entries of the excluded copy of a row: its own, with what the analysis
-    // wrote in their place.
+    // wrote in their place. Once the analysis has ended, from several threads at once.
     QByteArray excludedEntries(qsizetype row, const BaseRecipientObject& record) const
     {
         static const int stateKey = BaseRecipientObject::columnKey(kState);
@@ -91,24 +118,40 @@ public:
         QList<std::pair<int, QVariant>> written;
         if (m_states[std::size_t(row)] != kNoState)
             written.append({stateKey, qint64(m_states[std::size_t(row)])});
-        if (m_normalised.load(std::memory_order_relaxed)) {
-            written.append({localKey, AddressAnalysis::normalisedPart(record.objectForColumnKey(localKey))});
-            written.append({domainKey, AddressAnalysis::normalisedPart(record.objectForColumnKey(domainKey))});
+        // The parts as the analysis normalised them, straight from their bytes when
+        // those are ASCII.
+        thread_local const QList<int> partKeys{localKey, domainKey};
+        thread_local QList<QByteArrayView> parts;
+        thread_local QList<QByteArray> held;
+        QByteArray normalised[2];
+        const bool normalise = m_normalised.load(std::memory_order_relaxed);
+        if (normalise) {
+            record.utf8Values(partKeys, parts, held);
+            for (int i = 0; i < 2; ++i) {
+                if (!asciiNormalised(parts.at(i), normalised[i]))
+                    written.append(
+                        {partKeys.at(i), AddressAnalysis::normalisedPart(record.objectForColumnKey(partKeys.at(i)))});
+            }
         }
-        {
-            std::lock_guard lock(m_mutex);
+        // Read once the analysis has ended: nothing is written any more.
+        if (!m_written.isEmpty()) {
             const QVariantMap others = m_written.value(row);
             for (auto it = others.cbegin(); it != others.cend(); ++it)
                 written.append({BaseRecipientObject::columnKey(it.key()), it.value()});
         }
         const auto isWritten = [&](int key) {
-            return std::any_of(written.cbegin(), written.cend(), [key](const auto& entry) { return entry.first == key; });
+            return std::any_of(written.cbegin(), written.cend(),
+                               [key](const auto& entry) { return entry.first == key; });
         };
+        const auto isPart = [&](int key) { return normalise && (key == localKey || key == domainKey); };
         BaseRecipientObject::Packer packer;
         record.enumerateEntries([&](int key, const QVariant& value) {
-            if (!isWritten(key))
+            if (!isWritten(key) && !isPart(key))
                 packer.add(key, value);
         });
+        for (int i = 0; normalise && i < 2; ++i)
+            if (!isWritten(partKeys.at(i)))
+                packer.addUtf8(partKeys.at(i), normalised[i]);
         // A value written twice (a state beside other entries) counts once, the last.
         for (qsizetype i = 0; i < written.size(); ++i) {
             const int key = written.at(i).first;
@@ -148,23 +191,47 @@ void RecipientsAnalysisRun::analyse(RecipientsAnalyser& analyser, const AddressA
             if (progress)
                 progress(counts, fraction);
         });
-    m_rejected.reserve(rejected.size());
-    m_rejectedRows.reserve(rejected.size());
-    for (const qsizetype row : rejected) {
-        const auto& record = included.at(row);
-        if (!record)
-            continue;
-        m_rejected.append(record);
-        m_rejectedRows.insert(record.get(), row);
+    // The rejected rows in order; rows sent to never move.
+    QList<qsizetype> rows;
+    rows.reserve(rejected.size());
+    for (const qsizetype row : rejected)
+        if (const auto& record = included.at(row); record && !RecipientRowModel::isBound(*record))
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    m_rejected.reserve(rows.size());
+    m_rejectedAt.reserve(rows.size());
+    for (const qsizetype row : std::as_const(rows)) {
+        m_rejectedAt.insert(included.at(row).get(), m_rejected.size());
+        m_rejected.append(included.at(row));
     }
-    m_moved = moveRejected(m_prepared);
+    // The excluded copies, several at once: repacking a hundred thousand recipients is
+    // most of the move.
+    const qsizetype count = m_rejected.size();
+    m_excludedEntries.resize(std::size_t(count));
+    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies(count);
+    const int workers = int(std::clamp<qsizetype>(count / kRejectedPerWorker, 1, kMostWorkers));
+    const qsizetype part = (count + workers - 1) / workers;
+    std::shared_ptr<CampaignExcludeRecipientEntity>* copy = copies.data();
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([this, &rows, copy, w, part, count] {
+            for (qsizetype i = w * part; i < std::min(count, (w + 1) * part); ++i) {
+                QByteArray& entries = m_excludedEntries[std::size_t(i)];
+                entries = m_rows->excludedEntries(rows.at(i), *m_rejected.at(i));
+                copy[i] = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
+                copy[i]->setPacked(entries);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    m_moved = recipientsmoves::excludeRows(m_prepared, rows, std::move(copies));
 }
 
 qsizetype RecipientsAnalysisRun::moveRejected(recipientsmoves::Lists& lists) const
 {
-    const RecipientRecordRows& written = *m_rows;
-    return recipientsmoves::excludeRewritten(lists, m_rejected, [&](const BaseRecipientObject& record) {
-        return written.excludedEntries(m_rejectedRows.value(&record), record);
+    return recipientsmoves::excludeRewritten(lists, m_rejected, [this](const BaseRecipientObject& record) {
+        return m_excludedEntries[std::size_t(m_rejectedAt.value(&record))];
     });
 }
 
@@ -196,6 +263,7 @@ void RecipientsAnalysisRun::releaseInBackground()
     m_taken = {};
     m_prepared = {};
     m_rejected = {};
-    m_rejectedRows = {};
+    m_rejectedAt = {};
+    m_excludedEntries = {};
     runInBackground([held = std::move(held)]() mutable { held.reset(); });
 }

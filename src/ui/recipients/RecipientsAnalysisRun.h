@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 class CampaignManager;
 class RecipientRecordRows;
@@ -52,7 +53,9 @@ private:
     recipientsmoves::Lists m_prepared;
     std::unique_ptr<RecipientRecordRows> m_rows;
     recipientsmoves::Selection m_rejected;
-    QHash<const BaseRecipientObject*, qsizetype> m_rejectedRows;
+    // Where each rejected recipient is in m_rejected, and the entries of its excluded copy.
+    QHash<const BaseRecipientObject*, qsizetype> m_rejectedAt;
+    std::vector<QByteArray> m_excludedEntries;
     qsizetype m_moved = 0;
     AddressAnalysis::Counts m_counts;
 };

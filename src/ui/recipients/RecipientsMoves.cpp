@@ -8,6 +8,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace recipientsmoves {
 namespace {
 
@@ -61,7 +65,8 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
         copy->setPacked(entriesOf(*record));
         // Written by the next save into the other table.
         copy->setUpdate(true);
-        movedIDs.insert(record->objectForKeyedSubscript(id).toString());
+        if (!toRemoved.isEmpty())
+            movedIDs.insert(record->objectForKeyedSubscript(id).toString());
         if (isStored(*record))
             fromRemoved.append(record);
         to.append(std::move(copy));
@@ -84,10 +89,10 @@ bool isStoredIncluded(const BaseRecipientObject& record)
 
 qsizetype exclude(CampaignManager& campaign, const Selection& selection, bool keepState)
 {
-    const qsizetype moved =
-        moveRecords(campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
-                    campaign.recipientExcludeObjectsToRemove(), selection, isStoredIncluded,
-                    [keepState](const BaseRecipientObject& record) { return repacked(record, keepState); });
+    const qsizetype moved = moveRecords(
+        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
+        campaign.recipientExcludeObjectsToRemove(), selection, isStoredIncluded,
+        [keepState](const BaseRecipientObject& record) { return repacked(record, keepState); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -107,10 +112,11 @@ qsizetype excludeAnalysed(CampaignManager& campaign, const Selection& selection)
 
 qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection)
 {
-    const qsizetype moved = moveRecords(campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(),
-                                        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), selection,
-                                        [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); },
-                                        [](const BaseRecipientObject& record) { return repacked(record, false); });
+    const qsizetype moved = moveRecords(
+        campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), campaign.recipientObjects(),
+        campaign.recipientObjectsToRemove(), selection,
+        [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); },
+        [](const BaseRecipientObject& record) { return repacked(record, false); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -170,6 +176,57 @@ qsizetype excludeRewritten(Lists& lists, const Selection& selection, const Entri
 {
     return moveRecords(lists.included, lists.includedRemoved, lists.excluded, lists.excludedRemoved, selection,
                        isStoredIncluded, entriesOf);
+}
+
+qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
+                      QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies)
+{
+    if (rows.isEmpty())
+        return 0;
+    const auto& from = std::as_const(lists.included);
+    // The kept recipients, copied part by part into their places of the new list.
+    QList<std::shared_ptr<CampaignRecipientEntity>> kept(from.size() - rows.size());
+    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
+    const int workers = int(std::clamp<qsizetype>(from.size() / 100'000, 1, 8));
+    const qsizetype part = (from.size() + workers - 1) / workers;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            const qsizetype begin = std::min(from.size(), w * part);
+            const qsizetype end = std::min(from.size(), begin + part);
+            // The rejected rows before the part, and those in it, in order.
+            auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
+            qsizetype out = begin - (next - rows.cbegin());
+            for (qsizetype i = begin; i < end; ++i) {
+                if (next != rows.cend() && *next == i) {
+                    ++next;
+                    continue;
+                }
+                to[out++] = from.at(i);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    QSet<QString> movedIDs;
+    for (const qsizetype row : rows) {
+        const auto& record = from.at(row);
+        if (!lists.excludedRemoved.isEmpty())
+            movedIDs.insert(record->objectForKeyedSubscript(QStringLiteral("ID")).toString());
+        if (isStoredIncluded(*record))
+            lists.includedRemoved.append(record);
+    }
+    for (auto& copy : copies)
+        copy->setUpdate(true);
+    lists.excluded.append(std::move(copies));
+    lists.included = std::move(kept);
+    // A record coming back to a table it was removed from must not be deleted there.
+    if (!movedIDs.isEmpty())
+        lists.excludedRemoved.removeIf([&](const std::shared_ptr<CampaignExcludeRecipientEntity>& removed) {
+            return movedIDs.contains(removed->objectForKeyedSubscript(QStringLiteral("ID")).toString());
+        });
+    return rows.size();
 }
 
 bool addRecipientByHand(CampaignManager& campaign, const QString& address)

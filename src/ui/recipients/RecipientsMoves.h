@@ -57,5 +57,10 @@ void adoptLists(CampaignManager& campaign, Lists& lists);
 // wrote).
 using EntriesOf = std::function<QByteArray(const BaseRecipientObject& record)>;
 qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf);
+// The same by position, from any thread: the included recipients at `rows` (ascending)
+// leave for `copies`, their excluded copies in the same order. The kept ones are copied
+// on several threads: a million recipients take a while.
+qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
+                      QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies);
 
 } // namespace recipientsmoves

@@ -555,7 +555,7 @@ private slots:
         for (const auto& excluded : campaign()->recipientExcludeObjects())
             causes.insert(excluded->email(), excluded->objectForKeyedSubscript(QStringLiteral("State")).toLongLong());
         QCOMPARE(causes, (QMap<QString, qint64>{{QStringLiteral("reader1@shop.example"), 5},
-                                                 {QStringLiteral("no-at-sign"), 6}}));
+                                                {QStringLiteral("no-at-sign"), 6}}));
     }
 
     // The format row names what the message holds: text only (0), HTML only (1), both (2).

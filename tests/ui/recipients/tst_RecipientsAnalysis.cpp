@@ -6,13 +6,13 @@
 #include "ScreenGrab.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
+#include "lists/DomainCheckList.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/recipients/ManagerAnalyseRecipientsPopinController.h"
 #include "ui/recipients/RecipientCorrectionSource.h"
 #include "ui/recipients/RecipientRowModel.h"
 #include "ui/recipients/RecipientsAnalysis.h"
 #include "ui/recipients/RecipientsResultView.h"
-#include "lists/DomainCheckList.h"
 #include "ui/screen/NotificationViews.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -341,11 +341,12 @@ private slots:
         };
         const Row table[] = {
             {"R0", "Example.COM", nullptr, 5}, // an address sent to, in other case
-            {"bounced", "x.fr", nullptr, 1},   {"gone", "x.fr", nullptr, 3},  {"angry", "x.fr", nullptr, 2},
-            {"both", "x.fr", nullptr, 3},      {"BOUNCED", " x.fr ", "s1", 0}, // sent to: never rejected
-            {"bad..dots", "x.fr", nullptr, 6}, {"bad..dots", "x.fr", nullptr, 6}, // syntax before duplicates
-            {" Ok ", "x.fr", nullptr, 0},      {"ok", "X.FR", nullptr, 5},     {"nodomain", "", nullptr, 6},
-            {"R1", "example.com", "s2", 0}, // sent to, after an unsent twin
+            {"bounced", "x.fr", nullptr, 1},    {"gone", "x.fr", nullptr, 3},
+            {"angry", "x.fr", nullptr, 2},      {"both", "x.fr", nullptr, 3},
+            {"BOUNCED", " x.fr ", "s1", 0}, // sent to: never rejected
+            {"bad..dots", "x.fr", nullptr, 6},  {"bad..dots", "x.fr", nullptr, 6}, // syntax before duplicates
+            {" Ok ", "x.fr", nullptr, 0},       {"ok", "X.FR", nullptr, 5},
+            {"nodomain", "", nullptr, 6},       {"R1", "example.com", "s2", 0}, // sent to, after an unsent twin
             {"\u00c9lise", "x.fr", nullptr, 6}, {"Zo\u00e9", "\u00c9t\u00e9.fr", nullptr, 6},
             {"last", "x.fr", nullptr, 0},
         };
@@ -403,8 +404,8 @@ private slots:
         for (qsizetype n = 0; n < rejectedMaps.size(); ++n) {
             const QVariantMap& map = maps.at(rejectedMaps.at(n));
             const auto& excluded = campaign->recipientExcludeObjects().at(n);
-            for (const QString& key : {QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"),
-                                      QStringLiteral("Domain")})
+            for (const QString& key :
+                 {QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"), QStringLiteral("Domain")})
                 QCOMPARE(excluded->objectForKeyedSubscript(key), map.value(key));
             QVERIFY(excluded->update());
         }
