@@ -412,6 +412,30 @@ private slots:
         QVERIFY(campaign->isRecipientsChanged());
     }
 
+    // A recipient added while the analysis runs: the rejected ones still move, and the
+    // new one stays.
+    void recipientsChangedDuringTheAnalysisKeepTheirChange()
+    {
+        const auto campaign = campaignToAnalyse();
+        QVERIFY(campaign);
+        RecipientsAnalysis analysis(campaign);
+        analysis.setFactory([](CampaignManager&) { return std::make_shared<ScriptedAnalyser>(); });
+        qsizetype moved = -1;
+        QVERIFY(analysis.start({}, {}, [&](qsizetype excluded, int) { moved = excluded; }));
+        auto late = std::make_shared<CampaignRecipientEntity>();
+        late->setObject(QStringLiteral("late"), QStringLiteral("LocalPart"));
+        campaign->recipientObjects().append(late);
+        QTRY_VERIFY_WITH_TIMEOUT(moved >= 0, kWaitMs);
+        QCOMPARE(moved, 2);
+        QStringList included;
+        for (const auto& recipient : campaign->recipientObjects())
+            included << recipient->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString();
+        QCOMPARE(included, (QStringList{QStringLiteral("ok0"), QStringLiteral("ok2"), QStringLiteral("ok4"),
+                                        QStringLiteral("late")}));
+        QCOMPARE(campaign->recipientExcludeObjects().size(), 2);
+        QCOMPARE(campaign->recipientObjectsToRemove().size(), 2);
+    }
+
     void aStoppedAnalysisStillEndsWithItsLastReport()
     {
         const auto campaign = campaignToAnalyse();
