@@ -20,7 +20,7 @@ namespace {
 class EngineAnalyser : public RecipientsAnalyser
 {
 public:
-    QList<qsizetype> run(const QList<QVariantMap*>& rows, const AddressAnalysis::Checks& checks,
+    QList<qsizetype> run(AddressAnalysis::Rows& rows, const AddressAnalysis::Checks& checks,
                          const AddressAnalysis::Progress& progress) override
     {
         return m_engine.run(rows, checks, progress);

@@ -1,23 +1,33 @@
 // The test-and-send page shown for a campaign sent before, of 1,000,000 recipients of
-// which 100,000 were added since, every one of them an address sent to already (the
-// check reads them all): from the page's appearance to the end of its analysis, the
-// longest the GUI thread stayed away from its event loop meanwhile, the peak memory the
-// showing adds, and the ratio of the analysis to one plain hash-set pass over the same
-// addresses. Beside it, that plain pass alone.
+// which 100,000 were added since: from the page's appearance to the end of its analysis
+// of the recipients (the account's bounce list, duplicates, syntax; the rejected ones
+// moved to the excluded recipients, then the added ones read for an address not sent to
+// yet), the longest the GUI thread stayed away from its event loop meanwhile, the peak
+// memory the showing adds, and the ratio of the analysis to one plain hash-set pass over
+// the same addresses. Beside it, that plain pass alone.
+//
+// Of the added recipients, one in ten is badly written, one in ten is on the bounce
+// list, the others repeat an address sent to already: the analysis excludes them all.
 #include "../ProcStatus.h"
 #include "GuiGapProbe.h"
 #include "LinksPageFixture.h"
 #include "OffscreenBench.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "lists/BlacklistImport.h"
 #include "ui/campaign/send/TestSendViewController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <limits>
 
 namespace {
 
@@ -34,51 +44,76 @@ QString domain(int i)
     return QStringLiteral("shop%1.example").arg(i % 97);
 }
 
+// What the added recipient i is.
+enum class Added
+{
+    BadlyWritten,
+    Bounced,
+    SentBefore
+};
+Added addedKind(int i)
+{
+    return i % 10 == 0 ? Added::BadlyWritten : i % 10 == 1 ? Added::Bounced : Added::SentBefore;
+}
+
 // The added recipients repeat every seventh address sent to.
 int addedTwin(int i)
 {
     return i * 7;
 }
 
-struct Addresses
+// The parts of recipient `row` (the sent ones first, then the added ones).
+std::pair<QString, QString> partsOf(int row)
 {
-    QStringList sent;
-    QStringList added;
-};
+    if (row < kRecipients - kAdded)
+        return {localPart(row), domain(row)};
+    const int i = row - (kRecipients - kAdded);
+    switch (addedKind(i)) {
+    case Added::BadlyWritten:
+        return {QStringLiteral("new..%1").arg(i), domain(i)};
+    case Added::Bounced:
+        return {QStringLiteral("gone%1").arg(i), domain(i)};
+    case Added::SentBefore:
+        break;
+    }
+    return {localPart(addedTwin(i)), domain(addedTwin(i))};
+}
 
-const Addresses& addresses()
+// Every recipient's address, in order.
+const QStringList& addresses()
 {
-    static const Addresses made = [] {
-        Addresses a;
-        a.sent.reserve(kRecipients - kAdded);
-        for (int i = 0; i < kRecipients - kAdded; ++i)
-            a.sent.append(localPart(i) + QLatin1Char('@') + domain(i));
-        a.added.reserve(kAdded);
-        for (int i = 0; i < kAdded; ++i)
-            a.added.append(a.sent.at(addedTwin(i)));
-        return a;
+    static const QStringList made = [] {
+        QStringList all;
+        all.reserve(kRecipients);
+        for (int row = 0; row < kRecipients; ++row) {
+            const auto [local, host] = partsOf(row);
+            all.append(local + QLatin1Char('@') + host);
+        }
+        return all;
     }();
     return made;
 }
 
-// One hash-set pass: the addresses sent to in a set, each added one looked up.
-int plainHashSetPass(const Addresses& a)
+// One hash-set pass: each address looked up in a set of those before it, and added.
+int plainHashSetPass(const QStringList& all)
 {
     QSet<QString> set;
-    set.reserve(a.sent.size());
-    for (const QString& address : a.sent)
+    set.reserve(all.size());
+    int repeated = 0;
+    for (const QString& address : all) {
+        const qsizetype before = set.size();
         set.insert(address);
-    int found = 0;
-    for (const QString& address : a.added)
-        found += set.contains(address) ? 1 : 0;
-    return found;
+        repeated += set.size() == before ? 1 : 0;
+    }
+    return repeated;
 }
 
-std::shared_ptr<CampaignRecipientEntity> recipient(int i, bool sent)
+std::shared_ptr<CampaignRecipientEntity> recipient(int row, bool sent)
 {
     auto made = std::make_shared<CampaignRecipientEntity>();
-    made->setObject(localPart(i), QStringLiteral("LocalPart"));
-    made->setObject(domain(i), QStringLiteral("Domain"));
+    const auto [local, host] = partsOf(row);
+    made->setObject(local, QStringLiteral("LocalPart"));
+    made->setObject(host, QStringLiteral("Domain"));
     if (sent)
         made->setObject(QStringLiteral("S1"), QStringLiteral("Send_ID"));
     made->setIsNewRecipient(!sent);
@@ -93,35 +128,60 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         return;
     }
     const std::shared_ptr<CampaignManager> campaign = fixture.campaign;
-    auto& recipients = campaign->recipientObjects();
-    recipients.reserve(kRecipients);
-    for (int i = 0; i < kRecipients - kAdded; ++i)
-        recipients.append(recipient(i, true));
+    // The account's bounce list: the bounced added addresses among others.
+    QTemporaryDir folder;
+    QFile bounces(folder.filePath(QStringLiteral("bounces.csv")));
+    if (!bounces.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("no bounce file");
+        return;
+    }
     for (int i = 0; i < kAdded; ++i)
-        recipients.append(recipient(addedTwin(i), false));
-    campaign->metadata()->setCount(kRecipients);
+        if (addedKind(i) == Added::Bounced || i % 10 == 5)
+            bounces.write((QStringLiteral("gone%1@").arg(i) + domain(i) + QLatin1Char('\n')).toUtf8());
+    bounces.close();
+    if (!BlacklistImport::importFileIntoBounceList(bounces.fileName(), linksfixture::AccountID, {})) {
+        state.SkipWithError("no bounce list");
+        return;
+    }
+    QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
+    recipients.reserve(kRecipients);
+    for (int row = 0; row < kRecipients; ++row)
+        recipients.append(recipient(row, row < kRecipients - kAdded));
     campaign->metadata()->setState(1);
     campaign->metadata()->setRemoveDuplicate(true);
 
-    // The quickest of three plain passes: on a loaded machine one pass can be held up.
-    double hashPassMs = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        QElapsedTimer hashClock;
-        hashClock.start();
-        benchmark::DoNotOptimize(plainHashSetPass(addresses()));
-        const double ms = double(hashClock.nsecsElapsed()) / 1e6;
-        hashPassMs = pass == 0 ? ms : std::min(hashPassMs, ms);
-    }
+    // The quickest of the plain passes made before and after the showings: on a loaded
+    // machine one pass can be held up.
+    benchmark::DoNotOptimize(addresses().size());
+    double hashPassMs = std::numeric_limits<double>::max();
+    const auto timePlainPasses = [&hashPassMs] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QElapsedTimer hashClock;
+            hashClock.start();
+            benchmark::DoNotOptimize(plainHashSetPass(addresses()));
+            hashPassMs = std::min(hashPassMs, double(hashClock.nsecsElapsed()) / 1e6);
+        }
+    };
+    timePlainPasses();
 
     GuiGapProbe gaps;
     double peakMiB = 0;
     double analysisMs = 0;
     bool enabled = true;
-    quint64 added = 0;
+    qsizetype excluded = 0;
+    qint64 count = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Each showing analyses the campaign as it was first.
+        campaign->recipientObjects() = recipients;
+        campaign->recipientExcludeObjects().clear();
+        campaign->recipientObjectsToRemove().clear();
+        campaign->recipientExcludeObjectsToRemove().clear();
+        campaign->metadata()->setCount(kRecipients);
+        campaign->metadata()->setExcludeCount(0);
         auto page = std::make_shared<TestSendViewController>(fixture.store, campaign, nullptr);
         page->view()->resize(1200, 820);
+        QThreadPool::globalInstance()->waitForDone();
         resetPeakMemory();
         const double before = procStatusMiB("VmRSS:");
         state.ResumeTiming();
@@ -135,27 +195,33 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         state.PauseTiming();
         peakMiB = std::max(peakMiB, procStatusMiB("VmHWM:") - before);
         enabled = page->sendButton()->isEnabled();
-        added = page->figures().costForSend;
+        excluded = campaign->recipientExcludeObjects().size();
+        count = campaign->metadata()->Count();
         page->viewWillDisappear();
         page.reset();
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
     }
-    if (enabled || added != quint64(kAdded))
-        state.SkipWithError("the analysis did not find every added address sent to already");
+    timePlainPasses();
+    if (enabled || excluded != kAdded || count != kRecipients - kAdded)
+        state.SkipWithError("the analysis did not exclude every added recipient");
     state.counters["slowest_analysis_ms"] = analysisMs;
     state.counters["longest_gui_block_ms"] = gaps.longestMs();
+    state.counters["longest_gui_block_cpu_ms"] = gaps.longestCpuMs();
+    state.counters["longest_gui_block_run_queue_ms"] = gaps.longestRunQueueMs();
     state.counters["peak_above_start_mib"] = peakMiB;
     state.counters["hash_set_pass_ms"] = hashPassMs;
     state.counters["analysis_to_hash_set_pass"] = hashPassMs > 0 ? analysisMs / hashPassMs : 0;
+    state.counters["excluded"] = double(excluded);
 }
 BENCHMARK(BM_ShowPageOfACampaignSentBefore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The reference: one hash-set pass over the same addresses.
 void BM_PlainHashSetPass(benchmark::State& state)
 {
-    const Addresses& a = addresses();
+    const QStringList& all = addresses();
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainHashSetPass(a));
+        benchmark::DoNotOptimize(plainHashSetPass(all));
 }
 BENCHMARK(BM_PlainHashSetPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 

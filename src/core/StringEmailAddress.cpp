@@ -141,7 +141,9 @@ namespace StringEmailAddress {
 
 bool splitValidEmailAddress(QByteArrayView text, Utf8AddressParts& parts)
 {
-    parts.buffer.clear();
+    // Emptied but keeping its room: a caller checking a million addresses in turn with
+    // the same parts allocates once.
+    parts.buffer.resize(0);
     if (needsUnicodeCheck(text)) {
         const QString unicode = QString::fromUtf8(text);
         if (!isValidEmailAddress(unicode))

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -16,17 +16,15 @@ const QString kDomain = QStringLiteral("Domain");
 const QString kState = QStringLiteral("State");
 const QString kSendID = QStringLiteral("Send_ID");
 
+// Rows read between two looks at a stop and two updates of the running figures.
+constexpr qsizetype kStride = 4096;
+// Below this many rows per worker, fewer workers.
+constexpr qsizetype kRowsPerWorker = 20'000;
+constexpr int kMostAddressWorkers = 8;
+
 bool hasText(const QVariant& value)
 {
     return value.isValid() && !value.isNull() && !value.toString().isEmpty();
-}
-
-QString trimmedLower(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("");
-    using namespace StringAdditions;
-    return stringByTrimmingTrailingWhitespace(stringByTrimmingLeadingWhitespace(value.toString())).toLower();
 }
 
 QString extensionOf(const QString& domain)
@@ -35,7 +33,112 @@ QString extensionOf(const QString& domain)
     return dot < 0 ? QString() : domain.mid(dot + 1);
 }
 
+QSet<QByteArray> utf8Set(const QSet<QString>& texts)
+{
+    QSet<QByteArray> bytes;
+    bytes.reserve(texts.size());
+    for (const QString& text : texts)
+        bytes.insert(text.toUtf8());
+    return bytes;
+}
+
+bool containsBytes(const QSet<QByteArray>& set, const QByteArray& key)
+{
+    return !set.isEmpty() && set.contains(key);
+}
+
+quint64 addressHash(QByteArrayView address)
+{
+    // Mixed so that both the low bits (the worker's share) and the high bits (the slot)
+    // spread.
+    quint64 h = quint64(qHash(address, 0));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// The rows of one share of the addresses, by address: open addressing over row numbers,
+// the addresses themselves read from the address step's arrays.
+class RowsByAddress
+{
+public:
+    explicit RowsByAddress(qsizetype expected)
+    {
+        int bits = 4;
+        while ((qsizetype(1) << bits) < expected * 2)
+            ++bits;
+        resize(bits);
+    }
+    // Adds the row; true when a row of the same address was there already.
+    template <typename Same> bool add(quint32 row, quint64 hash, const Same& same)
+    {
+        if (std::size_t(m_used + 1) * 2 > m_slots.size())
+            resize(m_bits + 1, same);
+        for (std::size_t slot = slotOf(hash);; slot = (slot + 1) & m_mask) {
+            const quint32 held = m_slots[slot];
+            if (held == 0) {
+                m_slots[slot] = row + 1;
+                ++m_used;
+                return false;
+            }
+            if (same(held - 1, row))
+                return true;
+        }
+    }
+
+private:
+    std::size_t slotOf(quint64 hash) const { return std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits)); }
+    void resize(int bits)
+    {
+        m_bits = bits;
+        m_slots.assign(std::size_t(1) << bits, 0);
+        m_mask = m_slots.size() - 1;
+    }
+    template <typename Same> void resize(int bits, const Same& same)
+    {
+        std::vector<quint32> old;
+        old.swap(m_slots);
+        resize(bits);
+        for (const quint32 held : old) {
+            if (held == 0)
+                continue;
+            std::size_t slot = slotOf(same.hashOf(held - 1));
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & m_mask;
+            m_slots[slot] = held;
+        }
+    }
+
+    std::vector<quint32> m_slots; // row + 1, 0 for a free slot
+    std::size_t m_mask = 0;
+    qsizetype m_used = 0;
+    int m_bits = 0;
+};
+
 } // namespace
+
+void AddressAnalysis::Rows::readAddress(qsizetype row, QByteArray& address, bool& hasSend) const
+{
+    address =
+        EmailAddress::emailAddressStringFromLocalpart(value(row, kLocalPart).toString(), value(row, kDomain).toString())
+            .toUtf8();
+    hasSend = hasText(value(row, kSendID));
+}
+
+void AddressAnalysis::Rows::normalise(qsizetype row)
+{
+    setValue(row, kDomain, AddressAnalysis::normalisedPart(value(row, kDomain)));
+    setValue(row, kLocalPart, AddressAnalysis::normalisedPart(value(row, kLocalPart)));
+}
+
+QString AddressAnalysis::normalisedPart(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("");
+    using namespace StringAdditions;
+    return stringByTrimmingTrailingWhitespace(stringByTrimmingLeadingWhitespace(value.toString())).toLower();
+}
 
 AddressAnalysis::AddressAnalysis(Mode mode, DomainCheckList& checkList)
     : m_mode(mode)
@@ -106,69 +209,122 @@ QList<qsizetype> AddressAnalysis::run(const QList<QVariantMap*>& rows, Checks ch
     return run(maps, checks, progress);
 }
 
+void AddressAnalysis::runWorkers(int workers, const std::function<void(int)>& share,
+                                 const std::function<void()>& report)
+{
+    int running = workers;
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(workers));
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back([this, i, &share, &running] {
+            share(i);
+            std::lock_guard lock(m_mutex);
+            --running;
+            m_stateChanged.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(m_mutex);
+        while (running > 0) {
+            lock.unlock();
+            report();
+            lock.lock();
+            m_stateChanged.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; });
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress& progress)
 {
+    const qsizetype total = rows.size();
     {
         std::lock_guard lock(m_mutex);
         m_rows = &rows;
         m_checks = checks;
-        m_nextRow = 0;
+        m_domainStep = false;
+        m_domainRows = 0;
+        m_domainRowsFed = 0;
         m_noMoreRows = false;
         m_newDomainEntries = false;
-        m_seenAddresses.clear();
         m_rejected.clear();
         m_counts = {};
         m_queue.clear();
         m_domainsClaimed.clear();
         m_waiting.clear();
         m_waitingCount = 0;
-        m_extensions = m_checkList.extensions().value_or(QSet<QString>());
-        // A check without anything to look for is off for the run.
-        if (m_bounces.isEmpty())
-            m_checks.bounces = false;
-        if (m_unsubscribers.isEmpty() && m_complaints.isEmpty())
-            m_checks.blacklists = false;
     }
-    const bool small = rows.size() < 20;
-    const int addressWorkers = small ? 1 : m_addressWorkers;
-    const int domainWorkers = small ? 1 : m_domainWorkers;
+    m_extensions = m_checkList.extensions().value_or(QSet<QString>());
+    // A check without anything to look for is off for the run.
+    if (m_bounces.isEmpty())
+        m_checks.bounces = false;
+    if (m_unsubscribers.isEmpty() && m_complaints.isEmpty())
+        m_checks.blacklists = false;
+    m_bounceBytes = m_checks.bounces ? utf8Set(m_bounces) : QSet<QByteArray>();
+    m_unsubscriberBytes = m_checks.blacklists ? utf8Set(m_unsubscribers) : QSet<QByteArray>();
+    m_complaintBytes = m_checks.blacklists ? utf8Set(m_complaints) : QSet<QByteArray>();
+    m_rowsRead = 0;
+    m_rowsPaired = 0;
+    m_foundBounces = 0;
+    m_foundBlacklisted = 0;
+    m_foundDuplicates = 0;
+    m_foundSyntax = 0;
 
-    std::vector<std::thread> addressThreads;
-    std::vector<std::thread> domainThreads;
+    const int mostWorkers = m_addressWorkers > 0
+                                ? m_addressWorkers
+                                : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostAddressWorkers);
+    const int workers = int(std::clamp<qsizetype>(total / kRowsPerWorker, 1, mostWorkers));
+    const int steps = 1 + (m_checks.duplicates ? 1 : 0) + (m_checks.domains ? 1 : 0);
+    const auto report = [&] {
+        if (!progress || total == 0)
+            return;
+        double done = double(m_rowsRead.load()) / double(total);
+        if (m_checks.duplicates)
+            done += double(m_rowsPaired.load()) / (double(total) * workers);
+        if (m_checks.domains) {
+            std::lock_guard lock(m_mutex);
+            done += domainProgressLocked();
+        }
+        progress(runningCounts(), float(std::min(1.0, done / steps)));
+    };
+
+    // Addresses, blocked addresses and the pattern, one stretch of rows per worker.
+    m_hashes.assign(std::size_t(total), 0);
+    m_addressEnds.assign(std::size_t(total), 0);
+    m_causes.assign(std::size_t(total), Cause::None);
+    m_sent.assign(std::size_t(total), 0);
+    m_stretches.assign(std::size_t(workers), Stretch());
+    const qsizetype stretchSize = (total + workers - 1) / std::max(1, workers);
+    for (int i = 0; i < workers; ++i) {
+        m_stretches[std::size_t(i)].begin = std::min(total, i * stretchSize);
+        m_stretches[std::size_t(i)].end = std::min(total, (i + 1) * stretchSize);
+    }
+    if (total > 0)
+        runWorkers(
+            workers, [this](int i) { readStretch(m_stretches[std::size_t(i)]); }, report);
+
+    // Duplicates: each worker keeps the rows of its share of the hashes, in row order.
+    if (m_checks.duplicates && total > 0 && !m_stop.load())
+        runWorkers(
+            workers, [this, workers](int i) { findDuplicates(i, workers); }, report);
+
+    // The causes written into the rows, in row order.
     {
         std::lock_guard lock(m_mutex);
-        m_runningAddressWorkers = addressWorkers;
+        for (qsizetype row = 0; row < total; ++row)
+            if (m_causes[std::size_t(row)] != Cause::None)
+                reject(row, m_causes[std::size_t(row)]);
+        m_domainStep = true;
     }
-    for (int i = 0; i < addressWorkers; ++i)
-        addressThreads.emplace_back([this] { addressWorker(); });
-    if (m_checks.domains) {
-        for (int i = 0; i < domainWorkers; ++i)
-            domainThreads.emplace_back([this] { domainWorker(); });
-    }
+    if (m_checks.domains && !m_stop.load())
+        runDomainChecks(progress ? Progress([&](const Counts&, float) { report(); }) : Progress());
 
-    // Reports until the rows are classified and every domain question is settled, or
-    // until a stop.
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            const bool finished = m_runningAddressWorkers == 0 && m_queue.empty() && m_domainsInFlight == 0;
-            if (finished || m_stop.load())
-                break;
-            const Counts now = countsLocked();
-            const float share = progressLocked();
-            lock.unlock();
-            if (progress)
-                progress(now, share);
-            lock.lock();
-            m_stateChanged.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        m_noMoreRows = true;
-        m_workQueued.notify_all();
-    }
-    for (std::thread& thread : addressThreads)
-        thread.join();
-    for (std::thread& thread : domainThreads)
-        thread.join();
+    m_stretches = {};
+    m_hashes = {};
+    m_addressEnds = {};
+    m_causes = {};
+    m_sent = {};
 
     QList<qsizetype> rejected;
     Counts final;
@@ -187,89 +343,176 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
     return rejected;
 }
 
-float AddressAnalysis::progressLocked() const
+AddressAnalysis::Counts AddressAnalysis::runningCounts() const
 {
-    const qsizetype total = m_rows ? m_rows->size() : 0;
-    if (total == 0)
-        return 0.0f;
-    const qsizetype done = m_nextRow - qsizetype(m_queue.size()) - m_waitingCount - m_domainsInFlight;
-    return float(std::max<qsizetype>(0, done)) / float(total);
-}
-
-void AddressAnalysis::addressWorker()
-{
-    for (;;) {
-        qsizetype index;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stop.load() || m_nextRow >= m_rows->size())
-                break;
-            index = m_nextRow++;
-        }
-        classify(index);
-    }
     std::lock_guard lock(m_mutex);
-    --m_runningAddressWorkers;
-    m_stateChanged.notify_all();
+    if (m_domainStep)
+        return m_counts;
+    Counts running;
+    running.bounces = m_foundBounces.load();
+    running.blacklisted = m_foundBlacklisted.load();
+    running.duplicates = m_foundDuplicates.load();
+    running.syntax = m_foundSyntax.load();
+    return running;
 }
 
-void AddressAnalysis::classify(qsizetype index)
+void AddressAnalysis::readStretch(Stretch& stretch)
 {
     Rows& rows = *m_rows;
-    QString domain;
-    QString address;
+    const bool recipients = m_mode == Mode::Recipients;
+    QByteArray address;
     bool hasSend = false;
-    if (m_mode == Mode::Recipients) {
-        domain = trimmedLower(rows.value(index, kDomain));
-        const QString local = trimmedLower(rows.value(index, kLocalPart));
-        rows.setValue(index, kDomain, domain);
-        rows.setValue(index, kLocalPart, local);
-        const QString joined = EmailAddress::emailAddressStringFromLocalpart(local, domain);
-        address = joined.isNull() ? QStringLiteral("") : joined;
-        hasSend = hasText(rows.value(index, kSendID));
-    } else {
-        const QString domainPart = rows.value(index, kDomain).toString();
-        domain = domainPart.toLower();
-        const QString joined =
-            EmailAddress::emailAddressStringFromLocalpart(rows.value(index, kLocalPart).toString(), domainPart);
-        address = joined.isNull() ? QStringLiteral("") : joined;
+    StringEmailAddress::Utf8AddressParts parts;
+    stretch.addresses.reserve((stretch.end - stretch.begin) * 24);
+    int bounces = 0;
+    int blacklisted = 0;
+    int syntax = 0;
+    const auto publish = [&](qsizetype rowsDone) {
+        m_rowsRead += rowsDone;
+        m_foundBounces += std::exchange(bounces, 0);
+        m_foundBlacklisted += std::exchange(blacklisted, 0);
+        m_foundSyntax += std::exchange(syntax, 0);
+    };
+    qsizetype unpublished = 0;
+    for (qsizetype row = stretch.begin; row < stretch.end; ++row, ++unpublished) {
+        if (unpublished == kStride) {
+            publish(std::exchange(unpublished, 0));
+            if (m_stop.load())
+                return;
+        }
+        rows.readAddress(row, address, hasSend);
+        if (recipients)
+            rows.normalise(row);
+        stretch.addresses.append(address);
+        const auto index = std::size_t(row);
+        m_addressEnds[index] = quint32(stretch.addresses.size());
+        m_hashes[index] = addressHash(address);
+        if (recipients && hasSend) {
+            m_sent[index] = 1;
+            continue;
+        }
+        const QByteArray key = QByteArray::fromRawData(address.constData(), address.size());
+        Cause cause = Cause::None;
+        if (recipients && m_checks.bounces && containsBytes(m_bounceBytes, key))
+            cause = Cause::Bounce;
+        else if (recipients && m_checks.blacklists && containsBytes(m_unsubscriberBytes, key))
+            cause = Cause::Unsubscribed;
+        else if (recipients && m_checks.blacklists && containsBytes(m_complaintBytes, key))
+            cause = Cause::Complaint;
+        else if (m_checks.syntax && !StringEmailAddress::splitValidEmailAddress(address, parts))
+            cause = Cause::Syntax;
+        m_causes[index] = cause;
+        bounces += cause == Cause::Bounce;
+        blacklisted += cause == Cause::Unsubscribed || cause == Cause::Complaint;
+        syntax += cause == Cause::Syntax;
     }
-    const bool valid = StringEmailAddress::isValidEmailAddress(address);
+    publish(unpublished);
+}
 
-    std::unique_lock lock(m_mutex);
-    if (m_mode == Mode::Recipients) {
-        if (m_checks.bounces && !hasSend && m_bounces.contains(address))
-            return reject(index, Cause::Bounce);
-        if (m_checks.blacklists && !hasSend) {
-            if (m_unsubscribers.contains(address))
-                return reject(index, Cause::Unsubscribed);
-            if (m_complaints.contains(address))
-                return reject(index, Cause::Complaint);
+QByteArrayView AddressAnalysis::addressOf(qsizetype row) const
+{
+    const qsizetype stretchSize = m_stretches.front().end - m_stretches.front().begin;
+    const Stretch& stretch = m_stretches[std::size_t(row / std::max<qsizetype>(1, stretchSize))];
+    const quint32 begin = row == stretch.begin ? 0 : m_addressEnds[std::size_t(row - 1)];
+    return QByteArrayView(stretch.addresses.constData() + begin, m_addressEnds[std::size_t(row)] - begin);
+}
+
+void AddressAnalysis::findDuplicates(int share, int shares)
+{
+    const qsizetype total = qsizetype(m_hashes.size());
+    const bool recipients = m_mode == Mode::Recipients;
+    struct Same
+    {
+        const AddressAnalysis& analysis;
+        bool operator()(quint32 held, quint32 row) const
+        {
+            return analysis.m_hashes[held] == analysis.m_hashes[row] &&
+                   analysis.addressOf(held) == analysis.addressOf(row);
         }
-        if (m_checks.syntax && !valid && !hasSend)
-            return reject(index, Cause::Syntax);
-        if (m_checks.duplicates) {
-            const bool seen = m_seenAddresses.contains(address);
-            m_seenAddresses.insert(address);
-            if (seen && !hasSend)
-                return reject(index, Cause::Duplicate);
+        quint64 hashOf(quint32 row) const { return analysis.m_hashes[row]; }
+    };
+    const Same same{*this};
+    RowsByAddress seen(total / shares + 16);
+    int duplicates = 0;
+    qsizetype unpublished = 0;
+    for (qsizetype row = 0; row < total; ++row, ++unpublished) {
+        if (unpublished == kStride) {
+            m_rowsPaired += std::exchange(unpublished, 0);
+            m_foundDuplicates += std::exchange(duplicates, 0);
+            if (m_stop.load())
+                return;
         }
-        if (hasSend)
-            return;
-    } else {
-        if (m_checks.duplicates) {
-            const bool seen = m_seenAddresses.contains(address);
-            m_seenAddresses.insert(address);
-            if (seen)
-                return reject(index, Cause::Duplicate);
+        const auto index = std::size_t(row);
+        const quint64 hash = m_hashes[index];
+        if (int(hash % quint64(shares)) != share)
+            continue;
+        // The first row of an address is kept; a later one is a duplicate unless it was
+        // sent to, or (recipients) is rejected already for a cause checked before.
+        if (!seen.add(quint32(row), hash, same))
+            continue;
+        if (recipients ? (m_sent[index] == 0 && m_causes[index] == Cause::None) : true) {
+            m_causes[index] = Cause::Duplicate;
+            ++duplicates;
         }
-        if (m_checks.syntax && !valid)
-            return reject(index, Cause::Syntax);
     }
-    if (!m_checks.domains)
-        return;
-    lock.unlock();
-    classifyDomain(index, domain);
+    m_rowsPaired += unpublished;
+    m_foundDuplicates += duplicates;
+}
+
+void AddressAnalysis::runDomainChecks(const Progress& progress)
+{
+    Rows& rows = *m_rows;
+    const bool recipients = m_mode == Mode::Recipients;
+    const qsizetype total = rows.size();
+    // The rows the address checks kept; rows sent to are not asked about.
+    QList<qsizetype> kept;
+    for (qsizetype row = 0; row < total; ++row)
+        if (m_causes[std::size_t(row)] == Cause::None && !(recipients && m_sent[std::size_t(row)]))
+            kept.append(row);
+    {
+        std::lock_guard lock(m_mutex);
+        m_domainRows = kept.size();
+    }
+    const int domainWorkers = total < 20 ? 1 : m_domainWorkers;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < domainWorkers; ++i)
+        threads.emplace_back([this] { domainWorker(); });
+
+    for (qsizetype i = 0; i < kept.size() && !m_stop.load(); ++i) {
+        const qsizetype row = kept.at(i);
+        const QString domain = recipients ? AddressAnalysis::normalisedPart(rows.value(row, kDomain))
+                                          : rows.value(row, kDomain).toString().toLower();
+        classifyDomain(row, domain);
+        if (i % kStride == 0 && progress)
+            progress({}, 0.0f);
+    }
+
+    // Reports until every domain question is settled, or until a stop.
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            const bool finished = m_queue.empty() && m_domainsInFlight == 0;
+            if (finished || m_stop.load())
+                break;
+            lock.unlock();
+            if (progress)
+                progress({}, 0.0f);
+            lock.lock();
+            m_stateChanged.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        m_noMoreRows = true;
+        m_workQueued.notify_all();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+float AddressAnalysis::domainProgressLocked() const
+{
+    if (!m_domainStep || m_domainRows == 0)
+        return 0.0f;
+    const qsizetype done = m_domainRowsFed - qsizetype(m_queue.size()) - m_waitingCount - m_domainsInFlight;
+    return float(std::max<qsizetype>(0, done)) / float(m_domainRows);
 }
 
 void AddressAnalysis::classifyDomain(qsizetype index, const QString& domain)
@@ -277,6 +520,7 @@ void AddressAnalysis::classifyDomain(qsizetype index, const QString& domain)
     const std::optional<bool> known = m_checkList.isValidDomain(domain);
     const QString extension = extensionOf(domain);
     std::lock_guard lock(m_mutex);
+    ++m_domainRowsFed;
     if (known) {
         if (!*known)
             reject(index, Cause::Domain);
@@ -360,6 +604,8 @@ void AddressAnalysis::reject(qsizetype index, Cause cause)
     const bool recipients = m_mode == Mode::Recipients;
     int state = 0;
     switch (cause) {
+    case Cause::None:
+        return;
     case Cause::Bounce:
         state = 1;
         ++m_counts.bounces;

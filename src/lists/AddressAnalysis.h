@@ -2,6 +2,7 @@
 
 #include "DomainCheckList.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -14,18 +15,26 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 // The engine of the list and recipients analyses: it rejects rows (values under
 // "LocalPart", "Domain", "State" and, for recipients, "Send_ID") that are bounced,
 // blacklisted, duplicates, badly written or whose domain cannot receive mail, writing
-// the cause into "State". Address workers classify the rows; domain workers ask the DNS
-// once per domain (later rows of a domain wait for that answer), and only definite
-// answers are remembered in the check lists. Workers wait on condition variables.
+// the cause into "State".
 //
-// Each row is used by one worker at a time; the caller must not touch the rows while
-// `run` runs. `stop` may be called from any thread: address workers finish the row in
-// hand, queued domain checks are dropped (their rows stay), and `run` returns with the
-// rejections made so far.
+// A run goes in three steps, none of which takes a lock per row:
+// - the rows are cut into one stretch per worker; each worker reads its rows' addresses
+//   and looks them up in the blocked addresses and the address pattern, keeping what it
+//   finds in arrays of its own rows (a hash and the address bytes of each row);
+// - duplicates: each worker owns the addresses whose hash falls in its share and walks
+//   every row in order, so that the first row of an address is always the one kept;
+// - the causes are written into the rows in row order; then, when asked, domain workers
+//   ask the DNS once per domain of the rows still kept (later rows of a domain wait for
+//   that answer), and only definite answers are remembered in the check lists.
+//
+// The caller must not change the rows while `run` runs. `stop` may be called from any
+// thread: the workers leave their rows at their next look at it, queued domain checks are
+// dropped (their rows stay), and `run` returns with the rejections made so far.
 class AddressAnalysis
 {
 public:
@@ -63,13 +72,14 @@ public:
 
     // Joined addresses of the bounce list and of the campaign's blacklists (recipients).
     void setBlockedAddresses(QSet<QString> bounces, QSet<QString> unsubscribers, QSet<QString> complaints);
-    // 5 address workers and 20 domain workers by default, one of each below 20 rows; a
-    // DNS question is given up after `domainDeadline`.
+    // Address workers: one per core (at most 8) by default, one for fewer than 20,000
+    // rows; 20 domain workers by default, one below 20 rows. A DNS question is given up
+    // after `domainDeadline`.
     void setWorkers(int addressWorkers, int domainWorkers);
     void setDomainDeadline(std::chrono::milliseconds deadline) { m_domainDeadline = deadline; }
 
-    // The rows analysed, by index: a worker reads and writes one row at a time, and
-    // different rows at once from different threads.
+    // The rows analysed, by index. The address step reads different rows at once from
+    // different threads; rows are written one at a time by one thread.
     class Rows
     {
     public:
@@ -77,10 +87,19 @@ public:
         virtual qsizetype size() const = 0;
         virtual QVariant value(qsizetype row, const QString& key) const = 0;
         virtual void setValue(qsizetype row, const QString& key, const QVariant& value) = 0;
+        // The row's address as UTF-8, its parts trimmed and lower-cased and joined by
+        // "@" (EmailAddress::emailAddressStringFromLocalpart), into `address`; and whether
+        // the row was sent to ("Send_ID" gives a text). Read through value() unless a
+        // kind of rows knows a quicker way. From several threads at once.
+        virtual void readAddress(qsizetype row, QByteArray& address, bool& hasSend) const;
+        // Recipients: the row takes its parts trimmed and lower-cased, as the analysis
+        // reads them. Written through setValue() unless a kind of rows does it otherwise.
+        // From several threads at once, each on its own rows.
+        virtual void normalise(qsizetype row);
     };
 
-    // Runs to its end and answers the indexes of the rejected rows, in order of
-    // rejection.
+    // Runs to its end and answers the indexes of the rejected rows: those of the address
+    // checks in row order, then those of the domain checks in order of the answers.
     QList<qsizetype> run(Rows& rows, Checks checks, const Progress& progress);
     // The same over rows held as maps.
     QList<qsizetype> run(const QList<QVariantMap*>& rows, Checks checks, const Progress& progress);
@@ -91,9 +110,14 @@ public:
     // time, server failure, an unreachable resolver): their rows were kept.
     int undecidedDomains() const;
 
+    // A recipient's "LocalPart" or "Domain" as the analysis normalises it: trimmed of
+    // blanks and lower-cased, the empty text for none.
+    static QString normalisedPart(const QVariant& value);
+
 private:
-    enum class Cause
+    enum class Cause : quint8
     {
+        None,
         Bounce,
         Complaint,
         Unsubscribed,
@@ -106,23 +130,35 @@ private:
         qsizetype index;
         QString domain;
     };
+    // What the address step learns of the rows of one worker's stretch.
+    struct Stretch
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        QByteArray addresses; // the rows' addresses end to end
+    };
 
-    void addressWorker();
+    void readStretch(Stretch& stretch);
+    void findDuplicates(int share, int shares);
+    QByteArrayView addressOf(qsizetype row) const;
+    void runDomainChecks(const Progress& progress);
     void domainWorker();
-    void classify(qsizetype index);
     void classifyDomain(qsizetype index, const QString& domain);
-    void reject(qsizetype index, Cause cause); // under m_mutex
+    void reject(qsizetype index, Cause cause); // under m_mutex once the workers run
     // The decided answer of a domain to its rows; under m_mutex.
     void settleDomain(const QString& domain, int code, qsizetype firstRow);
-    Counts countsLocked() const { return m_counts; }
-    float progressLocked() const;
+    Counts runningCounts() const;
+    float domainProgressLocked() const;
+    // Runs `work` on `workers` threads (the calling one among them) while reporting
+    // every 20 ms on the calling thread; `share(i)` is worker i's job.
+    void runWorkers(int workers, const std::function<void(int)>& share, const std::function<void()>& report);
 
     Mode m_mode;
     DomainCheckList& m_checkList;
     QSet<QString> m_bounces;
     QSet<QString> m_unsubscribers;
     QSet<QString> m_complaints;
-    int m_addressWorkers = 5;
+    int m_addressWorkers = 0;
     int m_domainWorkers = 20;
     std::chrono::milliseconds m_domainDeadline{60000};
 
@@ -130,17 +166,34 @@ private:
     Rows* m_rows = nullptr;
     Checks m_checks;
     QSet<QString> m_extensions;
+    QSet<QByteArray> m_bounceBytes;
+    QSet<QByteArray> m_unsubscriberBytes;
+    QSet<QByteArray> m_complaintBytes;
+
+    // The address step's findings, one entry per row; each row written by one worker.
+    std::vector<Stretch> m_stretches;
+    std::vector<quint64> m_hashes;
+    std::vector<quint32> m_addressEnds; // end of the row's address in its stretch
+    std::vector<Cause> m_causes;
+    std::vector<quint8> m_sent; // the row has a send
+    // Running figures of the workers, for the reports.
+    std::atomic<qsizetype> m_rowsRead{0};
+    std::atomic<qsizetype> m_rowsPaired{0};
+    std::atomic<int> m_foundBounces{0};
+    std::atomic<int> m_foundBlacklisted{0};
+    std::atomic<int> m_foundDuplicates{0};
+    std::atomic<int> m_foundSyntax{0};
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::condition_variable m_workQueued; // domain workers: a row is queued, or the run ends
     std::condition_variable m_stateChanged; // the driver: progress or the end
-    qsizetype m_nextRow = 0;
-    int m_runningAddressWorkers = 0;
+    bool m_domainStep = false;
+    qsizetype m_domainRows = 0; // rows handed to the domain step
+    qsizetype m_domainRowsFed = 0;
     int m_domainsInFlight = 0;
     bool m_noMoreRows = false;
     bool m_newDomainEntries = false;
-    QSet<QString> m_seenAddresses;
     QList<qsizetype> m_rejected;
     Counts m_counts;
     std::deque<QueuedRow> m_queue;

@@ -92,15 +92,31 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMa
                                                           bool analyseUnsubscribes, bool analyseDuplicates,
                                                           bool analyseSyntaxes, bool analyseDomains)
 {
+    loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
+    return m_engine.run(
+        recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
+}
+
+QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(AddressAnalysis::Rows& recipients, bool analyseNPAI,
+                                                          bool analyseUnsubscribes, bool analyseDuplicates,
+                                                          bool analyseSyntaxes, bool analyseDomains)
+{
+    loadBlockedAddresses(analyseNPAI, analyseUnsubscribes);
+    return m_engine.run(
+        recipients, {analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes, analyseDomains}, reporter());
+}
+
+void RecipientsAnalyseRecipients::loadBlockedAddresses(bool bounceList, bool blacklists)
+{
     QSet<QString> bounces;
     QSet<QString> unsubscribers;
     QSet<QString> complaints;
-    if (analyseNPAI) {
-        BounceListRepository bounceList(m_accountID);
-        const QStringList emails = bounceList.allBounceEmails();
+    if (bounceList) {
+        BounceListRepository repository(m_accountID);
+        const QStringList emails = repository.allBounceEmails();
         bounces = QSet<QString>(emails.begin(), emails.end());
     }
-    if (analyseUnsubscribes) {
+    if (blacklists) {
         for (const QString& id : std::as_const(m_blacklistIDs)) {
             BlacklistRepository blacklist(id, m_accountID);
             for (const QString& email : blacklist.allUnsubscriberEmails())
@@ -110,10 +126,12 @@ QList<qsizetype> RecipientsAnalyseRecipients::analyseNPAI(const QList<QVariantMa
         }
     }
     m_engine.setBlockedAddresses(std::move(bounces), std::move(unsubscribers), std::move(complaints));
-    AddressAnalysis::Checks checks{analyseNPAI, analyseUnsubscribes, analyseDuplicates, analyseSyntaxes,
-                                   analyseDomains};
-    return m_engine.run(recipients, checks, [&](const AddressAnalysis::Counts& counts, float progress) {
+}
+
+AddressAnalysis::Progress RecipientsAnalyseRecipients::reporter() const
+{
+    return [this](const AddressAnalysis::Counts& counts, float progress) {
         if (m_delegate)
             m_delegate(counts.bounces, counts.blacklisted, counts.duplicates, counts.syntax, counts.domains, progress);
-    });
+    };
 }

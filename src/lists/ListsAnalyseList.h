@@ -58,11 +58,17 @@ public:
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
     AddressAnalysis& engine() { return m_engine; }
 
+    QList<qsizetype> analyseNPAI(AddressAnalysis::Rows& recipients, bool analyseNPAI, bool analyseUnsubscribes,
+                                 bool analyseDuplicates, bool analyseSyntaxes, bool analyseDomains);
+    // The same over recipients held as maps.
     QList<qsizetype> analyseNPAI(const QList<QVariantMap*>& recipients, bool analyseNPAI, bool analyseUnsubscribes,
                                  bool analyseDuplicates, bool analyseSyntaxes, bool analyseDomains);
     void setStopAnalyse(bool stop);
 
 private:
+    void loadBlockedAddresses(bool bounceList, bool blacklists);
+    AddressAnalysis::Progress reporter() const;
+
     QString m_accountID;
     QStringList m_blacklistIDs;
     AddressAnalysis m_engine;

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <thread>
 
 using namespace listtest;
@@ -256,6 +258,54 @@ TEST_F(AnalysisFixture, RecipientsAnalysisRejectsBouncesBlacklistsAndKeepsRowsWi
     });
     EXPECT_TRUE(empty.analyseNPAI({}, true, true, true, true, true).isEmpty());
     EXPECT_EQ(finals, 1);
+}
+
+// Enough rows for several workers, each reading its own stretch and keeping its own
+// share of the addresses: the first row of an address is kept wherever its twins fall,
+// whatever the case, and rows sent to are never rejected.
+TEST_F(AnalysisFixture, SeveralWorkersKeepTheFirstRowOfEachAddress)
+{
+    constexpr int rows = 90'000;
+    QList<QVariantMap> maps;
+    maps.reserve(rows);
+    QList<int> expected;
+    QSet<QString> seen;
+    for (int i = 0; i < rows; ++i) {
+        // Each address comes back three times, far apart; one row in 11 was sent to, one
+        // in 1,000 is badly written.
+        const int address = i % 30'000;
+        const bool sent = i % 11 == 4;
+        const bool bad = i % 1000 == 999;
+        const QString local = bad ? QStringLiteral("bad..%1").arg(i)
+                                  : (i % 2 ? QStringLiteral("User%1") : QStringLiteral("user%1")).arg(address);
+        QVariantMap row{{QStringLiteral("LocalPart"), local},
+                        {QStringLiteral("Domain"), QStringLiteral("x.fr")},
+                        {QStringLiteral("State"), 0}};
+        if (sent)
+            row.insert(QStringLiteral("Send_ID"), QStringLiteral("s1"));
+        maps.append(row);
+        const QString lower = local.toLower() + QStringLiteral("@x.fr");
+        const bool repeated = seen.contains(lower);
+        seen.insert(lower);
+        expected.append(sent ? 0 : bad ? 6 : repeated ? 5 : 0);
+    }
+    QList<QVariantMap*> pointers;
+    for (QVariantMap& row : maps)
+        pointers.append(&row);
+    MemoryDomainCheckList checkList;
+    AddressAnalysis analysis(AddressAnalysis::Mode::Recipients, checkList);
+    analysis.setWorkers(4, 1);
+    AddressAnalysis::Checks checks;
+    checks.duplicates = checks.syntax = true;
+    const QList<qsizetype> rejected = analysis.run(pointers, checks, {});
+    int mismatches = 0;
+    for (int i = 0; i < rows; ++i)
+        mismatches += maps.at(i).value(QStringLiteral("State")).toInt() != expected.at(i);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(rejected.size(), std::count_if(expected.cbegin(), expected.cend(), [](int state) { return state != 0; }));
+    EXPECT_TRUE(std::is_sorted(rejected.cbegin(), rejected.cend()));
+    EXPECT_EQ(analysis.counts().syntax, std::count(expected.cbegin(), expected.cend(), 6));
+    EXPECT_EQ(analysis.counts().duplicates, std::count(expected.cbegin(), expected.cend(), 5));
 }
 
 } // namespace

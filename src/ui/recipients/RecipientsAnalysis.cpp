@@ -1,8 +1,7 @@
 #include "RecipientsAnalysis.h"
 
-#include "RecipientsMoves.h"
+#include "RecipientsAnalysisRun.h"
 #include "campaignmanager/CampaignManager.h"
-#include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignMetadata.h"
 #include "core/Dispatch.h"
 #include "lists/CheckListManager.h"
@@ -13,9 +12,6 @@
 
 namespace {
 
-// The entries an analysis writes into a rejected recipient.
-const QString kWritten[] = {QStringLiteral("State"), QStringLiteral("LocalPart"), QStringLiteral("Domain")};
-
 class StandardAnalyser : public RecipientsAnalyser
 {
 public:
@@ -23,7 +19,7 @@ public:
         : m_analyser(accountID, blacklists, CheckListManager::instance())
     {
     }
-    QList<qsizetype> run(const QList<QVariantMap*>& rows, const AddressAnalysis::Checks& checks,
+    QList<qsizetype> run(AddressAnalysis::Rows& rows, const AddressAnalysis::Checks& checks,
                          const AddressAnalysis::Progress& progress) override
     {
         m_analyser.setDelegate(
@@ -75,72 +71,52 @@ bool RecipientsAnalysis::start(const AddressAnalysis::Checks& checks, Report rep
     if (!m_analyser)
         return false;
     m_reportsSent = 0;
-    // The records as they are now, and a copy of their entries for the workers.
-    QList<std::shared_ptr<CampaignRecipientEntity>> records = campaign->recipientObjects();
-    auto entries = std::make_shared<QList<QVariantMap>>();
-    entries->reserve(records.size());
-    for (const auto& record : std::as_const(records))
-        entries->append(record->data());
+    // The lists as they are now, shared: nothing is copied on this thread.
+    const auto run = std::make_shared<RecipientsAnalysisRun>(*campaign);
     const std::weak_ptr<bool> alive = m_alive;
     const std::weak_ptr<CampaignManager> weak = m_campaign;
-    runInBackground(
-        [this, alive, weak, analyser = m_analyser, checks, report, finished, entries, records = std::move(records)] {
-            QList<QVariantMap*> rows;
-            rows.reserve(entries->size());
-            for (QVariantMap& entry : *entries)
-                rows.append(&entry);
-            // The reports come on this thread, one at a time.
-            using Clock = std::chrono::steady_clock;
-            const auto interval = std::chrono::milliseconds(1000 / ReportsPerSecond);
-            Clock::time_point lastSent = Clock::now() - interval;
-            QList<qsizetype> rejected;
-            AddressAnalysis::Counts counts;
-            {
-                std::optional<CampaignManager::ImportMark> analysing;
-                if (const auto campaign = weak.lock())
-                    analysing.emplace(*campaign);
-                rejected = analyser->run(rows, checks, [&](const AddressAnalysis::Counts& found, float progress) {
-                    counts = found;
-                    // The end is told once the rejected recipients have moved.
-                    const Clock::time_point now = Clock::now();
-                    if (progress >= 2.0f || now - lastSent < interval)
-                        return;
-                    lastSent = now;
-                    runOnMainThreadAsync([this, alive, report, found, progress] {
-                        if (alive.expired() || !*alive.lock())
-                            return;
-                        ++m_reportsSent;
-                        if (report)
-                            report(found, progress);
-                    });
-                });
-            }
-            const int undecided = analyser->undecidedDomains();
-            runOnMainThreadAsync([this, alive, weak, report, finished, entries, records, rejected, undecided, counts] {
-                const auto campaign = weak.lock();
-                if (alive.expired() || !*alive.lock())
+    runInBackground([this, alive, weak, analyser = m_analyser, checks, report, finished, run] {
+        // The reports come on this thread, one at a time.
+        using Clock = std::chrono::steady_clock;
+        const auto interval = std::chrono::milliseconds(1000 / ReportsPerSecond);
+        Clock::time_point lastSent = Clock::now() - interval;
+        {
+            std::optional<CampaignManager::ImportMark> analysing;
+            if (const auto campaign = weak.lock())
+                analysing.emplace(*campaign);
+            run->analyse(*analyser, checks, [&](const AddressAnalysis::Counts& found, float progress) {
+                // The end is told once the rejected recipients have moved.
+                const Clock::time_point now = Clock::now();
+                if (progress >= 2.0f || now - lastSent < interval)
                     return;
-                m_analyser.reset();
-                recipientsmoves::Selection selection;
-                selection.reserve(rejected.size());
-                for (qsizetype index : rejected) {
-                    const auto& record = records.at(index);
-                    // The cause and the address as the analysis wrote them; the other
-                    // entries stay as they are now.
-                    const QVariantMap& entry = entries->at(index);
-                    for (const QString& key : kWritten)
-                        if (entry.contains(key))
-                            record->setObject(entry.value(key), key);
-                    selection.append(record);
-                }
-                const qsizetype moved = campaign ? recipientsmoves::excludeAnalysed(*campaign, selection) : 0;
-                ++m_reportsSent;
-                if (report)
-                    report(counts, 2.0f);
-                if (finished)
-                    finished(moved, undecided);
+                lastSent = now;
+                runOnMainThreadAsync([this, alive, report, found, progress] {
+                    if (alive.expired() || !*alive.lock())
+                        return;
+                    ++m_reportsSent;
+                    if (report)
+                        report(found, progress);
+                });
             });
+        }
+        const int undecided = analyser->undecidedDomains();
+        runOnMainThreadAsync([this, alive, weak, report, finished, run, undecided] {
+            const auto campaign = weak.lock();
+            if (alive.expired() || !*alive.lock()) {
+                run->releaseInBackground();
+                return;
+            }
+            m_analyser.reset();
+            const qsizetype moved = campaign ? run->apply(*campaign) : 0;
+            const AddressAnalysis::Counts counts = run->counts();
+            run->releaseInBackground();
+            ++m_reportsSent;
+            if (report)
+                report(counts, 2.0f);
+            if (finished)
+                finished(moved, undecided);
         });
+    });
     return true;
 }
 

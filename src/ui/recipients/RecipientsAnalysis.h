@@ -16,7 +16,7 @@ class RecipientsAnalyser
 public:
     virtual ~RecipientsAnalyser() = default;
     // Blocks until the end; answers the rejected rows' indexes, their cause in "State".
-    virtual QList<qsizetype> run(const QList<QVariantMap*>& rows, const AddressAnalysis::Checks& checks,
+    virtual QList<qsizetype> run(AddressAnalysis::Rows& rows, const AddressAnalysis::Checks& checks,
                                  const AddressAnalysis::Progress& progress) = 0;
     // From any thread.
     virtual void stop() = 0;
@@ -24,11 +24,12 @@ public:
     virtual int undecidedDomains() const { return 0; }
 };
 
-// Runs the analysis of a campaign's included recipients on a worker, over copies of
-// their entries, and moves the rejected ones, with their cause, to the excluded
-// recipients on the GUI thread once it ends. The reports reach the GUI thread at most
-// `ReportsPerSecond` times a second, then once with progress 2 after the move. The
-// campaign's save waits while it runs. One analysis at a time. GUI thread.
+// Runs the analysis of a campaign's included recipients on a worker and moves the
+// rejected ones, with their cause, to the excluded recipients (RecipientsAnalysisRun:
+// the move is made on the worker, the GUI thread only takes the lists). The reports
+// reach the GUI thread at most `ReportsPerSecond` times a second, then once with
+// progress 2 after the move. The campaign's save waits while it runs. One analysis at a
+// time. GUI thread.
 class RecipientsAnalysis : public QObject
 {
     Q_OBJECT

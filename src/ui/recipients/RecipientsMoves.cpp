@@ -8,6 +8,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace recipientsmoves {
 namespace {
 
@@ -21,41 +25,48 @@ QSet<const BaseRecipientObject*> keysOf(const Selection& selection)
     return keys;
 }
 
-// Moves the selected records of `from` to `to` as records of To's class; `isStored`
-// tells whether a record has a stored row that the save must delete. The moved records
-// take "State" 0 unless `keepState`.
-template <typename From, typename To, typename IsStored>
+// A record's entries as they are, "State" set to 0 unless `keepState`, repacked without
+// a map between.
+QByteArray repacked(const BaseRecipientObject& record, bool keepState)
+{
+    static const int stateKey = BaseRecipientObject::columnKey(QStringLiteral("State"));
+    BaseRecipientObject::Packer packer;
+    record.enumerateEntries([&](int key, const QVariant& value) {
+        if (key != stateKey || keepState)
+            packer.add(key, value);
+    });
+    if (!keepState)
+        packer.add(stateKey, qint64(0));
+    return packer.take();
+}
+
+// Moves the selected records of `from` to `to` as records of To's class with the
+// entries `entriesOf` gives; `isStored` tells whether a record has a stored row that the
+// save must delete.
+template <typename From, typename To, typename IsStored, typename EntriesOf>
 qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<From>>& fromRemoved,
                       QList<std::shared_ptr<To>>& to, QList<std::shared_ptr<To>>& toRemoved, const Selection& selection,
-                      IsStored isStored, bool keepState = false)
+                      IsStored isStored, const EntriesOf& entriesOf)
 {
     const QSet<const BaseRecipientObject*> keys = keysOf(selection);
     if (keys.isEmpty())
         return 0;
-    static const int stateKey = BaseRecipientObject::columnKey(QStringLiteral("State"));
     static const QString id = QStringLiteral("ID");
     QSet<QString> movedIDs;
     QList<std::shared_ptr<From>> kept;
     kept.reserve(from.size() - keys.size());
     qsizetype moved = 0;
-    for (auto& record : from) {
+    for (const auto& record : std::as_const(from)) {
         if (!keys.contains(record.get())) {
-            kept.append(std::move(record));
+            kept.append(record);
             continue;
         }
-        // The entries repacked as they are, without a map between, "State" set to 0.
-        BaseRecipientObject::Packer packer;
-        record->enumerateEntries([&](int key, const QVariant& value) {
-            if (key != stateKey || keepState)
-                packer.add(key, value);
-        });
-        if (!keepState)
-            packer.add(stateKey, qint64(0));
         auto copy = std::make_shared<To>(QVariantMap());
-        copy->setPacked(packer.take());
+        copy->setPacked(entriesOf(*record));
         // Written by the next save into the other table.
         copy->setUpdate(true);
-        movedIDs.insert(record->objectForKeyedSubscript(id).toString());
+        if (!toRemoved.isEmpty())
+            movedIDs.insert(record->objectForKeyedSubscript(id).toString());
         if (isStored(*record))
             fromRemoved.append(record);
         to.append(std::move(copy));
@@ -71,12 +82,17 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
     return moved;
 }
 
+bool isStoredIncluded(const BaseRecipientObject& record)
+{
+    return !record.isNewRecipient();
+}
+
 qsizetype exclude(CampaignManager& campaign, const Selection& selection, bool keepState)
 {
     const qsizetype moved = moveRecords(
         campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
-        campaign.recipientExcludeObjectsToRemove(), selection,
-        [](const BaseRecipientObject& r) { return !r.isNewRecipient(); }, keepState);
+        campaign.recipientExcludeObjectsToRemove(), selection, isStoredIncluded,
+        [keepState](const BaseRecipientObject& record) { return repacked(record, keepState); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -96,9 +112,11 @@ qsizetype excludeAnalysed(CampaignManager& campaign, const Selection& selection)
 
 qsizetype includeRecipients(CampaignManager& campaign, const Selection& selection)
 {
-    const qsizetype moved = moveRecords(campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(),
-                                        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), selection,
-                                        [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); });
+    const qsizetype moved = moveRecords(
+        campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), campaign.recipientObjects(),
+        campaign.recipientObjectsToRemove(), selection,
+        [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); },
+        [](const BaseRecipientObject& record) { return repacked(record, false); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -126,6 +144,89 @@ qsizetype deleteExcluded(CampaignManager& campaign, const Selection& selection)
     if (deleted > 0)
         campaign.setIsRecipientsChanged(true);
     return deleted;
+}
+
+Lists listsOf(CampaignManager& campaign)
+{
+    return {campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
+            campaign.recipientExcludeObjectsToRemove()};
+}
+
+bool unchangedSince(CampaignManager& campaign, const Lists& taken)
+{
+    // A list changed since was detached from the copy taken: its entries moved.
+    const auto same = [](const auto& now, const auto& then) {
+        return now.size() == then.size() && now.constData() == then.constData();
+    };
+    return same(campaign.recipientObjects(), taken.included) &&
+           same(campaign.recipientObjectsToRemove(), taken.includedRemoved) &&
+           same(campaign.recipientExcludeObjects(), taken.excluded) &&
+           same(campaign.recipientExcludeObjectsToRemove(), taken.excludedRemoved);
+}
+
+void adoptLists(CampaignManager& campaign, Lists& lists)
+{
+    std::swap(campaign.recipientObjects(), lists.included);
+    std::swap(campaign.recipientObjectsToRemove(), lists.includedRemoved);
+    std::swap(campaign.recipientExcludeObjects(), lists.excluded);
+    std::swap(campaign.recipientExcludeObjectsToRemove(), lists.excludedRemoved);
+}
+
+qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf)
+{
+    return moveRecords(lists.included, lists.includedRemoved, lists.excluded, lists.excludedRemoved, selection,
+                       isStoredIncluded, entriesOf);
+}
+
+qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
+                      QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies)
+{
+    if (rows.isEmpty())
+        return 0;
+    const auto& from = std::as_const(lists.included);
+    // The kept recipients, copied part by part into their places of the new list.
+    QList<std::shared_ptr<CampaignRecipientEntity>> kept(from.size() - rows.size());
+    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
+    const int workers = int(std::clamp<qsizetype>(from.size() / 100'000, 1, 8));
+    const qsizetype part = (from.size() + workers - 1) / workers;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            const qsizetype begin = std::min(from.size(), w * part);
+            const qsizetype end = std::min(from.size(), begin + part);
+            // The rejected rows before the part, and those in it, in order.
+            auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
+            qsizetype out = begin - (next - rows.cbegin());
+            for (qsizetype i = begin; i < end; ++i) {
+                if (next != rows.cend() && *next == i) {
+                    ++next;
+                    continue;
+                }
+                to[out++] = from.at(i);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    QSet<QString> movedIDs;
+    for (const qsizetype row : rows) {
+        const auto& record = from.at(row);
+        if (!lists.excludedRemoved.isEmpty())
+            movedIDs.insert(record->objectForKeyedSubscript(QStringLiteral("ID")).toString());
+        if (isStoredIncluded(*record))
+            lists.includedRemoved.append(record);
+    }
+    for (auto& copy : copies)
+        copy->setUpdate(true);
+    lists.excluded.append(std::move(copies));
+    lists.included = std::move(kept);
+    // A record coming back to a table it was removed from must not be deleted there.
+    if (!movedIDs.isEmpty())
+        lists.excludedRemoved.removeIf([&](const std::shared_ptr<CampaignExcludeRecipientEntity>& removed) {
+            return movedIDs.contains(removed->objectForKeyedSubscript(QStringLiteral("ID")).toString());
+        });
+    return rows.size();
 }
 
 bool addRecipientByHand(CampaignManager& campaign, const QString& address)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class BaseRecipientObject;
+class CampaignExcludeRecipientEntity;
 class CampaignManager;
+class CampaignRecipientEntity;
 
 // Moves of recipients between the campaign's included and excluded collections. A
 // record that changes collection becomes a record of the other table with the same
@@ -31,5 +35,32 @@ qsizetype deleteExcluded(CampaignManager& campaign, const Selection& selection);
 // "@" and an empty value for every recipient field. False, and nothing added, when the
 // address is not valid.
 bool addRecipientByHand(CampaignManager& campaign, const QString& address);
+
+// The four recipient lists of a campaign held apart from it: copies that share the
+// campaign's entries until either side changes, so that a worker can prepare a move on
+// them while the campaign keeps its own.
+struct Lists
+{
+    QList<std::shared_ptr<CampaignRecipientEntity>> included;
+    QList<std::shared_ptr<CampaignRecipientEntity>> includedRemoved;
+    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> excluded;
+    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> excludedRemoved;
+};
+// GUI thread, at once (no recipient is copied).
+Lists listsOf(CampaignManager& campaign);
+// Whether the campaign still holds the lists `taken` was taken from, none changed since.
+bool unchangedSince(CampaignManager& campaign, const Lists& taken);
+// The campaign takes the lists, and `lists` gets the campaign's. GUI thread, at once.
+void adoptLists(CampaignManager& campaign, Lists& lists);
+// Included → excluded on lists held apart, from any thread: each moved record becomes an
+// excluded one with the packed entries `entriesOf` gives (its own, with what an analysis
+// wrote).
+using EntriesOf = std::function<QByteArray(const BaseRecipientObject& record)>;
+qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf);
+// The same by position, from any thread: the included recipients at `rows` (ascending)
+// leave for `copies`, their excluded copies in the same order. The kept ones are copied
+// on several threads: a million recipients take a while.
+qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
+                      QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies);
 
 } // namespace recipientsmoves

@@ -19,6 +19,7 @@
 #include "ui/campaign/send/TestSendViewController.h"
 #include "ui/campaign/storage/AttachmentPopinController.h"
 #include "ui/campaign/storage/StoragePopinController.h"
+#include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 namespace {
 
@@ -128,6 +130,23 @@ private:
         return page;
     }
 
+    // `count` new recipients "reader<i>@shop.example", then the addresses `more`; the
+    // campaign's count follows.
+    void addRecipients(int count, const QStringList& more = {})
+    {
+        QStringList addresses;
+        for (int i = 0; i < count; ++i)
+            addresses.append(QStringLiteral("reader%1@shop.example").arg(i));
+        addresses += more;
+        for (const QString& address : std::as_const(addresses)) {
+            auto recipient = std::make_shared<CampaignRecipientEntity>();
+            recipient->setObject(address.section(QLatin1Char('@'), 0, 0), QStringLiteral("LocalPart"));
+            recipient->setObject(address.section(QLatin1Char('@'), 1), QStringLiteral("Domain"));
+            campaign()->recipientObjects().append(recipient);
+        }
+        campaign()->metadata()->setCount(campaign()->recipientObjects().size());
+    }
+
     // The popin on top of the main window, of class T; none when another shows.
     template <typename T> T* topPopin() const
     {
@@ -175,8 +194,12 @@ private slots:
     void thePanelShowsTheSizeCreditsAndCosts()
     {
         writeMessage(250 * 1024);
+        // 1,003 recipients of which the analysis rejects three.
+        addRecipients(1000, {QStringLiteral("Reader7@Shop.Example"), QStringLiteral("bad..reader@shop.example"),
+                             QStringLiteral("reader8@shop.example")});
         const auto page = showPage(1101);
         QVERIFY(page);
+        QCOMPARE(campaign()->metadata()->ExcludeCount(), 3);
         QCOMPARE(page->figures().costByEmail, quint64(2));
         QCOMPARE(page->infoValue(QStringLiteral("costPerMail"))->text(), QStringLiteral("2 credits"));
         QCOMPARE(page->infoValue(QStringLiteral("totalCost"))->text(), QStringLiteral("2000 credits"));
@@ -470,7 +493,10 @@ private slots:
 
         const auto page = showPage();
         QVERIFY(page);
-        const quint64 added = newAddress ? 41 : 40;
+        // With duplicate removal on, the analysis excludes the added addresses sent to
+        // already.
+        const quint64 added = (removeDuplicate ? 0 : 40) + (newAddress ? 1 : 0);
+        QCOMPARE(campaign()->recipientExcludeObjects().size(), removeDuplicate ? 40 : 0);
         QCOMPARE(page->infoValue(QStringLiteral("addedRecipients"))->text(), QString::number(added));
         QCOMPARE(page->figures().costForSend, added);
         QCOMPARE(page->sendButton()->isEnabled(), enabled);
@@ -478,6 +504,58 @@ private slots:
         page->didChoseLaterSend();
         page->didChoseImmediateSend();
         QCOMPARE(page->sendButton()->isEnabled(), enabled);
+    }
+
+    // Shown, the page analyses the recipients behind spinners and excludes the rejected
+    // ones; an analysis of a page left, or shown again meanwhile, changes nothing.
+    void theRecipientsAnalysisRunsBehindSpinnersAndOnlyForThePageShown()
+    {
+        writeMessage(1000);
+        addRecipients(5, {QStringLiteral("READER1@shop.example "), QStringLiteral("no-at-sign")});
+        auto page = std::make_shared<TestSendViewController>(m_fixture->store, campaign(), nullptr);
+        page->view()->resize(1200, 820);
+        page->view()->show();
+
+        // Left at once: the analysis stops, and its end, if it comes, is not applied.
+        page->viewDidAppear();
+        page->viewWillDisappear();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(campaign()->recipientObjects().size(), 7);
+        QVERIFY(campaign()->recipientExcludeObjects().isEmpty());
+
+        // Shown twice in a row: only the second analysis applies.
+        page->viewDidAppear();
+        page->viewDidAppear();
+        QVERIFY(page->isAnalysing());
+        for (const QString& row : {QStringLiteral("recipients"), QStringLiteral("totalCost")}) {
+            QVERIFY(page->infoSpinner(row) && page->infoSpinner(row)->isVisible());
+            QVERIFY(page->infoSpinner(row)->isAnimating());
+            QVERIFY(!page->infoValue(row)->isVisible());
+        }
+        QVERIFY(!page->infoSpinner(QStringLiteral("size")));
+        QVERIFY(!page->sendButton()->isEnabled());
+        // Laid out, but without the queued ends of the loads and analyses.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        grabScreen(page->view(), QStringLiteral("test_and_send_analysing"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAnalysing(), kWait);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(campaign()->recipientObjects().size(), 5);
+        QCOMPARE(campaign()->recipientExcludeObjects().size(), 2);
+        QCOMPARE(campaign()->metadata()->Count(), 5);
+        QCOMPARE(campaign()->metadata()->ExcludeCount(), 2);
+        QVERIFY(campaign()->isRecipientsChanged());
+        QCOMPARE(page->infoValue(QStringLiteral("recipients"))->text(), QStringLiteral("5"));
+        QVERIFY(page->infoValue(QStringLiteral("recipients"))->isVisible());
+        QVERIFY(!page->infoSpinner(QStringLiteral("recipients"))->isVisible());
+        QVERIFY(page->sendButton()->isEnabled());
+        QMap<QString, qint64> causes;
+        for (const auto& excluded : campaign()->recipientExcludeObjects())
+            causes.insert(excluded->email(), excluded->objectForKeyedSubscript(QStringLiteral("State")).toLongLong());
+        QCOMPARE(causes, (QMap<QString, qint64>{{QStringLiteral("reader1@shop.example"), 5},
+                                                {QStringLiteral("no-at-sign"), 6}}));
     }
 
     // The format row names what the message holds: text only (0), HTML only (1), both (2).

@@ -6,6 +6,7 @@
 #include "ScreenGrab.h"
 #include "campaigns/CampaignSendEntities.h"
 #include "core/Strings.h"
+#include "lists/DomainCheckList.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/recipients/ManagerAnalyseRecipientsPopinController.h"
 #include "ui/recipients/RecipientCorrectionSource.h"
@@ -87,20 +88,20 @@ public:
     std::atomic<bool> stopped{false};
     std::atomic<bool> running{false};
 
-    QList<qsizetype> run(const QList<QVariantMap*>& rows, const AddressAnalysis::Checks&,
+    QList<qsizetype> run(AddressAnalysis::Rows& rows, const AddressAnalysis::Checks&,
                          const AddressAnalysis::Progress& progress) override
     {
         running = true;
         QList<qsizetype> rejected;
         AddressAnalysis::Counts found;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QString local = rows.at(i)->value(QStringLiteral("LocalPart")).toString();
+            const QString local = rows.value(i, QStringLiteral("LocalPart")).toString();
             if (local.startsWith(QStringLiteral("bad"))) {
-                rows.at(i)->insert(QStringLiteral("State"), qint64(6));
+                rows.setValue(i, QStringLiteral("State"), qint64(6));
                 ++found.syntax;
                 rejected.append(i);
             } else if (local.startsWith(QStringLiteral("twin"))) {
-                rows.at(i)->insert(QStringLiteral("State"), qint64(5));
+                rows.setValue(i, QStringLiteral("State"), qint64(5));
                 ++found.duplicates;
                 rejected.append(i);
             }
@@ -113,6 +114,33 @@ public:
         return rejected;
     }
     void stop() override { stopped = true; }
+};
+
+// The standard engine over the rows it is given, with blocked addresses of the test's
+// own instead of the account's files.
+class EngineAnalyser : public RecipientsAnalyser
+{
+public:
+    EngineAnalyser()
+    {
+        m_engine.setBlockedAddresses({QStringLiteral("bounced@x.fr")},
+                                     {QStringLiteral("gone@x.fr"), QStringLiteral("both@x.fr")},
+                                     {QStringLiteral("angry@x.fr"), QStringLiteral("both@x.fr")});
+    }
+    QList<qsizetype> run(AddressAnalysis::Rows& rows, const AddressAnalysis::Checks& checks,
+                         const AddressAnalysis::Progress& progress) override
+    {
+        return m_engine.run(rows, checks, progress);
+    }
+    QList<qsizetype> run(const QList<QVariantMap*>& rows, const AddressAnalysis::Checks& checks)
+    {
+        return m_engine.run(rows, checks, {});
+    }
+    void stop() override { m_engine.stop(); }
+
+private:
+    MemoryDomainCheckList m_checkList;
+    AddressAnalysis m_engine{AddressAnalysis::Mode::Recipients, m_checkList};
 };
 
 } // namespace
@@ -296,6 +324,116 @@ private slots:
 
         popin->analyseButton()->click();
         QVERIFY(view->isShowingExcluded());
+    }
+
+    // The analysis reads the campaign's recipients straight from their packed entries and
+    // moves the rejected ones on a worker: it must reject exactly what the engine rejects
+    // over the same recipients held as maps, with the same cause and address.
+    void theRecipientsAreAnalysedAsTheirMapsAre()
+    {
+        // Stored "r0@example.com" (sent to) and "r1@example.com", then these, new.
+        struct Row
+        {
+            const char* local;
+            const char* domain;
+            const char* send;
+            int state;
+        };
+        const Row table[] = {
+            {"R0", "Example.COM", nullptr, 5}, // an address sent to, in other case
+            {"bounced", "x.fr", nullptr, 1},    {"gone", "x.fr", nullptr, 3},
+            {"angry", "x.fr", nullptr, 2},      {"both", "x.fr", nullptr, 3},
+            {"BOUNCED", " x.fr ", "s1", 0}, // sent to: never rejected
+            {"bad..dots", "x.fr", nullptr, 6},  {"bad..dots", "x.fr", nullptr, 6}, // syntax before duplicates
+            {" Ok ", "x.fr", nullptr, 0},       {"ok", "X.FR", nullptr, 5},
+            {"nodomain", "", nullptr, 6},       {"R1", "example.com", "s2", 0}, // sent to, after an unsent twin
+            {"\u00c9lise", "x.fr", nullptr, 6}, {"Zo\u00e9", "\u00c9t\u00e9.fr", nullptr, 6},
+            {"last", "x.fr", nullptr, 0},
+        };
+        auto campaign = m_fixture.openCampaign({2, 1, 0, false});
+        QVERIFY(campaign && Fixture::load(campaign));
+        for (const Row& r : table) {
+            auto recipient = std::make_shared<CampaignRecipientEntity>();
+            recipient->setObject(QString::fromUtf8(r.local), QStringLiteral("LocalPart"));
+            recipient->setObject(QString::fromUtf8(r.domain), QStringLiteral("Domain"));
+            if (r.send)
+                recipient->setObject(QString::fromLatin1(r.send), QStringLiteral("Send_ID"));
+            campaign->recipientObjects().append(recipient);
+        }
+        const auto before = campaign->recipientObjects();
+        QList<int> expected{0, 0};
+        for (const Row& r : table)
+            expected.append(r.state);
+        AddressAnalysis::Checks checks;
+        checks.bounces = checks.blacklists = checks.duplicates = checks.syntax = true;
+
+        QList<QVariantMap> maps;
+        for (const auto& recipient : before)
+            maps.append(recipient->data());
+        QList<QVariantMap*> pointers;
+        for (QVariantMap& map : maps)
+            pointers.append(&map);
+        const QList<qsizetype> rejectedMaps = EngineAnalyser().run(pointers, checks);
+        for (qsizetype i = 0; i < maps.size(); ++i)
+            QCOMPARE(maps.at(i).value(QStringLiteral("State")).toInt(), expected.at(i));
+
+        RecipientsAnalysis analysis(campaign);
+        analysis.setFactory([](CampaignManager&) { return std::make_shared<EngineAnalyser>(); });
+        qsizetype moved = -1;
+        AddressAnalysis::Counts last;
+        QVERIFY(analysis.start(
+            checks, [&](const AddressAnalysis::Counts& found, float) { last = found; },
+            [&](qsizetype excluded, int) { moved = excluded; }));
+        QTRY_VERIFY_WITH_TIMEOUT(moved >= 0, kWaitMs);
+        QCOMPARE(moved, rejectedMaps.size());
+        QCOMPARE(last.bounces, 1);
+        QCOMPARE(last.blacklisted, 3);
+        QCOMPARE(last.duplicates, 2);
+        QCOMPARE(last.syntax, 5);
+
+        // The kept ones stay, untouched, in their order; the rejected ones are excluded
+        // with the state and the parts the map analysis wrote.
+        QList<std::shared_ptr<CampaignRecipientEntity>> kept;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (expected.at(i) == 0)
+                kept.append(before.at(i));
+        QVERIFY(campaign->recipientObjects() == kept);
+        QCOMPARE(campaign->recipientObjects().at(2)->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString(),
+                 QStringLiteral("BOUNCED"));
+        QCOMPARE(campaign->recipientExcludeObjects().size(), rejectedMaps.size());
+        for (qsizetype n = 0; n < rejectedMaps.size(); ++n) {
+            const QVariantMap& map = maps.at(rejectedMaps.at(n));
+            const auto& excluded = campaign->recipientExcludeObjects().at(n);
+            for (const QString& key :
+                 {QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"), QStringLiteral("Domain")})
+                QCOMPARE(excluded->objectForKeyedSubscript(key), map.value(key));
+            QVERIFY(excluded->update());
+        }
+        QVERIFY(campaign->isRecipientsChanged());
+    }
+
+    // A recipient added while the analysis runs: the rejected ones still move, and the
+    // new one stays.
+    void recipientsChangedDuringTheAnalysisKeepTheirChange()
+    {
+        const auto campaign = campaignToAnalyse();
+        QVERIFY(campaign);
+        RecipientsAnalysis analysis(campaign);
+        analysis.setFactory([](CampaignManager&) { return std::make_shared<ScriptedAnalyser>(); });
+        qsizetype moved = -1;
+        QVERIFY(analysis.start({}, {}, [&](qsizetype excluded, int) { moved = excluded; }));
+        auto late = std::make_shared<CampaignRecipientEntity>();
+        late->setObject(QStringLiteral("late"), QStringLiteral("LocalPart"));
+        campaign->recipientObjects().append(late);
+        QTRY_VERIFY_WITH_TIMEOUT(moved >= 0, kWaitMs);
+        QCOMPARE(moved, 2);
+        QStringList included;
+        for (const auto& recipient : campaign->recipientObjects())
+            included << recipient->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString();
+        QCOMPARE(included, (QStringList{QStringLiteral("ok0"), QStringLiteral("ok2"), QStringLiteral("ok4"),
+                                        QStringLiteral("late")}));
+        QCOMPARE(campaign->recipientExcludeObjects().size(), 2);
+        QCOMPARE(campaign->recipientObjectsToRemove().size(), 2);
     }
 
     void aStoppedAnalysisStillEndsWithItsLastReport()

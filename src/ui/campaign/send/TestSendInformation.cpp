@@ -12,6 +12,7 @@
 #include "core/Functions.h"
 #include "session/AccountSettings.h"
 #include "session/StoreManager.h"
+#include "ui/kit/SpinnerView.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,11 +45,6 @@ const struct
     {"addedCost", "UcCampSend_AddedCost"},
     {"splitCost", "UcCampSend_SplitCost"},
 };
-
-// The rows whose figures wait for the recipients.
-const char* const kAnalysedRows[] = {
-    "recipients", "addedRecipients", "splitGroupRecipients", "splitRemainingRecipients", "totalCost",
-    "addedCost",  "splitCost"};
 
 const struct
 {
@@ -103,6 +99,15 @@ void TestSendViewController::addInfoRow(QGridLayout* grid, const QString& name, 
     value->setStyleSheet(QStringLiteral("color: #303030; font-weight: bold;"));
     layout->addWidget(title);
     layout->addStretch(1);
+    // The figures that count recipients wait for their analysis behind a spinner.
+    if (isAnalysedInfoRow(name)) {
+        auto* spinner = new SpinnerView(row);
+        spinner->setObjectName(QStringLiteral("sendInfoSpinner.") + name);
+        spinner->setFixedSize(16, 16);
+        spinner->hide();
+        layout->addWidget(spinner);
+        m_infoSpinners.insert(name, spinner);
+    }
     layout->addWidget(value);
     grid->addWidget(row, grid->rowCount(), 0);
     m_infoRows.insert(name, row);
@@ -304,75 +309,6 @@ void TestSendViewController::updateInformations()
                           .arg(localized("UcCampSend_TotalCost_Or"))
                           .arg(m_figures.costForSend2));
     }
-}
-
-void TestSendViewController::startLoading()
-{
-    m_analysing = true;
-    for (const char* name : kAnalysedRows) {
-        if (QLabel* value = m_infoValues.value(QString::fromLatin1(name))) {
-            value->setProperty("analysing", true);
-            value->setEnabled(false);
-        }
-    }
-    if (m_sendMessage)
-        m_sendMessage->setText(localized("UcCampSend_Analysing"));
-}
-
-void TestSendViewController::endLoading(const SentBeforeRecipients::Reading& reading)
-{
-    m_analysing = false;
-    m_addedRecipientCount = reading.added;
-    m_unsentAddress = reading.unsentAddress;
-    updateInformations();
-    for (const char* name : kAnalysedRows) {
-        if (QLabel* value = m_infoValues.value(QString::fromLatin1(name))) {
-            value->setProperty("analysing", false);
-            value->setEnabled(true);
-        }
-    }
-    if (m_sendMessage)
-        m_sendMessage->setText(localized("UcCampSend_Ready"));
-    updateSendButtonState();
-}
-
-void TestSendViewController::startAnalyseRecipients()
-{
-    const auto campaign = this->campaign();
-    if (!campaign || !campaign->metadata()) {
-        endLoading();
-        return;
-    }
-    // A campaign sent before: its recipients are read for the added ones, and, with
-    // duplicate removal on, for an added address not sent to yet.
-    const CampaignMetadata& metadata = *campaign->metadata();
-    const bool sentBefore = metadata.State() != 0;
-    const bool removeDuplicate =
-        metadata.value(QStringLiteral("RemoveDuplicate")).isNull() || metadata.RemoveDuplicate();
-    // The recipients are loaded and read off the GUI thread; the page hears of the end
-    // only while it is still shown.
-    const auto cancelled = m_analysisCancelled;
-    const QPointer<TestSendViewController> page(this);
-    const std::weak_ptr<CampaignManager> weakCampaign = campaign;
-    runInBackground([weakCampaign, cancelled, page, sentBefore, removeDuplicate] {
-        const auto loading = weakCampaign.lock();
-        if (!loading || cancelled->load())
-            return;
-        loading->loadRecipientsAsyncWithProgress(nullptr, [weakCampaign, cancelled, page, sentBefore, removeDuplicate] {
-            std::optional<SentBeforeRecipients::Reading> reading = SentBeforeRecipients::Reading();
-            if (sentBefore) {
-                const auto loaded = weakCampaign.lock();
-                reading = loaded ? SentBeforeRecipients::read(loaded->recipientObjects(), removeDuplicate, *cancelled)
-                                 : std::nullopt;
-            }
-            if (!reading || cancelled->load())
-                return;
-            runOnMainThreadAsync([cancelled, page, reading = *reading] {
-                if (page && !cancelled->load())
-                    page->endLoading(reading);
-            });
-        });
-    });
 }
 
 void TestSendViewController::updateSendButtonState()

@@ -170,7 +170,6 @@ void TestSendViewController::viewDidAppear()
 
 void TestSendViewController::viewWillDisappear()
 {
-    // A recipients load still running reports to no one.
-    m_analysisCancelled->store(true);
-    m_analysisCancelled = std::make_shared<std::atomic<bool>>(false);
+    // A recipients load or analysis still running stops and reports to no one.
+    cancelAnalysis();
 }

@@ -5,6 +5,7 @@
 #include "SendSchedule.h"
 #include "SentBeforeRecipients.h"
 #include "ui/campaign/CampaignRightViewController.h"
+#include "ui/kit/SpinnerView.h"
 #include "ui/kit/TarvonelTextfield.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
@@ -29,6 +30,7 @@ class QTableView;
 class QScrollArea;
 class QWidget;
 class CampaignTesters;
+class RecipientsAnalysisRun;
 class RoutedSendTableController;
 struct Error;
 
@@ -73,7 +75,14 @@ public:
     void updateInformations();
     void updateSendButtonState();
     const SendCosts::Figures& figures() const { return m_figures; }
+    // From the page's appearance to the end of its recipients analysis (bounces,
+    // unsubscribers, duplicates when removed, syntax), which moves the rejected recipients
+    // to the excluded ones; the figures that count recipients wait for it behind
+    // spinners. Leaving the page stops it, and an analysis of an earlier appearance never
+    // changes the campaign or the page.
     bool isAnalysing() const { return m_analysing; }
+    // The spinner of an information row while the analysis runs (none for other rows).
+    SpinnerView* infoSpinner(const QString& name) const { return m_infoSpinners.value(name); }
     bool isWide() const { return m_wide; }
 
     // --- Summary ---------------------------------------------------------------------------
@@ -167,6 +176,11 @@ private:
     void startLoading();
     void endLoading(const SentBeforeRecipients::Reading& reading = {});
     void startAnalyseRecipients();
+    void analyseLoadedRecipients(quint64 run);
+    void analysisEnded(RecipientsAnalysisRun& analysis, const SentBeforeRecipients::Reading& reading);
+    void cancelAnalysis();
+    // The information rows whose figures wait for the recipients' analysis.
+    static bool isAnalysedInfoRow(const QString& name);
     void controlTextDidChange();
     QList<int> selectedRows(QListWidget* table) const;
 
@@ -190,8 +204,10 @@ private:
     bool m_analysing = false;
     bool m_wide = true;
     bool m_summaryChecked = false;
-    // Tells the recipients load that the page it reports to is gone or left.
+    // Tells the recipients load and analysis that the page they report to is gone or
+    // left; each appearance starts a run of its own number.
     std::shared_ptr<std::atomic<bool>> m_analysisCancelled;
+    quint64 m_analysisRun = 0;
 
     QDateTime m_requestedSendDate;
     QTimeZone m_timezone;
@@ -204,6 +220,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_blocks;
     QHash<QString, QPointer<QWidget>> m_infoRows;
     QHash<QString, QPointer<QLabel>> m_infoValues;
+    QHash<QString, QPointer<SpinnerView>> m_infoSpinners;
     QHash<QString, QPointer<QWidget>> m_summaryRows;
     QHash<QString, QPointer<QLabel>> m_summaryBadges;
     QHash<QString, QPointer<QWidget>> m_summaryTitles;

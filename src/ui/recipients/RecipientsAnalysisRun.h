@@ -1,0 +1,61 @@
+#pragma once
+
+#include "RecipientsMoves.h"
+#include "lists/AddressAnalysis.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class CampaignManager;
+class RecipientRecordRows;
+class RecipientsAnalyser;
+
+// One analysis of a campaign's included recipients, cut so that the GUI thread only
+// takes lists and gives them back, whatever the number of recipients:
+// - made on the GUI thread: it takes the campaign's lists as they are (shared, no
+//   recipient copied);
+// - `analyse` on a worker: the engine reads the recipients' packed entries (no map per
+//   recipient), and the move of the rejected ones to the excluded recipients, with the
+//   cause and the address the analysis wrote, is made on the run's own lists;
+// - `apply` on the GUI thread: the run's lists take the campaign's place at once. When
+//   the campaign's lists changed meanwhile, the rejected recipients move from the lists
+//   as they are now instead (one pass over them).
+// The recipients themselves must not be edited while the run analyses them.
+class RecipientsAnalysisRun
+{
+public:
+    explicit RecipientsAnalysisRun(CampaignManager& campaign);
+    ~RecipientsAnalysisRun();
+    RecipientsAnalysisRun(const RecipientsAnalysisRun&) = delete;
+    RecipientsAnalysisRun& operator=(const RecipientsAnalysisRun&) = delete;
+
+    // Worker. The reports of the analyser go to `progress` (the final one, 2.0, too).
+    void analyse(RecipientsAnalyser& analyser, const AddressAnalysis::Checks& checks,
+                 const AddressAnalysis::Progress& progress);
+    // GUI thread, once analysed: the rejected recipients are among the campaign's
+    // excluded ones. Answers how many moved.
+    qsizetype apply(CampaignManager& campaign);
+    // The lists the run still holds (the campaign's former ones once applied) are let go
+    // on a worker: a million recipients take a while to release.
+    void releaseInBackground();
+
+    // The final counts of the analysis.
+    const AddressAnalysis::Counts& counts() const { return m_counts; }
+    // Once analysed: the included and excluded recipients as the run leaves them.
+    const recipientsmoves::Lists& lists() const { return m_prepared; }
+
+private:
+    qsizetype moveRejected(recipientsmoves::Lists& lists) const;
+
+    recipientsmoves::Lists m_taken;
+    recipientsmoves::Lists m_prepared;
+    std::unique_ptr<RecipientRecordRows> m_rows;
+    recipientsmoves::Selection m_rejected;
+    // Where each rejected recipient is in m_rejected, and the entries of its excluded copy.
+    QHash<const BaseRecipientObject*, qsizetype> m_rejectedAt;
+    std::vector<QByteArray> m_excludedEntries;
+    qsizetype m_moved = 0;
+    AddressAnalysis::Counts m_counts;
+};
