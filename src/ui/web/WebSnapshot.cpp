@@ -34,6 +34,13 @@ QThreadPool& writer()
     return *pool;
 }
 
+// The pictures of one pass, made on the writer thread from the strips the GUI thread grabbed.
+struct Pictures
+{
+    QImage capture;
+    QImage thumbnail;
+};
+
 // The message's part of the rendering: its top `height` rows (the rendering may be
 // taller, at the thumbnail's proportions).
 QImage messagePart(const QImage& full, int height)
@@ -132,27 +139,55 @@ void WebSnapshot::finishIfDone()
     deleteLater();
 }
 
-void WebSnapshot::writeFiles(const QImage& full, int height)
+namespace {
+
+Pictures picturesFromStrips(const QList<WebSnapshot::Strip>& strips, const QSize& size, int height)
 {
+    QImage full;
+    if (strips.size() == 1 && strips.first().top == 0 && strips.first().image.size() == size) {
+        full = strips.first().image;
+    } else {
+        full = QImage(size, QImage::Format_RGB32);
+        full.fill(Qt::white);
+        QPainter painter(&full);
+        for (const WebSnapshot::Strip& strip : strips)
+            painter.drawImage(0, strip.top, strip.image);
+    }
+    return {messagePart(full, height), ImageEdition::thumbnailImageFromImage(full)};
+}
+
+} // namespace
+
+void WebSnapshot::handOver(QList<Strip> strips, const QSize& size, int height)
+{
+    // The strips are put together, cut, scaled and encoded on the writer thread: the main
+    // thread only grabs.
     ++m_pendingWrites;
-    writer().start([this, full, height, preview = m_previewPath, thumbnailPath = m_thumbnailPath] {
-        const QImage captureImage = messagePart(full, height);
-        const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
-        bool written = !captureImage.isNull() && !thumbnail.isNull();
-        if (!AtomicFile::write(preview, ImageData::PNGdata(captureImage))) {
-            QV_LOG_ERROR("WebSnapshot : the capture could not be written at %1", preview);
-            written = false;
-        }
-        if (!AtomicFile::write(thumbnailPath, ImageData::PNGdata(thumbnail))) {
-            QV_LOG_ERROR("WebSnapshot : the thumbnail could not be written at %1", thumbnailPath);
-            written = false;
+    writer().start([this, strips = std::move(strips), size, height, toBlock = bool(m_block), preview = m_previewPath,
+                    thumbnailPath = m_thumbnailPath] {
+        const Pictures pictures = picturesFromStrips(strips, size, height);
+        bool written = !pictures.capture.isNull() && !pictures.thumbnail.isNull();
+        if (!toBlock) {
+            if (!AtomicFile::write(preview, ImageData::PNGdata(pictures.capture))) {
+                QV_LOG_ERROR("WebSnapshot : the capture could not be written at %1", preview);
+                written = false;
+            }
+            if (!AtomicFile::write(thumbnailPath, ImageData::PNGdata(pictures.thumbnail))) {
+                QV_LOG_ERROR("WebSnapshot : the thumbnail could not be written at %1", thumbnailPath);
+                written = false;
+            }
         }
         // The object waits for its pending writes before it goes: `this` is alive here.
         QMetaObject::invokeMethod(
             this,
-            [this, written] {
+            [this, written, toBlock, pictures] {
                 --m_pendingWrites;
-                m_written = written;
+                if (!toBlock)
+                    m_written = written;
+                else if (written) {
+                    m_written = true;
+                    m_block(pictures.capture, pictures.thumbnail);
+                }
                 finishIfDone();
             },
             Qt::QueuedConnection);
@@ -167,96 +202,128 @@ void WebSnapshot::capture(int width, int height)
     const int captureHeight = int(std::ceil(c));
     // A message shorter than its thumbnail is laid out again at that height, once.
     const bool reload = (c != h || m_view->width() != width) && !m_reloaded && width > 0;
-    // Chromium draws only its viewport: the view takes the size of the capture.
-    if (width > 0 && m_view->size() != QSize(width, captureHeight))
-        m_view->resize(width, captureHeight);
-    whenDrawn(captureHeight, 0, [this, width, height, captureHeight, reload] {
-        grabWhenSettled(QImage(), 0, [this, width, height, captureHeight, reload](const QImage& shot) {
-            // An opaque grab of the capture's size is used as it is: another copy of a long
-            // message would hold the event loop for tens of milliseconds more.
-            const QSize size(std::max(width, 1), std::max(captureHeight, 1));
-            QImage full = shot.size() == size && !shot.hasAlphaChannel() ? shot : QImage();
-            if (full.isNull()) {
-                full = QImage(size, QImage::Format_RGB32);
-                full.fill(Qt::white);
-                QPainter painter(&full);
-                painter.drawImage(0, 0, shot);
-            }
-            if (m_block) {
-                const QImage captureImage = messagePart(full, height);
-                const QImage thumbnail = ImageEdition::thumbnailImageFromImage(full);
-                if (!captureImage.isNull() && !thumbnail.isNull()) {
-                    m_written = true;
-                    m_block(captureImage, thumbnail);
-                }
-            } else {
-                writeFiles(full, height);
-            }
-            if (reload) {
-                m_reloaded = true;
-                m_view->reload();
-            } else {
-                m_lastPassOver = true;
-                finishIfDone();
-            }
-        });
+    // Chromium draws only its viewport: the view is as wide as the capture and as tall as
+    // one strip of it; a message of one strip or less is laid out at its capture height.
+    m_captureSize = QSize(std::max(width, 1), std::max(captureHeight, 1));
+    m_viewportHeight = std::min(m_captureSize.height(), kStripHeight);
+    countRenderings();
+    const QSize viewport(width > 0 ? width : m_view->width(), m_viewportHeight);
+    if (m_view->size() != viewport) {
+        m_renderingsBeforeStrip = m_renderings;
+        m_view->resize(viewport);
+    }
+    m_strips.clear();
+    captureStrip(0, [this, height, reload] {
+        handOver(std::exchange(m_strips, {}), m_captureSize, height);
+        if (reload) {
+            m_reloaded = true;
+            m_renderingsBeforeStrip = m_renderings;
+            m_view->reload();
+        } else {
+            m_lastPassOver = true;
+            finishIfDone();
+        }
     });
 }
 
-void WebSnapshot::afterNextRendering(std::function<void()> then)
+void WebSnapshot::countRenderings()
 {
-    // The page has drawn, but its frame may still be on its way to the view: the view's
-    // next rendering brings it; when none comes, the view already shows it.
+    // The view's scene is made when the page first shows: it is looked for once loaded.
+    auto* quick = m_view->findChild<QQuickWidget*>();
+    QQuickWindow* window = quick ? quick->quickWindow() : nullptr;
+    if (!window || window == m_countedWindow)
+        return;
+    m_countedWindow = window;
+    connect(
+        window, &QQuickWindow::afterRendering, this,
+        [this] {
+            ++m_renderings;
+            if (m_onRendering)
+                QTimer::singleShot(0, this, std::exchange(m_onRendering, nullptr));
+        },
+        Qt::DirectConnection);
+}
+
+void WebSnapshot::afterRenderingSince(int renderings, std::function<void()> then)
+{
+    if (m_renderings > renderings)
+        return then();
     auto once = std::make_shared<std::function<void()>>(std::move(then));
     auto run = [once] {
         if (*once)
             std::exchange(*once, nullptr)();
     };
-    auto* quick = m_view->findChild<QQuickWidget*>();
-    if (quick && quick->quickWindow())
-        connect(quick->quickWindow(), &QQuickWindow::afterRendering, this, run, Qt::QueuedConnection);
+    m_onRendering = run;
     QTimer::singleShot(kLastFrameWait, this, run);
 }
 
-void WebSnapshot::grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QImage&)> done)
+void WebSnapshot::captureStrip(int top, std::function<void()> done)
 {
-    // A large page reaches the view in tiles, several frames apart on a busy machine: the
-    // capture is taken once two grabs a rendering apart agree.
-    afterNextRendering([this, previous, attempt, done = std::move(done)] {
-        const QImage image = m_view->grab().toImage();
-        if (image == previous || attempt >= kMaxSettleGrabs)
-            return done(image);
-        grabWhenSettled(image, attempt + 1, done);
+    // The last strip is scrolled only as far as the page goes: it shows some rows again.
+    const int scrollTop = std::max(std::min(top, m_captureSize.height() - m_viewportHeight), 0);
+    if (top > 0)
+        m_renderingsBeforeStrip = m_renderings;
+    whenDrawn(m_viewportHeight, scrollTop, 0, [this, top, done = std::move(done)](int shownTop) {
+        // The view shows the strip once it has rendered since the strip was asked for.
+        afterRenderingSince(m_renderingsBeforeStrip, [this, top, shownTop, done] { grabStrip(top, shownTop, done); });
     });
 }
 
-void WebSnapshot::whenDrawn(int viewportHeight, int attempt, std::function<void()> then)
+void WebSnapshot::grabStrip(int top, int shownTop, std::function<void()> done)
 {
-    // The page has its new viewport and has drawn two frames since: the view shows it.
+    const int renderingsAtGrab = m_renderings;
+    QImage image(m_view->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    m_view->render(&image);
+    // The page is asked for two more frames: when the view has rendered nothing new
+    // meanwhile, the frame it showed was the page's last and the strip is kept.
+    whenDrawn(m_viewportHeight, shownTop, 0,
+              [this, top, shownTop, renderingsAtGrab, image, done = std::move(done)](int shownNow) {
+                  if (m_renderings != renderingsAtGrab && m_settleGrabsLeft > 0) {
+                      --m_settleGrabsLeft;
+                      return grabStrip(top, shownNow, done);
+                  }
+                  m_strips.append({shownTop, image});
+                  const int next = top + m_viewportHeight;
+                  if (next >= m_captureSize.height())
+                      return done();
+                  captureStrip(next, done);
+              });
+}
+
+void WebSnapshot::whenDrawn(int viewportHeight, int scrollTop, int attempt, std::function<void(int shownTop)> then)
+{
+    // The page has its viewport, shows the strip and has drawn two frames since. The
+    // scroll is instant whatever the message's own scroll behaviour.
     const QString probe = QStringLiteral("(function () {"
-                                         "  if (window.innerHeight !== %1) return false;"
+                                         "  if (window.innerHeight !== %1) return -1;"
                                          "  if (window.tarvonelDrawn === undefined) {"
+                                         "    window.scrollTo({left: 0, top: %2, behavior: 'instant'});"
                                          "    window.tarvonelDrawn = false;"
                                          "    requestAnimationFrame(function () { requestAnimationFrame(function () { "
                                          "window.tarvonelDrawn = true; }); });"
                                          "  }"
-                                         "  if (!window.tarvonelDrawn) return false;"
+                                         "  if (!window.tarvonelDrawn) return -1;"
                                          "  delete window.tarvonelDrawn;"
-                                         "  return true;"
+                                         "  return Math.round(window.scrollY);"
                                          "})()")
-                              .arg(viewportHeight);
+                              .arg(viewportHeight)
+                              .arg(scrollTop);
     // Asked in the application's own world: the message's world runs no script, where the
     // probe would never answer and every capture would wait out all its checks.
     m_view->page()->runJavaScript(
         probe, QWebEngineScript::ApplicationWorld,
-        [self = QPointer<WebSnapshot>(this), viewportHeight, attempt, then](const QVariant& drawn) {
+        [self = QPointer<WebSnapshot>(this), viewportHeight, scrollTop, attempt, then](const QVariant& shown) {
             if (!self)
                 return;
-            if (drawn.toBool() || attempt >= kMaxDrawChecks)
-                return self->afterNextRendering(then);
-            QTimer::singleShot(16, self, [self, viewportHeight, attempt, then] {
+            const int shownTop = shown.toInt();
+            if (shownTop >= 0)
+                return then(shownTop);
+            if (attempt >= kMaxDrawChecks)
+                return then(scrollTop);
+            QTimer::singleShot(16, self, [self, viewportHeight, scrollTop, attempt, then] {
                 if (self)
-                    self->whenDrawn(viewportHeight, attempt + 1, then);
+                    self->whenDrawn(viewportHeight, scrollTop, attempt + 1, then);
             });
         });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -33,11 +35,19 @@ public:
     static WebSnapshot* snapshotFromHtml(const QString& html, const QUrl& baseUrl, Block block);
     // The same, writing the capture and the thumbnail as PNG files, each replaced
     // atomically; a file that cannot be written is logged and the other still written.
-    // Cropping, scaling and encoding run on a writer thread: the main thread only grabs.
+    // The main thread only grabs the page, a strip at a time; putting the strips together,
+    // cropping, scaling and encoding run on a writer thread (for the callback too).
     static WebSnapshot* snapshotFromHtml(const QString& html, const QUrl& baseUrl, const QString& previewPath,
                                          const QString& thumbnailPath);
     // How many snapshots are still rendering.
     static int activeCount();
+
+    // A part of the page as the view showed it, and the row of the page it starts at.
+    struct Strip
+    {
+        int top = 0;
+        QImage image;
+    };
 
 signals:
     // The last pass is over and its files written (or nothing came): the object goes next.
@@ -53,19 +63,35 @@ private:
     void loadFinished(bool ok);
     // Ends the object once the last pass is over and no write is pending.
     void finishIfDone();
-    void writeFiles(const QImage& full, int height);
+    // Hands the strips of a pass to the writer thread, which makes the pictures of the
+    // page's `size` and writes them or gives them to the callback.
+    void handOver(QList<Strip> strips, const QSize& size, int height);
     void capture(int width, int height);
-    // Runs `then` once the view shows the page at the viewport height (or after about
-    // five seconds of checks, every frame).
-    void whenDrawn(int viewportHeight, int attempt, std::function<void()> then);
+    // The capture is assembled from strips of the page, one viewport each: a frame of the
+    // whole message, drawn and grabbed at once, would hold the GUI thread far too long.
+    static constexpr int kStripHeight = 1024;
+    // Shows the page from `top` in the viewport, grabs it once the page has drawn there,
+    // and goes on with the next strip; `done` runs after the last one. Each step is a turn
+    // of the event loop of its own.
+    void captureStrip(int top, std::function<void()> done);
+    // Paints the viewport, which shows the page from `shownTop`, into the capture.
+    void grabStrip(int top, int shownTop, std::function<void()> done);
+    // Runs `then` with the page's scroll position once the page shows `scrollTop` at the
+    // viewport height and has drawn two frames since (or after about five seconds of
+    // checks, every frame).
+    void whenDrawn(int viewportHeight, int scrollTop, int attempt, std::function<void(int shownTop)> then);
     static constexpr int kMaxDrawChecks = 300;
-    void afterNextRendering(std::function<void()> then);
-    // Grabs the view after each next rendering until two grabs agree (at most a few).
-    void grabWhenSettled(const QImage& previous, int attempt, std::function<void(const QImage&)> done);
-    static constexpr int kMaxSettleGrabs = 5;
-    // Without a new rendering within this time the view already shows the page; a busy
-    // machine can take well over a quarter of a second to bring a frame.
+    // Counts the view's renderings: a grab is settled when the view has not rendered again
+    // while the page drew two more frames.
+    void countRenderings();
+    // Runs `then` once the view has rendered more than `renderings` times (at once if it
+    // has), or after a while without a rendering: then the view already shows the page.
+    void afterRenderingSince(int renderings, std::function<void()> then);
+    // A busy machine can take well over a quarter of a second to bring a frame.
     static constexpr int kLastFrameWait = 1000; // milliseconds
+    // Retries of a strip the view rendered again after its grab, for the whole capture: a
+    // page that never stops drawing (an animation) is taken as it is then.
+    static constexpr int kMaxSettleGrabs = 5;
 
     QWebEngineView* m_view = nullptr;
     Block m_block;
@@ -76,4 +102,12 @@ private:
     bool m_written = false;
     bool m_finished = false;
     int m_pendingWrites = 0;
+    QList<Strip> m_strips;
+    QSize m_captureSize;
+    int m_viewportHeight = 0;
+    int m_renderings = 0;
+    int m_renderingsBeforeStrip = 0;
+    std::function<void()> m_onRendering;
+    int m_settleGrabsLeft = kMaxSettleGrabs;
+    QPointer<QObject> m_countedWindow;
 };

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
 QString message(int height)
@@ -67,14 +69,23 @@ private slots:
         look(capture, QStringLiteral("WebSnapshot-short"));
     }
 
-    void tallMessageIsCapturedOnce()
+    void tallMessageIsCapturedOnceAndWhole()
     {
+        // Taller than the view shows at once: the capture is put together from parts of the
+        // page, the last one overlapping the one before. The gradient's red grows row by row,
+        // so a part that lands elsewhere, is missing or is taken twice breaks its steady rise.
+        constexpr int height = 3000;
         QImage capture;
-        const QList<Shot> shots = render(2000, &capture);
+        const QList<Shot> shots = render(height, &capture);
         QCOMPARE(shots.size(), 1);
-        QCOMPARE(shots[0].capture, QSize(600, 2000));
+        QCOMPARE(shots[0].capture, QSize(600, height));
         QCOMPARE(shots[0].thumbnail, QSize(200, 260));
-        QVERIFY(capture.pixelColor(300, 1990).blue() < 100); // drawn to its orange end
+        for (int y = 5; y < height; y += 25) {
+            const int expected = 0x30 + (0xf0 - 0x30) * y / height;
+            const int red = capture.pixelColor(300, y).red();
+            if (std::abs(red - expected) > 2)
+                QFAIL(qPrintable(QStringLiteral("row %1: red %2 instead of about %3").arg(y).arg(red).arg(expected)));
+        }
         look(capture, QStringLiteral("WebSnapshot-tall"));
     }
 
