@@ -25,3 +25,34 @@ QString CampaignReportDelegate::technologyExportFileName() const
 {
     return Strings::text(QStringLiteral("UcStatSingleTechnology_ExportTechnologyFileName"));
 }
+
+bool CampaignReportDelegate::hasContentData() const
+{
+    return reportModel().hasData();
+}
+
+bool CampaignReportDelegate::isContentLoading() const
+{
+    return !reportModel().manager() || reportModel().isLoading(CampaignReportModel::Content);
+}
+
+ReportContentDelegate::ContentReader CampaignReportDelegate::contentReader() const
+{
+    return [manager = reportModel().manager()] {
+        ReportContentFigures figures;
+        if (!manager)
+            return figures;
+        manager->couldLoadContentScreenData();
+        const auto row = [](const ReportContentTableViewEntity& entity) { return ReportContentTableRow{entity, 0}; };
+        figures.links = ReportContentFigures::rowsByKey(manager->urlDataDictionary(), row);
+        figures.kinds = ReportContentFigures::rowsByKey(manager->kindUrlDataDictionary(), row);
+        figures.clickTotal = manager->contentClickUrl();
+        figures.clickDistinctTotal = manager->contentClickDistinctUrl();
+        return figures;
+    };
+}
+
+QString CampaignReportDelegate::contentExportFileName() const
+{
+    return Strings::text(QStringLiteral("UcStatSingleContent_ExportContentFileName"));
+}
