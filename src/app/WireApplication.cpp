@@ -434,9 +434,9 @@ void wireScreens(TarvonelWindowController* window)
         [](GlobalReportDelegate& report) { return std::make_shared<GlobalReportRecipientsViewController>(report); });
     // Its content tab: the period's links and link kinds, leading to the recipients
     // who clicked them.
-    GlobalReportViewController::registerTab(
-        GlobalReportViewController::ContentTab,
-        [](GlobalReportDelegate& report) { return std::make_shared<ReportContentViewController>(report); });
+    GlobalReportViewController::registerTab(GlobalReportViewController::ContentTab, [](GlobalReportDelegate& report) {
+        return std::make_shared<ReportContentViewController>(report);
+    });
     // The reports section: the global report, kept with its period and tabs while the
     // account stays open.
     auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();

@@ -39,16 +39,11 @@ bool CampaignReportDelegate::isContentLoading() const
 ReportContentDelegate::ContentReader CampaignReportDelegate::contentReader() const
 {
     return [manager = reportModel().manager()] {
-        ReportContentFigures figures;
-        if (!manager)
-            return figures;
-        manager->couldLoadContentScreenData();
-        const auto row = [](const ReportContentTableViewEntity& entity) { return ReportContentTableRow{entity, 0}; };
-        figures.links = ReportContentFigures::rowsByKey(manager->urlDataDictionary(), row);
-        figures.kinds = ReportContentFigures::rowsByKey(manager->kindUrlDataDictionary(), row);
-        figures.clickTotal = manager->contentClickUrl();
-        figures.clickDistinctTotal = manager->contentClickDistinctUrl();
-        return figures;
+        return manager ? ReportContentFigures::read(*manager,
+                                                    [](const ReportContentTableViewEntity& entity) {
+                                                        return ReportContentTableRow{entity, 0};
+                                                    })
+                       : ReportContentFigures();
     };
 }
 

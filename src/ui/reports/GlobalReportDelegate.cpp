@@ -41,18 +41,12 @@ bool GlobalReportDelegate::isContentLoading() const
 ReportContentDelegate::ContentReader GlobalReportDelegate::contentReader() const
 {
     return [manager = reportModel().manager()] {
-        ReportContentFigures figures;
-        if (!manager)
-            return figures;
-        manager->couldLoadContentScreenData();
-        const auto row = [](const GlobalReportManager::ContentRow& content) {
-            return ReportContentTableRow{content.row, content.recipientCount};
-        };
-        figures.links = ReportContentFigures::rowsByKey(manager->urlDataDictionary(), row);
-        figures.kinds = ReportContentFigures::rowsByKey(manager->kindUrlDataDictionary(), row);
-        figures.clickTotal = manager->contentClickUrl();
-        figures.clickDistinctTotal = manager->contentClickDistinctUrl();
-        return figures;
+        return manager
+                   ? ReportContentFigures::read(*manager,
+                                                [](const GlobalReportManager::ContentRow& content) {
+                                                    return ReportContentTableRow{content.row, content.recipientCount};
+                                                })
+                   : ReportContentFigures();
     };
 }
 

@@ -16,7 +16,20 @@ struct ReportContentFigures
     ReportContentTableView::Rows links, kinds;
     qint64 clickTotal = 0, clickDistinctTotal = 0;
 
-    // A manager's dictionary as rows, in the order of its keys.
+    // A report manager's content once its running load ended (it waits for it): each
+    // dictionary value made a row, in the order of the keys.
+    template <typename Manager, typename ToRow> static ReportContentFigures read(Manager& manager, ToRow toRow)
+    {
+        manager.couldLoadContentScreenData();
+        ReportContentFigures figures;
+        figures.links = rowsByKey(manager.urlDataDictionary(), toRow);
+        figures.kinds = rowsByKey(manager.kindUrlDataDictionary(), toRow);
+        figures.clickTotal = manager.contentClickUrl();
+        figures.clickDistinctTotal = manager.contentClickDistinctUrl();
+        return figures;
+    }
+
+private:
     template <typename Value, typename ToRow>
     static ReportContentTableView::Rows rowsByKey(const QHash<qint64, Value>& dictionary, ToRow toRow)
     {

@@ -36,7 +36,8 @@ QString contentToSave(const Table& table, const ReportCsvFile::Progress& progres
            << header("UcStatAllRecipients_GridHeader_ClickDistinct")
            << header("UcStatAllRecipients_GridHeader_ClickDistinctPercentage");
     if (table.withReach)
-        titles << header("UcStatAllContent_GridHeader_ReferCampaign") << header("UcStatAllContent_GridHeader_ReferEmail");
+        titles << header("UcStatAllContent_GridHeader_ReferCampaign")
+               << header("UcStatAllContent_GridHeader_ReferEmail");
     QString text = titles.join(Separator) + QLatin1Char('\n');
     const qsizetype total = table.rows.size();
     ReportCsvFile::ProgressSteps steps(total, progress);
@@ -50,8 +51,8 @@ QString contentToSave(const Table& table, const ReportCsvFile::Progress& progres
         text += countAndRate(entity.click, table.clickTotal) + Separator +
                 countAndRate(entity.clickDistinct, table.clickDistinctTotal);
         if (table.withReach)
-            text += Separator + QString::number(entity.campaigns.size()) + Separator +
-                    QString::number(row.recipientCount);
+            text +=
+                Separator + QString::number(entity.campaigns.size()) + Separator + QString::number(row.recipientCount);
         text += QLatin1Char('\n');
         steps.rowWritten(done + 1);
     }

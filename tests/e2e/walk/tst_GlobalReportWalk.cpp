@@ -131,8 +131,8 @@ class GlobalReportWalkTest : public WalkFixture
                 return {};
         }
         if (!ActivityCampaignRepository(campaigns.at(0), account)
-                 .insertOrReplaceClicks({click(1, 0), click(1, 1), click(1, 2), click(1, 3), click(1, 4), click(2, 1),
-                                         click(2, 2)}))
+                 .insertOrReplaceClicks(
+                     {click(1, 0), click(1, 1), click(1, 2), click(1, 3), click(1, 4), click(2, 1), click(2, 2)}))
             return {};
         return campaigns;
     }

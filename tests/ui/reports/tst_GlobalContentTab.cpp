@@ -70,9 +70,9 @@ private:
     {
         QTest::mouseClick(report.topBarButton(GlobalReportViewController::ContentTab), Qt::LeftButton);
         ReportContentViewController* tab = contentTab(report);
-        const bool drawn = tab && QTest::qWaitFor(
-                                      [tab] { return !tab->isStale() && tab->urlTableView()->tableContent().size() == 3; },
-                                      30'000);
+        const bool drawn =
+            tab && QTest::qWaitFor([tab] { return !tab->isStale() && tab->urlTableView()->tableContent().size() == 3; },
+                                   30'000);
         return drawn ? tab : nullptr;
     }
 
@@ -111,12 +111,9 @@ private slots:
 
     void theLinksAndKindsOfThePeriodShowTheirReach()
     {
-        QVERIFY(!seedReaders(*m_account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")},
-                             sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, m_account->context, QSize(1300, 600));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(*m_account, navigator, QSize(1300, 600));
+        QVERIFY(report);
         QVERIFY(report->topBarButton(GlobalReportViewController::ContentTab)->isVisibleTo(report->view()));
         ReportContentViewController* tab = openContent(*report);
         QVERIFY(tab);
@@ -158,11 +155,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
         QTest::newRow("links") << int(ReportContentTableView::Kind::Links)
-                               << QStringLiteral(
-                                      "Link;Kind;Name;Clicks;Click share;Unique clicks;Unique click share;"
-                                      "Campaigns;Recipients\n"
-                                      "\"https://a.example/?a=1;b=2\";Link;Shop;3;42.85%;2;50.00%;2;90\n"
-                                      "'=HYPERLINK();Link;Shop;4;57.14%;2;50.00%;1;60\n");
+                               << QStringLiteral("Link;Kind;Name;Clicks;Click share;Unique clicks;Unique click share;"
+                                                 "Campaigns;Recipients\n"
+                                                 "\"https://a.example/?a=1;b=2\";Link;Shop;3;42.85%;2;50.00%;2;90\n"
+                                                 "'=HYPERLINK();Link;Shop;4;57.14%;2;50.00%;1;60\n");
         QTest::newRow("link kinds") << int(ReportContentTableView::Kind::LinkKinds)
                                     << QStringLiteral("Kind;Clicks;Click share;Unique clicks;Unique click share;"
                                                       "Campaigns;Recipients\n"
@@ -185,12 +181,9 @@ private slots:
 
     void theTabExportsTheTableShown()
     {
-        QVERIFY(!seedReaders(*m_account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")},
-                             sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, m_account->context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(*m_account, navigator);
+        QVERIFY(report);
         ReportContentViewController* tab = openContent(*report);
         QVERIFY(tab);
         QTest::mouseClick(tab->categoryButton(), Qt::LeftButton);
@@ -231,12 +224,9 @@ private slots:
         QFETCH(bool, links);
         QFETCH(int, row);
         QFETCH(int, expected);
-        QVERIFY(!seedReaders(*m_account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")},
-                             sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, m_account->context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(*m_account, navigator);
+        QVERIFY(report);
         ReportContentViewController* tab = openContent(*report);
         QVERIFY(tab);
         tab->ActionChangeTableView(links);

@@ -58,7 +58,8 @@ ReportRecipientsExport::Snapshot periodGrid(const QList<int>& keys)
     Row unsent;
     unsent.email = QStringLiteral("new@shop.example");
     ReportRecipientsExport::Snapshot snapshot;
-    snapshot.rows = std::make_shared<const ReportRecipientsExport::Rows>(ReportRecipientsExport::Rows{formula, separator, unsent});
+    snapshot.rows =
+        std::make_shared<const ReportRecipientsExport::Rows>(ReportRecipientsExport::Rows{formula, separator, unsent});
     snapshot.shown = {1, 0, 2};
     snapshot.columns = ReportRecipientsExport::columnsOfKeys(keys);
     return snapshot;
@@ -83,8 +84,8 @@ private:
         if (!tab)
             return nullptr;
         tab->useCritrerions({criterion(0, 0, 5, QStringLiteral("shop.fr")), criterion(6, 0, 4, QStringLiteral("1"))});
-        const bool narrowed = QTest::qWaitFor([tab] { return tab->tableViewController()->content().size() == 15; },
-                                              10'000);
+        const bool narrowed =
+            QTest::qWaitFor([tab] { return tab->tableViewController()->content().size() == 15; }, 10'000);
         return narrowed ? tab : nullptr;
     }
 
@@ -136,11 +137,9 @@ private slots:
     void theTabExportsTheRowsShown()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, account.context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
         GlobalReportRecipientsViewController* tab = openNarrowed(*report);
         QVERIFY(tab);
         tab->tableViewController()->selectColumns({0, 11});
@@ -177,14 +176,12 @@ private slots:
     void aNewListHoldsTheRowsShown()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
         QStringList opened;
         navigator.setOpener(Navigator::Destination::NewList,
                             [&opened](const std::any& argument) { opened << std::any_cast<QString>(argument); });
-        const auto report = showReport(navigator, account.context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
         GlobalReportRecipientsViewController* tab = openNarrowed(*report);
         QVERIFY(tab);
         QVERIFY(tab->createListButton()->isVisibleTo(tab->view()));
@@ -200,18 +197,17 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->Count(), 15);
         QMap<qint64, QString> rows;
-        ListRepository(listID, globalreport::Account).enumerateContactUsingDictionaryBlock([&rows](const QVariantMap& row) {
-            rows.insert(row.value("Index").toLongLong(),
-                        row.value("LocalPart").toString() + u'@' + row.value("Domain").toString());
-        });
+        ListRepository(listID, globalreport::Account)
+            .enumerateContactUsingDictionaryBlock([&rows](const QVariantMap& row) {
+                rows.insert(row.value("Index").toLongLong(),
+                            row.value("LocalPart").toString() + u'@' + row.value("Domain").toString());
+            });
         QCOMPARE(rows.values(), shownAddresses(*tab));
     }
 
     void aNewCampaignHoldsTheRowsShown()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         account.context->campaignIndexer = std::make_shared<CampaignIndexer>(
             FileSystem::pathForKind(DataKind::Campaigns, globalreport::Account), CampaignManager::itemClass());
         FakeNavigator navigator;
@@ -220,8 +216,8 @@ private slots:
             opened << std::any_cast<std::shared_ptr<IndexObject>>(entry);
         });
         navigator.setOpener(Navigator::Destination::NewList, [](const std::any&) {});
-        const auto report = showReport(navigator, account.context, QSize(1400, 820));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator, QSize(1400, 820));
+        QVERIFY(report);
         GlobalReportRecipientsViewController* tab = openNarrowed(*report);
         QVERIFY(tab);
         QVERIFY(tab->createCampaignButton()->isVisibleTo(tab->view()));
@@ -247,11 +243,9 @@ private slots:
     void titleCountsTheRowsKeptOutOfThePeriods()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, account.context, QSize(1400, 820));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator, QSize(1400, 820));
+        QVERIFY(report);
         QVERIFY(report->topBarButton(GlobalReportViewController::RecipientsTab)->isVisibleTo(report->view()));
         GlobalReportRecipientsViewController* tab = openRecipients(*report, 60);
         QVERIFY(tab);
@@ -316,11 +310,9 @@ private slots:
     void criteriaFromAnotherTabOpenThePanel()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, account.context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
         QCOMPARE(report->currentViewController().get(),
                  static_cast<ReportViewController*>(report->homeViewController().get()));
         // The recipients behind the shop link (link 0), named as the content tab names it.

@@ -6,11 +6,11 @@
 #include "ReportTabFixture.h"
 #include "ScreenGrab.h"
 
-#include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/reports/ReportContentExport.h"
 #include "ui/reports/ReportContentTableView.h"
+#include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportExportDialogs.h"
 #include "ui/reports/ReportRecipientTableView.h"
 #include "ui/reports/StatisticsTopBarButton.h"
@@ -207,9 +207,8 @@ private slots:
                 return std::make_shared<CampaignReportRecipientsViewController>(report);
             });
         CampaignReportViewController::registerTab(
-            CampaignReportViewController::ContentTab, [](CampaignReportDelegate& report) {
-                return std::make_shared<ReportContentViewController>(report);
-            });
+            CampaignReportViewController::ContentTab,
+            [](CampaignReportDelegate& report) { return std::make_shared<ReportContentViewController>(report); });
         FakeNavigator navigator;
         const auto report = CampaignReportViewController::open(navigator, m_account->context, campaign);
         QVERIFY(report);
@@ -218,8 +217,8 @@ private slots:
         report->viewDidAppear();
         QTRY_VERIFY_WITH_TIMEOUT(!report->reportModel().isAnyLoading(), 30'000);
         QTest::mouseClick(report->topBarButton(CampaignReportViewController::ContentTab), Qt::LeftButton);
-        auto* content = static_cast<ReportContentViewController*>(
-            report->tab(CampaignReportViewController::ContentTab).get());
+        auto* content =
+            static_cast<ReportContentViewController*>(report->tab(CampaignReportViewController::ContentTab).get());
         QTRY_VERIFY_WITH_TIMEOUT(content->urlTableView()->tableContent().size() == 3, 30'000);
         content->ActionChangeTableView(links);
         ReportContentTableView* table = links ? content->urlTableView() : content->kindUrlTableView();
