@@ -15,11 +15,21 @@ namespace {
 
 using Rows = ReportRecipientsFilter::Rows;
 
+// The resident memory the rows of the last rowsOf took when they were made: the
+// benchmark runs a case more than once and the rows are made only the first time.
+double& rowsMiBHeld()
+{
+    static double held = 0;
+    return held;
+}
+
 const Rows& rowsOf(qsizetype count)
 {
     static Rows rows;
     if (rows.size() != count) {
         rows = Rows();
+        resetPeakMemory();
+        const double before = procStatusMiB("VmRSS:");
         rows.reserve(count);
         const ReportSmallSet<qint64> links[] = {{}, {1}, {2, 3}, {3}};
         const ReportSmallSet<QString> lists[] = {{QStringLiteral("L1")}, {QStringLiteral("L2")}};
@@ -33,6 +43,7 @@ const Rows& rowsOf(qsizetype count)
             row.listIDs = lists[i % 2];
             rows.append(std::move(row));
         }
+        rowsMiBHeld() = procStatusMiB("VmRSS:") - before;
     }
     return rows;
 }
@@ -56,9 +67,8 @@ ReportRecipientsCriteria threeCriteria()
 
 void BM_RecipientsFilterThreeCriteria(benchmark::State& state)
 {
-    const double before = procStatusMiB("VmRSS:");
     const Rows& rows = rowsOf(state.range(0));
-    const double rowsMiB = procStatusMiB("VmRSS:") - before;
+    const double rowsMiB = rowsMiBHeld();
     const ReportRecipientsCriteria criteria = threeCriteria();
     resetPeakMemory();
     const double held = procStatusMiB("VmRSS:");
