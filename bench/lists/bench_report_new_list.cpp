@@ -1,4 +1,5 @@
-// A new list made from 100,000 addresses (a report's recipients), set against a plain
+// A new list made from 100,000 and 1,000,000 addresses (a report's recipients, a
+// campaign's or a 180-day period's), set against a plain
 // prepared-statement loop writing the same rows into the same schema in one
 // transaction:
 //
@@ -94,7 +95,12 @@ void NewListFromAddresses(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(PlainAddressLoop)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(NewListFromAddresses)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(PlainAddressLoop)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(NewListFromAddresses)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

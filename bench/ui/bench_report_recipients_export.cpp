@@ -1,8 +1,10 @@
 // A campaign report's 1,000,000 recipients exported as CSV in the count kind: five
 // figure columns, the open date and three link columns, each recipient having clicked
-// one link. The file is streamed; the progress is told at most 101 times (counter
-// "progress_updates"). The yardstick: the sqlite3 shell's CSV output ("sqlite3 -csv")
-// of the same cells from a table holding them; skipped when the shell is not installed.
+// one link. And the global report's form over the same rows: the thirteen figure columns
+// (nine counts and four rates), no link field. The file is streamed; the progress is
+// told at most 101 times (counter "progress_updates"). The yardstick: the sqlite3
+// shell's CSV output ("sqlite3 -csv") of the same cells from a table holding them;
+// skipped when the shell is not installed.
 #include "core/Strings.h"
 #include "ui/reports/ReportRecipientsExport.h"
 
@@ -60,6 +62,8 @@ const Snapshot& grid()
             row.countSendEmail = 1;
             row.openCount = 1 + i % 3;
             row.clickCount = 1 + i % 4;
+            row.openDistinctCount = 1;
+            row.clickDistinctCount = i % 2;
             rows->append(std::move(row));
             snapshot.shown.push_back(i);
         }
@@ -74,12 +78,52 @@ const Snapshot& grid()
     return made;
 }
 
+// The global report's form: the same rows, every figure column, no activity.
+const Snapshot& periodGrid()
+{
+    static const Snapshot made = [] {
+        Snapshot snapshot;
+        snapshot.rows = grid().rows;
+        snapshot.shown = grid().shown;
+        snapshot.columns = columnsOfKeys({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        return snapshot;
+    }();
+    return made;
+}
+
 // The same cells in a table, as the shell reads them.
 struct Stored
 {
     QTemporaryDir folder;
     QString path;
 };
+
+void storePeriodCells(sqlite3* db)
+{
+    sqlite3_exec(db,
+                 "CREATE TABLE Period (Email TEXT, Sends INTEGER, Opens INTEGER, Clicks INTEGER, Opened INTEGER, "
+                 "Clicked INTEGER, Unsubscribes INTEGER, Bounces INTEGER, Desktop INTEGER, Mobile INTEGER, "
+                 "OpenRate TEXT, ClickDistinctRate TEXT, ClickRate TEXT, Reactivity TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Period VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &statement, nullptr);
+    for (const ReportRecipientTableViewEntity& row : *grid().rows) {
+        const QByteArray email = row.email.toUtf8();
+        sqlite3_bind_text(statement, 1, email.constData(), int(email.size()), SQLITE_TRANSIENT);
+        int column = 2;
+        for (const qint64 count :
+             {row.countSendEmail, row.openCount, row.clickCount, row.openDistinctCount, row.clickDistinctCount,
+              row.unsubscribeCount, row.bounceCount, row.openDesktopCount, row.openMobileCount})
+            sqlite3_bind_int64(statement, column++, count);
+        for (const QString& rate : {row.openRate(), row.clickDistinctRate(), row.clickRate(), row.reactivityRate()}) {
+            const QByteArray text = rate.toUtf8();
+            sqlite3_bind_text(statement, column++, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+}
 
 const Stored& stored()
 {
@@ -118,6 +162,7 @@ const Stored& stored()
             sqlite3_reset(statement);
         }
         sqlite3_finalize(statement);
+        storePeriodCells(db);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return database;
@@ -125,7 +170,7 @@ const Stored& stored()
     return *made;
 }
 
-void SqliteShellCsv(benchmark::State& state)
+void shellCsv(benchmark::State& state, const char* table)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) {
@@ -138,7 +183,8 @@ void SqliteShellCsv(benchmark::State& state)
     for (auto _ : state) {
         QProcess process;
         process.setStandardOutputFile(path);
-        process.start(shell, {QStringLiteral("-csv"), database.path, QStringLiteral("SELECT * FROM Recipient")});
+        process.start(shell, {QStringLiteral("-csv"), database.path,
+                              QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(table))});
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             state.SkipWithError("the sqlite3 shell failed");
     }
@@ -146,9 +192,18 @@ void SqliteShellCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
 
-void ReportRecipientsExportCount(benchmark::State& state)
+void SqliteShellCsv(benchmark::State& state)
 {
-    const Snapshot& snapshot = grid();
+    shellCsv(state, "Recipient");
+}
+
+void SqliteShellCsvPeriod(benchmark::State& state)
+{
+    shellCsv(state, "Period");
+}
+
+void exportRows(benchmark::State& state, const Snapshot& snapshot)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("recipients.csv"));
     int updates = 0;
@@ -162,9 +217,21 @@ void ReportRecipientsExportCount(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Recipients);
 }
 
+void ReportRecipientsExportCount(benchmark::State& state)
+{
+    exportRows(state, grid());
+}
+
+void ReportRecipientsExportPeriod(benchmark::State& state)
+{
+    exportRows(state, periodGrid());
+}
+
 } // namespace
 
 BENCHMARK(SqliteShellCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReportRecipientsExportCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SqliteShellCsvPeriod)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReportRecipientsExportPeriod)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

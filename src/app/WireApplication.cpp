@@ -47,11 +47,11 @@
 #include "ui/kit/HelpView.h"
 #include "ui/lists/ListsSessionScreens.h"
 #include "ui/lists/ListsViewController.h"
-#include "ui/reports/CampaignReportContentViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/reports/GlobalReportRecipientsViewController.h"
 #include "ui/reports/GlobalReportViewController.h"
+#include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportTechnologyViewController.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 #include "ui/screen/popins/CloseAppPopinController.h"
@@ -423,7 +423,7 @@ void wireScreens(TarvonelWindowController* window)
         });
     CampaignReportViewController::registerTab(
         CampaignReportViewController::ContentTab,
-        [](CampaignReportDelegate& report) { return std::make_shared<CampaignReportContentViewController>(report); });
+        [](CampaignReportDelegate& report) { return std::make_shared<ReportContentViewController>(report); });
     CampaignReportViewController::registerTab(
         CampaignReportViewController::TechnologyTab,
         [](CampaignReportDelegate& report) { return std::make_shared<ReportTechnologyViewController>(report); });
@@ -432,6 +432,11 @@ void wireScreens(TarvonelWindowController* window)
     GlobalReportViewController::registerTab(
         GlobalReportViewController::RecipientsTab,
         [](GlobalReportDelegate& report) { return std::make_shared<GlobalReportRecipientsViewController>(report); });
+    // Its content tab: the period's links and link kinds, leading to the recipients
+    // who clicked them.
+    GlobalReportViewController::registerTab(GlobalReportViewController::ContentTab, [](GlobalReportDelegate& report) {
+        return std::make_shared<ReportContentViewController>(report);
+    });
     // The reports section: the global report, kept with its period and tabs while the
     // account stays open.
     auto globalReport = std::make_shared<AccountScreenCache<GlobalReportViewController>>();

@@ -81,6 +81,8 @@ private slots:
             {"campaign report", [window] { return window->canOpen(Destination::CampaignReport); }},
             {"global report recipients tab",
              [] { return GlobalReportViewController::isTabRegistered(GlobalReportViewController::RecipientsTab); }},
+            {"global report content tab",
+             [] { return GlobalReportViewController::isTabRegistered(GlobalReportViewController::ContentTab); }},
             {"split decision", [window] { return window->canOpen(Destination::SplitDecision); }},
             {"session screens",
              [] {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "ReportTechnologyDelegate.h"
-#include "ReportViewController.h"
+#include "ReportContentDelegate.h"
 
 class CampaignReportModel;
 class Navigator;
 
 // What a tab of the campaign report may ask of its container.
-class CampaignReportDelegate : public ReportTechnologyDelegate
+class CampaignReportDelegate : public ReportContentDelegate
 {
 public:
     // The report's figures, loads and refresh state.
@@ -18,8 +17,12 @@ public:
     bool isTechnologyLoading() const override;
     RecordsReader technologyRecords() const override;
     QString technologyExportFileName() const override;
-    // Shows the recipients tab with these criteria.
-    virtual void showRecipientsWithCriterions(const ReportViewController::Criteria& criteria) = 0;
+    // The campaign's links of the content load.
+    bool hasContentData() const override;
+    bool isContentLoading() const override;
+    ContentReader contentReader() const override;
+    QString contentExportFileName() const override;
+    bool showsContentReach() const override { return false; }
     virtual void showTechnologies() = 0;
     // Whether the report has a recipients tab to drill down to.
     virtual bool canShowRecipients() const = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportTechnologyDelegate.h"
+#include "ReportContentDelegate.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +11,7 @@ class ActivityGlobalFilterStatCriterionEntity;
 class GlobalReportModel;
 
 // What a tab of the global report may ask of its container.
-class GlobalReportDelegate : public ReportTechnologyDelegate
+class GlobalReportDelegate : public ReportContentDelegate
 {
 public:
     // The period, its loads and the refresh state.
@@ -23,14 +23,16 @@ public:
     // Puts the tab back in place of the no-data tab when needed and tells it that it
     // appeared.
     virtual void showCurrentViewController(ReportViewController* tab) = 0;
-    // Shows the recipients tab narrowed by these criteria (the addresses behind a figure
-    // of another tab).
-    virtual void showRecipientsWithCriterions(
-        const QList<std::shared_ptr<ActivityGlobalFilterStatCriterionEntity>>& criteria) = 0;
 
     // The technologies of the recipients load.
     bool hasTechnologyData() const override;
     bool isTechnologyLoading() const override;
     RecordsReader technologyRecords() const override;
     QString technologyExportFileName() const override;
+    // The period's links of the content load, with their campaigns and recipients.
+    bool hasContentData() const override;
+    bool isContentLoading() const override;
+    ContentReader contentReader() const override;
+    QString contentExportFileName() const override;
+    bool showsContentReach() const override { return true; }
 };

@@ -88,7 +88,7 @@ void GlobalReportModel::refreshData()
     // A period without a campaign shows the no-data view and loads nothing more.
     if (m_campaignCount == 0)
         return;
-    for (const Family family : {Home, Recipients}) {
+    for (const Family family : {Home, Recipients, Content}) {
         if (!m_loading.at(family))
             startLoad(family);
     }
@@ -112,6 +112,9 @@ void GlobalReportModel::startLoad(Family family)
             break;
         case Home:
             manager->loadHomeScreenData();
+            break;
+        case Content:
+            manager->loadContentScreenData();
             break;
         default:
             manager->loadRecipientScreenData();

@@ -15,8 +15,8 @@ struct AccountContext;
 
 // What the global report does apart from its widgets: it keeps the period in the
 // account's main metadata, has the account's manager read the period's campaigns and
-// then load the home figures and the recipients with their technologies off the GUI
-// thread, one load at a time per family, tells when each has ended, lights the refresh
+// then load the home figures, the recipients with their technologies and the links off
+// the GUI thread, one load at a time per family, tells when each has ended, lights the refresh
 // buttons when the events task brings new statistics, and asks the service for new
 // events on a manual refresh.
 //
@@ -34,6 +34,7 @@ public:
         Period, // the campaigns of the period
         Home,
         Recipients, // with the technologies
+        Content, // the links and link kinds
         FamilyCount
     };
 
@@ -73,7 +74,8 @@ public:
     bool isLoading(Family family) const { return m_loading.at(family); }
     bool isAnyLoading() const;
     int loadsStarted(Family family) const { return m_started.at(family); }
-    // Starts the home and recipients loads that are idle (none for an empty period).
+    // Starts the home, recipients and content loads that are idle (none for an empty
+    // period).
     void refreshData();
     // The refresh button: the lit buttons go off, the synchronisation date becomes now,
     // the service is asked for new events, then the period is loaded again.

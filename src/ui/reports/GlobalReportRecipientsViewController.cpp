@@ -55,11 +55,15 @@ QWidget* GlobalReportRecipientsViewController::loadView()
                                 Strings::text(QStringLiteral("UcStatAllRecipients_BtnCreateList")), view);
     m_export = headerButton(QStringLiteral("globalRecipientsExport"),
                             Strings::text(QStringLiteral("UcStatAllRecipients_BtnExport")), view);
-    // The actions on the rows shown are offered once they are built.
-    for (QPushButton* action : {m_createCampaign, m_createList, m_export}) {
-        action->hide();
+    for (QPushButton* action : {m_createCampaign, m_createList, m_export})
         bar->addWidget(action);
-    }
+    m_actions = new ReportRecipientsActions(
+        *this, [this] { return m_delegate.reportNavigator(); }, context, this);
+    connect(m_export, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionExport);
+    connect(m_createList, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionCreateList);
+    connect(m_createCampaign, &QPushButton::clicked, m_actions, &ReportRecipientsActions::ActionCreateCampaign);
+    connect(m_actions, &ReportRecipientsActions::busyChanged, this,
+            &GlobalReportRecipientsViewController::updateActionButtons);
     m_refresh = headerButton(QStringLiteral("globalRecipientsRefresh"),
                              Strings::text(QStringLiteral("UcStatCampaign_Refresh")), view);
     m_refresh->setCheckable(true);
@@ -75,6 +79,7 @@ QWidget* GlobalReportRecipientsViewController::loadView()
 
     m_table = new GlobalReportTableRecipientsViewController(view);
     layout->addWidget(m_table, 1);
+    updateActionButtons();
     return view;
 }
 
@@ -148,6 +153,7 @@ void GlobalReportRecipientsViewController::draw(Rows rows, ReportFilterChoices c
     }
     m_choices = std::move(choices);
     m_table->refresh(std::move(rows));
+    updateActionButtons();
     // The criteria shown apply again to the new rows.
     if (!m_pendingCriteria.isEmpty()) {
         m_panel->useCritrerions(m_pendingCriteria);
@@ -162,10 +168,51 @@ void GlobalReportRecipientsViewController::viewLoading(bool loading)
 {
     if (!m_table)
         return;
-    for (QPushButton* action : {m_createCampaign, m_createList, m_export})
-        action->setEnabled(!loading);
+    m_loadingShown = loading;
+    updateActionButtons();
     m_panel->viewLoading(loading);
     m_table->viewLoading(loading);
+}
+
+void GlobalReportRecipientsViewController::updateActionButtons()
+{
+    if (!m_export)
+        return;
+    // The actions work on the rows shown: none while loading, none on an empty grid.
+    const bool usable = !m_loadingShown && !m_actions->isBusy() && m_table && !m_table->content().empty();
+    for (QPushButton* action : {m_createCampaign, m_createList, m_export})
+        action->setEnabled(usable);
+    m_createList->setVisible(m_actions->canCreateList());
+    m_createCampaign->setVisible(m_actions->canCreateCampaign());
+}
+
+ReportRecipientsExport::Snapshot GlobalReportRecipientsViewController::exportSnapshot() const
+{
+    ReportRecipientsExport::Snapshot snapshot;
+    if (!m_table)
+        return snapshot;
+    // The chosen figures in key order; the global report writes no link field.
+    snapshot.rows = m_table->allContent();
+    snapshot.shown = m_table->content();
+    snapshot.columns = ReportRecipientsExport::columnsOfKeys(m_table->selectedHeaders());
+    return snapshot;
+}
+
+QStringList GlobalReportRecipientsViewController::shownAddresses() const
+{
+    QStringList addresses;
+    const std::shared_ptr<const Rows> rows = m_table ? m_table->allContent() : nullptr;
+    if (!rows)
+        return addresses;
+    addresses.reserve(qsizetype(m_table->content().size()));
+    for (const int position : m_table->content())
+        addresses << rows->at(position).email;
+    return addresses;
+}
+
+QString GlobalReportRecipientsViewController::exportFileName() const
+{
+    return Strings::text(QStringLiteral("UcStatAllRecipients_ExportRecipientsFileName"));
 }
 
 void GlobalReportRecipientsViewController::setCouldRefresh(bool couldRefresh)
@@ -218,6 +265,8 @@ std::shared_ptr<const GlobalReportRecipientsViewController::Rows> GlobalReportRe
 void GlobalReportRecipientsViewController::refreshDataWithCriterions(const std::shared_ptr<const Rows>& rows,
                                                                      Indexes kept)
 {
-    if (m_table && m_table->showFiltered(rows, std::move(kept), !m_panel->criterions().isEmpty()))
+    if (m_table && m_table->showFiltered(rows, std::move(kept), !m_panel->criterions().isEmpty())) {
+        updateActionButtons();
         emit drawn();
+    }
 }

@@ -56,13 +56,17 @@ GlobalReportViewController::GlobalReportViewController(Navigator& navigator,
 {
     if (const TabFactory& factory = factories()[RecipientsTab])
         m_recipients = factory(*this);
+    if (const TabFactory& factory = factories()[ContentTab])
+        m_contentTab = factory(*this);
     connect(m_model.get(), &GlobalReportModel::familyLoaded, this, &GlobalReportViewController::familyLoaded);
     connect(m_model.get(), &GlobalReportModel::loadingChanged, this, &GlobalReportViewController::loadingChanged);
     connect(m_model.get(), &GlobalReportModel::couldRefreshChanged, this, [this](bool couldRefresh) {
         m_home->setCouldRefresh(couldRefresh);
         m_technology->setCouldRefresh(couldRefresh);
-        if (m_recipients)
-            m_recipients->setCouldRefresh(couldRefresh);
+        for (const auto& tab : {m_recipients, m_contentTab}) {
+            if (tab)
+                tab->setCouldRefresh(couldRefresh);
+        }
     });
     connect(m_model.get(), &GlobalReportModel::synchroMessageChanged, this,
             &GlobalReportViewController::updateSynchroMessage);
@@ -97,7 +101,8 @@ QWidget* GlobalReportViewController::loadView()
         auto* button = new StatisticsTopBarButton(Strings::text(QString::fromLatin1(ButtonKeys[tab])), bar);
         button->setObjectName(QString::fromLatin1(ButtonNames[tab]));
         // A tab the application did not register is not offered.
-        button->setVisible(tab == HomeTab || tab == TechnologyTab || (tab == RecipientsTab && m_recipients));
+        button->setVisible(tab == HomeTab || tab == TechnologyTab || (tab == RecipientsTab && m_recipients) ||
+                           (tab == ContentTab && m_contentTab));
         connect(button, &QAbstractButton::clicked, this, [this, button] { ActionTopBarButton(button); });
         m_buttons[size_t(tab)] = button;
         barLayout->addWidget(button);
@@ -201,6 +206,8 @@ void GlobalReportViewController::ActionTopBarButton(StatisticsTopBarButton* send
             showTechnologyView();
         else if (tab == RecipientsTab)
             showRecipientsView();
+        else if (tab == ContentTab)
+            showContentView();
     }
     sender->setChecked(true);
 }
@@ -223,6 +230,14 @@ void GlobalReportViewController::showRecipientsView()
         return;
     selectButton(RecipientsTab);
     swapTo(m_recipients, "[NAV] GLOBAL REPORT RECIPIENTS", true);
+}
+
+void GlobalReportViewController::showContentView()
+{
+    if (!m_contentTab)
+        return;
+    selectButton(ContentTab);
+    swapTo(m_contentTab, "[NAV] GLOBAL REPORT CONTENT", true);
 }
 
 void GlobalReportViewController::showRecipientsWithCriterions(const Criteria& criteria)
@@ -267,6 +282,8 @@ std::shared_ptr<ReportViewController> GlobalReportViewController::tabOf(const Re
         return m_technology;
     if (m_recipients && tab == m_recipients.get())
         return m_recipients;
+    if (m_contentTab && tab == m_contentTab.get())
+        return m_contentTab;
     return nullptr;
 }
 
@@ -325,6 +342,8 @@ void GlobalReportViewController::familyLoaded(int family)
     QList<std::shared_ptr<ReportViewController>> tabs;
     if (family == GlobalReportModel::Home)
         tabs = {m_home};
+    else if (family == GlobalReportModel::Content)
+        tabs = {m_contentTab};
     else
         tabs = {m_technology, m_recipients};
     for (const std::shared_ptr<ReportViewController>& tab : std::as_const(tabs)) {
@@ -347,6 +366,8 @@ void GlobalReportViewController::loadingChanged(int family, bool loading)
         if (m_recipients)
             m_recipients->viewLoading(true);
     }
+    if ((family == GlobalReportModel::Period || family == GlobalReportModel::Content) && m_contentTab)
+        m_contentTab->viewLoading(true);
 }
 
 void GlobalReportViewController::actionRefreshDataButton()
@@ -359,8 +380,10 @@ void GlobalReportViewController::includeTest()
     // Both variants are in memory: the tabs redraw, nothing loads.
     m_home->refreshScreen();
     m_technology->refreshScreen();
-    if (m_recipients)
-        m_recipients->refreshScreen();
+    for (const auto& tab : {m_recipients, m_contentTab}) {
+        if (tab)
+            tab->refreshScreen();
+    }
 }
 
 void GlobalReportViewController::openCampaign(const QString& campaignID)

@@ -59,6 +59,7 @@ public:
     void showSyntheseView();
     void showTechnologyView();
     void showRecipientsView();
+    void showContentView();
     void updateSynchroMessage();
 
     // --- GlobalReportDelegate ----------------------------------------------------------
@@ -80,6 +81,7 @@ public:
     std::shared_ptr<GlobalReportHomeViewController> homeViewController() const { return m_home; }
     std::shared_ptr<ReportTechnologyViewController> technologyViewController() const { return m_technology; }
     std::shared_ptr<ReportViewController> recipientsViewController() const { return m_recipients; }
+    std::shared_ptr<ReportViewController> contentViewController() const { return m_contentTab; }
     std::shared_ptr<ReportNoDataViewController> noDataViewController() const { return m_noData; }
     StatisticsTopBarButton* topBarButton(Tab tab) const { return m_buttons.at(tab); }
     DatePickerButton* datePicker() const { return m_datePicker; }
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<GlobalReportHomeViewController> m_home;
     std::shared_ptr<ReportTechnologyViewController> m_technology;
     std::shared_ptr<ReportViewController> m_recipients;
+    std::shared_ptr<ReportViewController> m_contentTab;
     std::shared_ptr<ReportNoDataViewController> m_noData;
     std::shared_ptr<ReportViewController> m_current;
     // The tab that gave its place to the no-data tab.

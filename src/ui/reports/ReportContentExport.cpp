@@ -35,17 +35,25 @@ QString contentToSave(const Table& table, const ReportCsvFile::Progress& progres
     titles << header("UcStatAllContent_GridHeader_Click") << header("UcStatAllRecipients_GridHeader_ClickPercentage")
            << header("UcStatAllRecipients_GridHeader_ClickDistinct")
            << header("UcStatAllRecipients_GridHeader_ClickDistinctPercentage");
+    if (table.withReach)
+        titles << header("UcStatAllContent_GridHeader_ReferCampaign")
+               << header("UcStatAllContent_GridHeader_ReferEmail");
     QString text = titles.join(Separator) + QLatin1Char('\n');
     const qsizetype total = table.rows.size();
     ReportCsvFile::ProgressSteps steps(total, progress);
     for (qsizetype done = 0; done < total; ++done) {
-        const ReportContentTableViewEntity& entity = table.rows.at(done).entity;
+        const ReportContentTableRow& row = table.rows.at(done);
+        const ReportContentTableViewEntity& entity = row.entity;
         if (links)
             text += field(entity.url) + Separator + field(entity.kind) + Separator + field(entity.category) + Separator;
         else
             text += field(entity.kind) + Separator;
         text += countAndRate(entity.click, table.clickTotal) + Separator +
-                countAndRate(entity.clickDistinct, table.clickDistinctTotal) + QLatin1Char('\n');
+                countAndRate(entity.clickDistinct, table.clickDistinctTotal);
+        if (table.withReach)
+            text +=
+                Separator + QString::number(entity.campaigns.size()) + Separator + QString::number(row.recipientCount);
+        text += QLatin1Char('\n');
         steps.rowWritten(done + 1);
     }
     return text;

@@ -79,6 +79,10 @@ void ReportRecipientsActions::ActionExport()
 {
     if (isBusy())
         return;
+    if (!m_source.offersExportKinds()) {
+        chooseExportPath(ReportRecipientsExport::Count);
+        return;
+    }
     QHash<QString, QString> titles;
     QStringList keys;
     const QStringList captions = ReportRecipientsExport::kindCaptionKeys();
@@ -101,6 +105,11 @@ void ReportRecipientsActions::choiceOk(ScrollButtonChoicePopinController* popin)
         QV_LOG_ERROR("UNKNOWN SELECTION KEY FOR EXPORT RECIPIENTS");
         return;
     }
+    chooseExportPath(kind);
+}
+
+void ReportRecipientsActions::chooseExportPath(int kind)
+{
     const QPointer<ReportRecipientsActions> self(this);
     ReportExportDialogs::choosePath(dialogParent(), m_source.exportFileName(), [self, kind](const QString& path) {
         if (self && !path.isEmpty())

@@ -29,6 +29,9 @@ public:
     virtual QStringList shownAddresses() const = 0;
     // The name proposed in the export's save dialog.
     virtual QString exportFileName() const = 0;
+    // Whether the export asks which of the four kinds of link fields it writes; a grid
+    // without link fields goes straight to the save dialog.
+    virtual bool offersExportKinds() const { return true; }
 };
 
 // The three actions a report's recipients tab offers on the recipients in its grid:
@@ -58,7 +61,8 @@ public:
     // An action is under way: the controls wait.
     bool isBusy() const { return m_exporting || m_creating; }
 
-    // The export: the kind popin, then the dialog, then the file.
+    // The export: the kind popin (when the source offers kinds), then the dialog, then
+    // the file.
     void ActionExport();
     void exportToPath(int kind, const QString& path);
     // 1 written, 3 failed; 0 before any export.
@@ -90,6 +94,7 @@ signals:
     void campaignCreated(const QString& campaignID);
 
 private:
+    void chooseExportPath(int kind);
     void showPopin(const std::shared_ptr<PopinContentController>& popin);
     void tell(const QString& messageKey);
     void setCreating(bool creating);

@@ -30,6 +30,28 @@ qint64 Row::*const CodeValues[] = {&Row::countSendEmail,   &Row::openCount,   &R
                                    &Row::openMobileCount};
 constexpr int CodeCount = int(std::size(CodeValues));
 
+struct KeyColumn
+{
+    const char* caption;
+    qint64 Row::*value;
+    QString (Row::*rate)() const;
+};
+const KeyColumn PeriodKeys[] = {
+    {"UcStatAllRecipients_GridHeader_EmailSent", &Row::countSendEmail, nullptr},
+    {"UcStatAllRecipients_GridHeader_Open", &Row::openCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_Click", &Row::clickCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_OpenDistinctCampaigns", &Row::openDistinctCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_ClickDistinctCampaigns", &Row::clickDistinctCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_Unsubscribe", &Row::unsubscribeCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_Bounce", &Row::bounceCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_OpenDistinctDesktop", &Row::openDesktopCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_OpenDistinctMobile", &Row::openMobileCount, nullptr},
+    {"UcStatAllRecipients_GridHeader_OpenDistinctPercent", nullptr, &Row::openRate},
+    {"UcStatAllRecipients_GridHeader_ClickDistinctPercent", nullptr, &Row::clickDistinctRate},
+    {"UcStatAllRecipients_GridHeader_ClickPercent", nullptr, &Row::clickRate},
+    {"UcStatAllRecipients_GridHeader_ReactivityPercent", nullptr, &Row::reactivityRate},
+};
+
 // One kind's link data, keyed "<link>|<address>".
 struct LinkData
 {
@@ -113,15 +135,28 @@ QList<Column> columnsOfCodes(const QList<int>& codes)
     return columns;
 }
 
+QList<Column> columnsOfKeys(const QList<int>& keys)
+{
+    QList<Column> columns;
+    for (int key = 0; key < int(std::size(PeriodKeys)); ++key) {
+        if (keys.contains(key)) {
+            const KeyColumn& column = PeriodKeys[key];
+            columns.append({Strings::text(QString::fromLatin1(column.caption)), column.value, column.rate});
+        }
+    }
+    return columns;
+}
+
 bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress& progress)
 {
-    if (kind < 0 || kind >= KindCount || !snapshot.activity) {
+    if (kind < 0 || kind >= KindCount) {
         QV_LOG_ERROR("UNKNOWN SELECTION KEY FOR EXPORT RECIPIENTS");
         return false;
     }
+    const bool withActivity = snapshot.activity != nullptr;
     // Each map is read once, before the first line.
-    const LinkData links = readLinkData(*snapshot.activity, kind);
-    const QHash<qint64, QDateTime> opens = snapshot.activity->opensDate();
+    const LinkData links = withActivity ? readLinkData(*snapshot.activity, kind) : LinkData();
+    const QHash<qint64, QDateTime> opens = withActivity ? snapshot.activity->opensDate() : QHash<qint64, QDateTime>();
     // The interface's short date and time in the user's zone; one formatter for the
     // whole file, and a date met again (to the minute) is not formatted twice.
     const DateFormatter formatter(DateManager::shortDatePattern() + QStringLiteral(" ") +
@@ -138,8 +173,9 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         return *formatted.insert(minute, formatter.stringFromDate(date));
     };
     QList<QString> linkKeys;
-    linkKeys.reserve(snapshot.links.size());
-    for (const ReportLookupEntry& link : snapshot.links)
+    const ReportLookupEntries linkHeaders = withActivity ? snapshot.links : ReportLookupEntries();
+    linkKeys.reserve(linkHeaders.size());
+    for (const ReportLookupEntry& link : linkHeaders)
         linkKeys.append(QString::number(link.key) + QLatin1Char('|'));
 
     Writer out(device);
@@ -148,9 +184,11 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         out.separator();
         out.field(column.caption);
     }
-    out.separator();
-    out.field(Strings::text(QStringLiteral("UcStatAllRecipients_GridHeader_Open")));
-    for (const ReportLookupEntry& link : snapshot.links) {
+    if (withActivity) {
+        out.separator();
+        out.field(Strings::text(QStringLiteral("UcStatAllRecipients_GridHeader_Open")));
+    }
+    for (const ReportLookupEntry& link : linkHeaders) {
         out.separator();
         out.field(link.text);
     }
@@ -169,12 +207,17 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         out.field(row.email);
         for (const Column& column : snapshot.columns) {
             out.separator();
-            out.number(row.*column.value);
+            if (column.rate)
+                out.field((row.*column.rate)());
+            else if (column.value)
+                out.number(row.*column.value);
         }
-        out.separator();
-        const auto open = opens.constFind(row.emailID);
-        if (open != opens.cend())
-            out.field(dateText(*open));
+        if (withActivity) {
+            out.separator();
+            const auto open = opens.constFind(row.emailID);
+            if (open != opens.cend())
+                out.field(dateText(*open));
+        }
         const QString address = QString::number(row.emailID);
         for (const QString& linkKey : linkKeys) {
             out.separator();

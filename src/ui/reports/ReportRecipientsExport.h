@@ -15,10 +15,10 @@
 class QIODevice;
 
 // The recipients of a report's grid as a CSV file: the address, the figures of the
-// columns the user chose, the date of the recipient's open, then one field per link of
-// the report holding the recipient's clicks on it in one of four kinds. It works on a
-// snapshot of the grid taken on the GUI thread and reads each per-address activity map
-// once, so both reports use it. Fields are separated by ";", lines by "\n" (none after
+// columns the user chose, then, for a campaign report, the date of the recipient's open
+// and one field per link of the report holding the recipient's clicks on it in one of
+// four kinds. It works on a snapshot of the grid taken on the GUI thread and reads each
+// per-address activity map once, so both reports use it. Fields are separated by ";", lines by "\n" (none after
 // the last); a field holding ";", "," a quote or a line end is quoted and one that a
 // spreadsheet would run as a formula is neutralised.
 namespace ReportRecipientsExport {
@@ -52,17 +52,24 @@ public:
     virtual QHash<qint64, QDateTime> opensDate() const = 0;
 };
 
-// One optional figure column of the grid: its header and the row's count it writes.
+// One optional figure column of the grid: its header and the row's count it writes, or
+// the row's rate text.
 struct Column
 {
     QString caption;
     qint64 Row::*value = nullptr;
+    QString (Row::*rate)() const = nullptr;
 };
 // The caption keys of the column codes, in code order.
 QStringList columnCaptionKeys();
 // The campaign report's column codes 0 to 6 (sends, opens, clicks, unsubscriptions,
 // bounces, desktop opens, mobile opens); unknown codes are left out.
 QList<Column> columnsOfCodes(const QList<int>& codes);
+// The global report's column keys 0 to 12, in key order whatever the order given: the
+// sends, opens, clicks, campaigns opened and clicked, unsubscriptions, bounces, desktop
+// and mobile opens as counts, then the open, distinct click, click and reactivity rates;
+// unknown keys are left out.
+QList<Column> columnsOfKeys(const QList<int>& keys);
 
 // The grid as it is shown when the export starts.
 struct Snapshot
@@ -74,6 +81,7 @@ struct Snapshot
     // Link identifier → header text, in header order.
     ReportLookupEntries links;
     QTimeZone zone;
+    // None writes the figures only: no open date and no link field (the global report).
     std::shared_ptr<const ActivitySource> activity;
 };
 

@@ -1,8 +1,10 @@
 // A person's walk to the global report: two campaigns of the last months with their
 // statistics on this computer; after sign-in, the reports shortcut of home, the report's
 // totals, chart and campaigns table, the tests counted in, the technologies tab, the
-// recipients tab narrowed by a typed criterion, back to the overview and a campaign's own
-// report from its row. A picture at each step.
+// recipients tab narrowed by a typed criterion, the content tab's links and kinds with
+// the clickers of a link, a new campaign to them, back to the overview and a campaign's
+// own report from its row.
+// A picture at each step.
 #include "ActivityFixtureWriter.h"
 #include "WalkSupport.h"
 
@@ -83,7 +85,8 @@ class GlobalReportWalkTest : public WalkFixture
     // What the events road stored of two sent campaigns: their totals, a test send of
     // the first, who opened them (twenty addresses each) with which system and mail
     // client, and when: the first over the three days since its send, the second, four
-    // months old, over ten weeks.
+    // months old, over ten weeks. Both carried two tracked links; five readers of the
+    // first clicked the shop, two of them the blog too.
     static QStringList statisticsOnThisComputer(const QString& account)
     {
         const QStringList campaigns{UUIDShort::UUIDShortString(), UUIDShort::UUIDShortString()};
@@ -107,16 +110,30 @@ class GlobalReportWalkTest : public WalkFixture
                 addresses.append(
                     {{"EmailID", c * 100 + i}, {"Email", QStringLiteral("reader%1@walk.example").arg(c * 100 + i)}});
         }
-        if (!global.insertEmailIDsBulk(addresses))
+        if (!global.insertEmailIDsBulk(addresses) ||
+            !global.insertUrlIDsBulk(
+                {{{"UrlID", 1}, {"Url", "https://atelier.example/shop"}, {"Kind", 3}, {"DisplayName", "Shop"}},
+                 {{"UrlID", 2}, {"Url", "https://atelier.example/blog"}, {"Kind", 3}, {"DisplayName", "Blog"}}}))
             return {};
+        const auto click = [](qint64 urlID, qint64 emailID) {
+            return QVariantMap{
+                {"UrlID", urlID}, {"EmailID", emailID}, {"ClickCount", 1}, {"ClickDistinctCount", 1}, {"Test", 0}};
+        };
         for (int c = 0; c < campaigns.size(); ++c) {
             ActivityCampaignRepository activity(campaigns.at(c), account);
             QList<QVariantMap> emails;
             for (qint64 i = 0; i < 20; ++i)
                 emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1));
-            if (!activity.insertOrReplaceEmails(emails) || !activity.insertOrReplaceTimeframesBulk(hours[c]))
+            if (!activity.insertOrReplaceEmails(emails) || !activity.insertOrReplaceTimeframesBulk(hours[c]) ||
+                !activity.insertUrlsBulk({{{"UrlID", 1}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}}}) ||
+                !activity.insertLinksBulk(
+                    {{{"LinkID", "walk-shop"}, {"UrlID", 1}}, {{"LinkID", "walk-blog"}, {"UrlID", 2}}}))
                 return {};
         }
+        if (!ActivityCampaignRepository(campaigns.at(0), account)
+                 .insertOrReplaceClicks(
+                     {click(1, 0), click(1, 1), click(1, 2), click(1, 3), click(1, 4), click(2, 1), click(2, 2)}))
+            return {};
         return campaigns;
     }
 
@@ -151,7 +168,7 @@ private slots:
         QVERIFY(app->waitText(QStringLiteral("globalReportTableTitle"), QStringLiteral("2 campaigns")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
         QVERIFY(app->isShown(QStringLiteral("globalReportTabRecipients")));
-        QVERIFY(!app->isShown(QStringLiteral("globalReportTabContent")));
+        QVERIFY(app->isShown(QStringLiteral("globalReportTabContent")));
         app->grab(QStringLiteral("walk_global_report_01_home"));
 
         // The tests counted in: the test send's three e-mails join the total.
@@ -188,7 +205,45 @@ private slots:
         QCOMPARE(shown.first().toString(), QStringLiteral("reader103@walk.example"));
         app->grab(QStringLiteral("walk_global_report_05_recipients_filtered"));
 
-        // Back to the overview, then the first campaign's own report from its row.
+        // The content tab: the period's links with their campaigns and recipients, then
+        // their kinds; "Show contacts" on the shop brings the recipients tab back with
+        // its five clickers.
+        QVERIFY(app->clickUntilShown(QStringLiteral("globalReportTabContent"), QStringLiteral("reportContentLinks")));
+        if (app->waitShown(QStringLiteral("reportContentLinksShowContacts1")).isEmpty()) {
+            app->grab(QStringLiteral("walk_global_report_failed_content"));
+            QFAIL("the links of the period do not show");
+        }
+        app->grab(QStringLiteral("walk_global_report_06_content_links"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportContentKindsButton"), QStringLiteral("reportContentKinds")));
+        app->grab(QStringLiteral("walk_global_report_07_content_kinds"));
+        QVERIFY(app->click(QStringLiteral("reportContentLinksButton")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportContentLinksShowContacts0"),
+                                     QStringLiteral("globalRecipientsGrid")));
+        QVERIFY(app->waitShown(QStringLiteral("globalReportTabRecipients")).value(QStringLiteral("checked")).toBool());
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"),
+                           QStringLiteral("5 selected out of 40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_show_contacts"));
+            QFAIL("show contacts does not narrow the recipients to the link's clickers");
+        }
+        app->grab(QStringLiteral("walk_global_report_08_link_clickers"));
+
+        // A new campaign to those five, confirmed in its popin, opens on its settings.
+        QVERIFY(app->clickUntilShown(QStringLiteral("globalRecipientsCreateCampaign"), QStringLiteral("popinConfirm")));
+        app->grab(QStringLiteral("walk_global_report_08a_new_campaign_popin"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        if (app->waitShown(QStringLiteral("campaignName")).isEmpty()) {
+            app->grab(QStringLiteral("walk_global_report_failed_new_campaign"));
+            QFAIL("the new campaign of the clickers does not open");
+        }
+        app->grab(QStringLiteral("walk_global_report_08b_new_campaign"));
+        // Closed, the campaign gives the report back.
+        QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
+        if (app->waitShown(QStringLiteral("GlobalReportViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_global_report_failed_new_campaign_closed"));
+            QFAIL("the report does not come back once the new campaign is closed");
+        }
+
+        // The overview, then the first campaign's own report from its row.
         QVERIFY(app->click(QStringLiteral("globalReportTabHome")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
         QVERIFY(app->clickRowAction(QStringLiteral("globalCampaignsGrid"), 0, ShowReportTips));
@@ -196,7 +251,7 @@ private slots:
             app->grab(QStringLiteral("walk_global_report_failed_campaign"));
             QFAIL("the campaign's report does not open from the global report");
         }
-        app->grab(QStringLiteral("walk_global_report_06_campaign_report"));
+        app->grab(QStringLiteral("walk_global_report_09_campaign_report"));
         endWithSigterm(*app);
     }
 };

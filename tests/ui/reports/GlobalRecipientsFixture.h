@@ -128,6 +128,17 @@ inline QList<Reader> sixtyReaders()
     return readers;
 }
 
+// The sixty readers of two campaigns, the report shown as the section shows it with its
+// first loads ended; null when the seeding or the loads failed.
+inline std::shared_ptr<GlobalReportViewController> showSixtyReaders(TestAccount& account, Navigator& navigator,
+                                                                    QSize size = QSize(1200, 800))
+{
+    if (seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders()).isEmpty())
+        return nullptr;
+    auto report = showReport(navigator, account.context, size);
+    return QTest::qWaitFor([&report] { return loaded(*report); }, 30'000) ? report : nullptr;
+}
+
 inline void registerRecipientsTab()
 {
     GlobalReportViewController::registerTab(

@@ -1,16 +1,33 @@
 // The recipients tab of the global report over a seeded period: reached from the top
 // bar, its title counting the rows kept out of the period's, its criteria applied again
 // to the rows of a new period, criteria handed over by another tab (the recipients
-// behind a link or a kind of link), and the no-data tab for a period whose campaigns
-// have no recipient on this computer.
+// behind a link or a kind of link), the no-data tab for a period whose campaigns have
+// no recipient on this computer, and the actions on the rows shown: the CSV export of
+// the chosen columns (a place that cannot be written fails with nothing opened), a new
+// list and a new campaign holding those rows.
 #include "GlobalRecipientsFixture.h"
 #include "ScreenGrab.h"
 
+#include "campaignmanager/CampaignManager.h"
+#include "campaigns/CampaignMetadata.h"
+#include "campaigns/CampaignRepository.h"
+#include "core/FileSystem.h"
+#include "lists/ListManager.h"
+#include "lists/ListMetadata.h"
+#include "lists/ListRepository.h"
+#include "storage/CampaignIndexer.h"
+#include "storage/IndexObject.h"
 #include "ui/reports/GlobalReportHomeViewController.h"
+#include "ui/reports/ReportExportDialogs.h"
 #include "ui/reports/ReportNoDataViewController.h"
+#include "ui/reports/ReportRecipientsExport.h"
+#include "ui/screen/Notification.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace globalrecipients;
@@ -19,34 +36,226 @@ namespace {
 
 using Row = ReportRecipientTableViewEntity;
 
+// Three rows of the period: one whose address a spreadsheet would run, one holding a
+// ";", and one never sent to (its rates 0.00%).
+ReportRecipientsExport::Snapshot periodGrid(const QList<int>& keys)
+{
+    Row formula;
+    formula.email = QStringLiteral("=cmd@shop.example");
+    formula.countSendEmail = 4;
+    formula.openCount = 6;
+    formula.clickCount = 3;
+    formula.openDistinctCount = 3;
+    formula.clickDistinctCount = 2;
+    formula.openDesktopCount = 5;
+    formula.openMobileCount = 1;
+    Row separator;
+    separator.email = QStringLiteral("a;b@shop.example");
+    separator.countSendEmail = 3;
+    separator.openCount = 1;
+    separator.openDistinctCount = 1;
+    separator.unsubscribeCount = 1;
+    Row unsent;
+    unsent.email = QStringLiteral("new@shop.example");
+    ReportRecipientsExport::Snapshot snapshot;
+    snapshot.rows =
+        std::make_shared<const ReportRecipientsExport::Rows>(ReportRecipientsExport::Rows{formula, separator, unsent});
+    snapshot.shown = {1, 0, 2};
+    snapshot.columns = ReportRecipientsExport::columnsOfKeys(keys);
+    return snapshot;
+}
+
 } // namespace
 
 class tst_GlobalRecipientsTab : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_files;
+    QStringList m_opened;
+    QString m_chosenPath;
+    std::weak_ptr<Notification> m_lastTask;
+
+    // The recipients tab over the sixty readers, narrowed to those of shop.fr who opened.
+    static GlobalReportRecipientsViewController* openNarrowed(GlobalReportViewController& report)
+    {
+        GlobalReportRecipientsViewController* tab = openRecipients(report, 60);
+        if (!tab)
+            return nullptr;
+        tab->useCritrerions({criterion(0, 0, 5, QStringLiteral("shop.fr")), criterion(6, 0, 4, QStringLiteral("1"))});
+        const bool narrowed =
+            QTest::qWaitFor([tab] { return tab->tableViewController()->content().size() == 15; }, 10'000);
+        return narrowed ? tab : nullptr;
+    }
+
 private slots:
-    void initTestCase() { registerRecipientsTab(); }
-    void cleanupTestCase() { GlobalReportViewController::registerTab(GlobalReportViewController::RecipientsTab, {}); }
+    void initTestCase()
+    {
+        registerRecipientsTab();
+        Notification::setEndDelayMilliseconds(50);
+        ReportExportDialogs::setSavePanel(
+            [this](QWidget*, const QString& proposed, std::function<void(const QString&)> chosen) {
+                QCOMPARE(proposed, QStringLiteral("Recipients of the period.csv"));
+                chosen(m_chosenPath);
+            });
+        ReportExportDialogs::setFileOpener([this](const QString& path) { m_opened << path; });
+    }
+    void cleanupTestCase()
+    {
+        GlobalReportViewController::registerTab(GlobalReportViewController::RecipientsTab, {});
+        ReportExportDialogs::setSavePanel({});
+        ReportExportDialogs::setFileOpener({});
+    }
+    void init() { m_opened.clear(); }
+    void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(m_lastTask.expired(), 30'000); }
+
+    void theExportWritesTheChosenKeysInKeyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("no column: the addresses alone")
+            << QList<int>{} << QByteArray("E-mail address\n\"a;b@shop.example\"\n'=cmd@shop.example\nnew@shop.example");
+        QTest::newRow("counts and rates, picked out of order")
+            << QList<int>{12, 0, 9, 7, 8}
+            << QByteArray("E-mail address;Sends;Opened on desktop;Opened on mobile;Open rate;Reactivity\n"
+                          "\"a;b@shop.example\";3;0;0;33.33%;0.00%\n"
+                          "'=cmd@shop.example;4;5;1;75.00%;50.00%\n"
+                          "new@shop.example;0;0;0;0.00%;0.00%");
+    }
+    void theExportWritesTheChosenKeysInKeyOrder()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QByteArray, expected);
+        QList<qsizetype> progress;
+        const QByteArray text = ReportRecipientsExport::contentToSave(
+            periodGrid(keys), ReportRecipientsExport::Count, [&](qsizetype done, qsizetype) { progress << done; });
+        QCOMPARE(text, expected);
+        QCOMPARE(progress, (QList<qsizetype>{0, 1, 2, 3}));
+    }
+
+    void theTabExportsTheRowsShown()
+    {
+        TestAccount account;
+        FakeNavigator navigator;
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
+        GlobalReportRecipientsViewController* tab = openNarrowed(*report);
+        QVERIFY(tab);
+        tab->tableViewController()->selectColumns({0, 11});
+        QVERIFY(tab->exportButton()->isEnabled());
+        m_chosenPath = m_files.filePath(QStringLiteral("recipients.csv"));
+        // No kind to choose: the save dialog comes at once.
+        QTest::mouseClick(tab->exportButton(), Qt::LeftButton);
+        QVERIFY(!tab->actions()->lastPopin());
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->actions()->isBusy() && tab->actions()->lastExportKind() != 0, 30'000);
+        m_lastTask = tab->actions()->exportTask();
+        QCOMPARE(tab->actions()->lastExportKind(), 1);
+        QCOMPARE(m_opened, QStringList{m_chosenPath});
+        QFile written(m_chosenPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        QCOMPARE(lines.size(), 16);
+        QCOMPARE(lines.first(), QByteArray("E-mail address;Sends;Clicks per send"));
+        QStringList addresses;
+        for (const QByteArray& line : lines.mid(1))
+            addresses << QString::fromUtf8(line.left(line.indexOf(';')));
+        QCOMPARE(addresses, shownAddresses(*tab));
+
+        // A place that cannot be written: kind 3, nothing opened, the button back.
+        m_opened.clear();
+        tab->actions()->exportToPath(ReportRecipientsExport::Count,
+                                     m_files.filePath(QStringLiteral("no such folder/recipients.csv")));
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->actions()->isBusy(), 30'000);
+        m_lastTask = tab->actions()->exportTask();
+        QCOMPARE(tab->actions()->lastExportKind(), 3);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(tab->exportButton()->isEnabled());
+    }
+
+    void aNewListHoldsTheRowsShown()
+    {
+        TestAccount account;
+        FakeNavigator navigator;
+        QStringList opened;
+        navigator.setOpener(Navigator::Destination::NewList,
+                            [&opened](const std::any& argument) { opened << std::any_cast<QString>(argument); });
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
+        GlobalReportRecipientsViewController* tab = openNarrowed(*report);
+        QVERIFY(tab);
+        QVERIFY(tab->createListButton()->isVisibleTo(tab->view()));
+        QVERIFY(!tab->createCampaignButton()->isVisibleTo(tab->view()));
+
+        QSignalSpy created(tab->actions(), &ReportRecipientsActions::listCreated);
+        tab->actions()->createListNamed(QStringLiteral("Shop openers"));
+        QTRY_COMPARE_WITH_TIMEOUT(created.size(), 1, 30'000);
+        const QString listID = created.first().first().toString();
+        QVERIFY(!listID.isEmpty());
+        QCOMPARE(opened, QStringList{listID});
+        const auto list = ListManager::getListMetadataWithID(listID, globalreport::Account);
+        QVERIFY(list);
+        QCOMPARE(list->Count(), 15);
+        QMap<qint64, QString> rows;
+        ListRepository(listID, globalreport::Account)
+            .enumerateContactUsingDictionaryBlock([&rows](const QVariantMap& row) {
+                rows.insert(row.value("Index").toLongLong(),
+                            row.value("LocalPart").toString() + u'@' + row.value("Domain").toString());
+            });
+        QCOMPARE(rows.values(), shownAddresses(*tab));
+    }
+
+    void aNewCampaignHoldsTheRowsShown()
+    {
+        TestAccount account;
+        account.context->campaignIndexer = std::make_shared<CampaignIndexer>(
+            FileSystem::pathForKind(DataKind::Campaigns, globalreport::Account), CampaignManager::itemClass());
+        FakeNavigator navigator;
+        QList<std::shared_ptr<IndexObject>> opened;
+        navigator.setOpener(Navigator::Destination::OpenCampaign, [&opened](const std::any& entry) {
+            opened << std::any_cast<std::shared_ptr<IndexObject>>(entry);
+        });
+        navigator.setOpener(Navigator::Destination::NewList, [](const std::any&) {});
+        const auto report = showSixtyReaders(account, navigator, QSize(1400, 820));
+        QVERIFY(report);
+        GlobalReportRecipientsViewController* tab = openNarrowed(*report);
+        QVERIFY(tab);
+        QVERIFY(tab->createCampaignButton()->isVisibleTo(tab->view()));
+        QVERIFY(tab->createListButton()->isVisibleTo(tab->view()));
+        QVERIFY(!grabScreen(report->view(), QStringLiteral("global_report_recipients_actions")).isEmpty());
+
+        QSignalSpy created(tab->actions(), &ReportRecipientsActions::campaignCreated);
+        tab->actions()->createCampaign();
+        QTRY_COMPARE_WITH_TIMEOUT(created.size(), 1, 30'000);
+        QCOMPARE(opened.size(), 1);
+        auto campaign = std::dynamic_pointer_cast<CampaignManager>(opened.first()->loadBy(QStringLiteral("check")));
+        QVERIFY(campaign);
+        QCOMPARE(campaign->repository()->countRecipient(QString()), 15);
+        QCOMPARE(campaign->metadata()->Count(), 15);
+        const QString first = shownAddresses(*tab).first();
+        QCOMPARE(campaign->repository()->countRecipient(
+                     QStringLiteral("[Index] = 0 AND [LocalPart] = '%1' AND [Domain] = 'shop.fr'")
+                         .arg(first.section(u'@', 0, 0))),
+                 1);
+        opened.first()->releasedBy(QStringLiteral("check"));
+    }
 
     void titleCountsTheRowsKeptOutOfThePeriods()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, account.context, QSize(1400, 820));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator, QSize(1400, 820));
+        QVERIFY(report);
         QVERIFY(report->topBarButton(GlobalReportViewController::RecipientsTab)->isVisibleTo(report->view()));
-        QVERIFY(!report->topBarButton(GlobalReportViewController::ContentTab)->isVisibleTo(report->view()));
         GlobalReportRecipientsViewController* tab = openRecipients(*report, 60);
         QVERIFY(tab);
         QCOMPARE(report->currentViewController().get(), static_cast<ReportViewController*>(tab));
         GlobalReportTableRecipientsViewController* table = tab->tableViewController();
         QCOMPARE(table->titleTableView()->text(), QStringLiteral("60 recipients"));
-        // In address order; the actions on the rows are not offered yet.
+        // In address order; the new list and campaign are offered only where the
+        // application can open them.
         QCOMPARE(shownAddresses(*tab).first(), QStringLiteral("reader00@shop.fr"));
-        QVERIFY(!tab->exportButton()->isVisibleTo(tab->view()));
+        QVERIFY(tab->exportButton()->isVisibleTo(tab->view()));
         QVERIFY(!tab->createListButton()->isVisibleTo(tab->view()));
         QVERIFY(!tab->createCampaignButton()->isVisibleTo(tab->view()));
         QVERIFY(!tab->refreshButton()->isEnabled());
@@ -101,11 +310,9 @@ private slots:
     void criteriaFromAnotherTabOpenThePanel()
     {
         TestAccount account;
-        QVERIFY(!seedReaders(account, {QStringLiteral("Winter sale"), QStringLiteral("Spring news")}, sixtyReaders())
-                     .isEmpty());
         FakeNavigator navigator;
-        const auto report = showReport(navigator, account.context);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(*report), 30'000);
+        const auto report = showSixtyReaders(account, navigator);
+        QVERIFY(report);
         QCOMPARE(report->currentViewController().get(),
                  static_cast<ReportViewController*>(report->homeViewController().get()));
         // The recipients behind the shop link (link 0), named as the content tab names it.

@@ -6,11 +6,11 @@
 #include "ReportTabFixture.h"
 #include "ScreenGrab.h"
 
-#include "ui/reports/CampaignReportContentViewController.h"
 #include "ui/reports/CampaignReportRecipientsViewController.h"
 #include "ui/reports/CampaignReportViewController.h"
 #include "ui/reports/ReportContentExport.h"
 #include "ui/reports/ReportContentTableView.h"
+#include "ui/reports/ReportContentViewController.h"
 #include "ui/reports/ReportExportDialogs.h"
 #include "ui/reports/ReportRecipientTableView.h"
 #include "ui/reports/StatisticsTopBarButton.h"
@@ -32,7 +32,7 @@ private:
     QString m_chosenPath;
     std::weak_ptr<Notification> m_lastTask;
 
-    void showTab(reporttab::Host& host, CampaignReportContentViewController& tab)
+    void showTab(reporttab::Host& host, ReportContentViewController& tab)
     {
         host.show(tab, QSize(1100, 520));
         host.waitLoaded();
@@ -92,7 +92,7 @@ private slots:
     void theLinksAndTheirKindsShowTheirClicksAndRates()
     {
         reporttab::Host host(m_account->context, seedCampaignWithLinks());
-        CampaignReportContentViewController tab(host);
+        ReportContentViewController tab(host);
         showTab(host, tab);
         const ReportContentTableView* links = tab.urlTableView();
         // Five clicks by three recipients; the tester's click on the third link is left out.
@@ -123,7 +123,7 @@ private slots:
         reporttab::Host host(m_account->context, seedCampaignWithLinks());
         FakeNavigator navigator;
         host.navigator = &navigator;
-        CampaignReportContentViewController tab(host);
+        ReportContentViewController tab(host);
         showTab(host, tab);
         // Sorted by clicks, descending.
         tab.urlTableView()->orderColumnAtIndex(3, false);
@@ -176,7 +176,7 @@ private slots:
     void anExportToAPlaceThatCannotBeWrittenFails()
     {
         reporttab::Host host(m_account->context, seedCampaignWithLinks());
-        CampaignReportContentViewController tab(host);
+        ReportContentViewController tab(host);
         showTab(host, tab);
         m_chosenPath = m_files.filePath(QStringLiteral("no such folder/links.csv"));
         tab.exportToPath(m_chosenPath);
@@ -207,9 +207,8 @@ private slots:
                 return std::make_shared<CampaignReportRecipientsViewController>(report);
             });
         CampaignReportViewController::registerTab(
-            CampaignReportViewController::ContentTab, [](CampaignReportDelegate& report) {
-                return std::make_shared<CampaignReportContentViewController>(report);
-            });
+            CampaignReportViewController::ContentTab,
+            [](CampaignReportDelegate& report) { return std::make_shared<ReportContentViewController>(report); });
         FakeNavigator navigator;
         const auto report = CampaignReportViewController::open(navigator, m_account->context, campaign);
         QVERIFY(report);
@@ -218,8 +217,8 @@ private slots:
         report->viewDidAppear();
         QTRY_VERIFY_WITH_TIMEOUT(!report->reportModel().isAnyLoading(), 30'000);
         QTest::mouseClick(report->topBarButton(CampaignReportViewController::ContentTab), Qt::LeftButton);
-        auto* content = static_cast<CampaignReportContentViewController*>(
-            report->tab(CampaignReportViewController::ContentTab).get());
+        auto* content =
+            static_cast<ReportContentViewController*>(report->tab(CampaignReportViewController::ContentTab).get());
         QTRY_VERIFY_WITH_TIMEOUT(content->urlTableView()->tableContent().size() == 3, 30'000);
         content->ActionChangeTableView(links);
         ReportContentTableView* table = links ? content->urlTableView() : content->kindUrlTableView();
@@ -250,7 +249,7 @@ private slots:
         // Clicks, but no tracked link of the campaign.
         const QString campaign = reporttab::seedCampaign();
         reporttab::Host host(m_account->context, campaign);
-        CampaignReportContentViewController tab(host);
+        ReportContentViewController tab(host);
         host.show(tab);
         host.waitLoaded();
         QTRY_VERIFY_WITH_TIMEOUT(host.noData, 30'000);

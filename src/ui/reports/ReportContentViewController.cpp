@@ -1,7 +1,5 @@
-#include "CampaignReportContentViewController.h"
+#include "ReportContentViewController.h"
 
-#include "CampaignReportDelegate.h"
-#include "CampaignReportModel.h"
 #include "ReportContentExport.h"
 #include "ReportExportDialogs.h"
 #include "ReportExportTask.h"
@@ -9,7 +7,6 @@
 #include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "statistics/ActivityGlobalEntities.h"
-#include "statistics/CampaignReportManager.h"
 #include "ui/screen/Notification.h"
 
 #include <QHBoxLayout>
@@ -19,24 +16,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 constexpr qint64 LinkCriterion = 1;
 constexpr qint64 LinkKindCriterion = 18;
-
-// The rows of a dictionary, in the order of their keys.
-ReportContentTableView::Rows rowsOf(const QHash<qint64, ReportContentTableViewEntity>& dictionary)
-{
-    QList<qint64> keys = dictionary.keys();
-    std::sort(keys.begin(), keys.end());
-    ReportContentTableView::Rows rows;
-    rows.reserve(keys.size());
-    for (const qint64 key : keys)
-        rows.append({dictionary.value(key), 0});
-    return rows;
-}
 
 QPushButton* switchButton(const QString& name, const QString& title, QWidget* parent)
 {
@@ -52,22 +35,15 @@ QPushButton* switchButton(const QString& name, const QString& title, QWidget* pa
 
 } // namespace
 
-struct CampaignReportContentViewController::Loaded
-{
-    ReportContentTableView::Rows links, kinds;
-    qint64 clickTotal = 0, clickDistinctTotal = 0;
-};
-
-CampaignReportContentViewController::CampaignReportContentViewController(CampaignReportDelegate& delegate,
-                                                                         QObject* parent)
+ReportContentViewController::ReportContentViewController(ReportContentDelegate& delegate, QObject* parent)
     : ReportViewController(parent)
     , m_delegate(delegate)
 {
 }
 
-CampaignReportContentViewController::~CampaignReportContentViewController() = default;
+ReportContentViewController::~ReportContentViewController() = default;
 
-QWidget* CampaignReportContentViewController::loadView()
+QWidget* ReportContentViewController::loadView()
 {
     QWidget* view = ReportTabParts::page(QStringLiteral("reportContentTab"));
     auto* layout = new QVBoxLayout(view);
@@ -94,7 +70,7 @@ QWidget* CampaignReportContentViewController::loadView()
     bar->addStretch(1);
     m_export = ReportTabParts::button(QStringLiteral("reportContentExport"),
                                       Strings::text(QStringLiteral("UcStatSingleTechnology_Export")), view);
-    connect(m_export, &QPushButton::clicked, this, &CampaignReportContentViewController::ActionExport);
+    connect(m_export, &QPushButton::clicked, this, &ReportContentViewController::ActionExport);
     bar->addWidget(m_export);
     bar->addSpacing(10);
     bar->addWidget(ReportTabParts::separator(view));
@@ -110,9 +86,10 @@ QWidget* CampaignReportContentViewController::loadView()
     m_tables = new QStackedWidget(view);
     m_urlTable = new ReportContentTableView(ReportContentTableView::Kind::Links, m_tables);
     m_kindTable = new ReportContentTableView(ReportContentTableView::Kind::LinkKinds, m_tables);
-    // The campaign report hides the campaigns and recipients columns.
-    m_urlTable->selectColumIndexes({0, 1, 2, 3});
-    m_kindTable->selectColumIndexes({0, 1});
+    // Only the global report shows the campaigns and recipients columns.
+    const bool reach = m_delegate.showsContentReach();
+    m_urlTable->selectColumIndexes(reach ? QSet<int>{0, 1, 2, 3, 4, 5} : QSet<int>{0, 1, 2, 3});
+    m_kindTable->selectColumIndexes(reach ? QSet<int>{0, 1, 2, 3} : QSet<int>{0, 1});
     m_urlTable->setShowEmailsDelegate(this);
     m_kindTable->setShowEmailsDelegate(this);
     m_tables->addWidget(m_urlTable);
@@ -121,10 +98,10 @@ QWidget* CampaignReportContentViewController::loadView()
     return view;
 }
 
-void CampaignReportContentViewController::viewWillAppear()
+void ReportContentViewController::viewWillAppear()
 {
     ReportViewController::viewWillAppear();
-    if (!m_delegate.reportModel().hasData()) {
+    if (!m_delegate.hasContentData()) {
         m_delegate.setNoDataViewController(this);
         return;
     }
@@ -132,35 +109,29 @@ void CampaignReportContentViewController::viewWillAppear()
         loadingRoad();
 }
 
-void CampaignReportContentViewController::refreshScreen()
+void ReportContentViewController::refreshScreen()
 {
     m_stale = true;
     if (m_delegate.isCurrentViewController(this))
         loadingRoad();
 }
 
-void CampaignReportContentViewController::loadingRoad()
+void ReportContentViewController::loadingRoad()
 {
-    const CampaignReportModel& model = m_delegate.reportModel();
     view();
     // A running content load ends with refreshScreen, which reads then.
-    if (!model.manager() || model.isLoading(CampaignReportModel::Content)) {
+    if (m_delegate.isContentLoading()) {
         viewLoading(true);
         return;
     }
     m_stale = false;
     viewLoading(true);
     const quint64 generation = ++m_generation;
-    const std::shared_ptr<CampaignReportManager> manager = model.manager();
-    const QPointer<CampaignReportContentViewController> self(this);
+    const ReportContentDelegate::ContentReader read = m_delegate.contentReader();
+    const QPointer<ReportContentViewController> self(this);
     // The manager's content lock is waited for on a worker, never on the GUI thread.
-    runInBackground([self, manager, generation] {
-        manager->couldLoadContentScreenData();
-        auto loaded = std::make_shared<Loaded>();
-        loaded->links = rowsOf(manager->urlDataDictionary());
-        loaded->kinds = rowsOf(manager->kindUrlDataDictionary());
-        loaded->clickTotal = manager->contentClickUrl();
-        loaded->clickDistinctTotal = manager->contentClickDistinctUrl();
+    runInBackground([self, read, generation] {
+        auto loaded = std::make_shared<ReportContentFigures>(read());
         runOnMainThreadAsync([self, loaded, generation] {
             if (self)
                 self->draw(*loaded, generation);
@@ -168,7 +139,7 @@ void CampaignReportContentViewController::loadingRoad()
     });
 }
 
-void CampaignReportContentViewController::draw(const Loaded& loaded, quint64 generation)
+void ReportContentViewController::draw(const ReportContentFigures& loaded, quint64 generation)
 {
     if (generation != m_generation)
         return;
@@ -188,7 +159,7 @@ void CampaignReportContentViewController::draw(const Loaded& loaded, quint64 gen
     emit drawn();
 }
 
-void CampaignReportContentViewController::viewLoading(bool loading)
+void ReportContentViewController::viewLoading(bool loading)
 {
     if (!m_loading)
         return;
@@ -198,7 +169,7 @@ void CampaignReportContentViewController::viewLoading(bool loading)
     m_export->setEnabled(!loading && !m_exporting);
 }
 
-void CampaignReportContentViewController::setCouldRefresh(bool couldRefresh)
+void ReportContentViewController::setCouldRefresh(bool couldRefresh)
 {
     m_couldRefresh = couldRefresh;
     if (m_refresh) {
@@ -207,7 +178,7 @@ void CampaignReportContentViewController::setCouldRefresh(bool couldRefresh)
     }
 }
 
-void CampaignReportContentViewController::ActionChangeTableView(bool links)
+void ReportContentViewController::ActionChangeTableView(bool links)
 {
     view();
     m_isUrlTableView = links;
@@ -216,19 +187,18 @@ void CampaignReportContentViewController::ActionChangeTableView(bool links)
     m_tables->setCurrentWidget(links ? m_urlTable : m_kindTable);
 }
 
-void CampaignReportContentViewController::ActionExport()
+void ReportContentViewController::ActionExport()
 {
     if (m_exporting)
         return;
-    const QPointer<CampaignReportContentViewController> self(this);
-    ReportExportDialogs::choosePath(view(), Strings::text(QStringLiteral("UcStatSingleContent_ExportContentFileName")),
-                                    [self](const QString& path) {
-                                        if (self && !path.isEmpty())
-                                            self->exportToPath(path);
-                                    });
+    const QPointer<ReportContentViewController> self(this);
+    ReportExportDialogs::choosePath(view(), m_delegate.contentExportFileName(), [self](const QString& path) {
+        if (self && !path.isEmpty())
+            self->exportToPath(path);
+    });
 }
 
-void CampaignReportContentViewController::exportToPath(const QString& path)
+void ReportContentViewController::exportToPath(const QString& path)
 {
     if (m_exporting)
         return;
@@ -240,7 +210,8 @@ void CampaignReportContentViewController::exportToPath(const QString& path)
     ReportContentExport::Table table;
     table.kind = shown->kind();
     table.rows = shown->tableContent();
-    // Both tables' rates are over the campaign's totals.
+    table.withReach = m_delegate.showsContentReach();
+    // Both tables' rates are over the report's totals.
     table.clickTotal = m_urlTable->clickTotal();
     table.clickDistinctTotal = m_urlTable->clickDistinctTotal();
     m_exportTask = ReportExportTask::start(
@@ -256,7 +227,7 @@ void CampaignReportContentViewController::exportToPath(const QString& path)
         });
 }
 
-void CampaignReportContentViewController::showEmailsForUrl(qint64 urlID)
+void ReportContentViewController::showEmailsForUrl(qint64 urlID)
 {
     auto criterion = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
     criterion->setKind(LinkCriterion);
@@ -264,7 +235,7 @@ void CampaignReportContentViewController::showEmailsForUrl(qint64 urlID)
     m_delegate.showRecipientsWithCriterions({criterion});
 }
 
-void CampaignReportContentViewController::showEmailsForKind(qint64 kindEnum)
+void ReportContentViewController::showEmailsForKind(qint64 kindEnum)
 {
     auto criterion = std::make_shared<ActivityGlobalFilterStatCriterionEntity>();
     criterion->setKind(LinkKindCriterion);

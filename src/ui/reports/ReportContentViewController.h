@@ -1,28 +1,31 @@
 #pragma once
 
+#include "ReportContentDelegate.h"
 #include "ReportContentTableView.h"
 #include "ReportViewController.h"
 
 #include <memory>
 
-class CampaignReportDelegate;
+class ReportContentDelegate;
 class Notification;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 
-// The content tab of a campaign report: the campaign's links, or its link kinds, with
-// their clicks and distinct clicks and their shares, a switch between the two tables,
-// a show-contacts button per row that opens the recipients tab filtered on those who
-// clicked, a CSV export of the table shown and a refresh button. Its rows come from
-// the report's content load, waited for and read off the GUI thread.
-class CampaignReportContentViewController : public ReportViewController, public ReportContentTableViewDelegate
+// The content tab of a report: the links of a campaign, or of the campaigns of the global
+// report's period, or their link kinds, with their clicks and distinct clicks and their
+// shares (and in the global report the campaigns that carried each and their
+// recipients), a switch between the two tables, a show-contacts button per row that
+// opens the recipients tab filtered on those who clicked, a CSV export of the table
+// shown and a refresh button. Its rows come from the report's content load, waited for
+// and read off the GUI thread. Both reports use it.
+class ReportContentViewController : public ReportViewController, public ReportContentTableViewDelegate
 {
     Q_OBJECT
 
 public:
-    explicit CampaignReportContentViewController(CampaignReportDelegate& delegate, QObject* parent = nullptr);
-    ~CampaignReportContentViewController() override;
+    explicit ReportContentViewController(ReportContentDelegate& delegate, QObject* parent = nullptr);
+    ~ReportContentViewController() override;
 
     void viewWillAppear() override;
     void refreshScreen() override;
@@ -61,11 +64,10 @@ protected:
     QWidget* loadView() override;
 
 private:
-    struct Loaded;
     void loadingRoad();
-    void draw(const Loaded& loaded, quint64 generation);
+    void draw(const ReportContentFigures& loaded, quint64 generation);
 
-    CampaignReportDelegate& m_delegate;
+    ReportContentDelegate& m_delegate;
     bool m_stale = true;
     bool m_isUrlTableView = true;
     bool m_couldRefresh = false;
