@@ -17,8 +17,10 @@
 #include "ui/campaign/builder/BlocksmithViewController.h"
 #include "ui/campaign/html/MessageHtmlPageRegistration.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -67,12 +69,15 @@ void LeavingTheBuilder(benchmark::State& state)
             return;
         }
         campaign->metadata()->setState(0);
+        // The pictures lie beside the message, where the capture is allowed to read them.
+        const QString pictures = QFileInfo(fixture.wizardFile()).absolutePath();
+        QDir().mkpath(pictures);
         for (int i = 0; i < kImages; ++i) {
             QImage picture(560, 130, QImage::Format_RGB32);
             picture.fill(QColor::fromHsv(i * 9, 160, 220));
-            picture.save(campaign->campaignPath() + QStringLiteral("/picture%1.png").arg(i));
+            picture.save(pictures + QStringLiteral("/picture%1.png").arg(i));
         }
-        fixture.writeWizardFile(longMessage(campaign->campaignPath()));
+        fixture.writeWizardFile(longMessage(pictures));
         auto screen = std::make_shared<BlocksmithViewController>(nullptr, campaign, nullptr, true);
         bool ready = false;
         QObject::connect(screen.get(), &BlocksmithViewController::documentReady, [&ready] { ready = true; });
