@@ -5,11 +5,13 @@
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
 #include "ReportActivityTables.h"
+#include "ReportRecipientsLoad.h"
 #include "core/Log.h"
 #include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <vector>
 
 void GlobalReportManager::couldLoadRecipientScreenData()
@@ -34,47 +36,29 @@ void GlobalReportManager::loadRecipientScreenData()
     const ReportActivityTables tables = ReportActivityTables::load(global, true);
     figures.campaignNames = global.campaignDisplayNameForIDfromCampaignIDs(campaigns);
 
-    ReportSetCache sets;
     ReportUrlLookups lookups;
-    ReportRecipientRows real, all;
-    // One buffer for every campaign's rows: its room is kept from one campaign to the next.
-    std::vector<ReportActivityRow> rows;
+    ReportRecipientsLoad load(tables);
+    // By address position: the address's technology in each variant (a count of 0: none yet).
+    std::array<std::vector<TechnologyEntry>, 2> technologies;
     for (const QString& campaign : campaigns) {
         ActivityCampaignRepository activity(campaign, account);
-        rows.clear();
-        activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&rows](QVResultSet& row) {
-            rows.push_back(ReportActivityRow::fromResultSet(row));
-        });
-        // Only the addresses no earlier campaign brought are looked up.
-        QList<qint64> newIDs;
-        for (const ReportActivityRow& row : rows) {
-            if (!all.contains(row.emailID))
-                newIDs.append(row.emailID);
-        }
-        const QHash<qint64, QString> emails = global.emailsForEmailIDs(newIDs);
-
-        for (const ReportActivityRow& row : rows) {
+        load.beginCampaign(campaign);
+        activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& read) {
+            const ReportActivityRow row = ReportActivityRow::fromResultSet(read);
+            const quint32 address = load.addRow(row);
             // The first row of an address that names both decides its technology.
-            if (row.operatingSystem && row.softwareOrBrowser) {
-                const TechnologyEntry entry{*row.operatingSystem, *row.softwareOrBrowser, 1};
-                for (size_t variant : {size_t(1), size_t(0)}) {
-                    if (variant == 0 && row.test)
-                        break;
-                    if (!figures.technologies[variant].contains(row.emailID))
-                        figures.technologies[variant].insert(row.emailID, entry);
-                }
+            if (!row.operatingSystem || !row.softwareOrBrowser)
+                return;
+            for (size_t variant : {size_t(1), size_t(0)}) {
+                if (variant == 0 && row.test)
+                    break;
+                std::vector<TechnologyEntry>& decided = technologies[variant];
+                if (decided.size() <= address)
+                    decided.resize(std::max(size_t(address) + 1, decided.size() * 2));
+                if (decided[address].count == 0)
+                    decided[address] = {*row.operatingSystem, *row.softwareOrBrowser, 1};
             }
-            ReportRecipientTableViewEntity& withTest = all.row(row.emailID);
-            if (withTest.countSendEmail == 0)
-                withTest.email = emails.value(row.emailID);
-            row.mergeInto(withTest, campaign, tables, figures.listNames[1], sets);
-            if (row.test)
-                continue;
-            ReportRecipientTableViewEntity& testFree = real.row(row.emailID);
-            if (testFree.countSendEmail == 0)
-                testFree.email = withTest.email;
-            row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
-        }
+        });
 
         ReportLoadWarnings warnings;
         QHash<qint64, QString> links;
@@ -82,11 +66,10 @@ void GlobalReportManager::loadRecipientScreenData()
             links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
                          row.value(QStringLiteral("LinkID")).toString());
         });
-        activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-            const ReportClickProblem problem =
-                markReportClick(tables, links, urlID, {real.find(emailID), all.find(emailID)}, sets);
+        load.setLinks(std::move(links));
+        activity.readClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](QVResultSet& row) {
+            const qint64 urlID = row.longLongIntForColumnIndex(0);
+            const ReportClickProblem problem = load.addClick(urlID, row.longLongIntForColumnIndex(1));
             if (problem != ReportClickProblem::None)
                 warnings.note(problem, urlID);
         });
@@ -103,8 +86,17 @@ void GlobalReportManager::loadRecipientScreenData()
         figures.kinds[variant] = ReportUrlLookups::sorted(lookups.kinds[variant]);
     }
 
-    const qsizetype realCount = real.size(), allCount = all.size();
-    figures.recipients = {real.takeSortedByEmail(), all.takeSortedByEmail()};
+    for (size_t variant = 0; variant < 2; ++variant) {
+        figures.technologies[variant].reserve(qsizetype(technologies[variant].size()));
+        for (const TechnologyEntry& entry : technologies[variant]) {
+            if (entry.count != 0)
+                figures.technologies[variant].append(entry);
+        }
+    }
+    ReportRecipientsLoad::Result merged = load.finish(global);
+    figures.recipients = std::move(merged.recipients);
+    figures.listNames = std::move(merged.listNames);
+    const qsizetype realCount = figures.recipients[0].size(), allCount = figures.recipients[1].size();
     m_recipients = std::move(figures);
     QV_LOG_VERBOSE("STAT GLOBAL : Load data for Recipients in %1s (Recipients = %2 | test+Recipients = %3)",
                    double(elapsed.nsecsElapsed()) / 1e9, realCount, allCount);
@@ -149,5 +141,5 @@ QHash<QString, QString> GlobalReportManager::campaignDisplayNameForCampaignID() 
 QList<GlobalReportManager::TechnologyEntry> GlobalReportManager::allTechnologies() const
 {
     QMutexLocker locker(&m_lockEmails);
-    return m_recipients.technologies[withTest()].values();
+    return m_recipients.technologies[withTest()];
 }
