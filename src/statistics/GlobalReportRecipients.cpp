@@ -10,9 +10,57 @@
 #include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <future>
 #include <vector>
+
+namespace {
+
+// What the load reads from one campaign's activity database, on a reader thread.
+struct CampaignActivity
+{
+    struct Technology
+    {
+        size_t row = 0; // its position in `rows`
+        qint64 operatingSystem = 0, softwareOrBrowser = 0;
+        bool test = false;
+    };
+    std::vector<ReportRecipientsLoad::Activity> rows;
+    std::vector<Technology> technologies; // of the rows that name both
+    QHash<qint64, QString> links;
+    std::vector<std::pair<qint64, qint64>> clicks; // (UrlID, EmailID)
+    std::vector<std::pair<qint64, bool>> urls; // (UrlID, test-free)
+};
+
+CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load)
+{
+    CampaignActivity read;
+    ActivityCampaignRepository activity(campaign, account);
+    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
+        const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
+        if (row.operatingSystem && row.softwareOrBrowser)
+            read.technologies.push_back({read.rows.size(), *row.operatingSystem, *row.softwareOrBrowser, row.test});
+        read.rows.push_back(load.pack(row));
+    });
+    activity.enumerateLinksUsingBlock([&read](const QVariantMap& row) {
+        read.links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
+                          row.value(QStringLiteral("LinkID")).toString());
+    });
+    activity.readClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&read](QVResultSet& row) {
+        read.clicks.emplace_back(row.longLongIntForColumnIndex(0), row.longLongIntForColumnIndex(1));
+    });
+    activity.enumerateUrlsUsingBlock([&read](const QVariantMap& row) {
+        read.urls.emplace_back(row.value(QStringLiteral("UrlID")).toLongLong(),
+                               row.value(QStringLiteral("Test")).toLongLong() == 0);
+    });
+    return read;
+}
+
+} // namespace
 
 void GlobalReportManager::couldLoadRecipientScreenData()
 {
@@ -40,44 +88,50 @@ void GlobalReportManager::loadRecipientScreenData()
     ReportRecipientsLoad load(tables);
     // By address position: the address's technology in each variant (a count of 0: none yet).
     std::array<std::vector<TechnologyEntry>, 2> technologies;
+    // The campaigns are read a few at a time on reader threads, and added in their order.
+    const size_t ahead = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
+    std::deque<std::future<CampaignActivity>> reads;
+    qsizetype next = 0;
+    const auto readAhead = [&] {
+        while (next < campaigns.size() && reads.size() < ahead)
+            reads.push_back(
+                std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load)));
+    };
     for (const QString& campaign : campaigns) {
-        ActivityCampaignRepository activity(campaign, account);
+        readAhead();
+        const CampaignActivity read = reads.front().get();
+        reads.pop_front();
+        readAhead();
+
         load.beginCampaign(campaign);
-        activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& read) {
-            const ReportActivityRow row = ReportActivityRow::fromResultSet(read);
-            const quint32 address = load.addRow(row);
-            // The first row of an address that names both decides its technology.
-            if (!row.operatingSystem || !row.softwareOrBrowser)
-                return;
+        std::vector<quint32> addresses(read.rows.size());
+        for (size_t i = 0; i < read.rows.size(); ++i)
+            addresses[i] = load.add(read.rows[i]);
+        // The first row of an address that names both decides its technology.
+        for (const CampaignActivity::Technology& technology : read.technologies) {
+            const quint32 address = addresses[technology.row];
             for (size_t variant : {size_t(1), size_t(0)}) {
-                if (variant == 0 && row.test)
+                if (variant == 0 && technology.test)
                     break;
                 std::vector<TechnologyEntry>& decided = technologies[variant];
                 if (decided.size() <= address)
-                    decided.resize(std::max(size_t(address) + 1, decided.size() * 2));
+                    decided.resize(size_t(load.addressCount()));
                 if (decided[address].count == 0)
-                    decided[address] = {*row.operatingSystem, *row.softwareOrBrowser, 1};
+                    decided[address] = {technology.operatingSystem, technology.softwareOrBrowser, 1};
             }
-        });
+        }
 
         ReportLoadWarnings warnings;
-        QHash<qint64, QString> links;
-        activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
-            links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
-                         row.value(QStringLiteral("LinkID")).toString());
-        });
-        load.setLinks(std::move(links));
-        activity.readClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](QVResultSet& row) {
-            const qint64 urlID = row.longLongIntForColumnIndex(0);
-            const ReportClickProblem problem = load.addClick(urlID, row.longLongIntForColumnIndex(1));
+        load.setLinks(read.links);
+        for (const auto& [urlID, emailID] : read.clicks) {
+            const ReportClickProblem problem = load.addClick(urlID, emailID);
             if (problem != ReportClickProblem::None)
                 warnings.note(problem, urlID);
-        });
-        activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            if (!lookups.add(tables, urlID, row.value(QStringLiteral("Test")).toLongLong() == 0))
+        }
+        for (const auto& [urlID, testFree] : read.urls) {
+            if (!lookups.add(tables, urlID, testFree))
                 warnings.note(ReportClickProblem::UnknownKind, urlID);
-        });
+        }
         warnings.log(campaign, "GLOBAL_REPORT_MANAGER");
     }
     for (size_t variant = 0; variant < 2; ++variant) {

@@ -71,18 +71,10 @@ void ReportRecipientsLoad::beginCampaign(const QString& campaignID)
     m_campaignMarks.clear();
 }
 
-quint32 ReportRecipientsLoad::addRow(const ReportActivityRow& row)
+ReportRecipientsLoad::Activity ReportRecipientsLoad::pack(const ReportActivityRow& row) const
 {
-    bool added = false;
-    const quint32 address = m_addresses.findOrAdd(row.emailID, quint32(m_emailIDs.size()), added);
-    if (added) {
-        m_emailIDs.push_back(row.emailID);
-        m_presence.push_back(0);
-    }
-    m_presence[address] |= row.test ? InTest : InReal;
-
-    PackedRow packed;
-    packed.address = address;
+    Activity packed;
+    packed.emailID = row.emailID;
     packed.openCount = row.openCount;
     packed.clickCount = row.clickCount;
     const auto flag = [](bool set, Flag value) { return set ? quint16(value) : quint16(0); };
@@ -94,7 +86,20 @@ quint32 ReportRecipientsLoad::addRow(const ReportActivityRow& row)
         packed.list = m_listPositions.value(*row.shortListID, -1);
     if (row.shortGeolocationID)
         packed.place = m_placePositions.value(*row.shortGeolocationID, -1);
-    m_campaigns.back().rows.push_back(packed);
+    return packed;
+}
+
+quint32 ReportRecipientsLoad::add(const Activity& activity)
+{
+    bool added = false;
+    const quint32 address = m_addresses.findOrAdd(activity.emailID, quint32(m_emailIDs.size()), added);
+    if (added) {
+        m_emailIDs.push_back(activity.emailID);
+        m_presence.push_back(0);
+    }
+    m_presence[address] |= (activity.flags & Test) ? InTest : InReal;
+    m_campaigns.back().rows.push_back(
+        {activity.openCount, activity.clickCount, address, activity.list, activity.place, activity.flags});
     return address;
 }
 

@@ -33,9 +33,21 @@ public:
 
     explicit ReportRecipientsLoad(const ReportActivityTables& tables);
 
+    // One address row ready to add: its list and place resolved, its figures in flags.
+    struct Activity
+    {
+        qint64 emailID = 0, openCount = 0, clickCount = 0;
+        qint32 list = -1, place = -1; // positions of the list and place, -1 when unknown
+        quint16 flags = 0;
+    };
+
     void beginCampaign(const QString& campaignID);
-    // The address's position among those read so far (it gets one when new).
-    quint32 addRow(const ReportActivityRow& row);
+    // Reads only what the constructor made, so reader threads may pack their rows while
+    // the rows of an earlier campaign are added.
+    Activity pack(const ReportActivityRow& row) const;
+    // The address's position among those added so far (it gets one when new).
+    quint32 add(const Activity& activity);
+    quint32 addRow(const ReportActivityRow& row) { return add(pack(row)); }
     // The campaign's links: URL number → link identifier.
     void setLinks(QHash<qint64, QString> links);
     // Marks the link on the address's rows that this or an earlier campaign made; the
