@@ -34,11 +34,23 @@ struct CampaignActivity
     QHash<qint64, QString> links;
     std::vector<std::pair<qint64, qint64>> clicks; // (UrlID, EmailID)
     std::vector<std::pair<qint64, bool>> urls; // (UrlID, test-free)
+
+    // Emptied, its room kept for the next campaign.
+    void clear()
+    {
+        rows.clear();
+        technologies.clear();
+        links.clear();
+        clicks.clear();
+        urls.clear();
+    }
 };
 
-CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load)
+// Fills `read` (empty, maybe with room from an earlier campaign: new memory costs a page
+// fault per page).
+CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load,
+                              CampaignActivity read)
 {
-    CampaignActivity read;
     ActivityCampaignRepository activity(campaign, account);
     activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
         const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
@@ -86,38 +98,50 @@ void GlobalReportManager::loadRecipientScreenData()
 
     ReportUrlLookups lookups;
     ReportRecipientsLoad load(tables);
-    // By address position: the address's technology in each variant (a count of 0: none yet).
+    // By address position: the address's technology in each variant (a count of 0: none
+    // yet), and whether it is decided (bits, that stay in the cache).
     std::array<std::vector<TechnologyEntry>, 2> technologies;
-    // The campaigns are read a few at a time on reader threads, and added in their order.
+    std::array<std::vector<bool>, 2> decided;
+    // The campaigns are read a few at a time on reader threads, and added in their order;
+    // the buffers of a campaign added are handed to the next read.
     const size_t ahead = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
     std::deque<std::future<CampaignActivity>> reads;
+    std::vector<CampaignActivity> spare;
     qsizetype next = 0;
     const auto readAhead = [&] {
-        while (next < campaigns.size() && reads.size() < ahead)
-            reads.push_back(
-                std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load)));
+        while (next < campaigns.size() && reads.size() < ahead) {
+            CampaignActivity buffer;
+            if (!spare.empty()) {
+                buffer = std::move(spare.back());
+                spare.pop_back();
+            }
+            reads.push_back(std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load),
+                                       std::move(buffer)));
+        }
     };
     for (const QString& campaign : campaigns) {
         readAhead();
-        const CampaignActivity read = reads.front().get();
+        CampaignActivity read = reads.front().get();
         reads.pop_front();
-        readAhead();
 
         load.beginCampaign(campaign);
         std::vector<quint32> addresses(read.rows.size());
         for (size_t i = 0; i < read.rows.size(); ++i)
             addresses[i] = load.add(read.rows[i]);
+        for (size_t variant = 0; variant < 2; ++variant) {
+            technologies[variant].resize(size_t(load.addressCount()));
+            decided[variant].resize(size_t(load.addressCount()));
+        }
         // The first row of an address that names both decides its technology.
         for (const CampaignActivity::Technology& technology : read.technologies) {
             const quint32 address = addresses[technology.row];
             for (size_t variant : {size_t(1), size_t(0)}) {
                 if (variant == 0 && technology.test)
                     break;
-                std::vector<TechnologyEntry>& decided = technologies[variant];
-                if (decided.size() <= address)
-                    decided.resize(size_t(load.addressCount()));
-                if (decided[address].count == 0)
-                    decided[address] = {technology.operatingSystem, technology.softwareOrBrowser, 1};
+                if (decided[variant][address])
+                    continue;
+                decided[variant][address] = true;
+                technologies[variant][address] = {technology.operatingSystem, technology.softwareOrBrowser, 1};
             }
         }
 
@@ -133,6 +157,8 @@ void GlobalReportManager::loadRecipientScreenData()
                 warnings.note(ReportClickProblem::UnknownKind, urlID);
         }
         warnings.log(campaign, "GLOBAL_REPORT_MANAGER");
+        read.clear();
+        spare.push_back(std::move(read));
     }
     for (size_t variant = 0; variant < 2; ++variant) {
         figures.urls[variant] = ReportUrlLookups::sorted(lookups.urls[variant]);
@@ -147,7 +173,22 @@ void GlobalReportManager::loadRecipientScreenData()
                 figures.technologies[variant].append(entry);
         }
     }
-    ReportRecipientsLoad::Result merged = load.finish(global);
+    // The addresses' texts in a few ranges at once, each on a connection of its own.
+    ReportRecipientsLoad::Result merged = load.finish(
+        [&account, ahead](const QList<qint64>& emailIDs, const std::function<void(qint64, QString)>& found) {
+            QList<qint64> sorted = emailIDs;
+            std::sort(sorted.begin(), sorted.end());
+            const qsizetype part = std::max<qsizetype>(1, (sorted.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
+            std::vector<std::future<void>> reads;
+            for (qsizetype start = 0; start < sorted.size(); start += part) {
+                reads.push_back(std::async(std::launch::async, [&, ids = sorted.mid(start, part)] {
+                    ActivityGlobalRepository own(account);
+                    own.readEmailsForEmailIDs(ids, found);
+                }));
+            }
+            for (std::future<void>& read : reads)
+                read.get();
+        });
     figures.recipients = std::move(merged.recipients);
     figures.listNames = std::move(merged.listNames);
     const qsizetype realCount = figures.recipients[0].size(), allCount = figures.recipients[1].size();

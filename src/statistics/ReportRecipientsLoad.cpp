@@ -5,48 +5,66 @@
 #include <algorithm>
 #include <bit>
 
+namespace {
+
+// Asks for the cache lines a merge writes (the counts and the sets).
+void prefetch(const ReportRecipientTableViewEntity* row)
+{
+    const char* bytes = reinterpret_cast<const char*>(row);
+    for (size_t offset = 0; offset < sizeof(*row) * 2 / 3; offset += 64)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
+} // namespace
+
 quint32 ReportRecipientsLoad::Positions::findOrAdd(qint64 key, quint32 next, bool& added)
 {
-    if (2 * (m_size + 1) > m_entries.size())
+    if (2 * (m_size + 1) > m_capacity)
         grow();
-    const size_t mask = m_entries.size() - 1;
+    const size_t mask = m_capacity - 1;
     for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
         Entry& entry = m_entries[slot];
-        if (entry.value == kNone) {
-            entry = {key, next};
+        if (entry.value == 0) {
+            entry = {key, next + 1};
             ++m_size;
             added = true;
             return next;
         }
         if (entry.key == key) {
             added = false;
-            return entry.value;
+            return entry.value - 1;
         }
     }
 }
 
 quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
 {
-    if (m_entries.empty())
+    if (m_capacity == 0)
         return kNone;
-    const size_t mask = m_entries.size() - 1;
+    const size_t mask = m_capacity - 1;
     for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
         const Entry& entry = m_entries[slot];
-        if (entry.value == kNone || entry.key == key)
-            return entry.value;
+        if (entry.value == 0)
+            return kNone;
+        if (entry.key == key)
+            return entry.value - 1;
     }
 }
 
 void ReportRecipientsLoad::Positions::grow()
 {
-    std::vector<Entry> old(m_entries.empty() ? size_t(1024) : m_entries.size() * 2);
-    old.swap(m_entries);
-    m_shift = 64 - std::countr_zero(m_entries.size());
+    const size_t capacity = m_capacity == 0 ? size_t(1) << 14 : m_capacity * 2;
+    ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer(capacity * sizeof(Entry)));
+    const Entry* oldEntries = m_entries;
+    const size_t oldCapacity = m_capacity;
+    m_entries = static_cast<Entry*>(m_buffer.data());
+    m_capacity = capacity;
+    m_shift = 64 - std::countr_zero(capacity);
     m_size = 0;
     bool added = false;
-    for (const Entry& entry : old) {
-        if (entry.value != kNone)
-            findOrAdd(entry.key, entry.value, added);
+    for (size_t i = 0; i < oldCapacity; ++i) {
+        if (oldEntries[i].value != 0)
+            findOrAdd(oldEntries[i].key, oldEntries[i].value - 1, added);
     }
 }
 
@@ -66,7 +84,7 @@ ReportRecipientsLoad::ReportRecipientsLoad(const ReportActivityTables& tables)
 
 void ReportRecipientsLoad::beginCampaign(const QString& campaignID)
 {
-    m_campaigns.push_back({m_sets.one(campaignID), {}, {}});
+    m_campaigns.push_back({m_sets.one(campaignID), m_rowCount, m_rowCount, {}});
     m_links.clear();
     m_campaignMarks.clear();
 }
@@ -98,8 +116,11 @@ quint32 ReportRecipientsLoad::add(const Activity& activity)
         m_presence.push_back(0);
     }
     m_presence[address] |= (activity.flags & Test) ? InTest : InReal;
-    m_campaigns.back().rows.push_back(
-        {activity.openCount, activity.clickCount, address, activity.list, activity.place, activity.flags});
+    if (m_rowCount % kChunkRows == 0)
+        m_rows.emplace_back(kChunkRows * sizeof(PackedRow));
+    packedRow(m_rowCount++) = {activity.openCount, activity.clickCount, address,
+                               activity.list,      activity.place,      activity.flags};
+    m_campaigns.back().endRow = m_rowCount;
     return address;
 }
 
@@ -234,6 +255,8 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
     // rows of both kinds (other addresses have the same row in both variants).
     Result result;
     QList<Row>& all = result.recipients[1];
+    all.reserve(qsizetype(count));
+    ReportLargeBuffer::adviseLargePages(all.data(), count * sizeof(Row));
     all.resize(qsizetype(count));
     const auto rows = all.begin();
     for (size_t i = 0; i < count; ++i) {
@@ -259,7 +282,13 @@ ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& rea
     variants[1] = {std::vector<qint32>(count, -1), std::vector<bool>(m_lists.size())};
     variants[0] = {std::vector<qint32>(size_t(own.size()), -1), std::vector<bool>(m_lists.size())};
     for (const Campaign& campaign : m_campaigns) {
-        for (const PackedRow& activity : campaign.rows) {
+        for (size_t k = campaign.firstRow; k < campaign.endRow; ++k) {
+            // The rows lie in address order, not in read order: each merge would wait for
+            // its row to come from memory, so the row a few merges ahead is asked for now.
+            constexpr size_t kAhead = 8;
+            if (k + kAhead < campaign.endRow)
+                prefetch(&rows[slot[packedRow(k + kAhead).address]]);
+            const PackedRow& activity = packedRow(k);
             const quint32 i = slot[activity.address];
             merge(rows[i], activity, campaign.campaign);
             if (activity.place >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportActivityTables.h"
+#include "ReportLargeBuffer.h"
 #include "ReportRows.h"
 
 #include <QHash>
@@ -55,7 +56,8 @@ public:
     ReportClickProblem addClick(qint64 urlID, qint64 emailID);
 
     qsizetype addressCount() const { return qsizetype(m_emailIDs.size()); }
-    // Calls `found` with each known address of the identifiers given.
+    // Calls `found` with each known address of the identifiers given; several threads may
+    // call it at once, each with identifiers of its own.
     using EmailReader = std::function<void(const QList<qint64>& emailIDs,
                                            const std::function<void(qint64 emailID, QString email)>& found)>;
     // The rows merged; the addresses' texts are read from the global database.
@@ -96,7 +98,7 @@ private:
     struct Campaign
     {
         ReportSmallSet<QString> campaign; // its one-member set
-        std::vector<PackedRow> rows;
+        size_t firstRow = 0, endRow = 0; // in m_rows
         std::vector<Click> clicks;
     };
     // Which variants an address has rows in.
@@ -126,13 +128,15 @@ private:
     private:
         struct Entry
         {
-            qint64 key = 0;
-            quint32 value = kNone;
+            qint64 key;
+            quint32 value; // one up: 0 is an empty entry
         };
         size_t slotOf(qint64 key) const { return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> m_shift); }
         void grow();
 
-        std::vector<Entry> m_entries;
+        ReportLargeBuffer m_buffer;
+        Entry* m_entries = nullptr;
+        size_t m_capacity = 0;
         size_t m_size = 0;
         int m_shift = 64;
     };
@@ -148,6 +152,14 @@ private:
     std::vector<ReportSmallSet<QString>> m_listSets; // by list position
     std::vector<const ReportActivityTables::Place*> m_places;
 
+    // The campaigns' rows in 2 MB chunks that never move.
+    static constexpr size_t kChunkRows = (size_t(2) << 20) / sizeof(PackedRow);
+    PackedRow& packedRow(size_t index) const
+    {
+        return static_cast<PackedRow*>(m_rows[index / kChunkRows].data())[index % kChunkRows];
+    }
+    std::vector<ReportLargeBuffer> m_rows;
+    size_t m_rowCount = 0;
     std::vector<Campaign> m_campaigns;
     Positions m_addresses;
     std::vector<qint64> m_emailIDs; // by position

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using Row = ReportRecipientTableViewEntity;
@@ -143,6 +146,36 @@ TEST_F(ReportRecipientsLoadTest, AClickMarksOnlyRowsThatExistByItsCampaign)
     EXPECT_TRUE(result.recipients[0].at(1).urlIDs.isEmpty()) << "the tester's real row came after the click";
     EXPECT_EQ(result.recipients[1].at(1).urlIDs.identity(), result.recipients[1].at(0).urlIDs.identity())
         << "rows with the same links share one set";
+}
+
+TEST_F(ReportRecipientsLoadTest, ManyRowsAndScatteredAddressesAreAllCounted)
+{
+    // More rows than one chunk and more addresses than the first position table holds,
+    // with identifiers far apart: every address gets its own row with its own count.
+    constexpr int kAddresses = 50'000, kRows = 70'000;
+    const auto emailID = [](int address) { return qint64(address) * 1'000'003 - 7; };
+    std::vector<int> expected(kAddresses);
+    ReportRecipientsLoad load(m_tables);
+    for (int campaign = 0; campaign < 3; ++campaign) {
+        load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+        for (int i = 0; i < kRows; ++i) {
+            const int address = (i * 7919 + campaign * 13) % kAddresses;
+            ++expected[size_t(address)];
+            load.addRow(activity(emailID(address), false));
+        }
+    }
+    const ReportRecipientsLoad::Result result =
+        load.finish([&](const QList<qint64>& ids, const std::function<void(qint64, QString)>& found) {
+            for (const qint64 id : ids)
+                found(id, QStringLiteral("r%1@example.com").arg((id + 7) / 1'000'003, 6, 10, QLatin1Char('0')));
+        });
+    const QList<Row>& rows = result.recipients[1];
+    ASSERT_EQ(rows.size(), kAddresses);
+    for (int address = 0; address < kAddresses; ++address) {
+        ASSERT_EQ(rows.at(address).emailID, emailID(address));
+        ASSERT_EQ(rows.at(address).countSendEmail, expected[size_t(address)]) << address;
+    }
+    EXPECT_EQ(result.recipients[0].constData(), rows.constData()) << "without test rows, one list serves both";
 }
 
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)
