@@ -235,6 +235,12 @@ void ActivityCampaignRepository::enumerateClicksWithSelection(const QString& sel
     enumerateRows(QStringLiteral("SELECT %1 FROM Clicks").arg(selection), {}, block);
 }
 
+bool ActivityCampaignRepository::readClicksWithSelection(const QString& selection,
+                                                         const std::function<void(QVResultSet&)>& block)
+{
+    return runQueryWithArguments(QStringLiteral("SELECT %1 FROM Clicks").arg(selection), {}, block);
+}
+
 void ActivityCampaignRepository::enumerateTimeFramesWithSelection(const QString& selection, const QString& filter,
                                                                   const QString& orderBy, const DictionaryBlock& block)
 {

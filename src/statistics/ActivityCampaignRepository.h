@@ -102,6 +102,8 @@ public:
     // millions of address rows). False when the query failed.
     bool readEmailsWithSelection(const QString& selection, const std::function<void(QVResultSet& row)>& block);
     void enumerateClicksWithSelection(const QString& selection, const DictionaryBlock& block);
+    // The click rows read by column index. False when the query failed.
+    bool readClicksWithSelection(const QString& selection, const std::function<void(QVResultSet& row)>& block);
     // Empty condition or ordering texts are left out; the ordering gets " DESC".
     void enumerateTimeFramesWithSelection(const QString& selection, const QString& filter, const QString& orderBy,
                                           const DictionaryBlock& block);

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCampaignWithTotals = QStringLiteral(
@@ -397,20 +399,49 @@ QString ActivityGlobalRepository::emailforEmailID(qint64 emailID)
 
 QHash<qint64, QString> ActivityGlobalRepository::emailsForEmailIDs(const QList<qint64>& emailIDs)
 {
-    // Read by column index: a report may ask for hundreds of thousands of addresses.
-    constexpr qsizetype batchSize = 999;
     QHash<qint64, QString> emails;
     emails.reserve(emailIDs.size());
-    for (qsizetype start = 0; start < emailIDs.size(); start += batchSize) {
+    readEmailsForEmailIDs(emailIDs,
+                          [&emails](qint64 emailID, QString email) { emails.insert(emailID, std::move(email)); });
+    return emails;
+}
+
+bool ActivityGlobalRepository::readEmailsForEmailIDs(QList<qint64> emailIDs,
+                                                     const std::function<void(qint64, QString)>& block)
+{
+    // A run of numbers spread over at most twice its length is read as one range (and
+    // the rows between filtered out); others in statements of at most 999 numbers.
+    constexpr qsizetype rangeSize = 8192, batchSize = 999;
+    std::sort(emailIDs.begin(), emailIDs.end());
+    emailIDs.erase(std::unique(emailIDs.begin(), emailIDs.end()), emailIDs.end());
+    bool ok = true;
+    for (qsizetype start = 0; start < emailIDs.size();) {
+        const qsizetype end = std::min(emailIDs.size(), start + rangeSize);
+        const qint64 first = emailIDs.at(start), last = emailIDs.at(end - 1);
+        if (quint64(last) - quint64(first) < quint64(2 * (end - start))) {
+            const auto begin = emailIDs.cbegin() + start, stop = emailIDs.cbegin() + end;
+            ok = runQueryWithArguments(
+                     QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID BETWEEN ? AND ?"), {first, last},
+                     [&](QVResultSet& row) {
+                         const qint64 emailID = row.longLongIntForColumnIndex(0);
+                         if (std::binary_search(begin, stop, emailID))
+                             block(emailID, row.stringForColumnIndex(1));
+                     }) &&
+                 ok;
+            start = end;
+            continue;
+        }
         const QList<qint64> batch = emailIDs.mid(start, batchSize);
         const QStringList placeholders(batch.size(), QStringLiteral("?"));
-        runQueryWithArguments(QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID IN (%1)")
-                                  .arg(placeholders.join(QLatin1Char(','))),
-                              QVariantList(batch.cbegin(), batch.cend()), [&](QVResultSet& row) {
-                                  emails.insert(row.longLongIntForColumnIndex(0), row.stringForColumnIndex(1));
-                              });
+        ok = runQueryWithArguments(
+                 QStringLiteral("SELECT EmailID, Email FROM EmailIDs WHERE EmailID IN (%1)")
+                     .arg(placeholders.join(QLatin1Char(','))),
+                 QVariantList(batch.cbegin(), batch.cend()),
+                 [&](QVResultSet& row) { block(row.longLongIntForColumnIndex(0), row.stringForColumnIndex(1)); }) &&
+             ok;
+        start += batch.size();
     }
-    return emails;
+    return ok;
 }
 
 void ActivityGlobalRepository::enumerateEmailIDsUsingBlock(const DictionaryBlock& block)

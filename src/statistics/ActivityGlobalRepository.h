@@ -133,6 +133,10 @@ public:
     QString emailforEmailID(qint64 emailID);
     // Number → address, in statements of at most 999 numbers each.
     QHash<qint64, QString> emailsForEmailIDs(const QList<qint64>& emailIDs);
+    // The same without a map: each known number with its address, in ascending number
+    // order. Runs of near numbers are read as ranges (a report's addresses are mostly
+    // most of the account's). False when a query failed.
+    bool readEmailsForEmailIDs(QList<qint64> emailIDs, const std::function<void(qint64 emailID, QString email)>& block);
     void enumerateEmailIDsUsingBlock(const DictionaryBlock& block);
     // The rows {"EmailID", "Email"} of the addresses (in lower case), read in batches of
     // at most 999; unknown addresses give no call.

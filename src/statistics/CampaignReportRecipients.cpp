@@ -5,6 +5,7 @@
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
 #include "ReportActivityTables.h"
+#include "ReportRecipientsLoad.h"
 #include "core/Log.h"
 #include "core/StringDate.h"
 #include "core/Strings.h"
@@ -62,51 +63,29 @@ void CampaignReportManager::loadRecipientScreenData()
     ActivityGlobalRepository global(account);
     const ReportActivityTables tables = ReportActivityTables::load(global, true);
 
-    // The activity rows first, then every address they name in batched statements.
     ActivityCampaignRepository activity(campaign, account);
-    std::vector<ReportActivityRow> rows;
-    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&rows](QVResultSet& row) {
-        rows.push_back(ReportActivityRow::fromResultSet(row));
-    });
-    QList<qint64> emailIDs;
-    emailIDs.reserve(qsizetype(rows.size()));
-    for (const ReportActivityRow& row : rows)
-        emailIDs.append(row.emailID);
-    const QHash<qint64, QString> emails = global.emailsForEmailIDs(emailIDs);
-
-    ReportSetCache sets;
-    ReportRecipientRows real, all;
-    real.reserve(qsizetype(rows.size()));
-    all.reserve(qsizetype(rows.size()));
-    for (const ReportActivityRow& row : rows) {
+    ReportRecipientsLoad load(tables);
+    load.beginCampaign(campaign);
+    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& read) {
+        const ReportActivityRow row = ReportActivityRow::fromResultSet(read);
+        load.addRow(row);
         if (row.operatingSystem && row.softwareOrBrowser) {
             countTechnology(figures.technologies[1], *row.operatingSystem, *row.softwareOrBrowser);
             if (!row.test)
                 countTechnology(figures.technologies[0], *row.operatingSystem, *row.softwareOrBrowser);
         }
-        ReportRecipientTableViewEntity& withTest = all.row(row.emailID);
-        if (withTest.countSendEmail == 0)
-            withTest.email = emails.value(row.emailID);
-        row.mergeInto(withTest, campaign, tables, figures.listNames[1], sets);
-        if (row.test)
-            continue;
-        ReportRecipientTableViewEntity& testFree = real.row(row.emailID);
-        if (testFree.countSendEmail == 0)
-            testFree.email = withTest.email;
-        row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
-    }
+    });
 
     // Links clicked, from every click row (test sends included).
     QHash<qint64, QString> links;
     activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
         links.insert(row.value(QStringLiteral("UrlID")).toLongLong(), row.value(QStringLiteral("LinkID")).toString());
     });
+    load.setLinks(std::move(links));
     ReportLoadWarnings warnings;
-    activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
-        const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-        const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-        const ReportClickProblem problem =
-            markReportClick(tables, links, urlID, {real.find(emailID), all.find(emailID)}, sets);
+    activity.readClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](QVResultSet& row) {
+        const qint64 urlID = row.longLongIntForColumnIndex(0);
+        const ReportClickProblem problem = load.addClick(urlID, row.longLongIntForColumnIndex(1));
         if (problem != ReportClickProblem::None)
             warnings.note(problem, urlID);
     });
@@ -125,8 +104,10 @@ void CampaignReportManager::loadRecipientScreenData()
         figures.kinds[variant] = ReportUrlLookups::sorted(lookups.kinds[variant]);
     }
 
-    const qsizetype realCount = real.size(), allCount = all.size();
-    figures.recipients = {real.takeSortedByEmail(), all.takeSortedByEmail()};
+    ReportRecipientsLoad::Result merged = load.finish(global);
+    figures.recipients = std::move(merged.recipients);
+    figures.listNames = std::move(merged.listNames);
+    const qsizetype realCount = figures.recipients[0].size(), allCount = figures.recipients[1].size();
     m_recipients = std::move(figures);
     QV_LOG_VERBOSE("STAT CAMPAIGN %1 : Load data for Recipients in %2s (Recipients = %3 | test+Recipients = %4)",
                    campaign, double(elapsed.nsecsElapsed()) / 1e9, realCount, allCount);

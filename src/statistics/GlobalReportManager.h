@@ -165,7 +165,7 @@ private:
         std::array<LookupEntries, 2> urls, categories, kinds;
         std::array<QHash<QString, QString>, 2> listNames;
         QHash<QString, QString> campaignNames;
-        std::array<QHash<qint64, TechnologyEntry>, 2> technologies;
+        std::array<QList<TechnologyEntry>, 2> technologies; // one per address that has one
     };
     struct ContentFigures
     {

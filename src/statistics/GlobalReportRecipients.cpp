@@ -5,12 +5,74 @@
 #include "ActivityCampaignRepository.h"
 #include "ActivityGlobalRepository.h"
 #include "ReportActivityTables.h"
+#include "ReportRecipientsLoad.h"
 #include "core/Log.h"
 #include "storage/QVResultSet.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <future>
 #include <vector>
+
+namespace {
+
+// What the load reads from one campaign's activity database, on a reader thread.
+struct CampaignActivity
+{
+    struct Technology
+    {
+        size_t row = 0; // its position in `rows`
+        qint64 operatingSystem = 0, softwareOrBrowser = 0;
+        bool test = false;
+    };
+    std::vector<ReportRecipientsLoad::Activity> rows;
+    std::vector<Technology> technologies; // of the rows that name both
+    QHash<qint64, QString> links;
+    std::vector<std::pair<qint64, qint64>> clicks; // (UrlID, EmailID)
+    std::vector<std::pair<qint64, bool>> urls; // (UrlID, test-free)
+
+    // Emptied, its room kept for the next campaign.
+    void clear()
+    {
+        rows.clear();
+        technologies.clear();
+        links.clear();
+        clicks.clear();
+        urls.clear();
+    }
+};
+
+// Fills `read` (empty, maybe with room from an earlier campaign: new memory costs a page
+// fault per page).
+CampaignActivity readCampaign(const QString& campaign, const QString& account, const ReportRecipientsLoad& load,
+                              CampaignActivity read)
+{
+    ActivityCampaignRepository activity(campaign, account);
+    activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&](QVResultSet& result) {
+        const ReportActivityRow row = ReportActivityRow::fromResultSet(result);
+        if (row.operatingSystem && row.softwareOrBrowser)
+            read.technologies.push_back({read.rows.size(), *row.operatingSystem, *row.softwareOrBrowser, row.test});
+        read.rows.push_back(load.pack(row));
+    });
+    activity.enumerateLinksUsingBlock([&read](const QVariantMap& row) {
+        read.links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
+                          row.value(QStringLiteral("LinkID")).toString());
+    });
+    activity.readClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&read](QVResultSet& row) {
+        read.clicks.emplace_back(row.longLongIntForColumnIndex(0), row.longLongIntForColumnIndex(1));
+    });
+    activity.enumerateUrlsUsingBlock([&read](const QVariantMap& row) {
+        read.urls.emplace_back(row.value(QStringLiteral("UrlID")).toLongLong(),
+                               row.value(QStringLiteral("Test")).toLongLong() == 0);
+    });
+    return read;
+}
+
+} // namespace
 
 void GlobalReportManager::couldLoadRecipientScreenData()
 {
@@ -34,68 +96,69 @@ void GlobalReportManager::loadRecipientScreenData()
     const ReportActivityTables tables = ReportActivityTables::load(global, true);
     figures.campaignNames = global.campaignDisplayNameForIDfromCampaignIDs(campaigns);
 
-    ReportSetCache sets;
     ReportUrlLookups lookups;
-    ReportRecipientRows real, all;
-    // One buffer for every campaign's rows: its room is kept from one campaign to the next.
-    std::vector<ReportActivityRow> rows;
-    for (const QString& campaign : campaigns) {
-        ActivityCampaignRepository activity(campaign, account);
-        rows.clear();
-        activity.readEmailsWithSelection(QLatin1String(ReportActivityRow::kSelection), [&rows](QVResultSet& row) {
-            rows.push_back(ReportActivityRow::fromResultSet(row));
-        });
-        // Only the addresses no earlier campaign brought are looked up.
-        QList<qint64> newIDs;
-        for (const ReportActivityRow& row : rows) {
-            if (!all.contains(row.emailID))
-                newIDs.append(row.emailID);
-        }
-        const QHash<qint64, QString> emails = global.emailsForEmailIDs(newIDs);
-
-        for (const ReportActivityRow& row : rows) {
-            // The first row of an address that names both decides its technology.
-            if (row.operatingSystem && row.softwareOrBrowser) {
-                const TechnologyEntry entry{*row.operatingSystem, *row.softwareOrBrowser, 1};
-                for (size_t variant : {size_t(1), size_t(0)}) {
-                    if (variant == 0 && row.test)
-                        break;
-                    if (!figures.technologies[variant].contains(row.emailID))
-                        figures.technologies[variant].insert(row.emailID, entry);
-                }
+    ReportRecipientsLoad load(tables);
+    // By address position: the address's technology in each variant (a count of 0: none
+    // yet), and whether it is decided (bits, that stay in the cache).
+    std::array<std::vector<TechnologyEntry>, 2> technologies;
+    std::array<std::vector<bool>, 2> decided;
+    // The campaigns are read a few at a time on reader threads, and added in their order;
+    // the buffers of a campaign added are handed to the next read.
+    const size_t ahead = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
+    std::deque<std::future<CampaignActivity>> reads;
+    std::vector<CampaignActivity> spare;
+    qsizetype next = 0;
+    const auto readAhead = [&] {
+        while (next < campaigns.size() && reads.size() < ahead) {
+            CampaignActivity buffer;
+            if (!spare.empty()) {
+                buffer = std::move(spare.back());
+                spare.pop_back();
             }
-            ReportRecipientTableViewEntity& withTest = all.row(row.emailID);
-            if (withTest.countSendEmail == 0)
-                withTest.email = emails.value(row.emailID);
-            row.mergeInto(withTest, campaign, tables, figures.listNames[1], sets);
-            if (row.test)
-                continue;
-            ReportRecipientTableViewEntity& testFree = real.row(row.emailID);
-            if (testFree.countSendEmail == 0)
-                testFree.email = withTest.email;
-            row.mergeInto(testFree, campaign, tables, figures.listNames[0], sets);
+            reads.push_back(std::async(std::launch::async, readCampaign, campaigns.at(next++), account, std::cref(load),
+                                       std::move(buffer)));
+        }
+    };
+    for (const QString& campaign : campaigns) {
+        readAhead();
+        CampaignActivity read = reads.front().get();
+        reads.pop_front();
+
+        load.beginCampaign(campaign);
+        std::vector<quint32> addresses(read.rows.size());
+        for (size_t i = 0; i < read.rows.size(); ++i)
+            addresses[i] = load.add(read.rows[i]);
+        for (size_t variant = 0; variant < 2; ++variant) {
+            technologies[variant].resize(size_t(load.addressCount()));
+            decided[variant].resize(size_t(load.addressCount()));
+        }
+        // The first row of an address that names both decides its technology.
+        for (const CampaignActivity::Technology& technology : read.technologies) {
+            const quint32 address = addresses[technology.row];
+            for (size_t variant : {size_t(1), size_t(0)}) {
+                if (variant == 0 && technology.test)
+                    break;
+                if (decided[variant][address])
+                    continue;
+                decided[variant][address] = true;
+                technologies[variant][address] = {technology.operatingSystem, technology.softwareOrBrowser, 1};
+            }
         }
 
         ReportLoadWarnings warnings;
-        QHash<qint64, QString> links;
-        activity.enumerateLinksUsingBlock([&links](const QVariantMap& row) {
-            links.insert(row.value(QStringLiteral("UrlID")).toLongLong(),
-                         row.value(QStringLiteral("LinkID")).toString());
-        });
-        activity.enumerateClicksWithSelection(QStringLiteral("UrlID, EmailID"), [&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            const qint64 emailID = row.value(QStringLiteral("EmailID")).toLongLong();
-            const ReportClickProblem problem =
-                markReportClick(tables, links, urlID, {real.find(emailID), all.find(emailID)}, sets);
+        load.setLinks(read.links);
+        for (const auto& [urlID, emailID] : read.clicks) {
+            const ReportClickProblem problem = load.addClick(urlID, emailID);
             if (problem != ReportClickProblem::None)
                 warnings.note(problem, urlID);
-        });
-        activity.enumerateUrlsUsingBlock([&](const QVariantMap& row) {
-            const qint64 urlID = row.value(QStringLiteral("UrlID")).toLongLong();
-            if (!lookups.add(tables, urlID, row.value(QStringLiteral("Test")).toLongLong() == 0))
+        }
+        for (const auto& [urlID, testFree] : read.urls) {
+            if (!lookups.add(tables, urlID, testFree))
                 warnings.note(ReportClickProblem::UnknownKind, urlID);
-        });
+        }
         warnings.log(campaign, "GLOBAL_REPORT_MANAGER");
+        read.clear();
+        spare.push_back(std::move(read));
     }
     for (size_t variant = 0; variant < 2; ++variant) {
         figures.urls[variant] = ReportUrlLookups::sorted(lookups.urls[variant]);
@@ -103,8 +166,32 @@ void GlobalReportManager::loadRecipientScreenData()
         figures.kinds[variant] = ReportUrlLookups::sorted(lookups.kinds[variant]);
     }
 
-    const qsizetype realCount = real.size(), allCount = all.size();
-    figures.recipients = {real.takeSortedByEmail(), all.takeSortedByEmail()};
+    for (size_t variant = 0; variant < 2; ++variant) {
+        figures.technologies[variant].reserve(qsizetype(technologies[variant].size()));
+        for (const TechnologyEntry& entry : technologies[variant]) {
+            if (entry.count != 0)
+                figures.technologies[variant].append(entry);
+        }
+    }
+    // The addresses' texts in a few ranges at once, each on a connection of its own.
+    ReportRecipientsLoad::Result merged = load.finish(
+        [&account, ahead](const QList<qint64>& emailIDs, const std::function<void(qint64, QString)>& found) {
+            QList<qint64> sorted = emailIDs;
+            std::sort(sorted.begin(), sorted.end());
+            const qsizetype part = std::max<qsizetype>(1, (sorted.size() + qsizetype(ahead) - 1) / qsizetype(ahead));
+            std::vector<std::future<void>> reads;
+            for (qsizetype start = 0; start < sorted.size(); start += part) {
+                reads.push_back(std::async(std::launch::async, [&, ids = sorted.mid(start, part)] {
+                    ActivityGlobalRepository own(account);
+                    own.readEmailsForEmailIDs(ids, found);
+                }));
+            }
+            for (std::future<void>& read : reads)
+                read.get();
+        });
+    figures.recipients = std::move(merged.recipients);
+    figures.listNames = std::move(merged.listNames);
+    const qsizetype realCount = figures.recipients[0].size(), allCount = figures.recipients[1].size();
     m_recipients = std::move(figures);
     QV_LOG_VERBOSE("STAT GLOBAL : Load data for Recipients in %1s (Recipients = %2 | test+Recipients = %3)",
                    double(elapsed.nsecsElapsed()) / 1e9, realCount, allCount);
@@ -149,5 +236,5 @@ QHash<QString, QString> GlobalReportManager::campaignDisplayNameForCampaignID() 
 QList<GlobalReportManager::TechnologyEntry> GlobalReportManager::allTechnologies() const
 {
     QMutexLocker locker(&m_lockEmails);
-    return m_recipients.technologies[withTest()].values();
+    return m_recipients.technologies[withTest()];
 }

@@ -103,54 +103,6 @@ ReportActivityRow ReportActivityRow::fromResultSet(QVResultSet& row)
     return a;
 }
 
-void ReportActivityRow::mergeInto(ReportRecipientTableViewEntity& r, const QString& campaignID,
-                                  const ReportActivityTables& tables, QHash<QString, QString>& listNames,
-                                  ReportSetCache& sets) const
-{
-    const auto flag = [](bool set) { return set ? qint64(1) : qint64(0); };
-    r.countSendEmail += 1;
-    r.openCount += openCount;
-    r.clickCount += clickCount;
-    r.openDistinctCount += flag(openCount > 0);
-    r.clickDistinctCount += flag(clickCount > 0);
-    r.unsubscribeCount += flag(unsubscribe);
-    r.bounceCount += flag(bounce);
-    r.openDesktopCount += flag(openDesktop != 0);
-    r.openMobileCount += flag(openMobile != 0);
-    if (openDesktop > 0)
-        r.openDistinctDesktopCount = 1;
-    if (openMobile > 0)
-        r.openDistinctMobileCount = 1;
-
-    sets.add(r.campaignIDs, campaignID);
-    if (openCount > 0)
-        sets.add(r.campaignIDsOpen, campaignID);
-    if (bounce)
-        sets.add(r.bounceCampaignIDs, campaignID);
-    if (unsubscribe)
-        sets.add(r.unsubscribeCampaignIDs, campaignID);
-    if (abuse)
-        sets.add(r.abuseCampaignIDs, campaignID);
-
-    if (shortListID) {
-        const auto list = tables.lists.constFind(*shortListID);
-        if (list != tables.lists.cend()) {
-            sets.add(r.listIDs, list->listID);
-            listNames.insert(list->listID, list->displayName);
-        }
-    }
-    if (shortGeolocationID) {
-        const auto place = tables.places.constFind(*shortGeolocationID);
-        if (place != tables.places.cend()) {
-            r.latitude = place->latitude;
-            r.longitude = place->longitude;
-            r.city = place->city;
-            r.state = place->state;
-            r.country = place->country;
-        }
-    }
-}
-
 bool ReportUrlLookups::add(const ReportActivityTables& tables, qint64 urlID, bool testFree)
 {
     constexpr qint64 kUnsubscribeShow = 18, kUnsubscribeReal = 19, kWebCopy = 20;
@@ -210,28 +162,4 @@ void ReportLoadWarnings::log(const QString& campaign, const char* manager) const
                     QLatin1String(reportClickProblemName(ReportClickProblem(key.first))), key.second,
                     m_rows.value(key));
     }
-}
-
-ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
-                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
-                                   ReportSetCache& sets)
-{
-    const QString linkID = links.value(urlID);
-    const auto url = tables.urls.constFind(urlID);
-    if (linkID.isEmpty())
-        return ReportClickProblem::UnknownLink;
-    if (url == tables.urls.cend() || !url->kind)
-        return ReportClickProblem::UnknownKind;
-    if (url->displayName.isNull())
-        return ReportClickProblem::UnknownCategory;
-    const QString category = url->displayName.toString();
-    for (ReportRecipientTableViewEntity* row : rows) {
-        if (!row)
-            continue;
-        sets.add(row->urlIDs, urlID);
-        sets.add(row->linkIDs, linkID);
-        sets.add(row->linkKinds, *url->kind);
-        sets.add(row->linkCategories, category);
-    }
-    return ReportClickProblem::None;
 }

@@ -53,37 +53,50 @@ struct ReportActivityTables
 // of that value's one-member set; and rows that gather the same values in the same order
 // (the campaigns of one list, say) share each set they grow into. Hundreds of thousands
 // of rows then share a few sets instead of each allocating its own at every step.
+// A value is best added through its one-member set (`one`), made once per load: each
+// step is then one lookup keyed by two addresses, whatever the value's type.
 class ReportSetCache
 {
 public:
-    void add(ReportSmallSet<QString>& set, const QString& value) { add(set, value, m_texts); }
-    void add(ReportSmallSet<qint64>& set, qint64 value) { add(set, value, m_numbers); }
+    const ReportSmallSet<QString>& one(const QString& value) { return one(value, m_texts); }
+    const ReportSmallSet<qint64>& one(qint64 value) { return one(value, m_numbers); }
+    // Adds the single value of `value` (a set from `one`).
+    void add(ReportSmallSet<QString>& set, const ReportSmallSet<QString>& value) { add(set, value, m_texts); }
+    void add(ReportSmallSet<qint64>& set, const ReportSmallSet<qint64>& value) { add(set, value, m_numbers); }
+    void add(ReportSmallSet<QString>& set, const QString& value) { add(set, one(value)); }
+    void add(ReportSmallSet<qint64>& set, qint64 value) { add(set, one(value)); }
 
 private:
     template <typename T> struct Sets
     {
         QHash<T, ReportSmallSet<T>> singletons;
-        // (a set's shared data, a value it lacks) → {that set, the set with the value}.
-        // Keeping the first set holds its data, so its address names no other set later.
-        QHash<std::pair<const void*, T>, std::pair<ReportSmallSet<T>, ReportSmallSet<T>>> grown;
+        // (a set's shared data, a one-member set's data) → {that set, the set with the
+        // value}. Keeping the first set holds its data, so its address names no other set later.
+        QHash<std::pair<const void*, const void*>, std::pair<ReportSmallSet<T>, ReportSmallSet<T>>> grown;
     };
 
-    template <typename T> static void add(ReportSmallSet<T>& set, const T& value, Sets<T>& sets)
+    template <typename T> static const ReportSmallSet<T>& one(const T& value, Sets<T>& sets)
+    {
+        auto it = sets.singletons.find(value);
+        if (it == sets.singletons.end())
+            it = sets.singletons.insert(value, ReportSmallSet<T>{value});
+        return *it;
+    }
+
+    template <typename T> static void add(ReportSmallSet<T>& set, const ReportSmallSet<T>& value, Sets<T>& sets)
     {
         if (set.isEmpty()) {
-            auto it = sets.singletons.find(value);
-            if (it == sets.singletons.end())
-                it = sets.singletons.insert(value, ReportSmallSet<T>{value});
-            set = *it;
+            set = value;
             return;
         }
-        if (set.contains(value))
+        if (set.identity() == value.identity())
             return;
-        const std::pair<const void*, T> key(set.identity(), value);
+        const std::pair<const void*, const void*> key(set.identity(), value.identity());
         auto it = sets.grown.find(key);
         if (it == sets.grown.end()) {
             ReportSmallSet<T> bigger = set;
-            bigger.insert(value);
+            for (const T& v : value)
+                bigger.insert(v);
             it = sets.grown.insert(key, {set, bigger});
         }
         set = it->second;
@@ -129,11 +142,6 @@ private:
     QHash<std::pair<int, qint64>, qsizetype> m_rows;
 };
 
-// Marks the link of one click row on the recipient rows given (each may be null).
-ReportClickProblem markReportClick(const ReportActivityTables& tables, const QHash<qint64, QString>& links,
-                                   qint64 urlID, std::initializer_list<ReportRecipientTableViewEntity*> rows,
-                                   ReportSetCache& sets);
-
 // One address row of a campaign's activity database, as the recipients loads read it.
 struct ReportActivityRow
 {
@@ -149,10 +157,4 @@ struct ReportActivityRow
 
     // A row read with kSelection, by column index.
     static ReportActivityRow fromResultSet(QVResultSet& row);
-
-    // Merges this row into a recipient row (a new one when its countSendEmail is 0):
-    // counts, the campaign's sets, the list (its name recorded in `listNames`) and
-    // the place. A list unknown to the global database adds nothing.
-    void mergeInto(ReportRecipientTableViewEntity& recipient, const QString& campaignID,
-                   const ReportActivityTables& tables, QHash<QString, QString>& listNames, ReportSetCache& sets) const;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 QString ReportRates::percentText(qint64 count, qint64 denominator)
 {
@@ -30,41 +29,4 @@ QString ReportRecipientTableViewEntity::clickRate() const
 QString ReportRecipientTableViewEntity::reactivityRate() const
 {
     return ReportRates::percentText(clickCount, openCount);
-}
-
-ReportRecipientTableViewEntity& ReportRecipientRows::row(qint64 emailID)
-{
-    // Positions are kept one up, so that the 0 a new key starts with means "not yet".
-    qsizetype& position = m_positions[emailID];
-    if (position != 0)
-        return at(position - 1);
-    if ((m_size & (kBlockSize - 1)) == 0)
-        m_blocks.push_back(std::make_unique<ReportRecipientTableViewEntity[]>(size_t(kBlockSize)));
-    position = ++m_size;
-    ReportRecipientTableViewEntity& row = at(m_size - 1);
-    row.emailID = emailID;
-    return row;
-}
-
-ReportRecipientTableViewEntity* ReportRecipientRows::find(qint64 emailID)
-{
-    const auto it = m_positions.constFind(emailID);
-    return it == m_positions.cend() ? nullptr : &at(*it - 1);
-}
-
-QList<ReportRecipientTableViewEntity> ReportRecipientRows::takeSortedByEmail()
-{
-    // Sorts positions, then moves each row once.
-    std::vector<qsizetype> order(static_cast<size_t>(m_size));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return at(a).email < at(b).email; });
-    QList<ReportRecipientTableViewEntity> sorted;
-    sorted.reserve(m_size);
-    for (const qsizetype position : order)
-        sorted.append(std::move(at(position)));
-    m_blocks.clear();
-    m_size = 0;
-    m_positions.clear();
-    return sorted;
 }

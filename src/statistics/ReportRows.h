@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -7,16 +8,16 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
 
 // The rows the report managers hand to the report tables: one recipient address, one
 // tracked link or link kind, one pair of technologies. Plain values, no lock.
 
-// A small set kept as a sorted list. Report rows hold hundreds of thousands of them,
-// mostly of one to a few values, where a hash set allocates over a kilobyte each;
-// equal lists share their data (see ReportSetCache).
+// A small set kept as a sorted list behind one shared pointer. Report rows hold
+// hundreds of thousands of them, mostly empty or of one to a few values: an empty set
+// holds nothing, and equal sets made through ReportSetCache share one list, so a row's
+// ten sets take a pointer each. Copies share the list until one of them changes.
 template <typename T> class ReportSmallSet
 {
 public:
@@ -26,30 +27,79 @@ public:
         for (const T& value : values)
             insert(value);
     }
+    ReportSmallSet(const ReportSmallSet& other)
+        : m_data(other.m_data)
+    {
+        if (m_data)
+            m_data->ref.ref();
+    }
+    ReportSmallSet(ReportSmallSet&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr))
+    {
+    }
+    ReportSmallSet& operator=(const ReportSmallSet& other)
+    {
+        if (m_data != other.m_data)
+            ReportSmallSet(other).swap(*this);
+        return *this;
+    }
+    ReportSmallSet& operator=(ReportSmallSet&& other) noexcept
+    {
+        ReportSmallSet(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~ReportSmallSet()
+    {
+        if (m_data && !m_data->ref.deref())
+            delete m_data;
+    }
+    void swap(ReportSmallSet& other) noexcept { std::swap(m_data, other.m_data); }
+
     // False when the value was there already (nothing changes then).
     bool insert(const T& value)
     {
-        const auto it = std::lower_bound(m_values.cbegin(), m_values.cend(), value);
-        if (it != m_values.cend() && *it == value)
+        if (contains(value))
             return false;
-        m_values.insert(it - m_values.cbegin(), value);
+        if (!m_data) {
+            m_data = new Data{1, {value}};
+            return true;
+        }
+        if (m_data->ref.loadRelaxed() != 1) {
+            Data* own = new Data{1, m_data->values};
+            ReportSmallSet().swap(*this);
+            m_data = own;
+        }
+        QList<T>& values = m_data->values;
+        values.insert(std::lower_bound(values.cbegin(), values.cend(), value) - values.cbegin(), value);
         return true;
     }
-    bool contains(const T& value) const { return std::binary_search(m_values.cbegin(), m_values.cend(), value); }
-    qsizetype size() const { return m_values.size(); }
-    bool isEmpty() const { return m_values.isEmpty(); }
+    bool contains(const T& value) const
+    {
+        return m_data && std::binary_search(m_data->values.cbegin(), m_data->values.cend(), value);
+    }
+    qsizetype size() const { return m_data ? m_data->values.size() : 0; }
+    bool isEmpty() const { return !m_data; } // a set never loses a value
     // Where the values lie: copies of one set share it until one of them changes.
-    const void* identity() const { return m_values.constData(); }
+    const void* identity() const { return m_data; }
     // In ascending order.
-    const QList<T>& values() const { return m_values; }
-    QSet<T> toSet() const { return QSet<T>(m_values.cbegin(), m_values.cend()); }
-    auto begin() const { return m_values.cbegin(); }
-    auto end() const { return m_values.cend(); }
-    bool operator==(const ReportSmallSet& other) const { return m_values == other.m_values; }
+    const QList<T>& values() const
+    {
+        static const QList<T> none;
+        return m_data ? m_data->values : none;
+    }
+    QSet<T> toSet() const { return QSet<T>(values().cbegin(), values().cend()); }
+    auto begin() const { return values().cbegin(); }
+    auto end() const { return values().cend(); }
+    bool operator==(const ReportSmallSet& other) const { return m_data == other.m_data || values() == other.values(); }
     bool operator==(const QSet<T>& other) const { return toSet() == other; }
 
 private:
-    QList<T> m_values;
+    struct Data
+    {
+        QAtomicInt ref;
+        QList<T> values;
+    };
+    Data* m_data = nullptr;
 };
 
 // One recipient address of a report, merged from its activity rows (of one campaign,
@@ -95,36 +145,6 @@ struct ReportRecipientTableViewEntity
     QString clickDistinctRate() const; // distinct clicks over sends
     QString clickRate() const; // clicks over sends (not capped at 100)
     QString reactivityRate() const; // clicks over opens
-};
-
-// A report's recipients while its activity rows are merged: the rows in fixed blocks that
-// never move, found by address identifier. The hash holds only positions, so neither its
-// growth nor a lookup moves or touches a whole row, and the rows leave sorted without
-// being copied.
-class ReportRecipientRows
-{
-public:
-    // The address's row; a new one has its identifier and nothing counted yet. It stays
-    // where it is while more rows are added.
-    ReportRecipientTableViewEntity& row(qint64 emailID);
-    ReportRecipientTableViewEntity* find(qint64 emailID);
-    bool contains(qint64 emailID) const { return m_positions.contains(emailID); }
-    qsizetype size() const { return m_size; }
-    void reserve(qsizetype count) { m_positions.reserve(count); }
-    // The rows ordered by address (plain, case-sensitive comparison); the store is left empty.
-    QList<ReportRecipientTableViewEntity> takeSortedByEmail();
-
-private:
-    static constexpr int kBlockBits = 12;
-    static constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
-    ReportRecipientTableViewEntity& at(qsizetype index)
-    {
-        return m_blocks[size_t(index >> kBlockBits)][size_t(index & (kBlockSize - 1))];
-    }
-
-    std::vector<std::unique_ptr<ReportRecipientTableViewEntity[]>> m_blocks;
-    qsizetype m_size = 0;
-    QHash<qint64, qsizetype> m_positions; // one past the row's index
 };
 
 // The recipients (or activity rows) of a report that share an operating-system group

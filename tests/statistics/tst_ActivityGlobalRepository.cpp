@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace statisticstest;
 
 namespace {
@@ -59,4 +61,46 @@ TEST_F(ActivityGlobalRepositoryTest, ItemsAreReplacedByKeyAndTheLastUpdateIsKept
     ASSERT_TRUE(m_db->refreshLastUpdateInItemsInfo(scan.addSecs(60)));
     EXPECT_EQ(m_db->lastUpdateFromItemsInfo(), scan.addSecs(60));
     EXPECT_EQ(rowCount(QStringLiteral("ItemsInfo")), 1);
+}
+
+TEST_F(ActivityGlobalRepositoryTest, AddressesAreReadForRunsOfNumbersAndScatteredNumbersAlike)
+{
+    // Numbers 0..2999 are stored, but 1500 is not: a run is read as a range, whose rows
+    // between the numbers asked for must not come back.
+    QList<QVariantMap> stored;
+    for (int id = 0; id < 3000; ++id) {
+        if (id != 1500)
+            stored.append({{"EmailID", id}, {"Email", QStringLiteral("r%1@example.com").arg(id)}});
+    }
+    ASSERT_TRUE(m_db->insertEmailIDsBulk(stored));
+    struct Case
+    {
+        const char* name;
+        QList<qint64> asked;
+    };
+    QList<qint64> run, everyOther, scattered;
+    for (qint64 id = 2999; id >= 0; --id)
+        run.append(id);
+    for (qint64 id = 0; id < 3000; id += 2)
+        everyOther.append(id);
+    for (qint64 id = 0; id < 3000; id += 7)
+        scattered.append(id);
+    scattered.append({7, 1500, 5'000'000, -3}); // a repeat, unknown numbers
+    const Case cases[] = {{"run", run}, {"every other", everyOther}, {"scattered", scattered}, {"none", {}}};
+    for (const Case& c : cases) {
+        QList<qint64> read;
+        ASSERT_TRUE(m_db->readEmailsForEmailIDs(c.asked, [&](qint64 id, const QString& email) {
+            EXPECT_EQ(email, QStringLiteral("r%1@example.com").arg(id)) << c.name;
+            read.append(id);
+        }));
+        QList<qint64> expected;
+        for (const qint64 id : c.asked) {
+            if (id >= 0 && id < 3000 && id != 1500 && !expected.contains(id))
+                expected.append(id);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(read, expected) << c.name;
+    }
+    EXPECT_EQ(m_db->emailsForEmailIDs({2, 1500, 4}),
+              (QHash<qint64, QString>{{2, "r2@example.com"}, {4, "r4@example.com"}}));
 }

@@ -1,35 +1,181 @@
-// The recipients' row store and the shared sets the rows gather their values in.
+// The recipients' rows merged from activity rows, and the shared sets they gather their
+// values in.
 #include "statistics/ReportActivityTables.h"
+#include "statistics/ReportRecipientsLoad.h"
 #include "statistics/ReportRows.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
-TEST(ReportRecipientRows, RowsKeepTheirPlaceAndLeaveSortedByAddress)
-{
-    ReportRecipientRows rows;
-    // More rows than one block, added in reverse order of their addresses.
-    const int count = 10'000;
-    ReportRecipientTableViewEntity& first = rows.row(count);
-    first.email = QStringLiteral("z-last");
-    for (int id = count - 1; id > 0; --id)
-        rows.row(id).email = QStringLiteral("a%1").arg(id, 5, 10, QLatin1Char('0'));
-    EXPECT_EQ(&rows.row(count), &first) << "a row moved while others were added";
-    EXPECT_EQ(first.email, QStringLiteral("z-last"));
-    rows.row(7).countSendEmail += 2;
-    EXPECT_EQ(rows.find(7)->countSendEmail, 2);
-    EXPECT_EQ(rows.find(count + 1), nullptr);
-    EXPECT_EQ(rows.size(), count);
+using Row = ReportRecipientTableViewEntity;
 
-    const QList<ReportRecipientTableViewEntity> sorted = rows.takeSortedByEmail();
-    ASSERT_EQ(sorted.size(), count);
-    EXPECT_EQ(sorted.first().emailID, 1);
-    EXPECT_EQ(sorted.last().emailID, count);
-    for (qsizetype i = 1; i < sorted.size(); ++i)
-        ASSERT_LT(sorted.at(i - 1).email, sorted.at(i).email);
-    EXPECT_EQ(rows.size(), 0);
-    EXPECT_EQ(rows.find(7), nullptr);
+ReportActivityRow activity(qint64 emailID, bool test, qint64 opens = 0, std::optional<qint64> list = {},
+                           std::optional<qint64> place = {})
+{
+    ReportActivityRow row;
+    row.emailID = emailID;
+    row.test = test;
+    row.openCount = opens;
+    row.shortListID = list;
+    row.shortGeolocationID = place;
+    return row;
+}
+
+class ReportRecipientsLoadTest : public ::testing::Test
+{
+protected:
+    ReportRecipientsLoadTest()
+    {
+        m_tables.urls.insert(7, {3, QStringLiteral("Shop"), QStringLiteral("https://shop.example")});
+        m_tables.urls.insert(8, {3, QVariant(), QStringLiteral("https://nameless.example")});
+        m_tables.lists.insert(1, {QStringLiteral("L-news"), QStringLiteral("News")});
+        m_tables.lists.insert(2, {QStringLiteral("L-vip"), QStringLiteral("VIP")});
+        m_tables.places.insert(5, {1.0, 2.0, QStringLiteral("Lyon"), QStringLiteral("FR"), QStringLiteral("FR_ARA")});
+        m_tables.places.insert(6, {3.0, 4.0, QStringLiteral("Nice"), QStringLiteral("FR"), QStringLiteral("FR_PAC")});
+    }
+
+    // Addresses 1..9 are known as "a<id>@example.com"; others are unknown.
+    ReportRecipientsLoad::Result finish(ReportRecipientsLoad& load) const
+    {
+        return load.finish([](const QList<qint64>& ids, const std::function<void(qint64, QString)>& found) {
+            for (const qint64 id : ids) {
+                if (id >= 1 && id <= 9)
+                    found(id, id == 9 ? QStringLiteral("a5@example.com") : QStringLiteral("a%1@example.com").arg(id));
+            }
+        });
+    }
+
+    static QList<qint64> ids(const QList<Row>& rows)
+    {
+        QList<qint64> ids;
+        for (const Row& row : rows)
+            ids.append(row.emailID);
+        return ids;
+    }
+
+    ReportActivityTables m_tables;
+};
+
+TEST_F(ReportRecipientsLoadTest, RowsAreMergedPerAddressAndOrderedByItsTextInBothVariants)
+{
+    ReportRecipientsLoad load(m_tables);
+    load.beginCampaign(QStringLiteral("C1"));
+    load.addRow(activity(3, false, 2, 1, 5));
+    load.addRow(activity(9, false)); // the same text as 5: the identifiers decide
+    load.addRow(activity(5, false));
+    load.addRow(activity(4, true, 1, 2)); // testers only
+    load.addRow(activity(42, false)); // unknown to the global database
+    load.addRow(activity(2, true, 0, 2, 6)); // a tester who also got a real send
+    load.beginCampaign(QStringLiteral("C2"));
+    load.addRow(activity(3, false, 0, 2, 6));
+    load.addRow(activity(2, false, 3, 1));
+    load.addRow(activity(5, false, 0, 99, 99)); // an unknown list and place
+    const ReportRecipientsLoad::Result result = finish(load);
+
+    EXPECT_EQ(ids(result.recipients[1]), (QList<qint64>{42, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(ids(result.recipients[0]), (QList<qint64>{42, 2, 3, 5, 9}));
+    EXPECT_TRUE(result.recipients[1].first().email.isEmpty());
+
+    const Row& ann = result.recipients[1].at(2);
+    EXPECT_EQ(ann.email, QStringLiteral("a3@example.com"));
+    EXPECT_EQ(ann.countSendEmail, 2);
+    EXPECT_EQ(ann.openCount, 2);
+    EXPECT_EQ(ann.openDistinctCount, 1);
+    EXPECT_EQ(ann.campaignIDs, (QSet<QString>{"C1", "C2"}));
+    EXPECT_EQ(ann.campaignIDsOpen, QSet<QString>{"C1"});
+    EXPECT_EQ(ann.listIDs, (QSet<QString>{"L-news", "L-vip"}));
+    EXPECT_EQ(ann.city, QStringLiteral("Nice")) << "the last known place is kept";
+    EXPECT_EQ(result.recipients[0].at(2).city, QStringLiteral("Nice"));
+
+    // The tester with a real send: its test-free row counts the real send only.
+    const Row& withTest = result.recipients[1].at(1);
+    const Row& testFree = result.recipients[0].at(1);
+    EXPECT_EQ(withTest.countSendEmail, 2);
+    EXPECT_EQ(withTest.openCount, 3);
+    EXPECT_EQ(withTest.listIDs, (QSet<QString>{"L-news", "L-vip"}));
+    EXPECT_EQ(withTest.city, QStringLiteral("Nice"));
+    EXPECT_EQ(testFree.countSendEmail, 1);
+    EXPECT_EQ(testFree.email, QStringLiteral("a2@example.com"));
+    EXPECT_EQ(testFree.campaignIDs, QSet<QString>{"C2"});
+    EXPECT_EQ(testFree.listIDs, QSet<QString>{"L-news"});
+    EXPECT_TRUE(testFree.city.isEmpty());
+    EXPECT_FALSE(testFree.latitude);
+
+    const Row& unknownPlace = result.recipients[1].at(4);
+    EXPECT_EQ(unknownPlace.listIDs.size(), 0);
+    EXPECT_TRUE(unknownPlace.city.isEmpty());
+
+    EXPECT_EQ(result.listNames[1], (QHash<QString, QString>{{"L-news", "News"}, {"L-vip", "VIP"}}));
+    // L-vip is named by real rows too (address 3 in C2).
+    EXPECT_EQ(result.listNames[0], (QHash<QString, QString>{{"L-news", "News"}, {"L-vip", "VIP"}}));
+}
+
+TEST_F(ReportRecipientsLoadTest, AClickMarksOnlyRowsThatExistByItsCampaign)
+{
+    ReportRecipientsLoad load(m_tables);
+    load.beginCampaign(QStringLiteral("C1"));
+    load.addRow(activity(1, false));
+    load.addRow(activity(2, true));
+    load.setLinks({{7, QStringLiteral("lnk-7")}, {8, QStringLiteral("lnk-8")}});
+    EXPECT_EQ(load.addClick(7, 1), ReportClickProblem::None);
+    EXPECT_EQ(load.addClick(7, 2), ReportClickProblem::None); // a tester: the row with test only
+    EXPECT_EQ(load.addClick(7, 3), ReportClickProblem::None); // no row yet: nothing marked
+    EXPECT_EQ(load.addClick(8, 1), ReportClickProblem::UnknownCategory);
+    EXPECT_EQ(load.addClick(9, 1), ReportClickProblem::UnknownLink);
+    load.beginCampaign(QStringLiteral("C2"));
+    load.addRow(activity(3, false));
+    load.addRow(activity(2, false));
+    load.setLinks({{9, QStringLiteral("lnk-9")}});
+    EXPECT_EQ(load.addClick(9, 1), ReportClickProblem::UnknownKind);
+    const ReportRecipientsLoad::Result result = finish(load);
+
+    ASSERT_EQ(ids(result.recipients[1]), (QList<qint64>{1, 2, 3}));
+    ASSERT_EQ(ids(result.recipients[0]), (QList<qint64>{1, 2, 3}));
+    for (const auto& rows : result.recipients) {
+        EXPECT_EQ(rows.at(0).urlIDs, QSet<qint64>{7});
+        EXPECT_EQ(rows.at(0).linkIDs, QSet<QString>{"lnk-7"});
+        EXPECT_EQ(rows.at(0).linkKinds, QSet<qint64>{3});
+        EXPECT_EQ(rows.at(0).linkCategories, QSet<QString>{"Shop"});
+        EXPECT_TRUE(rows.at(2).urlIDs.isEmpty());
+    }
+    EXPECT_EQ(result.recipients[1].at(1).urlIDs, QSet<qint64>{7});
+    EXPECT_TRUE(result.recipients[0].at(1).urlIDs.isEmpty()) << "the tester's real row came after the click";
+    EXPECT_EQ(result.recipients[1].at(1).urlIDs.identity(), result.recipients[1].at(0).urlIDs.identity())
+        << "rows with the same links share one set";
+}
+
+TEST_F(ReportRecipientsLoadTest, ManyRowsAndScatteredAddressesAreAllCounted)
+{
+    // More rows than one chunk and more addresses than the first position table holds,
+    // with identifiers far apart: every address gets its own row with its own count.
+    constexpr int kAddresses = 50'000, kRows = 70'000;
+    const auto emailID = [](int address) { return qint64(address) * 1'000'003 - 7; };
+    std::vector<int> expected(kAddresses);
+    ReportRecipientsLoad load(m_tables);
+    for (int campaign = 0; campaign < 3; ++campaign) {
+        load.beginCampaign(QStringLiteral("C%1").arg(campaign));
+        for (int i = 0; i < kRows; ++i) {
+            const int address = (i * 7919 + campaign * 13) % kAddresses;
+            ++expected[size_t(address)];
+            load.addRow(activity(emailID(address), false));
+        }
+    }
+    const ReportRecipientsLoad::Result result =
+        load.finish([&](const QList<qint64>& ids, const std::function<void(qint64, QString)>& found) {
+            for (const qint64 id : ids)
+                found(id, QStringLiteral("r%1@example.com").arg((id + 7) / 1'000'003, 6, 10, QLatin1Char('0')));
+        });
+    const QList<Row>& rows = result.recipients[1];
+    ASSERT_EQ(rows.size(), kAddresses);
+    for (int address = 0; address < kAddresses; ++address) {
+        ASSERT_EQ(rows.at(address).emailID, emailID(address));
+        ASSERT_EQ(rows.at(address).countSendEmail, expected[size_t(address)]) << address;
+    }
+    EXPECT_EQ(result.recipients[0].constData(), rows.constData()) << "without test rows, one list serves both";
 }
 
 TEST(ReportSetCache, RowsGatheringTheSameValuesShareOneSetThatHoldsThemAll)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+// Zeroed memory for the large arrays of a report load, in 2 MB pages where the system
+// allows it: a load fills tens of megabytes once, and each 4 KB page costs a fault that
+// this system's kernel makes dear.
+class ReportLargeBuffer
+{
+public:
+    ReportLargeBuffer() = default;
+    explicit ReportLargeBuffer(size_t bytes);
+    ReportLargeBuffer(ReportLargeBuffer&& other) noexcept;
+    ReportLargeBuffer& operator=(ReportLargeBuffer&& other) noexcept;
+    ReportLargeBuffer(const ReportLargeBuffer&) = delete;
+    ReportLargeBuffer& operator=(const ReportLargeBuffer&) = delete;
+    ~ReportLargeBuffer();
+
+    void* data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+    // Asks for 2 MB pages over the whole 2 MB pages of a range nothing has touched yet
+    // (memory just allocated); nothing where the system has none.
+    static void adviseLargePages(void* begin, size_t bytes);
+
+private:
+    void* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
+};

@@ -1,0 +1,340 @@
+#include "ReportRecipientsLoad.h"
+
+#include "ActivityGlobalRepository.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Asks for the cache lines a merge writes (the counts and the sets).
+void prefetch(const ReportRecipientTableViewEntity* row)
+{
+    const char* bytes = reinterpret_cast<const char*>(row);
+    for (size_t offset = 0; offset < sizeof(*row) * 2 / 3; offset += 64)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
+} // namespace
+
+quint32 ReportRecipientsLoad::Positions::findOrAdd(qint64 key, quint32 next, bool& added)
+{
+    if (2 * (m_size + 1) > m_capacity)
+        grow();
+    const size_t mask = m_capacity - 1;
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+        Entry& entry = m_entries[slot];
+        if (entry.value == 0) {
+            entry = {key, next + 1};
+            ++m_size;
+            added = true;
+            return next;
+        }
+        if (entry.key == key) {
+            added = false;
+            return entry.value - 1;
+        }
+    }
+}
+
+quint32 ReportRecipientsLoad::Positions::find(qint64 key) const
+{
+    if (m_capacity == 0)
+        return kNone;
+    const size_t mask = m_capacity - 1;
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+        const Entry& entry = m_entries[slot];
+        if (entry.value == 0)
+            return kNone;
+        if (entry.key == key)
+            return entry.value - 1;
+    }
+}
+
+void ReportRecipientsLoad::Positions::grow()
+{
+    const size_t capacity = m_capacity == 0 ? size_t(1) << 14 : m_capacity * 2;
+    ReportLargeBuffer old = std::exchange(m_buffer, ReportLargeBuffer(capacity * sizeof(Entry)));
+    const Entry* oldEntries = m_entries;
+    const size_t oldCapacity = m_capacity;
+    m_entries = static_cast<Entry*>(m_buffer.data());
+    m_capacity = capacity;
+    m_shift = 64 - std::countr_zero(capacity);
+    m_size = 0;
+    bool added = false;
+    for (size_t i = 0; i < oldCapacity; ++i) {
+        if (oldEntries[i].value != 0)
+            findOrAdd(oldEntries[i].key, oldEntries[i].value - 1, added);
+    }
+}
+
+ReportRecipientsLoad::ReportRecipientsLoad(const ReportActivityTables& tables)
+    : m_tables(tables)
+{
+    for (auto it = tables.lists.cbegin(); it != tables.lists.cend(); ++it) {
+        m_listPositions.insert(it.key(), qint32(m_lists.size()));
+        m_lists.push_back(&it.value());
+        m_listSets.push_back(m_sets.one(it->listID));
+    }
+    for (auto it = tables.places.cbegin(); it != tables.places.cend(); ++it) {
+        m_placePositions.insert(it.key(), qint32(m_places.size()));
+        m_places.push_back(&it.value());
+    }
+}
+
+void ReportRecipientsLoad::beginCampaign(const QString& campaignID)
+{
+    m_campaigns.push_back({m_sets.one(campaignID), m_rowCount, m_rowCount, {}});
+    m_links.clear();
+    m_campaignMarks.clear();
+}
+
+ReportRecipientsLoad::Activity ReportRecipientsLoad::pack(const ReportActivityRow& row) const
+{
+    Activity packed;
+    packed.emailID = row.emailID;
+    packed.openCount = row.openCount;
+    packed.clickCount = row.clickCount;
+    const auto flag = [](bool set, Flag value) { return set ? quint16(value) : quint16(0); };
+    packed.flags = flag(row.test, Test) | flag(row.openCount > 0, Opened) | flag(row.clickCount > 0, Clicked) |
+                   flag(row.unsubscribe, Unsubscribed) | flag(row.bounce, Bounced) | flag(row.abuse, Complained) |
+                   flag(row.openDesktop != 0, Desktop) | flag(row.openMobile != 0, Mobile) |
+                   flag(row.openDesktop > 0, DesktopPositive) | flag(row.openMobile > 0, MobilePositive);
+    if (row.shortListID)
+        packed.list = m_listPositions.value(*row.shortListID, -1);
+    if (row.shortGeolocationID)
+        packed.place = m_placePositions.value(*row.shortGeolocationID, -1);
+    return packed;
+}
+
+quint32 ReportRecipientsLoad::add(const Activity& activity)
+{
+    bool added = false;
+    const quint32 address = m_addresses.findOrAdd(activity.emailID, quint32(m_emailIDs.size()), added);
+    if (added) {
+        m_emailIDs.push_back(activity.emailID);
+        m_presence.push_back(0);
+    }
+    m_presence[address] |= (activity.flags & Test) ? InTest : InReal;
+    if (m_rowCount % kChunkRows == 0)
+        m_rows.emplace_back(kChunkRows * sizeof(PackedRow));
+    packedRow(m_rowCount++) = {activity.openCount, activity.clickCount, address,
+                               activity.list,      activity.place,      activity.flags};
+    m_campaigns.back().endRow = m_rowCount;
+    return address;
+}
+
+void ReportRecipientsLoad::setLinks(QHash<qint64, QString> links)
+{
+    m_links = std::move(links);
+    m_campaignMarks.clear();
+}
+
+ReportClickProblem ReportRecipientsLoad::addClick(qint64 urlID, qint64 emailID)
+{
+    auto known = m_campaignMarks.constFind(urlID);
+    if (known == m_campaignMarks.cend()) {
+        qint64 found = 0;
+        const QString linkID = m_links.value(urlID);
+        const auto url = m_tables.urls.constFind(urlID);
+        if (linkID.isEmpty())
+            found = -qint64(ReportClickProblem::UnknownLink);
+        else if (url == m_tables.urls.cend() || !url->kind)
+            found = -qint64(ReportClickProblem::UnknownKind);
+        else if (url->displayName.isNull())
+            found = -qint64(ReportClickProblem::UnknownCategory);
+        else {
+            const qsizetype marks = m_markPositions.size();
+            quint32& position = m_markPositions[std::pair(urlID, linkID)];
+            if (m_markPositions.size() != marks) {
+                position = quint32(m_marks.size());
+                m_marks.push_back({m_sets.one(urlID), m_sets.one(*url->kind), m_sets.one(linkID),
+                                   m_sets.one(url->displayName.toString())});
+            }
+            found = position;
+        }
+        known = m_campaignMarks.insert(urlID, found);
+    }
+    if (*known < 0)
+        return ReportClickProblem(-*known);
+    // An address no campaign read so far brought has no row to mark.
+    const quint32 address = m_addresses.find(emailID);
+    if (address != Positions::kNone)
+        m_campaigns.back().clicks.push_back({address, quint32(*known)});
+    return ReportClickProblem::None;
+}
+
+void ReportRecipientsLoad::merge(Row& r, const PackedRow& a, const ReportSmallSet<QString>& campaign)
+{
+    const auto count = [&a](Flag flag) { return (a.flags & flag) ? qint64(1) : qint64(0); };
+    r.countSendEmail += 1;
+    r.openCount += a.openCount;
+    r.clickCount += a.clickCount;
+    r.openDistinctCount += count(Opened);
+    r.clickDistinctCount += count(Clicked);
+    r.unsubscribeCount += count(Unsubscribed);
+    r.bounceCount += count(Bounced);
+    r.openDesktopCount += count(Desktop);
+    r.openMobileCount += count(Mobile);
+    if (a.flags & DesktopPositive)
+        r.openDistinctDesktopCount = 1;
+    if (a.flags & MobilePositive)
+        r.openDistinctMobileCount = 1;
+    m_sets.add(r.campaignIDs, campaign);
+    if (a.flags & Opened)
+        m_sets.add(r.campaignIDsOpen, campaign);
+    if (a.flags & Bounced)
+        m_sets.add(r.bounceCampaignIDs, campaign);
+    if (a.flags & Unsubscribed)
+        m_sets.add(r.unsubscribeCampaignIDs, campaign);
+    if (a.flags & Complained)
+        m_sets.add(r.abuseCampaignIDs, campaign);
+    if (a.list >= 0)
+        m_sets.add(r.listIDs, m_listSets[size_t(a.list)]);
+}
+
+void ReportRecipientsLoad::mark(Row& row, const Mark& mark)
+{
+    m_sets.add(row.urlIDs, mark.url);
+    m_sets.add(row.linkIDs, mark.link);
+    m_sets.add(row.linkKinds, mark.kind);
+    m_sets.add(row.linkCategories, mark.category);
+}
+
+void ReportRecipientsLoad::setPlaces(QList<Row>::iterator rows, const std::vector<qint32>& places) const
+{
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i] < 0)
+            continue;
+        const ReportActivityTables::Place& place = *m_places[size_t(places[i])];
+        Row& row = rows[qsizetype(i)];
+        row.latitude = place.latitude;
+        row.longitude = place.longitude;
+        row.city = place.city;
+        row.state = place.state;
+        row.country = place.country;
+    }
+}
+
+ReportRecipientsLoad::Result ReportRecipientsLoad::finish(ActivityGlobalRepository& global)
+{
+    return finish([&global](const QList<qint64>& emailIDs, const std::function<void(qint64, QString)>& found) {
+        global.readEmailsForEmailIDs(emailIDs, found);
+    });
+}
+
+ReportRecipientsLoad::Result ReportRecipientsLoad::finish(const EmailReader& readEmails)
+{
+    const size_t count = m_emailIDs.size();
+
+    // The addresses in their final order, then each one's place in it. An address the
+    // global database does not know has an empty text.
+    struct Address
+    {
+        QString email;
+        qint64 emailID = 0;
+        quint32 position = 0;
+    };
+    std::vector<Address> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = {QString(), m_emailIDs[i], quint32(i)};
+    readEmails(QList<qint64>(m_emailIDs.cbegin(), m_emailIDs.cend()), [&](qint64 emailID, QString email) {
+        const quint32 position = m_addresses.find(emailID);
+        if (position != Positions::kNone)
+            order[position].email = std::move(email);
+    });
+    std::sort(order.begin(), order.end(), [](const Address& a, const Address& b) {
+        const int compared = QString::compare(a.email, b.email);
+        return compared < 0 || (compared == 0 && a.emailID < b.emailID);
+    });
+    std::vector<quint32> slot(count);
+    for (size_t i = 0; i < count; ++i)
+        slot[order[i].position] = quint32(i);
+
+    // Every address's row with test; a second test-free row only for an address that has
+    // rows of both kinds (other addresses have the same row in both variants).
+    Result result;
+    QList<Row>& all = result.recipients[1];
+    all.reserve(qsizetype(count));
+    ReportLargeBuffer::adviseLargePages(all.data(), count * sizeof(Row));
+    all.resize(qsizetype(count));
+    const auto rows = all.begin();
+    for (size_t i = 0; i < count; ++i) {
+        rows[qsizetype(i)].email = std::move(order[i].email);
+        rows[qsizetype(i)].emailID = order[i].emailID;
+    }
+    std::vector<qint32> ownRow(count, -1);
+    QList<Row> own;
+    bool anyTest = false;
+    for (size_t i = 0; i < count; ++i) {
+        const quint8 presence = m_presence[order[i].position];
+        anyTest = anyTest || (presence & InTest);
+        if (presence == (InTest | InReal)) {
+            ownRow[order[i].position] = qint32(own.size());
+            Row& row = own.emplace_back();
+            row.email = rows[qsizetype(i)].email;
+            row.emailID = order[i].emailID;
+        }
+    }
+    const auto ownRows = own.begin();
+
+    std::array<Variant, 2> variants;
+    variants[1] = {std::vector<qint32>(count, -1), std::vector<bool>(m_lists.size())};
+    variants[0] = {std::vector<qint32>(size_t(own.size()), -1), std::vector<bool>(m_lists.size())};
+    for (const Campaign& campaign : m_campaigns) {
+        for (size_t k = campaign.firstRow; k < campaign.endRow; ++k) {
+            // The rows lie in address order, not in read order: each merge would wait for
+            // its row to come from memory, so the row a few merges ahead is asked for now.
+            constexpr size_t kAhead = 8;
+            if (k + kAhead < campaign.endRow)
+                prefetch(&rows[slot[packedRow(k + kAhead).address]]);
+            const PackedRow& activity = packedRow(k);
+            const quint32 i = slot[activity.address];
+            merge(rows[i], activity, campaign.campaign);
+            if (activity.place >= 0)
+                variants[1].places[i] = activity.place;
+            if (activity.list >= 0)
+                variants[1].lists[size_t(activity.list)] = true;
+            if (activity.flags & Test)
+                continue;
+            if (activity.list >= 0)
+                variants[0].lists[size_t(activity.list)] = true;
+            const qint32 o = ownRow[activity.address];
+            if (o < 0)
+                continue;
+            merge(ownRows[o], activity, campaign.campaign);
+            if (activity.place >= 0)
+                variants[0].places[size_t(o)] = activity.place;
+        }
+        for (const Click& click : campaign.clicks) {
+            const Mark& link = m_marks[click.mark];
+            mark(rows[slot[click.address]], link);
+            const qint32 o = ownRow[click.address];
+            if (o >= 0 && ownRows[o].countSendEmail > 0)
+                mark(ownRows[o], link);
+        }
+    }
+    setPlaces(rows, variants[1].places);
+    setPlaces(ownRows, variants[0].places);
+
+    if (!anyTest) {
+        result.recipients[0] = all;
+    } else {
+        QList<Row>& real = result.recipients[0];
+        real.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i) {
+            const quint32 position = order[i].position;
+            if (ownRow[position] >= 0)
+                real.append(std::move(ownRows[ownRow[position]]));
+            else if (m_presence[position] & InReal)
+                real.append(rows[qsizetype(i)]);
+        }
+    }
+    for (size_t variant = 0; variant < 2; ++variant) {
+        for (size_t l = 0; l < m_lists.size(); ++l) {
+            if (variants[variant].lists[l])
+                result.listNames[variant].insert(m_lists[l]->listID, m_lists[l]->displayName);
+        }
+    }
+    return result;
+}
