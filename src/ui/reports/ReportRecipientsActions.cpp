@@ -191,10 +191,15 @@ void ReportRecipientsActions::createListNamed(const QString& name)
             self->setCreating(false);
             if (listID.isEmpty()) {
                 self->tell(QStringLiteral("UcStatAllRecipients_CreateListFailed"));
-            } else if (Navigator* navigator = self->m_navigator ? self->m_navigator() : nullptr) {
-                navigator->open(Navigator::Destination::NewList, listID);
+                emit self->listCreated(listID);
+                return;
             }
+            // Told before the list opens: opening it leaves the report, which may end
+            // this object with it.
+            Navigator* navigator = self->m_navigator ? self->m_navigator() : nullptr;
             emit self->listCreated(listID);
+            if (navigator)
+                navigator->open(Navigator::Destination::NewList, listID);
         });
     });
 }
@@ -241,9 +246,12 @@ void ReportRecipientsActions::createCampaign()
                 emit self->campaignCreated(QString());
                 return;
             }
-            if (Navigator* navigator = self->m_navigator ? self->m_navigator() : nullptr)
-                navigator->open(Navigator::Destination::OpenCampaign, entry);
+            // Told before the campaign opens: opening it leaves the report, which may end
+            // this object with it.
+            Navigator* navigator = self->m_navigator ? self->m_navigator() : nullptr;
             emit self->campaignCreated(CampaignEntries::uidOf(entry));
+            if (navigator)
+                navigator->open(Navigator::Destination::OpenCampaign, entry);
         });
     });
 }

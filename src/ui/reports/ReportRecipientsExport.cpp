@@ -1,5 +1,6 @@
 #include "ReportRecipientsExport.h"
 
+#include "ReportAddressCells.h"
 #include "core/DateFormatter.h"
 #include "core/DateManager.h"
 #include "core/Log.h"
@@ -8,6 +9,8 @@
 
 #include <QBuffer>
 #include <QSaveFile>
+
+#include <charconv>
 
 namespace ReportRecipientsExport {
 
@@ -80,6 +83,13 @@ LinkData readLinkData(const ActivitySource& activity, int kind)
     return data;
 }
 
+// What the cell's rules guard or quote when a field starts with it.
+bool startsLikeAFormula(QChar c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\'' || c == u'\t' || c == u'\r';
+}
+
+// The file's bytes gathered in one buffer, each field formatted without allocating.
 class Writer
 {
 public:
@@ -88,9 +98,32 @@ public:
     {
         m_buffer.reserve(FlushBytes + 4096);
     }
-    void field(const QString& text) { csvtext::appendCell(m_buffer, text.toUtf8(), ";"); }
+    void field(QStringView text)
+    {
+        // Addresses are plain ASCII nearly always: their characters are copied as they
+        // are. Anything the cell's rules may change goes through them.
+        const qsizetype start = m_buffer.size();
+        m_buffer.resize(start + text.size());
+        char* to = m_buffer.data() + start;
+        bool plain = text.isEmpty() || !startsLikeAFormula(text.front());
+        for (qsizetype i = 0; plain && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            plain = c >= 0x20 && c < 0x80 && c != u'"' && c != u',' && c != u';';
+            *to++ = char(c);
+        }
+        if (!plain) {
+            m_buffer.resize(start);
+            field(QByteArrayView(text.toUtf8()));
+        }
+    }
+    void field(QByteArrayView utf8) { csvtext::appendCell(m_buffer, utf8, ";"); }
     void separator() { m_buffer.append(';'); }
-    void number(qint64 value) { m_buffer.append(QByteArray::number(value)); }
+    void number(qint64 value)
+    {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+        m_buffer.append(digits, written.ptr - digits);
+    }
     bool endLine(bool last)
     {
         if (!last)
@@ -100,13 +133,47 @@ public:
     bool flush()
     {
         const bool written = m_buffer.isEmpty() || m_device.write(m_buffer) == m_buffer.size();
-        m_buffer.clear();
+        // Emptied, its room kept for the next lines.
+        m_buffer.resize(0);
         return written;
     }
 
 private:
     QIODevice& m_device;
     QByteArray m_buffer;
+};
+
+// The interface's short date and time in the user's zone, in UTF-8; one formatter for
+// the whole file, and a date met again (to the minute) is not formatted twice.
+class DateTexts
+{
+public:
+    explicit DateTexts(const QTimeZone& zone)
+        : m_formatter(DateManager::shortDatePattern() + QStringLiteral(" ") +
+                          Strings::text(QStringLiteral("DateFormatMac_HH_mm")),
+                      zone)
+    {
+    }
+    // Empty for an invalid date; valid until the next call.
+    const QByteArray& text(const QDateTime& date) { return date.isValid() ? text(date, minuteOf(date)) : m_empty; }
+    // The text of a valid date whose minute is known.
+    const QByteArray& text(const QDateTime& date, qint64 minute)
+    {
+        if (minute == m_lastMinute && !m_last.isNull())
+            return m_last;
+        const auto found = m_texts.constFind(minute);
+        m_last = found != m_texts.cend() ? *found : *m_texts.insert(minute, m_formatter.stringFromDate(date).toUtf8());
+        m_lastMinute = minute;
+        return m_last;
+    }
+    static qint64 minuteOf(const QDateTime& date) { return date.toSecsSinceEpoch() / 60; }
+
+private:
+    const DateFormatter m_formatter;
+    QHash<qint64, QByteArray> m_texts;
+    qint64 m_lastMinute = 0;
+    QByteArray m_last;
+    const QByteArray m_empty;
 };
 
 } // namespace
@@ -153,30 +220,31 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         QV_LOG_ERROR("UNKNOWN SELECTION KEY FOR EXPORT RECIPIENTS");
         return false;
     }
+    const Rows empty;
+    const Rows& rows = snapshot.rows ? *snapshot.rows : empty;
+    // Each map is read once, before the first line, and laid out by the rows' addresses.
+    // Without activity (the period's export) a line is the address and its figures only.
     const bool withActivity = snapshot.activity != nullptr;
-    // Each map is read once, before the first line.
-    const LinkData links = withActivity ? readLinkData(*snapshot.activity, kind) : LinkData();
-    const QHash<qint64, QDateTime> opens = withActivity ? snapshot.activity->opensDate() : QHash<qint64, QDateTime>();
-    // The interface's short date and time in the user's zone; one formatter for the
-    // whole file, and a date met again (to the minute) is not formatted twice.
-    const DateFormatter formatter(DateManager::shortDatePattern() + QStringLiteral(" ") +
-                                      Strings::text(QStringLiteral("DateFormatMac_HH_mm")),
-                                  snapshot.zone);
-    QHash<qint64, QString> formatted;
-    const auto dateText = [&formatter, &formatted](const QDateTime& date) -> QString {
-        if (!date.isValid())
-            return {};
-        const qint64 minute = date.toSecsSinceEpoch() / 60;
-        const auto found = formatted.constFind(minute);
-        if (found != formatted.cend())
-            return *found;
-        return *formatted.insert(minute, formatter.stringFromDate(date));
-    };
-    QList<QString> linkKeys;
     const ReportLookupEntries linkHeaders = withActivity ? snapshot.links : ReportLookupEntries();
-    linkKeys.reserve(linkHeaders.size());
-    for (const ReportLookupEntry& link : linkHeaders)
-        linkKeys.append(QString::number(link.key) + QLatin1Char('|'));
+    const ReportAddressCells::Slots addressSlots(rows, snapshot.shown);
+    const LinkData links = withActivity ? readLinkData(*snapshot.activity, kind) : LinkData();
+    const ReportAddressCells::LinkCells<qint64> counts(links.counts, linkHeaders, addressSlots);
+    const ReportAddressCells::LinkCells<QDateTime> dates(links.dates, linkHeaders, addressSlots);
+    const ReportAddressCells::LinkCells<QList<QDateTime>> allDates(links.allDates, linkHeaders, addressSlots);
+    // The date of each row's open with its minute, which finds its text without
+    // reading the date again.
+    struct Open
+    {
+        const QDateTime* date = nullptr;
+        qint64 minute = 0;
+    };
+    const QHash<qint64, QDateTime> opensByAddress =
+        withActivity ? snapshot.activity->opensDate() : QHash<qint64, QDateTime>();
+    const std::vector<Open> opens = ReportAddressCells::bySlot(opensByAddress, addressSlots, [](const QDateTime& date) {
+        return date.isValid() ? Open{&date, DateTexts::minuteOf(date)} : Open{};
+    });
+    DateTexts dateTexts(snapshot.zone);
+    QByteArray joined;
 
     Writer out(device);
     out.field(Strings::text(QStringLiteral("UcStatAllRecipients_GridHeader_Email")));
@@ -197,13 +265,13 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         return false;
 
     ReportCsvFile::ProgressSteps steps(total, progress);
-    const Rows empty;
-    const Rows& rows = snapshot.rows ? *snapshot.rows : empty;
+    const int linkCount = int(linkHeaders.size());
     for (qsizetype done = 0; done < total; ++done) {
         const int position = snapshot.shown[size_t(done)];
         if (position < 0 || position >= rows.size())
             continue;
         const Row& row = rows.at(position);
+        const int slot = addressSlots.slotOfShown(size_t(done));
         out.field(row.email);
         for (const Column& column : snapshot.columns) {
             out.separator();
@@ -214,30 +282,27 @@ bool write(QIODevice& device, const Snapshot& snapshot, int kind, const Progress
         }
         if (withActivity) {
             out.separator();
-            const auto open = opens.constFind(row.emailID);
-            if (open != opens.cend())
-                out.field(dateText(*open));
+            if (const Open& open = opens[size_t(slot)]; open.date)
+                out.field(QByteArrayView(dateTexts.text(*open.date, open.minute)));
         }
-        const QString address = QString::number(row.emailID);
-        for (const QString& linkKey : linkKeys) {
+        for (int link = 0; link < linkCount; ++link) {
             out.separator();
-            const QString key = linkKey + address;
             switch (kind) {
             case Count:
-                if (const auto found = links.counts.constFind(key); found != links.counts.cend())
-                    out.number(*found);
+                if (const qint64* count = counts.at(slot, link))
+                    out.number(*count);
                 break;
             case LastDate:
             case FirstDate:
-                if (const auto found = links.dates.constFind(key); found != links.dates.cend())
-                    out.field(dateText(*found));
+                if (const QDateTime* date = dates.at(slot, link))
+                    out.field(QByteArrayView(dateTexts.text(*date)));
                 break;
             default:
-                if (const auto found = links.allDates.constFind(key); found != links.allDates.cend()) {
-                    QString all;
-                    for (const QDateTime& date : *found)
-                        all += QStringLiteral(", ") + dateText(date);
-                    out.field(all);
+                if (const QList<QDateTime>* all = allDates.at(slot, link)) {
+                    joined.resize(0);
+                    for (const QDateTime& date : *all)
+                        joined.append(", ").append(dateTexts.text(date));
+                    out.field(QByteArrayView(joined));
                 }
                 break;
             }

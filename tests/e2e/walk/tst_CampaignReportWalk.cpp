@@ -4,7 +4,8 @@
 // figures and time graph, a series of the graph switched off, the week's graph, all events counted, the
 // technologies tab and its table exported to a file the person names, the report's export from the home tab,
 // the recipients tab narrowed by a typed criterion, the content tab's links and kinds with the clickers of a link
-// shown, back to the campaigns, and the report again from the send history. A picture at each step.
+// shown and exported, back to the campaigns, the report again from the send history, and its recipients made a
+// new list. A picture at each step.
 #include "WalkSupport.h"
 
 #include "api/APIClient.h"
@@ -336,6 +337,31 @@ private slots:
         }
         app->grab(QStringLiteral("walk_report_08e_link_clickers"));
 
+        // Those two exported in the kind offered first: their clicks counted per link.
+        const QString recipientsFile = m_home->path() + QStringLiteral("/walk-recipients.csv");
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsExport"),
+                                     QStringLiteral("ScrollButtonChoicePopinController")));
+        app->grab(QStringLiteral("walk_report_08f_export_kinds"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("popinConfirm"), QStringLiteral("reportExportFileDialog")));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), recipientsFile));
+        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
+        QByteArray recipients;
+        timer.restart();
+        while (timer.elapsed() < walk::WaitMs && recipients.count('\n') != 2) {
+            QFile file(recipientsFile);
+            if (file.open(QIODevice::ReadOnly))
+                recipients = file.readAll();
+            QTest::qWait(200);
+        }
+        QVERIFY2(recipients.count('\n') == 2, recipients.constData());
+        // The title line, then the two clickers with their figures, no open date (the
+        // activity holds none), and their clicks on the sale link, none on the blog's.
+        const QList<QByteArray> lines = recipients.split('\n');
+        QVERIFY2(lines.value(0).endsWith(";https://atelier.example/blog;https://atelier.example/sale"),
+                 recipients.constData());
+        QCOMPARE(lines.value(1), QByteArray("reader1@atelier.example;1;2;1;0;0;;;1"));
+        QCOMPARE(lines.value(2), QByteArray("reader4@atelier.example;1;3;2;0;0;;;2"));
+
         // Back to the screen it was opened from; the send history also opens the report.
         QVERIFY(app->click(QStringLiteral("reportBack")));
         QVERIFY(app->waitGone(QStringLiteral("CampaignReportViewController")));
@@ -346,6 +372,21 @@ private slots:
         app->grab(QStringLiteral("walk_report_10_send_history"));
         QVERIFY(app->clickRowAction(QStringLiteral("sendHistoryTable"), 0, StatisticsTips));
         QVERIFY(!app->waitShown(QStringLiteral("reportScatterPlot")).isEmpty());
+
+        // The report's recipients become a new list, opened above the lists.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabRecipients"), QStringLiteral("reportRecipientsGrid")));
+        QVERIFY(app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("5 of 5")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportRecipientsCreateList"),
+                                     QStringLiteral("EditNamePopinController")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk readers")));
+        app->grab(QStringLiteral("walk_report_11_new_list_name"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        if (app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_report_failed_new_list"));
+            QFAIL("the new list made from the report does not open");
+        }
+        QVERIFY(app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("5")));
+        app->grab(QStringLiteral("walk_report_12_new_list"));
         endWithSigterm(*app);
     }
 };

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -60,6 +61,26 @@ public:
         return {{"10|7", {at(3, 9, 5), at(3, 21, 40)}}, {"18|8", {at(4, 18, 30)}}};
     }
     QHash<qint64, QDateTime> opensDate() const override { return {{7, at(3, 9, 1)}, {9, at(5, 7, 0)}}; }
+};
+
+// Click counts as given, keyed as the activity database writes them or not.
+class CountsActivity : public ActivitySource
+{
+public:
+    CountsActivity(QHash<QString, qint64> counts, QHash<qint64, QDateTime> opens)
+        : m_counts(std::move(counts))
+        , m_opens(std::move(opens))
+    {
+    }
+    QHash<QString, qint64> clicksCount() const override { return m_counts; }
+    QHash<QString, QDateTime> clicksFirstDate() const override { return {}; }
+    QHash<QString, QDateTime> clicksLastDate() const override { return {}; }
+    QHash<QString, QList<QDateTime>> clicksAllDates() const override { return {}; }
+    QHash<qint64, QDateTime> opensDate() const override { return m_opens; }
+
+private:
+    QHash<QString, qint64> m_counts;
+    QHash<qint64, QDateTime> m_opens;
 };
 
 Snapshot smallGrid()
@@ -221,6 +242,45 @@ private slots:
         QCOMPARE(contentToSave(snapshot, KindCount), QByteArray());
     }
 
+    // Addresses far apart or below zero, a link listed twice, an address that is not
+    // ASCII, and keys that only look like a link and an address: each field holds what
+    // the key "<link>|<address>" written as numbers holds, and nothing else.
+    void linkFieldsFollowTheExactKeysWhateverTheAddresses()
+    {
+        const auto row = [](const QString& email, qint64 emailID) {
+            ReportRecipientTableViewEntity entity;
+            entity.email = email;
+            entity.emailID = emailID;
+            return entity;
+        };
+        Snapshot snapshot;
+        snapshot.rows = std::make_shared<const Rows>(Rows{row(QStringLiteral("élodie@shop.example"), 7),
+                                                          row(QStringLiteral("far@shop.example"), 5'000'000'000),
+                                                          row(QStringLiteral("neg@shop.example"), -3)});
+        snapshot.shown = {0, 1, 2};
+        snapshot.links = {
+            {10, QStringLiteral("Sale")}, {10, QStringLiteral("Sale again")}, {-2, QStringLiteral("Blog")}};
+        snapshot.zone = QTimeZone::utc();
+        snapshot.activity =
+            std::make_shared<CountsActivity>(QHash<QString, qint64>{{"10|7", 2},
+                                                                    {"10|5000000000", 4},
+                                                                    {"-2|-3", 1},
+                                                                    {"010|7", 9},
+                                                                    {"10|07", 9},
+                                                                    {"+10|7", 9},
+                                                                    {"10|7|1", 9},
+                                                                    {"10|-0", 9},
+                                                                    {"10|99999999999999999999", 9},
+                                                                    {"|7", 9},
+                                                                    {"10|", 9}},
+                                             QHash<qint64, QDateTime>{{5'000'000'000, at(3, 9, 1)}, {8, at(4, 9, 1)}});
+        QCOMPARE(contentToSave(snapshot, Count), QStringLiteral("E-mail address;Opens;Sale;Sale again;Blog\n"
+                                                                "élodie@shop.example;;2;2;\n"
+                                                                "far@shop.example;11/03/2026 09:01;4;4;\n"
+                                                                "neg@shop.example;;;;1")
+                                                     .toUtf8());
+    }
+
     void theTabExportsTheRowsShownInTheKindChosen()
     {
         reporttab::Host host(m_account->context, seedCampaignWithAddresses());
@@ -359,6 +419,44 @@ private slots:
                  1);
         QCOMPARE(campaign->metadata()->Count(), 4);
         opened.first()->releasedBy(QStringLiteral("check"));
+    }
+
+    // In the application, showing the made list or campaign leaves the report, which
+    // ends the tab and its actions while they open it: they tell first, then open.
+    void openingTheMadeListOrCampaignMayEndTheTab()
+    {
+        m_account->context->campaignIndexer = std::make_shared<CampaignIndexer>(
+            FileSystem::pathForKind(DataKind::Campaigns, reporttab::Account), CampaignManager::itemClass());
+        reporttab::Host host(m_account->context, seedCampaignWithAddresses());
+        FakeNavigator navigator;
+        host.navigator = &navigator;
+        QPointer<CampaignReportRecipientsViewController> tab;
+        int opened = 0;
+        const auto leaveTheReport = [&tab, &opened](const std::any& item) {
+            QVERIFY(item.has_value());
+            ++opened;
+            delete tab.data();
+        };
+        navigator.setOpener(Navigator::Destination::NewList, leaveTheReport);
+        navigator.setOpener(Navigator::Destination::OpenCampaign, leaveTheReport);
+
+        tab = new CampaignReportRecipientsViewController(host);
+        showTab(host, *tab);
+        QSignalSpy listCreated(tab->actions(), &ReportRecipientsActions::listCreated);
+        tab->actions()->createListNamed(QStringLiteral("Leaving"));
+        QTRY_VERIFY_WITH_TIMEOUT(!tab, 30'000);
+        QCOMPARE(opened, 1);
+        QCOMPARE(listCreated.size(), 1);
+        QVERIFY(!listCreated.first().first().toString().isEmpty());
+
+        tab = new CampaignReportRecipientsViewController(host);
+        showTab(host, *tab);
+        QSignalSpy campaignCreated(tab->actions(), &ReportRecipientsActions::campaignCreated);
+        tab->actions()->createCampaign();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab, 30'000);
+        QCOMPARE(opened, 2);
+        QCOMPARE(campaignCreated.size(), 1);
+        QVERIFY(!campaignCreated.first().first().toString().isEmpty());
     }
 
     void anInsertThatFailsLeavesNothingBehind()

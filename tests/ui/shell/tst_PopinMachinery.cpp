@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,7 @@ private slots:
     void aSuperposedPopinLeavesThePreviousOneUnderTheMask();
     void eachHostKeepsItsOwnPopinWindow();
     void closingTheLastPopinHandsTheWindowBack();
+    void aDialogOpenedByThePopinsAnswerKeepsTheFocus();
     void lockedButtonsStopOnlyTheHeadCloseButton();
     void showingAPopinNeverShowsAHiddenMainWindow();
     void popinWindowFollowsTheHost();
@@ -289,6 +291,35 @@ void TestPopinMachinery::closingTheLastPopinHandsTheWindowBack()
     QCOMPARE(focus, 1);
     QCOMPARE(resize, 1);
     QVERIFY(!first->isDisplayed());
+}
+
+void TestPopinMachinery::aDialogOpenedByThePopinsAnswerKeepsTheFocus()
+{
+    MainWindow window;
+    window.show();
+    int focus = 0;
+    int resize = 0;
+    MainWindowRegistration registration(window.content, &focus, &resize);
+    auto popin = makePopin();
+    PopinManager::instance().display(popin);
+    // The popin's answer opens a dialog over the window, then the popin closes.
+    auto* dialog = new QDialog(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    popin->close();
+
+    // The main window is not handed the focus over its dialog; the screen still lays
+    // itself out again.
+    QCOMPARE(focus, 0);
+    QCOMPARE(resize, 1);
+    dialog->close();
+
+    // Without a dialog, the main window gets its focus back.
+    auto next = makePopin();
+    PopinManager::instance().display(next);
+    next->close();
+    QCOMPARE(focus, 1);
 }
 
 void TestPopinMachinery::lockedButtonsStopOnlyTheHeadCloseButton()

@@ -5,7 +5,7 @@
 #include "ui/screen/popins/PopinContentController.h"
 #include "ui/screen/popins/PopinWindowController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -99,6 +99,16 @@ QList<QWidget*> PopinManager::hostViews() const
 
 void PopinManager::popinWindowDidClose(QWidget* host)
 {
+    // A popin's answer may have opened a modal window of its own (a file dialog) before
+    // the popin closed: that window keeps the focus. Handing it to the main window under
+    // it would raise that window over the dialog and leave the dialog's fields without
+    // the keyboard.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && (!host || modal != host->window())) {
+        if (m_hooks.didResize)
+            m_hooks.didResize();
+        return;
+    }
     if (m_hooks.becomeFocusedWindow)
         m_hooks.becomeFocusedWindow();
     else if (host && host->window()->isVisible())
