@@ -90,6 +90,9 @@ void BM_LoaderStoresFortyCaptures(benchmark::State& state)
     UserDefaults::setValue(APIClient::ServiceURLKey, QStringLiteral("http://127.0.0.1:%1/").arg(loopback.port));
     QTemporaryDir folder;
     double stall = 0;
+    // Of the longest stall: the GUI thread's own work, and its wait for a core.
+    double stallCpu = 0;
+    double stallRunQueue = 0;
     double peak = 0;
     int stored = 0;
     for (auto _ : state) {
@@ -110,10 +113,16 @@ void BM_LoaderStoresFortyCaptures(benchmark::State& state)
         }
         spinUntil([&] { return done == kCaptures; });
         probe.stop();
-        stall = std::max(stall, probe.longestMs());
+        if (probe.longestMs() > stall) {
+            stall = probe.longestMs();
+            stallCpu = probe.longestCpuMs();
+            stallRunQueue = probe.longestRunQueueMs();
+        }
         peak = std::max(peak, procStatusMiB("VmHWM:"));
     }
     state.counters["max_stall_ms"] = stall;
+    state.counters["stall_cpu_ms"] = stallCpu;
+    state.counters["stall_runqueue_ms"] = stallRunQueue;
     state.counters["peak_MiB"] = peak;
     state.counters["stored"] = double(stored) / double(state.iterations());
     state.counters["capture_MB"] = double(capturePng().size()) / 1e6;

@@ -9,10 +9,29 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 
+#include <cstdio>
 #include <mutex>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// A worker gives way to the GUI thread: the decoding of a run's captures keeps every
+// worker busy for seconds, and at the same priority the GUI thread, woken by its
+// events, waits behind them for a core. (A thread's nice value is its own on Linux.)
+void yieldToTheGuiThread()
+{
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        setpriority(PRIO_PROCESS, id_t(gettid()), PreviewCaptureLoader::WorkerNice);
+    }
+}
+
+} // namespace
 
 struct PreviewCaptureLoader::Shared
 {
@@ -26,7 +45,10 @@ struct PreviewCaptureLoader::Shared
     {
         std::lock_guard lock(mutex);
         if (context)
-            pool.start(std::move(work));
+            pool.start([work = std::move(work)] {
+                yieldToTheGuiThread();
+                work();
+            });
     }
     // Hands `report` to the GUI thread unless the loader is gone.
     void report(std::function<void()> report)
@@ -57,10 +79,21 @@ PreviewCaptureLoader::~PreviewCaptureLoader()
 
 namespace {
 
+// Written under a name of its own, then renamed: a reader never finds half a file. Not
+// synced to the disk: a sync per file cost a run's workers more than their decoding, and
+// a capture a power cut loses shows as missing until the next run makes it again.
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                   file.write(bytes) == bytes.size();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError &&
+              std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!written)
+        QFile::remove(partial);
+    return written;
 }
 
 } // namespace
