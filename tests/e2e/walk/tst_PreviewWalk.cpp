@@ -72,19 +72,19 @@ private slots:
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.preview"), QStringLiteral("previewsRunButton")));
         // The run button is live once the service knows the campaign's test.
         QVERIFY(waitEnabled(*app, QStringLiteral("previewsRunButton")));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("client")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("client")));
         app->grab(QStringLiteral("walk_preview_01_page"));
 
         // The run: the message goes to the service, its tiles turn, then show the captures.
         QVERIFY(app->click(QStringLiteral("previewsRunButton")));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("awaited")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("awaited")));
         app->grab(QStringLiteral("walk_preview_02_running"));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("capture"), 3 * walk::WaitMs));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.9"), QStringLiteral("capture")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("capture"), 3 * walk::WaitMs));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.10"), QStringLiteral("capture")));
         app->grab(QStringLiteral("walk_preview_03_done"));
 
         // A finished tile opens the slideshow on its capture; the next one follows.
-        QVERIFY(app->clickUntilShown(QStringLiteral("previewTile.5"), QStringLiteral("previewSlideshowScroll")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("previewTile.8"), QStringLiteral("previewSlideshowScroll")));
         QVERIFY(waitText(*app, QStringLiteral("previewSlideshowScroll"), QStringLiteral("capture")));
         const QString first =
             app->waitShown(QStringLiteral("previewSlideshowName")).value(QStringLiteral("text")).toString();

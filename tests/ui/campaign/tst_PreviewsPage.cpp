@@ -170,7 +170,7 @@ private slots:
         // named to climb out of its folder: both fail and write nothing; the earlier run's
         // rows and files go.
         QVERIFY(m_fixture->script(
-            {{QStringLiteral("missingCaptureType"), 9}, {QStringLiteral("unsafeNameCaptureType"), 12}}));
+            {{QStringLiteral("missingCaptureType"), 10}, {QStringLiteral("unsafeNameCaptureType"), 11}}));
         const QString earlier = run->ID().toString();
         reopened->runButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(reopened->model().state(), int(PreviewsModel::Over), WaitMs);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(files.size(), 2 * 5);
         for (const QString& file : files) {
             QVERIFY2(!file.contains(earlier), qPrintable(file));
-            QVERIFY2(!file.endsWith(QStringLiteral("-9.png")) && !file.endsWith(QStringLiteral("-12.png")),
+            QVERIFY2(!file.endsWith(QStringLiteral("-10.png")) && !file.endsWith(QStringLiteral("-11.png")),
                      qPrintable(file));
         }
         QVERIFY(!grabScreen(reopened->view(), QStringLiteral("previews_page_done")).isEmpty());

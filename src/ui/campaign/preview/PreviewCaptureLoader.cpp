@@ -14,25 +14,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-// A worker gives way to the GUI thread: the decoding of a run's captures keeps every
-// worker busy for seconds, and at the same priority the GUI thread, woken by its
-// events, waits behind them for a core. (A thread's nice value is its own on Linux.)
-void yieldToTheGuiThread()
-{
-    thread_local bool lowered = false;
-    if (!lowered) {
-        lowered = true;
-        setpriority(PRIO_PROCESS, id_t(gettid()), PreviewCaptureLoader::WorkerNice);
-    }
-}
-
-} // namespace
-
 struct PreviewCaptureLoader::Shared
 {
     QThreadPool pool;
@@ -45,10 +26,7 @@ struct PreviewCaptureLoader::Shared
     {
         std::lock_guard lock(mutex);
         if (context)
-            pool.start([work = std::move(work)] {
-                yieldToTheGuiThread();
-                work();
-            });
+            pool.start(std::move(work));
     }
     // Hands `report` to the GUI thread unless the loader is gone.
     void report(std::function<void()> report)

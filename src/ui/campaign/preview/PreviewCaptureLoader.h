@@ -18,8 +18,6 @@ class PreviewCaptureLoader : public QObject
 
 public:
     static constexpr int MaxWorkers = 4;
-    // The workers' nice value: below the GUI thread's.
-    static constexpr int WorkerNice = 10;
 
     // ok false: nothing is stored (no answer, an empty one, not an image, a file not
     // written); the thumbnail is the one written.
