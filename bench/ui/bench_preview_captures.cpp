@@ -1,8 +1,9 @@
 // A preview run's captures arriving in one check answer: 40 captures of about 3 MB each
 // downloaded from a loopback server, decoded, scaled to 200 by 260 and written with
 // their thumbnails by the previews page's loader, beside the same decoding and scaling
-// done with QImage alone on one thread. Counters: the longest stall of the GUI thread's
-// event loop while the loader works, and the peak resident memory of the run.
+// done with QImage alone on one thread, and the download alone. Counters: the longest
+// stall of the GUI thread's event loop while the loader works, split into the GUI
+// thread's own work and its wait for a core, and the peak resident memory of the run.
 #include "GuiGapProbe.h"
 #include "ProcStatus.h"
 
@@ -10,6 +11,7 @@
 #include "core/SettingsManager.h"
 #include "core/UserDefaults.h"
 #include "graphics/ImageEdition.h"
+#include "sending/preview/PVWNetwork.h"
 #include "ui/campaign/preview/PreviewCaptureLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +92,9 @@ void BM_LoaderStoresFortyCaptures(benchmark::State& state)
     UserDefaults::setValue(APIClient::ServiceURLKey, QStringLiteral("http://127.0.0.1:%1/").arg(loopback.port));
     QTemporaryDir folder;
     double stall = 0;
+    // Of the longest stall: the GUI thread's own work, and its wait for a core.
+    double stallCpu = 0;
+    double stallRunQueue = 0;
     double peak = 0;
     int stored = 0;
     for (auto _ : state) {
@@ -110,13 +115,41 @@ void BM_LoaderStoresFortyCaptures(benchmark::State& state)
         }
         spinUntil([&] { return done == kCaptures; });
         probe.stop();
-        stall = std::max(stall, probe.longestMs());
+        if (probe.longestMs() > stall) {
+            stall = probe.longestMs();
+            stallCpu = probe.longestCpuMs();
+            stallRunQueue = probe.longestRunQueueMs();
+        }
         peak = std::max(peak, procStatusMiB("VmHWM:"));
     }
     state.counters["max_stall_ms"] = stall;
+    state.counters["stall_cpu_ms"] = stallCpu;
+    state.counters["stall_runqueue_ms"] = stallRunQueue;
     state.counters["peak_MiB"] = peak;
     state.counters["stored"] = double(stored) / double(state.iterations());
     state.counters["capture_MB"] = double(capturePng().size()) / 1e6;
+}
+
+// The download alone, through the same client and network thread: the part of the
+// loader's time the loopback transfer of the 40 answers takes.
+void BM_DownloadAlone(benchmark::State& state)
+{
+    Loopback loopback;
+    UserDefaults::setValue(APIClient::ServiceURLKey, QStringLiteral("http://127.0.0.1:%1/").arg(loopback.port));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        int done = 0;
+        for (int i = 0; i < kCaptures; ++i)
+            PVWNetwork::downloadCapture(
+                QStringLiteral("capture-1-%1.png").arg(i), [&done, &bytes](const APIOperation& operation) {
+                    QMetaObject::invokeMethod(qApp, [&done, &bytes, size = operation.body.size()] {
+                        bytes += size;
+                        ++done;
+                    });
+                });
+        spinUntil([&] { return done == kCaptures; });
+    }
+    state.counters["MB"] = double(bytes) / 1e6 / double(state.iterations());
 }
 
 void BM_QImageAloneDecodesAndScales(benchmark::State& state)
@@ -133,6 +166,7 @@ void BM_QImageAloneDecodesAndScales(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LoaderStoresFortyCaptures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DownloadAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_QImageAloneDecodesAndScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

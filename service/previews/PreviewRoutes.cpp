@@ -36,10 +36,12 @@ struct CaptureType
     bool noImage;
 };
 
+// The identifiers the application draws each client's pictures by; the no-image twin has
+// one of no client of its own.
 const CaptureType kTypes[] = {
-    {1, "Outlook 2003", false, false}, {2, "Outlook 2007", false, false},     {5, "Thunderbird", false, false},
-    {9, "Gmail", true, false},         {10, "Gmail (no images)", true, true}, {12, "Yahoo! Mail", true, false},
-    {14, "Outlook.com", true, false},  {22, "Apple Mail", false, false},
+    {1, "Outlook 2003", false, false}, {2, "Outlook 2007", false, false},     {8, "Thunderbird", false, false},
+    {10, "Gmail", true, false},        {45, "Gmail (no images)", true, true}, {11, "Yahoo! Mail", true, false},
+    {9, "Outlook.com", true, false},   {5, "Apple Mail", false, false},
 };
 
 struct Version

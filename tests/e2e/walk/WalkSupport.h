@@ -394,13 +394,42 @@ protected:
         QVERIFY(app.waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
     }
 
-    // A new campaign of a text-only message, from its settings through its header and
-    // text page to its links page, the pictures named after `pictures`.
-    void reachTextOnlyLinksPage(RunningApplication& app, const QString& name, const QString& pictures)
+    // The open campaign's recipients page, clicked until it shows.
+    static bool reachRecipients(RunningApplication& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            app.click(QStringLiteral("campaignPage.recipients"));
+            if (!app.waitShown(QStringLiteral("recipientsSourceTitle"), 3000).isEmpty() ||
+                app.isShown(QStringLiteral("recipientsResultView")) || app.isShown(QStringLiteral("placeholderTitle")))
+                return true;
+        }
+        app.grab(QStringLiteral("walk_failed_recipients"));
+        return false;
+    }
+
+    // A new campaign of a text-only message, named, on its settings page.
+    void startTextOnlyCampaign(RunningApplication& app, const QString& name)
     {
         newCampaign(app);
         QVERIFY(app.type(QStringLiteral("campaignName"), name));
         QVERIFY(app.click(QStringLiteral("messageFormatText")));
+    }
+
+    // A new campaign of a text-only message, from its settings through its header and
+    // text page to its links page, the pictures named after `pictures`.
+    void reachTextOnlyLinksPage(RunningApplication& app, const QString& name, const QString& pictures)
+    {
+        startTextOnlyCampaign(app, name);
+        if (!QTest::currentTestFailed())
+            reachTextLinksPage(app, pictures);
+    }
+
+    // From the open text-only campaign through its header and text page to its links
+    // page, the pictures named after `pictures`.
+    void reachTextLinksPage(RunningApplication& app, const QString& pictures)
+    {
         QVERIFY(reachMessageHeader(app, true) || reachMessageHeader(app, true));
         bool shown = false;
         QElapsedTimer timer;

@@ -6,10 +6,9 @@
 // the recipients tab narrowed by a typed criterion, the content tab's links and kinds with the clickers of a link
 // shown and exported, back to the campaigns, the report again from the send history, and its recipients made a
 // new list. A picture at each step.
+#include "StandInRoute.h"
 #include "WalkSupport.h"
 
-#include "api/APIClient.h"
-#include "api/APIHttpClient.h"
 #include "core/FileSystem.h"
 #include "statistics/ActivityCampaignRepository.h"
 #include "statistics/ActivityGlobalRepository.h"
@@ -64,33 +63,18 @@ class CampaignReportWalkTest : public WalkFixture
 {
     Q_OBJECT
 
-    // A stand-in route of the service; true when it answered with success.
-    bool standin(const QString& path, const QJsonObject& body)
-    {
-        const APIHttpClient client(APIClient::serviceBaseURL());
-        int status = -1;
-        client.postPath(
-            path, body, [&status](const APIOperation& operation, const QByteArray&) { status = operation.statusCode; },
-            [&status](const APIOperation& operation, const Error&) { status = operation.statusCode; });
-        QElapsedTimer timer;
-        timer.start();
-        while (status < 0 && timer.elapsed() < walk::WaitMs)
-            QTest::qWait(50);
-        return status >= 200 && status < 300;
-    }
-
     // The campaign's send, finished on the service.
     void sendOnTheService(const QString& account, const QString& campaign, const QString& send)
     {
-        QVERIFY(standin(QStringLiteral("standin/routing/sends"), {{"id", send},
-                                                                  {"campaignId", campaign},
-                                                                  {"accountId", account},
-                                                                  {"kind", 1},
-                                                                  {"recipients", 5},
-                                                                  {"displayName", CampaignName}}));
-        QVERIFY(standin(QStringLiteral("standin/routing/sends/%1/script").arg(send),
-                        {{"steps", QJsonArray{QJsonObject{{"state", "ROUTING"}, {"at", 0}},
-                                              QJsonObject{{"state", "FINISH"}, {"at", 0}}}}}));
+        QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/sends"), {{"id", send},
+                                                                            {"campaignId", campaign},
+                                                                            {"accountId", account},
+                                                                            {"kind", 1},
+                                                                            {"recipients", 5},
+                                                                            {"displayName", CampaignName}}));
+        QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/sends/%1/script").arg(send),
+                                  {{"steps", QJsonArray{QJsonObject{{"state", "ROUTING"}, {"at", 0}},
+                                                        QJsonObject{{"state", "FINISH"}, {"at", 0}}}}}));
     }
 
     // The identifier of the campaign's first send, as its database holds it.

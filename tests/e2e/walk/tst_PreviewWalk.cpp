@@ -1,8 +1,11 @@
-// A person's walk to a campaign's inbox previews: the account offers them, a campaign of
-// a text message switches them on in its settings, the previews page is opened from the
-// campaign's menu once the service knows the campaign's test; a run is started, its
-// tiles turn while the service captures, and show the captures once they are stored
-// (the stand-in ends them on its clock). A picture is grabbed at each step.
+// A person's walk to a campaign's inbox previews: the account offers them; a campaign of
+// a text message gets its recipient pasted, then its message, and switches the previews
+// on in its settings; the previews page is opened from the campaign's menu once the
+// service knows the campaign's test. A run is started, its tiles turn while the service
+// captures (it ends them at the run's third check), and show the captures once they are
+// stored; a tile opens the slideshow, which steps to the next capture. A picture is
+// grabbed at each step.
+#include "StandInRoute.h"
 #include "WalkSupport.h"
 
 class PreviewWalkTest : public WalkFixture
@@ -41,11 +44,21 @@ private slots:
 
     void aPersonPreviewsTheMessageInInboxes()
     {
+        // The service ends a run's captures at its third check rather than on its clock.
+        QVERIFY(walk::postStandIn(QStringLiteral("standin/pvw/script"), {{QStringLiteral("finishOnCheck"), 3}}));
         auto app = launch();
         QVERIFY(app);
         signIn(*app, false);
         QVERIFY(!app->call({{QStringLiteral("offerInboxPreview"), true}}).contains(QStringLiteral("error")));
-        reachTextOnlyLinksPage(*app, QStringLiteral("Walk inbox preview"), QStringLiteral("walk_preview_00"));
+
+        // As a person builds a campaign: its recipients first, then its message. The
+        // previews page, like the split test's, needs recipients the campaign holds.
+        startTextOnlyCampaign(*app, QStringLiteral("Walk inbox preview"));
+        QVERIFY(reachRecipients(*app));
+        pasteRecipient(*app, QStringLiteral("walker@example.com"));
+        if (QTest::currentTestFailed())
+            return;
+        reachTextLinksPage(*app, QStringLiteral("walk_preview_00"));
         if (QTest::currentTestFailed())
             return;
 
@@ -56,21 +69,32 @@ private slots:
         // menu offers the page already. Otherwise the option is switched on here.
         if (app->waitShown(QStringLiteral("campaignPage.preview"), 3000).isEmpty())
             QVERIFY(app->click(QStringLiteral("campaignSettingsInboxTest")));
-        if (!app->clickUntilShown(QStringLiteral("campaignPage.preview"), QStringLiteral("previewsRunButton")))
-            QSKIP("the previews entry leads to the recipients page while the campaign has no recipient entries, "
-                  "and this walk gives it a count only");
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.preview"), QStringLiteral("previewsRunButton")));
         // The run button is live once the service knows the campaign's test.
         QVERIFY(waitEnabled(*app, QStringLiteral("previewsRunButton")));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("client")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("client")));
         app->grab(QStringLiteral("walk_preview_01_page"));
 
         // The run: the message goes to the service, its tiles turn, then show the captures.
         QVERIFY(app->click(QStringLiteral("previewsRunButton")));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("awaited")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("awaited")));
         app->grab(QStringLiteral("walk_preview_02_running"));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.5"), QStringLiteral("capture"), 3 * walk::WaitMs));
-        QVERIFY(waitText(*app, QStringLiteral("previewTile.9"), QStringLiteral("capture")));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.8"), QStringLiteral("capture"), 3 * walk::WaitMs));
+        QVERIFY(waitText(*app, QStringLiteral("previewTile.10"), QStringLiteral("capture")));
         app->grab(QStringLiteral("walk_preview_03_done"));
+
+        // A finished tile opens the slideshow on its capture; the next one follows.
+        QVERIFY(app->clickUntilShown(QStringLiteral("previewTile.8"), QStringLiteral("previewSlideshowScroll")));
+        QVERIFY(waitText(*app, QStringLiteral("previewSlideshowScroll"), QStringLiteral("capture")));
+        const QString first =
+            app->waitShown(QStringLiteral("previewSlideshowName")).value(QStringLiteral("text")).toString();
+        QVERIFY(!first.isEmpty());
+        app->grab(QStringLiteral("walk_preview_04_slideshow"));
+        QVERIFY(app->click(QStringLiteral("previewSlideshowNext")));
+        QVERIFY(waitText(*app, QStringLiteral("previewSlideshowScroll"), QStringLiteral("capture")));
+        QVERIFY(app->waitShown(QStringLiteral("previewSlideshowName")).value(QStringLiteral("text")).toString() !=
+                first);
+        app->grab(QStringLiteral("walk_preview_05_slideshow_next"));
         closeCampaignToHome(*app);
         endWithSigterm(*app);
     }

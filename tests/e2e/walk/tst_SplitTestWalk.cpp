@@ -100,22 +100,6 @@ private slots:
         closeCampaignToHome(*app);
         endWithSigterm(*app);
     }
-
-private:
-    // The open campaign's recipients page, clicked until it shows.
-    static bool reachRecipients(RunningApplication& app)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            app.click(QStringLiteral("campaignPage.recipients"));
-            if (!app.waitShown(QStringLiteral("recipientsSourceTitle"), 3000).isEmpty() ||
-                app.isShown(QStringLiteral("recipientsResultView")) || app.isShown(QStringLiteral("placeholderTitle")))
-                return true;
-        }
-        app.grab(QStringLiteral("walk_split_failed_recipients"));
-        return false;
-    }
 };
 
 QTEST_MAIN(SplitTestWalkTest)

@@ -9,10 +9,12 @@
 #include "ui/campaign/preview/PreviewsDiaporamaViewController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace previewsfixture;
@@ -22,8 +24,10 @@ namespace {
 constexpr int WaitMs = 10'000;
 const QString Run = QStringLiteral("run1");
 
-// A finished tile whose capture (of the height given, in the client's colour) is stored.
-PVWItemPtr finishedTile(const QString& campaignID, qint64 type, const QString& name, int captureHeight)
+// A finished tile whose capture (of the height and width given, in the client's colour)
+// is stored.
+PVWItemPtr finishedTile(const QString& campaignID, qint64 type, const QString& name, int captureHeight,
+                        int captureWidth = 600)
 {
     PVWCaptureType captureType;
     captureType.PVWid = type;
@@ -32,7 +36,7 @@ PVWItemPtr finishedTile(const QString& campaignID, qint64 type, const QString& n
     item->setSendPreview_ID(Run);
     item->setPicture(QStringLiteral("capture-%1.png").arg(type));
     item->setState(1);
-    QImage capture(600, captureHeight, QImage::Format_RGB32);
+    QImage capture(captureWidth, captureHeight, QImage::Format_RGB32);
     capture.fill(QColor::fromHsv(int(type * 40 % 360), 90, 240));
     QPainter painter(&capture);
     painter.setFont(QFont(painter.font().family(), 28));
@@ -98,6 +102,48 @@ private slots:
         slideshow->plus1();
         QTRY_VERIFY_WITH_TIMEOUT(!slideshow->isReadingCapture(), WaitMs);
         QVERIFY(slideshow->shownCapture().isNull());
+    }
+
+    // The capture only ever scrolls down: one wider than the area is scaled down to its
+    // width (less the vertical bar's when still taller than the area), also when the
+    // page narrows; a narrower one keeps its size.
+    void theCaptureFitsTheAreaWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scaled");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("tall") << 600 << 1400 << false << true;
+        QTest::newRow("short") << 600 << 300 << false << false;
+        QTest::newRow("wide") << 1400 << 300 << true << false;
+        QTest::newRow("wide and tall") << 1400 << 2800 << true << true;
+    }
+    void theCaptureFitsTheAreaWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, scaled);
+        QFETCH(bool, vertical);
+        m_tiles = {finishedTile(m_fixture->campaignID(), 8, QStringLiteral("Thunderbird"), height, width)};
+        auto slideshow = slideshowOn(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!slideshow->shownCapture().isNull(), WaitMs);
+        QApplication::processEvents();
+        QScrollArea* area = slideshow->scrollView();
+        const auto shownSize = [&] { return slideshow->bigPreview()->pixmap().size(); };
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(area->verticalScrollBar()->isVisible(), vertical);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QVERIFY(shownSize().width() <= area->viewport()->width());
+        QCOMPARE(shownSize().width() < width, scaled);
+        // Scaled, it keeps its proportions.
+        QVERIFY(qAbs(shownSize().height() - height * shownSize().width() / width) <= 1);
+        if (vertical)
+            QCOMPARE(slideshow->bigPreview()->height(), shownSize().height());
+
+        slideshow->view()->resize(700, 600);
+        QApplication::processEvents();
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(shownSize().width() <= area->viewport()->width());
     }
 
     void theButtonsWrapRound()

@@ -8,15 +8,19 @@
 #include "sending/preview/PVWNetwork.h"
 #include "ui/campaign/preview/PVWCollectionView.h"
 #include "ui/campaign/preview/PreviPreviViewController.h"
+#include "ui/campaign/preview/PreviewCaptureLoader.h"
 #include "ui/campaign/preview/PreviewMessageChoicePopinController.h"
 #include "ui/kit/SpinnerView.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace previewsfixture;
@@ -166,7 +170,7 @@ private slots:
         // named to climb out of its folder: both fail and write nothing; the earlier run's
         // rows and files go.
         QVERIFY(m_fixture->script(
-            {{QStringLiteral("missingCaptureType"), 9}, {QStringLiteral("unsafeNameCaptureType"), 12}}));
+            {{QStringLiteral("missingCaptureType"), 10}, {QStringLiteral("unsafeNameCaptureType"), 11}}));
         const QString earlier = run->ID().toString();
         reopened->runButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(reopened->model().state(), int(PreviewsModel::Over), WaitMs);
@@ -181,10 +185,63 @@ private slots:
         QCOMPARE(files.size(), 2 * 5);
         for (const QString& file : files) {
             QVERIFY2(!file.contains(earlier), qPrintable(file));
-            QVERIFY2(!file.endsWith(QStringLiteral("-9.png")) && !file.endsWith(QStringLiteral("-12.png")),
+            QVERIFY2(!file.endsWith(QStringLiteral("-10.png")) && !file.endsWith(QStringLiteral("-11.png")),
                      qPrintable(file));
         }
         QVERIFY(!grabScreen(reopened->view(), QStringLiteral("previews_page_done")).isEmpty());
+    }
+
+    // A capture is stored whole with its thumbnail, or not at all: no file of either, no
+    // file half written under another name.
+    void aCaptureIsStoredWithItsThumbnailOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("captureFolder");
+        QTest::addColumn<bool>("thumbnailFolder");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a picture") << true << true << true << true;
+        QTest::newRow("not a picture") << false << true << true << false;
+        QTest::newRow("no folder for the capture") << true << false << true << false;
+        QTest::newRow("no folder for the thumbnail") << true << true << false << false;
+    }
+    void aCaptureIsStoredWithItsThumbnailOrNotAtAll()
+    {
+        QFETCH(bool, image);
+        QFETCH(bool, captureFolder);
+        QFETCH(bool, thumbnailFolder);
+        QFETCH(bool, stored);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("captures")) &&
+                QDir(folder.path()).mkpath(QStringLiteral("thumbnails")));
+        const QString capturePath =
+            folder.filePath(captureFolder ? QStringLiteral("captures/c.png") : QStringLiteral("gone/c.png"));
+        const QString thumbnailPath =
+            folder.filePath(thumbnailFolder ? QStringLiteral("thumbnails/c.png") : QStringLiteral("gone/t.png"));
+        QImage picture(600, 1200, QImage::Format_RGB32);
+        picture.fill(QColor(0x4a, 0x6f, 0xa5));
+        QByteArray bytes("not a picture");
+        if (image) {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        }
+
+        QImage thumbnail;
+        QCOMPARE(PreviewCaptureLoader::storeCapture(bytes, capturePath, thumbnailPath, &thumbnail), stored);
+        QCOMPARE(QFile::exists(capturePath), stored);
+        QCOMPARE(QFile::exists(thumbnailPath), stored);
+        QDirIterator files(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList written;
+        while (files.hasNext())
+            written << QDir(folder.path()).relativeFilePath(files.next());
+        QCOMPARE(written.size(), stored ? 2 : 0);
+        if (stored) {
+            QFile capture(capturePath);
+            QVERIFY(capture.open(QIODevice::ReadOnly));
+            QCOMPARE(capture.readAll(), bytes);
+            QCOMPARE(QImage(thumbnailPath).size(), QSize(200, 260));
+            QCOMPARE(thumbnail.size(), QSize(200, 260));
+        }
     }
 
     void aSecondRunOfAnUnchangedMessageWaits()

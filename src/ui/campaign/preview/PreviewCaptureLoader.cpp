@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 
+#include <cstdio>
 #include <mutex>
 
 struct PreviewCaptureLoader::Shared
@@ -57,10 +57,21 @@ PreviewCaptureLoader::~PreviewCaptureLoader()
 
 namespace {
 
+// Written under a name of its own, then renamed: a reader never finds half a file. Not
+// synced to the disk: a sync per file cost a run's workers more than their decoding, and
+// a capture a power cut loses shows as missing until the next run makes it again.
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                   file.write(bytes) == bytes.size();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError &&
+              std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!written)
+        QFile::remove(partial);
+    return written;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,8 +86,11 @@ QWidget* PreviewsDiaporamaViewController::loadView()
     body->addWidget(m_smallPreview, 0, Qt::AlignTop);
     m_scrollView = new QScrollArea(page);
     m_scrollView->setObjectName(QStringLiteral("previewSlideshowScroll"));
-    m_scrollView->setWidgetResizable(false);
-    m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The capture's label fills the area and is never smaller than the capture shown,
+    // which is never wider than the area: the capture only ever scrolls down.
+    m_scrollView->setWidgetResizable(true);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->installEventFilter(this);
     m_bigPreview = new QLabel;
     m_bigPreview->setObjectName(QStringLiteral("previewSlideshowCapture"));
     m_bigPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -107,6 +111,7 @@ void PreviewsDiaporamaViewController::loadPreview(const PVWItemPtr& item)
     view();
     m_currentPreview = item;
     ++m_loadNumber;
+    m_reading = false;
     if (!item) {
         showCapture(QImage());
         return;
@@ -117,13 +122,13 @@ void PreviewsDiaporamaViewController::loadPreview(const PVWItemPtr& item)
                                                     ? PVWCaptureTypeImages::noImageBadge()
                                                     : PVWCaptureTypeImages::withImageBadge()));
     m_smallPreview->setPixmap(QPixmap::fromImage(item->thumbnail));
-    showCapture(QImage());
     const auto current = campaign();
     const QString path = PVWNetwork::capturePath(current ? current->accountID() : QString(), item->campaignId,
                                                  item->SendPreview_ID(), item->Picture());
-    if (path.isEmpty())
+    m_reading = !path.isEmpty();
+    showCapture(QImage());
+    if (!m_reading)
         return;
-    m_reading = true;
     const int number = m_loadNumber;
     const QPointer<PreviewsDiaporamaViewController> self(this);
     m_loader->read(path, [self, number](const QImage& capture) {
@@ -137,11 +142,47 @@ void PreviewsDiaporamaViewController::loadPreview(const PVWItemPtr& item)
 void PreviewsDiaporamaViewController::showCapture(const QImage& capture)
 {
     m_capture = capture;
-    m_bigPreview->setPixmap(capture.isNull() ? QPixmap() : QPixmap::fromImage(capture));
-    // As wide as the scroll area; as high as the capture, or the area when it is shorter.
-    const QSize area = m_scrollView->viewport()->size();
-    m_bigPreview->resize(std::max(area.width(), capture.width()), std::max(area.height(), capture.height()));
+    m_fittedWidth = -1;
+    fitCapture();
     m_scrollView->verticalScrollBar()->setValue(0);
+    // What the area shows, in words, for the interface driver.
+    m_scrollView->setProperty("text", m_reading          ? QStringLiteral("reading")
+                                      : capture.isNull() ? QStringLiteral("none")
+                                                         : QStringLiteral("capture"));
+}
+
+// A capture wider than the area is scaled down to the area's width, less the vertical
+// bar's when, so scaled, it is still taller than the area; a narrower one keeps its size.
+void PreviewsDiaporamaViewController::fitCapture()
+{
+    if (m_capture.isNull()) {
+        m_bigPreview->setPixmap(QPixmap());
+        m_bigPreview->setMinimumSize(0, 0);
+        return;
+    }
+    const QSize area = m_scrollView->maximumViewportSize();
+    const int bar =
+        m_scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollView->verticalScrollBar());
+    const auto heightAt = [this](int width) {
+        return qint64(m_capture.height()) * width / std::max(1, m_capture.width());
+    };
+    int width = std::min(m_capture.width(), std::max(1, area.width()));
+    if (heightAt(width) > area.height())
+        width = std::min(m_capture.width(), std::max(1, area.width() - bar));
+    if (width == m_fittedWidth)
+        return;
+    m_fittedWidth = width;
+    const QImage shown =
+        width == m_capture.width() ? m_capture : m_capture.scaledToWidth(width, Qt::SmoothTransformation);
+    m_bigPreview->setPixmap(QPixmap::fromImage(shown));
+    m_bigPreview->setMinimumSize(shown.size());
+}
+
+bool PreviewsDiaporamaViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView && event->type() == QEvent::Resize)
+        fitCapture();
+    return CampaignRightViewController::eventFilter(watched, event);
 }
 
 qsizetype PreviewsDiaporamaViewController::currentIndex() const

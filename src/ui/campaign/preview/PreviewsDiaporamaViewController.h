@@ -15,9 +15,10 @@ class PreviewCaptureLoader;
 
 // The slideshow of a preview run's finished captures, one at a time: the client's icon
 // and name, the with- or without-images badge, the thumbnail and the full capture in a
-// scroll area (read from its file when shown), with buttons to the first, previous,
-// next and last capture (previous and next wrap round). Captures that end while it is
-// open are appended without being shown. GUI thread only.
+// scroll area (read from its file when shown, scaled down to the area's width when
+// wider: it only ever scrolls down), with buttons to the first, previous, next and last
+// capture (previous and next wrap round). Captures that end while it is open are
+// appended without being shown. GUI thread only.
 class PreviewsDiaporamaViewController : public CampaignRightViewController
 {
     Q_OBJECT
@@ -55,15 +56,19 @@ public slots:
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCapture(const QImage& capture);
+    void fitCapture();
     qsizetype currentIndex() const;
 
     QList<PVWItemPtr> m_previews;
     std::weak_ptr<PVWItem> m_currentPreview;
     std::unique_ptr<PreviewCaptureLoader> m_loader;
     QImage m_capture;
+    // The width the capture is shown at (-1: not fitted yet).
+    int m_fittedWidth = -1;
     bool m_reading = false;
     // Each load's number: a file read for an earlier one is not shown.
     int m_loadNumber = 0;
