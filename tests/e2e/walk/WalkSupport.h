@@ -199,11 +199,16 @@ public:
         }
         return false;
     }
-    void grab(const QString& name)
+    // The front window, or the named widget's window (a dialog under the completer its
+    // typed path opened).
+    void grab(const QString& name, const QString& widget = QString())
     {
         const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));
         QDir().mkpath(folder);
-        call({{QStringLiteral("grab"), QDir(folder).filePath(name + QStringLiteral(".png"))}});
+        QJsonObject command{{QStringLiteral("grab"), QDir(folder).filePath(name + QStringLiteral(".png"))}};
+        if (!widget.isEmpty())
+            command.insert(QStringLiteral("widget"), widget);
+        call(command);
     }
 
     bool waitFinished() { return m_process.waitForFinished(WaitMs); }

@@ -2,8 +2,9 @@
 // statistics on this computer; after sign-in, the reports shortcut of home, the report's
 // totals, chart and campaigns table, the tests counted in, the technologies tab, the
 // recipients tab narrowed by a typed criterion, the content tab's links and kinds with
-// the clickers of a link, a new campaign to them, back to the overview and a campaign's
-// own report from its row.
+// the clickers of a link, exported to a file the person names, a new campaign to them,
+// a new list of them, the report again from home, its overview and a campaign's own
+// report from its row.
 // A picture at each step.
 #include "ActivityFixtureWriter.h"
 #include "WalkSupport.h"
@@ -16,19 +17,13 @@ namespace {
 
 const QStringList ShowReportTips{QStringLiteral("Show report"), QStringLiteral("Voir le rapport")};
 
-QVariantMap emailRow(qint64 emailID, qint64 system, qint64 client)
+// A reader's row: one open, on a computer, and the clicks on its links.
+QVariantMap emailRow(qint64 emailID, qint64 system, qint64 client, qint64 clicks)
 {
-    QVariantMap row{{"EmailID", emailID},
-                    {"ShortSendID", 1},
-                    {"OpenCount", 1},
-                    {"LastOpenDate", {}},
-                    {"ClickCount", 0},
-                    {"LastClickDate", {}},
-                    {"OpenDesktop", 1},
-                    {"ShortGeolocationID", {}},
-                    {"ShortListID", {}},
-                    {"OperatingSystem", system},
-                    {"SoftwareOrBrowser", client}};
+    QVariantMap row{{"EmailID", emailID},        {"ShortSendID", 1},           {"OpenCount", 1},
+                    {"LastOpenDate", {}},        {"ClickCount", clicks},       {"LastClickDate", {}},
+                    {"OpenDesktop", 1},          {"ShortGeolocationID", {}},   {"ShortListID", {}},
+                    {"OperatingSystem", system}, {"SoftwareOrBrowser", client}};
     for (const char* zero : {"Unsubscribe", "Bounce", "Abuse", "OpenMobile", "OpenDurationCount", "Test"})
         row.insert(QString::fromLatin1(zero), 0);
     return row;
@@ -122,8 +117,11 @@ class GlobalReportWalkTest : public WalkFixture
         for (int c = 0; c < campaigns.size(); ++c) {
             ActivityCampaignRepository activity(campaigns.at(c), account);
             QList<QVariantMap> emails;
-            for (qint64 i = 0; i < 20; ++i)
-                emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1));
+            for (qint64 i = 0; i < 20; ++i) {
+                // The first campaign's clickers: the shop's five, the blog's two among them.
+                const qint64 clicks = c == 0 && i < 5 ? (i == 1 || i == 2 ? 2 : 1) : 0;
+                emails.append(emailRow(c * 100 + i, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 3 : 1, clicks));
+            }
             if (!activity.insertOrReplaceEmails(emails) || !activity.insertOrReplaceTimeframesBulk(hours[c]) ||
                 !activity.insertUrlsBulk({{{"UrlID", 1}, {"Test", 0}}, {{"UrlID", 2}, {"Test", 0}}}) ||
                 !activity.insertLinksBulk(
@@ -227,15 +225,41 @@ private slots:
         }
         app->grab(QStringLiteral("walk_global_report_08_link_clickers"));
 
+        // Those five exported to a file the person names: no kind to choose, straight to
+        // the save dialog; a line is the address and the figures of the grid's columns.
+        const QString exported = m_home->path() + QStringLiteral("/walk-global-recipients.csv");
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("globalRecipientsExport"), QStringLiteral("reportExportFileDialog")));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
+        app->grab(QStringLiteral("walk_global_report_08a_export_dialog"), QStringLiteral("reportExportFileDialog"));
+        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
+        QByteArray written;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs && written.count('\n') != 5) {
+            QFile file(exported);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+            QTest::qWait(200);
+        }
+        QVERIFY2(written.count('\n') == 5, written.constData());
+        // The grid's columns as they are at first, then a line per clicker, in its order.
+        QCOMPARE(written.split('\n'),
+                 QList<QByteArray>(
+                     {"E-mail address;Sends;Opens;Clicks;Campaigns opened;Campaigns clicked;Unsubscribed;Bounced",
+                      "reader0@walk.example;1;1;1;1;1;0;0", "reader1@walk.example;1;1;2;1;1;0;0",
+                      "reader2@walk.example;1;1;2;1;1;0;0", "reader3@walk.example;1;1;1;1;1;0;0",
+                      "reader4@walk.example;1;1;1;1;1;0;0"}));
+
         // A new campaign to those five, confirmed in its popin, opens on its settings.
         QVERIFY(app->clickUntilShown(QStringLiteral("globalRecipientsCreateCampaign"), QStringLiteral("popinConfirm")));
-        app->grab(QStringLiteral("walk_global_report_08a_new_campaign_popin"));
+        app->grab(QStringLiteral("walk_global_report_08b_new_campaign_popin"));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         if (app->waitShown(QStringLiteral("campaignName")).isEmpty()) {
             app->grab(QStringLiteral("walk_global_report_failed_new_campaign"));
             QFAIL("the new campaign of the clickers does not open");
         }
-        app->grab(QStringLiteral("walk_global_report_08b_new_campaign"));
+        app->grab(QStringLiteral("walk_global_report_08c_new_campaign"));
         // Closed, the campaign gives the report back.
         QVERIFY(app->trigger(QStringLiteral("menu.Menu_Close")));
         if (app->waitShown(QStringLiteral("GlobalReportViewController")).isEmpty()) {
@@ -243,9 +267,41 @@ private slots:
             QFAIL("the report does not come back once the new campaign is closed");
         }
 
+        // The clickers, still shown, become a new list, opened above the lists.
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("globalReportTabRecipients"), QStringLiteral("globalRecipientsGrid")));
+        if (!app->waitText(QStringLiteral("globalRecipientsTitle"),
+                           QStringLiteral("5 selected out of 40 recipients"))) {
+            app->grab(QStringLiteral("walk_global_report_failed_clickers_kept"));
+            QFAIL("the report comes back without the link's clickers");
+        }
+        QVERIFY(app->clickUntilShown(QStringLiteral("globalRecipientsCreateList"),
+                                     QStringLiteral("EditNamePopinController")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), QStringLiteral("Walk shop clickers")));
+        app->grab(QStringLiteral("walk_global_report_08d_new_list_name"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        if (app->waitShown(QStringLiteral("ListsListControllerViewController")).isEmpty()) {
+            app->grab(QStringLiteral("walk_global_report_failed_new_list"));
+            QFAIL("the new list made from the report does not open");
+        }
+        // Its five contacts, the clickers.
+        QVERIFY(app->waitText(QStringLiteral("listPanelTitle"), QStringLiteral("5 contacts")));
+        QCOMPARE(app->waitShown(QStringLiteral("listPanelTitle")).value(QStringLiteral("text")).toString(),
+                 QStringLiteral("5 contacts"));
+        QCOMPARE(app->waitShown(QStringLiteral("listsIncludeGrid")).value(QStringLiteral("items")).toArray().size(), 5);
+        app->grab(QStringLiteral("walk_global_report_08e_new_list"));
+        // Home, then the report again from its shortcut.
+        clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut3"), QStringLiteral("GlobalReportViewController")));
+
         // The overview, then the first campaign's own report from its row.
         QVERIFY(app->click(QStringLiteral("globalReportTabHome")));
         QVERIFY(app->waitShown(QStringLiteral("globalReportTabHome")).value(QStringLiteral("checked")).toBool());
+        QVERIFY(app->waitText(QStringLiteral("globalReportTableTitle"), QStringLiteral("2 campaigns")));
+        app->grab(QStringLiteral("walk_global_report_08f_overview_again"));
         QVERIFY(app->clickRowAction(QStringLiteral("globalCampaignsGrid"), 0, ShowReportTips));
         if (app->waitShown(QStringLiteral("CampaignReportViewController")).isEmpty()) {
             app->grab(QStringLiteral("walk_global_report_failed_campaign"));
