@@ -28,6 +28,22 @@ constexpr int WaitMs = 60'000;
 const QString DemoEmail = QStringLiteral("demo@tarvonel.example");
 const QString DemoPassword = QStringLiteral("tarvonel-demo");
 
+// The file the application writes at `path`, once it holds `newlines` line ends (or
+// what it holds when the wait ends).
+inline QByteArray readWhenWritten(const QString& path, qsizetype newlines)
+{
+    QByteArray written;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < WaitMs && written.count('\n') != newlines) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            written = file.readAll();
+        QTest::qWait(200);
+    }
+    return written;
+}
+
 // One run of the executable, with its interface driver's socket.
 class RunningApplication
 {

@@ -263,14 +263,7 @@ private slots:
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
         app->grab(QStringLiteral("walk_report_07_export_dialog"));
         QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
-        QByteArray written;
-        timer.restart();
-        while (timer.elapsed() < walk::WaitMs && written.count('\n') != 4) {
-            QFile file(exported);
-            if (file.open(QIODevice::ReadOnly))
-                written = file.readAll();
-            QTest::qWait(200);
-        }
+        const QByteArray written = walk::readWhenWritten(exported, 4);
         // The titles, then a row per pair of values, the largest first.
         QVERIFY2(written.count('\n') == 4, written.constData());
         QVERIFY2(written.contains("\nOutlook;Desktop;2;50.00%\n"), written.constData());
@@ -329,14 +322,7 @@ private slots:
         QVERIFY(app->clickUntilShown(QStringLiteral("popinConfirm"), QStringLiteral("reportExportFileDialog")));
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), recipientsFile));
         QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
-        QByteArray recipients;
-        timer.restart();
-        while (timer.elapsed() < walk::WaitMs && recipients.count('\n') != 2) {
-            QFile file(recipientsFile);
-            if (file.open(QIODevice::ReadOnly))
-                recipients = file.readAll();
-            QTest::qWait(200);
-        }
+        const QByteArray recipients = walk::readWhenWritten(recipientsFile, 2);
         QVERIFY2(recipients.count('\n') == 2, recipients.constData());
         // The title line, then the two clickers with their figures, no open date (the
         // activity holds none), and their clicks on the sale link, none on the blog's.

@@ -233,15 +233,7 @@ private slots:
         QVERIFY(app->type(QStringLiteral("fileNameEdit"), exported));
         app->grab(QStringLiteral("walk_global_report_08a_export_dialog"), QStringLiteral("reportExportFileDialog"));
         QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
-        QByteArray written;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs && written.count('\n') != 5) {
-            QFile file(exported);
-            if (file.open(QIODevice::ReadOnly))
-                written = file.readAll();
-            QTest::qWait(200);
-        }
+        const QByteArray written = walk::readWhenWritten(exported, 5);
         QVERIFY2(written.count('\n') == 5, written.constData());
         // The grid's columns as they are at first, then a line per clicker, in its order.
         QCOMPARE(written.split('\n'),
