@@ -131,7 +131,7 @@ unsigned firstBytes(qsizetype count)
 // The first components of a structured value, split at each unescaped ";" (escapes
 // kept): views into the value, empty past its last component. `escapes` tells whether
 // the value holds a backslash among what was read of it.
-template <std::size_t N> std::array<QByteArrayView, N> components(QByteArrayView value, bool* escapes)
+template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> components(QByteArrayView value, bool* escapes)
 {
     std::array<QByteArrayView, N> parts;
     std::size_t part = 0;
@@ -245,6 +245,19 @@ template <typename Text> QDate dateOfText(Text text)
 // The same for UTF-8: read as it is while ASCII, where a byte is a character.
 QDate dateOf(QByteArrayView utf8)
 {
+    // The usual "1985-04-12" at once: with punctuation at 4 and 7 (ASCII) it is a date
+    // exactly when the eight others are ASCII digits.
+    if (utf8.size() == 10 && punctAt(utf8, 4) && punctAt(utf8, 7)) {
+        const auto digit = [&](qsizetype i) { return unsigned(static_cast<unsigned char>(utf8[i])) - '0'; };
+        const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+        bool digitsOnly = true;
+        for (const unsigned d : digits)
+            digitsOnly &= d <= 9;
+        if (!digitsOnly)
+            return {};
+        const int year = int(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+        return year > 0 ? QDate(year, int(digits[4] * 10 + digits[5]), int(digits[6] * 10 + digits[7])) : QDate();
+    }
     for (const char c : utf8) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return dateOfText(QStringView(QString::fromUtf8(utf8)));
@@ -360,7 +373,7 @@ constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
 
 // The property of this name: its length and first letter leave one name to compare,
 // found in a table rather than through a jump.
-Property propertyNamed(QByteArrayView name)
+Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
     static constexpr std::array<Property, (kLongest + 1)* 32> kByShape = [] {
@@ -402,6 +415,8 @@ bool isMarker(QByteArrayView line, const Name& marker)
 {
     if (line.size() == marker.size)
         return named(line, marker);
+    if (!isAsciiSpace(line.front()) && !isAsciiSpace(line.back()))
+        return false; // longer or shorter, with nothing to trim
     qsizetype start = 0;
     qsizetype end = line.size();
     while (start < end && isAsciiSpace(line[start]))
@@ -422,7 +437,7 @@ struct PropertyLine
     Property property = Property::Other;
 };
 
-PropertyLine propertyLine(QByteArrayView line)
+Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
 {
     PropertyLine parts;
     const qsizetype size = line.size();
@@ -493,7 +508,7 @@ public:
     // Takes a line, false when it is not a property: the last of `lines` (at `lineStart`),
     // or with `inPiece` a line of the piece being read, whose values stay views into it
     // until `rehome`. `keeps` tells whether the card's values need the line.
-    bool take(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
+    Q_ALWAYS_INLINE bool take(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
         const PropertyLine layout = propertyLine(line);
@@ -501,8 +516,9 @@ public:
             return false;
         if (layout.property == Property::Other)
             return true;
-        // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values.
-        const bool preferred = holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd));
+        // PREF=1, a bare PREF (2.1) or "pref" among the TYPE values; looked for only by
+        // the properties that have a primary value.
+        const auto preferred = [&] { return holdsPref(line.sliced(layout.nameEnd, layout.colon - layout.nameEnd)); };
         const qsizetype valueStart = lineStart + layout.colon + 1;
         const QByteArrayView value = line.sliced(layout.colon + 1);
         // Where a part of the value that is kept lies in `lines`; -1 in the piece.
@@ -512,11 +528,11 @@ public:
         };
         switch (layout.property) {
         case Property::Email:
-            if (m_email.wants(preferred))
+            if (m_email.wants(preferred()))
                 keepText(Text::Email, value, at(value), true);
             break;
         case Property::Phone:
-            if (m_phone.wants(preferred))
+            if (m_phone.wants(preferred()))
                 keepText(Text::Phone, value, at(value), true);
             break;
         case Property::Name: {
@@ -540,7 +556,7 @@ public:
             break;
         }
         case Property::Address:
-            if (m_address.wants(preferred)) {
+            if (m_address.wants(preferred())) {
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
                 constexpr std::size_t kKept[] = {2, 3, 6, 5};
@@ -640,7 +656,7 @@ private:
     // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
     // component past the value's last (null) is empty. Written in place, field by field:
     // a span returned whole and copied would be read back before its parts are stored.
-    void keep(Span& span, QByteArrayView value, qsizetype at, bool trim, bool escapes)
+    Q_ALWAYS_INLINE void keep(Span& span, QByteArrayView value, qsizetype at, bool trim, bool escapes)
     {
         span.unescaped = false;
         span.direct = nullptr;
@@ -668,7 +684,8 @@ private:
         span.size = value.size();
     }
 
-    void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false, bool escapes = true)
+    Q_ALWAYS_INLINE void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false,
+                                  bool escapes = true)
     {
         keep(m_spans[std::size_t(which)], value, at, trim, escapes);
         m_given |= 1u << int(which);
@@ -795,7 +812,8 @@ private:
                 continue; // another control character, inside the line
             if (end + kRoom > size || c == '\0')
                 return at;
-            qsizetype next = end + 1;
+            // Most lines end with CR LF or LF and one line follows.
+            qsizetype next = end + 1 + (c == '\r' && chars[end + 1] == '\n');
             while (next < size && (chars[next] == '\r' || chars[next] == '\n'))
                 ++next;
             if (next == size || chars[next] == ' ' || chars[next] == '\t' || chars[next] == '\0')
@@ -871,8 +889,9 @@ private:
     }
 
     // A whole line: a card's start or end, or a line of the card. False when the
-    // consumer asks to stop.
-    bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
+    // consumer asks to stop. Inlined in the line loops, as are the calls it makes for
+    // each line: a call per line cost about as much as the line's own work.
+    Q_ALWAYS_INLINE bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
         qsizetype first = 0;

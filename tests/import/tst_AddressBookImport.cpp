@@ -191,6 +191,7 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         {"1985041", "1985041", QDate()},
         {"19850412x", "19850412x", QDate()},
         {"1985-O4-12", "1985-O4-12", QDate()},
+        {"1985-04-\xc3\xa9", "1985-04-\xc3\xa9", QDate()},
         {"", "", QDate()},
     };
     QByteArray book;
@@ -205,7 +206,7 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
     ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
     for (qsizetype i = 0; i < people.size(); ++i) {
         SCOPED_TRACE(cases[i].value);
-        EXPECT_EQ(people[i].birthdayText, QString::fromLatin1(cases[i].text));
+        EXPECT_EQ(people[i].birthdayText, QString::fromUtf8(cases[i].text));
         EXPECT_EQ(people[i].birthday, cases[i].date);
         EXPECT_EQ(people[i].email, QStringLiteral("a@x.fr"));
     }
