@@ -812,11 +812,16 @@ private:
                 continue; // another control character, inside the line
             if (end + kRoom > size || c == '\0')
                 return at;
-            // Most lines end with CR LF or LF and one line follows.
+            // Most lines end with CR LF or LF and one line follows. The bytes after the end
+            // are there: a block's room was left after it.
             qsizetype next = end + 1 + (c == '\r' && chars[end + 1] == '\n');
-            while (next < size && (chars[next] == '\r' || chars[next] == '\n'))
-                ++next;
-            if (next == size || chars[next] == ' ' || chars[next] == '\t' || chars[next] == '\0')
+            char following = chars[next];
+            while (following == '\r' || following == '\n') {
+                if (++next == size)
+                    return at;
+                following = chars[next];
+            }
+            if (following == ' ' || following == '\t' || following == '\0')
                 return at;
             m_bytes += next - at;
             if (end > at) {
