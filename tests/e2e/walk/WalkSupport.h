@@ -127,8 +127,9 @@ public:
         return !waitShown(name).isEmpty() &&
                call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
     }
-    // The shown control whose name holds the text (a row of an open menu), clicked;
-    // false when none shows in time.
+    // The shown control whose name holds the text (a row of an open menu, never a
+    // breadcrumb's crumb, whose caption a section menu repeats), clicked; false when
+    // none shows in time.
     bool clickControlWith(const QString& text)
     {
         QElapsedTimer timer;
@@ -138,7 +139,7 @@ public:
                 call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
                 const QString name = control.toObject().value(QStringLiteral("name")).toString();
-                if (name.contains(text))
+                if (name.contains(text) && !name.startsWith(QStringLiteral("crumb.")))
                     return call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
             }
             QTest::qWait(200);
@@ -608,17 +609,40 @@ protected:
         QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
         QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
-        // Leaving the list saved it; its row comes back to life once the save ended.
-        timer.restart();
+        waitListSaved(app);
+        app.grab(QStringLiteral("walk_01d_lists"));
+        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // The extensions screen, through the breadcrumb's section menu of the templates
+    // gallery.
+    void openExtensions(RunningApplication& app)
+    {
+        QVERIFY(app.clickUntilShown(QStringLiteral("homeShortcut1"), QStringLiteral("crumb.section.1")));
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            shown = app.click(QStringLiteral("crumb.section.1")) &&
+                    app.clickControlWith(QStringLiteral("\u201cExtensions\u201d")) &&
+                    !app.waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
+        }
+        QVERIFY2(shown, "the breadcrumb's extensions section opens the extensions screen");
+    }
+
+    // On the lists screen: leaving a list saved it; its row comes back to life once the
+    // save ended.
+    static void waitListSaved(RunningApplication& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
         while (timer.elapsed() < walk::WaitMs &&
                !app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool())
             QTest::qWait(200);
         QVERIFY2(app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool(),
-                 "the new list's save ends");
+                 "the list's save ends");
         QVERIFY(app.waitGone(QStringLiteral("listBusy")));
-        app.grab(QStringLiteral("walk_01d_lists"));
-        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
-        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }
 
     // Clicks the shown control whose name (or, unnamed, its class and caption) starts so.
