@@ -25,6 +25,10 @@
 namespace walk {
 
 constexpr int WaitMs = 60'000;
+// The builder palette's rows of the modules the walks drag: a text, an image, social links.
+constexpr int TextModule = 0;
+constexpr int ImageModule = 2;
+constexpr int SocialModule = 18;
 const QString DemoEmail = QStringLiteral("demo@tarvonel.example");
 const QString DemoPassword = QStringLiteral("tarvonel-demo");
 
@@ -216,6 +220,60 @@ public:
         }
         return false;
     }
+    // A builder module dropped from the palette's row on the page's element, once the
+    // page shows it (it may still be loading).
+    bool dragModule(int row, const QString& selector)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QJsonObject answer;
+        do {
+            answer = call({{QStringLiteral("dragToPage"), QStringLiteral("builderWebView")},
+                           {QStringLiteral("from"), QStringLiteral("modulePaletteGrid")},
+                           {QStringLiteral("row"), row},
+                           {QStringLiteral("selector"), selector}});
+            if (answer.value(QStringLiteral("ok")).toBool())
+                return true;
+            QTest::qWait(500);
+        } while (answer.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("nothing in the page")) &&
+                 timer.elapsed() < WaitMs);
+        qWarning().noquote() << "drag:" << answer << output().right(6000);
+        return false;
+    }
+
+    // A click on a web page's element until the panel shows (the page may still lay out
+    // the module just dropped).
+    bool clickInPageUntilShown(const QString& view, const QString& selector, const QString& panel,
+                               const QString& button = {})
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            QJsonObject command{{QStringLiteral("clickInPage"), view}, {QStringLiteral("selector"), selector}};
+            if (!button.isEmpty())
+                command.insert(QStringLiteral("button"), button);
+            const QJsonObject answer = call(command);
+            if (!answer.value(QStringLiteral("ok")).toBool())
+                qWarning() << "click:" << answer;
+            if (!waitShown(panel, 3000).isEmpty())
+                return true;
+        }
+        grab(QStringLiteral("walk_builder_failed_") + panel);
+        // What the application said on the way, to tell why.
+        qWarning().noquote() << output().right(6000);
+        return false;
+    }
+
+    // Back to the builder's palette, the general panel's first one (open unless another is).
+    bool backToThePalette()
+    {
+        if (isShown(QStringLiteral("panelsBackButt")))
+            click(QStringLiteral("panelsBackButt"));
+        if (waitShown(QStringLiteral("modulePaletteGrid"), 3000).isEmpty())
+            click(QStringLiteral("panel1Butt"));
+        return !waitShown(QStringLiteral("modulePaletteGrid")).isEmpty();
+    }
+
     // The front window, or the named widget's window (a dialog under the completer its
     // typed path opened).
     void grab(const QString& name, const QString& widget = QString())

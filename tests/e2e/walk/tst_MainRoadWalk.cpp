@@ -169,8 +169,57 @@ private slots:
         QVERIFY(app->click(QStringLiteral("splitKindSubject")));
         endStep(*app, QStringLiteral("walk_road_03c_split"));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.messageA"), QStringLiteral("messageSubject")));
-        endStep(*app, QStringLiteral("walk_road_04a_header"));
-        endWithSigterm(*app);
+        // The two subjects, the sender and the reply address.
+        QVERIFY(app->type(QStringLiteral("messageSubjectText"), QStringLiteral("This week in Lyon")));
+        QVERIFY(app->type(QStringLiteral("messageSubjectBText"), QStringLiteral("Your week in Lyon")));
+        QVERIFY(app->type(QStringLiteral("messageSenderAddressText"), QStringLiteral("shop@atelier.example")));
+        QVERIFY(app->type(QStringLiteral("messageReplyAddressText"), QStringLiteral("shop@atelier.example")));
+        app->grab(QStringLiteral("walk_road_04a_header"));
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("createWithBuilder")));
+        endStep(*app, QStringLiteral("walk_road_04a_creation_mode"));
+        // The builder on an empty message: an image module, then a text module below it.
+        QVERIFY(app->click(QStringLiteral("createWithBuilder")));
+        startEmptyBuilder(*app);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->dragModule(walk::ImageModule, QStringLiteral("#dragndrop_placeholder")));
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editContenu"),
+                                           QStringLiteral("ModuleContentEditionViewController")));
+        QVERIFY(!app->waitShown(QStringLiteral("editorWebview")).isEmpty());
+        // The editor paints once its page and the text are in.
+        QTest::qWait(2000);
+        endStep(*app, QStringLiteral("walk_road_04b_builder"));
+
+        // The builder left for the text version, which follows the message.
+        QVERIFY(app->click(QStringLiteral("panelsBackButt")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::WaitMs);
+        endStep(*app, QStringLiteral("walk_road_04c_text_version"));
+
+        // Closed; signed out and in again: the list, its filter and the campaign are there.
+        closeCampaignToHome(*app);
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("signOut")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
+        signIn(*app, false);
+        QVERIFY(campaignNames(*app).contains(CampaignName));
+        app->call({{QStringLiteral("home"), true}});
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
+        QVERIFY(
+            app->waitShown(QStringLiteral("listsTable")).value(QStringLiteral("items")).toArray().contains(ListName));
+        endStep(*app, QStringLiteral("walk_road_08a_signed_in_again"));
+
+        // Quit from the user menu.
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("quit")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitFinished());
+        QCOMPARE(app->exitCode(), 0);
     }
 };
 
