@@ -170,6 +170,18 @@ public:
         grab(QStringLiteral("walk_failed_") + shown);
         return false;
     }
+    // Waits for the widget to be shown and enabled.
+    bool waitEnabled(const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (waitShown(name).value(QStringLiteral("enabled")).toBool())
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
     // Waits until the widget's text holds `text`.
     bool waitText(const QString& name, const QString& text)
     {

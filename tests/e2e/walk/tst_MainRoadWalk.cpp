@@ -200,6 +200,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::WaitMs);
         endStep(*app, QStringLiteral("walk_road_04c_text_version"));
 
+        // The links page, then the test-and-send page.
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.linksA"), QStringLiteral("linksTestAll")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
+        QVERIFY(app->waitEnabled(QStringLiteral("campaignSenderButt")));
+        endStep(*app, QStringLiteral("walk_road_05a_test_and_send"));
+
         // Closed; signed out and in again: the list, its filter and the campaign are there.
         closeCampaignToHome(*app);
         QVERIFY(app->click(QStringLiteral("userMenuButton")));
