@@ -1,8 +1,10 @@
 // The road a person travels every week, end to end: signed in, a list made by importing
-// a CSV file of a hundred thousand contacts, a campaign to that list split on its
-// subject, its message built, tested, sent, followed to its end and its report read;
-// signed out and in again, everything is still there. A picture at each step, and each
-// step's time in the test's output.
+// a CSV file of a hundred thousand contacts (its invalid lines set aside by the analysis)
+// and narrowed by a saved filter, a campaign to that filter's readers split on its
+// subject, its header typed, its message built with modules, its text version, links and
+// test-and-send page; signed out and in again, the list and the campaign are still
+// there, and the application quits. A picture at each step, and each step's time in the
+// test's output.
 #include "WalkSupport.h"
 
 #include <QElapsedTimer>
