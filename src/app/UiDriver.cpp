@@ -186,11 +186,18 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 QAction* menuAction(const QString& objectName)
 {
     for (QWidget* window : windowsFrontFirst()) {
-        // A pop-up menu on screen (an item's actions menu).
+        // A pop-up menu on screen (an item's actions menu), its submenus' entries with
+        // its own: a person reaches them by pointing at the submenu.
         if (auto* menu = qobject_cast<QMenu*>(window)) {
             for (QAction* action : menu->actions()) {
                 if (action->objectName() == objectName)
                     return action;
+                if (action->menu()) {
+                    for (QAction* entry : action->menu()->actions()) {
+                        if (entry->objectName() == objectName)
+                            return entry;
+                    }
+                }
             }
             continue;
         }

@@ -87,6 +87,7 @@ ListsFilterCriterionContactsViewController::ListsFilterCriterionContactsViewCont
     m_andTextField = new QLabel(Strings::text(QStringLiteral("UcListContacts_FilterBetweenAnd")), this);
     m_primaryOperandTextField = new QLineEdit(this);
     m_secondaryOperandTextField = new QLineEdit(this);
+    m_primaryOperandTextField->setObjectName(QStringLiteral("listCriterionPrimaryOperand"));
     m_primaryOperandDatePickerButton = makeButton(QString(), this, false);
     m_secondaryOperandDatePickerButton = makeButton(QString(), this, false);
     m_removeButton = makeButton(QStringLiteral("✕"), this, false);

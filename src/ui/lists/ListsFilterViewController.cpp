@@ -111,6 +111,12 @@ ListsFilterViewController::ListsFilterViewController(std::shared_ptr<const Accou
     m_addCriterionView->hide();
     m_scrollView->hide();
 
+    // Names a person's steps reach them by.
+    m_filterMenuButton->setObjectName(QStringLiteral("listFilterHeader"));
+    m_addCriterionButton->setObjectName(QStringLiteral("listFilterAddCriterion"));
+    m_saveScrollButton->setObjectName(QStringLiteral("listFilterSaveMenu"));
+    m_filterScrollButton->setObjectName(QStringLiteral("listFilterChoiceMenu"));
+
     connect(m_filterMenuButton, &QPushButton::clicked, this, [this] { actionOpenFilterMenu(); });
     connect(m_addCriterionButton, &QPushButton::clicked, this, [this] { actionAddCriterion(); });
     connect(m_smallAddButton, &QPushButton::clicked, this, [this] { actionAddCriterion(); });

@@ -63,7 +63,8 @@ QWidget* ManagerAnalyseListPopinController::loadView()
     m_infoTextField->setWordWrap(true);
     m_infoTextField->setGeometry(24, 12, kViewWidth - 48, 36);
     for (int check = 0; check < CheckCount; ++check) {
-        m_rows.add(m_view, 58 + 36 * check, kViewWidth - 48, kRowKeys[check], QString());
+        m_rows.add(m_view, 58 + 36 * check, kViewWidth - 48, kRowKeys[check],
+                   QStringLiteral("listAnalyseCheck%1").arg(check));
         QObject::connect(m_rows.box(check), &QCheckBox::toggled, m_view, [this] { updateAnalyseEnabled(); });
     }
     m_progressBar = new NotificationProgressIndicatorView(m_view);

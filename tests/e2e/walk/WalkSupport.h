@@ -25,6 +25,10 @@
 namespace walk {
 
 constexpr int WaitMs = 60'000;
+// The builder palette's rows of the modules the walks drag: a text, an image, social links.
+constexpr int TextModule = 0;
+constexpr int ImageModule = 2;
+constexpr int SocialModule = 18;
 const QString DemoEmail = QStringLiteral("demo@tarvonel.example");
 const QString DemoPassword = QStringLiteral("tarvonel-demo");
 
@@ -127,8 +131,9 @@ public:
         return !waitShown(name).isEmpty() &&
                call({{QStringLiteral("click"), name}}).value(QStringLiteral("ok")).toBool();
     }
-    // The shown control whose name holds the text (a row of an open menu), clicked;
-    // false when none shows in time.
+    // The shown control whose name holds the text (a row of an open menu, never a
+    // breadcrumb's crumb, whose caption a section menu repeats), clicked; false when
+    // none shows in time.
     bool clickControlWith(const QString& text)
     {
         QElapsedTimer timer;
@@ -138,7 +143,7 @@ public:
                 call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
             for (const QJsonValue& control : controls) {
                 const QString name = control.toObject().value(QStringLiteral("name")).toString();
-                if (name.contains(text))
+                if (name.contains(text) && !name.startsWith(QStringLiteral("crumb.")))
                     return call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
             }
             QTest::qWait(200);
@@ -163,6 +168,18 @@ public:
                 return true;
         }
         grab(QStringLiteral("walk_failed_") + shown);
+        return false;
+    }
+    // Waits for the widget to be shown and enabled.
+    bool waitEnabled(const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            if (waitShown(name).value(QStringLiteral("enabled")).toBool())
+                return true;
+            QTest::qWait(200);
+        }
         return false;
     }
     // Waits until the widget's text holds `text`.
@@ -215,6 +232,60 @@ public:
         }
         return false;
     }
+    // A builder module dropped from the palette's row on the page's element, once the
+    // page shows it (it may still be loading).
+    bool dragModule(int row, const QString& selector)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QJsonObject answer;
+        do {
+            answer = call({{QStringLiteral("dragToPage"), QStringLiteral("builderWebView")},
+                           {QStringLiteral("from"), QStringLiteral("modulePaletteGrid")},
+                           {QStringLiteral("row"), row},
+                           {QStringLiteral("selector"), selector}});
+            if (answer.value(QStringLiteral("ok")).toBool())
+                return true;
+            QTest::qWait(500);
+        } while (answer.value(QStringLiteral("error")).toString().startsWith(QStringLiteral("nothing in the page")) &&
+                 timer.elapsed() < WaitMs);
+        qWarning().noquote() << "drag:" << answer << output().right(6000);
+        return false;
+    }
+
+    // A click on a web page's element until the panel shows (the page may still lay out
+    // the module just dropped).
+    bool clickInPageUntilShown(const QString& view, const QString& selector, const QString& panel,
+                               const QString& button = {})
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            QJsonObject command{{QStringLiteral("clickInPage"), view}, {QStringLiteral("selector"), selector}};
+            if (!button.isEmpty())
+                command.insert(QStringLiteral("button"), button);
+            const QJsonObject answer = call(command);
+            if (!answer.value(QStringLiteral("ok")).toBool())
+                qWarning() << "click:" << answer;
+            if (!waitShown(panel, 3000).isEmpty())
+                return true;
+        }
+        grab(QStringLiteral("walk_builder_failed_") + panel);
+        // What the application said on the way, to tell why.
+        qWarning().noquote() << output().right(6000);
+        return false;
+    }
+
+    // Back to the builder's palette, the general panel's first one (open unless another is).
+    bool backToThePalette()
+    {
+        if (isShown(QStringLiteral("panelsBackButt")))
+            click(QStringLiteral("panelsBackButt"));
+        if (waitShown(QStringLiteral("modulePaletteGrid"), 3000).isEmpty())
+            click(QStringLiteral("panel1Butt"));
+        return !waitShown(QStringLiteral("modulePaletteGrid")).isEmpty();
+    }
+
     // The front window, or the named widget's window (a dialog under the completer its
     // typed path opened).
     void grab(const QString& name, const QString& widget = QString())
@@ -608,17 +679,40 @@ protected:
         QVERIFY(app.call({{QStringLiteral("clickControl"), item}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(!app.waitShown(QStringLiteral("listsTable")).isEmpty());
         QVERIFY(app.waitGone(QStringLiteral("ListsListControllerViewController")));
-        // Leaving the list saved it; its row comes back to life once the save ended.
-        timer.restart();
+        waitListSaved(app);
+        app.grab(QStringLiteral("walk_01d_lists"));
+        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
+    }
+
+    // The extensions screen, through the breadcrumb's section menu of the templates
+    // gallery.
+    void openExtensions(RunningApplication& app)
+    {
+        QVERIFY(app.clickUntilShown(QStringLiteral("homeShortcut1"), QStringLiteral("crumb.section.1")));
+        bool shown = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown && timer.elapsed() < walk::WaitMs) {
+            shown = app.click(QStringLiteral("crumb.section.1")) &&
+                    app.clickControlWith(QStringLiteral("\u201cExtensions\u201d")) &&
+                    !app.waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
+        }
+        QVERIFY2(shown, "the breadcrumb's extensions section opens the extensions screen");
+    }
+
+    // On the lists screen: leaving a list saved it; its row comes back to life once the
+    // save ended.
+    static void waitListSaved(RunningApplication& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
         while (timer.elapsed() < walk::WaitMs &&
                !app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool())
             QTest::qWait(200);
         QVERIFY2(app.waitShown(QStringLiteral("listEdit")).value(QStringLiteral("enabled")).toBool(),
-                 "the new list's save ends");
+                 "the list's save ends");
         QVERIFY(app.waitGone(QStringLiteral("listBusy")));
-        app.grab(QStringLiteral("walk_01d_lists"));
-        clickControlStartingWith(app, QStringLiteral("BreadcrumbHomeButton"));
-        QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }
 
     // Clicks the shown control whose name (or, unnamed, its class and caption) starts so.

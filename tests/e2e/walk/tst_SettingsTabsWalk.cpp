@@ -33,24 +33,6 @@ private:
     static bool enabled(const QJsonObject& state) { return state.value(QStringLiteral("enabled")).toBool(); }
     static bool disabled(const QJsonObject& state) { return !enabled(state); }
 
-    // Clicks the shown control whose name holds the text (the entries of a menu).
-    static bool clickControlWith(RunningApplication& app, const QString& text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            const QJsonArray controls =
-                app.call({{QStringLiteral("controls"), true}}).value(QStringLiteral("controls")).toArray();
-            for (const QJsonValue& control : controls) {
-                const QString name = control.toObject().value(QStringLiteral("name")).toString();
-                if (name.contains(text) && !name.startsWith(QStringLiteral("crumb.")))
-                    return app.call({{QStringLiteral("clickControl"), name}}).value(QStringLiteral("ok")).toBool();
-            }
-            QTest::qWait(200);
-        }
-        return false;
-    }
-
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -146,17 +128,9 @@ private slots:
         QVERIFY(app->click(QStringLiteral("popinClose")));
         QVERIFY(app->waitGone(QStringLiteral("settingsTab_0")));
 
-        // The breadcrumb's extensions section, from the templates gallery.
-        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut1"), QStringLiteral("crumb.section.1")));
-        bool shown = false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!shown && timer.elapsed() < walk::WaitMs) {
-            shown = app->click(QStringLiteral("crumb.section.1")) &&
-                    clickControlWith(*app, QStringLiteral("\u201cExtensions\u201d")) &&
-                    !app->waitShown(QStringLiteral("ExtensionsViewController"), 5000).isEmpty();
-        }
-        QVERIFY2(shown, "the breadcrumb's extensions section opens the extensions screen");
+        openExtensions(*app);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!app->waitShown(QStringLiteral("extensionSwitch_1")).isEmpty());
         QVERIFY(!app->waitShown(QStringLiteral("extensionSoon_4")).isEmpty());
         app->grab(QStringLiteral("walk_settings_tabs_10_extensions"));

@@ -21,19 +21,6 @@ class TestAndSendWalkTest : public WalkFixture
     Q_OBJECT
 
 private:
-    // Waits for the widget to be shown and enabled.
-    static bool waitEnabled(RunningApplication& app, const QString& name)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < walk::WaitMs) {
-            if (app.waitShown(name).value(QStringLiteral("enabled")).toBool())
-                return true;
-            QTest::qWait(200);
-        }
-        return false;
-    }
-
     // The rows of a table, once it shows at least one.
     static QJsonArray waitRows(RunningApplication& app, const QString& table)
     {
@@ -56,14 +43,14 @@ private:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(app.clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
-        QVERIFY(waitEnabled(app, QStringLiteral("campaignSenderButt")));
+        QVERIFY(app.waitEnabled(QStringLiteral("campaignSenderButt")));
         app.grab(pictures + QStringLiteral("_01_page"));
         QVERIFY(app.type(QStringLiteral("testAddContactField"), QStringLiteral("tester@atelier-lumiere.example")));
-        QVERIFY(waitEnabled(app, QStringLiteral("testAddContactButton")));
+        QVERIFY(app.waitEnabled(QStringLiteral("testAddContactButton")));
         QVERIFY(app.click(QStringLiteral("testAddContactButton")));
-        QVERIFY(waitEnabled(app, QStringLiteral("testLeftToRight")));
+        QVERIFY(app.waitEnabled(QStringLiteral("testLeftToRight")));
         QVERIFY(app.click(QStringLiteral("testLeftToRight")));
-        QVERIFY(waitEnabled(app, QStringLiteral("sendTestCampaignButton")));
+        QVERIFY(app.waitEnabled(QStringLiteral("sendTestCampaignButton")));
         QCOMPARE(app.waitShown(QStringLiteral("testRealTable")).value(QStringLiteral("items")).toArray().size(), 1);
         app.grab(pictures + QStringLiteral("_02_tester"));
     }
@@ -104,7 +91,7 @@ private slots:
         app->grab(pictures + QStringLiteral("_03_storage_shortcut"));
         QVERIFY(app->click(QStringLiteral("storageClose")));
         QVERIFY(app->waitGone(QStringLiteral("StoragePopinController")));
-        QVERIFY(waitEnabled(*app, QStringLiteral("sendTestCampaignButton")));
+        QVERIFY(app->waitEnabled(QStringLiteral("sendTestCampaignButton")));
 
         // The test; then the page's table of sends shows it.
         QVERIFY(!app->isShown(QStringLiteral("routedSendsTable")));
@@ -154,7 +141,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("contactCheckOK")).value(QStringLiteral("enabled")).toBool());
         app->grab(pictures + QStringLiteral("_04_short_telephone"));
         QVERIFY(app->type(QStringLiteral("contactPhone"), QStringLiteral("+33 4 78 00 12 34")));
-        QVERIFY(waitEnabled(*app, QStringLiteral("contactCheckOK")));
+        QVERIFY(app->waitEnabled(QStringLiteral("contactCheckOK")));
         app->grab(pictures + QStringLiteral("_05_contact_filled"));
 
         // Once the service accepted them the popin closes and the test goes on.

@@ -38,6 +38,9 @@ QWidget* MessageHeaderObjectViewController::loadView()
     m_tokenFieldViewA->setObjectName(QStringLiteral("messageSubject"));
     m_tokenFieldViewA->setGeometry(20, 48, 967, 32);
     m_tokenFieldViewB = configObject(view, false);
+    // The typed texts, by the names a person's steps reach them by.
+    m_tokenFieldViewA->controller()->tokenField()->setObjectName(QStringLiteral("messageSubjectText"));
+    m_tokenFieldViewB->controller()->tokenField()->setObjectName(QStringLiteral("messageSubjectBText"));
     m_tokenFieldViewB->setGeometry(20, 136, 967, 32);
     m_horizontalSeparator = new HorizontalSeparator(view);
     m_horizontalSeparator->setGeometry(0, 109, 1020, 1);

@@ -74,6 +74,7 @@ QWidget* MessageHeaderRecipientsFieldsViewController::loadView()
     addSenderLine(
         m_senderAView, 40, QStringLiteral("UcCampHeader_FromAddressGroupA"),
         {m_subtitleAddressSenderA, m_addressSenderA, m_domainAddressSenderA, m_subtitleNameSenderA, m_nameSenderA});
+    m_addressSenderA->controller()->tokenField()->setObjectName(QStringLiteral("messageSenderAddressText"));
 
     m_senderBView = new QWidget(view);
     m_senderBView->setGeometry(0, 100, 1020, 64);

@@ -39,6 +39,7 @@ QWidget* MessageHeaderReplyFieldsViewController::loadView()
         tokenField(view, {QStringLiteral("MergeTagsTextBox_ContextMenu_InsertFieldHeader")}, tags, captions);
     m_replyAddressField->controller()->setMessage(1, Strings::text(QStringLiteral("Campaign_EmailReplyTo_Mandatory")));
     m_replyAddressField->controller()->setMessage(2, Strings::text(QStringLiteral("Campaign_EmailAddress_Invalid")));
+    m_replyAddressField->controller()->tokenField()->setObjectName(QStringLiteral("messageReplyAddressText"));
     m_replyAddressField->controller()->tokenField()->setPlaceholderText(
         Strings::text(QStringLiteral("UcCampHeader_ReplyToAddressWaterMark")));
     m_replyAddressField->controller()->tokenField()->setEmailFormat(true);

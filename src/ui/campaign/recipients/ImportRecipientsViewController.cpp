@@ -267,6 +267,8 @@ void ImportRecipientsViewController::buildListMenu()
                                      .arg(count);
                 QAction* filterAction =
                     sub->addAction(QStringLiteral("%1 ( %2 )").arg(filter.value(1).toString(), countText));
+                filterAction->setObjectName(
+                    QStringLiteral("recipientsList.%1.filter.%2").arg(position).arg(sub->actions().size() - 2));
                 connect(filterAction, &QAction::triggered, this,
                         [this, listID, filterID] { selectListWithID(listID, filterID); });
             }

@@ -1,0 +1,235 @@
+// The road a person travels every week, end to end: signed in, a list made by importing
+// a CSV file of a hundred thousand contacts (its invalid lines set aside by the analysis)
+// and narrowed by a saved filter, a campaign to that filter's readers split on its
+// subject, its header typed, its message built with modules, its text version, links and
+// test-and-send page; signed out and in again, the list and the campaign are still
+// there, and the application quits. A picture at each step, and each step's time in the
+// test's output.
+#include "WalkSupport.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+const QString ListName = QStringLiteral("Walk weekly readers");
+const QString FilterName = QStringLiteral("Readers in Lyon");
+const QString CampaignName = QStringLiteral("Walk weekly letter");
+// The file's readers, of which a few lines hold no valid address.
+constexpr int FileContacts = 100'000;
+const QList<QByteArray> InvalidAddresses{"no-at-sign.example", "two@@example.com", "space in@example.com",
+                                         "missing-domain@"};
+
+// The file a person exports from an older tool: Latin-1, semicolons, a header, a city
+// with an accent, and a few lines whose address is not one.
+bool writeContactsFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray content = "Email;Pr\xe9nom;Ville\r\n";
+    content.reserve(FileContacts * 40);
+    for (int i = 0; i < FileContacts; ++i) {
+        const qsizetype invalid = i % (FileContacts / InvalidAddresses.size());
+        const QByteArray address = invalid == 7 ? InvalidAddresses.at(i / (FileContacts / InvalidAddresses.size()))
+                                                : "reader" + QByteArray::number(i) + "@weekly.example";
+        content += address + ";L\xe9na " + QByteArray::number(i) +
+                   (i % 3 ? ";Orl\xe9"
+                            "ans\r\n"
+                          : ";Lyon\r\n");
+    }
+    return file.write(content) == content.size();
+}
+
+} // namespace
+
+class MainRoadWalkTest : public WalkFixture
+{
+    Q_OBJECT
+
+    QElapsedTimer m_step;
+    // Each step's time, told at its end with its picture.
+    void endStep(RunningApplication& app, const QString& picture)
+    {
+        app.grab(picture);
+        qInfo().noquote() << picture << m_step.elapsed() << "ms";
+        m_step.restart();
+    }
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void aPersonTravelsTheMainRoad()
+    {
+        const QString contactsFile = m_home->path() + QStringLiteral("/weekly-readers.csv");
+        QVERIFY(writeContactsFile(contactsFile));
+        m_step.start();
+        auto app = launch();
+        QVERIFY(app);
+
+        // Signed in with the demo account: home and its shortcuts.
+        signIn(*app, false);
+        QVERIFY(!app->waitShown(QStringLiteral("homeShortcuts")).isEmpty());
+        endStep(*app, QStringLiteral("walk_road_01_home"));
+
+        // The lists from home's shortcut, a new list, the file chosen in its file dialog.
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsAddButton")));
+        QVERIFY(app->click(QStringLiteral("listsAddButton")));
+        QVERIFY(!app->waitShown(QStringLiteral("EditNamePopinController")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("popinNameField"), ListName));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("listNoContactView")).isEmpty());
+        QVERIFY(app->pick(QStringLiteral("listNoContactImportButton"), QStringLiteral("listNoContactImportMenu.0")));
+        QVERIFY(!app->waitShown(QStringLiteral("listImportFileDialog")).isEmpty());
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), contactsFile));
+        QVERIFY(app->click(QStringLiteral("listImportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("listImportFileDialog")));
+        app->grab(QStringLiteral("walk_road_02a_import_progress"));
+        QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseListPopin")).isEmpty());
+        endStep(*app, QStringLiteral("walk_road_02b_imported"));
+        // The analysis the import offers, without the domains' check (no network here):
+        // the lines without a valid address are set aside with their reason.
+        const QString domains = QStringLiteral("listAnalyseCheck2");
+        QElapsedTimer unticking;
+        unticking.start();
+        while (app->waitShown(domains).value(QStringLiteral("checked")).toBool() &&
+               unticking.elapsed() < walk::WaitMs) {
+            app->click(domains);
+            QTest::qWait(200);
+        }
+        QVERIFY(app->click(QStringLiteral("analyseOkButton")));
+        QVERIFY(app->waitText(QStringLiteral("analyseOkButton"), QStringLiteral("See the exclusions")));
+        app->grab(QStringLiteral("walk_road_02c_analysed"));
+        QVERIFY(app->click(QStringLiteral("analyseOkButton")));
+        QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseListPopin")));
+        QVERIFY(!app->waitShown(QStringLiteral("listsExcludeGrid")).isEmpty());
+        app->grab(QStringLiteral("walk_road_02d_exclusions"));
+        QCOMPARE(app->waitShown(QStringLiteral("listsExcludeGrid")).value(QStringLiteral("items")).toArray().size(),
+                 InvalidAddresses.size());
+        QVERIFY(app->waitText(QStringLiteral("listExcludeButton"), QStringLiteral("4 excluded contacts")));
+        QVERIFY(app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("99996 contacts")));
+        endStep(*app, QStringLiteral("walk_road_02d_exclusions"));
+
+        // One criterion on the list: the readers of Lyon.
+        QVERIFY(app->click(QStringLiteral("listIncludeButton")));
+        QVERIFY(app->click(QStringLiteral("listFilterHeader")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("listFilterAddCriterion"),
+                                     QStringLiteral("listCriterionPrimaryOperand")));
+        QVERIFY(app->clickControlWith(QStringLiteral("ScrollButton \u201cE-mail\u201d")));
+        QVERIFY(app->clickControlWith(QStringLiteral("ScrollMenuButton \u201cVille\u201d")));
+        QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), QStringLiteral("Lyon")));
+        const bool narrowed =
+            app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("33333 contacts match"));
+        app->grab(QStringLiteral("walk_road_02e_criterion"));
+        QVERIFY(narrowed);
+        endStep(*app, QStringLiteral("walk_road_02e_criterion"));
+        // Kept as the list's filter, under a name.
+        QVERIFY(app->click(QStringLiteral("listFilterSaveMenu")));
+        QVERIFY(app->clickControlWith(QStringLiteral("ScrollMenuButton \u201cSave\u201d")));
+        QVERIFY(app->type(QStringLiteral("popinNameField"), FilterName));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitGone(QStringLiteral("popinNameField")));
+        endStep(*app, QStringLiteral("walk_road_02f_filter_saved"));
+
+        // Home again through the breadcrumb, then the lists, where the list's save ends (a
+        // campaign's choice of lists is made as its recipients page opens); the split test
+        // switched on among the extensions.
+        clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
+        waitListSaved(*app);
+        clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+        openExtensions(*app);
+        if (QTest::currentTestFailed())
+            return;
+        if (!app->waitShown(QStringLiteral("extensionSwitch_0")).value(QStringLiteral("checked")).toBool())
+            QVERIFY(app->click(QStringLiteral("extensionSwitch_0")));
+        QVERIFY(app->waitShown(QStringLiteral("extensionSwitch_0")).value(QStringLiteral("checked")).toBool());
+        endStep(*app, QStringLiteral("walk_road_03a_split_extension"));
+        clickControlStartingWith(*app, QStringLiteral("BreadcrumbHomeButton"));
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
+
+        // A new campaign from the menu bar, split on its subject; its recipients, the
+        // list's filter.
+        newCampaign(*app);
+        QVERIFY(app->type(QStringLiteral("campaignName"), CampaignName));
+        QVERIFY(app->waitShown(QStringLiteral("campaignSettingsSplit")).value(QStringLiteral("enabled")).toBool());
+        QVERIFY(app->click(QStringLiteral("campaignSettingsSplit")));
+        QVERIFY(!app->waitShown(QStringLiteral("campaignPage.splitTest")).isEmpty());
+        QVERIFY(reachRecipients(*app));
+        QVERIFY(app->pick(QStringLiteral("recipientsListButton"), QStringLiteral("recipientsList.0.filter.0")));
+        QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
+        QVERIFY(app->waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("33333 recipients")));
+        if (!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin"), 5000).isEmpty()) {
+            QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
+            QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
+        }
+        endStep(*app, QStringLiteral("walk_road_03b_recipients"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.splitTest"), QStringLiteral("contentSplitZone")));
+        QCOMPARE(app->waitShown(QStringLiteral("pourcentageSplitTextField")).value(QStringLiteral("text")).toString(),
+                 QStringLiteral("20%"));
+        QVERIFY(app->click(QStringLiteral("splitKindSubject")));
+        endStep(*app, QStringLiteral("walk_road_03c_split"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.messageA"), QStringLiteral("messageSubject")));
+        // The two subjects, the sender and the reply address.
+        QVERIFY(app->type(QStringLiteral("messageSubjectText"), QStringLiteral("This week in Lyon")));
+        QVERIFY(app->type(QStringLiteral("messageSubjectBText"), QStringLiteral("Your week in Lyon")));
+        QVERIFY(app->type(QStringLiteral("messageSenderAddressText"), QStringLiteral("shop@atelier.example")));
+        QVERIFY(app->type(QStringLiteral("messageReplyAddressText"), QStringLiteral("shop@atelier.example")));
+        app->grab(QStringLiteral("walk_road_04a_header"));
+        QVERIFY(
+            app->clickUntilShown(QStringLiteral("campaignPage.creationModeA"), QStringLiteral("createWithBuilder")));
+        endStep(*app, QStringLiteral("walk_road_04a_creation_mode"));
+        // The builder on an empty message: an image module, then a text module below it.
+        QVERIFY(app->click(QStringLiteral("createWithBuilder")));
+        startEmptyBuilder(*app);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->dragModule(walk::ImageModule, QStringLiteral("#dragndrop_placeholder")));
+        QVERIFY(app->backToThePalette());
+        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editContenu"),
+                                           QStringLiteral("ModuleContentEditionViewController")));
+        QVERIFY(!app->waitShown(QStringLiteral("editorWebview")).isEmpty());
+        // The editor paints once its page and the text are in.
+        QTest::qWait(2000);
+        endStep(*app, QStringLiteral("walk_road_04b_builder"));
+
+        // The builder left for the text version, which follows the message.
+        QVERIFY(app->click(QStringLiteral("panelsBackButt")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
+        QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::WaitMs);
+        endStep(*app, QStringLiteral("walk_road_04c_text_version"));
+
+        // The links page, then the test-and-send page.
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.linksA"), QStringLiteral("linksTestAll")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
+        QVERIFY(app->waitEnabled(QStringLiteral("campaignSenderButt")));
+        endStep(*app, QStringLiteral("walk_road_05a_test_and_send"));
+
+        // Closed; signed out and in again: the list, its filter and the campaign are there.
+        closeCampaignToHome(*app);
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("signOut")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("signInEmail")).isEmpty());
+        signIn(*app, false);
+        QVERIFY(campaignNames(*app).contains(CampaignName));
+        app->call({{QStringLiteral("home"), true}});
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut0"), QStringLiteral("listsTable")));
+        QVERIFY(
+            app->waitShown(QStringLiteral("listsTable")).value(QStringLiteral("items")).toArray().contains(ListName));
+        endStep(*app, QStringLiteral("walk_road_08a_signed_in_again"));
+
+        // Quit from the user menu.
+        QVERIFY(app->click(QStringLiteral("userMenuButton")));
+        QVERIFY(app->click(QStringLiteral("quit")));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(app->waitFinished());
+        QCOMPARE(app->exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(MainRoadWalkTest)
+#include "tst_MainRoadWalk.moc"
