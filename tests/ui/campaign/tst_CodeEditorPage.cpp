@@ -245,8 +245,8 @@ private slots:
         QCOMPARE(page->splitView()->orientation(), Qt::Horizontal);
     }
 
-    // The preview follows the typing, also for a long message outside ASCII (given as
-    // an address it would pass the engine's 2 MB limit); its file goes with the page.
+    // The preview follows the typing, also in a long message outside ASCII; its file
+    // goes with the page.
     void thePreviewFollowsTheEditsOfALongMessage()
     {
         QString body;

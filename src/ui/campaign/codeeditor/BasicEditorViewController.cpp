@@ -200,8 +200,8 @@ void BasicEditorViewController::loadPreview()
     // is not kept waiting; only the latest one is shown. It is shown from a file of the
     // message's folder: given as text, a long message would travel as an address of
     // megabytes, which the engine copies and converts on this thread many times over
-    // for each load (and refuses past 2 MB). A campaign no longer a draft, whose folder
-    // is never written, gets the text.
+    // for each load. A campaign no longer a draft, whose folder is never written, gets
+    // the text.
     const int load = m_previewLoads;
     const QPointer<BasicEditorViewController> self(this);
     runInBackground(
