@@ -5,10 +5,15 @@
 //
 // 100 characters typed one every 40 ms (a fast typist), each put into the editor as a
 // key puts it (the editor's selection replaced) and followed until the page holds the
-// new text. Goals: that typing latency under 30 ms (latency_max_ms, the slowest of the
-// 100), and the preview reloaded at most once per 300 ms while typing (previews against
-// previews_allowed, one per 300 ms begun).
+// new text. Typing begins once the page is shown, its preview included. Goals: that
+// typing latency under 30 ms (latency_max_ms, the slowest of the 100), and the preview
+// reloaded at most once per 300 ms while typing (previews against previews_allowed, one
+// per 300 ms begun).
+//
+// The program waits in its event loop as the application does: a loop polling the page
+// would keep a core busy beside the web engine's threads, whose time it measures.
 #include "BuilderTestCampaign.h"
+#include "GuiGapProbe.h"
 #include "OffscreenWebBench.h"
 
 #include "campaigns/CampaignContentEntities.h"
@@ -58,10 +63,12 @@ void CodeEditorTyping(benchmark::State& state)
     page.view()->resize(1200, 800);
     page.view()->show();
     bool loaded = false;
+    bool previewShown = false;
     QObject::connect(&page, &BasicEditorViewController::contentLoaded, [&] { loaded = true; });
+    QObject::connect(&page, &BasicEditorViewController::previewLoaded, [&] { previewShown = true; });
     page.viewWillAppear();
     page.viewDidAppear();
-    if (!waitUntil([&] { return loaded && page.previewLoads() > 0; }, 60000)) {
+    if (!waitUntil([&] { return loaded && previewShown; }, 60000)) {
         state.SkipWithError("the editing page did not get ready");
         return;
     }
@@ -81,14 +88,15 @@ void CodeEditorTyping(benchmark::State& state)
             QElapsedTimer latency;
             latency.start();
             page.editor()->insertAtSelection(QStringLiteral("x"));
-            if (!waitUntil([&] { return changes > before; }, 60000)) {
+            spinUntil([&] { return changes > before || latency.elapsed() > 60000; });
+            if (changes == before) {
                 state.SkipWithError("a typed character never reached the page");
                 return;
             }
             const double ms = double(latency.nsecsElapsed()) / 1e6;
             slowestMs = std::max(slowestMs, ms);
             totalMs += ms;
-            waitUntil([&] { return latency.elapsed() >= kKeyIntervalMs; }, kKeyIntervalMs * 2);
+            spinUntil([&] { return latency.elapsed() >= kKeyIntervalMs; });
         }
         const qint64 typedMs = typing.elapsed();
         previews += page.previewLoads() - previewsBefore;

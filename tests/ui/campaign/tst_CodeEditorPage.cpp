@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <memory>
+
 using linksfixture::LinksCampaign;
 
 namespace {
@@ -243,6 +245,43 @@ private slots:
         QCOMPARE(page->splitView()->orientation(), Qt::Horizontal);
     }
 
+    // The preview follows the typing, also in a long message outside ASCII; its file
+    // goes with the page.
+    void thePreviewFollowsTheEditsOfALongMessage()
+    {
+        QString body;
+        for (int p = 0; body.size() < 500 * 1024; ++p)
+            body += QStringLiteral(
+                        "<p>%1 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9</p>\n")
+                        .arg(p);
+        store(QStringLiteral("<html><head><title>Long</title></head><body>\n%1</body></html>").arg(body));
+        auto page = showPage();
+        QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
+        page->editor()->insertAtSelection(QStringLiteral("<p>Typed \u00e9t\u00e9</p>"));
+        // The page's text, asked again once answered (the answer may come after the page).
+        const auto shown = std::make_shared<QString>();
+        const auto asking = std::make_shared<bool>(false);
+        const QString last = QStringLiteral("%1 \u00e9t\u00e9").arg(body.count(QStringLiteral("<p>")) - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!*asking) {
+                    *asking = true;
+                    page->preview()->page()->toPlainText([shown, asking](const QString& text) {
+                        *shown = text;
+                        *asking = false;
+                    });
+                }
+                return shown->contains(QStringLiteral("Typed \u00e9t\u00e9")) && shown->contains(last);
+            }(),
+            kWait);
+        const QDir folder(page->model()->previewFolder());
+        const QStringList previewFiles{QStringLiteral(".preview-*")};
+        QCOMPARE(folder.entryList(previewFiles, QDir::Files | QDir::Hidden).size(), 1);
+        page->viewWillDisappear();
+        QVERIFY(folder.entryList(previewFiles, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void aMissingImageOpensTheStoragePopin()
     {
         store(QStringLiteral("<html><body><img src=\"obj-x-pic.png\"></body></html>"));
@@ -258,10 +297,13 @@ private slots:
         const QString before = stored();
         f().campaign->metadata()->setState(1);
         auto page = showPage();
-        QSignalSpy loaded(page.get(), &BasicEditorViewController::contentLoaded);
-        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWait);
+        const QDir folder(page->model()->previewFolder());
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+        QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);
         QVERIFY(page->maskingView()->isVisible());
         QVERIFY(!page->storageButton()->isEnabled());
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files);
         page->viewWillDisappear();
         QCOMPARE(stored(), before);
     }

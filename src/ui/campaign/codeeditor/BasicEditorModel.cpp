@@ -14,6 +14,7 @@
 #include "ui/web/WebSnapshot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -111,6 +112,27 @@ QUrl BasicEditorModel::previewBaseUrl() const
 QString BasicEditorModel::previewHtml(const QString& source)
 {
     return HTMLManager::addImageRandInHtml(source);
+}
+
+QString BasicEditorModel::previewFile(int number) const
+{
+    const QString folder = previewFolder();
+    if (folder.isEmpty() || !isEditable() || !QFileInfo(folder).isDir())
+        return QString();
+    return folder + QStringLiteral(".preview-%1.html").arg(number);
+}
+
+bool BasicEditorModel::writePreviewFile(const QString& path, const QByteArray& html)
+{
+    // The byte order mark makes the engine read the file as UTF-8 whatever the document
+    // declares, as the text it was given before said.
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(utf8Mark) == utf8Mark.size() &&
+        file.write(html) == html.size())
+        return true;
+    file.remove();
+    return false;
 }
 
 int BasicEditorModel::missingImageCount() const

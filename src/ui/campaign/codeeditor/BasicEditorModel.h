@@ -39,6 +39,12 @@ public:
     static QString previewHtml(const QString& source);
     QUrl previewBaseUrl() const;
     QString previewFolder() const;
+    // Where the preview's document numbered `number` is written, inside that folder so
+    // that its sources resolve alike; empty when nothing may be written there (a
+    // campaign no longer a draft, no folder).
+    QString previewFile(int number) const;
+    // Writes the document there; false when it could not be written whole.
+    static bool writePreviewFile(const QString& path, const QByteArray& html);
 
     // The send's images whose stored file is missing or empty.
     int missingImageCount() const;

@@ -14,6 +14,7 @@
 #include "ui/screen/popins/PopinManager.h"
 #include "ui/web/BridgePage.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +38,10 @@ BasicEditorViewController::BasicEditorViewController(const std::shared_ptr<Store
     connect(m_model, &BasicEditorModel::saved, this, &BasicEditorViewController::reloadLeftInfoPanel);
 }
 
-BasicEditorViewController::~BasicEditorViewController() = default;
+BasicEditorViewController::~BasicEditorViewController()
+{
+    removePreviewFile();
+}
 
 QString BasicEditorViewController::sectionTitle() const
 {
@@ -192,17 +196,43 @@ void BasicEditorViewController::loadPreview()
 {
     m_previewTimer->stop();
     ++m_previewLoads;
-    // The preview's text is made on a worker, so that a key typed meanwhile is not kept
-    // waiting; only the latest one is shown.
+    // The preview's text is made and written on a worker, so that a key typed meanwhile
+    // is not kept waiting; only the latest one is shown. It is shown from a file of the
+    // message's folder: given as text, a long message would travel as an address of
+    // megabytes, which the engine copies and converts on this thread many times over
+    // for each load. A campaign no longer a draft, whose folder is never written, gets
+    // the text.
     const int load = m_previewLoads;
     const QPointer<BasicEditorViewController> self(this);
-    runInBackground([self, load, source = m_source, base = m_model->previewBaseUrl()] {
-        const QByteArray html = BasicEditorModel::previewHtml(source).toUtf8();
-        runOnMainThreadAsync([self, load, html, base] {
-            if (self && self->m_preview && load == self->m_previewLoads)
-                self->m_preview->page()->setContent(html, QStringLiteral("text/html;charset=UTF-8"), base);
+    runInBackground(
+        [self, load, source = m_source, base = m_model->previewBaseUrl(), file = m_model->previewFile(load)] {
+            const QByteArray html = BasicEditorModel::previewHtml(source).toUtf8();
+            const bool written = !file.isEmpty() && BasicEditorModel::writePreviewFile(file, html);
+            runOnMainThreadAsync([self, load, html, base, file = written ? file : QString()] {
+                if (self && self->m_preview && load == self->m_previewLoads)
+                    self->showPreview(file, html, base);
+                else if (!file.isEmpty())
+                    QFile::remove(file);
+            });
         });
-    });
+}
+
+void BasicEditorViewController::showPreview(const QString& file, const QByteArray& html, const QUrl& base)
+{
+    if (file.isEmpty()) {
+        m_preview->page()->setContent(html, QStringLiteral("text/html;charset=UTF-8"), base);
+        return;
+    }
+    m_preview->page()->load(QUrl::fromLocalFile(file));
+    removePreviewFile();
+    m_previewFile = file;
+}
+
+void BasicEditorViewController::removePreviewFile()
+{
+    if (!m_previewFile.isEmpty())
+        QFile::remove(m_previewFile);
+    m_previewFile.clear();
 }
 
 void BasicEditorViewController::validateMenu()
@@ -240,11 +270,13 @@ void BasicEditorViewController::save()
 void BasicEditorViewController::viewWillDisappear()
 {
     save();
+    removePreviewFile();
 }
 
 void BasicEditorViewController::forceViewWillDisappear()
 {
     save();
+    removePreviewFile();
 }
 
 void BasicEditorViewController::reloadLeftInfoPanel()

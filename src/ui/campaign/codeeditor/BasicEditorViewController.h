@@ -74,6 +74,9 @@ private:
     void setTheContent();
     void contentChanged();
     void loadPreview();
+    // Shows the latest preview: its file when it was written, else its text.
+    void showPreview(const QString& file, const QByteArray& html, const QUrl& base);
+    void removePreviewFile();
     void validateMenu();
     void checkImages();
     // The send's images and their storage, over the page.
@@ -97,6 +100,8 @@ private:
     QPointer<QTimer> m_previewTimer;
     QList<FieldMergeTag> m_fields;
     QString m_source;
+    // The preview's file on show, removed when the next one is shown or the page goes.
+    QString m_previewFile;
     std::weak_ptr<PopinContentController> m_popin;
     bool m_selectAllNeeded = false;
     bool m_imagesChecked = false;
