@@ -59,7 +59,7 @@ quint64 addressHash(QByteArrayView address)
 }
 
 // The rows of one share of the addresses, by address: open addressing over row numbers,
-// the addresses themselves read from the address step's arrays.
+// the addresses themselves compared by the caller.
 class RowsByAddress
 {
 public:
@@ -291,7 +291,6 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
 
     // Addresses, blocked addresses and the pattern, one stretch of rows per worker.
     m_hashes.assign(std::size_t(total), 0);
-    m_addressEnds.assign(std::size_t(total), 0);
     m_causes.assign(std::size_t(total), Cause::None);
     m_sent.assign(std::size_t(total), 0);
     m_stretches.assign(std::size_t(workers), Stretch());
@@ -322,7 +321,6 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
 
     m_stretches = {};
     m_hashes = {};
-    m_addressEnds = {};
     m_causes = {};
     m_sent = {};
 
@@ -363,7 +361,6 @@ void AddressAnalysis::readStretch(Stretch& stretch)
     QByteArray address;
     bool hasSend = false;
     StringEmailAddress::Utf8AddressParts parts;
-    stretch.addresses.reserve((stretch.end - stretch.begin) * 24);
     int bounces = 0;
     int blacklisted = 0;
     int syntax = 0;
@@ -383,9 +380,7 @@ void AddressAnalysis::readStretch(Stretch& stretch)
         rows.readAddress(row, address, hasSend);
         if (recipients)
             rows.normalise(row);
-        stretch.addresses.append(address);
         const auto index = std::size_t(row);
-        m_addressEnds[index] = quint32(stretch.addresses.size());
         m_hashes[index] = addressHash(address);
         if (recipients && hasSend) {
             m_sent[index] = 1;
@@ -409,29 +404,38 @@ void AddressAnalysis::readStretch(Stretch& stretch)
     publish(unpublished);
 }
 
-QByteArrayView AddressAnalysis::addressOf(qsizetype row) const
-{
-    const qsizetype stretchSize = m_stretches.front().end - m_stretches.front().begin;
-    const Stretch& stretch = m_stretches[std::size_t(row / std::max<qsizetype>(1, stretchSize))];
-    const quint32 begin = row == stretch.begin ? 0 : m_addressEnds[std::size_t(row - 1)];
-    return QByteArrayView(stretch.addresses.constData() + begin, m_addressEnds[std::size_t(row)] - begin);
-}
-
 void AddressAnalysis::findDuplicates(int share, int shares)
 {
     const qsizetype total = qsizetype(m_hashes.size());
     const bool recipients = m_mode == Mode::Recipients;
+    // Rows of the same hash are compared by their addresses, read again: keeping every
+    // row's address for the comparison would take tens of megabytes for a million rows,
+    // while only the repeated addresses (and the rare same hash) are read twice. The row
+    // at hand is read at most once.
     struct Same
     {
         const AddressAnalysis& analysis;
-        bool operator()(quint32 held, quint32 row) const
+        QByteArray& current;
+        qsizetype& currentRow;
+        QByteArray& held;
+        bool operator()(quint32 heldRow, quint32 row) const
         {
-            return analysis.m_hashes[held] == analysis.m_hashes[row] &&
-                   analysis.addressOf(held) == analysis.addressOf(row);
+            if (analysis.m_hashes[heldRow] != analysis.m_hashes[row])
+                return false;
+            bool hasSend = false;
+            if (currentRow != qsizetype(row)) {
+                analysis.m_rows->readAddress(row, current, hasSend);
+                currentRow = row;
+            }
+            analysis.m_rows->readAddress(heldRow, held, hasSend);
+            return held == current;
         }
         quint64 hashOf(quint32 row) const { return analysis.m_hashes[row]; }
     };
-    const Same same{*this};
+    QByteArray current;
+    qsizetype currentRow = -1;
+    QByteArray held;
+    const Same same{*this, current, currentRow, held};
     RowsByAddress seen(total / shares + 16);
     int duplicates = 0;
     qsizetype unpublished = 0;

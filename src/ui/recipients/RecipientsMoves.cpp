@@ -40,13 +40,20 @@ QByteArray repacked(const BaseRecipientObject& record, bool keepState)
     return packer.take();
 }
 
-// Moves the selected records of `from` to `to` as records of To's class with the
-// entries `entriesOf` gives; `isStored` tells whether a record has a stored row that the
-// save must delete.
-template <typename From, typename To, typename IsStored, typename EntriesOf>
+// A record of class To with the packed entries `entries`.
+template <typename To> std::shared_ptr<To> recordOver(QByteArray entries)
+{
+    auto record = std::make_shared<To>(QVariantMap());
+    record->setPacked(std::move(entries));
+    return record;
+}
+
+// Moves the selected records of `from` to `to` as the records of To's class `copyOf`
+// makes; `isStored` tells whether a record has a stored row that the save must delete.
+template <typename From, typename To, typename IsStored, typename CopyOf>
 qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<From>>& fromRemoved,
                       QList<std::shared_ptr<To>>& to, QList<std::shared_ptr<To>>& toRemoved, const Selection& selection,
-                      IsStored isStored, const EntriesOf& entriesOf)
+                      IsStored isStored, const CopyOf& copyOf)
 {
     const QSet<const BaseRecipientObject*> keys = keysOf(selection);
     if (keys.isEmpty())
@@ -61,8 +68,7 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
             kept.append(record);
             continue;
         }
-        auto copy = std::make_shared<To>(QVariantMap());
-        copy->setPacked(entriesOf(*record));
+        std::shared_ptr<To> copy = copyOf(*record);
         // Written by the next save into the other table.
         copy->setUpdate(true);
         if (!toRemoved.isEmpty())
@@ -89,10 +95,12 @@ bool isStoredIncluded(const BaseRecipientObject& record)
 
 qsizetype exclude(CampaignManager& campaign, const Selection& selection, bool keepState)
 {
-    const qsizetype moved = moveRecords(
-        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
-        campaign.recipientExcludeObjectsToRemove(), selection, isStoredIncluded,
-        [keepState](const BaseRecipientObject& record) { return repacked(record, keepState); });
+    const qsizetype moved =
+        moveRecords(campaign.recipientObjects(), campaign.recipientObjectsToRemove(),
+                    campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), selection,
+                    isStoredIncluded, [keepState](const BaseRecipientObject& record) {
+                        return recordOver<CampaignExcludeRecipientEntity>(repacked(record, keepState));
+                    });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -116,7 +124,7 @@ qsizetype includeRecipients(CampaignManager& campaign, const Selection& selectio
         campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), campaign.recipientObjects(),
         campaign.recipientObjectsToRemove(), selection,
         [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); },
-        [](const BaseRecipientObject& record) { return repacked(record, false); });
+        [](const BaseRecipientObject& record) { return recordOver<CampaignRecipientEntity>(repacked(record, false)); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -172,10 +180,10 @@ void adoptLists(CampaignManager& campaign, Lists& lists)
     std::swap(campaign.recipientExcludeObjectsToRemove(), lists.excludedRemoved);
 }
 
-qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf)
+qsizetype excludeRewritten(Lists& lists, const Selection& selection, const CopyOf& copyOf)
 {
     return moveRecords(lists.included, lists.includedRemoved, lists.excluded, lists.excludedRemoved, selection,
-                       isStoredIncluded, entriesOf);
+                       isStoredIncluded, copyOf);
 }
 
 qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
@@ -217,7 +225,7 @@ qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
         if (isStoredIncluded(*record))
             lists.includedRemoved.append(record);
     }
-    for (auto& copy : copies)
+    for (const auto& copy : std::as_const(copies))
         copy->setUpdate(true);
     lists.excluded.append(std::move(copies));
     lists.included = std::move(kept);
