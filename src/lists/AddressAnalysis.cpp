@@ -290,9 +290,10 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
     };
 
     // Addresses, blocked addresses and the pattern, one stretch of rows per worker.
-    m_hashes.assign(std::size_t(total), 0);
-    m_causes.assign(std::size_t(total), Cause::None);
-    m_sent.assign(std::size_t(total), 0);
+    m_total = total;
+    m_hashes.reset(new quint64[std::size_t(total)]);
+    m_causes.reset(new Cause[std::size_t(total)]);
+    m_sent.reset(new quint8[std::size_t(total)]);
     m_stretches.assign(std::size_t(workers), Stretch());
     const qsizetype stretchSize = (total + workers - 1) / std::max(1, workers);
     for (int i = 0; i < workers; ++i) {
@@ -320,9 +321,10 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
         runDomainChecks(progress ? Progress([&](const Counts&, float) { report(); }) : Progress());
 
     m_stretches = {};
-    m_hashes = {};
-    m_causes = {};
-    m_sent = {};
+    m_total = 0;
+    m_hashes.reset();
+    m_causes.reset();
+    m_sent.reset();
 
     QList<qsizetype> rejected;
     Counts final;
@@ -370,6 +372,9 @@ void AddressAnalysis::readStretch(Stretch& stretch)
         m_foundBlacklisted += std::exchange(blacklisted, 0);
         m_foundSyntax += std::exchange(syntax, 0);
     };
+    std::fill(m_hashes.get() + stretch.begin, m_hashes.get() + stretch.end, 0);
+    std::fill(m_causes.get() + stretch.begin, m_causes.get() + stretch.end, Cause::None);
+    std::fill(m_sent.get() + stretch.begin, m_sent.get() + stretch.end, quint8(0));
     qsizetype unpublished = 0;
     for (qsizetype row = stretch.begin; row < stretch.end; ++row, ++unpublished) {
         if (unpublished == kStride) {
@@ -406,7 +411,7 @@ void AddressAnalysis::readStretch(Stretch& stretch)
 
 void AddressAnalysis::findDuplicates(int share, int shares)
 {
-    const qsizetype total = qsizetype(m_hashes.size());
+    const qsizetype total = m_total;
     const bool recipients = m_mode == Mode::Recipients;
     // Rows of the same hash are compared by their addresses, read again: keeping every
     // row's address for the comparison would take tens of megabytes for a million rows,

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -170,11 +171,14 @@ private:
     QSet<QByteArray> m_unsubscriberBytes;
     QSet<QByteArray> m_complaintBytes;
 
-    // The address step's findings, one entry per row; each row written by one worker.
+    // The address step's findings, one entry per row; each row written by one worker,
+    // first by the worker of its stretch (a million rows' fresh pages are first touched
+    // by the workers together, not by the driver alone).
     std::vector<Stretch> m_stretches;
-    std::vector<quint64> m_hashes;
-    std::vector<Cause> m_causes;
-    std::vector<quint8> m_sent; // the row has a send
+    qsizetype m_total = 0;
+    std::unique_ptr<quint64[]> m_hashes;
+    std::unique_ptr<Cause[]> m_causes;
+    std::unique_ptr<quint8[]> m_sent; // the row has a send
     // Running figures of the workers, for the reports.
     std::atomic<qsizetype> m_rowsRead{0};
     std::atomic<qsizetype> m_rowsPaired{0};

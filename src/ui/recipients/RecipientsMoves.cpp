@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -192,30 +194,51 @@ qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
     if (rows.isEmpty())
         return 0;
     const auto& from = std::as_const(lists.included);
-    // The kept recipients, copied part by part into their places of the new list.
-    QList<std::shared_ptr<CampaignRecipientEntity>> kept(from.size() - rows.size());
-    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
     const int workers = int(std::clamp<qsizetype>(from.size() / 100'000, 1, 8));
     const qsizetype part = (from.size() + workers - 1) / workers;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            const qsizetype begin = std::min(from.size(), w * part);
-            const qsizetype end = std::min(from.size(), begin + part);
-            // The rejected rows before the part, and those in it, in order.
-            auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
-            qsizetype out = begin - (next - rows.cbegin());
-            for (qsizetype i = begin; i < end; ++i) {
-                if (next != rows.cend() && *next == i) {
-                    ++next;
-                    continue;
-                }
-                to[out++] = from.at(i);
-            }
+    // Where the kept recipients of part w begin in the new list: the rows of the parts
+    // before it, less the rejected ones among them.
+    const auto keptBefore = [&](int w) {
+        const qsizetype begin = std::min(from.size(), w * part);
+        return begin - (std::lower_bound(rows.cbegin(), rows.cend(), begin) - rows.cbegin());
+    };
+    const auto inParts = [workers](const std::function<void(int)>& work) {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w)
+            threads.emplace_back(work, w);
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+    // The new list's pages are first touched by the workers, each its own part, before
+    // the list is made over them: the first touch of fresh memory is most of the cost of
+    // a list of a million.
+    QList<std::shared_ptr<CampaignRecipientEntity>> kept;
+    kept.reserve(from.size() - rows.size());
+    auto* const storage = reinterpret_cast<char*>(kept.data());
+    if (kept.capacity() > 0)
+        inParts([&](int w) {
+            const qsizetype begin = keptBefore(w);
+            const qsizetype end = w + 1 < workers ? keptBefore(w + 1) : from.size() - rows.size();
+            constexpr auto size = qsizetype(sizeof(std::shared_ptr<CampaignRecipientEntity>));
+            std::memset(storage + begin * size, 0, std::size_t((end - begin) * size));
         });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    kept.resize(from.size() - rows.size());
+    // The kept recipients, copied part by part into their places of the new list.
+    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
+    inParts([&](int w) {
+        const qsizetype begin = std::min(from.size(), w * part);
+        const qsizetype end = std::min(from.size(), begin + part);
+        // The rejected rows before the part, and those in it, in order.
+        auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
+        qsizetype out = keptBefore(w);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (next != rows.cend() && *next == i) {
+                ++next;
+                continue;
+            }
+            to[out++] = from.at(i);
+        }
+    });
 
     QSet<QString> movedIDs;
     for (const qsizetype row : rows) {
