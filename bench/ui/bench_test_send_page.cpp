@@ -4,7 +4,13 @@
 // moved to the excluded recipients, then the added ones read for an address not sent to
 // yet), the longest the GUI thread stayed away from its event loop meanwhile, the peak
 // memory the showing adds, and the ratio of the analysis to one plain hash-set pass over
-// the same addresses. Beside it, that plain pass alone.
+// the same recipients. Beside it, that plain pass alone.
+//
+// The plain pass does what a plain removal of repeated addresses does with the same
+// rows: it reads each recipient's address as the analysis reads it, looks it up in a set
+// of those before it and adds it, and splits the recipients into those kept and the rows
+// repeated. Each showing is followed by one pass, both started from the same freed heap,
+// so that the two are measured in the same minutes and the same state of the process.
 //
 // Of the added recipients, one in ten is badly written, one in ten is on the bounce
 // list, the others repeat an address sent to already: the analysis excludes them all.
@@ -20,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -79,35 +84,6 @@ std::pair<QString, QString> partsOf(int row)
     return {localPart(addedTwin(i)), domain(addedTwin(i))};
 }
 
-// Every recipient's address, in order.
-const QStringList& addresses()
-{
-    static const QStringList made = [] {
-        QStringList all;
-        all.reserve(kRecipients);
-        for (int row = 0; row < kRecipients; ++row) {
-            const auto [local, host] = partsOf(row);
-            all.append(local + QLatin1Char('@') + host);
-        }
-        return all;
-    }();
-    return made;
-}
-
-// One hash-set pass: each address looked up in a set of those before it, and added.
-int plainHashSetPass(const QStringList& all)
-{
-    QSet<QString> set;
-    set.reserve(all.size());
-    int repeated = 0;
-    for (const QString& address : all) {
-        const qsizetype before = set.size();
-        set.insert(address);
-        repeated += set.size() == before ? 1 : 0;
-    }
-    return repeated;
-}
-
 std::shared_ptr<CampaignRecipientEntity> recipient(int row, bool sent)
 {
     auto made = std::make_shared<CampaignRecipientEntity>();
@@ -118,6 +94,46 @@ std::shared_ptr<CampaignRecipientEntity> recipient(int row, bool sent)
         made->setObject(QStringLiteral("S1"), QStringLiteral("Send_ID"));
     made->setIsNewRecipient(!sent);
     return made;
+}
+
+// Every recipient of the campaign, in order (made once).
+const QList<std::shared_ptr<CampaignRecipientEntity>>& campaignRecipients()
+{
+    static const QList<std::shared_ptr<CampaignRecipientEntity>> made = [] {
+        QList<std::shared_ptr<CampaignRecipientEntity>> all;
+        all.reserve(kRecipients);
+        for (int row = 0; row < kRecipients; ++row)
+            all.append(recipient(row, row < kRecipients - kAdded));
+        return all;
+    }();
+    return made;
+}
+
+struct PlainOutcome
+{
+    QList<std::shared_ptr<CampaignRecipientEntity>> kept;
+    QList<qsizetype> repeated;
+};
+
+// One hash-set pass: each recipient's address looked up in a set of those before it,
+// and added; a recipient whose address was there already is repeated, the others kept.
+PlainOutcome plainHashSetPass(const QList<std::shared_ptr<CampaignRecipientEntity>>& recipients)
+{
+    QSet<QByteArray> seen;
+    seen.reserve(recipients.size());
+    PlainOutcome outcome;
+    outcome.kept.reserve(recipients.size());
+    QByteArray address;
+    for (qsizetype row = 0; row < recipients.size(); ++row) {
+        recipients.at(row)->emailUtf8(address);
+        const qsizetype before = seen.size();
+        seen.insert(address);
+        if (seen.size() == before)
+            outcome.repeated.append(row);
+        else
+            outcome.kept.append(recipients.at(row));
+    }
+    return outcome;
 }
 
 void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
@@ -143,32 +159,20 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         state.SkipWithError("no bounce list");
         return;
     }
-    QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
-    recipients.reserve(kRecipients);
-    for (int row = 0; row < kRecipients; ++row)
-        recipients.append(recipient(row, row < kRecipients - kAdded));
+    const QList<std::shared_ptr<CampaignRecipientEntity>>& recipients = campaignRecipients();
     campaign->metadata()->setState(1);
     campaign->metadata()->setRemoveDuplicate(true);
 
-    // The quickest of the plain passes made before and after the showings: on a loaded
-    // machine one pass can be held up.
-    benchmark::DoNotOptimize(addresses().size());
-    double hashPassMs = std::numeric_limits<double>::max();
-    const auto timePlainPasses = [&hashPassMs] {
-        for (int pass = 0; pass < 3; ++pass) {
-            QElapsedTimer hashClock;
-            hashClock.start();
-            benchmark::DoNotOptimize(plainHashSetPass(addresses()));
-            hashPassMs = std::min(hashPassMs, double(hashClock.nsecsElapsed()) / 1e6);
-        }
-    };
-    timePlainPasses();
-
     GuiGapProbe gaps;
     double peakMiB = 0;
-    double analysisMs = 0;
+    double slowestMs = 0;
+    double quickestMs = std::numeric_limits<double>::max();
+    double quickestPassMs = std::numeric_limits<double>::max();
+    double slowestPassMs = 0;
+    double passPeakMiB = 0;
     bool enabled = true;
     qsizetype excluded = 0;
+    qsizetype repeated = 0;
     qint64 count = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,8 +195,10 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         page->viewDidAppear();
         spinUntil([&] { return !page->isAnalysing(); });
         gaps.stop();
-        analysisMs = std::max(analysisMs, double(clock.nsecsElapsed()) / 1e6);
+        const double analysisMs = double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        slowestMs = std::max(slowestMs, analysisMs);
+        quickestMs = std::min(quickestMs, analysisMs);
         peakMiB = std::max(peakMiB, procStatusMiB("VmHWM:") - before);
         enabled = page->sendButton()->isEnabled();
         excluded = campaign->recipientExcludeObjects().size();
@@ -200,28 +206,49 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         page->viewWillDisappear();
         page.reset();
         QThreadPool::globalInstance()->waitForDone();
+
+        // The plain pass over the same recipients, from the same freed heap.
+        resetPeakMemory();
+        const double passBefore = procStatusMiB("VmRSS:");
+        QElapsedTimer passClock;
+        passClock.start();
+        {
+            const PlainOutcome outcome = plainHashSetPass(recipients);
+            repeated = outcome.repeated.size();
+            const double passMs = double(passClock.nsecsElapsed()) / 1e6;
+            quickestPassMs = std::min(quickestPassMs, passMs);
+            slowestPassMs = std::max(slowestPassMs, passMs);
+        }
+        passPeakMiB = std::max(passPeakMiB, procStatusMiB("VmHWM:") - passBefore);
         state.ResumeTiming();
     }
-    timePlainPasses();
     if (enabled || excluded != kAdded || count != kRecipients - kAdded)
         state.SkipWithError("the analysis did not exclude every added recipient");
-    state.counters["slowest_analysis_ms"] = analysisMs;
+    if (repeated != kAdded * 8 / 10)
+        state.SkipWithError("the plain pass did not find the repeated recipients");
+    state.counters["slowest_analysis_ms"] = slowestMs;
+    state.counters["quickest_analysis_ms"] = quickestMs;
     state.counters["longest_gui_block_ms"] = gaps.longestMs();
     state.counters["longest_gui_block_cpu_ms"] = gaps.longestCpuMs();
     state.counters["longest_gui_block_run_queue_ms"] = gaps.longestRunQueueMs();
     state.counters["peak_above_start_mib"] = peakMiB;
-    state.counters["hash_set_pass_ms"] = hashPassMs;
-    state.counters["analysis_to_hash_set_pass"] = hashPassMs > 0 ? analysisMs / hashPassMs : 0;
+    state.counters["hash_set_pass_ms"] = quickestPassMs;
+    state.counters["slowest_hash_set_pass_ms"] = slowestPassMs;
+    state.counters["hash_set_pass_peak_mib"] = passPeakMiB;
+    // Like against like (the quickest of each), and the slowest analysis against the
+    // quickest pass.
+    state.counters["analysis_to_hash_set_pass"] = quickestMs / quickestPassMs;
+    state.counters["slowest_analysis_to_hash_set_pass"] = slowestMs / quickestPassMs;
     state.counters["excluded"] = double(excluded);
 }
 BENCHMARK(BM_ShowPageOfACampaignSentBefore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The reference: one hash-set pass over the same addresses.
+// The reference: one hash-set pass over the same recipients.
 void BM_PlainHashSetPass(benchmark::State& state)
 {
-    const QStringList& all = addresses();
+    const QList<std::shared_ptr<CampaignRecipientEntity>>& recipients = campaignRecipients();
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainHashSetPass(all));
+        benchmark::DoNotOptimize(plainHashSetPass(recipients).repeated.size());
 }
 BENCHMARK(BM_PlainHashSetPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 

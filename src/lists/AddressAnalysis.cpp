@@ -59,7 +59,7 @@ quint64 addressHash(QByteArrayView address)
 }
 
 // The rows of one share of the addresses, by address: open addressing over row numbers,
-// the addresses themselves read from the address step's arrays.
+// the addresses themselves compared by the caller.
 class RowsByAddress
 {
 public:
@@ -290,10 +290,10 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
     };
 
     // Addresses, blocked addresses and the pattern, one stretch of rows per worker.
-    m_hashes.assign(std::size_t(total), 0);
-    m_addressEnds.assign(std::size_t(total), 0);
-    m_causes.assign(std::size_t(total), Cause::None);
-    m_sent.assign(std::size_t(total), 0);
+    m_total = total;
+    m_hashes.reset(new quint64[std::size_t(total)]);
+    m_causes.reset(new Cause[std::size_t(total)]);
+    m_sent.reset(new quint8[std::size_t(total)]);
     m_stretches.assign(std::size_t(workers), Stretch());
     const qsizetype stretchSize = (total + workers - 1) / std::max(1, workers);
     for (int i = 0; i < workers; ++i) {
@@ -321,10 +321,10 @@ QList<qsizetype> AddressAnalysis::run(Rows& rows, Checks checks, const Progress&
         runDomainChecks(progress ? Progress([&](const Counts&, float) { report(); }) : Progress());
 
     m_stretches = {};
-    m_hashes = {};
-    m_addressEnds = {};
-    m_causes = {};
-    m_sent = {};
+    m_total = 0;
+    m_hashes.reset();
+    m_causes.reset();
+    m_sent.reset();
 
     QList<qsizetype> rejected;
     Counts final;
@@ -363,7 +363,6 @@ void AddressAnalysis::readStretch(Stretch& stretch)
     QByteArray address;
     bool hasSend = false;
     StringEmailAddress::Utf8AddressParts parts;
-    stretch.addresses.reserve((stretch.end - stretch.begin) * 24);
     int bounces = 0;
     int blacklisted = 0;
     int syntax = 0;
@@ -373,6 +372,9 @@ void AddressAnalysis::readStretch(Stretch& stretch)
         m_foundBlacklisted += std::exchange(blacklisted, 0);
         m_foundSyntax += std::exchange(syntax, 0);
     };
+    std::fill(m_hashes.get() + stretch.begin, m_hashes.get() + stretch.end, 0);
+    std::fill(m_causes.get() + stretch.begin, m_causes.get() + stretch.end, Cause::None);
+    std::fill(m_sent.get() + stretch.begin, m_sent.get() + stretch.end, quint8(0));
     qsizetype unpublished = 0;
     for (qsizetype row = stretch.begin; row < stretch.end; ++row, ++unpublished) {
         if (unpublished == kStride) {
@@ -383,9 +385,7 @@ void AddressAnalysis::readStretch(Stretch& stretch)
         rows.readAddress(row, address, hasSend);
         if (recipients)
             rows.normalise(row);
-        stretch.addresses.append(address);
         const auto index = std::size_t(row);
-        m_addressEnds[index] = quint32(stretch.addresses.size());
         m_hashes[index] = addressHash(address);
         if (recipients && hasSend) {
             m_sent[index] = 1;
@@ -409,29 +409,38 @@ void AddressAnalysis::readStretch(Stretch& stretch)
     publish(unpublished);
 }
 
-QByteArrayView AddressAnalysis::addressOf(qsizetype row) const
-{
-    const qsizetype stretchSize = m_stretches.front().end - m_stretches.front().begin;
-    const Stretch& stretch = m_stretches[std::size_t(row / std::max<qsizetype>(1, stretchSize))];
-    const quint32 begin = row == stretch.begin ? 0 : m_addressEnds[std::size_t(row - 1)];
-    return QByteArrayView(stretch.addresses.constData() + begin, m_addressEnds[std::size_t(row)] - begin);
-}
-
 void AddressAnalysis::findDuplicates(int share, int shares)
 {
-    const qsizetype total = qsizetype(m_hashes.size());
+    const qsizetype total = m_total;
     const bool recipients = m_mode == Mode::Recipients;
+    // Rows of the same hash are compared by their addresses, read again: keeping every
+    // row's address for the comparison would take tens of megabytes for a million rows,
+    // while only the repeated addresses (and the rare same hash) are read twice. The row
+    // at hand is read at most once.
     struct Same
     {
         const AddressAnalysis& analysis;
-        bool operator()(quint32 held, quint32 row) const
+        QByteArray& current;
+        qsizetype& currentRow;
+        QByteArray& held;
+        bool operator()(quint32 heldRow, quint32 row) const
         {
-            return analysis.m_hashes[held] == analysis.m_hashes[row] &&
-                   analysis.addressOf(held) == analysis.addressOf(row);
+            if (analysis.m_hashes[heldRow] != analysis.m_hashes[row])
+                return false;
+            bool hasSend = false;
+            if (currentRow != qsizetype(row)) {
+                analysis.m_rows->readAddress(row, current, hasSend);
+                currentRow = row;
+            }
+            analysis.m_rows->readAddress(heldRow, held, hasSend);
+            return held == current;
         }
         quint64 hashOf(quint32 row) const { return analysis.m_hashes[row]; }
     };
-    const Same same{*this};
+    QByteArray current;
+    qsizetype currentRow = -1;
+    QByteArray held;
+    const Same same{*this, current, currentRow, held};
     RowsByAddress seen(total / shares + 16);
     int duplicates = 0;
     qsizetype unpublished = 0;

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,9 +26,10 @@
 // A run goes in three steps, none of which takes a lock per row:
 // - the rows are cut into one stretch per worker; each worker reads its rows' addresses
 //   and looks them up in the blocked addresses and the address pattern, keeping what it
-//   finds in arrays of its own rows (a hash and the address bytes of each row);
+//   finds in arrays of its own rows (a hash of each row's address);
 // - duplicates: each worker owns the addresses whose hash falls in its share and walks
-//   every row in order, so that the first row of an address is always the one kept;
+//   every row in order, so that the first row of an address is always the one kept; rows
+//   of the same hash read their addresses again to compare them;
 // - the causes are written into the rows in row order; then, when asked, domain workers
 //   ask the DNS once per domain of the rows still kept (later rows of a domain wait for
 //   that answer), and only definite answers are remembered in the check lists.
@@ -90,7 +92,8 @@ public:
         // The row's address as UTF-8, its parts trimmed and lower-cased and joined by
         // "@" (EmailAddress::emailAddressStringFromLocalpart), into `address`; and whether
         // the row was sent to ("Send_ID" gives a text). Read through value() unless a
-        // kind of rows knows a quicker way. From several threads at once.
+        // kind of rows knows a quicker way. From several threads at once; a row whose
+        // address repeats another's is read again while duplicates are looked for.
         virtual void readAddress(qsizetype row, QByteArray& address, bool& hasSend) const;
         // Recipients: the row takes its parts trimmed and lower-cased, as the analysis
         // reads them. Written through setValue() unless a kind of rows does it otherwise.
@@ -130,17 +133,15 @@ private:
         qsizetype index;
         QString domain;
     };
-    // What the address step learns of the rows of one worker's stretch.
+    // The rows of one worker's address step.
     struct Stretch
     {
         qsizetype begin = 0;
         qsizetype end = 0;
-        QByteArray addresses; // the rows' addresses end to end
     };
 
     void readStretch(Stretch& stretch);
     void findDuplicates(int share, int shares);
-    QByteArrayView addressOf(qsizetype row) const;
     void runDomainChecks(const Progress& progress);
     void domainWorker();
     void classifyDomain(qsizetype index, const QString& domain);
@@ -170,12 +171,14 @@ private:
     QSet<QByteArray> m_unsubscriberBytes;
     QSet<QByteArray> m_complaintBytes;
 
-    // The address step's findings, one entry per row; each row written by one worker.
+    // The address step's findings, one entry per row; each row written by one worker,
+    // first by the worker of its stretch (a million rows' fresh pages are first touched
+    // by the workers together, not by the driver alone).
     std::vector<Stretch> m_stretches;
-    std::vector<quint64> m_hashes;
-    std::vector<quint32> m_addressEnds; // end of the row's address in its stretch
-    std::vector<Cause> m_causes;
-    std::vector<quint8> m_sent; // the row has a send
+    qsizetype m_total = 0;
+    std::unique_ptr<quint64[]> m_hashes;
+    std::unique_ptr<Cause[]> m_causes;
+    std::unique_ptr<quint8[]> m_sent; // the row has a send
     // Running figures of the workers, for the reports.
     std::atomic<qsizetype> m_rowsRead{0};
     std::atomic<qsizetype> m_rowsPaired{0};

@@ -26,6 +26,17 @@ constexpr qint8 kNoState = -1;
 constexpr qsizetype kRejectedPerWorker = 5000;
 constexpr int kMostWorkers = 8;
 
+// Whether the part is ASCII, without blanks at its ends and in lower case: as
+// AddressAnalysis::normalisedPart leaves it.
+bool isNormalisedAscii(QByteArrayView part)
+{
+    for (const char c : part)
+        if (uchar(c) >= 0x80 || (c >= 'A' && c <= 'Z'))
+            return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return part.isEmpty() || (!blank(part.front()) && !blank(part.back()));
+}
+
 // The part trimmed of blanks and lower-cased into `out`, as AddressAnalysis::
 // normalisedPart gives it; false when it holds other than ASCII.
 bool asciiNormalised(QByteArrayView part, QByteArray& out)
@@ -53,8 +64,12 @@ public:
     explicit RecipientRecordRows(const QList<std::shared_ptr<CampaignRecipientEntity>>& records)
         : m_records(records)
         , m_states(std::size_t(records.size()), kNoState)
+        , m_readings(std::size_t(records.size()), 0)
     {
     }
+
+    // What the address step read of each row (RecipientsAnalysisRun::Reading flags).
+    const std::vector<quint8>& readings() const { return m_readings; }
 
     qsizetype size() const override { return m_records.size(); }
 
@@ -98,6 +113,13 @@ public:
         record->emailUtf8(address);
         record->utf8Values(keys, texts, held);
         hasSend = !texts.at(0).isEmpty();
+        // Kept for the readings that follow the analysis. A row is read by one thread at
+        // a time: by its stretch's worker, then again only by the worker that compares
+        // its address.
+        const bool withoutSend = !hasSend && record->objectForColumnKey(sendKey).isNull();
+        m_readings[std::size_t(row)] = RecipientsAnalysisRun::Read |
+                                       (withoutSend ? RecipientsAnalysisRun::WithoutSend : 0) |
+                                       (record->isNewRecipient() ? RecipientsAnalysisRun::New : 0);
     }
 
     // The parts are written into the rejected recipients only, as they move. Read before
@@ -108,65 +130,62 @@ public:
             m_normalised.store(true, std::memory_order_relaxed);
     }
 
-    // The packed entries of the excluded copy of a row: its own, with what the analysis
-    // wrote in their place. Once the analysis has ended, from several threads at once.
-    QByteArray excludedEntries(qsizetype row, const BaseRecipientObject& record) const
+    // The excluded copy of a row: its own packed entries, with what the analysis wrote
+    // in their place. The entries are taken as they are and only those written are
+    // replaced (the record would take seconds to decode and pack again a hundred
+    // thousand times). Once the analysis has ended, from several threads at once.
+    std::shared_ptr<CampaignExcludeRecipientEntity> excludedCopy(qsizetype row, const BaseRecipientObject& record) const
     {
-        static const int stateKey = BaseRecipientObject::columnKey(kState);
-        static const int localKey = BaseRecipientObject::columnKey(kLocalPart);
-        static const int domainKey = BaseRecipientObject::columnKey(kDomain);
-        QList<std::pair<int, QVariant>> written;
-        if (m_states[std::size_t(row)] != kNoState)
-            written.append({stateKey, qint64(m_states[std::size_t(row)])});
-        // The parts as the analysis normalised them, straight from their bytes when
-        // those are ASCII.
-        thread_local const QList<int> partKeys{localKey, domainKey};
-        thread_local QList<QByteArrayView> parts;
-        thread_local QList<QByteArray> held;
-        QByteArray normalised[2];
-        const bool normalise = m_normalised.load(std::memory_order_relaxed);
-        if (normalise) {
+        auto copy = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
+        // The base part is the entries (shared until written) and the flags; the flags
+        // are put back to those of a new record.
+        static_cast<BaseRecipientObject&>(*copy) = record;
+        copy->setUpdate(false);
+        copy->setIsNewRecipient(true);
+        copy->setIsNewExcludedRecipient(true);
+        // The parts as the analysis normalised them: a text part already trimmed and in
+        // lower case stays as it is.
+        if (m_normalised.load(std::memory_order_relaxed)) {
+            static const int localKey = BaseRecipientObject::columnKey(kLocalPart);
+            static const int domainKey = BaseRecipientObject::columnKey(kDomain);
+            thread_local const QList<int> partKeys{localKey, domainKey};
+            thread_local QList<QByteArrayView> parts;
+            thread_local QList<QByteArray> held;
             record.utf8Values(partKeys, parts, held);
+            const QString names[2] = {kLocalPart, kDomain};
             for (int i = 0; i < 2; ++i) {
-                if (!asciiNormalised(parts.at(i), normalised[i]))
-                    written.append(
-                        {partKeys.at(i), AddressAnalysis::normalisedPart(record.objectForColumnKey(partKeys.at(i)))});
+                // An empty view may be a null, missing or empty part, and a view into
+                // `held` a value of another kind: each is written as the text it gives.
+                const QByteArrayView part = parts.at(i);
+                const bool text = !part.isEmpty() && part.data() != held.at(i).constData();
+                if (text && isNormalisedAscii(part))
+                    continue;
+                QByteArray normalised;
+                copy->setObject(
+                    text && asciiNormalised(part, normalised)
+                        ? QVariant(QString::fromLatin1(normalised))
+                        : QVariant(AddressAnalysis::normalisedPart(record.objectForColumnKey(partKeys.at(i)))),
+                    names[i]);
             }
         }
-        // Read once the analysis has ended: nothing is written any more.
+        if (m_states[std::size_t(row)] != kNoState)
+            copy->setObject(qint64(m_states[std::size_t(row)]), kState);
+        // Read once the analysis has ended: nothing is written any more. Written last, a
+        // value written here wins over the state and the parts.
         if (!m_written.isEmpty()) {
             const QVariantMap others = m_written.value(row);
+            // A value written empty stays as an empty entry.
             for (auto it = others.cbegin(); it != others.cend(); ++it)
-                written.append({BaseRecipientObject::columnKey(it.key()), it.value()});
+                copy->setObject(it.value().isValid() ? it.value() : QVariant(QMetaType::fromType<QString>()), it.key());
         }
-        const auto isWritten = [&](int key) {
-            return std::any_of(written.cbegin(), written.cend(),
-                               [key](const auto& entry) { return entry.first == key; });
-        };
-        const auto isPart = [&](int key) { return normalise && (key == localKey || key == domainKey); };
-        BaseRecipientObject::Packer packer;
-        record.enumerateEntries([&](int key, const QVariant& value) {
-            if (!isWritten(key) && !isPart(key))
-                packer.add(key, value);
-        });
-        for (int i = 0; normalise && i < 2; ++i)
-            if (!isWritten(partKeys.at(i)))
-                packer.addUtf8(partKeys.at(i), normalised[i]);
-        // A value written twice (a state beside other entries) counts once, the last.
-        for (qsizetype i = 0; i < written.size(); ++i) {
-            const int key = written.at(i).first;
-            const bool later = std::any_of(written.cbegin() + i + 1, written.cend(),
-                                           [key](const auto& entry) { return entry.first == key; });
-            if (!later)
-                packer.add(key, written.at(i).second);
-        }
-        return packer.take();
+        return copy;
     }
 
 private:
     const QList<std::shared_ptr<CampaignRecipientEntity>>& m_records;
     // The state written into each row; what else is written (rarely), by row.
     std::vector<qint8> m_states;
+    mutable std::vector<quint8> m_readings;
     mutable std::mutex m_mutex;
     QHash<qsizetype, QVariantMap> m_written;
     std::atomic<bool> m_normalised{false};
@@ -199,40 +218,44 @@ void RecipientsAnalysisRun::analyse(RecipientsAnalyser& analyser, const AddressA
             rows.append(row);
     std::sort(rows.begin(), rows.end());
     m_rejected.reserve(rows.size());
-    m_rejectedAt.reserve(rows.size());
-    for (const qsizetype row : std::as_const(rows)) {
-        m_rejectedAt.insert(included.at(row).get(), m_rejected.size());
+    for (const qsizetype row : std::as_const(rows))
         m_rejected.append(included.at(row));
-    }
-    // The excluded copies, several at once: repacking a hundred thousand recipients is
-    // most of the move.
+    // The excluded copies, several at once: a hundred thousand recipients take a while.
     const qsizetype count = m_rejected.size();
-    m_excludedEntries.resize(std::size_t(count));
-    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> copies(count);
+    m_copies.resize(count);
     const int workers = int(std::clamp<qsizetype>(count / kRejectedPerWorker, 1, kMostWorkers));
     const qsizetype part = (count + workers - 1) / workers;
-    std::shared_ptr<CampaignExcludeRecipientEntity>* copy = copies.data();
+    std::shared_ptr<CampaignExcludeRecipientEntity>* copy = m_copies.data();
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([this, &rows, copy, w, part, count] {
-            for (qsizetype i = w * part; i < std::min(count, (w + 1) * part); ++i) {
-                QByteArray& entries = m_excludedEntries[std::size_t(i)];
-                entries = m_rows->excludedEntries(rows.at(i), *m_rejected.at(i));
-                copy[i] = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
-                copy[i]->setPacked(entries);
-            }
+            for (qsizetype i = w * part; i < std::min(count, (w + 1) * part); ++i)
+                copy[i] = m_rows->excludedCopy(rows.at(i), *m_rejected.at(i));
         });
     }
     for (std::thread& thread : threads)
         thread.join();
-    m_moved = recipientsmoves::excludeRows(m_prepared, rows, std::move(copies));
+    m_moved = recipientsmoves::excludeRows(m_prepared, rows, m_copies);
+    // What was read of the recipients left included, in their order.
+    const std::vector<quint8>& readings = m_rows->readings();
+    m_keptReadings.reserve(readings.size() - std::size_t(rows.size()));
+    auto moved = rows.cbegin();
+    for (qsizetype row = 0; row < qsizetype(readings.size()); ++row) {
+        if (moved != rows.cend() && *moved == row)
+            ++moved;
+        else
+            m_keptReadings.push_back(readings[std::size_t(row)]);
+    }
 }
 
 qsizetype RecipientsAnalysisRun::moveRejected(recipientsmoves::Lists& lists) const
 {
-    return recipientsmoves::excludeRewritten(lists, m_rejected, [this](const BaseRecipientObject& record) {
-        return m_excludedEntries[std::size_t(m_rejectedAt.value(&record))];
-    });
+    QHash<const BaseRecipientObject*, qsizetype> rejectedAt;
+    rejectedAt.reserve(m_rejected.size());
+    for (qsizetype i = 0; i < m_rejected.size(); ++i)
+        rejectedAt.insert(m_rejected.at(i).get(), i);
+    return recipientsmoves::excludeRewritten(
+        lists, m_rejected, [&](const BaseRecipientObject& record) { return m_copies.at(rejectedAt.value(&record)); });
 }
 
 qsizetype RecipientsAnalysisRun::apply(CampaignManager& campaign)
@@ -263,7 +286,7 @@ void RecipientsAnalysisRun::releaseInBackground()
     m_taken = {};
     m_prepared = {};
     m_rejected = {};
-    m_rejectedAt = {};
-    m_excludedEntries = {};
+    m_copies = {};
+    m_keptReadings = {};
     runInBackground([held = std::move(held)]() mutable { held.reset(); });
 }

@@ -3,8 +3,6 @@
 #include "RecipientsMoves.h"
 #include "lists/AddressAnalysis.h"
 
-#include <QHash>
-
 #include <memory>
 #include <vector>
 
@@ -46,6 +44,18 @@ public:
     // Once analysed: the included and excluded recipients as the run leaves them.
     const recipientsmoves::Lists& lists() const { return m_prepared; }
 
+    // What the analysis read of a recipient, so that what follows it need not read the
+    // recipient again: flags of Reading.
+    enum Reading : quint8
+    {
+        Read = 1, // the flags below are known
+        WithoutSend = 2, // "Send_ID" null or missing
+        New = 4 // isNewRecipient
+    };
+    // Once analysed: the Reading flags of each recipient of lists().included, in order (0
+    // for one the analysis did not read).
+    const std::vector<quint8>& keptReadings() const { return m_keptReadings; }
+
 private:
     qsizetype moveRejected(recipientsmoves::Lists& lists) const;
 
@@ -53,9 +63,9 @@ private:
     recipientsmoves::Lists m_prepared;
     std::unique_ptr<RecipientRecordRows> m_rows;
     recipientsmoves::Selection m_rejected;
-    // Where each rejected recipient is in m_rejected, and the entries of its excluded copy.
-    QHash<const BaseRecipientObject*, qsizetype> m_rejectedAt;
-    std::vector<QByteArray> m_excludedEntries;
+    // The excluded copy of each rejected recipient, in the order of m_rejected.
+    QList<std::shared_ptr<CampaignExcludeRecipientEntity>> m_copies;
+    std::vector<quint8> m_keptReadings;
     qsizetype m_moved = 0;
     AddressAnalysis::Counts m_counts;
 };

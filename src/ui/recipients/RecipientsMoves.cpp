@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -40,13 +42,20 @@ QByteArray repacked(const BaseRecipientObject& record, bool keepState)
     return packer.take();
 }
 
-// Moves the selected records of `from` to `to` as records of To's class with the
-// entries `entriesOf` gives; `isStored` tells whether a record has a stored row that the
-// save must delete.
-template <typename From, typename To, typename IsStored, typename EntriesOf>
+// A record of class To with the packed entries `entries`.
+template <typename To> std::shared_ptr<To> recordOver(QByteArray entries)
+{
+    auto record = std::make_shared<To>(QVariantMap());
+    record->setPacked(std::move(entries));
+    return record;
+}
+
+// Moves the selected records of `from` to `to` as the records of To's class `copyOf`
+// makes; `isStored` tells whether a record has a stored row that the save must delete.
+template <typename From, typename To, typename IsStored, typename CopyOf>
 qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<From>>& fromRemoved,
                       QList<std::shared_ptr<To>>& to, QList<std::shared_ptr<To>>& toRemoved, const Selection& selection,
-                      IsStored isStored, const EntriesOf& entriesOf)
+                      IsStored isStored, const CopyOf& copyOf)
 {
     const QSet<const BaseRecipientObject*> keys = keysOf(selection);
     if (keys.isEmpty())
@@ -61,8 +70,7 @@ qsizetype moveRecords(QList<std::shared_ptr<From>>& from, QList<std::shared_ptr<
             kept.append(record);
             continue;
         }
-        auto copy = std::make_shared<To>(QVariantMap());
-        copy->setPacked(entriesOf(*record));
+        std::shared_ptr<To> copy = copyOf(*record);
         // Written by the next save into the other table.
         copy->setUpdate(true);
         if (!toRemoved.isEmpty())
@@ -89,10 +97,12 @@ bool isStoredIncluded(const BaseRecipientObject& record)
 
 qsizetype exclude(CampaignManager& campaign, const Selection& selection, bool keepState)
 {
-    const qsizetype moved = moveRecords(
-        campaign.recipientObjects(), campaign.recipientObjectsToRemove(), campaign.recipientExcludeObjects(),
-        campaign.recipientExcludeObjectsToRemove(), selection, isStoredIncluded,
-        [keepState](const BaseRecipientObject& record) { return repacked(record, keepState); });
+    const qsizetype moved =
+        moveRecords(campaign.recipientObjects(), campaign.recipientObjectsToRemove(),
+                    campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), selection,
+                    isStoredIncluded, [keepState](const BaseRecipientObject& record) {
+                        return recordOver<CampaignExcludeRecipientEntity>(repacked(record, keepState));
+                    });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -116,7 +126,7 @@ qsizetype includeRecipients(CampaignManager& campaign, const Selection& selectio
         campaign.recipientExcludeObjects(), campaign.recipientExcludeObjectsToRemove(), campaign.recipientObjects(),
         campaign.recipientObjectsToRemove(), selection,
         [](const BaseRecipientObject& r) { return !r.isNewExcludedRecipient(); },
-        [](const BaseRecipientObject& record) { return repacked(record, false); });
+        [](const BaseRecipientObject& record) { return recordOver<CampaignRecipientEntity>(repacked(record, false)); });
     if (moved > 0)
         campaign.setIsRecipientsChanged(true);
     return moved;
@@ -172,10 +182,10 @@ void adoptLists(CampaignManager& campaign, Lists& lists)
     std::swap(campaign.recipientExcludeObjectsToRemove(), lists.excludedRemoved);
 }
 
-qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf)
+qsizetype excludeRewritten(Lists& lists, const Selection& selection, const CopyOf& copyOf)
 {
     return moveRecords(lists.included, lists.includedRemoved, lists.excluded, lists.excludedRemoved, selection,
-                       isStoredIncluded, entriesOf);
+                       isStoredIncluded, copyOf);
 }
 
 qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
@@ -184,30 +194,51 @@ qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
     if (rows.isEmpty())
         return 0;
     const auto& from = std::as_const(lists.included);
-    // The kept recipients, copied part by part into their places of the new list.
-    QList<std::shared_ptr<CampaignRecipientEntity>> kept(from.size() - rows.size());
-    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
     const int workers = int(std::clamp<qsizetype>(from.size() / 100'000, 1, 8));
     const qsizetype part = (from.size() + workers - 1) / workers;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            const qsizetype begin = std::min(from.size(), w * part);
-            const qsizetype end = std::min(from.size(), begin + part);
-            // The rejected rows before the part, and those in it, in order.
-            auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
-            qsizetype out = begin - (next - rows.cbegin());
-            for (qsizetype i = begin; i < end; ++i) {
-                if (next != rows.cend() && *next == i) {
-                    ++next;
-                    continue;
-                }
-                to[out++] = from.at(i);
-            }
+    // Where the kept recipients of part w begin in the new list: the rows of the parts
+    // before it, less the rejected ones among them.
+    const auto keptBefore = [&](int w) {
+        const qsizetype begin = std::min(from.size(), w * part);
+        return begin - (std::lower_bound(rows.cbegin(), rows.cend(), begin) - rows.cbegin());
+    };
+    const auto inParts = [workers](const std::function<void(int)>& work) {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w)
+            threads.emplace_back(work, w);
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+    // The new list's pages are first touched by the workers, each its own part, before
+    // the list is made over them: the first touch of fresh memory is most of the cost of
+    // a list of a million.
+    QList<std::shared_ptr<CampaignRecipientEntity>> kept;
+    kept.reserve(from.size() - rows.size());
+    auto* const storage = reinterpret_cast<char*>(kept.data());
+    if (kept.capacity() > 0)
+        inParts([&](int w) {
+            const qsizetype begin = keptBefore(w);
+            const qsizetype end = w + 1 < workers ? keptBefore(w + 1) : from.size() - rows.size();
+            constexpr auto size = qsizetype(sizeof(std::shared_ptr<CampaignRecipientEntity>));
+            std::memset(storage + begin * size, 0, std::size_t((end - begin) * size));
         });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    kept.resize(from.size() - rows.size());
+    // The kept recipients, copied part by part into their places of the new list.
+    std::shared_ptr<CampaignRecipientEntity>* to = kept.data();
+    inParts([&](int w) {
+        const qsizetype begin = std::min(from.size(), w * part);
+        const qsizetype end = std::min(from.size(), begin + part);
+        // The rejected rows before the part, and those in it, in order.
+        auto next = std::lower_bound(rows.cbegin(), rows.cend(), begin);
+        qsizetype out = keptBefore(w);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (next != rows.cend() && *next == i) {
+                ++next;
+                continue;
+            }
+            to[out++] = from.at(i);
+        }
+    });
 
     QSet<QString> movedIDs;
     for (const qsizetype row : rows) {
@@ -217,7 +248,7 @@ qsizetype excludeRows(Lists& lists, const QList<qsizetype>& rows,
         if (isStoredIncluded(*record))
             lists.includedRemoved.append(record);
     }
-    for (auto& copy : copies)
+    for (const auto& copy : std::as_const(copies))
         copy->setUpdate(true);
     lists.excluded.append(std::move(copies));
     lists.included = std::move(kept);

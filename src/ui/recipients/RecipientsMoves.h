@@ -52,11 +52,10 @@ Lists listsOf(CampaignManager& campaign);
 bool unchangedSince(CampaignManager& campaign, const Lists& taken);
 // The campaign takes the lists, and `lists` gets the campaign's. GUI thread, at once.
 void adoptLists(CampaignManager& campaign, Lists& lists);
-// Included → excluded on lists held apart, from any thread: each moved record becomes an
-// excluded one with the packed entries `entriesOf` gives (its own, with what an analysis
-// wrote).
-using EntriesOf = std::function<QByteArray(const BaseRecipientObject& record)>;
-qsizetype excludeRewritten(Lists& lists, const Selection& selection, const EntriesOf& entriesOf);
+// Included → excluded on lists held apart, from any thread: each moved record becomes the
+// excluded record `copyOf` gives (its entries, with what an analysis wrote).
+using CopyOf = std::function<std::shared_ptr<CampaignExcludeRecipientEntity>(const BaseRecipientObject& record)>;
+qsizetype excludeRewritten(Lists& lists, const Selection& selection, const CopyOf& copyOf);
 // The same by position, from any thread: the included recipients at `rows` (ascending)
 // leave for `copies`, their excluded copies in the same order. The kept ones are copied
 // on several threads: a million recipients take a while.

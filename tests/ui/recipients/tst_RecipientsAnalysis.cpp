@@ -12,6 +12,7 @@
 #include "ui/recipients/RecipientCorrectionSource.h"
 #include "ui/recipients/RecipientRowModel.h"
 #include "ui/recipients/RecipientsAnalysis.h"
+#include "ui/recipients/RecipientsAnalysisRun.h"
 #include "ui/recipients/RecipientsResultView.h"
 #include "ui/screen/NotificationViews.h"
 #include "ui/screen/popins/ChoicePopinController.h"
@@ -358,6 +359,8 @@ private slots:
             recipient->setObject(QString::fromUtf8(r.domain), QStringLiteral("Domain"));
             if (r.send)
                 recipient->setObject(QString::fromLatin1(r.send), QStringLiteral("Send_ID"));
+            recipient->setObject(QStringLiteral("Ann"), QStringLiteral("F1"));
+            recipient->setObject(qint64(42), QStringLiteral("F2"));
             campaign->recipientObjects().append(recipient);
         }
         const auto before = campaign->recipientObjects();
@@ -392,7 +395,8 @@ private slots:
         QCOMPARE(last.syntax, 5);
 
         // The kept ones stay, untouched, in their order; the rejected ones are excluded
-        // with the state and the parts the map analysis wrote.
+        // with every entry, and the state and the parts the map analysis wrote, as new
+        // excluded records.
         QList<std::shared_ptr<CampaignRecipientEntity>> kept;
         for (qsizetype i = 0; i < before.size(); ++i)
             if (expected.at(i) == 0)
@@ -404,12 +408,61 @@ private slots:
         for (qsizetype n = 0; n < rejectedMaps.size(); ++n) {
             const QVariantMap& map = maps.at(rejectedMaps.at(n));
             const auto& excluded = campaign->recipientExcludeObjects().at(n);
-            for (const QString& key :
-                 {QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"), QStringLiteral("Domain")})
-                QCOMPARE(excluded->objectForKeyedSubscript(key), map.value(key));
+            QCOMPARE(excluded->data(), map);
             QVERIFY(excluded->update());
+            QVERIFY(excluded->isNewRecipient() && excluded->isNewExcludedRecipient());
         }
         QVERIFY(campaign->isRecipientsChanged());
+    }
+
+    // What the run read of the recipients it leaves included, in their order after the
+    // move, is what each holds: a send or none (an empty one is not none), new or stored.
+    void theKeptReadingsFollowTheRecipientsLeftIncluded()
+    {
+        struct Row
+        {
+            const char* local;
+            const char* send;
+            bool isNew;
+            bool kept;
+        };
+        const Row table[] = {
+            {"a", "s1", false, true},    {"bad..1", nullptr, true, false}, {"b", "", true, true},
+            {"a", nullptr, true, false}, {"c", nullptr, false, true},      {"bad..2", "", false, false},
+            {"d", nullptr, true, true},
+        };
+        auto campaign = m_fixture.openCampaign({0, 0, 0, false});
+        QVERIFY(campaign && Fixture::load(campaign));
+        for (const Row& r : table) {
+            auto recipient = std::make_shared<CampaignRecipientEntity>();
+            recipient->setObject(QString::fromLatin1(r.local), QStringLiteral("LocalPart"));
+            recipient->setObject(QStringLiteral("x.fr"), QStringLiteral("Domain"));
+            if (r.send)
+                recipient->setObject(QString::fromLatin1(r.send), QStringLiteral("Send_ID"));
+            recipient->setIsNewRecipient(r.isNew);
+            campaign->recipientObjects().append(recipient);
+        }
+        RecipientsAnalysisRun run(*campaign);
+        EngineAnalyser analyser;
+        AddressAnalysis::Checks checks;
+        checks.duplicates = checks.syntax = true;
+        run.analyse(analyser, checks, {});
+
+        QStringList kept;
+        std::vector<quint8> readings;
+        for (const Row& r : table) {
+            if (!r.kept)
+                continue;
+            kept << QString::fromLatin1(r.local);
+            readings.push_back(RecipientsAnalysisRun::Read | (r.send ? 0 : RecipientsAnalysisRun::WithoutSend) |
+                               (r.isNew ? RecipientsAnalysisRun::New : 0));
+        }
+        QStringList included;
+        for (const auto& recipient : run.lists().included)
+            included << recipient->objectForKeyedSubscript(QStringLiteral("LocalPart")).toString();
+        QCOMPARE(included, kept);
+        QCOMPARE(run.keptReadings(), readings);
+        run.releaseInBackground();
     }
 
     // A recipient added while the analysis runs: the rejected ones still move, and the

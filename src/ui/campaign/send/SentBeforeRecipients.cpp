@@ -1,6 +1,7 @@
 #include "SentBeforeRecipients.h"
 
 #include "campaigns/BaseRecipientObject.h"
+#include "ui/recipients/RecipientsAnalysisRun.h"
 
 #include <QHash>
 #include <QThread>
@@ -21,16 +22,25 @@ constexpr qsizetype kStride = 4096;
 constexpr qsizetype kPerWorker = 50'000;
 constexpr int kMostWorkers = 8;
 
+// Whether the recipient at `i` is new, from what was read of it already when known.
+bool isNew(const Recipients& recipients, qsizetype i, const std::vector<quint8>& known)
+{
+    const quint8 reading = std::size_t(i) < known.size() ? known[std::size_t(i)] : 0;
+    if (reading & RecipientsAnalysisRun::Read)
+        return reading & RecipientsAnalysisRun::New;
+    return recipients.at(i)->isNewRecipient();
+}
+
 // Ticks off, in `found`, the numbers of the new addresses that the recipients of
 // [begin, end) already sent to hold. False once cancelled.
-bool tickSent(const Recipients& recipients, qsizetype begin, qsizetype end, const QHash<QString, qsizetype>& added,
-              std::vector<char>& found, const std::atomic<bool>& cancelled)
+bool tickSent(const Recipients& recipients, const std::vector<quint8>& known, qsizetype begin, qsizetype end,
+              const QHash<QString, qsizetype>& added, std::vector<char>& found, const std::atomic<bool>& cancelled)
 {
     for (qsizetype i = begin; i < end; ++i) {
         if ((i - begin) % kStride == 0 && cancelled.load())
             return false;
         const std::shared_ptr<CampaignRecipientEntity>& recipient = recipients.at(i);
-        if (!recipient || recipient->isNewRecipient())
+        if (!recipient || isNew(recipients, i, known))
             continue;
         const auto number = added.constFind(recipient->email());
         if (number != added.cend())
@@ -41,7 +51,8 @@ bool tickSent(const Recipients& recipients, qsizetype begin, qsizetype end, cons
 
 } // namespace
 
-std::optional<Reading> read(const Recipients& recipients, bool checkAddresses, const std::atomic<bool>& cancelled)
+std::optional<Reading> read(const Recipients& recipients, bool checkAddresses, const std::atomic<bool>& cancelled,
+                            const std::vector<quint8>& known)
 {
     // The added recipients, and the new addresses, each given a number.
     Reading reading;
@@ -53,9 +64,12 @@ std::optional<Reading> read(const Recipients& recipients, bool checkAddresses, c
         const std::shared_ptr<CampaignRecipientEntity>& recipient = recipients.at(i);
         if (!recipient)
             continue;
-        if (recipient->objectForColumnKey(sendKey).isNull())
+        const quint8 read = std::size_t(i) < known.size() ? known[std::size_t(i)] : 0;
+        const bool withoutSend = (read & RecipientsAnalysisRun::Read) ? (read & RecipientsAnalysisRun::WithoutSend)
+                                                                      : recipient->objectForColumnKey(sendKey).isNull();
+        if (withoutSend)
             ++reading.added;
-        if (checkAddresses && recipient->isNewRecipient()) {
+        if (checkAddresses && isNew(recipients, i, known)) {
             QString address = recipient->email();
             if (!added.contains(address))
                 added.insert(std::move(address), added.size());
@@ -76,11 +90,11 @@ std::optional<Reading> read(const Recipients& recipients, bool checkAddresses, c
     for (int w = 1; w < workers; ++w) {
         threads.emplace_back([&, w] {
             const qsizetype begin = std::min(recipients.size(), w * part);
-            finished[size_t(w)] = tickSent(recipients, begin, std::min(recipients.size(), begin + part), added,
+            finished[size_t(w)] = tickSent(recipients, known, begin, std::min(recipients.size(), begin + part), added,
                                            found[size_t(w)], cancelled);
         });
     }
-    finished[0] = tickSent(recipients, 0, std::min(recipients.size(), part), added, found[0], cancelled);
+    finished[0] = tickSent(recipients, known, 0, std::min(recipients.size(), part), added, found[0], cancelled);
     for (std::thread& thread : threads)
         thread.join();
     if (std::find(finished.cbegin(), finished.cend(), 0) != finished.cend() || cancelled.load())

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CampaignRecipientEntity;
 
@@ -22,8 +23,10 @@ struct Reading
 };
 
 // `checkAddresses`: whether the addresses are compared (duplicate removal on); without
-// it `unsentAddress` is left false.
+// it `unsentAddress` is left false. `known`: what an analysis read of each recipient
+// already (RecipientsAnalysisRun::keptReadings), in the same order; a recipient it does
+// not tell about is read.
 std::optional<Reading> read(const QList<std::shared_ptr<CampaignRecipientEntity>>& recipients, bool checkAddresses,
-                            const std::atomic<bool>& cancelled);
+                            const std::atomic<bool>& cancelled, const std::vector<quint8>& known = {});
 
 } // namespace SentBeforeRecipients

@@ -133,10 +133,11 @@ void TestSendViewController::analyseLoadedRecipients(quint64 run)
         }
         // A campaign sent before: its recipients as the analysis leaves them are read for
         // the added ones, and, with duplicate removal on, for an added address not sent
-        // to yet.
+        // to yet; what the analysis read of them already is not read again.
         std::optional<SentBeforeRecipients::Reading> reading = SentBeforeRecipients::Reading();
         if (sentBefore && !cancelled->load())
-            reading = SentBeforeRecipients::read(analysis->lists().included, removeDuplicate, *cancelled);
+            reading = SentBeforeRecipients::read(analysis->lists().included, removeDuplicate, *cancelled,
+                                                 analysis->keptReadings());
         if (!reading || cancelled->load())
             return;
         runOnMainThreadAsync([analysis, cancelled, page, run, reading = *reading] {
