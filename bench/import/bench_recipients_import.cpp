@@ -1,11 +1,15 @@
 // A campaign's recipients at a million rows, as the recipients page reads them:
 //   ReplaceFromCsv           a CSV file (the address and three fields) read in place of
 //                            the recipients held, then handed to the campaign;
-//   PlainParseAndCompactLoad the same file parsed into rows by hand, the rows written
-//                            through the bulk path (the bar the replacement is held to);
-//   PlainParseAndCompactLoadFreshIDs
-//                            the same, the rows' identifiers made by the bulk path as it
-//                            makes them for a file's rows (random, as the replacement's);
+//   PlainParseAndCompactLoad the same file split by hand line by line, each line written
+//                            at once through the bulk path as the same row: a fresh
+//                            random identifier made by the bulk path, the file's order in
+//                            "Index", "State" 0, the address's two parts, the three
+//                            fields (the bar the replacement is held to);
+//   PlainParseAndCompactLoadOrderedIDs
+//                            the same with identifiers counted in the file's order
+//                            ("plain0", "plain1"...), which stored recipients must not
+//                            have: not a bar, it shows what random identifiers cost;
 //   LoadIntoTab              the stored recipients loaded as the tab loads them, then
 //                            shown by the grid's rows;
 //   PlainSelectLoop          a plain SELECT loop over the same rows, every value read.
@@ -33,7 +37,6 @@
 #include <cstring>
 #include <future>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -152,26 +155,25 @@ void ReplaceFromCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// `ownIDs`: the rows carry identifiers of their own ("plain0", "plain1"...), else the
-// bulk path makes them.
-void plainParseAndCompactLoad(benchmark::State& state, bool ownIDs)
+// `orderedIDs`: the rows carry identifiers of their own ("plain0", "plain1"...), else the
+// bulk path makes them as it does for a file's rows.
+void plainParseAndCompactLoad(benchmark::State& state, bool orderedIDs)
 {
     const qint64 count = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         BenchCampaign bench;
         const QString path = writeCsv(bench.home, count);
-        QStringList columns{QStringLiteral("ID"), QStringLiteral("State"), QStringLiteral("LocalPart"),
+        QStringList columns{QStringLiteral("Index"), QStringLiteral("State"), QStringLiteral("LocalPart"),
                             QStringLiteral("Domain")};
-        if (!ownIDs)
-            columns.removeFirst();
-        const int first = ownIDs ? 1 : 0;
         for (int i = 0; i < 3; ++i) {
             CampaignRecipientFieldEntity field;
             field.setIndex(i + 2);
             bench.campaign->repository()->insertRecipientField(field);
             columns.append(field.ID().toString());
         }
+        if (orderedIDs)
+            columns.append(QStringLiteral("ID"));
         resetPeakMemory();
         state.ResumeTiming();
         QFile file(path);
@@ -180,45 +182,45 @@ void plainParseAndCompactLoad(benchmark::State& state, bool ownIDs)
             break;
         }
         file.readLine();
-        struct Row
-        {
-            std::string localPart, domain, f1, f2, f3;
-        };
-        std::vector<Row> rows;
-        rows.reserve(std::size_t(count));
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
-            const QList<QByteArray> parts = line.split(',');
-            if (parts.size() < 4)
-                continue;
-            const qsizetype at = parts.at(0).indexOf('@');
-            rows.push_back({parts.at(0).left(at).toStdString(), parts.at(0).mid(at + 1).toStdString(),
-                            parts.at(1).toStdString(), parts.at(2).toStdString(), parts.at(3).toStdString()});
-        }
-        std::size_t next = 0;
+        qint64 next = 0;
+        QByteArray line;
         std::string id;
         const bool ok = bench.campaign->repository()->writeRecipientRows(
             CampaignRepository::RecipientTable::Recipient, columns,
             [&](BulkRow& row) {
-                if (next >= rows.size())
-                    return false;
-                const Row& r = rows[next];
-                if (ownIDs) {
-                    id = "plain" + std::to_string(next);
-                    row.setUtf8(0, view(id));
+                for (;;) {
+                    if (file.atEnd())
+                        return false;
+                    line = file.readLine().trimmed();
+                    QByteArrayView rest(line);
+                    QByteArrayView parts[4];
+                    int found = 0;
+                    for (; found < 4 && !rest.isNull(); ++found) {
+                        const qsizetype comma = rest.indexOf(',');
+                        parts[found] = comma < 0 ? rest : rest.first(comma);
+                        rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+                    }
+                    const qsizetype at = parts[0].indexOf('@');
+                    if (found < 4 || at < 0)
+                        continue;
+                    row.setInteger(0, next);
+                    row.setInteger(1, 0);
+                    row.setUtf8(2, parts[0].first(at));
+                    row.setUtf8(3, parts[0].sliced(at + 1));
+                    row.setUtf8(4, parts[1]);
+                    row.setUtf8(5, parts[2]);
+                    row.setUtf8(6, parts[3]);
+                    if (orderedIDs) {
+                        id = "plain" + std::to_string(next);
+                        row.setUtf8(7, view(id));
+                    }
+                    ++next;
+                    return true;
                 }
-                ++next;
-                row.setInteger(first, 0);
-                row.setUtf8(first + 1, view(r.localPart));
-                row.setUtf8(first + 2, view(r.domain));
-                row.setUtf8(first + 3, view(r.f1));
-                row.setUtf8(first + 4, view(r.f2));
-                row.setUtf8(first + 5, view(r.f3));
-                return true;
             },
             count, nullptr);
         state.PauseTiming();
-        if (!ok || qint64(rows.size()) != count)
+        if (!ok || next != count)
             state.SkipWithError("not every row was written");
         state.counters["peak_MiB"] = procStatusMiB("VmHWM:");
         state.ResumeTiming();
@@ -228,12 +230,12 @@ void plainParseAndCompactLoad(benchmark::State& state, bool ownIDs)
 
 void PlainParseAndCompactLoad(benchmark::State& state)
 {
-    plainParseAndCompactLoad(state, true);
+    plainParseAndCompactLoad(state, false);
 }
 
-void PlainParseAndCompactLoadFreshIDs(benchmark::State& state)
+void PlainParseAndCompactLoadOrderedIDs(benchmark::State& state)
 {
-    plainParseAndCompactLoad(state, false);
+    plainParseAndCompactLoad(state, true);
 }
 
 void LoadIntoTab(benchmark::State& state)
@@ -313,7 +315,11 @@ void PlainSelectLoop(benchmark::State& state)
 
 BENCHMARK(ReplaceFromCsv)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainParseAndCompactLoad)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainParseAndCompactLoadFreshIDs)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainParseAndCompactLoadOrderedIDs)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(LoadIntoTab)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainSelectLoop)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

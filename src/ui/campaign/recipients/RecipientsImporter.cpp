@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace recipientsimport {
 namespace {
 
@@ -54,6 +56,10 @@ template <typename Write> Outcome readInto(CampaignManager& campaign, Write writ
     Outcome outcome;
     if (!write(*repository, target, outcome))
         return outcome;
+    // Room for the rows written (their row numbers follow those held before), so that a
+    // million records are not moved again and again as the list grows.
+    constexpr qint64 plausible = 50'000'000;
+    outcome.records.reserve(qsizetype(std::clamp<qint64>(repository->lastRecipientRowID() - lastRowID, 0, plausible)));
     const bool read = repository->enumerateRecipientsAfterRowID(
         lastRowID, [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
             recipient->setIsNewRecipient(false);
@@ -249,7 +255,12 @@ void apply(CampaignManager& campaign, Outcome& outcome, bool replace)
                     repository->deleteRecipientField(*field);
         }
     }
-    campaign.recipientObjects().append(std::move(outcome.records));
+    // Into an empty list (a replace, a first import) the records' own list is taken
+    // whole rather than copied into a new one.
+    if (campaign.recipientObjects().isEmpty())
+        campaign.recipientObjects() = std::move(outcome.records);
+    else
+        campaign.recipientObjects().append(std::move(outcome.records));
     outcome.records.clear();
     if (repository)
         campaign.recipientFields() = repository->recipientFields();
