@@ -255,6 +255,10 @@ private slots:
                         "<p>%1 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9 \u00e0 \u00e9t\u00e9</p>\n")
                         .arg(p);
         store(QStringLiteral("<html><head><title>Long</title></head><body>\n%1</body></html>").arg(body));
+        // A document left by a page that ended abruptly goes with the first preview.
+        const QString messageFolder =
+            f().campaign->sendPath(*f().campaign->sendA()) + QStringLiteral("/StandardEditor/");
+        QVERIFY(BasicEditorModel::writePreviewFile(messageFolder + QStringLiteral(".preview-57.html"), "<p>old</p>"));
         auto page = showPage();
         QSignalSpy previews(page.get(), &BasicEditorViewController::previewLoaded);
         QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 1, kWait);

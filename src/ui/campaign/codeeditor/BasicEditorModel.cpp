@@ -135,6 +135,17 @@ bool BasicEditorModel::writePreviewFile(const QString& path, const QByteArray& h
     return false;
 }
 
+void BasicEditorModel::removeLeftPreviewFiles() const
+{
+    const QString folder = previewFolder();
+    if (folder.isEmpty() || !isEditable())
+        return;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".preview-*.html")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        QFile::remove(dir.filePath(name));
+}
+
 int BasicEditorModel::missingImageCount() const
 {
     const auto campaign = m_campaign.lock();

@@ -45,6 +45,8 @@ public:
     QString previewFile(int number) const;
     // Writes the document there; false when it could not be written whole.
     static bool writePreviewFile(const QString& path, const QByteArray& html);
+    // Removes the preview documents a page that ended abruptly left in that folder.
+    void removeLeftPreviewFiles() const;
 
     // The send's images whose stored file is missing or empty.
     int missingImageCount() const;

@@ -195,7 +195,8 @@ void BasicEditorViewController::contentChanged()
 void BasicEditorViewController::loadPreview()
 {
     m_previewTimer->stop();
-    ++m_previewLoads;
+    if (++m_previewLoads == 1)
+        m_model->removeLeftPreviewFiles();
     // The preview's text is made and written on a worker, so that a key typed meanwhile
     // is not kept waiting; only the latest one is shown. It is shown from a file of the
     // message's folder: given as text, a long message would travel as an address of
