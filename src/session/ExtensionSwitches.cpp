@@ -8,8 +8,10 @@
 namespace ExtensionSwitches {
 namespace {
 
-using Getter = std::optional<bool> (MainUserSettingEntity::*)() const;
-using Setter = void (MainUserSettingEntity::*)(std::optional<bool>);
+// Plain functions rather than member pointers: GCC's undefined-behaviour instrumentation
+// of a call through a member pointer trips its own maybe-uninitialized warning.
+using Getter = std::optional<bool> (*)(const MainUserSettingEntity&);
+using Setter = void (*)(MainUserSettingEntity&, std::optional<bool>);
 
 struct Flag
 {
@@ -17,17 +19,20 @@ struct Flag
     Setter set;
 };
 
+#define TARVONEL_FLAG(name)                                                                                            \
+    Flag                                                                                                               \
+    {                                                                                                                  \
+        [](const MainUserSettingEntity& s) { return s.name##Activated(); },                                            \
+            [](MainUserSettingEntity& s, std::optional<bool> on) { s.set##name##Activated(on); }                       \
+    }
+
 // The flag of each feature, in feature order.
 const Flag Flags[FeatureCount] = {
-    {&MainUserSettingEntity::SplitActivated, &MainUserSettingEntity::setSplitActivated},
-    {&MainUserSettingEntity::GoogleAnalyticsActivated, &MainUserSettingEntity::setGoogleAnalyticsActivated},
-    {&MainUserSettingEntity::PreviewActivated, &MainUserSettingEntity::setPreviewActivated},
-    {&MainUserSettingEntity::ApiActivated, &MainUserSettingEntity::setApiActivated},
-    {&MainUserSettingEntity::PrestaShopActivated, &MainUserSettingEntity::setPrestaShopActivated},
-    {&MainUserSettingEntity::MagentoActivated, &MainUserSettingEntity::setMagentoActivated},
-    {&MainUserSettingEntity::WordPressActivated, &MainUserSettingEntity::setWordPressActivated},
-    {&MainUserSettingEntity::FormBuilderActivated, &MainUserSettingEntity::setFormBuilderActivated},
+    TARVONEL_FLAG(Split),      TARVONEL_FLAG(GoogleAnalytics), TARVONEL_FLAG(Preview),   TARVONEL_FLAG(Api),
+    TARVONEL_FLAG(PrestaShop), TARVONEL_FLAG(Magento),         TARVONEL_FLAG(WordPress), TARVONEL_FLAG(FormBuilder),
 };
+
+#undef TARVONEL_FLAG
 
 bool isFeature(int feature)
 {
@@ -41,7 +46,7 @@ std::optional<bool> state(const std::shared_ptr<StoreManager>& store, int featur
     const auto settings = store ? store->mainUserSettingEntity() : nullptr;
     if (!settings || !isFeature(feature))
         return std::nullopt;
-    return ((*settings).*Flags[feature].get)();
+    return Flags[feature].get(*settings);
 }
 
 bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on)
@@ -50,7 +55,7 @@ bool setOn(const std::shared_ptr<StoreManager>& store, int feature, bool on)
         store,
         [feature, on](MainUserSettingEntity& settings) {
             if (isFeature(feature))
-                (settings.*Flags[feature].set)(on);
+                Flags[feature].set(settings, on);
         },
         QStringLiteral("extension"));
 }

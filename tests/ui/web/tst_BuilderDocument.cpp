@@ -386,7 +386,7 @@ private slots:
 
     void anUnreadableDocumentIsToldAndKeptUntilARecordingSucceeds()
     {
-        const QByteArray broken("\x00\x01garbage<html>\xff", 15);
+        const QByteArray broken = QByteArrayLiteral("\x00\x01garbage<html>\xff");
         writeFile(wizardFile(), broken);
         QSignalSpy unreadable(view.get(), &BuilderWebView::storedDocumentUnreadable);
         QSignalSpy loaded(view.get(), &BuilderWebView::documentLoaded);
