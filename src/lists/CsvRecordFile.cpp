@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -86,6 +87,19 @@ qint64 RecordFile::nonBlankLines(const QString& text)
     return count + (blank ? 0 : 1);
 }
 
+qint64 RecordFile::readChunk()
+{
+    // No more room than what is left of a source of known size (one byte more, so that
+    // the read after the last sees its end): a pasted line does not take a whole piece.
+    qint64 room = kChunkBytes;
+    if (!m_file->isSequential())
+        room = std::clamp<qint64>(m_file->size() - m_file->pos() + 1, 1, kChunkBytes);
+    m_chunk.resize(room);
+    const qint64 size = m_file->read(m_chunk.data(), room);
+    m_chunk.resize(std::max<qint64>(size, 0));
+    return size;
+}
+
 bool RecordFile::readLine(Line& line, QString* error)
 {
     line.bytes.resize(0);
@@ -96,15 +110,13 @@ bool RecordFile::readLine(Line& line, QString* error)
         if (m_position == m_chunk.size()) {
             if (m_atEnd)
                 break;
-            m_chunk.resize(kChunkBytes);
-            const qint64 size = m_file->read(m_chunk.data(), kChunkBytes);
+            const qint64 size = readChunk();
             if (size < 0) {
                 m_readFailed = true;
                 if (error)
                     *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
                 return false;
             }
-            m_chunk.resize(size);
             m_position = 0;
             m_atEnd = size == 0;
             continue;
@@ -135,14 +147,12 @@ bool RecordFile::readLine(Line& line, QString* error)
 bool RecordFile::chooseDecoder(QString* error)
 {
     // The first chunk is the sample: per line, UTF-8 or not.
-    m_chunk.resize(kChunkBytes);
-    const qint64 size = m_file->read(m_chunk.data(), kChunkBytes);
+    const qint64 size = readChunk();
     if (size < 0) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_path, m_file->errorString());
         return false;
     }
-    m_chunk.resize(size);
     m_atEnd = size == 0;
     if (m_chunk.startsWith("\xEF\xBB\xBF"))
         m_position = 3;

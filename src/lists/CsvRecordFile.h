@@ -105,6 +105,8 @@ private:
     bool runLines(LineReader& reader, const RefusalConsumer& onRefused, QString* error);
     bool open(QString* error);
     bool chooseDecoder(QString* error);
+    // The next piece of the source into the chunk; its size, or -1 when the read fails.
+    qint64 readChunk();
     bool readLine(Line& line, QString* error);
     bool decodeLine(const Line& line, QString& text);
 
