@@ -234,14 +234,17 @@ bool CheckListManager::saveDomains(QString* error)
         }
     }
 
-    CheckListDomains table;
+    // The table is written out under the lock, not from a shared copy read after it: the
+    // hash's check for sharing is a relaxed read, so a later insert in place by another
+    // thread would not be ordered after this thread's reads of the copy.
+    QByteArray json;
     CheckListDomains written;
     {
         std::unique_lock lock(m_mutex);
-        table = *m_domains;
+        json = checklistfile::domainsJson(*m_domains);
         written.swap(m_pending);
     }
-    const std::optional<QByteArray> bytes = checklistfile::wrap(checklistfile::domainsJson(table));
+    const std::optional<QByteArray> bytes = checklistfile::wrap(json);
     QString reason = bytes ? QString() : QStringLiteral("cannot compress or encipher the domains");
     if (bytes && AtomicFile::write(file, *bytes, &reason)) {
         m_stamp = FileStamp::of(file);

@@ -130,16 +130,29 @@ void CampaignWizardMenu::apply(const WizardStates& states)
         item(spec.page)->apply(states[static_cast<std::size_t>(spec.page)]);
 }
 
+namespace {
+
+// A group's state is read from its pages' states before they are worked out again, so
+// one pass leaves a group behind its pages: the second pass brings it level. Without it,
+// an entry that waits on a group (the test-and-send page on the message) stays off
+// until some later reload.
+WizardStates settledRules(const CampaignWizardInputs& inputs, const WizardStates& previous)
+{
+    return evaluateWizardRules(inputs, evaluateWizardRules(inputs, previous));
+}
+
+} // namespace
+
 void CampaignWizardMenu::reload(const CampaignWizardInputs& inputs)
 {
-    apply(evaluateWizardRules(inputs, states()));
+    apply(settledRules(inputs, states()));
 }
 
 void CampaignWizardMenu::reloadInBackground(const CampaignWizardInputs& inputs, std::function<void()> done)
 {
     QPointer<CampaignWizardMenu> self(this);
     QThreadPool::globalInstance()->start([self, inputs, previous = states(), done = std::move(done)]() {
-        const WizardStates evaluated = evaluateWizardRules(inputs, previous);
+        const WizardStates evaluated = settledRules(inputs, previous);
         // Queued to the application object, which outlives the menu: whether the menu
         // still exists is asked on the GUI thread only.
         QMetaObject::invokeMethod(

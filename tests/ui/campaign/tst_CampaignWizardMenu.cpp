@@ -52,6 +52,7 @@ private slots:
     void treeFollowsTheMenuOrderAndStartsOff();
     void aStateChangeIsReportedOnce();
     void backgroundReloadAppliesOnTheGuiThread();
+    void oneReloadBringsTheMessageGroupLevelWithItsPages();
     void pageValidityTellsTheContainerOnChangesOnly();
 };
 
@@ -101,6 +102,32 @@ void tst_CampaignWizardMenu::backgroundReloadAppliesOnTheGuiThread()
     gone->reloadInBackground(splitCampaignHalfWay(), [] { QFAIL("applied to a deleted menu"); });
     delete gone;
     QTest::qWait(50);
+}
+
+void tst_CampaignWizardMenu::oneReloadBringsTheMessageGroupLevelWithItsPages()
+{
+    // A text version written since the last reload completes the message at once, in
+    // both kinds of reload: nothing else may come to reload the menu again.
+    for (const bool background : {false, true}) {
+        CampaignWizardMenu menu;
+        const auto reload = [&](const CampaignWizardInputs& in) {
+            if (!background) {
+                menu.reload(in);
+                return;
+            }
+            bool done = false;
+            menu.reloadInBackground(in, [&] { done = true; });
+            QTRY_VERIFY(done);
+        };
+        CampaignWizardInputs in = splitCampaignHalfWay();
+        in.textSizeA = 0;
+        reload(in);
+        QVERIFY(!menu.item(WizardPage::MessageA)->isValidated());
+        in.textSizeA = 100;
+        reload(in);
+        QVERIFY(menu.item(WizardPage::TextA)->isValidated());
+        QVERIFY2(menu.item(WizardPage::MessageA)->isValidated(), background ? "background" : "direct");
+    }
 }
 
 void tst_CampaignWizardMenu::pageValidityTellsTheContainerOnChangesOnly()
