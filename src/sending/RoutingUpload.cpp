@@ -469,10 +469,12 @@ bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function
                 success();
             QV_LOG_INFO("%1 Campaign successfully sent with response %2", prefix, QString::fromUtf8(answer));
         },
-        [prefix, failure](const APIOperation&, const Error& error) {
+        [prefix, failure](const APIOperation& operation, const Error& error) {
             if (failure)
                 failure();
-            QV_LOG_ERROR("%1 Unable to send campaign due to : %2", prefix, error);
+            // The service's answer tells why it refused the campaign.
+            QV_LOG_ERROR("%1 Unable to send campaign due to : %2 %3", prefix, error,
+                         QString::fromUtf8(operation.body.left(2000)));
         });
     return true;
 }
