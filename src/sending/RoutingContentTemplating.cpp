@@ -111,7 +111,8 @@ std::optional<QString> RoutingContentTemplating::templateLink(const QVariantMap*
         return std::nullopt;
     const qint64 kind = linkKind(*link);
     if (kind == 18 || kind == 19) {
-        switch (m_campaign.unsubscriptionKind.value_or(0)) {
+        // A campaign that never chose does as its links page shows: one click.
+        switch (m_campaign.unsubscriptionKind.value_or(1)) {
         case 2:
             return QStringLiteral("{{tracking.unsubscribe.show}}");
         case 1:

@@ -26,6 +26,8 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kOctetStream = QStringLiteral("application/octet-stream");
@@ -56,6 +58,42 @@ struct RowTexts
         RoutingRecipientLine::append(out, id, localPart, domain, views, keys);
     }
 };
+
+// An image the message holds in its address ("data:image/png;base64,…", as the builder's
+// modules bring their pictures): its bytes and type; none when the address is another.
+struct DataImage
+{
+    QByteArray bytes;
+    QString mimeType;
+    QString extension;
+};
+
+bool isDataAddress(const QString& uri)
+{
+    return uri.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+}
+
+std::optional<DataImage> dataImageOf(const QString& uri)
+{
+    const qsizetype comma = uri.indexOf(u',');
+    if (!isDataAddress(uri) || comma < 0)
+        return std::nullopt;
+    const QString header = uri.mid(5, comma - 5).toLower();
+    if (!header.startsWith(QLatin1String("image/")) || !header.endsWith(QLatin1String(";base64")))
+        return std::nullopt;
+    const QString mimeType = header.chopped(7);
+    // "svg+xml" names its file ".svg"; a type of other characters names none.
+    const QString subtype = mimeType.mid(6).section(u'+', 0, 0);
+    if (subtype.isEmpty() || !std::all_of(subtype.cbegin(), subtype.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        }))
+        return std::nullopt;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(uri.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return DataImage{decoded.decoded, mimeType, subtype};
+}
 
 // The file name of a URI: its last path component, or the text after its last "\"
 // when it has no "/".
@@ -298,13 +336,15 @@ std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(Routing
     // Part file names, unique within the send.
     QSet<QString> taken;
     for (QVariantMap& entry : buffer.cloudImages) {
-        const QString original = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+        const QString uri = entry.value(QStringLiteral("URI")).toString();
+        const std::optional<DataImage> data = dataImageOf(uri);
+        const QString original = data ? QStringLiteral("image.") + data->extension : nameOfURI(uri);
         const QString name = original.startsWith(QStringLiteral("staticmap")) ? QStringLiteral("staticmap") : original;
         QString fileName = name;
         if (taken.contains(name)) {
             const QString base = baseNameOf(original);
             const QString ownExtension = extensionOf(original);
-            const QString uriExtension = extensionOf(nameOfURI(entry.value(QStringLiteral("URI")).toString()));
+            const QString uriExtension = extensionOf(data ? original : nameOfURI(uri));
             for (qint64 k = 1;; ++k) {
                 const QString candidate = QStringLiteral("%1_%2.%3").arg(base).arg(k).arg(ownExtension);
                 if (!taken.contains(candidate)) {
@@ -318,16 +358,38 @@ std::optional<QList<RoutingPartBuffer>> Routing::cloudImagesPartsForSend(Routing
         }
         entry.insert(QStringLiteral("FileNameForPart"), fileName);
     }
-    return copiedParts(
-        buffer.cloudImages, sourceFolder, sendScratchFolder(m_routingPath, buffer.sendID()),
-        [](const QVariantMap& entry) {
-            const QString id = entry.value(QStringLiteral("ID")).toString();
-            const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
-            return FileCopy{QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(name.toUtf8())),
-                            QStringLiteral("image.cloud.%1").arg(id),
-                            entry.value(QStringLiteral("FileNameForPart")).toString()};
-        },
-        error);
+    const QString scratchFolder = sendScratchFolder(m_routingPath, buffer.sendID());
+    const auto copyOf = [](const QVariantMap& entry) {
+        const QString id = entry.value(QStringLiteral("ID")).toString();
+        const QString name = nameOfURI(entry.value(QStringLiteral("URI")).toString());
+        return FileCopy{QStringLiteral("obj-%1-%2").arg(id, QUrl::fromPercentEncoding(name.toUtf8())),
+                        QStringLiteral("image.cloud.%1").arg(id),
+                        entry.value(QStringLiteral("FileNameForPart")).toString()};
+    };
+    QList<RoutingPartBuffer> parts;
+    for (const QVariantMap& entry : std::as_const(buffer.cloudImages)) {
+        const QString uri = entry.value(QStringLiteral("URI")).toString();
+        if (!isDataAddress(uri)) {
+            const std::optional<QList<RoutingPartBuffer>> copied =
+                copiedParts({entry}, sourceFolder, scratchFolder, copyOf, error);
+            if (!copied)
+                return std::nullopt;
+            parts += *copied;
+            continue;
+        }
+        // An image held in its address has no file: its bytes are the part.
+        const FileCopy names = copyOf(entry);
+        const std::optional<DataImage> data = dataImageOf(uri);
+        QString why = QStringLiteral("not an image address");
+        const QString destination = QDir(scratchFolder).filePath(names.partName);
+        if (!data || scratchFolder.isEmpty() || !isFileName(names.partName) ||
+            !AtomicFile::write(destination, data->bytes, &why)) {
+            *error = copyError(uri.left(40), destination, why);
+            return std::nullopt;
+        }
+        parts.append(RoutingPartBuffer::partWithPath(destination, names.partName, names.fileName, data->mimeType));
+    }
+    return parts;
 }
 
 std::optional<QList<RoutingPartBuffer>> Routing::embeddedImagesPartsForSend(RoutingSendBuffer& buffer, Error* error)
@@ -407,10 +469,12 @@ bool Routing::postWithParts(const QList<RoutingPartBuffer>& parts, std::function
                 success();
             QV_LOG_INFO("%1 Campaign successfully sent with response %2", prefix, QString::fromUtf8(answer));
         },
-        [prefix, failure](const APIOperation&, const Error& error) {
+        [prefix, failure](const APIOperation& operation, const Error& error) {
             if (failure)
                 failure();
-            QV_LOG_ERROR("%1 Unable to send campaign due to : %2", prefix, error);
+            // The service's answer tells why it refused the campaign.
+            QV_LOG_ERROR("%1 Unable to send campaign due to : %2 %3", prefix, error,
+                         QString::fromUtf8(operation.body.left(2000)));
         });
     return true;
 }

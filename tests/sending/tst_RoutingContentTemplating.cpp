@@ -113,6 +113,12 @@ TEST_F(RoutingContentTemplatingTest, LinkRuleFollowsKindWebCopyAndTracking)
                   c.expected);
     }
     EXPECT_EQ(templating().templateLink(nullptr, true, true), std::nullopt);
+    // A campaign that never chose how its readers leave unsubscribes them in one click,
+    // as its links page shows: no tracked link the send's addresses would not hold.
+    const QVariantMap unsubscribe =
+        linkRow(QStringLiteral("S1"), QStringLiteral("L1"), 18, QString(), QStringLiteral("T"));
+    EXPECT_EQ(templating(RoutingTemplatingCampaign()).templateLink(&unsubscribe, false, true),
+              QStringLiteral("{{tracking.unsubscribe.real}}"));
 }
 
 TEST_F(RoutingContentTemplatingTest, AnalyticsParametersAreEncodedAndJoinedToTheAddress)

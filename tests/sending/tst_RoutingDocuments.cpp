@@ -237,6 +237,48 @@ TEST_F(RoutingDocuments, CloudImagesGetUniquePartNamesAndTheirFilesAreCopiedInto
     EXPECT_FALSE(error.isNull());
 }
 
+// The builder's modules bring their pictures in their addresses: such an image has no
+// file, its bytes become the part; an address that holds no image fails the send.
+TEST_F(RoutingDocuments, ImagesHeldInTheirAddressesBecomePartsOfTheirBytes)
+{
+    const auto campaign = createCampaign(0);
+    ASSERT_TRUE(campaign);
+    auto routing = std::make_shared<Routing>(campaign, environment());
+    RoutingSendBuffer buffer;
+    buffer.entity = campaign->sendA();
+    buffer.sourceID = campaign->sendA()->ID().toString();
+    buffer.contents.append({{}, {{"Kind", 1}, {"EditorUsed", 0}}, false});
+    const QByteArray jpeg("\xff\xd8\xff\xe0/+jpeg bytes/");
+    const QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg'/>");
+    buffer.cloudImages = {{{"ID", "d1"}, {"URI", "data:image/jpeg;base64," + jpeg.toBase64()}},
+                          {{"ID", "d2"}, {"URI", "DATA:image/JPEG;base64," + jpeg.toBase64()}},
+                          {{"ID", "d3"}, {"URI", "data:image/svg+xml;base64," + svg.toBase64()}}};
+
+    Error error;
+    const auto parts = routing->cloudImagesPartsForSend(buffer, &error);
+    ASSERT_TRUE(parts) << error.description().toStdString();
+    ASSERT_EQ(parts->size(), 3);
+    QStringList fileNames;
+    for (const RoutingPartBuffer& part : *parts)
+        fileNames.append(part.filename);
+    EXPECT_EQ(fileNames, (QStringList{"image.jpeg", "image_1.jpeg", "image.svg"}));
+    EXPECT_EQ(parts->at(1).name, QStringLiteral("image.cloud.d2"));
+    EXPECT_EQ(parts->at(1).mimetype, QStringLiteral("image/jpeg"));
+    EXPECT_EQ(parts->at(2).mimetype, QStringLiteral("image/svg+xml"));
+    QFile written(parts->at(0).path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), jpeg);
+    EXPECT_TRUE(parts->at(0).path().startsWith(routing->routingPath()));
+
+    for (const char* address : {"data:text/html;base64,PGI+", "data:image/png,rawbytes", "data:image/png;base64,@@@",
+                                "data:image/../x;base64,AAAA", "data:image/png;base64,"}) {
+        buffer.cloudImages = {{{"ID", "bad"}, {"URI", address}}};
+        error = Error();
+        EXPECT_FALSE(routing->cloudImagesPartsForSend(buffer, &error)) << address;
+        EXPECT_FALSE(error.isNull()) << address;
+    }
+}
+
 TEST(RoutingMimeType, ComesFromTheExtensionWithOctetStreamForUnknownOnes)
 {
     QTemporaryDir folder;

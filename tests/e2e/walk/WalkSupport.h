@@ -600,6 +600,36 @@ protected:
         QVERIFY(!app.waitShown(QStringLiteral("homeAccountName")).isEmpty());
     }
 
+    // On the test-and-send page: a tester added, then moved to the campaign (a new tester
+    // comes selected).
+    static void addTester(RunningApplication& app, const QString& address)
+    {
+        QVERIFY(app.type(QStringLiteral("testAddContactField"), address));
+        QVERIFY(app.waitEnabled(QStringLiteral("testAddContactButton")));
+        QVERIFY(app.click(QStringLiteral("testAddContactButton")));
+        QVERIFY(app.waitEnabled(QStringLiteral("testLeftToRight")));
+        QVERIFY(app.click(QStringLiteral("testLeftToRight")));
+        QVERIFY(app.waitEnabled(QStringLiteral("sendTestCampaignButton")));
+    }
+
+    // The test's cost asked, then the test sent through the service.
+    static void confirmTheTest(RunningApplication& app, const QString& pictures)
+    {
+        QVERIFY(!app.waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        app.grab(pictures + QStringLiteral("_test_cost"));
+        QVERIFY(app.click(QStringLiteral("popinConfirm")));
+        // The result replaces the question: its one button closes it.
+        if (!app.waitGone(QStringLiteral("popinDismiss"))) {
+            app.grab(pictures + QStringLiteral("_test_failed"));
+            QFAIL("the test's question stays");
+        }
+        QVERIFY(!app.waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        QVERIFY(!app.waitShown(QStringLiteral("popinConfirm")).isEmpty());
+        app.grab(pictures + QStringLiteral("_test_sent"));
+        QVERIFY(app.click(QStringLiteral("popinConfirm")));
+        QVERIFY(app.waitGone(QStringLiteral("ChoicePopinController")));
+    }
+
     // Whether a file of that name under the temporary home holds the text.
     bool filesHolding(const QString& name, const QByteArray& text) const
     {

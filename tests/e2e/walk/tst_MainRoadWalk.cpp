@@ -2,9 +2,11 @@
 // a CSV file of a hundred thousand contacts (its invalid lines set aside by the analysis)
 // and narrowed by a saved filter, a campaign to that filter's readers split on its
 // subject, its header typed, its message built with modules, its text version, links and
-// test-and-send page; signed out and in again, the list and the campaign are still
-// there, and the application quits. A picture at each step, and each step's time in the
+// test-and-send page; a test to two testers, then the campaign sent and followed on the
+// service's clock until its winner went to the rest; signed out and in again, the list
+// and the campaign are still there, and the application quits. A picture at each step, and each step's time in the
 // test's output.
+#include "StandInRoute.h"
 #include "WalkSupport.h"
 
 #include <QElapsedTimer>
@@ -33,9 +35,9 @@ bool writeContactsFile(const QString& path)
         const QByteArray address = invalid == 7 ? InvalidAddresses.at(i / (FileContacts / InvalidAddresses.size()))
                                                 : "reader" + QByteArray::number(i) + "@weekly.example";
         content += address + ";L\xe9na " + QByteArray::number(i) +
-                   (i % 3 ? ";Orl\xe9"
-                            "ans\r\n"
-                          : ";Lyon\r\n");
+                   (i % 10 ? ";Orl\xe9"
+                             "ans\r\n"
+                           : ";Lyon\r\n");
     }
     return file.write(content) == content.size();
 }
@@ -119,7 +121,7 @@ private slots:
         QVERIFY(app->clickControlWith(QStringLiteral("ScrollMenuButton \u201cVille\u201d")));
         QVERIFY(app->type(QStringLiteral("listCriterionPrimaryOperand"), QStringLiteral("Lyon")));
         const bool narrowed =
-            app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("33333 contacts match"));
+            app->waitText(QStringLiteral("listIncludeButton"), QStringLiteral("10000 contacts match"));
         app->grab(QStringLiteral("walk_road_02e_criterion"));
         QVERIFY(narrowed);
         endStep(*app, QStringLiteral("walk_road_02e_criterion"));
@@ -159,7 +161,7 @@ private slots:
         QVERIFY(reachRecipients(*app));
         QVERIFY(app->pick(QStringLiteral("recipientsListButton"), QStringLiteral("recipientsList.0.filter.0")));
         QVERIFY(!app->waitShown(QStringLiteral("recipientsIncludedGrid")).isEmpty());
-        QVERIFY(app->waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("33333 recipients")));
+        QVERIFY(app->waitText(QStringLiteral("recipientsIncludedButton"), QStringLiteral("10000 recipients")));
         if (!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin"), 5000).isEmpty()) {
             QVERIFY(app->click(QStringLiteral("recipientsAnalyseCancel")));
             QVERIFY(app->waitGone(QStringLiteral("ManagerAnalyseRecipientsPopin")));
@@ -208,8 +210,56 @@ private slots:
         QVERIFY(app->waitEnabled(QStringLiteral("campaignSenderButt")));
         endStep(*app, QStringLiteral("walk_road_05a_test_and_send"));
 
-        // Closed; signed out and in again: the list, its filter and the campaign are there.
-        closeCampaignToHome(*app);
+        // A test to two testers: the service receives a document for each subject, each to
+        // both testers.
+        addTester(*app, QStringLiteral("proof@atelier.example"));
+        addTester(*app, QStringLiteral("editor@atelier.example"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(app->waitShown(QStringLiteral("testRealTable")).value(QStringLiteral("items")).toArray().size(), 2);
+        QVERIFY(app->click(QStringLiteral("sendTestCampaignButton")));
+        confirmTheTest(*app, QStringLiteral("walk_road_05b"));
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList tests =
+            m_service->queryRows("SELECT kind || ':' || recipient_count FROM routing_sends WHERE kind = 0");
+        QVERIFY2(tests == (QStringList{QStringLiteral("0:2"), QStringLiteral("0:2")}), qPrintable(tests.join(u',')));
+        endStep(*app, QStringLiteral("walk_road_05b_test_sent"));
+
+        // The campaign sent: its two test groups and the rest, which waits for the winner.
+        QVERIFY(app->click(QStringLiteral("campaignSenderButt")));
+        QVERIFY(!app->waitShown(QStringLiteral("SendConfirmationPopinController")).isEmpty());
+        app->grab(QStringLiteral("walk_road_06a_send_confirmation"));
+        QVERIFY(app->click(QStringLiteral("sendConfirmationOk")));
+        QVERIFY(app->waitGone(QStringLiteral("SendConfirmationPopinController")));
+        QVERIFY(!app->waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
+        app->grab(QStringLiteral("walk_road_06b_sent"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("campaignsTable")).isEmpty());
+        const QStringList sends = m_service->queryRows(
+            "SELECT kind || ':' || recipient_count FROM routing_sends WHERE kind != 0 ORDER BY kind, recipient_count");
+        QVERIFY2(sends == (QStringList{"1:8000", "3:1000", "3:1000"}), qPrintable(sends.join(u',')));
+        endStep(*app, QStringLiteral("walk_road_06b_sent"));
+        // The service's clock runs on: the groups finish, a day later the winner is picked
+        // by its opens and the rest goes with it.
+        const auto states = [this] {
+            return m_service->queryRows("SELECT kind || ':' || state FROM routing_sends WHERE kind != 0 ORDER BY kind");
+        };
+        const QStringList finished{"1:FINISH", "3:FINISH", "3:FINISH"};
+        QElapsedTimer following;
+        following.start();
+        while (states() != finished && following.elapsed() < 2 * walk::WaitMs) {
+            QVERIFY(walk::postStandIn(QStringLiteral("standin/routing/clock"), {{"advanceSeconds", 6 * 3600}}));
+            QTest::qWait(1000);
+        }
+        QVERIFY2(states() == finished, qPrintable(states().join(u',')));
+        QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
+                 QStringList{"1"});
+        endStep(*app, QStringLiteral("walk_road_06c_split_finished"));
+
+        // Home; signed out and in again: the list, its filter and the campaign are there.
+        app->call({{QStringLiteral("home"), true}});
+        QVERIFY(!app->waitShown(QStringLiteral("homeAccountName")).isEmpty());
         QVERIFY(app->click(QStringLiteral("userMenuButton")));
         QVERIFY(app->click(QStringLiteral("signOut")));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));

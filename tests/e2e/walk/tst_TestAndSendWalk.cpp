@@ -45,29 +45,11 @@ private:
         QVERIFY(app.clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
         QVERIFY(app.waitEnabled(QStringLiteral("campaignSenderButt")));
         app.grab(pictures + QStringLiteral("_01_page"));
-        QVERIFY(app.type(QStringLiteral("testAddContactField"), QStringLiteral("tester@atelier-lumiere.example")));
-        QVERIFY(app.waitEnabled(QStringLiteral("testAddContactButton")));
-        QVERIFY(app.click(QStringLiteral("testAddContactButton")));
-        QVERIFY(app.waitEnabled(QStringLiteral("testLeftToRight")));
-        QVERIFY(app.click(QStringLiteral("testLeftToRight")));
-        QVERIFY(app.waitEnabled(QStringLiteral("sendTestCampaignButton")));
+        addTester(app, QStringLiteral("tester@atelier-lumiere.example"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(app.waitShown(QStringLiteral("testRealTable")).value(QStringLiteral("items")).toArray().size(), 1);
         app.grab(pictures + QStringLiteral("_02_tester"));
-    }
-
-    // The test's cost asked, then the test sent through the service.
-    static void confirmTheTest(RunningApplication& app, const QString& pictures)
-    {
-        QVERIFY(!app.waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
-        app.grab(pictures + QStringLiteral("_test_cost"));
-        QVERIFY(app.click(QStringLiteral("popinConfirm")));
-        // The result replaces the question: its one button closes it.
-        QVERIFY(app.waitGone(QStringLiteral("popinDismiss")));
-        QVERIFY(!app.waitShown(QStringLiteral("ChoicePopinController")).isEmpty());
-        QVERIFY(!app.waitShown(QStringLiteral("popinConfirm")).isEmpty());
-        app.grab(pictures + QStringLiteral("_test_sent"));
-        QVERIFY(app.click(QStringLiteral("popinConfirm")));
-        QVERIFY(app.waitGone(QStringLiteral("ChoicePopinController")));
     }
 
 private slots:
