@@ -188,15 +188,26 @@ TEST(GzipBlockWriter, CompressesBlocksInOrderAndReportsAFullDisk)
     EXPECT_FALSE(full.close());
 }
 
+namespace {
+
+// A send buffer of the campaign's send A with one HTML content made by the given editor.
+RoutingSendBuffer htmlBufferOfSendA(CampaignManager& campaign, int editorUsed)
+{
+    RoutingSendBuffer buffer;
+    buffer.entity = campaign.sendA();
+    buffer.sourceID = campaign.sendA()->ID().toString();
+    buffer.contents.append({{}, {{"Kind", 1}, {"EditorUsed", editorUsed}}, false});
+    return buffer;
+}
+
+} // namespace
+
 TEST_F(RoutingDocuments, CloudImagesGetUniquePartNamesAndTheirFilesAreCopiedIntoTheScratchFolder)
 {
     const auto campaign = createCampaign(0);
     ASSERT_TRUE(campaign);
     auto routing = std::make_shared<Routing>(campaign, environment());
-    RoutingSendBuffer buffer;
-    buffer.entity = campaign->sendA();
-    buffer.sourceID = campaign->sendA()->ID().toString();
-    buffer.contents.append({{}, {{"Kind", 1}, {"EditorUsed", 1}}, false});
+    RoutingSendBuffer buffer = htmlBufferOfSendA(*campaign, 1);
     const QString source = campaign->imageFolderWithSendID(buffer.sourceID, 1);
     ASSERT_TRUE(QDir().mkpath(source));
     const QList<std::pair<QString, QString>> images{{"o1", "http://img.example/a/logo.png"},
@@ -244,10 +255,7 @@ TEST_F(RoutingDocuments, ImagesHeldInTheirAddressesBecomePartsOfTheirBytes)
     const auto campaign = createCampaign(0);
     ASSERT_TRUE(campaign);
     auto routing = std::make_shared<Routing>(campaign, environment());
-    RoutingSendBuffer buffer;
-    buffer.entity = campaign->sendA();
-    buffer.sourceID = campaign->sendA()->ID().toString();
-    buffer.contents.append({{}, {{"Kind", 1}, {"EditorUsed", 0}}, false});
+    RoutingSendBuffer buffer = htmlBufferOfSendA(*campaign, 0);
     const QByteArray jpeg("\xff\xd8\xff\xe0/+jpeg bytes/");
     const QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg'/>");
     buffer.cloudImages = {{{"ID", "d1"}, {"URI", "data:image/jpeg;base64," + jpeg.toBase64()}},

@@ -182,6 +182,16 @@ public:
         }
         return false;
     }
+    // Clicks the check box until it shows unticked, for as long as a step may wait.
+    void untick(const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (waitShown(name).value(QStringLiteral("checked")).toBool() && timer.elapsed() < WaitMs) {
+            click(name);
+            QTest::qWait(200);
+        }
+    }
     // Waits until the widget's text holds `text`.
     bool waitText(const QString& name, const QString& text)
     {
@@ -284,6 +294,20 @@ public:
         if (waitShown(QStringLiteral("modulePaletteGrid"), 3000).isEmpty())
             click(QStringLiteral("panel1Butt"));
         return !waitShown(QStringLiteral("modulePaletteGrid")).isEmpty();
+    }
+
+    // A text module dropped below the message's last module, and its text opened in the
+    // content panel's editor.
+    bool addTextModuleAndEditIt()
+    {
+        if (!backToThePalette() || !dragModule(TextModule, QStringLiteral(".module")) ||
+            !clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editContenu"),
+                                   QStringLiteral("ModuleContentEditionViewController")) ||
+            waitShown(QStringLiteral("editorWebview")).isEmpty())
+            return false;
+        // The editor paints once its page and the text are in.
+        QTest::qWait(2000);
+        return true;
     }
 
     // The front window, or the named widget's window (a dialog under the completer its

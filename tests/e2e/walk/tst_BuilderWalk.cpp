@@ -43,13 +43,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("imagePanelCancel")));
 
         // A text module below it, then its text: the content panel and its menu.
-        QVERIFY(app->backToThePalette());
-        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
-        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editContenu"),
-                                           QStringLiteral("ModuleContentEditionViewController")));
-        QVERIFY(!app->waitShown(QStringLiteral("editorWebview")).isEmpty());
-        // The editor paints once its page and the text are in.
-        QTest::qWait(2000);
+        QVERIFY(app->addTextModuleAndEditIt());
         app->grab(QStringLiteral("walk_builder_03_content_panel"));
         QVERIFY(app->clickInPageUntilShown(QStringLiteral("editorWebview"), QStringLiteral("iframe"),
                                            QStringLiteral("CKEditorContextMenu"), QStringLiteral("right")));

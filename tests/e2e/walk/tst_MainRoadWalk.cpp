@@ -91,14 +91,7 @@ private slots:
         endStep(*app, QStringLiteral("walk_road_02b_imported"));
         // The analysis the import offers, without the domains' check (no network here):
         // the lines without a valid address are set aside with their reason.
-        const QString domains = QStringLiteral("listAnalyseCheck2");
-        QElapsedTimer unticking;
-        unticking.start();
-        while (app->waitShown(domains).value(QStringLiteral("checked")).toBool() &&
-               unticking.elapsed() < walk::WaitMs) {
-            app->click(domains);
-            QTest::qWait(200);
-        }
+        app->untick(QStringLiteral("listAnalyseCheck2"));
         QVERIFY(app->click(QStringLiteral("analyseOkButton")));
         QVERIFY(app->waitText(QStringLiteral("analyseOkButton"), QStringLiteral("See the exclusions")));
         app->grab(QStringLiteral("walk_road_02c_analysed"));
@@ -189,13 +182,7 @@ private slots:
             return;
         QVERIFY(app->backToThePalette());
         QVERIFY(app->dragModule(walk::ImageModule, QStringLiteral("#dragndrop_placeholder")));
-        QVERIFY(app->backToThePalette());
-        QVERIFY(app->dragModule(walk::TextModule, QStringLiteral(".module")));
-        QVERIFY(app->clickInPageUntilShown(QStringLiteral("builderWebView"), QStringLiteral(".editContenu"),
-                                           QStringLiteral("ModuleContentEditionViewController")));
-        QVERIFY(!app->waitShown(QStringLiteral("editorWebview")).isEmpty());
-        // The editor paints once its page and the text are in.
-        QTest::qWait(2000);
+        QVERIFY(app->addTextModuleAndEditIt());
         endStep(*app, QStringLiteral("walk_road_04b_builder"));
 
         // The builder left for the text version, which follows the message.

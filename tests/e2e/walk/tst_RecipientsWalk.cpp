@@ -143,13 +143,7 @@ private slots:
         QVERIFY(!app->waitShown(QStringLiteral("ManagerAnalyseRecipientsPopin")).isEmpty());
         QVERIFY(!app->isShown(QStringLiteral("recipientsAnalyseDoNotAsk")));
         const QString domains = QStringLiteral("recipientsAnalyseCheck4");
-        QElapsedTimer unticking;
-        unticking.start();
-        while (app->waitShown(domains).value(QStringLiteral("checked")).toBool() &&
-               unticking.elapsed() < walk::WaitMs) {
-            app->click(domains);
-            QTest::qWait(200);
-        }
+        app->untick(domains);
         QVERIFY(!app->waitShown(domains).value(QStringLiteral("checked")).toBool());
         QVERIFY(app->click(QStringLiteral("recipientsAnalyseStart")));
         QCOMPARE(waitTextIs(*app, QStringLiteral("recipientsAnalyseCancel"), QStringLiteral("Close")),
