@@ -1,3 +1,4 @@
+#include "ProgressTaskOf.h"
 #include "RoutingFixture.h"
 #include "SendDocumentCampaign.h"
 
@@ -47,6 +48,12 @@ protected:
             }
         }
         ASSERT_TRUE(Session::isValid());
+        // The tests read the sends as the routing booked them: the session's progress poll
+        // would move an uploaded send (-104) on to the service's state (received: -1)
+        // between the upload's callback and the test's reading.
+        const std::shared_ptr<Task> progressTask = sendingtest::progressTaskOf(*m_manager);
+        ASSERT_TRUE(progressTask);
+        progressTask->stop();
     }
     void TearDown() override
     {
@@ -239,6 +246,38 @@ TEST_F(RoutingUpload, ASuccessCallbackThatBreaksIsNotFollowedByAFailure)
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(sendColumn(*campaign, campaign->sendA()->ID().toString(), "State"), -104);
+}
+
+// Once the service holds the campaign it will be sent: a booking that cannot be written
+// afterwards is logged, and the routing still ends in its success. A failure would tell
+// the user to send again, and the recipients would get the message twice.
+TEST_F(RoutingUpload, ASendStateThatCannotBeWrittenAfterTheUploadDoesNotTurnTheSendingIntoAFailure)
+{
+    const auto campaign = createCampaign(5);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    const QString sendA = campaign->sendA()->ID().toString();
+    const qint64 stateBefore = sendColumn(*campaign, sendA, "State");
+    ASSERT_TRUE(campaign->repository()->executeInOneTransaction(
+        {{QStringLiteral("CREATE TRIGGER RefuseUploadedState BEFORE UPDATE OF State ON Send WHEN NEW.State = -104 "
+                         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"),
+          {}}}));
+
+    Outcome outcome;
+    Routing::sendCampaign(campaign, environment(), outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(outcome.sendIDs, QStringList{sendA});
+    EXPECT_EQ(queryService("SELECT recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
+              QStringList{"5"});
+    // The refused write changed nothing: the send keeps its row and its recipients.
+    EXPECT_EQ(sendColumn(*campaign, sendA, "State"), stateBefore);
+    EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 5);
+    const auto stored = CampaignMetadata::withCampaignID(campaignID, Session::currentAccountID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->State(), 1);
+    EXPECT_EQ(stored->NormalCount(), 5);
 }
 
 TEST_F(RoutingUpload, ATestOfASplitSubjectCampaignWithAWholeMessageIsAcceptedByTheService)
