@@ -213,6 +213,24 @@ template <typename Text> int digitsValue(Text digits)
     return value;
 }
 
+// The date of a day of the Gregorian calendar (year 1 or later), null when the month or
+// the day is out of range: what QDate(year, month, day) gives, with the day number
+// worked out here rather than through the calendar's general validation path.
+QDate gregorianDate(int year, int month, int day)
+{
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return {};
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kDays[month - 1] + int(month == 2 && leap))
+        return {};
+    // The day number from a year that starts in March, so that a leap day ends its year.
+    const int march = month < 3 ? 1 : 0;
+    const qint64 y = qint64(year) + 4800 - march;
+    const qint64 m = month + 12 * march - 3;
+    return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+}
+
 // The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and
 // something other than a digit may follow) or "19850412", either followed by a time
 // after "T". Anything else (vCard 4's "--0412", other orders, a month or day out of
@@ -239,7 +257,7 @@ template <typename Text> QDate dateOfText(Text text)
     }
     if (year <= 0 || month < 0 || dayOfMonth < 0)
         return {};
-    return QDate(year, month, dayOfMonth);
+    return gregorianDate(year, month, dayOfMonth);
 }
 
 // The same for UTF-8: read as it is while ASCII, where a byte is a character.
@@ -248,15 +266,24 @@ QDate dateOf(QByteArrayView utf8)
     // The usual "1985-04-12" at once: with punctuation at 4 and 7 (ASCII) it is a date
     // exactly when the eight others are ASCII digits.
     if (utf8.size() == 10 && punctAt(utf8, 4) && punctAt(utf8, 7)) {
-        const auto digit = [&](qsizetype i) { return unsigned(static_cast<unsigned char>(utf8[i])) - '0'; };
-        const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
-        bool digitsOnly = true;
-        for (const unsigned d : digits)
-            digitsOnly &= d <= 9;
-        if (!digitsOnly)
+        const auto digit = [&](qsizetype i) { return int(static_cast<unsigned char>(utf8[i])) - '0'; };
+#if defined(__SSE2__)
+        // The value lies in bytes with room after them: one block read checks the eight.
+        const __m128i offsets =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data())), _mm_set1_epi8('0'));
+        const unsigned digits =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(offsets, _mm_set1_epi8(9)), _mm_setzero_si128())));
+        constexpr unsigned kDigitPlaces = 0b11'0110'1111;
+        if ((digits & kDigitPlaces) != kDigitPlaces)
             return {};
-        const int year = int(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-        return year > 0 ? QDate(year, int(digits[4] * 10 + digits[5]), int(digits[6] * 10 + digits[7])) : QDate();
+#else
+        for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            if (unsigned(digit(i)) > 9)
+                return {};
+        }
+#endif
+        return gregorianDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                             digit(8) * 10 + digit(9));
     }
     for (const char c : utf8) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -285,13 +312,10 @@ char32_t codePointAt(QByteArrayView utf8, qsizetype at, qsizetype* length)
     }
 }
 
-// The UTF-8 text without the white space around it, as QString::trimmed cuts it.
-QByteArrayView trimmed(QByteArrayView utf8)
+// The UTF-8 text without the white space around it, as QString::trimmed cuts it: the
+// text and its first or last character is white space or outside ASCII.
+Q_NEVER_INLINE QByteArrayView trimmedEnds(QByteArrayView utf8)
 {
-    // White space is either ASCII up to the space or outside ASCII.
-    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
-    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
-        return utf8;
     qsizetype length = 0;
     while (!utf8.isEmpty() && QChar::isSpace(codePointAt(utf8, 0, &length)))
         utf8 = utf8.sliced(length);
@@ -304,6 +328,16 @@ QByteArrayView trimmed(QByteArrayView utf8)
         utf8 = utf8.first(start);
     }
     return utf8;
+}
+
+// The same for any text: most have neither end to look at.
+Q_ALWAYS_INLINE QByteArrayView trimmed(QByteArrayView utf8)
+{
+    // White space is either ASCII up to the space or outside ASCII.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+        return utf8;
+    return trimmedEnds(utf8);
 }
 
 enum class Property
@@ -411,12 +445,8 @@ bool isAsciiSpace(char c)
 }
 
 // Whether the line, white space around it aside, is this card marker, whatever its case.
-bool isMarker(QByteArrayView line, const Name& marker)
+Q_NEVER_INLINE bool isSpacedMarker(QByteArrayView line, const Name& marker)
 {
-    if (line.size() == marker.size)
-        return named(line, marker);
-    if (!isAsciiSpace(line.front()) && !isAsciiSpace(line.back()))
-        return false; // longer or shorter, with nothing to trim
     qsizetype start = 0;
     qsizetype end = line.size();
     while (start < end && isAsciiSpace(line[start]))
@@ -424,6 +454,17 @@ bool isMarker(QByteArrayView line, const Name& marker)
     while (end > start && isAsciiSpace(line[end - 1]))
         --end;
     return named(line.sliced(start, end - start), marker);
+}
+
+// The same, at once for the usual line: the marker alone, or a line of another length
+// with nothing to trim.
+Q_ALWAYS_INLINE bool isMarker(QByteArrayView line, const Name& marker)
+{
+    if (line.size() == marker.size)
+        return named(line, marker);
+    if (!isAsciiSpace(line.front()) && !isAsciiSpace(line.back()))
+        return false;
+    return isSpacedMarker(line, marker);
 }
 
 // Where a property line's parts end: the name (after its group, "item1." in
@@ -437,12 +478,25 @@ struct PropertyLine
     Property property = Property::Other;
 };
 
+// Where the ":" that ends the parameters lies, looked for from `from` (a quote there or
+// after it opens a quoted value, in which ":" ends nothing); the line's size when none.
+qsizetype parametersEnd(QByteArrayView line, qsizetype from)
+{
+    const qsizetype size = line.size();
+    qsizetype colon = findEither(line, from, ':', '"');
+    while (colon < size && line[colon] == '"') {
+        const qsizetype closing = findEither(line, colon + 1, '"', '"');
+        colon = closing < size ? findEither(line, closing + 1, ':', '"') : size;
+    }
+    return colon;
+}
+
 Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
 {
     PropertyLine parts;
     const qsizetype size = line.size();
-    // Most names (their group included) and the ":" after them or their parameters lie
-    // in the line's first sixteen bytes: one block read finds them.
+    // Most names (their group included) lie in the line's first sixteen bytes, and most
+    // often the ":" after them or their parameters too: one block read finds them.
     const unsigned inLine = firstBytes(size);
     const unsigned ends = bytesEither(line.data(), ';', ':') & inLine;
     if (ends != 0) {
@@ -452,30 +506,31 @@ Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
         qsizetype colon = nameEnd;
         if (line[nameEnd] == ';') {
             const unsigned after = bytesEither(line.data(), ':', '"') & inLine & ~((2u << nameEnd) - 1);
-            colon = after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : -1;
+            colon = after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : qMin(size, kRoom);
+            if (colon < size && line[colon] != ':')
+                colon = parametersEnd(line, colon);
+            if (colon == size)
+                return parts;
         }
-        if (colon >= 0 && line[colon] == ':') {
+        parts.nameEnd = nameEnd;
+        parts.colon = colon;
+        parts.property = propertyNamed(line.first(nameEnd));
+        if (parts.property == Property::Other) {
+            // A name after a group ("item1.EMAIL") is none of the short names read.
             const unsigned dots = bytesEither(line.data(), '.', '.') & ((1u << nameEnd) - 1);
-            const qsizetype nameStart = dots != 0 ? 32 - qCountLeadingZeroBits(dots) : 0;
-            parts.nameEnd = nameEnd;
-            parts.colon = colon;
-            parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
-            return parts;
+            if (dots != 0) {
+                const qsizetype nameStart = 32 - qCountLeadingZeroBits(dots);
+                parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
+            }
         }
+        return parts;
     }
     const qsizetype nameEnd = findEither(line, 0, ';', ':');
     if (nameEnd == 0 || nameEnd == size)
         return parts;
-    qsizetype colon = nameEnd;
-    if (line[nameEnd] == ';') {
-        colon = findEither(line, nameEnd, ':', '"');
-        while (colon < size && line[colon] == '"') {
-            const qsizetype closing = findEither(line, colon + 1, '"', '"');
-            colon = closing < size ? findEither(line, closing + 1, ':', '"') : size;
-        }
-        if (colon == size)
-            return parts;
-    }
+    const qsizetype colon = line[nameEnd] == ';' ? parametersEnd(line, nameEnd) : nameEnd;
+    if (colon == size)
+        return parts;
     qsizetype nameStart = nameEnd;
     while (nameStart > 0 && line[nameStart - 1] != '.')
         --nameStart;
@@ -793,6 +848,12 @@ private:
     // once for all the lines that end in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
+        // The bytes read are counted once, whole lines and their ends up to where it stops.
+        const qsizetype from = at;
+        const auto stop = [&](qsizetype where) {
+            m_bytes += where - from;
+            return where;
+        };
         qsizetype base = at;
         if (base + kRoom > size)
             return at;
@@ -802,32 +863,35 @@ private:
             while (bits == 0) {
                 base += kRoom;
                 if (base + kRoom > size)
-                    return at;
+                    return stop(at);
                 bits = linestops::stops(chars + base);
             }
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
             const char c = chars[end];
-            if (c != '\n' && c != '\r' && c != '\0')
+            if (c != '\n' && c != '\r') {
+                if (c == '\0')
+                    return stop(at);
                 continue; // another control character, inside the line
-            if (end + kRoom > size || c == '\0')
-                return at;
+            }
+            if (end + kRoom > size)
+                return stop(at);
             // Most lines end with CR LF or LF and one line follows. The bytes after the end
             // are there: a block's room was left after it.
             qsizetype next = end + 1 + (c == '\r' && chars[end + 1] == '\n');
-            char following = chars[next];
-            while (following == '\r' || following == '\n') {
-                if (++next == size)
-                    return at;
-                following = chars[next];
+            if (Q_UNLIKELY(!startsPlainLine(chars[next]))) {
+                while (chars[next] == '\r' || chars[next] == '\n') {
+                    if (++next == size)
+                        return stop(at);
+                }
+                if (!startsPlainLine(chars[next]))
+                    return stop(at);
             }
-            if (following == ' ' || following == '\t' || following == '\0')
-                return at;
-            m_bytes += next - at;
             if (end > at) {
                 bool keeps = false;
                 if (!handle(QByteArrayView(chars + at, end - at), 0, true, &keeps)) {
                     m_stopped = true;
+                    m_bytes += next - from;
                     return at;
                 }
             }
@@ -837,10 +901,24 @@ private:
             } else {
                 base = at;
                 if (base + kRoom > size)
-                    return at;
+                    return stop(at);
                 bits = linestops::stops(chars + base);
             }
         }
+    }
+
+    // Whether a line that starts with this byte is read in place: not a line end (a blank
+    // line), a continuation (blank or TAB) or a NUL.
+    static bool startsPlainLine(char c)
+    {
+        static constexpr std::array<bool, 256> kPlain = [] {
+            std::array<bool, 256> plain{};
+            plain.fill(true);
+            for (const char special : {'\r', '\n', ' ', '\t', '\0'})
+                plain[static_cast<unsigned char>(special)] = false;
+            return plain;
+        }();
+        return kPlain[static_cast<unsigned char>(c)];
     }
 
     // Where a line starts after `from` that continues no line: after CR or LF, and
