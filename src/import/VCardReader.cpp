@@ -216,19 +216,20 @@ template <typename Text> int digitsValue(Text digits)
 // The date of a day of the Gregorian calendar (year 1 or later), null when the month or
 // the day is out of range: what QDate(year, month, day) gives, with the day number
 // worked out here rather than through the calendar's general validation path.
-QDate gregorianDate(int year, int month, int day)
+Q_ALWAYS_INLINE QDate gregorianDate(int year, int month, int day)
 {
-    if (year < 1 || month < 1 || month > 12 || day < 1)
+    // The days of each month of a common year, and those before it.
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (year < 1 || unsigned(month - 1) > 11u || day < 1)
         return {};
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    if (day > kDays[month - 1] + int(month == 2 && leap))
+    if (day > kDays[month] + int(month == 2 && leap))
         return {};
-    // The day number from a year that starts in March, so that a leap day ends its year.
-    const int march = month < 3 ? 1 : 0;
-    const qint64 y = qint64(year) + 4800 - march;
-    const qint64 m = month + 12 * march - 3;
-    return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+    // The day number of 1 January of year 1 is 1721426.
+    const qint64 past = year - 1;
+    return QDate::fromJulianDay(1721425 + 365 * past + past / 4 - past / 100 + past / 400 + kBefore[month] +
+                                int(month > 2 && leap) + day);
 }
 
 // The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and
@@ -550,7 +551,8 @@ class Card
 public:
     void begin()
     {
-        m_given = 0;
+        m_views = {};
+        m_held = 0;
         m_birthday = QDate();
         m_email = {};
         m_phone = {};
@@ -599,7 +601,7 @@ public:
         }
         case Property::Birthday:
             keepText(Text::Birthday, value, at(value), true);
-            m_birthday = dateOf(view(m_spans[std::size_t(Text::Birthday)]));
+            m_birthday = dateOf(view(Text::Birthday));
             break;
         case Property::Title:
             keepText(Text::JobTitle, value, at(value));
@@ -614,13 +616,12 @@ public:
             if (m_address.wants(preferred())) {
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
-                constexpr std::size_t kKept[] = {2, 3, 6, 5};
                 bool escapes = false;
                 const auto parts = components<7>(value, &escapes);
-                for (std::size_t k = 0; k < m_addressSpans.size(); ++k) {
-                    const QByteArrayView part = parts[kKept[k]];
-                    keep(m_addressSpans[k], part, at(part), false, escapes);
-                }
+                keepText(Text::Street, parts[2], at(parts[2]), false, escapes);
+                keepText(Text::City, parts[3], at(parts[3]), false, escapes);
+                keepText(Text::Country, parts[6], at(parts[6]), false, escapes);
+                keepText(Text::Zip, parts[5], at(parts[5]), false, escapes);
             }
             break;
         case Property::Other:
@@ -632,19 +633,24 @@ public:
     // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
-        m_person.email = given(Text::Email);
-        m_person.firstName = given(Text::FirstName);
-        m_person.lastName = given(Text::LastName);
-        m_person.birthdayText = given(Text::Birthday);
+        m_person.email = m_views[std::size_t(Text::Email)];
+        m_person.firstName = m_views[std::size_t(Text::FirstName)];
+        m_person.lastName = m_views[std::size_t(Text::LastName)];
+        m_person.birthdayText = m_views[std::size_t(Text::Birthday)];
         m_person.birthday = m_birthday;
-        m_person.jobTitle = given(Text::JobTitle);
-        m_person.organization = given(Text::Organization);
-        m_person.phone = given(Text::Phone);
+        m_person.jobTitle = m_views[std::size_t(Text::JobTitle)];
+        m_person.organization = m_views[std::size_t(Text::Organization)];
+        m_person.phone = m_views[std::size_t(Text::Phone)];
         m_person.address.reset();
         if (m_address.seen) {
-            m_person.address.emplace();
-            for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
-                (*m_person.address)[k] = view(m_addressSpans[k]);
+            m_person.address.emplace(
+                std::array<QByteArrayView, 4>{m_views[std::size_t(Text::Street)], m_views[std::size_t(Text::City)],
+                                              m_views[std::size_t(Text::Country)], m_views[std::size_t(Text::Zip)]});
+        }
+        // Most cards hold none: only values of lines the splitter read, or with escapes.
+        for (unsigned held = m_held; held != 0; held &= held - 1) {
+            const auto which = Text(qCountTrailingZeroBits(held));
+            personText(which) = view(which);
         }
         return m_person;
     }
@@ -653,13 +659,13 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
-        for (std::size_t k = 0; k < m_spans.size(); ++k) {
-            if (m_given & (1u << k))
-                rehome(m_spans[k]);
-        }
-        if (m_address.seen) {
-            for (Span& span : m_addressSpans)
-                rehome(span);
+        for (std::size_t k = 0; k < m_views.size(); ++k) {
+            const QByteArrayView value = m_views[k];
+            if ((m_held & (1u << k)) != 0 || value.isNull())
+                continue;
+            m_spans[k] = {lines.size(), value.size(), false};
+            m_held |= 1u << k;
+            lines.append(value);
         }
     }
 
@@ -693,86 +699,96 @@ private:
         JobTitle,
         Organization,
         Phone,
+        Street,
+        City,
+        Country,
+        Zip,
         Count
     };
 
-    // Where a value lies: in the piece being read (`direct`), in `lines`, or in
-    // `m_unescaped` once its escapes are undone. Offsets into the last two, not views, as
-    // either may move while the card is read.
+    // Where a value lies in `lines`, or in `m_unescaped` once its escapes are undone:
+    // offsets, not views, as either may move while the card is read.
     struct Span
     {
         qsizetype at = 0;
         qsizetype size = 0;
         bool unescaped = false;
-        const char* direct = nullptr;
     };
 
-    // Keeps in `span` where the value lies: at `at` in `lines` (-1: in the piece), its
+    // Keeps where the text's value lies: at `at` in `lines` (-1: in the piece), its
     // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
-    // component past the value's last (null) is empty. Written in place, field by field:
-    // a span returned whole and copied would be read back before its parts are stored.
-    Q_ALWAYS_INLINE void keep(Span& span, QByteArrayView value, qsizetype at, bool trim, bool escapes)
-    {
-        span.unescaped = false;
-        span.direct = nullptr;
-        if (value.isNull()) {
-            span.at = 0;
-            span.size = 0;
-            return;
-        }
-        if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
-            at = m_unescaped.size();
-            span.unescaped = true;
-            m_unescaped.append(unescaped(value, m_scratch));
-            value = m_unescaped.view().sliced(at);
-        } else if (at < 0) {
-            span.direct = value.data();
-        }
-        if (trim) {
-            const QByteArrayView kept = trimmed(value);
-            at += kept.data() - value.data();
-            if (span.direct)
-                span.direct = kept.data();
-            value = kept;
-        }
-        span.at = at;
-        span.size = value.size();
-    }
-
+    // component past the value's last (null) is empty.
     Q_ALWAYS_INLINE void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false,
                                   bool escapes = true)
     {
-        keep(m_spans[std::size_t(which)], value, at, trim, escapes);
-        m_given |= 1u << int(which);
+        const std::size_t k = std::size_t(which);
+        const unsigned bit = 1u << k;
+        if (value.isNull()) {
+            m_views[k] = {};
+            m_held &= ~bit;
+            return;
+        }
+        bool unescapedHere = false;
+        if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
+            at = m_unescaped.size();
+            unescapedHere = true;
+            m_unescaped.append(unescaped(value, m_scratch));
+            value = m_unescaped.view().sliced(at);
+        }
+        const bool held = at >= 0;
+        if (trim) {
+            const QByteArrayView kept = trimmed(value);
+            at += kept.data() - value.data();
+            value = kept;
+        }
+        if (held) {
+            m_spans[k] = {at, value.size(), unescapedHere};
+            m_held |= bit;
+        } else {
+            m_views[k] = value;
+            m_held &= ~bit;
+        }
     }
 
-    QByteArrayView view(const Span& span) const
+    QByteArrayView view(Text which) const
     {
-        if (span.direct)
-            return QByteArrayView(span.direct, span.size);
+        const std::size_t k = std::size_t(which);
+        if ((m_held & (1u << k)) == 0)
+            return m_views[k];
+        const Span& span = m_spans[k];
         const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
         return bytes.view().sliced(span.at, span.size);
     }
 
-    void rehome(Span& span)
+    // The person's field for the text.
+    QByteArrayView& personText(Text which)
     {
-        if (!span.direct)
-            return;
-        span.at = lines.size();
-        lines.append(QByteArrayView(span.direct, span.size));
-        span.direct = nullptr;
-    }
-
-    QByteArrayView given(Text which) const
-    {
-        return m_given & (1u << int(which)) ? view(m_spans[std::size_t(which)]) : QByteArrayView();
+        switch (which) {
+        case Text::Email:
+            return m_person.email;
+        case Text::FirstName:
+            return m_person.firstName;
+        case Text::LastName:
+            return m_person.lastName;
+        case Text::Birthday:
+            return m_person.birthdayText;
+        case Text::JobTitle:
+            return m_person.jobTitle;
+        case Text::Organization:
+            return m_person.organization;
+        case Text::Phone:
+            return m_person.phone;
+        default:
+            return (*m_person.address)[std::size_t(which) - std::size_t(Text::Street)];
+        }
     }
 
     VCardPerson m_person;
-    // One bit per text given a value by this card.
-    unsigned m_given = 0;
+    // The values that lie in the piece being read; null for a text the card does not give.
+    std::array<QByteArrayView, std::size_t(Text::Count)> m_views;
+    // Those that lie in `lines` or `m_unescaped` instead, one bit per text held there.
     std::array<Span, std::size_t(Text::Count)> m_spans;
-    std::array<Span, 4> m_addressSpans;
+    unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
     Primary m_phone;
