@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -223,13 +224,15 @@ Q_ALWAYS_INLINE QDate gregorianDate(int year, int month, int day)
     static constexpr int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     if (year < 1 || unsigned(month - 1) > 11u || day < 1)
         return {};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    // Unsigned from here: dividing by a constant is then a multiplication alone.
+    const unsigned y = unsigned(year);
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
     if (day > kDays[month] + int(month == 2 && leap))
         return {};
     // The day number of 1 January of year 1 is 1721426.
-    const qint64 past = year - 1;
-    return QDate::fromJulianDay(1721425 + 365 * past + past / 4 - past / 100 + past / 400 + kBefore[month] +
-                                int(month > 2 && leap) + day);
+    const unsigned past = y - 1;
+    return QDate::fromJulianDay(qint64(1721425u + 365u * past + past / 4 - past / 100 + past / 400 +
+                                       unsigned(kBefore[month] + int(month > 2 && leap) + day)));
 }
 
 // The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and
@@ -407,7 +410,9 @@ constexpr Name kEnd("END:VCARD");
 constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
 
 // The property of this name: its length and first letter leave one name to compare,
-// found in a table rather than through a jump.
+// found in a table rather than through a jump. The name's bytes (room follows them) are
+// compared in one word: with 0x20 set in each, an ASCII letter reads as its lower case,
+// and only letters read as one.
 Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
@@ -420,13 +425,35 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
+    // Each name in lower case and the bytes it takes, as words read from memory.
+    struct Word
+    {
+        std::uint64_t lower = 0;
+        std::uint64_t mask = 0;
+    };
+    static constexpr std::array<Word, std::size(kPropertyNames)> kWords = [] {
+        std::array<Word, std::size(kPropertyNames)> words{};
+        for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
+            const Name& known = kPropertyNames[p];
+            for (qsizetype i = 0; i < known.size; ++i) {
+                const int shift =
+                    8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
+                words[p].lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
+                words[p].mask |= std::uint64_t(0xFF) << shift;
+            }
+        }
+        return words;
+    }();
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Property candidate = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
-    if (candidate == Property::Other || !named(name, kPropertyNames[std::size_t(candidate)]))
+    if (candidate == Property::Other)
         return Property::Other;
-    return candidate;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, name.data(), sizeof bytes);
+    const Word& word = kWords[std::size_t(candidate)];
+    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? candidate : Property::Other;
 }
 
 // Whether the parameters hold "pref", whatever its case.

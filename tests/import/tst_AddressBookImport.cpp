@@ -410,6 +410,8 @@ TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
         {"BEGIN:VCARD\r\nEMAIL:a@x.fr\r\nTITLE:Chef\tde\r\n\tcuisine\r\nEND:VCARD\r\n", "a@x.fr", "Chef\tdecuisine"},
         {QByteArray("BEGIN:VCARD\r\nEMAIL:a@") + '\0' + "x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
         {"BEGIN:VCARD\r\nitem1.EMAIL;TYPE=\"a:b\":a@x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nEMAIX:b@x.fr\r\nemail:a@x.fr\r\nitem2.tItLe:Chef\r\nTITL:Cook\r\nEND:VCARD\r\n", "a@x.fr",
+         "Chef"},
         {"BEGIN:VCARD\r\nEMAIL:b@x.fr\r\nEMAIL;TYPE=INTERNET,WORK,pref:a@x.fr\r\nX-A-VERY-LONG-NAME-INDEED:x\r\n"
          "TITLE:Chef\r\nEND:VCARD\r\n",
          "a@x.fr", "Chef"},
