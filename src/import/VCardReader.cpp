@@ -123,12 +123,6 @@ unsigned bytesEither(const char* chars, char a, char b)
 }
 #endif
 
-// The bits of the first `count` bytes of a block.
-unsigned firstBytes(qsizetype count)
-{
-    return count >= kRoom ? 0xFFFFu : (1u << count) - 1;
-}
-
 // The first components of a structured value, split at each unescaped ";" (escapes
 // kept): views into the value, empty past its last component. `escapes` tells whether
 // the value holds a backslash among what was read of it.
@@ -143,9 +137,10 @@ template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> component
     const char* chars = value.data();
     const qsizetype size = value.size();
     for (qsizetype base = 0; base < size; base += kRoom) {
-        for (unsigned bits = bytesEither(chars + base, ';', '\\') & firstBytes(size - base); bits != 0;
-             bits &= bits - 1) {
+        for (unsigned bits = bytesEither(chars + base, ';', '\\'); bits != 0; bits &= bits - 1) {
             const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i >= size)
+                break; // past the value, and so are the block's later bytes
             if (i < free)
                 continue;
             if (chars[i] == '\\') {
@@ -525,16 +520,16 @@ Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
     const qsizetype size = line.size();
     // Most names (their group included) lie in the line's first sixteen bytes, and most
     // often the ":" after them or their parameters too: one block read finds them.
-    const unsigned inLine = firstBytes(size);
-    const unsigned ends = bytesEither(line.data(), ';', ':') & inLine;
-    if (ends != 0) {
+    // The block's bytes past the line's end (the next line's) are looked at, not taken.
+    const unsigned ends = bytesEither(line.data(), ';', ':');
+    if (ends != 0 && qsizetype(qCountTrailingZeroBits(ends)) < size) {
         const qsizetype nameEnd = qCountTrailingZeroBits(ends);
         if (nameEnd == 0)
             return parts;
         qsizetype colon = nameEnd;
         if (line[nameEnd] == ';') {
-            const unsigned after = bytesEither(line.data(), ':', '"') & inLine & ~((2u << nameEnd) - 1);
-            colon = after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : qMin(size, kRoom);
+            const unsigned after = bytesEither(line.data(), ':', '"') & ~((2u << nameEnd) - 1);
+            colon = qMin(after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : kRoom, size);
             if (colon < size && line[colon] != ':')
                 colon = parametersEnd(line, colon);
             if (colon == size)
