@@ -882,8 +882,8 @@ public:
 private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
     // the piece's end, too near it for the block reads, holding a NUL, or folded): where
-    // that one starts. Line ends are found in blocks of sixteen bytes, each block read
-    // once for all the lines that end in it.
+    // that one starts. Line ends are found in blocks of 32 bytes, each block read once
+    // for all the lines that end in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
         // The bytes read are counted once, whole lines and their ends up to where it stops.
@@ -893,16 +893,16 @@ private:
             return where;
         };
         qsizetype base = at;
-        if (base + kRoom > size)
+        if (base + kLineBlock > size)
             return at;
         // The possible line ends of the block at `base`, at or after the present line.
-        unsigned bits = linestops::stops(chars + base);
+        std::uint32_t bits = lineStops(chars + base);
         for (;;) {
             while (bits == 0) {
-                base += kRoom;
-                if (base + kRoom > size)
+                base += kLineBlock;
+                if (base + kLineBlock > size)
                     return stop(at);
-                bits = linestops::stops(chars + base);
+                bits = lineStops(chars + base);
             }
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
@@ -934,15 +934,27 @@ private:
                 }
             }
             at = next;
-            if (at - base < kRoom) {
-                bits &= ~((1u << (at - base)) - 1);
+            if (at - base < kLineBlock) {
+                bits &= ~((std::uint32_t(1) << (at - base)) - 1);
             } else {
                 base = at;
-                if (base + kRoom > size)
+                if (base + kLineBlock > size)
                     return stop(at);
-                bits = linestops::stops(chars + base);
+                bits = lineStops(chars + base);
             }
         }
+    }
+
+    // Lines are looked for in blocks of two reads: most lines are short, so that one block
+    // often holds a line's end and the next one's, and there are half as many steps
+    // between blocks.
+    static constexpr qsizetype kLineBlock = 2 * linestops::kBlock;
+
+    // One bit per byte of the block at `chars` that may end a line.
+    static std::uint32_t lineStops(const char* chars)
+    {
+        return std::uint32_t(linestops::stops(chars)) | std::uint32_t(linestops::stops(chars + linestops::kBlock))
+                                                            << 16;
     }
 
     // Whether a line that starts with this byte is read in place: not a line end (a blank
