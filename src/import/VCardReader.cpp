@@ -1027,9 +1027,12 @@ private:
     Q_ALWAYS_INLINE bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
+        // Most lines start with a printable character; white space before it is passed.
         qsizetype first = 0;
-        while (first < line.size() && isAsciiSpace(line[first]))
-            ++first;
+        if (Q_UNLIKELY(line.isEmpty() || static_cast<unsigned char>(line.front()) <= ' ')) {
+            while (first < line.size() && isAsciiSpace(line[first]))
+                ++first;
+        }
         // Only a line that starts with "B" or "E" can be a card's first or last.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
         if (lead == 'b' && isMarker(line, kBegin)) {
