@@ -747,7 +747,8 @@ private:
         const unsigned bit = 1u << k;
         if (value.isNull()) {
             m_views[k] = {};
-            m_held &= ~bit;
+            if (m_held != 0)
+                m_held &= ~bit;
             return;
         }
         bool unescapedHere = false;
@@ -768,7 +769,9 @@ private:
             m_held |= bit;
         } else {
             m_views[k] = value;
-            m_held &= ~bit;
+            // Most cards hold no value: then nothing is written.
+            if (m_held != 0)
+                m_held &= ~bit;
         }
     }
 
