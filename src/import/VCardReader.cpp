@@ -910,7 +910,7 @@ private:
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
             const char c = chars[end];
-            if (c != '\n' && c != '\r') {
+            if (Q_UNLIKELY(c != '\n' && c != '\r')) {
                 if (c == '\0')
                     return stop(at);
                 continue; // another control character, inside the line
@@ -919,7 +919,9 @@ private:
                 return stop(at);
             // Most lines end with CR LF or LF and one line follows. The bytes after the end
             // are there: a block's room was left after it.
-            qsizetype next = end + 1 + (c == '\r' && chars[end + 1] == '\n');
+            qsizetype next = end + 1;
+            if (c == '\r' && chars[next] == '\n')
+                ++next;
             if (Q_UNLIKELY(!startsPlainLine(chars[next]))) {
                 while (chars[next] == '\r' || chars[next] == '\n') {
                     if (++next == size)
