@@ -451,13 +451,24 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
     return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? candidate : Property::Other;
 }
 
-// Whether the parameters hold "pref", whatever its case.
+// Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
+// at with the three bytes after it as one word, read in lower case as a name is.
 bool holdsPref(QByteArrayView parameters)
 {
-    for (qsizetype i = findEither(parameters, 0, 'p', 'P'); i + 4 <= parameters.size();
-         i = findEither(parameters, i + 1, 'p', 'P')) {
-        if ((parameters[i + 1] | 0x20) == 'r' && (parameters[i + 2] | 0x20) == 'e' && (parameters[i + 3] | 0x20) == 'f')
-            return true;
+    constexpr std::uint32_t kPref = std::endian::native == std::endian::little ? 0x66657270u : 0x70726566u;
+    const char* chars = parameters.data();
+    // The last place where "pref" can start.
+    const qsizetype last = parameters.size() - 4;
+    for (qsizetype base = 0; base <= last; base += kRoom) {
+        for (unsigned bits = bytesEither(chars + base, 'p', 'P'); bits != 0; bits &= bits - 1) {
+            const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i > last)
+                return false;
+            std::uint32_t word = 0;
+            std::memcpy(&word, chars + i, sizeof word);
+            if ((word | 0x20202020u) == kPref)
+                return true;
+        }
     }
     return false;
 }

@@ -290,6 +290,40 @@ TEST(VCardReaderText, AddressPartsKeepTheirPlaces)
     }
 }
 
+// A later address is the primary one when its parameters mark it preferred, in any of
+// the ways and cases the versions write it, wherever the mark lies among them.
+TEST(VCardReaderText, APreferredMarkChoosesThePrimaryAddress)
+{
+    struct Case
+    {
+        const char* parameters;
+        bool preferred;
+    };
+    const Case cases[] = {
+        {";PREF=1", true},
+        {";PREF", true},
+        {";TYPE=INTERNET;pReF", true},
+        {";TYPE=\"work,Pref\"", true},
+        {";TYPE=INTERNET,WORK,HOME,OTHER,pref", true},
+        {";TYPE=INTERNET,WORK,HOME,OTHER,pre", false},
+        {";TYPE=INTERNET", false},
+        {";TYPE=pre", false},
+        {"", false},
+    };
+    QByteArray book;
+    for (const Case& c : cases)
+        book += QByteArray("BEGIN:VCARD\r\nEMAIL:first@x.fr\r\nEMAIL") + c.parameters + ":later@x.fr\r\nEND:VCARD\r\n";
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
+    const QList<ReadPerson> people = readPeople(path);
+    ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        SCOPED_TRACE(cases[i].parameters);
+        EXPECT_EQ(people[i].email, cases[i].preferred ? QStringLiteral("later@x.fr") : QStringLiteral("first@x.fr"));
+    }
+}
+
 // Values outside ASCII read the same from a UTF-8 book and from a Latin-1 one, escapes
 // undone and folded lines joined.
 TEST(VCardReaderText, AccentsEscapesAndFoldsReadAlikeInEitherCharacterSet)
