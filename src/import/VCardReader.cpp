@@ -123,6 +123,17 @@ unsigned bytesEither(const char* chars, char a, char b)
 }
 #endif
 
+// Whether the value holds a backslash.
+bool holdsBackslash(QByteArrayView value)
+{
+    for (qsizetype base = 0; base < value.size(); base += kRoom) {
+        const unsigned bits = bytesEither(value.data() + base, '\\', '\\');
+        if (bits != 0)
+            return base + qCountTrailingZeroBits(bits) < value.size();
+    }
+    return false;
+}
+
 // The first components of a structured value, split at each unescaped ";" (escapes
 // kept): views into the value, empty past its last component. `escapes` tells whether
 // the value holds a backslash among what was read of it.
@@ -763,7 +774,7 @@ private:
             return;
         }
         bool unescapedHere = false;
-        if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
+        if (escapes && holdsBackslash(value)) {
             at = m_unescaped.size();
             unescapedHere = true;
             m_unescaped.append(unescaped(value, m_scratch));
