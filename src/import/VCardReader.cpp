@@ -918,14 +918,14 @@ private:
             return where;
         };
         qsizetype base = at;
-        if (base + kLineBlock > size)
+        if (base + kReach > size)
             return at;
         // The possible line ends of the block at `base`, at or after the present line.
         std::uint32_t bits = lineStops(chars + base);
         for (;;) {
             while (bits == 0) {
                 base += kLineBlock;
-                if (base + kLineBlock > size)
+                if (base + kReach > size)
                     return stop(at);
                 bits = lineStops(chars + base);
             }
@@ -937,10 +937,8 @@ private:
                     return stop(at);
                 continue; // another control character, inside the line
             }
-            if (end + kRoom > size)
-                return stop(at);
             // Most lines end with CR LF or LF and one line follows. The bytes after the end
-            // are there: a block's room was left after it.
+            // are there: a block is read only with room after it.
             qsizetype next = end + 1;
             if (c == '\r' && chars[next] == '\n')
                 ++next;
@@ -962,10 +960,10 @@ private:
             }
             at = next;
             if (at - base < kLineBlock) {
-                bits &= ~((std::uint32_t(1) << (at - base)) - 1);
+                bits &= ~std::uint32_t(0) << (at - base);
             } else {
                 base = at;
-                if (base + kLineBlock > size)
+                if (base + kReach > size)
                     return stop(at);
                 bits = lineStops(chars + base);
             }
@@ -976,6 +974,9 @@ private:
     // often holds a line's end and the next one's, and there are half as many steps
     // between blocks.
     static constexpr qsizetype kLineBlock = 2 * linestops::kBlock;
+    // A block is read where it and the room after it lie in the piece: the values of the
+    // lines that end in it have their room.
+    static constexpr qsizetype kReach = kLineBlock + kRoom;
 
     // One bit per byte of the block at `chars` that may end a line.
     static std::uint32_t lineStops(const char* chars)
