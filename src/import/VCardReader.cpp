@@ -230,15 +230,39 @@ Q_ALWAYS_INLINE QDate gregorianDate(int year, int month, int day)
     static constexpr int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     if (year < 1 || unsigned(month - 1) > 11u || day < 1)
         return {};
-    // Unsigned from here: dividing by a constant is then a multiplication alone.
+    // The day before 1 January of a year, and whether the year is a leap year: worked
+    // out once for the years most birthdays fall in, and otherwise when asked. Unsigned:
+    // dividing by a constant is then a multiplication alone.
+    constexpr unsigned kFirstKnown = 1800;
+    constexpr unsigned kKnownYears = 400;
+    const auto yearStart = [](unsigned y, bool* leap) {
+        *leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        // The day number of 1 January of year 1 is 1721426.
+        const unsigned past = y - 1;
+        return 1721425u + 365u * past + past / 4 - past / 100 + past / 400;
+    };
+    // The day number times two, plus one for a leap year.
+    static constexpr std::array<std::uint32_t, kKnownYears> kYears = [yearStart] {
+        std::array<std::uint32_t, kKnownYears> years{};
+        for (unsigned i = 0; i < kKnownYears; ++i) {
+            bool leap = false;
+            years[i] = yearStart(kFirstKnown + i, &leap) * 2 + unsigned(leap);
+        }
+        return years;
+    }();
     const unsigned y = unsigned(year);
-    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    bool leap = false;
+    unsigned start = 0;
+    if (y - kFirstKnown < kKnownYears) {
+        const std::uint32_t known = kYears[y - kFirstKnown];
+        start = known >> 1;
+        leap = (known & 1) != 0;
+    } else {
+        start = yearStart(y, &leap);
+    }
     if (day > kDays[month] + int(month == 2 && leap))
         return {};
-    // The day number of 1 January of year 1 is 1721426.
-    const unsigned past = y - 1;
-    return QDate::fromJulianDay(qint64(1721425u + 365u * past + past / 4 - past / 100 + past / 400 +
-                                       unsigned(kBefore[month] + int(month > 2 && leap) + day)));
+    return QDate::fromJulianDay(qint64(start + unsigned(kBefore[month] + int(month > 2 && leap) + day)));
 }
 
 // The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and

@@ -229,7 +229,7 @@ TEST(VCardReaderBirthday, DaysAroundMonthEndsAreTheCalendarsDays)
 {
     QByteArray book;
     QList<QDate> expected;
-    for (const int year : {1, 4, 100, 1600, 1900, 1970, 2000, 2023, 2024, 9999}) {
+    for (const int year : {1, 4, 100, 1600, 1799, 1800, 1900, 1970, 2000, 2023, 2024, 2199, 2200, 9999}) {
         for (int month = 1; month <= 12; ++month) {
             for (const int day : {1, 28, 29, 30, 31}) {
                 const QByteArray dashed = QStringLiteral("%1-%2-%3")
