@@ -146,6 +146,9 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
               QStringList{"1"});
     EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -104);
     EXPECT_EQ(sendColumn(*campaign, sendA, "TotalEmailCount"), 1000);
+    // The service routes the send under its identifier: the report asks for it so.
+    EXPECT_EQ(campaign->repository()->routingIDForSendID(sendA), sendA);
+    EXPECT_EQ(CampaignManager::firstRoutingIDFromCampaignID(campaignID, Session::currentAccountID()), sendA);
     EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 1000);
     EXPECT_EQ(campaign->metadata()->State(), 1);
     EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
@@ -187,8 +190,10 @@ TEST_F(RoutingUpload, ASplitCampaignSendsThreeRecipientsFilesAndRegistersEverySe
         kinds.append(entry.kind);
     }
     EXPECT_EQ(kinds, (QList<qint64>{1, 3, 1})) << "A keeps its stored kind, B is a split send, C a normal one";
-    for (const QString& id : outcome.sendIDs)
+    for (const QString& id : outcome.sendIDs) {
         EXPECT_EQ(sendColumn(*campaign, id, "State"), -104);
+        EXPECT_EQ(campaign->repository()->routingIDForSendID(id), id);
+    }
     EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
 }
 
@@ -209,6 +214,7 @@ TEST_F(RoutingUpload, AFailedUploadBooksEverySendAsFailedAndLeavesTheCampaignRea
     EXPECT_EQ(outcome.error.code, CampaignManagerError::RoutingPartsPost);
     EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -105);
     EXPECT_EQ(sendColumn(*campaign, sendB, "State"), -105);
+    EXPECT_EQ(campaign->repository()->routingIDForSendID(sendA), QString()) << "a send the service refused has none";
     EXPECT_EQ(campaign->repository()->sends().size(), 2) << "send C is taken back";
     EXPECT_EQ(unassigned(*campaign->repository()), 1000);
     EXPECT_EQ(campaign->metadata()->State(), 0);
