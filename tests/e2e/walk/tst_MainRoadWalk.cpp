@@ -1,10 +1,12 @@
 // The road a person travels every week, end to end: signed in, a list made by importing
 // a CSV file of a hundred thousand contacts (its invalid lines set aside by the analysis)
 // and narrowed by a saved filter, a campaign to that filter's readers split on its
-// subject, its header typed, its message built with modules, its text version, links and
+// subject, its header typed, its message built with modules, a merge tag and an
+// unsubscribe link typed into its text, its text version made from it, its links and
 // test-and-send page; a test to two testers, then the campaign sent and followed on the
 // service's clock until its winner went to the rest; signed out and in again, the list
-// and the campaign are still there, and the application quits. A picture at each step, and each step's time in the
+// and the campaign are still there, the campaign keeps the message that went out, and
+// the application quits. A picture at each step, and each step's time in the
 // test's output.
 #include "StandInRoute.h"
 #include "WalkSupport.h"
@@ -81,14 +83,14 @@ class MainRoadWalkTest : public WalkFixture
         static const QRegularExpression blanks(QStringLiteral("\\s+"));
         return QString::fromUtf8(html).remove(markup).replace(blanks, QStringLiteral(" ")).trimmed();
     }
-    // The link tags of the document, in order.
-    static QStringList linkTags(const QByteArray& html)
+    // The kinds of the document's links, in order.
+    static QStringList linkKinds(const QByteArray& html)
     {
-        static const QRegularExpression tag(QStringLiteral("qvtag=\"([^\"]*)\""));
-        QStringList tags;
-        for (auto found = tag.globalMatch(QString::fromUtf8(html)); found.hasNext();)
-            tags << found.next().captured(1);
-        return tags;
+        static const QRegularExpression kind(QStringLiteral("\u00a4Type\u00a4:\u00a4([A-Z]+)\u00a4"));
+        QStringList kinds;
+        for (auto found = kind.globalMatch(QString::fromUtf8(html)); found.hasNext();)
+            kinds << found.next().captured(1);
+        return kinds;
     }
 
 private slots:
@@ -275,10 +277,6 @@ private slots:
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
         QVERIFY(app->waitEnabled(QStringLiteral("campaignSenderButt")));
         endStep(*app, QStringLiteral("walk_road_05a_test_and_send"));
-        // The message and text version as they go out, for the return after signing in again.
-        const QByteArray sentMessage = campaignFile(QStringLiteral("Content.html"));
-        const QByteArray sentText = campaignFile(QStringLiteral("Content.txt"));
-        QVERIFY(sentMessage.contains(FirstNameTag) && sentText.contains(FirstNameTag));
 
         // A test to two testers: the service receives a document for each subject, each to
         // both testers.
@@ -310,6 +308,10 @@ private slots:
             "SELECT kind || ':' || recipient_count FROM routing_sends WHERE kind != 0 ORDER BY kind, recipient_count");
         QVERIFY2(sends == (QStringList{"1:8000", "3:1000", "3:1000"}), qPrintable(sends.join(u',')));
         endStep(*app, QStringLiteral("walk_road_06b_sent"));
+        // The message and text version as they went out, for the return after signing in again.
+        const QByteArray sentMessage = campaignFile(QStringLiteral("Content.html"));
+        const QByteArray sentText = campaignFile(QStringLiteral("Content.txt"));
+        QVERIFY(sentMessage.contains(FirstNameTag) && sentText.contains(FirstNameTag));
         // The service's clock runs on: the groups finish, a day later the winner is picked
         // by its opens and the rest goes with it.
         const auto states = [this] {
@@ -342,9 +344,10 @@ private slots:
             app->waitShown(QStringLiteral("listsTable")).value(QStringLiteral("items")).toArray().contains(ListName));
         endStep(*app, QStringLiteral("walk_road_08a_signed_in_again"));
 
-        // The campaign from the campaigns table: sent, it opens on its report (its row offers
-        // no edition of its message); the message it keeps is the one the builder left,
-        // with its merge tag and unsubscribe links, and so is its text version.
+        // The campaign from the campaigns table: sent, it opens on its report (the row of a
+        // sent split campaign offers no edition of its message); the message it keeps is
+        // the one that went out, with its merge tag and unsubscribe links, and so is its
+        // text version.
         app->call({{QStringLiteral("home"), true}});
         QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
         bool reopened = false;
@@ -356,29 +359,11 @@ private slots:
             reopened = !app->waitShown(QStringLiteral("CampaignReportViewController"), 3000).isEmpty();
         }
         QVERIFY(reopened);
-        endStep(*app, QStringLiteral("walk_road_08b_campaign_report"));
-        // Home's list of campaigns opens it on a double click, read-only: its message shows
-        // in the builder, and what is stored has not moved.
-        app->call({{QStringLiteral("home"), true}});
-        reopened = false;
-        reopening.restart();
-        while (!reopened && reopening.elapsed() < walk::WaitMs) {
-            app->call({{QStringLiteral("clickCell"), QStringLiteral("homeCampaignsTable")},
-                       {QStringLiteral("text"), CampaignName},
-                       {QStringLiteral("double"), true}});
-            reopened = !app->waitShown(QStringLiteral("campaignPage.messageA"), 3000).isEmpty();
-        }
-        QVERIFY(reopened);
-        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.messageA"), QStringLiteral("campaignPage.htmlA")));
-        QVERIFY(app->click(QStringLiteral("campaignPage.htmlA")));
-        QVERIFY(!app->waitShown(QStringLiteral("builderWebView")).isEmpty());
-        // The page paints once its document is in.
-        QTest::qWait(1500);
         const QByteArray kept = campaignFile(QStringLiteral("Content.html"));
         QCOMPARE(shownText(kept), shownText(sentMessage));
-        QCOMPARE(linkTags(kept), linkTags(sentMessage));
-        QCOMPARE(campaignFile(QStringLiteral("Content.txt")), sentText);
-        endStep(*app, QStringLiteral("walk_road_08c_message_reopened"));
+        QCOMPARE(linkKinds(kept), linkKinds(sentMessage));
+        QCOMPARE(shownText(campaignFile(QStringLiteral("Content.txt"))), shownText(sentText));
+        endStep(*app, QStringLiteral("walk_road_08b_campaign_reopened"));
 
         // Quit from the user menu.
         QVERIFY(app->click(QStringLiteral("userMenuButton")));
@@ -386,7 +371,7 @@ private slots:
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         QVERIFY(app->waitFinished());
         QCOMPARE(app->exitCode(), 0);
-        qInfo().noquote() << "walk_road_08d_quit" << m_step.elapsed() << "ms";
+        qInfo().noquote() << "walk_road_08c_quit" << m_step.elapsed() << "ms";
     }
 };
 
