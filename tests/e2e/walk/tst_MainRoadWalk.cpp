@@ -1,10 +1,12 @@
 // The road a person travels every week, end to end: signed in, a list made by importing
 // a CSV file of a hundred thousand contacts (its invalid lines set aside by the analysis)
 // and narrowed by a saved filter, a campaign to that filter's readers split on its
-// subject, its header typed, its message built with modules, its text version, links and
+// subject, its header typed, its message built with modules, a merge tag and an
+// unsubscribe link typed into its text, its text version made from it, its links and
 // test-and-send page; a test to two testers, then the campaign sent and followed on the
 // service's clock until its winner went to the rest; signed out and in again, the list
-// and the campaign are still there, and the application quits. A picture at each step, and each step's time in the
+// and the campaign are still there, the campaign keeps the message that went out, and
+// the application quits. A picture at each step, and each step's time in the
 // test's output.
 #include "SendReaders.h"
 #include "StandInRoute.h"
@@ -12,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,6 +23,10 @@ const QString FilterName = QStringLiteral("Readers in Lyon");
 const QString CampaignName = QStringLiteral("Walk weekly letter");
 // The tool tip of a row's statistics action, in the languages a run may show.
 const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
+// The builder's entry of the file's first-name column among the text's fields, and the
+// merge tag it writes.
+const QString FirstNameField = QStringLiteral("CKEditorField.Pr\u00e9nom");
+const QByteArray FirstNameTag = "{Pr\xc3\xa9nom}";
 // The file's readers, of which a few lines hold no valid address.
 constexpr int FileContacts = 100'000;
 const QList<QByteArray> InvalidAddresses{"no-at-sign.example", "two@@example.com", "space in@example.com",
@@ -163,6 +170,35 @@ class MainRoadWalkTest : public WalkFixture
         return drawn.size() == 1 && QDir().mkpath(folder) && QFile::copy(pages.filePath(drawn.first()), target);
     }
 
+    // The campaign's own file of that name (its send's message or text version).
+    QByteArray campaignFile(const QString& name) const
+    {
+        for (const QString& path : filesNamed(name)) {
+            QFile file(path);
+            if (path.contains(QStringLiteral("/Campaigns/")) && file.open(QIODevice::ReadOnly))
+                return file.readAll();
+        }
+        return {};
+    }
+
+    // What a reader of the document sees, its markup aside (the message is written again
+    // on its way out, in another serialisation: "<br>" for "<br />").
+    static QString shownText(const QByteArray& html)
+    {
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        return QString::fromUtf8(html).remove(markup).replace(blanks, QStringLiteral(" ")).trimmed();
+    }
+    // The kinds of the document's links, in order.
+    static QStringList linkKinds(const QByteArray& html)
+    {
+        static const QRegularExpression kind(QStringLiteral("\u00a4Type\u00a4:\u00a4([A-Z]+)\u00a4"));
+        QStringList kinds;
+        for (auto found = kind.globalMatch(QString::fromUtf8(html)); found.hasNext();)
+            kinds << found.next().captured(1);
+        return kinds;
+    }
+
 private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
@@ -291,14 +327,59 @@ private slots:
         QVERIFY(app->addTextModuleAndEditIt());
         endStep(*app, QStringLiteral("walk_road_04b_builder"));
 
+        // In the text, the reader's first name from the text's menu of fields (the file's
+        // column), then an unsubscribe link from the same menu.
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("editorWebview"), QStringLiteral("iframe"),
+                                           QStringLiteral("CKEditorContextMenu"), QStringLiteral("right")));
+        QVERIFY(app->call({{QStringLiteral("hover"), QStringLiteral("CKEditorMenu.fields")}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        QVERIFY(!app->waitShown(FirstNameField).isEmpty());
+        app->grab(QStringLiteral("walk_road_04b1_fields_menu"), QStringLiteral("CKEditorFieldsMenu"));
+        QVERIFY(app->click(FirstNameField));
+        QVERIFY(app->waitGone(QStringLiteral("CKEditorContextMenu")));
+        endStep(*app, QStringLiteral("walk_road_04b1_merge_tag"));
+        QVERIFY(app->clickInPageUntilShown(QStringLiteral("editorWebview"), QStringLiteral("iframe"),
+                                           QStringLiteral("CKEditorContextMenu"), QStringLiteral("right")));
+        QVERIFY(app->click(QStringLiteral("CKEditorMenu.insertUnsubscribe")));
+        QVERIFY(!app->waitShown(QStringLiteral("linkEditorPanel")).isEmpty());
+        // The first unsubscribe link of the message asks how readers leave: on the
+        // service's own page.
+        if (!app->waitShown(QStringLiteral("linkChoicePopin"), 3000).isEmpty()) {
+            QVERIFY(app->click(QStringLiteral("linkChoiceService")));
+            QVERIFY(app->waitEnabled(QStringLiteral("linkChoiceValidate")));
+            app->grab(QStringLiteral("walk_road_04b2_unsubscribe_choice"));
+            QVERIFY(app->click(QStringLiteral("linkChoiceValidate")));
+            QVERIFY(app->waitGone(QStringLiteral("linkChoicePopin")));
+        }
+        app->grab(QStringLiteral("walk_road_04b2_unsubscribe_editor"));
+        QVERIFY(app->waitEnabled(QStringLiteral("linkConfirmButton")));
+        QVERIFY(app->click(QStringLiteral("linkConfirmButton")));
+        QVERIFY(app->waitGone(QStringLiteral("linkEditorPanel")));
+        // The editor paints the link.
+        QTest::qWait(500);
+        endStep(*app, QStringLiteral("walk_road_04b3_unsubscribe_link"));
+
         // The builder left for the text version, which follows the message.
         QVERIFY(app->click(QStringLiteral("panelsBackButt")));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.textA"), QStringLiteral("textEditorTextView")));
         QTRY_VERIFY_WITH_TIMEOUT(filesHolding(QStringLiteral("Content.txt"), "Unsubscribe"), walk::WaitMs);
+        // The stored message holds the merge tag and, besides the footer's, the unsubscribe
+        // link of the text; the text version, made from it once it was stored, holds them
+        // with the modules' text.
+        const QByteArray message = campaignFile(QStringLiteral("Content.html"));
+        QVERIFY(message.contains(FirstNameTag));
+        QCOMPARE(message.count("\xc2\xa4Type\xc2\xa4:\xc2\xa4UNSUBSCRIBEREAL\xc2\xa4"), 2);
+        const QByteArray text = campaignFile(QStringLiteral("Content.txt"));
+        QVERIFY2(text.contains(FirstNameTag) && text.contains("Write your text here"), text.constData());
+        QCOMPARE(text.count("\"Type\":\"UNSUBSCRIBEREAL\""), 2);
         endStep(*app, QStringLiteral("walk_road_04c_text_version"));
 
-        // The links page, then the test-and-send page.
+        // The links page lists the web copy's link and both unsubscribe links; then the
+        // test-and-send page.
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.linksA"), QStringLiteral("linksTestAll")));
+        QCOMPARE(app->waitShown(QStringLiteral("linksTableHtml")).value(QStringLiteral("items")).toArray().size(), 3);
+        endStep(*app, QStringLiteral("walk_road_04d_links"));
         QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.testAndSend"), QStringLiteral("sendTestBlock")));
         QVERIFY(app->waitEnabled(QStringLiteral("campaignSenderButt")));
         endStep(*app, QStringLiteral("walk_road_05a_test_and_send"));
@@ -333,6 +414,10 @@ private slots:
             "SELECT kind || ':' || recipient_count FROM routing_sends WHERE kind != 0 ORDER BY kind, recipient_count");
         QVERIFY2(sends == (QStringList{"1:8000", "3:1000", "3:1000"}), qPrintable(sends.join(u',')));
         endStep(*app, QStringLiteral("walk_road_06b_sent"));
+        // The message and text version as they went out, for the return after signing in again.
+        const QByteArray sentMessage = campaignFile(QStringLiteral("Content.html"));
+        const QByteArray sentText = campaignFile(QStringLiteral("Content.txt"));
+        QVERIFY(sentMessage.contains(FirstNameTag) && sentText.contains(FirstNameTag));
         // The service's clock runs on: the groups finish, a day later the winner is picked
         // by its opens and the rest goes with it.
         const auto states = [this] {
@@ -482,12 +567,34 @@ private slots:
             app->waitShown(QStringLiteral("listsTable")).value(QStringLiteral("items")).toArray().contains(ListName));
         endStep(*app, QStringLiteral("walk_road_08a_signed_in_again"));
 
+        // The campaign from the campaigns table: sent, it opens on its report (the row of a
+        // sent split campaign offers no edition of its message); the message it keeps is
+        // the one that went out, with its merge tag and unsubscribe links, and so is its
+        // text version.
+        app->call({{QStringLiteral("home"), true}});
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
+        bool reopened = false;
+        QElapsedTimer reopening;
+        reopening.start();
+        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+            app->call({{QStringLiteral("clickCell"), QStringLiteral("campaignsTable")},
+                       {QStringLiteral("text"), CampaignName}});
+            reopened = !app->waitShown(QStringLiteral("CampaignReportViewController"), 3000).isEmpty();
+        }
+        QVERIFY(reopened);
+        const QByteArray kept = campaignFile(QStringLiteral("Content.html"));
+        QCOMPARE(shownText(kept), shownText(sentMessage));
+        QCOMPARE(linkKinds(kept), linkKinds(sentMessage));
+        QCOMPARE(shownText(campaignFile(QStringLiteral("Content.txt"))), shownText(sentText));
+        endStep(*app, QStringLiteral("walk_road_08b_campaign_reopened"));
+
         // Quit from the user menu.
         QVERIFY(app->click(QStringLiteral("userMenuButton")));
         QVERIFY(app->click(QStringLiteral("quit")));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         QVERIFY(app->waitFinished());
         QCOMPARE(app->exitCode(), 0);
+        qInfo().noquote() << "walk_road_08c_quit" << m_step.elapsed() << "ms";
     }
 };
 

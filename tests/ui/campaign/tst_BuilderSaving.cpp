@@ -165,6 +165,33 @@ private slots:
                      qPrintable(space + u'/' + name));
     }
 
+    // The next page reads the message as it is stored (its text version is made from the
+    // document and its Link rows): the user goes once both are written.
+    void anotherPageIsShownOnceTheDocumentAndItsLinksAreRecorded()
+    {
+        open();
+        QFile::remove(m_fixture->wizardFile());
+        const auto& repository = m_campaign->repository();
+        const QString contentID = m_campaign->sendAhtmlContent()->ID().toString();
+        QByteArray storedWhenGone;
+        QList<std::shared_ptr<CampaignLinkEntity>> linksWhenGone;
+        bool accepted = false;
+        const CampaignWizardMenuItem textPage({}, 0x100, QString());
+        m_screen->exitForItem(&textPage, [&] {
+            accepted = true;
+            storedWhenGone = m_fixture->readWizardFile();
+            repository->linkEntitiesWhereContentID(contentID, linksWhenGone);
+        });
+        QVERIFY(waitUntil([&] { return accepted; }, kWait));
+        QVERIFY(storedWhenGone.contains("Spring arrivals"));
+        QVERIFY(std::any_of(linksWhenGone.cbegin(), linksWhenGone.cend(), [](const auto& link) {
+            return link->URL().contains(QStringLiteral("shop.example/sale"));
+        }));
+        // The page then disappears: it joins the recording under way, and the captures end it.
+        QVERIFY(leave());
+        QVERIFY(QFileInfo::exists(capture()));
+    }
+
     void aReadOnlyCampaignIsLeftWithoutWritingAnything()
     {
         m_campaign->metadata()->setState(1);

@@ -390,6 +390,12 @@ private slots:
         QCOMPARE(tag.kind(), std::optional(19));
         // The hidden address field still held "http://".
         QCOMPARE(tag.URLString(), QStringLiteral("http://"));
+        // Its row, which the links page and the text version read, is the builder's to make.
+        QList<std::shared_ptr<CampaignLinkEntity>> rows;
+        QVERIFY(m_campaign->campaign->repository()->linkEntitiesWhereContentID(
+            m_campaign->campaign->sendAhtmlContent()->ID().toString(), rows));
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                            [&tag](const auto& row) { return row->ID().toString() == tag.ID() && row->Kind() == 19; }));
 
         // With the setting chosen, the next unsubscribe link shows it at once.
         fixture.panel->callFromJavascriptWithCommand(QStringLiteral("linkunsubscribe"), QStringLiteral("bye"));

@@ -957,9 +957,16 @@ void BlocksmithViewController::viewWillDisappear()
 void BlocksmithViewController::disappearThen(Callback done)
 {
     HTMLPartViewController::viewWillDisappear();
-    const auto finish = [done] {
-        if (done)
-            done();
+    recordThen({}, std::move(done));
+}
+
+void BlocksmithViewController::recordThen(Callback kept, Callback over)
+{
+    const auto finish = [kept, over] {
+        if (kept)
+            kept();
+        if (over)
+            over();
     };
     if (!m_webView || isMiniaturize())
         return finish();
@@ -969,35 +976,50 @@ void BlocksmithViewController::disappearThen(Callback done)
     const auto send = campaign ? (isSendA() ? campaign->sendA() : campaign->sendB()) : nullptr;
     if (m_model->isReadOnly() || !m_webView->isLoaded() || !send)
         return finish();
-    // A recording under way takes the new waiter: the page has not changed since.
-    if (m_leaving) {
-        m_leaving->append(finish);
+    if (m_recording) {
+        if (kept && m_recording->isKept)
+            kept();
+        else if (kept)
+            m_recording->kept.append(kept);
+        if (over)
+            m_recording->over.append(over);
         return;
     }
-    m_leaving = std::make_shared<QList<Callback>>(QList<Callback>{finish});
+    m_recording = std::make_shared<Recording>();
+    if (kept)
+        m_recording->kept.append(kept);
+    if (over)
+        m_recording->over.append(over);
     // The waiters are held by the work, not the screen: they are told even when the
     // screen goes before the captures are written.
-    const auto waiting = m_leaving;
+    const auto recording = m_recording;
+    const auto documentKept = [recording] {
+        recording->isKept = true;
+        for (const Callback& waiter : std::exchange(recording->kept, {}))
+            waiter();
+    };
     const QPointer<BlocksmithViewController> self(this);
-    const auto over = [self, waiting] {
-        if (self && self->m_leaving == waiting)
-            self->m_leaving.reset();
-        for (const Callback& waiter : std::as_const(*waiting))
+    const auto ended = [self, recording, documentKept] {
+        // A recording that failed tells its first waiters too.
+        documentKept();
+        if (self && self->m_recording == recording)
+            self->m_recording.reset();
+        for (const Callback& waiter : std::exchange(recording->over, {}))
             waiter();
         if (self)
             emit self->messageRecorded();
     };
     const bool sendA = isSendA();
     const QPointer<BuilderWebView> view = m_webView;
-    const auto record = [view, campaign, send, sendA, over] {
+    const auto record = [view, campaign, send, sendA, documentKept, ended] {
         if (!view)
-            return over();
-        view->recordCleanHTML([campaign, send, sendA, over](const QString& html, const Error& error) {
+            return ended();
+        view->recordCleanHTML([campaign, send, sendA, documentKept, ended](const QString& html, const Error& error) {
             if (error) {
                 QV_LOG_ERROR("BlocksmithViewController : the message could not be recorded: %1", error.description());
-                return over();
+                return ended();
             }
-            BuilderMessageRecording::recordAfterDocument(campaign, send, sendA, html, over);
+            BuilderMessageRecording::recordAfterDocument(campaign, send, sendA, html, documentKept, ended);
         });
     };
     // The content panel's editor is read asynchronously: its last keystrokes reach the
@@ -1010,9 +1032,15 @@ void BlocksmithViewController::disappearThen(Callback done)
 
 void BlocksmithViewController::exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted)
 {
-    const auto go = [accepted] {
-        if (accepted)
-            accepted();
+    const QPointer<BlocksmithViewController> page(this);
+    const auto go = [page, accepted] {
+        const auto leave = [accepted] {
+            if (accepted)
+                accepted();
+        };
+        if (!page)
+            return leave();
+        page->recordThen(leave, {});
     };
     const std::shared_ptr<CampaignManager> campaign = this->campaign();
     if (!item || !campaign || !m_webView || !m_webView->isLoaded() || m_model->isReadOnly() ||

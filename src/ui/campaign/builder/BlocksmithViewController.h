@@ -95,7 +95,9 @@ public:
     // captures are recorded (at once for a read-only message or one not loaded).
     void disappearThen(Callback done) override;
     // Another campaign page is asked for: a message without an unsubscribe link asks the
-    // user first (see BuilderScreenModel::leavingChecksUnsubscribeLink).
+    // user first (see BuilderScreenModel::leavingChecksUnsubscribeLink). The user goes once
+    // the document, its Link rows and its images are recorded: the next page reads them
+    // (the text version is made from them); the captures follow in the background.
     void exitForItem(const CampaignWizardMenuItem* item, const Callback& accepted) override;
     void didResize() override;
     // Modelling mode, before the screen is left: a named template is saved, an unnamed
@@ -181,7 +183,7 @@ public:
     void saveAsTemplateNamed(const QString& name);
     BuilderTemplateSaving* templateSaving();
     // Whether the message is being recorded after the edition was left.
-    bool isRecording() const { return m_leaving != nullptr; }
+    bool isRecording() const { return m_recording != nullptr; }
     // The back button of the edition panels.
     void backToMainMenu();
 
@@ -283,8 +285,19 @@ private:
     // The modelled template, until the template saving takes it.
     std::unique_ptr<ModelingData> m_modeling;
     int m_moduleCount = 0;
-    // While the message left is recorded: who waits for the end.
-    std::shared_ptr<QList<Callback>> m_leaving;
+    // A recording of the message left: who waits for its document, Link rows and images
+    // (what the next page reads), and who waits for its end (the captures too).
+    struct Recording
+    {
+        QList<Callback> kept;
+        QList<Callback> over;
+        bool isKept = false;
+    };
+    // Records the message, or joins the recording under way (the page has not changed
+    // since): `kept` once the document, its Link rows and its images are written, `over`
+    // once the captures are too. Both at once for a read-only message or one not loaded.
+    void recordThen(Callback kept, Callback over);
+    std::shared_ptr<Recording> m_recording;
     // Held past the screen by a save under way (leaving saves, then goes).
     std::shared_ptr<BuilderTemplateSaving> m_templateSaving;
 };

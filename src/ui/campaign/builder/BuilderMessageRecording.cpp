@@ -33,7 +33,7 @@ void recordLinksAndImages(std::shared_ptr<CampaignManager> campaign, std::shared
 }
 
 void recordAfterDocument(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send,
-                         bool isSendA, const QString& html, std::function<void()> done)
+                         bool isSendA, const QString& html, std::function<void()> kept, std::function<void()> done)
 {
     // Both branches end on the GUI thread: the count needs no lock.
     auto remaining = std::make_shared<int>(2);
@@ -41,7 +41,11 @@ void recordAfterDocument(std::shared_ptr<CampaignManager> campaign, std::shared_
         if (--*remaining == 0 && done)
             done();
     };
-    recordLinksAndImages(campaign, send, html, oneOver);
+    recordLinksAndImages(campaign, send, html, [kept, oneOver] {
+        if (kept)
+            kept();
+        oneOver();
+    });
 
     const QString campaignID = campaign->indexKey();
     const QUrl base = QUrl::fromLocalFile(campaign->sendPath(*send) + QStringLiteral("/Wizard/"));

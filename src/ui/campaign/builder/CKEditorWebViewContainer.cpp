@@ -113,12 +113,17 @@ QVMenu* CKEditorWebViewContainer::buildMenu()
     menu->addItem(QVMenuItem::separatorItem());
 
     auto fields = menuItem(Strings::text(QStringLiteral("HtmlEditor_PersonalizedFields")), "variable", 5);
+    if (fields->button())
+        fields->button()->setObjectName(QStringLiteral("CKEditorMenu.fields"));
     auto* fieldMenu = new QVMenu(QStringLiteral("CKEditorFieldsMenu"));
     fieldMenu->setParent(menu, fieldMenu->windowFlags());
     for (const FieldMergeTag& field : std::as_const(m_fields)) {
-        auto item = menuItem(field.caption().value_or(QString()), "variable", 5);
-        item->setRepresentedObject(field.caption().value_or(QString()));
+        const QString caption = field.caption().value_or(QString());
+        auto item = menuItem(caption, "variable", 5);
+        item->setRepresentedObject(caption);
         item->setTarget(this, "selectedPerso");
+        if (item->button())
+            item->button()->setObjectName(QStringLiteral("CKEditorField.") + caption);
         fieldMenu->addItem(std::move(item));
     }
     fields->setSubMenu(fieldMenu);

@@ -3,6 +3,7 @@
 #include "BuilderLinkSettings.h"
 #include "ContentSubEditorViews.h"
 #include "campaignmanager/CampaignManager.h"
+#include "campaignmanager/Structures.h"
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/Log.h"
@@ -365,6 +366,7 @@ void ContentLinkEditor::confirmLinkCreation()
                                             : m_urlField->stringValue();
     }
     updateLinkFromEditor();
+    recordServiceLinkRow();
     const QString html = BuilderTextLinks::newLinkElement(
         m_builderLink->htmlTagString(),
         BuilderTextLinks::linkStyle(setting("Links"), setting("FontFamilyLinks").value_or(QString()),
@@ -375,6 +377,21 @@ void ContentLinkEditor::confirmLinkCreation()
         if (self)
             emit self->linkWritten();
     });
+}
+
+void ContentLinkEditor::recordServiceLinkRow()
+{
+    // The recording of the message updates the rows of the unsubscribe and web-copy links
+    // but never makes them: without its row, such a link would be missing from the links
+    // page and from the text version.
+    const int kind = m_builderLink->kind().value_or(kSimpleLink);
+    const std::shared_ptr<CampaignManager>& campaign = m_context.campaign;
+    if ((kind != kUnsubscribe && kind != kWebCopy) || !campaign)
+        return;
+    const std::shared_ptr<CampaignSendEntity> send = m_context.isSendA ? campaign->sendA() : campaign->sendB();
+    if (send && !StructController::insertLink(*m_builderLink, *campaign, *send))
+        QV_LOG_ERROR("[CKEDITOR] the row of the link %1 could not be recorded",
+                     m_builderLink->ID().value_or(QString()));
 }
 
 void ContentLinkEditor::confirmLinkEdition()

@@ -105,6 +105,8 @@ private:
     void openSettingsPopin(int kind);
     void updateLinkFromEditor();
     void confirmLinkCreation();
+    // A new unsubscribe or web-copy link's Link row in the send's HTML content.
+    void recordServiceLinkRow();
     void confirmLinkEdition();
     std::optional<QString> setting(const char* name) const;
     int selectedKind() const;
