@@ -301,9 +301,10 @@ void QVMenuItem::close()
 
 QVMenu::QVMenu(const QString& name)
     : m_name(name)
-    , m_closeView(new CloseMenuButtonView)
 {
-    m_closeView->setDelegate(this);
+    auto* catcher = new CloseMenuButtonView;
+    catcher->setDelegate(this);
+    m_closeView = catcher;
     hide();
 }
 
@@ -313,10 +314,13 @@ QVMenu::~QVMenu()
     std::vector<std::unique_ptr<QVMenuItem>> items = std::move(m_items);
     m_items.clear();
     items.clear();
-    if (m_closeView && m_closeView != parentWidget())
-        delete m_closeView;
-    else if (m_closeView)
-        m_closeView->setDelegate(nullptr); // the catcher outlives its menu
+    // Read as a plain widget: when the catcher is the parent deleting this menu, it is no
+    // longer a catcher, and is left as it is.
+    QWidget* catcher = m_closeView.data();
+    if (catcher && catcher != parentWidget())
+        delete catcher;
+    else if (auto* live = qobject_cast<CloseMenuButtonView*>(catcher))
+        live->setDelegate(nullptr); // the catcher outlives its menu
 }
 
 QVMenuItem* QVMenu::addItem(std::unique_ptr<QVMenuItem> item)
@@ -386,7 +390,7 @@ void QVMenu::raiseFrame()
 
 void QVMenu::showInCatcher(QWidget* window, const QPoint& topLeft)
 {
-    m_closeView->showOver(window);
+    closeView()->showOver(window);
     setParent(m_closeView);
     setGeometry(QRect(topLeft, QSize(int(m_width), int(m_height))));
     layoutItems();

@@ -147,7 +147,7 @@ public:
     qreal menuHeight() const { return m_height; }
     bool hasImages() const { return m_isImage; }
     const std::vector<std::unique_ptr<QVMenuItem>>& items() const { return m_items; }
-    CloseMenuButtonView* closeView() const { return m_closeView; }
+    CloseMenuButtonView* closeView() const { return qobject_cast<CloseMenuButtonView*>(m_closeView.data()); }
     QVMenuItemButton* subMenuButton() const { return m_subMenuButton; }
 
     QVMenuDelegate* delegate() const { return m_delegate; }
@@ -197,7 +197,8 @@ private:
     qreal m_height = 2;
     qreal m_width = 0;
     std::vector<std::unique_ptr<QVMenuItem>> m_items;
-    QPointer<CloseMenuButtonView> m_closeView;
+    // The click catcher behind the open menu (kept as a widget: see the destructor).
+    QPointer<QWidget> m_closeView;
     QPointer<QVMenuItemButton> m_subMenuButton;
     qreal m_textHorizontalMargin = 0;
     qreal m_imageHorizontalMargin = 0;
