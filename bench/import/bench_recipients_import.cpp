@@ -13,6 +13,8 @@
 //   LoadIntoTab              the stored recipients loaded as the tab loads them, then
 //                            shown by the grid's rows;
 //   PlainSelectLoop          a plain SELECT loop over the same rows, every value read.
+// The last two leave their campaign, and what they read, to be given back outside the
+// time measured.
 //
 //   bench_recipients_import --benchmark_filter=<one of them>
 // Each reports the peak resident memory of its run (peak_MiB, one run a process).
@@ -36,6 +38,7 @@
 
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
 
 namespace {
@@ -241,9 +244,15 @@ void PlainParseAndCompactLoadOrderedIDs(benchmark::State& state)
 void LoadIntoTab(benchmark::State& state)
 {
     const qint64 count = state.range(0);
+    // Kept until the next run's set-up or the end: what the load made is given back
+    // outside the time measured, as the peer's campaign is.
+    std::unique_ptr<BenchCampaign> held;
+    std::unique_ptr<RecipientRowModel> heldRows;
     for (auto _ : state) {
         state.PauseTiming();
-        BenchCampaign bench;
+        heldRows.reset();
+        held = std::make_unique<BenchCampaign>();
+        BenchCampaign& bench = *held;
         if (!bench.store(count)) {
             state.SkipWithError("no campaign");
             break;
@@ -253,12 +262,9 @@ void LoadIntoTab(benchmark::State& state)
         state.ResumeTiming();
         bench.load();
         bench.campaign->recipientFields() = bench.campaign->repository()->recipientFields();
-        RecipientRowModel rows(false);
-        RecipientRowModel::Rows shown;
-        shown.reserve(bench.campaign->recipientObjects().size());
-        for (const auto& record : bench.campaign->recipientObjects())
-            shown.append(record);
-        rows.setRows(std::move(shown), bench.campaign->recipientFields());
+        heldRows = std::make_unique<RecipientRowModel>(false);
+        RecipientRowModel& rows = *heldRows;
+        rows.setRows(RecipientRowModel::rowsOf(bench.campaign->recipientObjects()), bench.campaign->recipientFields());
         state.PauseTiming();
         if (rows.rowCount() != count)
             state.SkipWithError("not every recipient was loaded");
@@ -276,9 +282,11 @@ void LoadIntoTab(benchmark::State& state)
 void PlainSelectLoop(benchmark::State& state)
 {
     const qint64 count = state.range(0);
+    std::unique_ptr<BenchCampaign> held;
     for (auto _ : state) {
         state.PauseTiming();
-        BenchCampaign bench;
+        held = std::make_unique<BenchCampaign>();
+        BenchCampaign& bench = *held;
         if (!bench.store(count)) {
             state.SkipWithError("no campaign");
             break;

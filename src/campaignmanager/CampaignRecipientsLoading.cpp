@@ -4,12 +4,32 @@
 #include "campaigns/CampaignMetadata.h"
 #include "campaigns/CampaignRepository.h"
 #include "core/Dispatch.h"
+#include "core/FirstTouch.h"
 #include "core/Log.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <thread>
+
+namespace {
+
+// Room for the count the metadata gives, so that a million rows are not copied as the
+// list grows, its pages first written by several threads at once.
+template <typename List> void readyRoom(List& list, qint64 count)
+{
+    if (!list.isEmpty() || count <= 0) {
+        list.reserve(qsizetype(count));
+        return;
+    }
+    // A fresh list's room starts where its data does.
+    List fresh;
+    fresh.reserve(qsizetype(count));
+    firstTouchInParts(fresh.data(), std::size_t(fresh.capacity()) * sizeof(typename List::value_type));
+    list = std::move(fresh);
+}
+
+} // namespace
 
 void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::function<void()> complete)
 {
@@ -59,31 +79,34 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Recipient load started", id);
             QElapsedTimer clock;
             clock.start();
-            // Room for the counts the metadata gives, so a million rows are not copied as
-            // the lists grow; a count beyond any real campaign is not trusted.
-            if (campaign->m_metadata) {
-                constexpr qint64 plausible = 50'000'000;
-                campaign->m_recipientObjects.reserve(
-                    qsizetype(std::clamp<qint64>(campaign->m_metadata->Count(), 0, plausible)));
-                campaign->m_recipientExcludeObjects.reserve(
-                    qsizetype(std::clamp<qint64>(campaign->m_metadata->ExcludeCount(), 0, plausible)));
-            }
-            campaign->m_repository->enumerateRecipientsUsingBlock([&](const auto& recipient) {
-                recipient->setIsNewRecipient(false);
-                recipient->setUpdate(false);
-                campaign->m_recipientObjects.append(recipient);
-                step();
-            });
+            // The counts the metadata gives; a count beyond any real campaign is not trusted.
+            constexpr qint64 plausible = 50'000'000;
+            const qint64 expected =
+                campaign->m_metadata ? std::clamp<qint64>(campaign->m_metadata->Count(), 0, plausible) : 0;
+            const qint64 expectedExcluded =
+                campaign->m_metadata ? std::clamp<qint64>(campaign->m_metadata->ExcludeCount(), 0, plausible) : 0;
+            readyRoom(campaign->m_recipientObjects, expected);
+            readyRoom(campaign->m_recipientExcludeObjects, expectedExcluded);
+            campaign->m_repository->enumerateRecipientsUsingBlock(
+                [&](const auto& recipient) {
+                    recipient->setIsNewRecipient(false);
+                    recipient->setUpdate(false);
+                    campaign->m_recipientObjects.append(recipient);
+                    step();
+                },
+                expected);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 recipient(s) loaded in %3s", id,
                         campaign->m_recipientObjects.size(), double(clock.nsecsElapsed()) / 1e9);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] Exclude recipient load started", id);
             clock.restart();
-            campaign->m_repository->enumerateExcludeRecipientsUsingBlock([&](const auto& recipient) {
-                recipient->setIsNewExcludedRecipient(false);
-                recipient->setUpdate(false);
-                campaign->m_recipientExcludeObjects.append(recipient);
-                step();
-            });
+            campaign->m_repository->enumerateExcludeRecipientsUsingBlock(
+                [&](const auto& recipient) {
+                    recipient->setIsNewExcludedRecipient(false);
+                    recipient->setUpdate(false);
+                    campaign->m_recipientExcludeObjects.append(recipient);
+                    step();
+                },
+                expectedExcluded);
             QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER_RECIPIENTS] %2 exclude recipient(s) loaded in %3s", id,
                         campaign->m_recipientExcludeObjects.size(), double(clock.nsecsElapsed()) / 1e9);
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <shared_mutex>
 
@@ -130,9 +131,9 @@ void appendValue(QByteArray& out, int key, const QVariant& value)
 }
 
 // Walks the entries; `visit` answers false to stop.
-template <typename Visit> void walk(const QByteArray& packed, Visit visit)
+template <typename Visit> void walk(QByteArrayView packed, Visit visit)
 {
-    const char* p = packed.constData();
+    const char* p = packed.data();
     const char* end = p + packed.size();
     while (p < end) {
         const int key = int(getVarint(p, end));
@@ -198,7 +199,6 @@ QByteArray pack(const QVariantMap& dictionary)
     QByteArray out;
     for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it)
         appendValue(out, BaseRecipientObject::columnKey(it.key()), it.value());
-    out.squeeze();
     return out;
 }
 
@@ -241,20 +241,74 @@ BaseRecipientObject::BaseRecipientObject()
     packer.add(localPart, QString(QLatin1String("")));
     packer.add(id, UUIDShort::UUIDShortString());
     packer.add(state, qint64(0));
-    m_packed = packer.take();
+    adopt(packer.entries());
 }
 
 BaseRecipientObject::BaseRecipientObject(const QVariantMap& dictionary)
-    : m_packed(pack(dictionary))
+{
+    adopt(pack(dictionary));
+}
+
+BaseRecipientObject::BaseRecipientObject(const RecipientArenaBytes& packed)
+    : m_bytes(packed.bytes().data())
+    , m_size(quint32(packed.bytes().size()))
 {
 }
 
-BaseRecipientObject::~BaseRecipientObject() = default;
+BaseRecipientObject::BaseRecipientObject(const BaseRecipientObject& other)
+    : m_update(other.m_update)
+    , m_isNewRecipient(other.m_isNewRecipient)
+    , m_isNewExcludedRecipient(other.m_isNewExcludedRecipient)
+{
+    adopt(other.packed());
+}
+
+BaseRecipientObject& BaseRecipientObject::operator=(const BaseRecipientObject& other)
+{
+    if (this != &other) {
+        adopt(other.packed());
+        m_update = other.m_update;
+        m_isNewRecipient = other.m_isNewRecipient;
+        m_isNewExcludedRecipient = other.m_isNewExcludedRecipient;
+    }
+    return *this;
+}
+
+BaseRecipientObject::~BaseRecipientObject()
+{
+    release();
+}
+
+void BaseRecipientObject::adopt(QByteArrayView packed)
+{
+    // SQLite holds no text or blob beyond a gigabyte: a recipient's entries never come
+    // near the limit of the size kept.
+    if (quint64(packed.size()) > std::numeric_limits<quint32>::max())
+        qFatal("A recipient's entries take more than 4 GiB");
+    char* bytes = nullptr;
+    if (!packed.isEmpty()) {
+        bytes = new char[std::size_t(packed.size())];
+        std::memcpy(bytes, packed.data(), std::size_t(packed.size()));
+    }
+    release();
+    m_bytes = bytes;
+    m_size = quint32(packed.size());
+    m_ownsBytes = bytes != nullptr;
+}
+
+void BaseRecipientObject::release()
+{
+    if (m_ownsBytes)
+        delete[] m_bytes;
+    m_bytes = nullptr;
+    m_size = 0;
+    m_ownsBytes = false;
+}
 
 QVariantMap BaseRecipientObject::data() const
 {
     QVariantMap map;
-    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+    walk(packed(), [&](int key, char tag, const char* payload, const char* next) {
         map.insert(columnName(key), decode(tag, payload, next));
         return true;
     });
@@ -263,7 +317,7 @@ QVariantMap BaseRecipientObject::data() const
 
 void BaseRecipientObject::enumerateEntries(const std::function<void(int, const QVariant&)>& block) const
 {
-    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+    walk(packed(), [&](int key, char tag, const char* payload, const char* next) {
         block(key, decode(tag, payload, next));
         return true;
     });
@@ -271,7 +325,7 @@ void BaseRecipientObject::enumerateEntries(const std::function<void(int, const Q
 
 void BaseRecipientObject::setData(const QVariantMap& dictionary)
 {
-    m_packed = pack(dictionary);
+    adopt(pack(dictionary));
 }
 
 bool BaseRecipientObject::contains(const QString& key) const
@@ -290,7 +344,7 @@ QVariant BaseRecipientObject::objectForColumnKey(int key, bool* present) const
 {
     QVariant value;
     bool found = false;
-    walk(m_packed, [&](int entryKey, char tag, const char* payload, const char* next) {
+    walk(packed(), [&](int entryKey, char tag, const char* payload, const char* next) {
         if (entryKey != key)
             return true;
         value = decode(tag, payload, next);
@@ -306,10 +360,9 @@ void BaseRecipientObject::setObject(const QVariant& value, const QString& forKey
 {
     const int key = columnKey(forKeyedSubscript);
     QByteArray rebuilt;
-    rebuilt.reserve(m_packed.size() + 16);
-    const char* base = m_packed.constData();
-    const char* entryStart = base;
-    walk(m_packed, [&](int entryKey, char, const char*, const char* next) {
+    rebuilt.reserve(packedSize() + 16);
+    const char* entryStart = m_bytes;
+    walk(packed(), [&](int entryKey, char, const char*, const char* next) {
         if (entryKey != key)
             rebuilt.append(entryStart, next - entryStart);
         entryStart = next;
@@ -317,8 +370,7 @@ void BaseRecipientObject::setObject(const QVariant& value, const QString& forKey
     });
     if (value.isValid())
         appendValue(rebuilt, key, value);
-    rebuilt.squeeze();
-    m_packed = std::move(rebuilt);
+    adopt(rebuilt);
 }
 
 QString BaseRecipientObject::email() const
@@ -381,7 +433,7 @@ void BaseRecipientObject::emailUtf8(QByteArray& out) const
     QByteArrayView local;
     QByteArrayView host;
     bool plain = true;
-    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+    walk(packed(), [&](int key, char tag, const char* payload, const char* next) {
         if (key != localPart && key != domain)
             return true;
         if (tag == Text)
@@ -406,7 +458,7 @@ void BaseRecipientObject::utf8Values(const QList<int>& keys, QList<QByteArrayVie
 {
     texts.fill(QByteArrayView(), keys.size());
     held.resize(keys.size());
-    walk(m_packed, [&](int key, char tag, const char* payload, const char* next) {
+    walk(packed(), [&](int key, char tag, const char* payload, const char* next) {
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (keys.at(i) != key)
                 continue;

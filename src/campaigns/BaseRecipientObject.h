@@ -17,13 +17,32 @@
 // SQL NULL as an invalid value.
 //
 // A campaign holds up to a million recipients in memory, so the map is not kept as a
-// map: the entries are packed into one byte array (column names interned process-wide
+// map: the entries are packed into one run of bytes (column names interned process-wide
 // as small numbers, integers and texts in variable-length form), about a fifth of the
 // size of a QVariantMap. data() unpacks a copy; changes go through setObject/setData.
+// The bytes are the recipient's own, or, for a recipient a RecipientArena made, bytes of
+// the arena's block beside it (the block lives as long as any of its recipients); a
+// change always gives the recipient bytes of its own.
 //
 // The flags say what the next save writes: the object goes to Recipient when
 // isNewRecipient or update is set, to ExcludeRecipient when isNewExcludedRecipient or
 // update is set.
+class RecipientArena;
+
+// Packed bytes that stay where they are: only an arena hands them to a recipient.
+class RecipientArenaBytes
+{
+    friend class RecipientArena;
+    explicit RecipientArenaBytes(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+    QByteArrayView m_bytes;
+
+public:
+    QByteArrayView bytes() const { return m_bytes; }
+};
+
 class BaseRecipientObject
 {
 public:
@@ -31,6 +50,11 @@ public:
     BaseRecipientObject();
     // A recipient over a copy of the map, no entry added.
     explicit BaseRecipientObject(const QVariantMap& dictionary);
+    // A recipient over packed bytes an arena keeps (not copied).
+    explicit BaseRecipientObject(const RecipientArenaBytes& packed);
+    // A copy has bytes of its own.
+    BaseRecipientObject(const BaseRecipientObject& other);
+    BaseRecipientObject& operator=(const BaseRecipientObject& other);
     virtual ~BaseRecipientObject();
 
     // The interned number of a column name (the same for every recipient).
@@ -69,7 +93,7 @@ public:
     void enumerateEntries(const std::function<void(int columnKey, const QVariant& value)>& block) const;
 
     // Bytes of the packed entries (for memory checks).
-    qsizetype packedSize() const { return m_packed.size(); }
+    qsizetype packedSize() const { return qsizetype(m_size); }
 
     bool update() const { return m_update; }
     void setUpdate(bool update) { m_update = update; }
@@ -97,6 +121,9 @@ public:
         void addInteger(int columnKey, qint64 value);
         void addUtf8(int columnKey, QByteArrayView utf8);
         QByteArray take();
+        // The entries so far, kept for the next take() or clear().
+        QByteArrayView entries() const { return QByteArrayView(m_bytes.get(), qsizetype(m_size)); }
+        void clear() { m_size = 0; }
 
     private:
         // Where the next `bytes` bytes go; the room grows when short.
@@ -108,10 +135,19 @@ public:
         std::size_t m_capacity = 0;
         std::size_t m_size = 0;
     };
-    void setPacked(QByteArray packed) { m_packed = std::move(packed); }
+    void setPacked(QByteArrayView packed) { adopt(packed); }
 
 private:
-    QByteArray m_packed;
+    QByteArrayView packed() const { return QByteArrayView(m_bytes, qsizetype(m_size)); }
+    // A copy of `packed` becomes the recipient's own bytes.
+    void adopt(QByteArrayView packed);
+    void release();
+
+    // A million recipients are held at once: the bytes are pointed to, not wrapped in
+    // an array object of their own.
+    const char* m_bytes = nullptr;
+    quint32 m_size = 0;
+    bool m_ownsBytes = false;
     bool m_update = false;
     bool m_isNewRecipient = true;
     bool m_isNewExcludedRecipient = true;

@@ -1,6 +1,8 @@
 // The recipient tables of a campaign: fields, bulk writes, resets and enumerations.
 #include "CampaignRepository.h"
 
+#include "RecipientArena.h"
+
 #include "core/FreshIdentifier.h"
 #include "core/Log.h"
 #include "core/UUIDShort.h"
@@ -264,9 +266,9 @@ bool CampaignRepository::resetRecipientTable(RecipientTable table)
 
 // --- Reading -------------------------------------------------------------------------------
 
-void CampaignRepository::enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock)
+void CampaignRepository::enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock, qint64 expectedRows)
 {
-    enumerateRecipientsAfterRowID(std::numeric_limits<qint64>::min(), usingBlock);
+    enumerateRecipientsAfterRowID(std::numeric_limits<qint64>::min(), usingBlock, expectedRows);
 }
 
 qint64 CampaignRepository::lastRecipientRowID()
@@ -277,29 +279,30 @@ qint64 CampaignRepository::lastRecipientRowID()
     return last;
 }
 
-bool CampaignRepository::enumerateRecipientsAfterRowID(qint64 rowID, const RecipientBlock& usingBlock)
+bool CampaignRepository::enumerateRecipientsAfterRowID(qint64 rowID, const RecipientBlock& usingBlock,
+                                                       qint64 expectedRows)
 {
-    return enumeratePackedRows(QStringLiteral("SELECT * FROM Recipient WHERE rowid > ?"), {rowID},
-                               [&](QByteArray packed) {
-                                   auto recipient = std::make_shared<CampaignRecipientEntity>(QVariantMap());
-                                   recipient->setPacked(std::move(packed));
+    return enumeratePackedRows(QStringLiteral("SELECT * FROM Recipient WHERE rowid > ?"), {rowID}, expectedRows,
+                               [&](RecipientArena& arena, QByteArrayView packed) {
+                                   auto recipient = arena.make<CampaignRecipientEntity>(packed);
                                    if (usingBlock)
                                        usingBlock(recipient);
                                });
 }
 
-void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock)
+void CampaignRepository::enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock,
+                                                              qint64 expectedRows)
 {
-    enumeratePackedRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), {}, [&](QByteArray packed) {
-        auto recipient = std::make_shared<CampaignExcludeRecipientEntity>(QVariantMap());
-        recipient->setPacked(std::move(packed));
-        if (usingBlock)
-            usingBlock(recipient);
-    });
+    enumeratePackedRows(QStringLiteral("SELECT * FROM ExcludeRecipient"), {}, expectedRows,
+                        [&](RecipientArena& arena, QByteArrayView packed) {
+                            auto recipient = arena.make<CampaignExcludeRecipientEntity>(packed);
+                            if (usingBlock)
+                                usingBlock(recipient);
+                        });
 }
 
-bool CampaignRepository::enumeratePackedRows(const QString& sql, const QVariantList& arguments,
-                                             const std::function<void(QByteArray)>& onRow)
+bool CampaignRepository::enumeratePackedRows(const QString& sql, const QVariantList& arguments, qint64 expectedRows,
+                                             const std::function<void(RecipientArena&, QByteArrayView)>& onRow)
 {
     const auto queue = databaseQueue();
     if (!queue)
@@ -312,8 +315,10 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const QVariantL
         std::vector<int> keys;
         for (int i = 0; i < rows.columnCount(); ++i)
             keys.push_back(BaseRecipientObject::columnKey(rows.columnName(i)));
-        // Values go from SQLite's own bytes into the packed form; a million rows
-        // would otherwise make and drop several texts each.
+        // Values go from SQLite's own bytes into the packed form, and from there into
+        // the arena's blocks; a million rows would otherwise make and drop several texts
+        // and two allocations each.
+        RecipientArena arena(expectedRows);
         BaseRecipientObject::Packer packer;
         while (rows.next()) {
             for (int i = 0; i < int(keys.size()); ++i) {
@@ -334,7 +339,8 @@ bool CampaignRepository::enumeratePackedRows(const QString& sql, const QVariantL
                     break;
                 }
             }
-            onRow(packer.take());
+            onRow(arena, packer.entries());
+            packer.clear();
         }
         ok = !rows.hasFailed();
     });

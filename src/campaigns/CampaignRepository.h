@@ -187,18 +187,19 @@ public:
     bool resetRecipientsTable();
     bool resetExcludeRecipientsTable();
 
-    // Rows as they are read, one new object each; nothing is collected.
+    // Rows as they are read, one new object each; nothing is collected. `expectedRows`
+    // (0: unknown) lets a large load ready its memory ahead (see RecipientArena).
     using RecipientBlock = std::function<void(const std::shared_ptr<CampaignRecipientEntity>&)>;
     using ExcludeRecipientBlock = std::function<void(const std::shared_ptr<CampaignExcludeRecipientEntity>&)>;
-    void enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock);
-    void enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock);
+    void enumerateRecipientsUsingBlock(const RecipientBlock& usingBlock, qint64 expectedRows = 0);
+    void enumerateExcludeRecipientsUsingBlock(const ExcludeRecipientBlock& usingBlock, qint64 expectedRows = 0);
     // The largest rowid of Recipient (0 when it is empty, -1 when it cannot be read):
     // the rows inserted afterwards come after it, so that what an import wrote is read
     // back alone with the next call.
     qint64 lastRecipientRowID();
     // The Recipient rows stored after that rowid, in their order, as the enumeration
     // above hands them. False when the query failed.
-    bool enumerateRecipientsAfterRowID(qint64 rowID, const RecipientBlock& usingBlock);
+    bool enumerateRecipientsAfterRowID(qint64 rowID, const RecipientBlock& usingBlock, qint64 expectedRows = 0);
     // Every column of the recipients assigned to a send.
     void enumerateRecipientsWhereSendID(const QString& sendID, const DictionaryBlock& usingBlock);
     // The same for large sends: the named columns of each recipient as UTF-8 views
@@ -366,8 +367,8 @@ private:
     // One statement outside a transaction; false and `error` filled when it failed.
     bool executeStatement(const QString& sql, const QVariantList& arguments, Error* error);
     // Rows of a recipient query packed as recipients are (see BaseRecipientObject).
-    bool enumeratePackedRows(const QString& sql, const QVariantList& arguments,
-                             const std::function<void(QByteArray)>& onRow);
+    bool enumeratePackedRows(const QString& sql, const QVariantList& arguments, qint64 expectedRows,
+                             const std::function<void(RecipientArena&, QByteArrayView)>& onRow);
     QList<QVariantMap> rowList(const QString& sql, const QVariantList& arguments);
     // Rows of a query with named parameters as row objects (defined where used).
     template <typename Row> QList<std::shared_ptr<Row>> entitiesOf(const QString& sql, const QVariantMap& parameters);

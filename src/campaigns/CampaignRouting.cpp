@@ -246,16 +246,20 @@ bool CampaignRepository::prepareForSplitRoutingWithSendA(const CampaignSendEntit
         nullptr, true);
 }
 
+// A send map may also give "RoutingID", the identifier the service routes the send
+// under once it took it.
 bool CampaignRepository::saveState(qint64 state, const QDateTime& andSentDate, const QList<QVariantMap>& forSends,
                                    Error* error)
 {
     const QDateTime date = andSentDate.isValid() ? andSentDate : DateManager::minDateValue();
-    const QString sql = QStringLiteral("UPDATE Send SET State = ?, SentDate = ?, TotalEmailCount = ? WHERE ID = ?");
+    const QString sql = QStringLiteral(
+        "UPDATE Send SET State = ?, SentDate = ?, TotalEmailCount = ?, RoutingID = ifnull(?, RoutingID) WHERE ID = ?");
     return runInTransaction(
         [&](QVDatabase& db) {
             for (const QVariantMap& send : forSends) {
+                // A map without routing identifier binds NULL: the row keeps its own.
                 const QVariantList arguments{state, date, send.value(QStringLiteral("TotalEmailCount")),
-                                             send.value(QStringLiteral("ID"))};
+                                             send.value(QStringLiteral("RoutingID")), send.value(QStringLiteral("ID"))};
                 if (!run(db, sql, arguments, "Unable to update Send due to : %1 - Query : %2 - Object : %3",
                          describe(send)))
                     return false;

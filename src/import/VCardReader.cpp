@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -122,10 +123,15 @@ unsigned bytesEither(const char* chars, char a, char b)
 }
 #endif
 
-// The bits of the first `count` bytes of a block.
-unsigned firstBytes(qsizetype count)
+// Whether the value holds a backslash.
+bool holdsBackslash(QByteArrayView value)
 {
-    return count >= kRoom ? 0xFFFFu : (1u << count) - 1;
+    for (qsizetype base = 0; base < value.size(); base += kRoom) {
+        const unsigned bits = bytesEither(value.data() + base, '\\', '\\');
+        if (bits != 0)
+            return base + qCountTrailingZeroBits(bits) < value.size();
+    }
+    return false;
 }
 
 // The first components of a structured value, split at each unescaped ";" (escapes
@@ -142,9 +148,10 @@ template <std::size_t N> Q_ALWAYS_INLINE std::array<QByteArrayView, N> component
     const char* chars = value.data();
     const qsizetype size = value.size();
     for (qsizetype base = 0; base < size; base += kRoom) {
-        for (unsigned bits = bytesEither(chars + base, ';', '\\') & firstBytes(size - base); bits != 0;
-             bits &= bits - 1) {
+        for (unsigned bits = bytesEither(chars + base, ';', '\\'); bits != 0; bits &= bits - 1) {
             const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i >= size)
+                break; // past the value, and so are the block's later bytes
             if (i < free)
                 continue;
             if (chars[i] == '\\') {
@@ -213,6 +220,51 @@ template <typename Text> int digitsValue(Text digits)
     return value;
 }
 
+// The date of a day of the Gregorian calendar (year 1 or later), null when the month or
+// the day is out of range: what QDate(year, month, day) gives, with the day number
+// worked out here rather than through the calendar's general validation path.
+Q_ALWAYS_INLINE QDate gregorianDate(int year, int month, int day)
+{
+    // The days of each month of a common year, and those before it.
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (year < 1 || unsigned(month - 1) > 11u || day < 1)
+        return {};
+    // The day before 1 January of a year, and whether the year is a leap year: worked
+    // out once for the years most birthdays fall in, and otherwise when asked. Unsigned:
+    // dividing by a constant is then a multiplication alone.
+    constexpr unsigned kFirstKnown = 1800;
+    constexpr unsigned kKnownYears = 400;
+    const auto yearStart = [](unsigned y, bool* leap) {
+        *leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        // The day number of 1 January of year 1 is 1721426.
+        const unsigned past = y - 1;
+        return 1721425u + 365u * past + past / 4 - past / 100 + past / 400;
+    };
+    // The day number times two, plus one for a leap year.
+    static constexpr std::array<std::uint32_t, kKnownYears> kYears = [yearStart] {
+        std::array<std::uint32_t, kKnownYears> years{};
+        for (unsigned i = 0; i < kKnownYears; ++i) {
+            bool leap = false;
+            years[i] = yearStart(kFirstKnown + i, &leap) * 2 + unsigned(leap);
+        }
+        return years;
+    }();
+    const unsigned y = unsigned(year);
+    bool leap = false;
+    unsigned start = 0;
+    if (y - kFirstKnown < kKnownYears) {
+        const std::uint32_t known = kYears[y - kFirstKnown];
+        start = known >> 1;
+        leap = (known & 1) != 0;
+    } else {
+        start = yearStart(y, &leap);
+    }
+    if (day > kDays[month] + int(month == 2 && leap))
+        return {};
+    return QDate::fromJulianDay(qint64(start + unsigned(kBefore[month] + int(month > 2 && leap) + day)));
+}
+
 // The date of a BDAY value: "1985-04-12" (any punctuation between the parts, and
 // something other than a digit may follow) or "19850412", either followed by a time
 // after "T". Anything else (vCard 4's "--0412", other orders, a month or day out of
@@ -239,7 +291,7 @@ template <typename Text> QDate dateOfText(Text text)
     }
     if (year <= 0 || month < 0 || dayOfMonth < 0)
         return {};
-    return QDate(year, month, dayOfMonth);
+    return gregorianDate(year, month, dayOfMonth);
 }
 
 // The same for UTF-8: read as it is while ASCII, where a byte is a character.
@@ -248,15 +300,24 @@ QDate dateOf(QByteArrayView utf8)
     // The usual "1985-04-12" at once: with punctuation at 4 and 7 (ASCII) it is a date
     // exactly when the eight others are ASCII digits.
     if (utf8.size() == 10 && punctAt(utf8, 4) && punctAt(utf8, 7)) {
-        const auto digit = [&](qsizetype i) { return unsigned(static_cast<unsigned char>(utf8[i])) - '0'; };
-        const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
-        bool digitsOnly = true;
-        for (const unsigned d : digits)
-            digitsOnly &= d <= 9;
-        if (!digitsOnly)
+        const auto digit = [&](qsizetype i) { return int(static_cast<unsigned char>(utf8[i])) - '0'; };
+#if defined(__SSE2__)
+        // The value lies in bytes with room after them: one block read checks the eight.
+        const __m128i offsets =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data())), _mm_set1_epi8('0'));
+        const unsigned digits =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(offsets, _mm_set1_epi8(9)), _mm_setzero_si128())));
+        constexpr unsigned kDigitPlaces = 0b11'0110'1111;
+        if ((digits & kDigitPlaces) != kDigitPlaces)
             return {};
-        const int year = int(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-        return year > 0 ? QDate(year, int(digits[4] * 10 + digits[5]), int(digits[6] * 10 + digits[7])) : QDate();
+#else
+        for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            if (unsigned(digit(i)) > 9)
+                return {};
+        }
+#endif
+        return gregorianDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                             digit(8) * 10 + digit(9));
     }
     for (const char c : utf8) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -285,13 +346,10 @@ char32_t codePointAt(QByteArrayView utf8, qsizetype at, qsizetype* length)
     }
 }
 
-// The UTF-8 text without the white space around it, as QString::trimmed cuts it.
-QByteArrayView trimmed(QByteArrayView utf8)
+// The UTF-8 text without the white space around it, as QString::trimmed cuts it: the
+// text and its first or last character is white space or outside ASCII.
+Q_NEVER_INLINE QByteArrayView trimmedEnds(QByteArrayView utf8)
 {
-    // White space is either ASCII up to the space or outside ASCII.
-    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
-    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
-        return utf8;
     qsizetype length = 0;
     while (!utf8.isEmpty() && QChar::isSpace(codePointAt(utf8, 0, &length)))
         utf8 = utf8.sliced(length);
@@ -304,6 +362,16 @@ QByteArrayView trimmed(QByteArrayView utf8)
         utf8 = utf8.first(start);
     }
     return utf8;
+}
+
+// The same for any text: most have neither end to look at.
+Q_ALWAYS_INLINE QByteArrayView trimmed(QByteArrayView utf8)
+{
+    // White space is either ASCII up to the space or outside ASCII.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x7Fu - 0x21u; };
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+        return utf8;
+    return trimmedEnds(utf8);
 }
 
 enum class Property
@@ -372,7 +440,9 @@ constexpr Name kEnd("END:VCARD");
 constexpr Name kPropertyNames[] = {kEmail, kTel, kN, kBday, kTitle, kOrg, kAdr};
 
 // The property of this name: its length and first letter leave one name to compare,
-// found in a table rather than through a jump.
+// found in a table rather than through a jump. The name's bytes (room follows them) are
+// compared in one word: with 0x20 set in each, an ASCII letter reads as its lower case,
+// and only letters read as one.
 Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
 {
     constexpr qsizetype kLongest = 5;
@@ -385,22 +455,55 @@ Q_ALWAYS_INLINE Property propertyNamed(QByteArrayView name)
         }
         return shapes;
     }();
+    // Each name in lower case and the bytes it takes, as words read from memory.
+    struct Word
+    {
+        std::uint64_t lower = 0;
+        std::uint64_t mask = 0;
+    };
+    static constexpr std::array<Word, std::size(kPropertyNames)> kWords = [] {
+        std::array<Word, std::size(kPropertyNames)> words{};
+        for (std::size_t p = 0; p < std::size(kPropertyNames); ++p) {
+            const Name& known = kPropertyNames[p];
+            for (qsizetype i = 0; i < known.size; ++i) {
+                const int shift =
+                    8 * int(std::endian::native == std::endian::little ? i : qsizetype(sizeof(std::uint64_t)) - 1 - i);
+                words[p].lower |= std::uint64_t(static_cast<unsigned char>(known.chars[i] | 0x20)) << shift;
+                words[p].mask |= std::uint64_t(0xFF) << shift;
+            }
+        }
+        return words;
+    }();
     const qsizetype size = name.size();
     if (size == 0 || size > kLongest)
         return Property::Other;
     const Property candidate = kByShape[std::size_t(size * 32 + (name.front() & 0x1F))];
-    if (candidate == Property::Other || !named(name, kPropertyNames[std::size_t(candidate)]))
+    if (candidate == Property::Other)
         return Property::Other;
-    return candidate;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, name.data(), sizeof bytes);
+    const Word& word = kWords[std::size_t(candidate)];
+    return ((bytes | 0x2020202020202020u) & word.mask) == word.lower ? candidate : Property::Other;
 }
 
-// Whether the parameters hold "pref", whatever its case.
+// Whether the parameters hold "pref", whatever its case: each "p" of a block is looked
+// at with the three bytes after it as one word, read in lower case as a name is.
 bool holdsPref(QByteArrayView parameters)
 {
-    for (qsizetype i = findEither(parameters, 0, 'p', 'P'); i + 4 <= parameters.size();
-         i = findEither(parameters, i + 1, 'p', 'P')) {
-        if ((parameters[i + 1] | 0x20) == 'r' && (parameters[i + 2] | 0x20) == 'e' && (parameters[i + 3] | 0x20) == 'f')
-            return true;
+    constexpr std::uint32_t kPref = std::endian::native == std::endian::little ? 0x66657270u : 0x70726566u;
+    const char* chars = parameters.data();
+    // The last place where "pref" can start.
+    const qsizetype last = parameters.size() - 4;
+    for (qsizetype base = 0; base <= last; base += kRoom) {
+        for (unsigned bits = bytesEither(chars + base, 'p', 'P'); bits != 0; bits &= bits - 1) {
+            const qsizetype i = base + qCountTrailingZeroBits(bits);
+            if (i > last)
+                return false;
+            std::uint32_t word = 0;
+            std::memcpy(&word, chars + i, sizeof word);
+            if ((word | 0x20202020u) == kPref)
+                return true;
+        }
     }
     return false;
 }
@@ -411,12 +514,8 @@ bool isAsciiSpace(char c)
 }
 
 // Whether the line, white space around it aside, is this card marker, whatever its case.
-bool isMarker(QByteArrayView line, const Name& marker)
+Q_NEVER_INLINE bool isSpacedMarker(QByteArrayView line, const Name& marker)
 {
-    if (line.size() == marker.size)
-        return named(line, marker);
-    if (!isAsciiSpace(line.front()) && !isAsciiSpace(line.back()))
-        return false; // longer or shorter, with nothing to trim
     qsizetype start = 0;
     qsizetype end = line.size();
     while (start < end && isAsciiSpace(line[start]))
@@ -424,6 +523,17 @@ bool isMarker(QByteArrayView line, const Name& marker)
     while (end > start && isAsciiSpace(line[end - 1]))
         --end;
     return named(line.sliced(start, end - start), marker);
+}
+
+// The same, at once for the usual line: the marker alone, or a line of another length
+// with nothing to trim.
+Q_ALWAYS_INLINE bool isMarker(QByteArrayView line, const Name& marker)
+{
+    if (line.size() == marker.size)
+        return named(line, marker);
+    if (!isAsciiSpace(line.front()) && !isAsciiSpace(line.back()))
+        return false;
+    return isSpacedMarker(line, marker);
 }
 
 // Where a property line's parts end: the name (after its group, "item1." in
@@ -437,45 +547,59 @@ struct PropertyLine
     Property property = Property::Other;
 };
 
+// Where the ":" that ends the parameters lies, looked for from `from` (a quote there or
+// after it opens a quoted value, in which ":" ends nothing); the line's size when none.
+qsizetype parametersEnd(QByteArrayView line, qsizetype from)
+{
+    const qsizetype size = line.size();
+    qsizetype colon = findEither(line, from, ':', '"');
+    while (colon < size && line[colon] == '"') {
+        const qsizetype closing = findEither(line, colon + 1, '"', '"');
+        colon = closing < size ? findEither(line, closing + 1, ':', '"') : size;
+    }
+    return colon;
+}
+
 Q_ALWAYS_INLINE PropertyLine propertyLine(QByteArrayView line)
 {
     PropertyLine parts;
     const qsizetype size = line.size();
-    // Most names (their group included) and the ":" after them or their parameters lie
-    // in the line's first sixteen bytes: one block read finds them.
-    const unsigned inLine = firstBytes(size);
-    const unsigned ends = bytesEither(line.data(), ';', ':') & inLine;
-    if (ends != 0) {
+    // Most names (their group included) lie in the line's first sixteen bytes, and most
+    // often the ":" after them or their parameters too: one block read finds them.
+    // The block's bytes past the line's end (the next line's) are looked at, not taken.
+    const unsigned ends = bytesEither(line.data(), ';', ':');
+    if (ends != 0 && qsizetype(qCountTrailingZeroBits(ends)) < size) {
         const qsizetype nameEnd = qCountTrailingZeroBits(ends);
         if (nameEnd == 0)
             return parts;
         qsizetype colon = nameEnd;
         if (line[nameEnd] == ';') {
-            const unsigned after = bytesEither(line.data(), ':', '"') & inLine & ~((2u << nameEnd) - 1);
-            colon = after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : -1;
+            const unsigned after = bytesEither(line.data(), ':', '"') & ~((2u << nameEnd) - 1);
+            colon = qMin(after != 0 ? qsizetype(qCountTrailingZeroBits(after)) : kRoom, size);
+            if (colon < size && line[colon] != ':')
+                colon = parametersEnd(line, colon);
+            if (colon == size)
+                return parts;
         }
-        if (colon >= 0 && line[colon] == ':') {
+        parts.nameEnd = nameEnd;
+        parts.colon = colon;
+        parts.property = propertyNamed(line.first(nameEnd));
+        if (parts.property == Property::Other) {
+            // A name after a group ("item1.EMAIL") is none of the short names read.
             const unsigned dots = bytesEither(line.data(), '.', '.') & ((1u << nameEnd) - 1);
-            const qsizetype nameStart = dots != 0 ? 32 - qCountLeadingZeroBits(dots) : 0;
-            parts.nameEnd = nameEnd;
-            parts.colon = colon;
-            parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
-            return parts;
+            if (dots != 0) {
+                const qsizetype nameStart = 32 - qCountLeadingZeroBits(dots);
+                parts.property = propertyNamed(line.sliced(nameStart, nameEnd - nameStart));
+            }
         }
+        return parts;
     }
     const qsizetype nameEnd = findEither(line, 0, ';', ':');
     if (nameEnd == 0 || nameEnd == size)
         return parts;
-    qsizetype colon = nameEnd;
-    if (line[nameEnd] == ';') {
-        colon = findEither(line, nameEnd, ':', '"');
-        while (colon < size && line[colon] == '"') {
-            const qsizetype closing = findEither(line, colon + 1, '"', '"');
-            colon = closing < size ? findEither(line, closing + 1, ':', '"') : size;
-        }
-        if (colon == size)
-            return parts;
-    }
+    const qsizetype colon = line[nameEnd] == ';' ? parametersEnd(line, nameEnd) : nameEnd;
+    if (colon == size)
+        return parts;
     qsizetype nameStart = nameEnd;
     while (nameStart > 0 && line[nameStart - 1] != '.')
         --nameStart;
@@ -495,7 +619,8 @@ class Card
 public:
     void begin()
     {
-        m_given = 0;
+        m_views = {};
+        m_held = 0;
         m_birthday = QDate();
         m_email = {};
         m_phone = {};
@@ -544,7 +669,7 @@ public:
         }
         case Property::Birthday:
             keepText(Text::Birthday, value, at(value), true);
-            m_birthday = dateOf(view(m_spans[std::size_t(Text::Birthday)]));
+            m_birthday = dateOf(view(Text::Birthday));
             break;
         case Property::Title:
             keepText(Text::JobTitle, value, at(value));
@@ -559,13 +684,12 @@ public:
             if (m_address.wants(preferred())) {
                 // Post office box, extended address, street, city, region, ZIP, country.
                 // Kept as street, city, country, ZIP.
-                constexpr std::size_t kKept[] = {2, 3, 6, 5};
                 bool escapes = false;
                 const auto parts = components<7>(value, &escapes);
-                for (std::size_t k = 0; k < m_addressSpans.size(); ++k) {
-                    const QByteArrayView part = parts[kKept[k]];
-                    keep(m_addressSpans[k], part, at(part), false, escapes);
-                }
+                keepText(Text::Street, parts[2], at(parts[2]), false, escapes);
+                keepText(Text::City, parts[3], at(parts[3]), false, escapes);
+                keepText(Text::Country, parts[6], at(parts[6]), false, escapes);
+                keepText(Text::Zip, parts[5], at(parts[5]), false, escapes);
             }
             break;
         case Property::Other:
@@ -577,19 +701,24 @@ public:
     // The person read, valid until the lines change.
     const VCardPerson& finish()
     {
-        m_person.email = given(Text::Email);
-        m_person.firstName = given(Text::FirstName);
-        m_person.lastName = given(Text::LastName);
-        m_person.birthdayText = given(Text::Birthday);
+        m_person.email = m_views[std::size_t(Text::Email)];
+        m_person.firstName = m_views[std::size_t(Text::FirstName)];
+        m_person.lastName = m_views[std::size_t(Text::LastName)];
+        m_person.birthdayText = m_views[std::size_t(Text::Birthday)];
         m_person.birthday = m_birthday;
-        m_person.jobTitle = given(Text::JobTitle);
-        m_person.organization = given(Text::Organization);
-        m_person.phone = given(Text::Phone);
+        m_person.jobTitle = m_views[std::size_t(Text::JobTitle)];
+        m_person.organization = m_views[std::size_t(Text::Organization)];
+        m_person.phone = m_views[std::size_t(Text::Phone)];
         m_person.address.reset();
         if (m_address.seen) {
-            m_person.address.emplace();
-            for (std::size_t k = 0; k < m_addressSpans.size(); ++k)
-                (*m_person.address)[k] = view(m_addressSpans[k]);
+            m_person.address.emplace(
+                std::array<QByteArrayView, 4>{m_views[std::size_t(Text::Street)], m_views[std::size_t(Text::City)],
+                                              m_views[std::size_t(Text::Country)], m_views[std::size_t(Text::Zip)]});
+        }
+        // Most cards hold none: only values of lines the splitter read, or with escapes.
+        for (unsigned held = m_held; held != 0; held &= held - 1) {
+            const auto which = Text(qCountTrailingZeroBits(held));
+            personText(which) = view(which);
         }
         return m_person;
     }
@@ -598,13 +727,13 @@ public:
     // while a line is held at the end of `lines`.
     void rehome()
     {
-        for (std::size_t k = 0; k < m_spans.size(); ++k) {
-            if (m_given & (1u << k))
-                rehome(m_spans[k]);
-        }
-        if (m_address.seen) {
-            for (Span& span : m_addressSpans)
-                rehome(span);
+        for (std::size_t k = 0; k < m_views.size(); ++k) {
+            const QByteArrayView value = m_views[k];
+            if ((m_held & (1u << k)) != 0 || value.isNull())
+                continue;
+            m_spans[k] = {lines.size(), value.size(), false};
+            m_held |= 1u << k;
+            lines.append(value);
         }
     }
 
@@ -638,86 +767,99 @@ private:
         JobTitle,
         Organization,
         Phone,
+        Street,
+        City,
+        Country,
+        Zip,
         Count
     };
 
-    // Where a value lies: in the piece being read (`direct`), in `lines`, or in
-    // `m_unescaped` once its escapes are undone. Offsets into the last two, not views, as
-    // either may move while the card is read.
+    // Where a value lies in `lines`, or in `m_unescaped` once its escapes are undone:
+    // offsets, not views, as either may move while the card is read.
     struct Span
     {
         qsizetype at = 0;
         qsizetype size = 0;
         bool unescaped = false;
-        const char* direct = nullptr;
     };
 
-    // Keeps in `span` where the value lies: at `at` in `lines` (-1: in the piece), its
+    // Keeps where the text's value lies: at `at` in `lines` (-1: in the piece), its
     // escapes undone (`escapes` false: it is known to hold none), trimmed on demand. A
-    // component past the value's last (null) is empty. Written in place, field by field:
-    // a span returned whole and copied would be read back before its parts are stored.
-    Q_ALWAYS_INLINE void keep(Span& span, QByteArrayView value, qsizetype at, bool trim, bool escapes)
-    {
-        span.unescaped = false;
-        span.direct = nullptr;
-        if (value.isNull()) {
-            span.at = 0;
-            span.size = 0;
-            return;
-        }
-        if (escapes && findEither(value, 0, '\\', '\\') < value.size()) {
-            at = m_unescaped.size();
-            span.unescaped = true;
-            m_unescaped.append(unescaped(value, m_scratch));
-            value = m_unescaped.view().sliced(at);
-        } else if (at < 0) {
-            span.direct = value.data();
-        }
-        if (trim) {
-            const QByteArrayView kept = trimmed(value);
-            at += kept.data() - value.data();
-            if (span.direct)
-                span.direct = kept.data();
-            value = kept;
-        }
-        span.at = at;
-        span.size = value.size();
-    }
-
+    // component past the value's last (null) is empty.
     Q_ALWAYS_INLINE void keepText(Text which, QByteArrayView value, qsizetype at, bool trim = false,
                                   bool escapes = true)
     {
-        keep(m_spans[std::size_t(which)], value, at, trim, escapes);
-        m_given |= 1u << int(which);
+        const std::size_t k = std::size_t(which);
+        const unsigned bit = 1u << k;
+        if (value.isNull()) {
+            m_views[k] = {};
+            if (m_held != 0)
+                m_held &= ~bit;
+            return;
+        }
+        bool unescapedHere = false;
+        if (escapes && holdsBackslash(value)) {
+            at = m_unescaped.size();
+            unescapedHere = true;
+            m_unescaped.append(unescaped(value, m_scratch));
+            value = m_unescaped.view().sliced(at);
+        }
+        const bool held = at >= 0;
+        if (trim) {
+            const QByteArrayView kept = trimmed(value);
+            at += kept.data() - value.data();
+            value = kept;
+        }
+        if (held) {
+            m_spans[k] = {at, value.size(), unescapedHere};
+            m_held |= bit;
+        } else {
+            m_views[k] = value;
+            // Most cards hold no value: then nothing is written.
+            if (m_held != 0)
+                m_held &= ~bit;
+        }
     }
 
-    QByteArrayView view(const Span& span) const
+    QByteArrayView view(Text which) const
     {
-        if (span.direct)
-            return QByteArrayView(span.direct, span.size);
+        const std::size_t k = std::size_t(which);
+        if ((m_held & (1u << k)) == 0)
+            return m_views[k];
+        const Span& span = m_spans[k];
         const RoomyBytes& bytes = span.unescaped ? m_unescaped : lines;
         return bytes.view().sliced(span.at, span.size);
     }
 
-    void rehome(Span& span)
+    // The person's field for the text.
+    QByteArrayView& personText(Text which)
     {
-        if (!span.direct)
-            return;
-        span.at = lines.size();
-        lines.append(QByteArrayView(span.direct, span.size));
-        span.direct = nullptr;
-    }
-
-    QByteArrayView given(Text which) const
-    {
-        return m_given & (1u << int(which)) ? view(m_spans[std::size_t(which)]) : QByteArrayView();
+        switch (which) {
+        case Text::Email:
+            return m_person.email;
+        case Text::FirstName:
+            return m_person.firstName;
+        case Text::LastName:
+            return m_person.lastName;
+        case Text::Birthday:
+            return m_person.birthdayText;
+        case Text::JobTitle:
+            return m_person.jobTitle;
+        case Text::Organization:
+            return m_person.organization;
+        case Text::Phone:
+            return m_person.phone;
+        default:
+            return (*m_person.address)[std::size_t(which) - std::size_t(Text::Street)];
+        }
     }
 
     VCardPerson m_person;
-    // One bit per text given a value by this card.
-    unsigned m_given = 0;
+    // The values that lie in the piece being read; null for a text the card does not give.
+    std::array<QByteArrayView, std::size_t(Text::Count)> m_views;
+    // Those that lie in `lines` or `m_unescaped` instead, one bit per text held there.
     std::array<Span, std::size_t(Text::Count)> m_spans;
-    std::array<Span, 4> m_addressSpans;
+    unsigned m_held = 0;
     QDate m_birthday;
     Primary m_email;
     Primary m_phone;
@@ -789,58 +931,96 @@ public:
 private:
     // The lines from `at` read where they lie, up to the first that cannot be (cut by
     // the piece's end, too near it for the block reads, holding a NUL, or folded): where
-    // that one starts. Line ends are found in blocks of sixteen bytes, each block read
-    // once for all the lines that end in it.
+    // that one starts. Line ends are found in blocks of 32 bytes, each block read once
+    // for all the lines that end in it.
     qsizetype readInPlace(const char* chars, qsizetype at, qsizetype size)
     {
+        // The bytes read are counted once, whole lines and their ends up to where it stops.
+        const qsizetype from = at;
+        const auto stop = [&](qsizetype where) {
+            m_bytes += where - from;
+            return where;
+        };
         qsizetype base = at;
-        if (base + kRoom > size)
+        if (base + kReach > size)
             return at;
         // The possible line ends of the block at `base`, at or after the present line.
-        unsigned bits = linestops::stops(chars + base);
+        std::uint32_t bits = lineStops(chars + base);
         for (;;) {
             while (bits == 0) {
-                base += kRoom;
-                if (base + kRoom > size)
-                    return at;
-                bits = linestops::stops(chars + base);
+                base += kLineBlock;
+                if (base + kReach > size)
+                    return stop(at);
+                bits = lineStops(chars + base);
             }
             const qsizetype end = base + qCountTrailingZeroBits(bits);
             bits &= bits - 1;
             const char c = chars[end];
-            if (c != '\n' && c != '\r' && c != '\0')
+            if (Q_UNLIKELY(c != '\n' && c != '\r')) {
+                if (c == '\0')
+                    return stop(at);
                 continue; // another control character, inside the line
-            if (end + kRoom > size || c == '\0')
-                return at;
-            // Most lines end with CR LF or LF and one line follows. The bytes after the end
-            // are there: a block's room was left after it.
-            qsizetype next = end + 1 + (c == '\r' && chars[end + 1] == '\n');
-            char following = chars[next];
-            while (following == '\r' || following == '\n') {
-                if (++next == size)
-                    return at;
-                following = chars[next];
             }
-            if (following == ' ' || following == '\t' || following == '\0')
-                return at;
-            m_bytes += next - at;
+            // Most lines end with CR LF or LF and one line follows. The bytes after the end
+            // are there: a block is read only with room after it.
+            qsizetype next = end + 1;
+            if (c == '\r' && chars[next] == '\n')
+                ++next;
+            if (Q_UNLIKELY(!startsPlainLine(chars[next]))) {
+                while (chars[next] == '\r' || chars[next] == '\n') {
+                    if (++next == size)
+                        return stop(at);
+                }
+                if (!startsPlainLine(chars[next]))
+                    return stop(at);
+            }
             if (end > at) {
                 bool keeps = false;
                 if (!handle(QByteArrayView(chars + at, end - at), 0, true, &keeps)) {
                     m_stopped = true;
+                    m_bytes += next - from;
                     return at;
                 }
             }
             at = next;
-            if (at - base < kRoom) {
-                bits &= ~((1u << (at - base)) - 1);
+            if (at - base < kLineBlock) {
+                bits &= ~std::uint32_t(0) << (at - base);
             } else {
                 base = at;
-                if (base + kRoom > size)
-                    return at;
-                bits = linestops::stops(chars + base);
+                if (base + kReach > size)
+                    return stop(at);
+                bits = lineStops(chars + base);
             }
         }
+    }
+
+    // Lines are looked for in blocks of two reads: most lines are short, so that one block
+    // often holds a line's end and the next one's, and there are half as many steps
+    // between blocks.
+    static constexpr qsizetype kLineBlock = 2 * linestops::kBlock;
+    // A block is read where it and the room after it lie in the piece: the values of the
+    // lines that end in it have their room.
+    static constexpr qsizetype kReach = kLineBlock + kRoom;
+
+    // One bit per byte of the block at `chars` that may end a line.
+    static std::uint32_t lineStops(const char* chars)
+    {
+        return std::uint32_t(linestops::stops(chars)) | std::uint32_t(linestops::stops(chars + linestops::kBlock))
+                                                            << 16;
+    }
+
+    // Whether a line that starts with this byte is read in place: not a line end (a blank
+    // line), a continuation (blank or TAB) or a NUL.
+    static bool startsPlainLine(char c)
+    {
+        static constexpr std::array<bool, 256> kPlain = [] {
+            std::array<bool, 256> plain{};
+            plain.fill(true);
+            for (const char special : {'\r', '\n', ' ', '\t', '\0'})
+                plain[static_cast<unsigned char>(special)] = false;
+            return plain;
+        }();
+        return kPlain[static_cast<unsigned char>(c)];
     }
 
     // Where a line starts after `from` that continues no line: after CR or LF, and
@@ -899,9 +1079,12 @@ private:
     Q_ALWAYS_INLINE bool handle(QByteArrayView line, qsizetype lineStart, bool inPiece, bool* keeps)
     {
         *keeps = false;
+        // Most lines start with a printable character; white space before it is passed.
         qsizetype first = 0;
-        while (first < line.size() && isAsciiSpace(line[first]))
-            ++first;
+        if (Q_UNLIKELY(line.isEmpty() || static_cast<unsigned char>(line.front()) <= ' ')) {
+            while (first < line.size() && isAsciiSpace(line[first]))
+                ++first;
+        }
         // Only a line that starts with "B" or "E" can be a card's first or last.
         const char lead = first < line.size() ? char(line[first] | 0x20) : ' ';
         if (lead == 'b' && isMarker(line, kBegin)) {

@@ -31,6 +31,9 @@ void Routing::finalizeSendBuffers(const Buffers& buffers, quint64 type, bool suc
             {{QStringLiteral("ID"), buffer->sendID()}, {QStringLiteral("TotalEmailCount"), buffer->totalEmailCount}});
         if (!success)
             continue;
+        // The service routes the send under the identifier the upload gave it (its answer
+        // names the sends so): the report of the campaign asks for its send by it.
+        sendUpdates.last().insert(QStringLiteral("RoutingID"), buffer->sendID());
         entries.append({buffer->sendID(), metadata->getID(), metadata->DisplayName(), QStringLiteral("RECEIVED"), now,
                         metadata->RequestedSendDate(), buffer->kind});
         const auto count = qint64(buffer->totalEmailCount);

@@ -1,6 +1,7 @@
 #include "CampaignTestSupport.h"
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRepository.h"
+#include "campaigns/RecipientArena.h"
 #include "core/DateManager.h"
 #include "core/UUIDShort.h"
 
@@ -365,6 +366,69 @@ TEST(CampaignRecipient, PackedEntriesReadBackAsTheValuesGiven)
     CampaignRecipientEntity manyFields{QVariantMap()};
     manyFields.setPacked(many.take());
     EXPECT_EQ(manyFields.data(), map);
+}
+
+TEST(CampaignRecipient, ArenaRecipientsKeepTheirEntriesAndOutliveTheirArena)
+{
+    using Packer = BaseRecipientObject::Packer;
+    const int id = BaseRecipientObject::columnKey(QStringLiteral("ID"));
+    const QString fieldName = QStringLiteral("Field0000000000000Arena");
+    const int field = BaseRecipientObject::columnKey(fieldName);
+    const QString accented = QStringLiteral("Zoë Ångström — 東京");
+    // Larger than a block takes: such a recipient is made alone.
+    const QString huge(300 * 1024, QLatin1Char('h'));
+    // The entries of recipient i: none at all, an empty text, accented, huge, or plain.
+    const auto entriesOf = [&](int i) -> QVariantMap {
+        if (i == 0)
+            return {};
+        QVariantMap entries{{QStringLiteral("ID"), QStringLiteral("r%1").arg(i)}};
+        if (i % 11 == 0)
+            entries.insert(fieldName, QStringLiteral(""));
+        else if (i % 7 == 0)
+            entries.insert(fieldName, accented);
+        else if (i % 20000 == 3)
+            entries.insert(fieldName, huge);
+        else
+            entries.insert(fieldName, QStringLiteral("value %1 of several blocks").arg(i));
+        return entries;
+    };
+    // Enough recipients for several blocks, and a load large enough for helpers.
+    constexpr int count = 60'000;
+    QList<std::shared_ptr<CampaignRecipientEntity>> recipients;
+    std::shared_ptr<CampaignExcludeRecipientEntity> excluded;
+    {
+        RecipientArena arena(count);
+        Packer packer;
+        for (int i = 0; i < count; ++i) {
+            const QVariantMap entries = entriesOf(i);
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                packer.add(it.key() == QStringLiteral("ID") ? id : field, it.value());
+            recipients.append(arena.make<CampaignRecipientEntity>(packer.entries()));
+            if (i == 7)
+                excluded = arena.make<CampaignExcludeRecipientEntity>(packer.entries());
+            packer.clear();
+        }
+    }
+    ASSERT_EQ(recipients.size(), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(recipients.at(i)->data(), entriesOf(i)) << i;
+    EXPECT_EQ(excluded->data(), entriesOf(7));
+    EXPECT_EQ(recipients.at(0)->packedSize(), 0);
+    EXPECT_TRUE(recipients.at(1)->isNewRecipient());
+
+    // A change gives the recipient entries of its own; its neighbours keep theirs.
+    recipients[8]->setObject(accented + accented, fieldName);
+    EXPECT_EQ(recipients.at(8)->objectForKeyedSubscript(fieldName), QVariant(accented + accented));
+    EXPECT_EQ(recipients.at(9)->data(), entriesOf(9));
+
+    // A copy keeps its entries once every recipient of the arena is gone.
+    const CampaignRecipientEntity copy(*recipients.at(14));
+    CampaignRecipientEntity assigned{QVariantMap()};
+    assigned = *recipients.at(20003);
+    recipients.clear();
+    excluded.reset();
+    EXPECT_EQ(copy.data(), entriesOf(14));
+    EXPECT_EQ(assigned.data(), entriesOf(20003));
 }
 
 } // namespace

@@ -167,24 +167,30 @@ TEST_F(CampaignRouting, TheOutcomeOfARoutingIsRecordedForEachSend)
 {
     const auto a = storedSend();
     const auto b = storedSend();
-    const QList<QVariantMap> routed{{{"ID", a->ID()}, {"TotalEmailCount", 1200}},
+    // The service took the first send under a routing identifier.
+    const QList<QVariantMap> routed{{{"ID", a->ID()}, {"TotalEmailCount", 1200}, {"RoutingID", "route-a"}},
                                     {{"ID", b->ID()}, {"TotalEmailCount", 34}},
                                     {{"ID", "no such send"}, {"TotalEmailCount", 5}}};
-    const QString rows = QStringLiteral("SELECT State, SentDate, TotalEmailCount FROM Send WHERE ID IN ('%1', '%2') "
-                                        "ORDER BY TotalEmailCount DESC")
-                             .arg(a->ID().toString(), b->ID().toString());
+    const QString rows =
+        QStringLiteral("SELECT State, SentDate, TotalEmailCount, RoutingID FROM Send WHERE ID IN ('%1', '%2') "
+                       "ORDER BY TotalEmailCount DESC")
+            .arg(a->ID().toString(), b->ID().toString());
 
     Error error;
     ASSERT_TRUE(repo().saveState(-104, utc(2026, 3, 9, 17, 45, 12, 345), routed, &error));
     EXPECT_FALSE(error);
     EXPECT_EQ(file()->rows(rows),
-              (QStringList{"-104|2026-03-09 17:45:12.345Z|1200", "-104|2026-03-09 17:45:12.345Z|34"}));
+              (QStringList{"-104|2026-03-09 17:45:12.345Z|1200|route-a", "-104|2026-03-09 17:45:12.345Z|34|"}));
     EXPECT_EQ(repo().sentDateForSendID(a->ID().toString()), utc(2026, 3, 9, 17, 45, 12, 345));
+    EXPECT_EQ(repo().routingIDForSendID(a->ID().toString()), QStringLiteral("route-a"));
 
-    // A failed upload has no date: the minimum date marks it.
-    ASSERT_TRUE(repo().saveState(-105, QDateTime(), routed, &error));
+    // A failed upload has no date: the minimum date marks it; a map without routing
+    // identifier leaves the row's.
+    QList<QVariantMap> failed = routed;
+    failed.first().remove(QStringLiteral("RoutingID"));
+    ASSERT_TRUE(repo().saveState(-105, QDateTime(), failed, &error));
     EXPECT_EQ(file()->rows(rows),
-              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
+              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200|route-a", "-105|0001-01-01 00:00:00.000Z|34|"}));
     EXPECT_EQ(repo().sentDateForSendID(a->ID().toString()), DateManager::minDateValue());
 
     // The second send fails: the first keeps its previous outcome.
@@ -194,7 +200,7 @@ TEST_F(CampaignRouting, TheOutcomeOfARoutingIsRecordedForEachSend)
     EXPECT_EQ(error.code, 19);
     EXPECT_TRUE(log.has(QVLog::Error, QStringLiteral("Unable to update Send due to : injected failure")));
     EXPECT_EQ(file()->rows(rows),
-              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200", "-105|0001-01-01 00:00:00.000Z|34"}));
+              (QStringList{"-105|0001-01-01 00:00:00.000Z|1200|route-a", "-105|0001-01-01 00:00:00.000Z|34|"}));
 }
 
 class RoutingCopies : public CampaignRouting

@@ -60,7 +60,10 @@ TEST_F(ServiceReportsEndToEnd, OtherRequestsAreAnsweredWhileAPdfIsDrawn)
     ASSERT_TRUE(pdf.waitForBytesWritten(WaitMs));
     probe.write("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" + authorization() + "\r\n");
 
-    ASSERT_TRUE(waitUntil([&] { return !probeAnswer.isEmpty() && !pdfAnswer.isEmpty(); }, WaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !probeAnswer.isEmpty(); }, WaitMs));
+    // The drawing runs below the server thread's priority: on a loaded machine, or under a
+    // sanitizer, it gets little of a processor and may take minutes.
+    ASSERT_TRUE(waitUntil([&] { return !pdfAnswer.isEmpty(); }, 5 * WaitMs));
     EXPECT_TRUE(pdfAnswer.startsWith("HTTP/1.1 200 OK")) << pdfAnswer.left(300).constData();
     EXPECT_TRUE(probeAnswer.startsWith("HTTP/1.1 404 Not Found"));
     EXPECT_FALSE(pdfAnsweredBeforeTheProbe);

@@ -184,6 +184,16 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         {"1985-02-30", "1985-02-30", QDate()},
         {"19850231", "19850231", QDate()},
         {"0000-01-01", "0000-01-01", QDate()},
+        {"0001-01-01", "0001-01-01", QDate(1, 1, 1)},
+        {"9999-12-31", "9999-12-31", QDate(9999, 12, 31)},
+        {"2023-02-29", "2023-02-29", QDate()},
+        {"2024-02-29", "2024-02-29", QDate(2024, 2, 29)},
+        {"1900-02-29", "1900-02-29", QDate()},
+        {"20000229", "20000229", QDate(2000, 2, 29)},
+        {"1985-04-31", "1985-04-31", QDate()},
+        {"1985-00-10", "1985-00-10", QDate()},
+        {"1985-04-00", "1985-04-00", QDate()},
+        {"1985-04-12T", "1985-04-12T", QDate(1985, 4, 12)},
         {"--0412", "--0412", QDate()},
         {"12/04/1985", "12/04/1985", QDate()},
         {"1985-4-12", "1985-4-12", QDate()},
@@ -209,6 +219,108 @@ TEST(VCardReaderBirthday, ReadsTheDateFormsAndKeepsTheRestAsText)
         EXPECT_EQ(people[i].birthdayText, QString::fromUtf8(cases[i].text));
         EXPECT_EQ(people[i].birthday, cases[i].date);
         EXPECT_EQ(people[i].email, QStringLiteral("a@x.fr"));
+    }
+}
+
+// The days around each month's end, in leap and common years and at both ends of the
+// years written with four digits, are the calendar's days: a day the month does not have
+// is no date, in either form.
+TEST(VCardReaderBirthday, DaysAroundMonthEndsAreTheCalendarsDays)
+{
+    QByteArray book;
+    QList<QDate> expected;
+    for (const int year : {1, 4, 100, 1600, 1799, 1800, 1900, 1970, 2000, 2023, 2024, 2199, 2200, 9999}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (const int day : {1, 28, 29, 30, 31}) {
+                const QByteArray dashed = QStringLiteral("%1-%2-%3")
+                                              .arg(year, 4, 10, QLatin1Char('0'))
+                                              .arg(month, 2, 10, QLatin1Char('0'))
+                                              .arg(day, 2, 10, QLatin1Char('0'))
+                                              .toLatin1();
+                for (const QByteArray& text : {dashed, QByteArray(dashed).replace('-', "")}) {
+                    book += "BEGIN:VCARD\r\nBDAY:" + text + "\r\nEND:VCARD\r\n";
+                    expected.append(QDate(year, month, day));
+                }
+            }
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
+    const QList<ReadPerson> people = readPeople(path);
+    ASSERT_EQ(people.size(), expected.size());
+    for (qsizetype i = 0; i < people.size(); ++i)
+        EXPECT_EQ(people[i].birthday, expected[i]) << people[i].birthdayText.toStdString();
+}
+
+// An address keeps its street, city, country and ZIP from their places among the seven
+// parts, whatever parts are empty, missing or extra, with escaped separators kept in the
+// part and the preferred address first.
+TEST(VCardReaderText, AddressPartsKeepTheirPlaces)
+{
+    using Address = std::array<QString, 4>;
+    struct Case
+    {
+        QByteArray lines;
+        Address address;
+    };
+    const Case cases[] = {
+        {"ADR:;;1 rue A;Lyon;;69001;France", {"1 rue A", "Lyon", "France", "69001"}},
+        {"ADR:;;;;;;", {"", "", "", ""}},
+        {"ADR:", {"", "", "", ""}},
+        {"ADR:;;1 rue A;Lyon", {"1 rue A", "Lyon", "", ""}},
+        {"ADR:;;1 rue A\\;bis;Lyon;;69001;France", {"1 rue A;bis", "Lyon", "France", "69001"}},
+        {"ADR:;;1 rue A\\\\;Lyon;;69001;France", {"1 rue A\\", "Lyon", "France", "69001"}},
+        {"ADR:Box;Ext;1 rue A\\, B;Lyon;Rh\xc3\xb4ne;69001;Fr\\nance;Extra",
+         {"1 rue A, B", "Lyon", "Fr\nance", "69001"}},
+        {"ADR;TYPE=work:;;W;X;;1;Y\r\nADR;TYPE=home,pref:;;P;Q;;2;Z\r\nADR;PREF=1:;;R;S;;3;T", {"P", "Q", "Z", "2"}},
+        {"ADR;TYPE=work:;;W;X;;1;Y\r\nADR;TYPE=home:;;P;Q;;2;Z", {"W", "X", "Y", "1"}},
+    };
+    QByteArray book;
+    for (const Case& c : cases)
+        book += "BEGIN:VCARD\r\nEMAIL:a@x.fr\r\n" + c.lines + "\r\nEND:VCARD\r\n";
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
+    const QList<ReadPerson> people = readPeople(path);
+    ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        SCOPED_TRACE(cases[i].lines.toStdString());
+        EXPECT_EQ(people[i].address, std::optional<Address>(cases[i].address));
+    }
+}
+
+// A later address is the primary one when its parameters mark it preferred, in any of
+// the ways and cases the versions write it, wherever the mark lies among them.
+TEST(VCardReaderText, APreferredMarkChoosesThePrimaryAddress)
+{
+    struct Case
+    {
+        const char* parameters;
+        bool preferred;
+    };
+    const Case cases[] = {
+        {";PREF=1", true},
+        {";PREF", true},
+        {";TYPE=INTERNET;pReF", true},
+        {";TYPE=\"work,Pref\"", true},
+        {";TYPE=INTERNET,WORK,HOME,OTHER,pref", true},
+        {";TYPE=INTERNET,WORK,HOME,OTHER,pre", false},
+        {";TYPE=INTERNET", false},
+        {";TYPE=pre", false},
+        {"", false},
+    };
+    QByteArray book;
+    for (const Case& c : cases)
+        book += QByteArray("BEGIN:VCARD\r\nEMAIL:first@x.fr\r\nEMAIL") + c.parameters + ":later@x.fr\r\nEND:VCARD\r\n";
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, book);
+    ASSERT_FALSE(path.isEmpty());
+    const QList<ReadPerson> people = readPeople(path);
+    ASSERT_EQ(people.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        SCOPED_TRACE(cases[i].parameters);
+        EXPECT_EQ(people[i].email, cases[i].preferred ? QStringLiteral("later@x.fr") : QStringLiteral("first@x.fr"));
     }
 }
 
@@ -332,6 +444,8 @@ TEST(VCardReaderText, LinesReadAlikeInTheMiddleOfABook)
         {"BEGIN:VCARD\r\nEMAIL:a@x.fr\r\nTITLE:Chef\tde\r\n\tcuisine\r\nEND:VCARD\r\n", "a@x.fr", "Chef\tdecuisine"},
         {QByteArray("BEGIN:VCARD\r\nEMAIL:a@") + '\0' + "x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
         {"BEGIN:VCARD\r\nitem1.EMAIL;TYPE=\"a:b\":a@x.fr\r\nTITLE:Chef\r\nEND:VCARD\r\n", "a@x.fr", "Chef"},
+        {"BEGIN:VCARD\r\nEMAIX:b@x.fr\r\nemail:a@x.fr\r\nitem2.tItLe:Chef\r\nTITL:Cook\r\nEND:VCARD\r\n", "a@x.fr",
+         "Chef"},
         {"BEGIN:VCARD\r\nEMAIL:b@x.fr\r\nEMAIL;TYPE=INTERNET,WORK,pref:a@x.fr\r\nX-A-VERY-LONG-NAME-INDEED:x\r\n"
          "TITLE:Chef\r\nEND:VCARD\r\n",
          "a@x.fr", "Chef"},

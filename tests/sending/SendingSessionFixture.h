@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgressTaskOf.h"
 #include "SessionTestSupport.h"
 
 #include "api/APIClient.h"
@@ -61,10 +62,9 @@ protected:
         ASSERT_TRUE(m_progress);
         // The tests tick the manager themselves: the task's first tick (1 s after the
         // start) would race them.
-        for (const std::shared_ptr<Task>& task : m_manager->taskManager()->tasks()) {
-            if (task->className() == u"RoutingProgressTask")
-                task->stop();
-        }
+        const std::shared_ptr<Task> progressTask = progressTaskOf(*m_manager);
+        ASSERT_TRUE(progressTask);
+        progressTask->stop();
     }
     // Signs out and opens the account again: a new progress manager reads the history.
     void reopenSession()

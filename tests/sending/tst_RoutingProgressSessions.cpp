@@ -392,11 +392,7 @@ TEST_F(RoutingProgressSessions, TheProgressTaskFollowsASendToItsEnd)
     route(campaign, sendA, 1);
     m_service->routingClock().setSpeed(20); // the default timeline ends 10 s in: half a second
     RoutingProgressTask::setDefaultInterval(0.1);
-    std::shared_ptr<Task> task;
-    for (const std::shared_ptr<Task>& each : m_manager->taskManager()->tasks()) {
-        if (each->className() == u"RoutingProgressTask")
-            task = each;
-    }
+    const std::shared_ptr<Task> task = progressTaskOf(*m_manager);
     ASSERT_TRUE(task);
     task->start();
     EXPECT_TRUE(waitUntil([&] { return storedMetadata(cid)->State() == 2; }, NetworkWaitMs));

@@ -1,3 +1,4 @@
+#include "ProgressTaskOf.h"
 #include "RoutingFixture.h"
 #include "SendDocumentCampaign.h"
 
@@ -47,6 +48,12 @@ protected:
             }
         }
         ASSERT_TRUE(Session::isValid());
+        // The tests read the sends as the routing booked them: the session's progress poll
+        // would move an uploaded send (-104) on to the service's state (received: -1)
+        // between the upload's callback and the test's reading.
+        const std::shared_ptr<Task> progressTask = sendingtest::progressTaskOf(*m_manager);
+        ASSERT_TRUE(progressTask);
+        progressTask->stop();
     }
     void TearDown() override
     {
@@ -139,6 +146,9 @@ TEST_F(RoutingUpload, ANormalCampaignIsUploadedInOnePostAndBooked)
               QStringList{"1"});
     EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -104);
     EXPECT_EQ(sendColumn(*campaign, sendA, "TotalEmailCount"), 1000);
+    // The service routes the send under its identifier: the report asks for it so.
+    EXPECT_EQ(campaign->repository()->routingIDForSendID(sendA), sendA);
+    EXPECT_EQ(CampaignManager::firstRoutingIDFromCampaignID(campaignID, Session::currentAccountID()), sendA);
     EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 1000);
     EXPECT_EQ(campaign->metadata()->State(), 1);
     EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
@@ -180,8 +190,10 @@ TEST_F(RoutingUpload, ASplitCampaignSendsThreeRecipientsFilesAndRegistersEverySe
         kinds.append(entry.kind);
     }
     EXPECT_EQ(kinds, (QList<qint64>{1, 3, 1})) << "A keeps its stored kind, B is a split send, C a normal one";
-    for (const QString& id : outcome.sendIDs)
+    for (const QString& id : outcome.sendIDs) {
         EXPECT_EQ(sendColumn(*campaign, id, "State"), -104);
+        EXPECT_EQ(campaign->repository()->routingIDForSendID(id), id);
+    }
     EXPECT_EQ(campaign->metadata()->NormalCount(), 1000);
 }
 
@@ -202,6 +214,7 @@ TEST_F(RoutingUpload, AFailedUploadBooksEverySendAsFailedAndLeavesTheCampaignRea
     EXPECT_EQ(outcome.error.code, CampaignManagerError::RoutingPartsPost);
     EXPECT_EQ(sendColumn(*campaign, sendA, "State"), -105);
     EXPECT_EQ(sendColumn(*campaign, sendB, "State"), -105);
+    EXPECT_EQ(campaign->repository()->routingIDForSendID(sendA), QString()) << "a send the service refused has none";
     EXPECT_EQ(campaign->repository()->sends().size(), 2) << "send C is taken back";
     EXPECT_EQ(unassigned(*campaign->repository()), 1000);
     EXPECT_EQ(campaign->metadata()->State(), 0);
@@ -239,6 +252,38 @@ TEST_F(RoutingUpload, ASuccessCallbackThatBreaksIsNotFollowedByAFailure)
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(sendColumn(*campaign, campaign->sendA()->ID().toString(), "State"), -104);
+}
+
+// Once the service holds the campaign it will be sent: a booking that cannot be written
+// afterwards is logged, and the routing still ends in its success. A failure would tell
+// the user to send again, and the recipients would get the message twice.
+TEST_F(RoutingUpload, ASendStateThatCannotBeWrittenAfterTheUploadDoesNotTurnTheSendingIntoAFailure)
+{
+    const auto campaign = createCampaign(5);
+    ASSERT_TRUE(campaign);
+    const QString campaignID = campaign->metadata()->getID();
+    const QString sendA = campaign->sendA()->ID().toString();
+    const qint64 stateBefore = sendColumn(*campaign, sendA, "State");
+    ASSERT_TRUE(campaign->repository()->executeInOneTransaction(
+        {{QStringLiteral("CREATE TRIGGER RefuseUploadedState BEFORE UPDATE OF State ON Send WHEN NEW.State = -104 "
+                         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"),
+          {}}}));
+
+    Outcome outcome;
+    Routing::sendCampaign(campaign, environment(), outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitUntil([&] { return outcome.ended(); }, WaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(outcome.sendIDs, QStringList{sendA});
+    EXPECT_EQ(queryService("SELECT recipient_count FROM routing_sends WHERE campaign_id = ?", campaignID),
+              QStringList{"5"});
+    // The refused write changed nothing: the send keeps its row and its recipients.
+    EXPECT_EQ(sendColumn(*campaign, sendA, "State"), stateBefore);
+    EXPECT_EQ(assignedTo(*campaign->repository(), sendA), 5);
+    const auto stored = CampaignMetadata::withCampaignID(campaignID, Session::currentAccountID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->State(), 1);
+    EXPECT_EQ(stored->NormalCount(), 5);
 }
 
 TEST_F(RoutingUpload, ATestOfASplitSubjectCampaignWithAWholeMessageIsAcceptedByTheService)

@@ -31,6 +31,13 @@ QString joined(const QString& filtered, const QString& total)
     return filtered + QLatin1Char(' ') + total;
 }
 
+// The switch buttons stand side by side with the toolbars: a filtered count takes two
+// lines there, so that both fit the window's width.
+QString stacked(const QString& filtered, const QString& total)
+{
+    return filtered + QLatin1Char('\n') + total;
+}
+
 QString includeFiltered(qsizetype shown)
 {
     return counted(QStringLiteral("UcListContacts_IncludeContactsFilter"), shown);
@@ -57,7 +64,7 @@ QString includeButtonTitle(bool criteria, qsizetype shown, qsizetype held)
 {
     if (!criteria)
         return counted(QStringLiteral("UcListContacts_ContactNumber"), shown, QStringLiteral("_S"));
-    return joined(includeFiltered(shown), includeTotal(held));
+    return stacked(includeFiltered(shown), includeTotal(held));
 }
 
 QString excludeButtonTitle(bool criteria, qsizetype shown, qsizetype held)
@@ -68,7 +75,7 @@ QString excludeButtonTitle(bool criteria, qsizetype shown, qsizetype held)
                                         : keyed("UcListContacts_ExcludeContactsFilter", shown);
     const QString total =
         held == 1 ? keyed("UcListContacts_ExcludeContacts", 1) : keyed("UcListContacts_ExcludeContacts_plural", held);
-    return joined(filtered, total);
+    return stacked(filtered, total);
 }
 
 QString selectionTitle(bool includeGrid, qsizetype selected)

@@ -251,7 +251,7 @@ void ListsListViewController::updateSwitchTableViewButton()
     m_includeButton->setText(ListsListCounts::includeButtonTitle(m_isCriterions, shown, held));
     m_excludeButton->setText(ListsListCounts::excludeButtonTitle(m_isCriterions, excludedShown, excludedHeld));
     for (QPushButton* button : {m_includeButton.data(), m_excludeButton.data()}) {
-        button->setFixedWidth(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 40);
+        button->setFixedWidth(QFontMetrics(button->font()).size(0, button->text()).width() + 40);
         button->setVisible(m_showExcludeGrid);
     }
 }

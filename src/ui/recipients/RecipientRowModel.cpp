@@ -2,6 +2,7 @@
 
 #include "campaigns/BaseRecipientObject.h"
 #include "campaigns/CampaignRecipientFieldEntity.h"
+#include "core/FirstTouch.h"
 #include "core/QV_utils.h"
 #include "core/Strings.h"
 
@@ -18,6 +19,33 @@ RecipientRowModel::RecipientRowModel(bool excluded, QObject* parent)
     , m_domainKey(BaseRecipientObject::columnKey(QStringLiteral("Domain")))
     , m_excluded(excluded)
 {
+}
+
+namespace {
+
+template <typename T> RecipientRowModel::Rows rowsOfRecords(const QList<std::shared_ptr<T>>& records)
+{
+    RecipientRowModel::Rows rows;
+    rows.reserve(records.size());
+    // A million rows' list is first written by several threads at once (see FirstTouch);
+    // a fresh list's room starts where its data does.
+    if (rows.capacity() > 0)
+        firstTouchInParts(rows.data(), std::size_t(rows.capacity()) * sizeof(RecipientRowModel::Rows::value_type));
+    for (const auto& record : records)
+        rows.append(record);
+    return rows;
+}
+
+} // namespace
+
+RecipientRowModel::Rows RecipientRowModel::rowsOf(const QList<std::shared_ptr<CampaignRecipientEntity>>& records)
+{
+    return rowsOfRecords(records);
+}
+
+RecipientRowModel::Rows RecipientRowModel::rowsOf(const QList<std::shared_ptr<CampaignExcludeRecipientEntity>>& records)
+{
+    return rowsOfRecords(records);
 }
 
 void RecipientRowModel::setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields)

@@ -7,6 +7,8 @@
 #include <memory>
 
 class BaseRecipientObject;
+class CampaignExcludeRecipientEntity;
+class CampaignRecipientEntity;
 class CampaignRecipientFieldEntity;
 
 // The rows of one recipients grid: each row is the campaign's own record (never a
@@ -33,6 +35,10 @@ public:
     };
 
     explicit RecipientRowModel(bool excluded, QObject* parent = nullptr);
+
+    // A campaign's records as rows, in their order.
+    static Rows rowsOf(const QList<std::shared_ptr<CampaignRecipientEntity>>& records);
+    static Rows rowsOf(const QList<std::shared_ptr<CampaignExcludeRecipientEntity>>& records);
 
     // Replaces the rows and the field columns at once.
     void setRows(Rows rows, const QList<std::shared_ptr<CampaignRecipientFieldEntity>>& fields);

@@ -43,15 +43,6 @@ QString countText(const QString& key, qsizetype count)
     return Strings::text(key + (count == 1 ? QString() : QStringLiteral("_plural"))).arg(count);
 }
 
-template <typename T> RecipientRowModel::Rows rowsOf(const QList<std::shared_ptr<T>>& records)
-{
-    RecipientRowModel::Rows rows;
-    rows.reserve(records.size());
-    for (const auto& record : records)
-        rows.append(record);
-    return rows;
-}
-
 // The selected rows, read from the selection's ranges (never one index per cell).
 RecipientRowModel::Rows selectedRows(QTableView* grid, RecipientRowModel* model)
 {
@@ -348,8 +339,8 @@ void RecipientsResultView::reload()
     const auto campaign = m_campaign.lock();
     if (!campaign)
         return;
-    m_included->setRows(rowsOf(campaign->recipientObjects()), campaign->recipientFields());
-    m_excluded->setRows(rowsOf(campaign->recipientExcludeObjects()), campaign->recipientFields());
+    m_included->setRows(RecipientRowModel::rowsOf(campaign->recipientObjects()), campaign->recipientFields());
+    m_excluded->setRows(RecipientRowModel::rowsOf(campaign->recipientExcludeObjects()), campaign->recipientFields());
     for (QTableView* grid : {m_includedGrid, m_excludedGrid}) {
         // The columns show in field order: a column the user moved was stored as such.
         QHeaderView* header = grid->horizontalHeader();

@@ -8,21 +8,41 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <memory>
+
 namespace ReportExportDialogs {
 
 namespace {
 
-void realSavePanel(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)
+// The dialog of every export, told apart by its title and the kind of file it saves.
+void showSavePanel(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                   const QString& proposedName, std::function<void(const QString&)> chosen)
 {
-    auto* dialog = new QFileDialog(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")));
+    auto* dialog = new QFileDialog(parent, title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(suffix);
     dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog->selectFile(proposedName);
-    // Not blocking the window: the path comes once the user confirms.
-    NamedFileDialog::open(dialog, QStringLiteral("reportExportFileDialog"), std::move(chosen));
+    // Not blocking the window: the path comes once the user confirms, an empty one when
+    // the user cancels (an export waiting for it can then end).
+    const auto answer = std::make_shared<std::function<void(const QString&)>>(std::move(chosen));
+    NamedFileDialog::open(
+        dialog, QStringLiteral("reportExportFileDialog"), [answer](const QString& path) { (*answer)(path); },
+        [answer] { (*answer)(QString()); });
+}
+
+void realSavePanel(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)
+{
+    showSavePanel(parent, Strings::text(QStringLiteral("UcStatSingleTechnology_Export")), QStringLiteral("CSV (*.csv)"),
+                  QStringLiteral("csv"), proposedName, std::move(chosen));
+}
+
+void realPdfSavePanel(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)
+{
+    showSavePanel(parent, Strings::text(QStringLiteral("UcStatExportEmailPdf_Title")), QStringLiteral("PDF (*.pdf)"),
+                  QStringLiteral("pdf"), proposedName, std::move(chosen));
 }
 
 void realFileOpener(const QString& path)
@@ -33,6 +53,12 @@ void realFileOpener(const QString& path)
 SavePanel& savePanel()
 {
     static SavePanel panel = realSavePanel;
+    return panel;
+}
+
+SavePanel& pdfSavePanel()
+{
+    static SavePanel panel = realPdfSavePanel;
     return panel;
 }
 
@@ -49,6 +75,11 @@ void setSavePanel(SavePanel panel)
     savePanel() = panel ? std::move(panel) : SavePanel(realSavePanel);
 }
 
+void setPdfSavePanel(SavePanel panel)
+{
+    pdfSavePanel() = panel ? std::move(panel) : SavePanel(realPdfSavePanel);
+}
+
 void setFileOpener(FileOpener opener)
 {
     fileOpener() = opener ? std::move(opener) : FileOpener(realFileOpener);
@@ -57,6 +88,11 @@ void setFileOpener(FileOpener opener)
 void choosePath(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)
 {
     savePanel()(parent, proposedName, std::move(chosen));
+}
+
+void choosePdfPath(QWidget* parent, const QString& proposedName, std::function<void(const QString&)> chosen)
+{
+    pdfSavePanel()(parent, proposedName, std::move(chosen));
 }
 
 void openFile(const QString& path)

@@ -23,14 +23,12 @@
 #include "ui/screen/Notification.h"
 #include "ui/screen/popins/PopinButtons.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QSaveFile>
 #include <QScreen>
-#include <QUrl>
 
 #include <cmath>
 
@@ -45,38 +43,22 @@ constexpr int RowHeight = 40;
 
 const QString DefaultLogoName = QStringLiteral("logoExportStatTarvonel");
 
-StatExportEmailPdfPopinController::SavePanel& savePanel()
+QString realOpenPanel(QWidget* parent)
 {
-    static StatExportEmailPdfPopinController::SavePanel panel = [](QWidget* parent, const QString& suggestedName) {
-        QString path = QFileDialog::getSaveFileName(parent, QString(), suggestedName, QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
-        return path;
-    };
-    return panel;
+    // The image types this platform can read.
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QFileDialog::getOpenFileName(
+        parent, QString(), QString(),
+        QStringLiteral("%1 (%2)").arg(Strings::text(QStringLiteral("UcStatExportEmailPdf_ImageFiles")),
+                                      patterns.join(u' ')));
 }
 
 StatExportEmailPdfPopinController::OpenPanel& openPanel()
 {
-    static StatExportEmailPdfPopinController::OpenPanel panel = [](QWidget* parent) {
-        // The image types this platform can read.
-        QStringList patterns;
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        return QFileDialog::getOpenFileName(
-            parent, QString(), QString(),
-            QStringLiteral("%1 (%2)").arg(Strings::text(QStringLiteral("UcStatExportEmailPdf_ImageFiles")),
-                                          patterns.join(u' ')));
-    };
+    static StatExportEmailPdfPopinController::OpenPanel panel = realOpenPanel;
     return panel;
-}
-
-StatExportEmailPdfPopinController::FileOpener& fileOpener()
-{
-    static StatExportEmailPdfPopinController::FileOpener opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return opener;
 }
 
 QWidget* section(QWidget* parent, int height)
@@ -163,17 +145,17 @@ bool checkAddressField(TarvonelTextfield* field)
 
 void StatExportEmailPdfPopinController::setSavePanel(SavePanel panel)
 {
-    savePanel() = std::move(panel);
+    ReportExportDialogs::setPdfSavePanel(std::move(panel));
 }
 
 void StatExportEmailPdfPopinController::setOpenPanel(OpenPanel panel)
 {
-    openPanel() = std::move(panel);
+    openPanel() = panel ? std::move(panel) : OpenPanel(realOpenPanel);
 }
 
 void StatExportEmailPdfPopinController::setFileOpener(FileOpener opener)
 {
-    fileOpener() = std::move(opener);
+    ReportExportDialogs::setFileOpener(std::move(opener));
 }
 
 StatExportEmailPdfPopinController::StatExportEmailPdfPopinController(std::shared_ptr<const AccountContext> context,
@@ -515,21 +497,30 @@ void StatExportEmailPdfPopinController::sendReport()
     m_manager.exportDictionary(m_exportDictionary, email, guarded([this, email] {
                                    if (email)
                                        return endWithSuccess();
-                                   exportToFileWithSuccess([this] { endWithSuccess(); }, [this] { endWithFailure(); });
+                                   chooseWhereToSave();
                                }),
                                guarded([this] { endWithFailure(); }));
 }
 
-void StatExportEmailPdfPopinController::exportToFileWithSuccess(const std::function<void()>& success,
-                                                                const std::function<void()>& failure)
+void StatExportEmailPdfPopinController::chooseWhereToSave()
 {
-    const QString target = savePanel()(view(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")));
+    std::weak_ptr<PopinContentController> weak = weak_from_this();
+    ReportExportDialogs::choosePdfPath(
+        view(), Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")), [weak](const QString& target) {
+            const auto popin = std::static_pointer_cast<StatExportEmailPdfPopinController>(weak.lock());
+            if (popin)
+                popin->saveReportTo(target);
+        });
+}
+
+void StatExportEmailPdfPopinController::saveReportTo(const QString& target)
+{
     if (target.isEmpty())
         return endCancelled();
     QFile source(StatExportEmailPdfManager::reportFilePath());
     if (!source.open(QIODevice::ReadOnly)) {
         QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", source.errorString());
-        return failure();
+        return endWithFailure();
     }
     // Written beside the target and put in its place at once: an earlier file at the
     // chosen place is replaced only by a complete copy.
@@ -537,10 +528,10 @@ void StatExportEmailPdfPopinController::exportToFileWithSuccess(const std::funct
     const QByteArray bytes = source.readAll();
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
         QV_LOG_ERROR("COULD NOT COPY REPORT STAT = %1", copy.errorString());
-        return failure();
+        return endWithFailure();
     }
-    fileOpener()(target);
-    success();
+    ReportExportDialogs::openFile(target);
+    endWithSuccess();
 }
 
 void StatExportEmailPdfPopinController::endWithSuccess()

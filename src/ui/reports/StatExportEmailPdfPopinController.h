@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportExportDialogs.h"
+
 #include "statistics/StatExportEmailPdfManager.h"
 #include "ui/screen/popins/PopinContentController.h"
 
@@ -31,11 +33,13 @@ class StatExportEmailPdfPopinController : public PopinContentController
     Q_OBJECT
 
 public:
-    // The file dialogs and the opening of the saved report, replaceable for tests. An
-    // empty answer is a cancelled dialog.
-    using SavePanel = std::function<QString(QWidget* parent, const QString& suggestedName)>;
+    // The file dialogs and the opening of the saved report, replaceable for tests (an
+    // empty function brings the real one back). An empty answer is a cancelled dialog.
+    // The save dialog is the report exports' one, which does not block the window: its
+    // answer comes later.
+    using SavePanel = ReportExportDialogs::SavePanel;
     using OpenPanel = std::function<QString(QWidget* parent)>;
-    using FileOpener = std::function<void(const QString& path)>;
+    using FileOpener = ReportExportDialogs::FileOpener;
     static void setSavePanel(SavePanel panel);
     static void setOpenPanel(OpenPanel panel);
     static void setFileOpener(FileOpener opener);
@@ -112,7 +116,10 @@ private:
     // Steps of the confirmation.
     void completeExportDictionary(const QString& logoAddress);
     void sendReport();
-    void exportToFileWithSuccess(const std::function<void()>& success, const std::function<void()>& failure);
+    // The save dialog, then the PDF saved where the user chose (nothing chosen: the
+    // export is cancelled).
+    void chooseWhereToSave();
+    void saveReportTo(const QString& target);
     void endWithSuccess();
     void endWithFailure();
     // The cancelled save dialog: the popin is usable again and the task ends (orange).

@@ -6,7 +6,8 @@
 
 namespace NamedFileDialog {
 
-void open(QFileDialog* dialog, const QString& name, std::function<void(const QString&)> chosen)
+void open(QFileDialog* dialog, const QString& name, std::function<void(const QString&)> chosen,
+          std::function<void()> cancelled)
 {
     dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -14,6 +15,8 @@ void open(QFileDialog* dialog, const QString& name, std::function<void(const QSt
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                      [chosen = std::move(chosen)](const QString& path) { chosen(path); });
+    if (cancelled)
+        QObject::connect(dialog, &QDialog::rejected, dialog, std::move(cancelled));
     dialog->open();
     // Named once built.
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {

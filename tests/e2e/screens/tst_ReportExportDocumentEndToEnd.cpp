@@ -139,7 +139,10 @@ private slots:
         m_window = std::make_unique<TarvonelWindowController>();
         m_window->window()->resize(1000, 760);
         m_window->centerOnScreenAndSetVisible();
-        StatExportEmailPdfPopinController::setSavePanel([this](QWidget*, const QString&) { return m_savePath; });
+        StatExportEmailPdfPopinController::setSavePanel(
+            [this](QWidget*, const QString&, const std::function<void(const QString&)>& chosen) {
+                chosen(m_savePath);
+            });
         StatExportEmailPdfPopinController::setFileOpener([this](const QString& path) { m_opened << path; });
 
         // The seeded campaign's home tab, its figures loaded.

@@ -166,11 +166,12 @@ private slots:
         m_window = std::make_unique<TarvonelWindowController>();
         m_window->window()->resize(1000, 760);
         m_window->centerOnScreenAndSetVisible();
-        StatExportEmailPdfPopinController::setSavePanel([this](QWidget*, const QString& suggested) {
+        StatExportEmailPdfPopinController::setSavePanel([this](QWidget*, const QString& suggested,
+                                                               const std::function<void(const QString&)>& chosen) {
             ++m_saveDialogs;
             // The dialog suggests the report's file name.
-            return suggested == Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")) ? m_savePath
-                                                                                                        : QString();
+            chosen(suggested == Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")) ? m_savePath
+                                                                                                        : QString());
         });
         StatExportEmailPdfPopinController::setFileOpener([this](const QString& path) { m_opened << path; });
     }

@@ -6,16 +6,20 @@
 // service's clock until its winner went to the rest; signed out and in again, the list
 // and the campaign are still there, and the application quits. A picture at each step, and each step's time in the
 // test's output.
+#include "SendReaders.h"
 #include "StandInRoute.h"
 #include "WalkSupport.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 namespace {
 
 const QString ListName = QStringLiteral("Walk weekly readers");
 const QString FilterName = QStringLiteral("Readers in Lyon");
 const QString CampaignName = QStringLiteral("Walk weekly letter");
+// The tool tip of a row's statistics action, in the languages a run may show.
+const QStringList StatisticsTips{QStringLiteral("Statistics"), QStringLiteral("Statistiques")};
 // The file's readers, of which a few lines hold no valid address.
 constexpr int FileContacts = 100'000;
 const QList<QByteArray> InvalidAddresses{"no-at-sign.example", "two@@example.com", "space in@example.com",
@@ -42,6 +46,24 @@ bool writeContactsFile(const QString& path)
     return file.write(content) == content.size();
 }
 
+// The kinds of the service's events on a send's reader.
+constexpr int ServiceClick = 0;
+constexpr int ServiceOpen = 1;
+constexpr int ServiceUnsubscribe = 3;
+constexpr int ServiceBounce = 21;
+
+// An event of the service on the reader, at the date given, with its details (the
+// reader's system and mail client, a bounce's kind).
+QJsonObject readerEvent(const walk::SendReader& reader, int kind, const QString& date, QJsonObject details)
+{
+    static int events = 0;
+    details.insert(QStringLiteral("id"), QStringLiteral("walk-event-%1").arg(++events));
+    details.insert(QStringLiteral("kind"), kind);
+    details.insert(QStringLiteral("date"), date);
+    details.insert(QStringLiteral("recipient"), reader.id);
+    return details;
+}
+
 } // namespace
 
 class MainRoadWalkTest : public WalkFixture
@@ -55,6 +77,90 @@ class MainRoadWalkTest : public WalkFixture
         app.grab(picture);
         qInfo().noquote() << picture << m_step.elapsed() << "ms";
         m_step.restart();
+    }
+
+    // The campaign's report, opened from the campaigns table by its row's statistics.
+    void openReport(RunningApplication& app)
+    {
+        app.call({{QStringLiteral("home"), true}});
+        QVERIFY(app.clickUntilShown(QStringLiteral("homeShortcut2"), QStringLiteral("campaignsTable")));
+        const int row = int(app.waitShown(QStringLiteral("campaignsTable"))
+                                .value(QStringLiteral("items"))
+                                .toArray()
+                                .toVariantList()
+                                .indexOf(CampaignName));
+        QVERIFY(row >= 0);
+        QVERIFY(app.clickRowAction(QStringLiteral("campaignsTable"), row, StatisticsTips));
+        QVERIFY(!app.waitShown(QStringLiteral("CampaignReportViewController")).isEmpty());
+    }
+
+    // On the report's home: its refresh, lit by new activity, clicked until the widget's
+    // text holds `text`.
+    static bool refreshUntil(RunningApplication& app, const QString& name, const QString& text,
+                             int timeoutMs = walk::WaitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (app.waitShown(name, 1000).value(QStringLiteral("text")).toString().contains(text))
+                return true;
+            if (app.waitShown(QStringLiteral("reportRefreshButton"), 1000).value(QStringLiteral("checked")).toBool())
+                app.click(QStringLiteral("reportRefreshButton"));
+            QTest::qWait(300);
+        }
+        return false;
+    }
+
+    // The report opened until it counts the campaign's readers: the application takes
+    // the ended sends in a moment later, and a report opened before shows no statistics
+    // (the person goes back and opens it again).
+    void openReportOnItsReaders(RunningApplication& app)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < walk::WaitMs) {
+            openReport(app);
+            if (QTest::currentTestFailed() ||
+                refreshUntil(app, QStringLiteral("reportHomeSummary"), QStringLiteral("10,000 recipients"), 5000))
+                return;
+            QVERIFY(app.click(QStringLiteral("reportBack")));
+            QVERIFY(app.waitGone(QStringLiteral("CampaignReportViewController")));
+        }
+        app.grab(QStringLiteral("walk_road_failed_report"));
+        QFAIL("the report never counts the campaign's readers");
+    }
+
+    // Whether the grid shows a cell of that address: the person clicks it.
+    static bool showsEntry(RunningApplication& app, const QString& grid, const QString& address)
+    {
+        return app.call({{QStringLiteral("clickCell"), grid}, {QStringLiteral("text"), address}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+
+    // The PDF's first page drawn by pdftoppm (which the bootstrap installs) beside the
+    // walk's pictures, under the name given.
+    static bool renderFirstPage(const QString& pdf, const QString& picture)
+    {
+        QTemporaryDir pages;
+        const QString prefix = pages.filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("50"), pdf, prefix});
+        if (!render.waitForStarted(walk::WaitMs)) {
+            qWarning("pdftoppm does not start (scripts/bootstrap installs it): %s", qPrintable(render.errorString()));
+            return false;
+        }
+        if (!render.waitForFinished(walk::WaitMs) || render.exitCode() != 0) {
+            qWarning("pdftoppm cannot draw the PDF: %s", render.readAllStandardError().constData());
+            return false;
+        }
+        const QStringList drawn = QDir(pages.path()).entryList({QStringLiteral("page*.png")});
+        const QString folder = qEnvironmentVariable("TARVONEL_SCREENS_DIR", QStringLiteral("screens"));
+        const QString target = QDir(folder).filePath(picture + QStringLiteral(".png"));
+        QFile::remove(target);
+        return drawn.size() == 1 && QDir().mkpath(folder) && QFile::copy(pages.filePath(drawn.first()), target);
     }
 
 private slots:
@@ -243,6 +349,123 @@ private slots:
         QCOMPARE(m_service->queryRows("SELECT count(*) FROM routing_splits WHERE ifnull(winner, '') != ''"),
                  QStringList{"1"});
         endStep(*app, QStringLiteral("walk_road_06c_split_finished"));
+
+        // The readers' events, announced by the service on the send that went to the rest
+        // once the report counts the campaign's readers (the application took its sends
+        // in): one opens twice on a computer with Outlook and clicks, one opens on a phone
+        // with Gmail, one opens with Apple Mail and unsubscribes, one bounces.
+        const QStringList rest =
+            m_service
+                ->queryRows(
+                    "SELECT send_id || '|' || campaign_id || '|' || account_id FROM routing_sends WHERE kind = 1")
+                .value(0)
+                .split(u'|');
+        QCOMPARE(rest.size(), 3);
+        const QString &restSend = rest.at(0), &campaign = rest.at(1), &account = rest.at(2);
+        openReportOnItsReaders(*app);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<walk::SendReader> readers = walk::readersOfSend(account, campaign, restSend, 4);
+        QCOMPARE(readers.size(), 4);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto at = [&now](int minutes) {
+            return now.addSecs(60 * minutes).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        };
+        const QJsonObject outlook{{"operatingsystem", "Windows 10"}, {"browser", "Outlook 2019"}};
+        const QJsonObject gmail{{"operatingsystem", "iOS 17"}, {"browser", "Mobile Safari"}, {"application", "Gmail"}};
+        const QJsonObject appleMail{{"operatingsystem", "macOS"}, {"browser", "Apple Mail"}};
+        const QJsonArray events{readerEvent(readers[0], ServiceOpen, at(1), outlook),
+                                readerEvent(readers[0], ServiceOpen, at(30), outlook),
+                                readerEvent(readers[0], ServiceClick, at(31), outlook),
+                                readerEvent(readers[1], ServiceOpen, at(5), gmail),
+                                readerEvent(readers[2], ServiceOpen, at(8), appleMail),
+                                readerEvent(readers[2], ServiceUnsubscribe, at(9), appleMail),
+                                readerEvent(readers[3], ServiceBounce, at(2), {{"kindinfo", "2"}})};
+        QVERIFY(walk::postStandIn(QStringLiteral("standin/events/changes"),
+                                  {{"AccountID", account}, {"Changes", QJsonObject{{restSend, events}}}}));
+        // The report's refresh lights; clicked, the report counts them: three readers
+        // opened it, two clicked (the unsubscribe link is a link), one bounced, one left;
+        // two of three read on a computer.
+        if (!refreshUntil(*app, QStringLiteral("reportOpenText"), QStringLiteral("3 recipients opened it"))) {
+            app->grab(QStringLiteral("walk_road_failed_events"));
+            QFAIL("the readers' events do not reach the report");
+        }
+        QVERIFY(app->waitText(QStringLiteral("reportClickText"), QStringLiteral("2 recipients clicked")));
+        QVERIFY(app->waitText(QStringLiteral("reportBounceText"), QStringLiteral("1 bounce")));
+        QVERIFY(app->waitText(QStringLiteral("reportAbuseUnsubscribeText"),
+                              QStringLiteral("1 unsubscription or complaint")));
+        QVERIFY(app->waitText(QStringLiteral("reportDesktopPercentage"), QStringLiteral("67%")));
+        QVERIFY(app->waitText(QStringLiteral("reportMobilePercentage"), QStringLiteral("33%")));
+        endStep(*app, QStringLiteral("walk_road_07a_report_home"));
+
+        // The openers, from the opens' details: the recipients tab narrowed to them.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportOpenDetails"), QStringLiteral("reportRecipientsGrid")));
+        QVERIFY(app->waitText(QStringLiteral("reportRecipientsCount"), QStringLiteral("3 of 10,000 recipients")));
+        QStringList openers;
+        for (const QJsonValue& row :
+             app->waitShown(QStringLiteral("reportRecipientsGrid")).value(QStringLiteral("items")).toArray())
+            openers << row.toString();
+        openers.sort();
+        QStringList expectedOpeners{readers[0].address, readers[1].address, readers[2].address};
+        expectedOpeners.sort();
+        QCOMPARE(openers, expectedOpeners);
+        endStep(*app, QStringLiteral("walk_road_07b_openers"));
+
+        // The technologies: a mail client per reader who opened it.
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportTabTechnology"), QStringLiteral("technologyTable")));
+        QVERIFY(app->waitText(QStringLiteral("technologyDevicesFirstPercentage"), QStringLiteral("67%")));
+        QStringList clients;
+        for (const QJsonValue& row :
+             app->waitShown(QStringLiteral("technologyTable")).value(QStringLiteral("items")).toArray())
+            clients << row.toString();
+        clients.sort();
+        QCOMPARE(clients,
+                 (QStringList{QStringLiteral("Apple Mail"), QStringLiteral("Gmail"), QStringLiteral("Outlook")}));
+        endStep(*app, QStringLiteral("walk_road_07c_technologies"));
+
+        // The blacklists: the reader who left is among the default blacklist's
+        // unsubscribers, the one whose address bounced in the bounce list.
+        app->call({{QStringLiteral("home"), true}});
+        QVERIFY(app->clickUntilShown(QStringLiteral("homeShortcut4"), QStringLiteral("blacklistsTable")));
+        QVERIFY(app->waitText(QStringLiteral("blacklistName1"), QStringLiteral("Default blacklist")));
+        QVERIFY(app->waitText(QStringLiteral("blacklistCount1"), QStringLiteral("1")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("blacklistName1"), QStringLiteral("unsubscribersGrid")));
+        QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
+        QCOMPARE(app->waitShown(QStringLiteral("unsubscribersGrid")).value(QStringLiteral("items")).toArray().size(),
+                 1);
+        QVERIFY(showsEntry(*app, QStringLiteral("unsubscribersGrid"), readers[2].address));
+        endStep(*app, QStringLiteral("walk_road_07d_unsubscriber"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("entriesBack"), QStringLiteral("blacklistsTable")));
+        QVERIFY(app->waitText(QStringLiteral("blacklistName0"), QStringLiteral("Bounces")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("blacklistName0"), QStringLiteral("bouncesGrid")));
+        QVERIFY(app->waitGone(QStringLiteral("entriesLockScreen")));
+        QCOMPARE(app->waitShown(QStringLiteral("bouncesGrid")).value(QStringLiteral("items")).toArray().size(), 1);
+        QVERIFY(showsEntry(*app, QStringLiteral("bouncesGrid"), readers[3].address));
+        endStep(*app, QStringLiteral("walk_road_07e_bounce"));
+
+        // The report exported as a PDF from its popin, saved through its dialog in a
+        // folder of the person's; the file is a PDF whose first page draws.
+        openReport(*app);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app->waitText(QStringLiteral("reportOpenText"), QStringLiteral("3 recipients opened it")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("reportGenerateButton"),
+                                     QStringLiteral("StatExportEmailPdfPopinController")));
+        app->grab(QStringLiteral("walk_road_07f_export_popin"));
+        QVERIFY(app->click(QStringLiteral("popinConfirm")));
+        QVERIFY(!app->waitShown(QStringLiteral("reportExportFileDialog")).isEmpty());
+        QTemporaryDir exports;
+        const QString pdf = exports.filePath(QStringLiteral("weekly-letter-report"));
+        QVERIFY(app->type(QStringLiteral("fileNameEdit"), pdf));
+        app->grab(QStringLiteral("walk_road_07g_pdf_dialog"));
+        QVERIFY(app->click(QStringLiteral("reportExportFileDialogAccept")));
+        QVERIFY(app->waitGone(QStringLiteral("StatExportEmailPdfPopinController")));
+        // The dialog gave the name its suffix.
+        QFile saved(pdf + QStringLiteral(".pdf"));
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+        QCOMPARE(saved.read(5), QByteArray("%PDF-"));
+        QVERIFY(renderFirstPage(saved.fileName(), QStringLiteral("walk_road_07h_pdf_page1")));
+        endStep(*app, QStringLiteral("walk_road_07h_pdf_exported"));
 
         // Home; signed out and in again: the list, its filter and the campaign are there.
         app->call({{QStringLiteral("home"), true}});

@@ -175,6 +175,18 @@ private slots:
         menu->popup(source->mapToGlobal(QPoint(300, 140)));
         QCOMPARE(entries(), (QStringList{alpha, lowerAlpha, ImportRecipientsViewController::listTitle(*lists.at(2))}));
         menu->hide();
+
+        // A filter kept on "beta" while the page lives is offered the next time the menu opens.
+        const auto beta = ListManager::getListMetadataWithID(ids.first(), kAccount);
+        QVERIFY(beta);
+        const QVariantList filter{2, QStringLiteral("Readers in Lyon"), QStringLiteral("filter-1"), ids.first()};
+        beta->setListFilters(QVariantList{QVariant(filter)});
+        QVERIFY(beta->saveToMetadata());
+        menu->popup(source->mapToGlobal(QPoint(300, 140)));
+        QAction* entry = menu->findChild<QAction*>(QStringLiteral("recipientsList.2.filter.0"));
+        QVERIFY(entry);
+        QVERIFY2(entry->text().startsWith(QStringLiteral("Readers in Lyon (")), qPrintable(entry->text()));
+        menu->hide();
     }
 
     void entryByHandOpensTheGridsReadyForAnAddress()

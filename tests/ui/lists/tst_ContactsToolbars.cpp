@@ -73,17 +73,18 @@ private slots:
         QTest::newRow("include button one") << 1 << false << 1 << 1 << "1 contact";
         QTest::newRow("include button many") << 1 << false << 4 << 4 << "4 contacts";
         QTest::newRow("include button filtered, empty list")
-            << 1 << true << 0 << 0 << "No contact matches, out of 0 contacts";
+            << 1 << true << 0 << 0 << "No contact matches, out of\n0 contacts";
+        QTest::newRow("include button filtered, some") << 1 << true << 3 << 9 << "3 contacts match, out of\n9 contacts";
         QTest::newRow("exclude button empty") << 2 << false << 0 << 0 << "No excluded contact";
         QTest::newRow("exclude button one") << 2 << false << 1 << 1 << "1 excluded contact";
         QTest::newRow("exclude button many") << 2 << false << 2 << 2 << "2 excluded contacts";
         // The filtered part is singular for 0 and 1.
         QTest::newRow("exclude filtered 0")
-            << 2 << true << 0 << 1 << "0 excluded contact matches, out of 1 excluded contact";
+            << 2 << true << 0 << 1 << "0 excluded contact matches, out of\n1 excluded contact";
         QTest::newRow("exclude filtered 1")
-            << 2 << true << 1 << 3 << "1 excluded contact matches, out of 3 excluded contacts";
+            << 2 << true << 1 << 3 << "1 excluded contact matches, out of\n3 excluded contacts";
         QTest::newRow("exclude filtered 2")
-            << 2 << true << 2 << 3 << "2 excluded contacts match, out of 3 excluded contacts";
+            << 2 << true << 2 << 3 << "2 excluded contacts match, out of\n3 excluded contacts";
         QTest::newRow("selection none") << 3 << false << 0 << 0 << "No contact selected";
         QTest::newRow("selection one") << 3 << false << 1 << 0 << "1 contact selected";
         QTest::newRow("selection many") << 3 << false << 5 << 0 << "5 contacts selected";
@@ -116,7 +117,8 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // With contacts set aside, both switch buttons show, as wide as their titles plus 40.
+    // With contacts set aside, both switch buttons show, as wide as their titles' widest
+    // line plus 40.
     void switchButtonsFitTheirTitles_data()
     {
         QTest::addColumn<int>("included");
@@ -139,7 +141,7 @@ private slots:
         QVERIFY(!contacts->panelTitle()->isVisibleTo(contacts.get()));
         for (QPushButton* button : {contacts->includeButton(), contacts->excludeButton()}) {
             QVERIFY(button->isVisibleTo(contacts.get()));
-            QCOMPARE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->text()) + 40);
+            QCOMPARE(button->width(), QFontMetrics(button->font()).size(0, button->text()).width() + 40);
         }
         QCOMPARE(contacts->includeButton()->text(), ListsListCounts::includeButtonTitle(false, included, included));
         QCOMPARE(contacts->excludeButton()->text(), ListsListCounts::excludeButtonTitle(false, excluded, excluded));

@@ -1,15 +1,20 @@
 // The report export popin on its own: which fields it asks for, when it lets the user
-// confirm, how its sections stack, and how a chosen logo is sized.
+// confirm, how its sections stack, how a chosen logo is sized, and the dialog its PDF is
+// saved through.
 #include "ScreenGrab.h"
 
 #include "core/Strings.h"
 #include "ui/kit/PointingHandCursorButton.h"
 #include "ui/kit/TarvonelTextfield.h"
+#include "ui/reports/ReportExportDialogs.h"
 #include "ui/reports/ReportLogo.h"
 #include "ui/reports/StatExportEmailPdfPopinController.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +164,45 @@ private slots:
         click(popin->defaultLogoButton());
         QVERIFY(popin->isDefaultLogo());
         popin->close();
+    }
+
+    // The report is saved through the report exports' dialog, which does not block the
+    // window: named for a driven run, a bare name made a PDF file's, and an empty answer
+    // when the user cancels, so that the waiting export ends.
+    void thePdfIsSavedThroughTheNamedExportDialog()
+    {
+        QStringList answers;
+        const auto record = [&answers](const QString& path) { answers << path; };
+        const auto openDialog = [&] {
+            ReportExportDialogs::choosePdfPath(
+                &m_host, Strings::text(QStringLiteral("UcStatExportEmailPdf_ExportPdfFileName")), record);
+            const auto dialogs = m_host.findChildren<QFileDialog*>(QStringLiteral("reportExportFileDialog"));
+            return dialogs.isEmpty() ? nullptr : dialogs.last();
+        };
+
+        QFileDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
+        QCOMPARE(dialog->windowTitle(), Strings::text(QStringLiteral("UcStatExportEmailPdf_Title")));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Report.pdf"));
+        name->setText(m_files.filePath(QStringLiteral("December")));
+        QVERIFY(!grabScreen(dialog, QStringLiteral("report_export_pdf_save_dialog")).isEmpty());
+        auto* accept = dialog->findChild<QAbstractButton*>(QStringLiteral("reportExportFileDialogAccept"));
+        QVERIFY(accept);
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QTRY_COMPARE(answers, QStringList{m_files.filePath(QStringLiteral("December.pdf"))});
+        QTRY_VERIFY(m_host.findChildren<QFileDialog*>().isEmpty());
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        auto* reject = dialog->findChild<QAbstractButton*>(QStringLiteral("reportExportFileDialogReject"));
+        QVERIFY(reject);
+        QTest::mouseClick(reject, Qt::LeftButton);
+        QTRY_COMPARE(answers.size(), 2);
+        QVERIFY(answers.last().isEmpty());
     }
 };
 

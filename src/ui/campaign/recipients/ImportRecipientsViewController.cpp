@@ -237,6 +237,20 @@ void ImportRecipientsViewController::buildListMenu()
 {
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("recipientsListMenu"));
+    fillListMenu();
+    // Read again each time it opens: a list saved, or a filter kept, since the page opened
+    // is offered with its count of the moment.
+    connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::fillListMenu);
+}
+
+void ImportRecipientsViewController::fillListMenu()
+{
+    for (QMenu* sub : m_listMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
+    m_listMenu->clear();
+    m_lists.clear();
+    m_listForListID.clear();
+    m_listActions.clear();
     const auto campaign = m_campaign.lock();
     if (!campaign || !campaign->metadata())
         return;
@@ -278,7 +292,6 @@ void ImportRecipientsViewController::buildListMenu()
     }
     m_listButton->setEnabled(!m_lists.isEmpty());
     markLockedLists();
-    connect(m_listMenu, &QMenu::aboutToShow, this, &ImportRecipientsViewController::markLockedLists);
 }
 
 QString ImportRecipientsViewController::lockedListTitle(const ListMetadata& list)
@@ -299,6 +312,13 @@ void ImportRecipientsViewController::markLockedLists()
         font.setItalic(locked);
         it.value()->setFont(font);
     }
+}
+
+void ImportRecipientsViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown again after a visit elsewhere: a list made meanwhile makes the button live.
+    fillListMenu();
 }
 
 void ImportRecipientsViewController::setShowBackView(bool show)

@@ -103,11 +103,14 @@ public:
     // Lists in the menu's order: by name, plain comparison (capitals first).
     static void sortLists(QList<std::shared_ptr<ListMetadata>>& lists);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildImportMenu();
     void buildListMenu();
-    // Marks the lists being saved as the list menu opens: a list may be locked or freed
-    // while the page lives.
+    void fillListMenu();
+    // Marks the lists being saved: a list may be locked or freed while the page lives.
     void markLockedLists();
     void chooseFile();
     void pasteText();

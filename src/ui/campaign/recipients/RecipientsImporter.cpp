@@ -59,13 +59,16 @@ template <typename Write> Outcome readInto(CampaignManager& campaign, Write writ
     // Room for the rows written (their row numbers follow those held before), so that a
     // million records are not moved again and again as the list grows.
     constexpr qint64 plausible = 50'000'000;
-    outcome.records.reserve(qsizetype(std::clamp<qint64>(repository->lastRecipientRowID() - lastRowID, 0, plausible)));
+    const qint64 written = std::clamp<qint64>(repository->lastRecipientRowID() - lastRowID, 0, plausible);
+    outcome.records.reserve(qsizetype(written));
     const bool read = repository->enumerateRecipientsAfterRowID(
-        lastRowID, [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
+        lastRowID,
+        [&](const std::shared_ptr<CampaignRecipientEntity>& recipient) {
             recipient->setIsNewRecipient(false);
             recipient->setUpdate(false);
             outcome.records.append(recipient);
-        });
+        },
+        written);
     if (!read) {
         outcome.records.clear();
         outcome.error = importError(4, QStringLiteral("the recipients imported could not be read back"));
