@@ -38,6 +38,10 @@ public:
                 m_sockets.append(socket);
         });
     }
+    // The server hands its sockets over: they are ours to delete.
+    ~EventsEnd() { qDeleteAll(m_sockets); }
+    EventsEnd(const EventsEnd&) = delete;
+    EventsEnd& operator=(const EventsEnd&) = delete;
     QString serviceURL() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
     const QList<QWebSocket*>& sockets() const { return m_sockets; }
     QWebSocket* last() const { return m_sockets.isEmpty() ? nullptr : m_sockets.last(); }
