@@ -162,3 +162,18 @@ function(tarvonel_add_qtest area)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
   endforeach()
 endfunction()
+
+# tarvonel_web_engine_tests(<ctest name>...)
+# Tests whose process, or the application it starts, runs pages in a real web engine:
+# without the engine's sandbox (CI runs as root) and, under AddressSanitizer, without the
+# size check of delete. The engine's own teardown (~WebContentsAdapter, inside
+# libQt6WebEngineCore) deletes with a size other than it allocated, and the runtime cannot
+# suppress that kind of report by library; the engine's leaks are suppressed by library in
+# tests/support/sanitizers/lsan.supp.
+function(tarvonel_web_engine_tests)
+  foreach(test ${ARGN})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+  endforeach()
+endfunction()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Hops between the main thread (the thread of the QCoreApplication) and the
 // background. An empty callback is ignored by all three.
@@ -23,3 +25,9 @@ void runOnMainThreadAsync(std::function<void()> callback);
 // Queues the callback on the global thread pool, from any thread; it never runs in
 // line. Callbacks may run concurrently with each other.
 void runInBackground(std::function<void()> callback);
+
+// Lets go of the objects on the main thread, in their order (objects of the main thread
+// held by something that may end on another one). Should the application end first, it
+// drops its pending calls while holding their lock, which destroying widgets takes again:
+// the objects are then kept, reachable, until the process ends.
+void releaseOnMainThread(std::vector<std::shared_ptr<void>> objects);

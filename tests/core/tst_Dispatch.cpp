@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,4 +125,43 @@ TEST(Dispatch, BackgroundFromABackgroundThreadReturnsBeforeTheCallbackRuns)
     });
     ASSERT_TRUE(waitUntil([&] { return done.load(); }, 20000));
     EXPECT_TRUE(innerSawReturn);
+}
+
+namespace {
+
+// Notes where and in which order it was let go.
+struct ReleaseProbe
+{
+    std::vector<std::pair<int, bool>>* released;
+    int order;
+    ~ReleaseProbe() { released->emplace_back(order, onMainThread()); }
+};
+
+} // namespace
+
+TEST(Dispatch, ObjectsAreReleasedOnTheMainThreadInTheirOrder)
+{
+    std::vector<std::pair<int, bool>> released;
+    std::thread worker([&] {
+        releaseOnMainThread(
+            {std::make_shared<ReleaseProbe>(&released, 1), std::make_shared<ReleaseProbe>(&released, 2)});
+    });
+    worker.join();
+    EXPECT_TRUE(released.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(released, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
+}
+
+TEST(Dispatch, ObjectsWhoseReleaseIsDroppedAreKeptUntilTheProcessEnds)
+{
+    std::vector<std::pair<int, bool>> released;
+    auto object = std::make_shared<ReleaseProbe>(&released, 1);
+    const std::weak_ptr<ReleaseProbe> watched = object;
+    std::thread worker([&] { releaseOnMainThread({std::move(object)}); });
+    worker.join();
+    // What the application does with its pending calls as it ends.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(released.empty());
+    EXPECT_FALSE(watched.expired());
 }

@@ -21,24 +21,7 @@ BlacklistsSessionScreens::~BlacklistsSessionScreens()
         return;
     // Objects of the main thread; a session may end on another one. The screen goes
     // first: the queue then ends with the lists it can still save.
-    auto leftovers = std::make_shared<Leftovers>();
-    leftovers->screen = std::move(screen);
-    leftovers->queue = std::move(queue);
-    runOnMainThreadAsync([leftovers] { leftovers->release(); });
-}
-
-BlacklistsSessionScreens::Leftovers::~Leftovers()
-{
-    // Never released: the application ends and drops its pending events while it holds
-    // their lock, which destroying widgets takes again. The process ends anyway.
-    if (screen || queue)
-        new Leftovers{std::move(screen), std::move(queue)};
-}
-
-void BlacklistsSessionScreens::Leftovers::release()
-{
-    screen.reset();
-    queue.reset();
+    releaseOnMainThread({std::move(screen), std::move(queue)});
 }
 
 std::shared_ptr<BlacklistsViewController> BlacklistsSessionScreens::blacklistsScreen(

@@ -29,14 +29,6 @@ public:
 
 private:
     // What the session leaves for the main thread to release.
-    struct Leftovers
-    {
-        std::shared_ptr<BlacklistsViewController> screen;
-        std::shared_ptr<BlacklistSaveQueue> queue;
-        ~Leftovers();
-        void release();
-    };
-
     mutable std::mutex m_mutex;
     std::shared_ptr<BlacklistSaveQueue> m_saveQueue;
     std::shared_ptr<BlacklistsViewController> m_screen;

@@ -155,6 +155,8 @@ void CorrectionAutoContactsPopinController::updateButtons()
 
 void CorrectionAutoContactsPopinController::actionApply()
 {
+    // Closing may let go of this popin: it stays until the delegate has been told.
+    const std::shared_ptr<PopinContentController> keep = shared_from_this();
     if (m_model->selectedCount() == 0)
         return;
     const CorrectionSources corrected = CorrectionAutoContacts::apply(m_model->tableContent());

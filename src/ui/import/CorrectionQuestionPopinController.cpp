@@ -72,6 +72,8 @@ void CorrectionQuestionPopinController::setUpAfterLoad()
 
 void CorrectionQuestionPopinController::actionOk()
 {
+    // Closing may let go of this popin: it stays until the delegate has been told.
+    const std::shared_ptr<PopinContentController> keep = shared_from_this();
     const bool doNotAsk = m_showDoNotAskAgain && m_dontAskAgain->isChecked();
     close();
     const auto delegate = m_delegate.lock();
@@ -84,6 +86,8 @@ void CorrectionQuestionPopinController::actionOk()
 
 void CorrectionQuestionPopinController::actionCancel()
 {
+    // Closing may let go of this popin: it stays until the delegate has been told.
+    const std::shared_ptr<PopinContentController> keep = shared_from_this();
     close();
     if (const auto delegate = m_delegate.lock())
         delegate->didCancelCorrection();

@@ -213,6 +213,8 @@ void GenerateGenderPopinController::controlTextDidChange()
 
 void GenerateGenderPopinController::actionOk()
 {
+    // Closing may let go of this popin: it stays until the delegate has been told.
+    const std::shared_ptr<PopinContentController> keep = shared_from_this();
     if (!m_okButton->isEnabled() || m_columnFields.isEmpty())
         return;
     const int sourceKey = m_firstNameScrollButton->currentData().toInt();
@@ -237,6 +239,8 @@ void GenerateGenderPopinController::actionOk()
 
 void GenerateGenderPopinController::actionCancel()
 {
+    // Closing may let go of this popin: it stays until the delegate has been told.
+    const std::shared_ptr<PopinContentController> keep = shared_from_this();
     close();
     if (const auto delegate = m_delegate.lock())
         delegate->cancelGenerateGender();

@@ -19,24 +19,7 @@ ListsSessionScreens::~ListsSessionScreens()
         queue = std::move(m_saveQueue);
     }
     // Both are objects of the main thread; a session may end on another one.
-    auto leftovers = std::make_shared<Leftovers>();
-    leftovers->screen = std::move(screen);
-    leftovers->queue = std::move(queue);
-    runOnMainThreadAsync([leftovers]() mutable { leftovers->release(); });
-}
-
-ListsSessionScreens::Leftovers::~Leftovers()
-{
-    // Never run: the application ends and drops its pending events while it holds their
-    // lock, which destroying widgets takes again. The process ends anyway: let them be.
-    if (screen || queue)
-        new Leftovers{std::move(screen), std::move(queue)};
-}
-
-void ListsSessionScreens::Leftovers::release()
-{
-    screen.reset();
-    queue.reset();
+    releaseOnMainThread({std::move(screen), std::move(queue)});
 }
 
 std::shared_ptr<ListsViewController> ListsSessionScreens::listsScreen(

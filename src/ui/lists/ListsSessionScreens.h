@@ -32,14 +32,6 @@ public:
 
 private:
     // What the session leaves for the main thread to release.
-    struct Leftovers
-    {
-        std::shared_ptr<ListsViewController> screen;
-        std::shared_ptr<ListSaveQueue> queue;
-        ~Leftovers();
-        void release();
-    };
-
     mutable std::mutex m_mutex;
     std::shared_ptr<ListSaveQueue> m_saveQueue;
     std::shared_ptr<ListsViewController> m_screen;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "campaigns/BuilderModuleObjects.h"
+#include "core/LivePointer.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -92,7 +92,8 @@ private:
     void callThenChanged(const QString& function, const QJsonArray& arguments, std::function<void(bool)> done);
     void blockShown(const QString& blockId, std::function<void(bool)> done) const;
 
-    QPointer<BuilderWebView> m_view;
+    // Null once the view is being destroyed: its page answers pending calls from there.
+    LivePointer<BuilderWebView> m_view;
     ModelingData* m_modeling = nullptr;
     bool m_dropEnabled = true;
 };

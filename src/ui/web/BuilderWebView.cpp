@@ -9,6 +9,7 @@
 #include "campaigns/CampaignSendEntities.h"
 #include "campaigns/templates/WizardSettings.h"
 #include "core/FilePath.h"
+#include "core/LivePointer.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -175,7 +175,7 @@ void BuilderWebView::showInPage(const QString& html)
     const int generation = ++m_generation;
     m_loaded = false;
     m_waitingForReady = true;
-    QPointer<BuilderWebView> self(this);
+    const LivePointer<BuilderWebView> self(this);
     QTimer::singleShot(m_readyTimeout, this, [self, generation] {
         if (!self || generation != self->m_generation || !self->m_waitingForReady)
             return;
@@ -194,7 +194,7 @@ QJsonObject BuilderWebView::settingsJson() const
 void BuilderWebView::finishLoad(int generation)
 {
     m_waitingForReady = false;
-    QPointer<BuilderWebView> self(this);
+    const LivePointer<BuilderWebView> self(this);
     m_bridge->call(
         QStringLiteral("builderDocumentState"), {}, [self, generation](const QJsonValue& state, const QString& error) {
             if (!self || generation != self->m_generation)
@@ -241,7 +241,7 @@ void BuilderWebView::recordCleanHTML(Recorded done)
     };
     if (!m_loaded)
         return fail(QStringLiteral("No builder document is loaded: nothing recorded"));
-    QPointer<BuilderWebView> self(this);
+    const LivePointer<BuilderWebView> self(this);
     const int generation = m_generation;
     m_bridge->call(QStringLiteral("builderLinkTags"), {},
                    [self, generation, done, fail](const QJsonValue& tags, const QString& error) {
@@ -300,7 +300,7 @@ void BuilderWebView::setCSSmobile(bool mobile, std::function<void()> done)
                        });
         return;
     }
-    QPointer<BuilderWebView> self(this);
+    const LivePointer<BuilderWebView> self(this);
     m_bridge->call(QStringLiteral("builderHtmlMarkup"), {}, [self, done](const QJsonValue& markup, const QString&) {
         if (!self)
             return;

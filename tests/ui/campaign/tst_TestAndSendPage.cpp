@@ -243,12 +243,14 @@ private slots:
         page = showPage();
         page->sendButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(topPopin<SendConfirmationPopinController>(), kWait);
-        auto* confirmation = topPopin<SendConfirmationPopinController>();
+        const QPointer<SendConfirmationPopinController> confirmation = topPopin<SendConfirmationPopinController>();
         QCOMPARE(confirmation->message(), Strings::text(QStringLiteral("UcCampSend_SendConfirmation_SendMessage")));
         grabScreen(m_window.get(), QStringLiteral("popin_send_confirmation"));
-        // A double click confirms once.
+        // A double click confirms once; the second click finds the button off, or the
+        // popin already gone when the hand-over did not have to wait.
         confirmation->okButtonAction();
-        confirmation->okButtonAction();
+        if (confirmation)
+            confirmation->okButtonAction();
         QTRY_COMPARE_WITH_TIMEOUT(topChoiceTitle(), Strings::text(QStringLiteral("UcCampSend_Send_Success_Title")),
                                   kWait);
         QCOMPARE(m_engine->calls, QStringList{QStringLiteral("send")});

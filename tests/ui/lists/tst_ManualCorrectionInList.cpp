@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using Model = ListsListTableModel;
@@ -173,10 +174,17 @@ private slots:
                                           : std::nullopt;
         });
         QTest::mouseClick(contacts->correctEmailButton(), Qt::LeftButton);
-        const auto question = last<CorrectListPopinController>();
-        QVERIFY(question);
-        QVERIFY(!question->showDoNotAskAgain());
-        QTest::mouseClick(question->okButton(), Qt::LeftButton);
+        QPointer<QWidget> ok;
+        {
+            const auto question = last<CorrectListPopinController>();
+            QVERIFY(question);
+            QVERIFY(!question->showDoNotAskAgain());
+            ok = question->okButton();
+            // As in the application, only the popin's frame holds the question when it
+            // is answered: closing it must not end it before its delegate is told.
+            m_shown.removeLast();
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
         const auto proposals = last<CorrectionAutoContactsPopinController>();
         QVERIFY(proposals);
         QCOMPARE(proposals->tableModel()->rowCount(), 1);

@@ -1,6 +1,7 @@
 // Widgets destroyed while a child is in use (a name being typed, a sub-menu open, a help
 // bubble shown) in a window that stays: nothing a child sends while it goes may reach
 // the parts of them already destroyed. The sanitizer builds report any such call.
+#include "core/LivePointer.h"
 #include "ui/kit/FontManager.h"
 #include "ui/kit/HelpView.h"
 #include "ui/kit/TextFieldFirstResponder.h"
@@ -34,6 +35,27 @@ void enter(QWidget* widget)
     QApplication::sendEvent(widget, &event);
 }
 
+// A view whose child answers a pending call as it goes, from the view's base
+// destructor: what a web view's page does with its scripts' callbacks.
+class AnsweringView : public QWidget
+{
+    Q_OBJECT
+};
+
+class PendingCall : public QObject
+{
+public:
+    PendingCall(QWidget* view, std::function<void()> answer)
+        : QObject(view)
+        , m_answer(std::move(answer))
+    {
+    }
+    ~PendingCall() override { m_answer(); }
+
+private:
+    std::function<void()> m_answer;
+};
+
 QVMenu* menuWithSubMenus(const QStringList& titles)
 {
     auto* menu = new QVMenu(QStringLiteral("Top"));
@@ -55,6 +77,7 @@ class TestTeardownInUse : public QObject
 private slots:
     void destroyedWhileInUse_data();
     void destroyedWhileInUse();
+    void aCallAnsweredWhileItsViewGoesFindsNoView();
 };
 
 // Puts a widget of the window in use and answers it: the test destroys it there, the
@@ -122,6 +145,25 @@ void TestTeardownInUse::destroyedWhileInUse()
     QCoreApplication::processEvents();
     if (afterwards)
         afterwards();
+}
+
+void TestTeardownInUse::aCallAnsweredWhileItsViewGoesFindsNoView()
+{
+    auto* view = new AnsweringView;
+    const LivePointer<AnsweringView> live(view);
+    const QPointer<AnsweringView> plain(view);
+    QCOMPARE(live.get(), view);
+    bool liveAnswered = true;
+    bool plainAnswered = false;
+    new PendingCall(view, [&] {
+        liveAnswered = bool(live);
+        // A QPointer still holds the object there, though it is no longer the view.
+        plainAnswered = !plain.isNull();
+    });
+    delete view;
+    QVERIFY(!liveAnswered);
+    QVERIFY(plainAnswered);
+    QVERIFY(!live);
 }
 
 QTEST_MAIN(TestTeardownInUse)
