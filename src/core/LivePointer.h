@@ -8,8 +8,7 @@
 // object is no longer a T but QPointer<T> is not yet cleared. QPointer<T> would cast
 // it to T all the same; this pointer asks the object itself, and answers null once
 // T's destructor has run.
-template <typename T>
-class LivePointer
+template <typename T> class LivePointer
 {
 public:
     LivePointer() = default;
@@ -18,9 +17,15 @@ public:
     {
     }
 
+    LivePointer& operator=(T* object)
+    {
+        m_object = object;
+        return *this;
+    }
+
     T* get() const { return qobject_cast<T*>(m_object.data()); }
     T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
 
 private:
     QPointer<QObject> m_object;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "campaignmanager/CampaignEntries.h"
+#include "core/LivePointer.h"
 #include "ui/screen/Screen.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -61,5 +61,6 @@ private:
 
     std::shared_ptr<Indexer> m_index;
     QList<std::shared_ptr<IndexObject>> m_campaigns; // newest creation first
-    QPointer<QListWidget> m_grid;
+    // Null from the start of its destruction: its viewport, still filtered, goes after it.
+    LivePointer<QListWidget> m_grid;
 };

@@ -322,7 +322,17 @@ public:
         call(command);
     }
 
-    bool waitFinished() { return m_process.waitForFinished(WaitMs); }
+    bool waitFinished()
+    {
+        if (!m_process.waitForFinished(WaitMs))
+            return false;
+        // An application that ends in error shows its last words (a sanitizer's report
+        // among them) in the test's output.
+        if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+            qWarning().noquote() << "The application ended with" << m_process.exitCode() << "\n"
+                                 << output().right(20000);
+        return true;
+    }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     qint64 processId() const { return m_process.processId(); }
