@@ -38,27 +38,14 @@ CampaignWizardInputs splitCampaignHalfWay()
 // links page not yet.
 CampaignWizardInputs subjectSplitAtTheText()
 {
-    CampaignWizardInputs in;
-    in.displayName = QStringLiteral("Spring sale");
+    CampaignWizardInputs in = splitCampaignHalfWay();
     in.shownPages = ShownPages::SETTINGS | ShownPages::RECIPIENTS | ShownPages::SPLITSETTINGS |
                     ShownPages::MESSAGEAHEADERS | ShownPages::MESSAGEACREATEMODE | ShownPages::MESSAGEAHTML |
                     ShownPages::MESSAGEATEXT;
     in.splitMessageKind = 2;
-    in.textualContentKind = 2;
-    in.splitPercent = 20;
-    in.count = 10000;
-    in.recipientEntryCount = 3;
-    in.headerA = {true,
-                  QStringLiteral("This week in Lyon"),
-                  QStringLiteral("shop@atelier.example"),
-                  QStringLiteral("shop@atelier.example"),
-                  QString(),
-                  0};
     in.headerB = in.headerA;
-    in.headerB.subject = QStringLiteral("Your week in Lyon");
-    in.hasSendA = in.hasSendB = true;
-    in.editorUsedA = in.htmlValidA = true;
-    in.textSizeA = 100;
+    in.headerB.subject = QStringLiteral("Summer");
+    in.useInboxPreview = false;
     return in;
 }
 
