@@ -90,9 +90,14 @@ constexpr ItemSpec kItems[] = {
 
 } // namespace
 
-CampaignWizardMenu::CampaignWizardMenu(QObject* parent)
+CampaignWizardMenu::CampaignWizardMenu(QObject* parent, Worker worker)
     : QObject(parent)
+    , m_worker(std::move(worker))
 {
+    if (!m_worker)
+        m_worker = [](std::function<void()> evaluation) {
+            QThreadPool::globalInstance()->start(std::move(evaluation));
+        };
     create();
 }
 
@@ -143,24 +148,33 @@ WizardStates settledRules(const CampaignWizardInputs& inputs, const WizardStates
 
 } // namespace
 
+void CampaignWizardMenu::applyReload(quint64 reload, const WizardStates& states)
+{
+    if (reload < m_appliedReload)
+        return;
+    m_appliedReload = reload;
+    apply(states);
+}
+
 void CampaignWizardMenu::reload(const CampaignWizardInputs& inputs)
 {
-    apply(settledRules(inputs, states()));
+    applyReload(++m_lastReload, settledRules(inputs, states()));
 }
 
 void CampaignWizardMenu::reloadInBackground(const CampaignWizardInputs& inputs, std::function<void()> done)
 {
     QPointer<CampaignWizardMenu> self(this);
-    QThreadPool::globalInstance()->start([self, inputs, previous = states(), done = std::move(done)]() {
+    const quint64 reload = ++m_lastReload;
+    m_worker([self, reload, inputs, previous = states(), done = std::move(done)]() {
         const WizardStates evaluated = settledRules(inputs, previous);
         // Queued to the application object, which outlives the menu: whether the menu
         // still exists is asked on the GUI thread only.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, evaluated, done]() {
+            [self, reload, evaluated, done]() {
                 if (!self)
                     return;
-                self->apply(evaluated);
+                self->applyReload(reload, evaluated);
                 if (done)
                     done();
             },

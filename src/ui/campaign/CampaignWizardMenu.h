@@ -74,12 +74,17 @@ private:
 // The model behind the campaign screen's left menu: the tree of pages in the order the
 // user goes through them. A reload copies the campaign on the GUI thread, evaluates the
 // rules on that copy on a worker thread, and applies the states back on the GUI thread,
-// so the rules never read the campaign while a page writes it.
+// so the rules never read the campaign while a page writes it. Reloads may end in any
+// order: the menu keeps the states of the latest copy that has ended.
 class CampaignWizardMenu : public QObject
 {
     Q_OBJECT
 public:
-    explicit CampaignWizardMenu(QObject* parent = nullptr);
+    // Runs a background reload's evaluation somewhere off the GUI thread.
+    using Worker = std::function<void(std::function<void()> evaluation)>;
+
+    // Background reloads run on `worker`; without one, on the global pool.
+    explicit CampaignWizardMenu(QObject* parent = nullptr, Worker worker = {});
     ~CampaignWizardMenu() override;
 
     CampaignWizardMenuItem* root() const { return m_root.get(); }
@@ -91,7 +96,8 @@ public:
     // Evaluates at once, on the calling thread, and applies (GUI thread).
     void reload(const CampaignWizardInputs& inputs);
     // Evaluates on a worker thread and applies on this object's thread; `done` runs once
-    // applied. A reload whose menu is gone is dropped.
+    // applied. A reload whose menu is gone is dropped; one that ends after a later reload
+    // was applied leaves that later one's states (its `done` still runs).
     void reloadInBackground(const CampaignWizardInputs& inputs, std::function<void()> done = {});
     // Sets the items' states in menu order.
     void apply(const WizardStates& states);
@@ -101,7 +107,14 @@ signals:
 
 private:
     void create();
+    // Applies the states of reload number `reload` unless a later reload's are applied.
+    void applyReload(quint64 reload, const WizardStates& states);
 
     std::unique_ptr<CampaignWizardMenuItem> m_root;
     std::array<CampaignWizardMenuItem*, WizardPageCount> m_items{};
+    Worker m_worker;
+    // Reloads are numbered as they are asked for, so that one ending late (a copy of the
+    // campaign taken before a page changed it) cannot undo a newer one.
+    quint64 m_lastReload = 0;
+    quint64 m_appliedReload = 0;
 };

@@ -96,8 +96,11 @@ ListsListViewController::ListsListViewController(std::shared_ptr<ListRepository>
     m_search->setObjectName(QStringLiteral("listContactsSearch"));
     m_search->setPlaceholderText(Strings::text(QStringLiteral("UcListContacts_Search")));
     m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(220);
-    barLayout->addWidget(m_search);
+    // The search gives way first when the row is short: the menus keep their titles
+    // whole and the switch buttons their counts.
+    m_search->setMinimumWidth(SearchMinimumWidth);
+    m_search->setMaximumWidth(SearchWidth);
+    barLayout->addWidget(m_search, 2);
     m_previous = new QPushButton(QStringLiteral("\u2039"), bar);
     m_previous->setObjectName(QStringLiteral("listContactsPreviousResearch"));
     m_next = new QPushButton(QStringLiteral("\u203a"), bar);

@@ -101,6 +101,10 @@ public:
     };
     // How long the search waits after the last keystroke.
     static constexpr int SearchDelayMs = 1000;
+    // The search field's width, and the least it narrows to when the toolbar's row is
+    // short of room (a filter's two-line counts beside the menus, in a narrow window).
+    static constexpr int SearchWidth = 220;
+    static constexpr int SearchMinimumWidth = 100;
 
     ListsListViewController(std::shared_ptr<ListRepository> repository, ShowPopin showPopin, QWidget* parent = nullptr);
     ~ListsListViewController() override;

@@ -34,6 +34,31 @@ CampaignWizardInputs splitCampaignHalfWay()
     return in;
 }
 
+// A subject split whose message A has its text version, seen up to its text page; the
+// links page not yet.
+CampaignWizardInputs subjectSplitAtTheText()
+{
+    CampaignWizardInputs in = splitCampaignHalfWay();
+    in.shownPages = ShownPages::SETTINGS | ShownPages::RECIPIENTS | ShownPages::SPLITSETTINGS |
+                    ShownPages::MESSAGEAHEADERS | ShownPages::MESSAGEACREATEMODE | ShownPages::MESSAGEAHTML |
+                    ShownPages::MESSAGEATEXT;
+    in.splitMessageKind = 2;
+    in.headerB = in.headerA;
+    in.headerB.subject = QStringLiteral("Summer");
+    in.useInboxPreview = false;
+    return in;
+}
+
+// Holds the background evaluations until the test runs them, in the order it chooses.
+struct HeldEvaluations
+{
+    QList<std::function<void()>> held;
+    CampaignWizardMenu::Worker worker()
+    {
+        return [this](std::function<void()> evaluation) { held.append(std::move(evaluation)); };
+    }
+};
+
 class Container : public CampaignCreationDelegate
 {
 public:
@@ -53,6 +78,8 @@ private slots:
     void aStateChangeIsReportedOnce();
     void backgroundReloadAppliesOnTheGuiThread();
     void oneReloadBringsTheMessageGroupLevelWithItsPages();
+    void aReloadEndingLateKeepsTheLatestStates_data();
+    void aReloadEndingLateKeepsTheLatestStates();
     void pageValidityTellsTheContainerOnChangesOnly();
 };
 
@@ -128,6 +155,55 @@ void tst_CampaignWizardMenu::oneReloadBringsTheMessageGroupLevelWithItsPages()
         QVERIFY(menu.item(WizardPage::TextA)->isValidated());
         QVERIFY2(menu.item(WizardPage::MessageA)->isValidated(), background ? "background" : "direct");
     }
+}
+
+void tst_CampaignWizardMenu::aReloadEndingLateKeepsTheLatestStates_data()
+{
+    QTest::addColumn<bool>("newestFirst");
+    QTest::newRow("in the order asked") << false;
+    QTest::newRow("the newest ends first") << true;
+}
+
+// Leaving the text page stores the text and reloads the menu; the links page, shown
+// next, reloads it again with its own page seen. The two evaluations run at once on the
+// pool: whichever ends last, the test-and-send entry follows the links page's reload.
+void tst_CampaignWizardMenu::aReloadEndingLateKeepsTheLatestStates()
+{
+    QFETCH(bool, newestFirst);
+    HeldEvaluations evaluations;
+    CampaignWizardMenu menu(nullptr, evaluations.worker());
+    CampaignWizardInputs in = subjectSplitAtTheText();
+    QList<int> done;
+    menu.reloadInBackground(in, [&] { done.append(1); });
+    in.shownPages |= ShownPages::MESSAGEALINKS;
+    menu.reloadInBackground(in, [&] { done.append(2); });
+    QCOMPARE(evaluations.held.size(), 2);
+    const auto runAndApply = [&](int index, int reload) {
+        evaluations.held.at(index)();
+        QTRY_VERIFY(done.contains(reload));
+    };
+    if (newestFirst) {
+        runAndApply(1, 2);
+        QVERIFY(menu.item(WizardPage::TestAndSend)->isEnabled());
+        runAndApply(0, 1);
+    } else {
+        runAndApply(0, 1);
+        QVERIFY(!menu.item(WizardPage::TestAndSend)->isEnabled());
+        runAndApply(1, 2);
+    }
+    QVERIFY(menu.item(WizardPage::LinksA)->isEnabled());
+    QVERIFY(menu.item(WizardPage::MessageA)->isValidated());
+    QVERIFY(menu.item(WizardPage::TestAndSend)->isEnabled());
+    QCOMPARE(done.size(), 2);
+
+    // A reload made at once after them is the latest too: a background one asked
+    // before it and ending after it leaves it alone.
+    bool lateDone = false;
+    menu.reloadInBackground(subjectSplitAtTheText(), [&] { lateDone = true; });
+    menu.reload(in);
+    evaluations.held.last()();
+    QTRY_VERIFY(lateDone);
+    QVERIFY(menu.item(WizardPage::TestAndSend)->isEnabled());
 }
 
 void tst_CampaignWizardMenu::pageValidityTellsTheContainerOnChangesOnly()

@@ -147,6 +147,72 @@ private slots:
         QCOMPARE(contacts->excludeButton()->text(), ListsListCounts::excludeButtonTitle(false, excluded, excluded));
     }
 
+    // At the window's narrowest, 1,024 pixels, with a filter on and contacts set aside,
+    // the two switch buttons show their two-line counts: beside them every menu keeps
+    // its whole title and nothing in the row overlaps, in either language.
+    void toolbarRowFitsTheNarrowestWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("French") << QStringLiteral("fr");
+    }
+    void toolbarRowFitsTheNarrowestWindow()
+    {
+        QFETCH(QString, language);
+        Strings::setLanguage(language);
+        const int included = 12;
+        const gridtest::StoredList list = gridtest::makeStoredList(included + 3);
+        auto contacts = screen(list.repository);
+        m_window->resize(1024, 600);
+        contacts->resize(1024, 600);
+        contacts->setContacts(list.fields, list.contacts.mid(0, included));
+        contacts->excludeModel()->addContacts(list.contacts.mid(included));
+        contacts->updateCriterions(
+            {gridtest::criterion(list.fields.at(0)->ID().toString(), 1, QStringLiteral("nowhere"), 0)});
+        // The longest counts: nothing matches, out of some.
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->includeButton()->text(),
+                                  ListsListCounts::includeButtonTitle(true, 0, included), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->excludeButton()->text(), ListsListCounts::excludeButtonTitle(true, 0, 3),
+                                  30000);
+        QVERIFY(contacts->showExcludeGrid());
+        QCoreApplication::processEvents();
+
+        QWidget* bar = contacts->findChild<QWidget*>(QStringLiteral("listContactsToolbar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->width(), 1024);
+        QList<QWidget*> row;
+        for (QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(bar))
+                row.append(child);
+        }
+        QVERIFY(row.contains(contacts->includeButton()) && row.contains(contacts->excludeButton()));
+        for (QPushButton* button : {contacts->includeButton(), contacts->excludeButton()})
+            QCOMPARE(button->width(), QFontMetrics(button->font()).size(0, button->text()).width() + 40);
+        // The switch buttons share their border, and overlap nothing else.
+        QCOMPARE(contacts->excludeButton()->x(), contacts->includeButton()->geometry().right() - 1);
+        const auto switchPair = [&](QWidget* a, QWidget* b) {
+            return (a == contacts->includeButton() && b == contacts->excludeButton()) ||
+                   (b == contacts->includeButton() && a == contacts->excludeButton());
+        };
+        for (QWidget* widget : row) {
+            QVERIFY2(bar->rect().contains(widget->geometry()), qPrintable(widget->objectName()));
+            for (QWidget* other : row) {
+                if (other != widget && !switchPair(widget, other))
+                    QVERIFY2(!widget->geometry().intersects(other->geometry()),
+                             qPrintable(widget->objectName() + QStringLiteral(" / ") + other->objectName()));
+            }
+        }
+        for (const Screen_::Menu menu :
+             {Screen_::Menu::Import, Screen_::Menu::SelectInclude, Screen_::Menu::ExportInclude}) {
+            QPushButton* button = contacts->menuButton(menu);
+            QVERIFY(button->isVisibleTo(bar));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+        QCOMPARE(contacts->menuButton(Screen_::Menu::SelectInclude)->text(), ListsListCounts::selectionTitle(true, 0));
+        QTest::qWait(50);
+        contacts->grab().save(QStringLiteral("contacts_toolbar_1024_%1.png").arg(language));
+    }
+
     void unknownMenuKeysAreLoggedAndIgnored()
     {
         const gridtest::StoredList list = gridtest::makeStoredList(3);
