@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 #include <syslog.h>
 
 namespace {
@@ -132,8 +134,15 @@ private:
 
 ZKLogManager& ZKLogManager::instance()
 {
-    static ZKLogManager instance; // thread-safe first use
-    return instance;
+    // Never destroyed: a thread still at work as the process ends (a task of a session
+    // left open) may log until the very end. Its sinks are closed at exit instead, once
+    // the lines queued by then are written; later lines go nowhere.
+    static ZKLogManager* const instance = [] {
+        auto* made = new ZKLogManager;
+        std::atexit([] { ZKLogManager::instance().closeSinks(); });
+        return made;
+    }();
+    return *instance;
 }
 
 ZKLogManager::ZKLogManager()
@@ -141,7 +150,9 @@ ZKLogManager::ZKLogManager()
 {
 }
 
-ZKLogManager::~ZKLogManager()
+ZKLogManager::~ZKLogManager() = default;
+
+void ZKLogManager::closeSinks()
 {
     // Writes the lines still queued, then drops the sinks on their own thread.
     m_queue->sync([this] {

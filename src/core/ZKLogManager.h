@@ -67,6 +67,8 @@ private:
     ZKLogManager();
     class FileSink;
 
+    void closeSinks();
+
     std::unique_ptr<DispatchQueue> m_queue;
     std::vector<std::shared_ptr<LogSink>> m_sinks; // used on the logging queue only
     std::shared_ptr<FileSink> m_fileSink;
