@@ -98,6 +98,17 @@ void sendClickAt(QWidget* widget, const QPointF& local)
     QApplication::sendEvent(widget, &release);
 }
 
+// A second press right after a click: the widget takes the two as a double click.
+void sendDoubleClickAt(QWidget* widget, const QPointF& local)
+{
+    sendClickAt(widget, local);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 void sendClick(QWidget* widget)
 {
     sendClickAt(widget, QRectF(widget->rect()).center());
@@ -348,7 +359,8 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         else
             sendClick(widget);
     } else if (command.contains(QStringLiteral("clickCell"))) {
-        // A person's click on the cell showing that text: the view takes the focus.
+        // A person's click (or double click) on the cell showing that text: the view
+        // takes the focus.
         auto* view = qobject_cast<QAbstractItemView*>(findVisible(name("clickCell")));
         const QModelIndex index = cellWithText(view, name("text"));
         if (!index.isValid()) {
@@ -356,7 +368,11 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
         } else {
             view->scrollTo(index);
             view->setFocus(Qt::MouseFocusReason);
-            sendClickAt(view->viewport(), QRectF(view->visualRect(index)).center());
+            const QPointF centre = QRectF(view->visualRect(index)).center();
+            if (command.value(QStringLiteral("double")).toBool())
+                sendDoubleClickAt(view->viewport(), centre);
+            else
+                sendClickAt(view->viewport(), centre);
         }
     } else if (command.contains(QStringLiteral("drag"))) {
         QWidget* widget = findVisible(name("drag"));

@@ -16,8 +16,10 @@ class QWidget;
 //   {"hover": name}                → the mouse entering the widget
 //   {"scrollTo": name}             → the wheel turned over the scroll area holding
 //                                    the widget until the widget shows
-//   {"clickCell": name, "text": t} → a left click on the first cell of the table or
-//                                    list showing exactly t, the view taking the focus
+//   {"clickCell": name, "text": t, "double": true}
+//                                  → a left click (double when told) on the first cell
+//                                    of the table or list showing exactly t, the view
+//                                    taking the focus
 //   {"drag": name, "dx": n}        → a press at the widget's centre, n points of
 //                                    travel to the right (left when negative), release
 //   {"clickInPage": web view name, "selector": css, "button": "right", "double": true}

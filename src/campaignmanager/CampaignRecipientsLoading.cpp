@@ -71,6 +71,8 @@ void CampaignManager::loadRecipientsAsyncWithProgress(Progress progress, std::fu
             const int percent = int(float(count) / total * 100.0f);
             if (percent != lastPercent) {
                 lastPercent = percent;
+                // From inside the database's queue: a progress that waited for the main
+                // thread would stall any main-thread read of this campaign's database.
                 if (progress)
                     progress(float(count) / total);
             }

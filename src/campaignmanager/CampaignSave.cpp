@@ -123,6 +123,13 @@ bool CampaignManager::saveWithProgress(const Progress& progress, Error* error)
 {
     const QString id = indexKey();
     const QString name = m_metadata ? m_metadata->DisplayName() : QString();
+    // A load of the stored recipients still fills the lists (a campaign closed while its
+    // recipients page loads them): they are read once whole, not while they grow.
+    if (m_isRecipientsLoading) {
+        QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Waiting for the recipients' load of campaign \"%2\"", id, name);
+        while (m_isRecipientsLoading)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     bool expected = false;
     if (!m_isSaving.compare_exchange_strong(expected, true)) {
         QV_LOG_INFO("[cid:%1|CAMPAIGNMANAGER-SAVE] Another saving is in progress, waiting... for campaign \"%2\"", id,
@@ -300,15 +307,19 @@ QString endText(const QString& name, const Error& failure, bool saved)
 void endNotice(const CampaignSession& session, const std::shared_ptr<TaskNotification>& progress, const QString& text,
                bool saved)
 {
-    if (progress) {
+    if (progress)
         progress->didProgress(1.0f);
-    }
     if (const auto notice = session.newTaskNotification()) {
         notice->setName(text);
         notice->setKind(saved ? 1 : 3);
         notice->isProgressEnabled(false);
         notice->didEndSuccessfully(true);
     }
+    // The progress notice ends too, leaving the task area behind the end notice: left
+    // there, it would hold up every later sign-out and quit, which wait for the task
+    // area to empty.
+    if (progress)
+        progress->didEndSuccessfully(saved);
 }
 
 } // namespace

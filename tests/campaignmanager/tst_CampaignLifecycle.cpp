@@ -9,11 +9,13 @@
 #include "storage/QVResultSet.h"
 
 #include "QtPrinters.h"
+#include "RecordedTaskNotice.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <future>
+#include <mutex>
 
 namespace {
 
@@ -206,6 +208,44 @@ TEST_F(CampaignLifecycle, CloseSavesReleasesAndClearsTheRecipientLists)
     std::promise<void> again;
     campaign->closeCampaignBy(Screen, [&] { again.set_value(); });
     EXPECT_EQ(again.get_future().wait_for(std::chrono::seconds(1)), std::future_status::ready);
+}
+
+// Every notice a save or a close shows in the task area leaves it again: the sign-out
+// and the quit wait for the task area to empty.
+TEST_F(CampaignLifecycle, TheNoticesOfASaveAndOfACloseAllLeaveTheTaskArea)
+{
+    struct Shown
+    {
+        std::mutex mutex;
+        QList<std::shared_ptr<NoticeRecord>> notices;
+    };
+    const auto shown = std::make_shared<Shown>();
+    m_session.taskNotification = [shown]() -> std::shared_ptr<TaskNotification> {
+        auto record = std::make_shared<NoticeRecord>();
+        std::lock_guard lock(shown->mutex);
+        shown->notices.append(record);
+        return std::make_shared<RecordedNotice>(record);
+    };
+    reopenIndex();
+    auto campaign = createAndOpen();
+    ASSERT_TRUE(campaign);
+    campaign->recipientObjects().append(newRecipient(1));
+
+    std::promise<void> saved;
+    ASSERT_TRUE(campaign->saveCampaignWithComplete([&] { saved.set_value(); }));
+    ASSERT_EQ(saved.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    std::promise<void> closed;
+    campaign->closeCampaignBy(Screen, [&] { closed.set_value(); });
+    ASSERT_EQ(closed.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+    std::lock_guard lock(shown->mutex);
+    // Each run showed its progress and then its end; an ended notice leaves the area.
+    ASSERT_EQ(shown->notices.size(), 4);
+    for (const std::shared_ptr<NoticeRecord>& notice : std::as_const(shown->notices)) {
+        std::lock_guard noticeLock(notice->mutex);
+        SCOPED_TRACE(notice->names.join(u'|').toStdString());
+        EXPECT_TRUE(notice->ended.has_value());
+    }
 }
 
 TEST_F(CampaignLifecycle, AnOpenedCampaignIsFreedOnceItsIndexOrItsLastRetainerLetsGo)

@@ -107,9 +107,11 @@ void CampaignChoiceViewController::makeInBackground(std::function<std::shared_pt
 {
     if (!m_index)
         return;
+    // Not waited for: a pool thread held until the main thread is free can starve the
+    // pool, which the main thread's own painting draws on.
     runInBackground([make = std::move(make), navigator = navigator()] {
         const std::shared_ptr<IndexObject> entry = make();
-        runOnMainThreadSync([navigator, entry] { open(navigator, entry); });
+        runOnMainThreadAsync([navigator, entry] { open(navigator, entry); });
     });
 }
 

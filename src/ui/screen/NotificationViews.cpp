@@ -221,9 +221,16 @@ void NotificationManagerView::ActionQuitTask()
 
 void NotificationManagerView::disappearWithTask(const std::shared_ptr<Notification>& task)
 {
-    if (!parentWidget() || m_disappearing)
+    if (m_disappearing)
         return;
     m_disappearing = true;
+    // A panel the task area never showed (another notice came in at the same moment)
+    // has nothing to fade: it leaves the task list at once rather than stay there.
+    if (!parentWidget()) {
+        if (task)
+            task->removeFromTaskArea();
+        return;
+    }
     auto* effect = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", this);

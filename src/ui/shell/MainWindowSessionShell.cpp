@@ -22,7 +22,13 @@ public:
     }
     void setName(const QString& name) override { m_notice->setName(name); }
     void didBegin() override { m_notice->didBegin(); }
-    void didProgress(float progress) override { m_notice->didProgress(progress); }
+    // Not waited for: a long write reports its progress from inside its database's
+    // queue, and waiting there for the main thread would hold up a main thread that
+    // reads the same database meanwhile, each waiting for the other.
+    void didProgress(float progress) override
+    {
+        runOnMainThreadAsync([notice = m_notice, progress] { notice->didProgress(progress); });
+    }
     void didEndSuccessfully(bool success) override { m_notice->didEndSuccessfully(success); }
     void isProgressEnabled(bool enabled) override { m_notice->isProgressEnabled(enabled); }
     void setKind(int kind) override { m_notice->setKind(kind); }

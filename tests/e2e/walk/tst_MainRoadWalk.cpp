@@ -5,9 +5,10 @@
 // unsubscribe link typed into its text, its text version made from it, its links and
 // test-and-send page; a test to two testers, then the campaign sent and followed on the
 // service's clock until its winner went to the rest; signed out and in again, the list
-// and the campaign are still there, the campaign keeps the message that went out, and
-// the application quits. A picture at each step, and each step's time in the
-// test's output.
+// and the campaign are still there, the campaign keeps the message that went out; opened
+// again from home, its message is reached while its recipients load, and the
+// application quits from there without waiting anything out. A picture at each step,
+// and each step's time in the test's output.
 #include "SendReaders.h"
 #include "StandInRoute.h"
 #include "WalkSupport.h"
@@ -588,13 +589,46 @@ private slots:
         QCOMPARE(shownText(campaignFile(QStringLiteral("Content.txt"))), shownText(sentText));
         endStep(*app, QStringLiteral("walk_road_08b_campaign_reopened"));
 
-        // Quit from the user menu.
+        // Home's list of campaigns opens it on a double click; its recipients page loads
+        // its 10,000 recipients in the background, and the person goes on to its message
+        // while they load (the menu leads back to the recipients until they are in): the
+        // application answers all the while.
+        app->call({{QStringLiteral("home"), true}});
+        reopened = false;
+        reopening.restart();
+        while (!reopened && reopening.elapsed() < walk::WaitMs) {
+            app->call({{QStringLiteral("clickCell"), QStringLiteral("homeCampaignsTable")},
+                       {QStringLiteral("text"), CampaignName},
+                       {QStringLiteral("double"), true}});
+            reopened = !app->waitShown(QStringLiteral("campaignPage.recipients"), 3000).isEmpty();
+        }
+        QVERIFY(reopened);
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.recipients"),
+                                     QStringLiteral("CampaignRecipientsViewController")));
+        app->grab(QStringLiteral("walk_road_08c_recipients_reopened"));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.messageA"), QStringLiteral("campaignPage.htmlA")));
+        QVERIFY(app->clickUntilShown(QStringLiteral("campaignPage.htmlA"), QStringLiteral("builderWebView")));
+        endStep(*app, QStringLiteral("walk_road_08d_message_reopened"));
+
+        // Quit from the user menu, with the campaign open on its message: the screens
+        // finish, the session closes and nothing is left for the quit to wait out.
         QVERIFY(app->click(QStringLiteral("userMenuButton")));
         QVERIFY(app->click(QStringLiteral("quit")));
         QVERIFY(app->click(QStringLiteral("popinConfirm")));
         QVERIFY(app->waitFinished());
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
         QCOMPARE(app->exitCode(), 0);
-        qInfo().noquote() << "walk_road_08c_quit" << m_step.elapsed() << "ms";
+        const QByteArray log = app->output();
+        for (const char* late :
+             {"Tasks are still running", "Campaigns are still being saved", "did not finish within"}) {
+            if (log.contains(late)) {
+                qWarning().noquote() << log.right(12000);
+                QFAIL(late);
+            }
+        }
+        // What is stored has not moved.
+        QCOMPARE(shownText(campaignFile(QStringLiteral("Content.html"))), shownText(sentMessage));
+        qInfo().noquote() << "walk_road_08e_quit" << m_step.elapsed() << "ms";
     }
 };
 

@@ -36,6 +36,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -188,6 +190,63 @@ private slots:
         QCOMPARE(rows->data(rows->index(5, RecipientRowModel::EmailColumn), Qt::DisplayRole).toString(),
                  QStringLiteral("r5@example.com"));
         grabScreen(recipients->view(), QStringLiteral("recipients_grid"));
+    }
+
+    // The loader reads inside the campaign database's queue: a main thread that reads
+    // the same database meanwhile (the message pages do, opened while the recipients
+    // load) must not wait for a loader that waits for it.
+    void theMainThreadReadsTheCampaignWhileItsRecipientsLoad()
+    {
+        const auto campaign = openCampaign(20'000);
+        QVERIFY(campaign);
+        // Should they wait for each other, the run ends with that message rather than hang.
+        std::atomic<bool> over = false;
+        std::thread watchdog([&over] {
+            for (int waited = 0; waited < 300 && !over; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!over)
+                qFatal("The main thread and the recipients' load wait for each other");
+        });
+        const auto recipients = page(campaign);
+        int reads = 0;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, this, [&] {
+            campaign->repository()->recipientCount();
+            ++reads;
+        });
+        reader.start(0);
+        const bool loaded = QTest::qWaitFor([&] { return recipients->isShowingResult(); }, kWaitMs);
+        reader.stop();
+        over = true;
+        watchdog.join();
+        QVERIFY(loaded);
+        QVERIFY(reads > 0);
+        QCOMPARE(recipients->resultView()->includedModel()->rowCount(), 20'000);
+        QVERIFY(recipients->lastReportedPercent() > 0);
+    }
+
+    // The page may go while its recipients load (the campaign screen left for home): the
+    // load's notice still ends with the load, or it would stay in the task area for good
+    // and hold up every later sign-out and quit.
+    void aPageLeftWhileLoadingStillEndsItsNotice()
+    {
+        const auto campaign = openCampaign(20'000);
+        QVERIFY(campaign);
+        {
+            const auto recipients = page(campaign);
+            QVERIFY(recipients->sourceView()->isLocked());
+        }
+        QCOMPARE(m_navigator.tasks.size(), 1);
+        const std::shared_ptr<Notification> notice = m_navigator.tasks.first();
+        QCOMPARE(notice->name(), Strings::text(QStringLiteral("UcCampRecipients_ImportLoading")));
+        bool left = false;
+        notice->setRemoval([&left](const std::shared_ptr<Notification>&) { left = true; });
+        Notification::setEndDelayMilliseconds(50);
+        const bool ended = QTest::qWaitFor([&] { return left; }, kWaitMs);
+        Notification::setEndDelayMilliseconds(3000);
+        QVERIFY(ended);
+        QCOMPARE(notice->name(), Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
+        QVERIFY(campaign->isRecipientsLoaded());
     }
 
     void pastedTextFillsAnEmptyCampaign()

@@ -5,12 +5,14 @@
 
 #include "core/TaskNotification.h"
 #include "ui/screen/Notification.h"
+#include "ui/screen/NotificationViews.h"
 #include "ui/shell/MainWindowSessionShell.h"
 #include "ui/shell/window/TarvonelWindow.h"
 #include "ui/shell/window/TarvonelWindowController.h"
 
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 class TaskAreaTest : public QObject
@@ -49,6 +51,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
         QVERIFY(shell.areAllTasksDone());
         QVERIFY(window.tasksView()->isHidden());
+    }
+
+    // Two notices that come in together from other threads: the area shows the newer, and
+    // the older, never shown, still leaves the task list once it ends (the sign-out and
+    // the quit wait for that list to empty).
+    void aNoticeTheAreaNeverShowedStillLeavesWhenItEnds()
+    {
+        TemporaryHome home;
+        Notification::setEndDelayMilliseconds(50);
+        TarvonelWindowController window;
+        window.window()->resize(1100, 700);
+        window.window()->show();
+        const auto older = std::make_shared<Notification>(QStringLiteral("Saving the list"));
+        const auto newer = std::make_shared<Notification>(QStringLiteral("Saving the campaign"));
+        // Each adds itself, then waits for the main thread to lay the area out: the main
+        // thread lays it out once both are listed.
+        std::atomic<int> added = 0;
+        std::thread first([&] {
+            window.addTask(older);
+            ++added;
+        });
+        while (window.tasks().size() < 1)
+            std::this_thread::yield();
+        std::thread second([&] {
+            window.addTask(newer);
+            ++added;
+        });
+        while (window.tasks().size() < 2)
+            std::this_thread::yield();
+        QTRY_COMPARE(added.load(), 2);
+        first.join();
+        second.join();
+        QVERIFY(newer->progressManagerView()->isVisible());
+        QVERIFY(!older->progressManagerView()->isVisible());
+
+        older->didEndSuccessfully(true);
+        QTRY_COMPARE_WITH_TIMEOUT(window.tasks().size(), 1, 5000);
+        QCOMPARE(window.tasks().first(), newer);
+        newer->didEndSuccessfully(true);
+        QTRY_VERIFY_WITH_TIMEOUT(window.tasks().isEmpty(), 5000);
     }
 
     void withoutAWindowNoNoticeIsMade()

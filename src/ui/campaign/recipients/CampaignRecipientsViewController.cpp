@@ -18,6 +18,7 @@
 #include "ui/campaign/CampaignsViewController.h"
 #include "ui/recipients/RecipientsAddressCorrection.h"
 #include "ui/recipients/RecipientsResultView.h"
+#include "ui/screen/Notification.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -186,30 +187,36 @@ void CampaignRecipientsViewController::loadRecipients()
     m_lastPercent = 0;
     const std::weak_ptr<bool> alive = m_alive;
     const QPointer<CampaignRecipientsViewController> page(this);
-    // The percentage is read on the loader's thread and written on the main thread; the
-    // source view gets one step at a time.
+    // The load's notice ends with the load, even when the page went meanwhile.
+    const std::shared_ptr<Notification> task = m_source->loadingTask();
+    // The percentage is read and written on the loader's thread; the source view gets
+    // one step at a time, in order.
     auto lastPercent = std::make_shared<std::atomic<int>>(0);
     campaign->loadRecipientsAsyncWithProgress(
         [page, alive, lastPercent, metadata](float fraction) {
             if (!metadata || !metadata->value(QStringLiteral("Count")).isValid())
                 return;
             const int percent = int(100.0f * fraction);
-            if (percent == lastPercent->load())
+            if (percent == lastPercent->exchange(percent))
                 return;
             QV_LOG_VERBOSE("Load progress : %1", fraction);
-            runOnMainThreadSync([page, alive, lastPercent, fraction, percent] {
+            // Not waited for: the loader reports from inside the campaign database's
+            // queue, and a main thread that reads that database meanwhile would wait
+            // for the queue while the queue waited for it.
+            runOnMainThreadAsync([page, alive, fraction, percent] {
                 if (alive.expired() || !page)
                     return;
                 page->m_source->didProgressLoadingView(fraction);
                 page->m_lastPercent = percent;
-                lastPercent->store(percent);
             });
         },
-        [page, alive] {
+        [page, alive, task] {
             QV_LOG_INFO("Load complete");
-            runOnMainThreadSync([page, alive] {
-                if (alive.expired() || !page)
+            runOnMainThreadSync([page, alive, task] {
+                if (alive.expired() || !page) {
+                    ImportRecipientsViewController::endLoadingTask(task);
                     return;
+                }
                 page->m_source->didEndLoadingView();
                 if (page->campaignHasRecipients())
                     page->changeDestiView(false);

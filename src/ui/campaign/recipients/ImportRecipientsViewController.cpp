@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -381,11 +382,17 @@ void ImportRecipientsViewController::didEndLoadingView()
 {
     if (!m_loadingTask)
         return;
-    m_loadingTask->setName(Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
-    m_loadingTask->setKind(1);
-    m_loadingTask->didEndSuccessfully(true);
-    m_loadingTask.reset();
+    endLoadingTask(std::exchange(m_loadingTask, nullptr));
     lockView(false);
+}
+
+void ImportRecipientsViewController::endLoadingTask(const std::shared_ptr<Notification>& task)
+{
+    if (!task)
+        return;
+    task->setName(Strings::text(QStringLiteral("UcCampRecipients_ImportLoadingFinished")));
+    task->setKind(1);
+    task->didEndSuccessfully(true);
 }
 
 void ImportRecipientsViewController::chooseFile()

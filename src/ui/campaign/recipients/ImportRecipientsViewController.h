@@ -81,6 +81,10 @@ public:
     void didBeginLoadingView();
     void didProgressLoadingView(float fraction);
     void didEndLoadingView();
+    // The notice of the stored recipients' load while the page shows it (null otherwise).
+    std::shared_ptr<Notification> loadingTask() const { return m_loadingTask; }
+    // Ends a load's notice: it says the load is over, then leaves the task area.
+    static void endLoadingTask(const std::shared_ptr<Notification>& task);
 
     // The roads, as the menus start them.
     void importFile(const QString& path);
