@@ -1,10 +1,10 @@
 #include "CampaignWizardMenu.h"
 
 #include "CampaignWizardInputs.h"
+#include "core/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 CampaignWizardMenuItem::CampaignWizardMenuItem(DidChangeBlock didChange, qint64 flag, QString icon)
     : m_didChange(std::move(didChange))
@@ -95,9 +95,7 @@ CampaignWizardMenu::CampaignWizardMenu(QObject* parent, Worker worker)
     , m_worker(std::move(worker))
 {
     if (!m_worker)
-        m_worker = [](std::function<void()> evaluation) {
-            QThreadPool::globalInstance()->start(std::move(evaluation));
-        };
+        m_worker = runInBackground;
     create();
 }
 
