@@ -120,7 +120,7 @@ function(tarvonel_add_gtest area)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_FAIL_ON_MAIN_THREAD_WAIT=1")
   if(ARG_TIME_ZONE_SUITES)
     foreach(zone UTC:UTC Paris:Europe/Paris Kolkata:Asia/Kolkata)
       string(REPLACE ":" ";" zone "${zone}")
@@ -131,7 +131,7 @@ function(tarvonel_add_gtest area)
         TEST_FILTER "${ARG_TIME_ZONE_SUITES}"
         TEST_SUFFIX ".TZ_${suffix}"
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_FAIL_ON_MAIN_THREAD_WAIT=1"
                    ENVIRONMENT_MODIFICATION "TZ=set:${tz}")
     endforeach()
   endif()
@@ -159,7 +159,7 @@ function(tarvonel_add_qtest area)
     # machine gets the test's whole time-out instead.
     math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
     set_tests_properties(${area}.${unit} PROPERTIES LABELS ui TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVONEL_FAIL_ON_MAIN_THREAD_WAIT=1;TARVONEL_SCREENS_DIR=${CMAKE_BINARY_DIR}/screens;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
   endforeach()
 endfunction()
 

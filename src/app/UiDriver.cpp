@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
@@ -317,6 +318,9 @@ bool UiDriver::listen(const QString& socketName)
         ++m_openedLinks;
         return true;
     });
+    // Watched from the first turn of the event loop: the launch before it is the start's
+    // business, measured by its own benchmark.
+    QTimer::singleShot(0, this, [this] { m_watchdog.start(); });
     QV_LOG_INFO("The interface driver listens on %1", socketName);
     return true;
 }
@@ -590,6 +594,10 @@ void UiDriver::answer(QLocalSocket* client, const QByteArray& line)
     } else {
         reply = failure(QStringLiteral("unknown command"));
     }
+    const StallWatchdog::Report stall = m_watchdog.takeReport();
+    reply.insert(QStringLiteral("stallMs"), stall.longestMs);
+    if (!stall.stack.isEmpty())
+        reply.insert(QStringLiteral("stallStack"), stall.stack);
     client->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
     client->flush();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StallWatchdog.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -58,7 +60,10 @@ class QWidget;
 //                                    sender and reply address, and its creation mode
 //                                    chose the builder, or the editor "editorUsed"
 //                                    names (until that page exists)
-// Every answer is one JSON line with "ok" and, on failure, "error".
+// Every answer is one JSON line with "ok" and, on failure, "error". Each direct answer
+// also carries "stallMs", the longest time the event loop stood still since the previous
+// answer, and "stallStack", where the GUI thread stood in that stall when it was long
+// (see StallWatchdog): a walk fails a step that froze the window.
 class UiDriver : public QObject
 {
     Q_OBJECT
@@ -75,4 +80,5 @@ private:
     void answer(QLocalSocket* client, const QByteArray& line);
     QLocalServer* m_server = nullptr;
     int m_openedLinks = 0;
+    StallWatchdog m_watchdog;
 };

@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
 
@@ -22,16 +25,51 @@ QCoreApplication* applicationToHopTo()
     return app;
 }
 
+bool mainThreadWaitCheckFromEnvironment()
+{
+#ifndef NDEBUG
+    return true;
+#else
+    const char* value = std::getenv("TARVONEL_FAIL_ON_MAIN_THREAD_WAIT");
+    return value && value[0] == '1';
+#endif
+}
+
+std::atomic<bool>& mainThreadWaitCheck()
+{
+    static std::atomic<bool> check{mainThreadWaitCheckFromEnvironment()};
+    return check;
+}
+
 } // namespace
+
+bool isOnMainThread()
+{
+    return !applicationToHopTo();
+}
+
+bool failsOnMainThreadWaits()
+{
+    return mainThreadWaitCheck().load();
+}
+
+void setFailsOnMainThreadWaits(bool fails)
+{
+    mainThreadWaitCheck() = fails;
+}
 
 void runOnMainThreadSync(std::function<void()> callback)
 {
     if (!callback)
         return;
-    if (QCoreApplication* app = applicationToHopTo())
+    if (QCoreApplication* app = applicationToHopTo()) {
+        if (failsOnMainThreadWaits())
+            qFatal("The thread \"%s\" waited for the main thread: hand the work over asynchronously",
+                   qPrintable(QThread::currentThread()->objectName()));
         QMetaObject::invokeMethod(app, std::move(callback), Qt::BlockingQueuedConnection);
-    else
+    } else {
         callback();
+    }
 }
 
 void runOnMainThreadAsync(std::function<void()> callback)
@@ -44,11 +82,26 @@ void runOnMainThreadAsync(std::function<void()> callback)
         callback();
 }
 
+QThreadPool* backgroundPool()
+{
+    // Never destroyed: a task still running as the process ends must not be waited for
+    // by a static destructor after the application object is gone.
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("Background"));
+        // The work is mostly file and database input, which blocks: more threads than
+        // cores keep a slow disk from holding up the rest.
+        made->setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));
+        return made;
+    }();
+    return pool;
+}
+
 void runInBackground(std::function<void()> callback)
 {
     if (!callback)
         return;
-    QThreadPool::globalInstance()->start(HandOver::toPool(std::move(callback)));
+    backgroundPool()->start(HandOver::toPool(std::move(callback)));
 }
 
 namespace {

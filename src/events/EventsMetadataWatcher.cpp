@@ -25,9 +25,11 @@ bool onMainThread()
 
 std::shared_ptr<EventsMetadataWatcher> EventsMetadataWatcher::make(const QString& accountID)
 {
-    EventsMetadataWatcher* made = nullptr;
-    const auto build = [&] {
-        made = new EventsMetadataWatcher(accountID);
+    // The watcher is the main thread's (its signals arrive there); it starts watching once
+    // the main thread gets to it. Until then the changes say "everything", so nothing
+    // that changes meanwhile is missed.
+    auto* made = new EventsMetadataWatcher(accountID);
+    const auto build = [made] {
         made->m_watcher = new QFileSystemWatcher();
         QObject::connect(made->m_watcher, &QFileSystemWatcher::directoryChanged,
                          [made](const QString& path) { made->folderChanged(path); });
@@ -35,10 +37,7 @@ std::shared_ptr<EventsMetadataWatcher> EventsMetadataWatcher::make(const QString
                          [made](const QString& path) { made->fileChanged(path); });
         made->watchKindFolders();
     };
-    if (onMainThread() || !QCoreApplication::instance())
-        build();
-    else
-        runOnMainThreadSync(build);
+    runOnMainThreadAsync(build);
     return std::shared_ptr<EventsMetadataWatcher>(made, [](EventsMetadataWatcher* watcher) {
         if (onMainThread() || !QCoreApplication::instance())
             delete watcher;

@@ -277,6 +277,6 @@ void AccountSessionBuilder::build(const std::shared_ptr<StoreManager>& storeMana
     tasks->start();
     if (m_opened) {
         const std::shared_ptr<const AccountContext> context = AccountContext::fromOpenedSession(storeManager);
-        runOnMainThreadSync([this, &context] { m_opened(context); });
+        runOnMainThreadAsync([opened = m_opened, context] { opened(context); });
     }
 }

@@ -79,9 +79,8 @@ Session::Session(std::shared_ptr<StoreManager> storeManager, std::shared_ptr<Inv
     , m_invoicesManager(std::move(invoicesManager))
 {
     if (const std::shared_ptr<SessionShell> shell = Session::shell()) {
-        const std::shared_ptr<StoreManager> manager = m_storeManager;
-        // Screens are widgets: they are made on the main thread.
-        runOnMainThreadSync([&] { m_screens = shell->makeScreens(manager); });
+        // The holder only: the screens' widgets are made on the main thread when shown.
+        m_screens = shell->makeScreens(m_storeManager);
     }
     const std::shared_ptr<MainUserSettingEntity> settings =
         m_storeManager ? m_storeManager->mainUserSettingEntity() : nullptr;

@@ -36,9 +36,10 @@ class SessionShell
 public:
     virtual ~SessionShell() = default;
 
-    // The main screens of a session being opened (called on the main thread, while the
-    // opening thread waits). The Session accessors still answer for the previous
-    // session here: the screens work with the store manager they are given.
+    // The holder of a session's main screens, made on the opening thread: it makes no
+    // widget (its screens are made on the main thread when first shown) and is released
+    // on the main thread. The Session accessors still answer for the previous session
+    // here: the screens work with the store manager they are given.
     virtual std::shared_ptr<SessionScreens> makeScreens(const std::shared_ptr<StoreManager>& /*storeManager*/)
     {
         return nullptr;

@@ -300,7 +300,7 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
 {
     const std::shared_ptr<SessionShell> shell = Session::shell();
     if (shell)
-        runOnMainThreadSync([shell] { shell->closeMainWindow(); });
+        runOnMainThreadAsync([shell] { shell->closeMainWindow(); });
 
     // What this manager's session holds: a newer session's screens are not ours to wait for.
     const std::shared_ptr<Session> session = Session::session();
@@ -323,7 +323,7 @@ void StoreManager::finishSignOut(const std::function<void()>& success, const std
             [shell] { return !shell || shell->areAllTasksDone(); });
 
     const std::optional<QString> answer = syncLogOut();
-    runOnMainThreadSync([&] {
+    runOnMainThreadAsync([answer, success, failure] {
         if (answer && success)
             success();
         else if (!answer && failure)
@@ -419,9 +419,12 @@ void StoreManager::redirectToUrl(const QString& url)
 {
     const std::optional<QUrl> address = redirectURL(url, storeSnapshot()->licenseId.value_or(QString()));
     const std::shared_ptr<SessionShell> shell = Session::shell();
-    bool opened = false;
-    if (shell && address)
-        runOnMainThreadSync([&] { opened = shell->openURL(*address); });
-    if (!opened)
+    if (!shell || !address) {
         QV_LOG_ERROR("Failed to open url: %1", address ? address->toString(QUrl::FullyEncoded) : url);
+        return;
+    }
+    runOnMainThreadAsync([shell, address = *address] {
+        if (!shell->openURL(address))
+            QV_LOG_ERROR("Failed to open url: %1", address.toString(QUrl::FullyEncoded));
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,25 @@ TEST(Dispatch, OnTheMainThreadBothMainThreadHelpersRunInLine)
     EXPECT_EQ(asyncCalls, 1);
 }
 
+// Restores the process's choice on a thread's wait for the main thread.
+class MainThreadWaits
+{
+public:
+    explicit MainThreadWaits(bool fail)
+        : m_previous(failsOnMainThreadWaits())
+    {
+        setFailsOnMainThreadWaits(fail);
+    }
+    ~MainThreadWaits() { setFailsOnMainThreadWaits(m_previous); }
+
+private:
+    bool m_previous;
+};
+
 TEST(Dispatch, SyncFromAnotherThreadRunsOnTheMainThreadAndWaits)
 {
+    // Allowed only before the event loop runs; the wait itself still works.
+    const MainThreadWaits allowed(false);
     std::atomic<bool> ranOnMain = false;
     std::atomic<bool> sawResultAfterReturn = false;
     std::atomic<bool> done = false;
@@ -68,6 +86,38 @@ TEST(Dispatch, SyncFromAnotherThreadRunsOnTheMainThreadAndWaits)
     worker.join();
     EXPECT_TRUE(ranOnMain);
     EXPECT_TRUE(sawResultAfterReturn);
+}
+
+TEST(DispatchDeathTest, AThreadWaitingForTheMainThreadIsAFaultWhereChecked)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            setFailsOnMainThreadWaits(true);
+            std::thread worker([] { runOnMainThreadSync([] {}); });
+            worker.join();
+        },
+        "waited for the main thread");
+}
+
+TEST(Dispatch, TheCheckIsOnInEveryTestRun)
+{
+    // Set for every test by the build: a wait that slips in fails the test that made it.
+    EXPECT_TRUE(failsOnMainThreadWaits());
+}
+
+TEST(Dispatch, BackgroundWorkLeavesQtsOwnPoolToQt)
+{
+    // Qt's painting waits for its global pool: blocking work there would freeze windows.
+    std::atomic<bool> done = false;
+    std::atomic<bool> onGlobalPool = true;
+    runInBackground([&] {
+        onGlobalPool = QThreadPool::globalInstance()->activeThreadCount() > 0;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }, 10000));
+    EXPECT_FALSE(onGlobalPool);
+    EXPECT_NE(backgroundPool(), QThreadPool::globalInstance());
 }
 
 TEST(Dispatch, AsyncFromAnotherThreadRunsOnTheMainThreadInSubmissionOrder)

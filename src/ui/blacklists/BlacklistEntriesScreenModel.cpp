@@ -9,7 +9,6 @@
 #include "session/AccountContext.h"
 
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -78,7 +77,7 @@ void BlacklistEntriesScreenModel::load()
     const QString accountID = m_context->accountID;
     const QPointer<BlacklistEntriesScreenModel> self(this);
     // Hundreds of thousands of entries: read away from the interface.
-    QThreadPool::globalInstance()->start([self, blacklistID, accountID] {
+    runInBackground([self, blacklistID, accountID] {
         BlacklistRepository store(blacklistID, accountID);
         const auto unsubscribers = store.allUnsubscribers();
         const auto deletedUnsubscribers = store.allDeletedUnsubscribers();
@@ -100,7 +99,7 @@ void BlacklistEntriesScreenModel::loadBounces()
 {
     const QString accountID = m_context->accountID;
     const QPointer<BlacklistEntriesScreenModel> self(this);
-    QThreadPool::globalInstance()->start([self, accountID] {
+    runInBackground([self, accountID] {
         BounceListRepository store(accountID);
         const auto bounces = store.allBounces();
         const auto deleted = store.allDeletedBounces();
@@ -204,7 +203,7 @@ void BlacklistEntriesScreenModel::newResearch()
     const QPointer<BlacklistEntriesScreenModel> self(this);
     const QPointer<BlacklistEntriesGridModel> gridHere(here);
     const QPointer<BlacklistEntriesGridModel> gridThere(there);
-    QThreadPool::globalInstance()->start([=] {
+    runInBackground([=] {
         GridSearchCursor cursorHere = startHere;
         GridSearchCursor cursorThere = startThere;
         const bool foundHere = BlacklistEntriesGridModel::findResearchDown(*rowsHere, text, cursorHere);
@@ -258,7 +257,7 @@ void BlacklistEntriesScreenModel::research(bool forward)
     const QPointer<BlacklistEntriesScreenModel> self(this);
     const QPointer<BlacklistEntriesGridModel> gridHere(here);
     const QPointer<BlacklistEntriesGridModel> gridThere(there);
-    QThreadPool::globalInstance()->start([=] {
+    runInBackground([=] {
         // Backward, the other grid and the wrap start after the last cell.
         const auto lastCell = [](const GridSearchRows& rows) { return GridSearchCursor{int(rows.rows.size()) - 1, 3}; };
         GridSearchCursor cursorHere = start;

@@ -331,7 +331,7 @@ void CampaignsViewController::save(Callback finished)
     QPointer<CampaignsViewController> self(this);
     m_saving = true;
     const bool started = m_campaign->saveCampaignWithComplete([self, done] {
-        runOnMainThreadSync([self, done] {
+        runOnMainThreadAsync([self, done] {
             if (self)
                 self->saveEnded();
             done();

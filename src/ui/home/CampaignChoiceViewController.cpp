@@ -15,12 +15,19 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/PopinButtons.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 namespace {
 
@@ -141,7 +148,7 @@ void CampaignChoiceViewController::offerCopy(Navigator& navigator, const std::sh
             const std::shared_ptr<PopinContentController> kept = shown->shared_from_this();
             runInBackground([index, entry, all, kept, shownOn] {
                 const std::shared_ptr<IndexObject> copy = CampaignEntries::copy(index, entry, all);
-                runOnMainThreadSync([kept, shownOn, copy] {
+                runOnMainThreadAsync([kept, shownOn, copy] {
                     kept->close();
                     if (copy)
                         open(shownOn, copy);
@@ -213,17 +220,60 @@ QWidget* CampaignChoiceViewController::loadView()
     return view;
 }
 
+namespace {
+
+// Thumbnails decoded once each, off the GUI thread; a file written again since is
+// decoded again.
+class ThumbnailCache
+{
+public:
+    static QImage load(const QString& path)
+    {
+        const QFileInfo file(path);
+        if (!file.exists())
+            return {};
+        const QDateTime modified = file.lastModified();
+        static std::mutex mutex;
+        static QHash<QString, std::pair<QDateTime, QImage>> decoded;
+        {
+            std::lock_guard lock(mutex);
+            if (const auto found = decoded.constFind(path); found != decoded.cend() && found->first == modified)
+                return found->second;
+        }
+        QImage image(path);
+        std::lock_guard lock(mutex);
+        decoded.insert(path, {modified, image});
+        return image;
+    }
+};
+
+} // namespace
+
 void CampaignChoiceViewController::fillGrid()
 {
     m_grid->clear();
     const QString account = CampaignEntries::accountOf(m_index);
+    QStringList paths;
     for (const auto& entry : m_campaigns) {
         auto* item = new QListWidgetItem(CampaignEntries::nameOf(entry), m_grid);
         item->setSizeHint(QSize(CampaignPickerDelegate::CardWidth, CampaignPickerDelegate::CardHeight));
-        const QPixmap thumbnail(
-            CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
-        item->setData(CampaignPickerDelegate::ThumbnailRole, thumbnail);
+        paths.append(CampaignManager::thumbnailPathForCampaign(CampaignEntries::uidOf(entry), account, true));
     }
+    // The cards show at once; each thumbnail joins its card once decoded.
+    const QPointer<QListWidget> grid(m_grid.get());
+    runInBackground([grid, paths] {
+        for (qsizetype row = 0; row < paths.size(); ++row) {
+            const QImage image = ThumbnailCache::load(paths.at(row));
+            if (image.isNull())
+                continue;
+            runOnMainThreadAsync([grid, row, image, count = paths.size()] {
+                // A grid filled again since shows other cards.
+                if (!grid || grid->count() != count)
+                    return;
+                grid->item(int(row))->setData(CampaignPickerDelegate::ThumbnailRole, QPixmap::fromImage(image));
+            });
+        }
+    });
 }
 
 bool CampaignChoiceViewController::eventFilter(QObject* watched, QEvent* event)

@@ -8,7 +8,7 @@
 #include "ui/screen/popins/ChoicePopinController.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 namespace databaseimportflow {
 
@@ -28,7 +28,7 @@ void listTables(Navigator& navigator, const DatabaseImportRequest& request,
                 const std::shared_ptr<DatabaseConnection>& connection, const ImportDBParameters& parameters)
 {
     Navigator* nav = &navigator;
-    QThreadPool::globalInstance()->start([nav, request, connection, parameters] {
+    runInBackground([nav, request, connection, parameters] {
         Error error;
         const std::optional<QStringList> tables = connection->tables(&error);
         QMetaObject::invokeMethod(qApp, [nav, request, connection, parameters, tables, error] {

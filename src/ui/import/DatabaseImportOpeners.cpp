@@ -7,7 +7,7 @@
 #include "session/StoreManager.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 namespace databaseimportopeners {
 
@@ -16,7 +16,7 @@ namespace {
 // Runs `work` off the main thread, then `after` with its error (none: success) on it.
 void offMainThread(std::function<Error()> work, std::function<void(const Error&)> after)
 {
-    QThreadPool::globalInstance()->start([work = std::move(work), after = std::move(after)] {
+    runInBackground([work = std::move(work), after = std::move(after)] {
         const Error error = work();
         QMetaObject::invokeMethod(qApp, [after, error] { after(error); });
     });

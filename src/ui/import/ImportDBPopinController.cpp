@@ -11,7 +11,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void ImportDBPopinController::actionOk()
     QPointer<ImportDBPopinController> self(this);
     const DatabaseConnector connector = m_request.connector;
     ImportDBParameters parameters = typed();
-    QThreadPool::globalInstance()->start([self, attempt, connector, parameters]() mutable {
+    runInBackground([self, attempt, connector, parameters]() mutable {
         Error error;
         std::shared_ptr<DatabaseConnection> connection = connector(parameters, &error);
         QMetaObject::invokeMethod(qApp, [self, attempt, connection, error, parameters]() mutable {

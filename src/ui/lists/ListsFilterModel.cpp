@@ -1,32 +1,34 @@
 #include "ListsFilterModel.h"
 
-#include "core/Dispatch.h"
 #include "core/Log.h"
 #include "core/QVThreadManager.h"
 #include "lists/ListEntities.h"
 #include "lists/ListRepository.h"
 
-#include <QPointer>
+#include <mutex>
 
-// What the recount thread holds: the model while it lives. The thread reads the criteria
-// with a hop to the main thread, where the model is used and destroyed.
+// What the recount thread holds: the criteria read on the main thread when the recount
+// was asked for, and the recount to run with them. The thread never waits for the main
+// thread: what it needs is handed to it before it starts.
 struct ListsFilterModel::RecountTarget
 {
-    QPointer<ListsFilterModel> model;
+    std::mutex mutex;
+    Criteria criteria;
+    std::function<void(const Criteria&)> recount;
+
     void run()
     {
         QVThreadManager::currentThreadIsCancelled();
-        Criteria criteria;
-        std::function<void(const Criteria&)> recount;
-        runOnMainThreadSync([&] {
-            if (model && model->m_criteria && model->m_recount) {
-                criteria = model->m_criteria();
-                recount = model->m_recount;
-            }
-        });
+        Criteria taken;
+        std::function<void(const Criteria&)> counting;
+        {
+            std::lock_guard lock(mutex);
+            taken = criteria;
+            counting = recount;
+        }
         QVThreadManager::currentThreadIsCancelled();
-        if (recount)
-            recount(criteria);
+        if (counting)
+            counting(taken);
     }
 };
 
@@ -38,7 +40,6 @@ ListsFilterModel::ListsFilterModel(const QString& accountID, const QString& auth
     , m_listID(std::move(listID))
     , m_recountTarget(std::make_shared<RecountTarget>())
 {
-    m_recountTarget->model = this;
     m_threadID = QVThreadManager::threadManager().configThreadWithTarget(m_recountTarget, &RecountTarget::run);
     connect(&m_recountTimer, &ClockTimer::timeout, this, &ListsFilterModel::startRecount);
 }
@@ -130,5 +131,10 @@ void ListsFilterModel::criteriaChanged()
 
 void ListsFilterModel::startRecount()
 {
+    {
+        std::lock_guard lock(m_recountTarget->mutex);
+        m_recountTarget->criteria = m_criteria && m_recount ? m_criteria() : Criteria{};
+        m_recountTarget->recount = m_criteria ? m_recount : nullptr;
+    }
     QVThreadManager::threadManager().startThread(m_threadID);
 }

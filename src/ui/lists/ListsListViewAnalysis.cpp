@@ -29,48 +29,45 @@ void ListsListViewController::showAnalyseEmailsPopin()
 
 void ListsListViewController::analyseDuplicates(bool duplicates, bool syntaxes, bool domains)
 {
-    // Called on a worker: the rows are copied on the main thread, analysed here.
-    auto grid = std::make_shared<ListAnalysisGrid>();
-    std::shared_ptr<ListsAnalyseList> analyser;
-    std::weak_ptr<ManagerAnalyseListPopinController> popin;
+    // The rows are copied here, on the main thread, and analysed on a worker that hands
+    // its progress back without waiting.
     const std::shared_ptr<bool> alive = m_alive;
-    runOnMainThreadSync([&] {
-        if (!*alive)
-            return;
-        grid->tableAllContent = includeModel()->tableAllContent();
-        grid->tableContent = includeModel()->tableContent();
-        analyser = std::make_shared<ListsAnalyseList>(*grid);
-        m_analyser = analyser;
-        popin = m_analysePopin;
-    });
-    if (!analyser)
+    if (!*alive)
         return;
-    int counts[3] = {0, 0, 0};
-    analyser->setDelegate([&counts, popin, alive](int duplicated, int syntax, int domain, float progress) {
-        counts[0] = duplicated;
-        counts[1] = syntax;
-        counts[2] = domain;
-        // The end is told once the rejected contacts are handed over.
-        if (progress >= 2.0f)
-            return;
-        runOnMainThreadAsync([popin, alive, duplicated, syntax, domain, progress] {
-            if (const auto shown = popin.lock(); shown && *alive)
-                shown->progressAnalyse(duplicated, syntax, domain, progress);
-        });
-    });
-    analyser->analyseDuplicates(duplicates, syntaxes, domains);
-    runOnMainThreadAsync(
-        [this, alive, popin, grid, analyser, counts0 = counts[0], counts1 = counts[1], counts2 = counts[2]] {
-            if (!*alive)
+    auto grid = std::make_shared<ListAnalysisGrid>();
+    grid->tableAllContent = includeModel()->tableAllContent();
+    grid->tableContent = includeModel()->tableContent();
+    const auto analyser = std::make_shared<ListsAnalyseList>(*grid);
+    m_analyser = analyser;
+    const std::weak_ptr<ManagerAnalyseListPopinController> popin = m_analysePopin;
+    runInBackground([this, alive, popin, grid, analyser, duplicates, syntaxes, domains] {
+        int counts[3] = {0, 0, 0};
+        analyser->setDelegate([&counts, popin, alive](int duplicated, int syntax, int domain, float progress) {
+            counts[0] = duplicated;
+            counts[1] = syntax;
+            counts[2] = domain;
+            // The end is told once the rejected contacts are handed over.
+            if (progress >= 2.0f)
                 return;
-            if (m_analyser == analyser)
-                m_analyser.reset();
-            m_rejected = grid->contactsToExclude;
-            if (const auto shown = popin.lock())
-                shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
-            else
-                analyseFinishNeedTableViewRefresh();
+            runOnMainThreadAsync([popin, alive, duplicated, syntax, domain, progress] {
+                if (const auto shown = popin.lock(); shown && *alive)
+                    shown->progressAnalyse(duplicated, syntax, domain, progress);
+            });
         });
+        analyser->analyseDuplicates(duplicates, syntaxes, domains);
+        runOnMainThreadAsync(
+            [this, alive, popin, grid, analyser, counts0 = counts[0], counts1 = counts[1], counts2 = counts[2]] {
+                if (!*alive)
+                    return;
+                if (m_analyser == analyser)
+                    m_analyser.reset();
+                m_rejected = grid->contactsToExclude;
+                if (const auto shown = popin.lock())
+                    shown->progressAnalyse(counts0, counts1, counts2, 2.0f);
+                else
+                    analyseFinishNeedTableViewRefresh();
+            });
+    });
 }
 
 void ListsListViewController::didCancelAnalyseList()

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 #include <cmath>
 
@@ -129,12 +129,10 @@ void ManagerAnalyseListPopinController::actionOK()
     const bool duplicates = m_rows.box(Duplicates)->isChecked();
     const bool syntaxes = m_rows.box(Syntaxes)->isChecked();
     const bool domains = m_rows.box(Domains)->isChecked();
-    ManagerAnalyseListPopinControllerDelegate* delegate = m_delegate;
-    // The screen keeps the popin until the analysis has ended.
-    QThreadPool::globalInstance()->start([delegate, duplicates, syntaxes, domains] {
-        if (delegate)
-            delegate->analyseDuplicates(duplicates, syntaxes, domains);
-    });
+    // The screen keeps the popin until the analysis has ended, and runs it off the main
+    // thread.
+    if (m_delegate)
+        m_delegate->analyseDuplicates(duplicates, syntaxes, domains);
 }
 
 void ManagerAnalyseListPopinController::progressAnalyse(int duplicates, int syntaxes, int domains, float progress)

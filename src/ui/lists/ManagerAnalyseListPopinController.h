@@ -16,7 +16,8 @@ class ManagerAnalyseListPopinControllerDelegate
 {
 public:
     virtual ~ManagerAnalyseListPopinControllerDelegate() = default;
-    // On a background thread: runs the analysis of the list's grid with the checks chosen.
+    // On the main thread: starts the analysis of the list's grid with the checks chosen on a
+    // worker, whose progress comes back to the popin on the main thread.
     virtual void analyseDuplicates(bool duplicates, bool syntaxes, bool domains) = 0;
     virtual void didCancelAnalyseList() = 0;
     virtual void didQuitAnalyseList() = 0;

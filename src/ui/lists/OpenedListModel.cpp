@@ -26,7 +26,7 @@ void OpenedListModel::load()
                 contacts.append(std::make_shared<ListContactEntity>(std::move(values)));
             });
         }
-        runOnMainThreadSync([&] {
+        runOnMainThreadAsync([self, owner, contacts = std::move(contacts), fields = std::move(fields)]() mutable {
             if (!self)
                 return;
             {

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -52,35 +53,39 @@ std::shared_ptr<ReportFilterStore> ReportFilterStore::forAccount(const QString& 
     return std::make_shared<ActivityGlobalFilterStore>(accountID);
 }
 
-// What the worker holds: the model while it lives. It reads and hands back on the GUI
-// thread, where the model is used and destroyed.
+// What the worker holds: the snapshot taken on the GUI thread when the refresh was asked
+// for, and the model while it lives, to which the result is handed back without waiting.
 struct ReportRecipientsFilterModel::Target
 {
     QPointer<ReportRecipientsFilterModel> model;
+    std::mutex mutex;
+    Job job;
+    quint64 generation = 0;
+
     void run()
     {
         QVThreadManager::currentThreadIsCancelled();
-        Job job;
-        quint64 generation = 0;
-        runOnMainThreadSync([&] {
-            if (model && model->m_snapshot) {
-                job = model->m_snapshot();
-                generation = model->m_generation;
-            }
-        });
-        if (!job.rows)
+        Job taken;
+        quint64 takenGeneration = 0;
+        {
+            std::lock_guard lock(mutex);
+            taken = job;
+            takenGeneration = generation;
+        }
+        if (!taken.rows)
             return;
-        std::optional<Indexes> kept = ReportRecipientsFilter::filter(*job.rows, job.criteria, [] {
+        std::optional<Indexes> kept = ReportRecipientsFilter::filter(*taken.rows, taken.criteria, [] {
             QVThreadManager::currentThreadIsCancelled();
             return false;
         });
         if (!kept)
             return;
         QVThreadManager::currentThreadIsCancelled();
-        runOnMainThreadSync([&] {
-            if (model)
-                model->apply(generation, job.rows, std::move(*kept));
-        });
+        runOnMainThreadAsync(
+            [model = model, takenGeneration, rows = taken.rows, indexes = std::move(*kept)]() mutable {
+                if (model)
+                    model->apply(takenGeneration, rows, std::move(indexes));
+            });
     }
 };
 
@@ -212,6 +217,11 @@ void ReportRecipientsFilterModel::startRefresh()
     m_timer.stop();
     ++m_generation;
     emit refreshStarted();
+    {
+        std::lock_guard lock(m_target->mutex);
+        m_target->job = m_snapshot ? m_snapshot() : Job{};
+        m_target->generation = m_generation;
+    }
     QVThreadManager::threadManager().startThread(m_threadID);
 }
 

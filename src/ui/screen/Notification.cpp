@@ -53,33 +53,32 @@ void Notification::setName(const QString& name)
         std::lock_guard lock(m_mutex);
         m_name = name;
     }
-    runOnMainThreadSync([this, name] { progressManagerView()->setCaption(name); });
+    onView([name](NotificationManagerView* view) { view->setCaption(name); });
 }
 
 void Notification::setKind(int kind)
 {
-    runOnMainThreadSync([this, kind] { progressManagerView()->setTaskKind(kind); });
+    onView([kind](NotificationManagerView* view) { view->setTaskKind(kind); });
 }
 
 void Notification::setInfiniteProgressBar(bool infinite)
 {
-    runOnMainThreadSync([this, infinite] { progressManagerView()->setInfiniteProgressBar(infinite); });
+    onView([infinite](NotificationManagerView* view) { view->setInfiniteProgressBar(infinite); });
 }
 
 void Notification::isProgressEnabled(bool enabled)
 {
-    runOnMainThreadSync([this, enabled] { progressManagerView()->setProgressEnabled(enabled); });
+    onView([enabled](NotificationManagerView* view) { view->setProgressEnabled(enabled); });
 }
 
 void Notification::setHiddenQuitButton(bool hidden)
 {
-    runOnMainThreadSync([this, hidden] { progressManagerView()->setHiddenQuitButton(hidden); });
+    onView([hidden](NotificationManagerView* view) { view->setHiddenQuitButton(hidden); });
 }
 
 void Notification::didBegin()
 {
-    runOnMainThreadSync([this] {
-        NotificationManagerView* view = progressManagerView();
+    onView([](NotificationManagerView* view) {
         view->show();
         view->setProgressTo(0);
     });
@@ -87,7 +86,7 @@ void Notification::didBegin()
 
 void Notification::didProgress(float fraction)
 {
-    runOnMainThreadSync([this, fraction] { progressManagerView()->setProgressTo(fraction); });
+    onView([fraction](NotificationManagerView* view) { view->setProgressTo(fraction); });
 }
 
 void Notification::didEndSuccessfully(bool)
@@ -98,8 +97,22 @@ void Notification::didEndSuccessfully(bool)
 
 void Notification::didEndSuccessfully(bool success, const QString& message)
 {
-    runOnMainThreadSync([this, message] { progressManagerView()->setCaption(message); });
+    onView([message](NotificationManagerView* view) { view->setCaption(message); });
     didEndSuccessfully(success);
+}
+
+void Notification::onView(std::function<void(NotificationManagerView*)> change)
+{
+    // The task may drive its notice from a database queue or a pool thread: the change
+    // is handed to the main thread and the task goes on. Changes one thread makes
+    // reach the panel in their order.
+    if (std::shared_ptr<Notification> self = weak_from_this().lock()) {
+        runOnMainThreadAsync([self = std::move(self), change = std::move(change)] { change(self->progressManagerView()); });
+        return;
+    }
+    // Not held by a shared pointer (made on the stack by the main thread): in line.
+    if (isOnMainThread())
+        change(progressManagerView());
 }
 
 void Notification::taskEnder()

@@ -13,7 +13,7 @@ class NotificationManagerView;
 // A running task as the main window's task area shows it: a caption on a dark panel
 // with a 2-point progress bar along its bottom (filling, or sliding for tasks that
 // cannot measure their progress). The code running the task may hold and drive it
-// from any thread: every setter runs on the main thread and waits. Ending leaves the
+// from any thread: every setter hands its change to the main thread and returns at once. Ending leaves the
 // final caption for 3 seconds, then the panel fades out and leaves the task list.
 class Notification : public std::enable_shared_from_this<Notification>
 {
@@ -56,6 +56,7 @@ public:
 
 private:
     void taskEnder();
+    void onView(std::function<void(NotificationManagerView*)> change);
 
     mutable std::mutex m_mutex;
     QString m_name;

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -234,11 +235,14 @@ void Breadcrumb::releaseData()
 
 void Breadcrumb::refreshAccountButton()
 {
-    runOnMainThreadSync([this] {
+    const QPointer<Breadcrumb> self(this);
+    runOnMainThreadAsync([self] {
+        if (!self)
+            return;
         // The account's name is shown as typed, never read as markup.
-        m_accountButton->setAttributedTitle(
-            FontManager::styledText(m_context ? m_context->accountDisplayName : QString(), AccountStyle));
-        placeAccountArea();
+        self->m_accountButton->setAttributedTitle(FontManager::styledText(
+            self->m_context ? self->m_context->accountDisplayName : QString(), AccountStyle));
+        self->placeAccountArea();
     });
 }
 

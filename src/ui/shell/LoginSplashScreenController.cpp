@@ -25,6 +25,7 @@
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QDate>
 #include <QGuiApplication>
@@ -262,14 +263,16 @@ void LoginSplashScreenController::centerOnScreenAndSetVisible()
 
 void LoginSplashScreenController::setViewAsMain(QWidget* view)
 {
-    runOnMainThreadSync([this, view] {
-        if (!m_ui || !view)
+    const QPointer<LoginSplashScreenController> self(this);
+    const QPointer<QWidget> shown(view);
+    runOnMainThreadAsync([self, shown] {
+        if (!self || !self->m_ui || !shown)
             return;
-        m_ui->containerLayout->setCurrentWidget(view);
-        if (view == m_ui->spinningView)
-            m_ui->spinner->startAnimation();
+        self->m_ui->containerLayout->setCurrentWidget(shown);
+        if (shown == self->m_ui->spinningView)
+            self->m_ui->spinner->startAnimation();
         else
-            m_ui->spinner->stopAnimation();
+            self->m_ui->spinner->stopAnimation();
     });
 }
 

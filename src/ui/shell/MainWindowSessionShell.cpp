@@ -91,16 +91,21 @@ bool MainWindowSessionShell::openURL(const QUrl& url)
 
 std::shared_ptr<TaskNotification> MainWindowSessionShell::makeTaskNotification()
 {
-    std::shared_ptr<Notification> notice;
-    TarvonelWindowController* window = nullptr;
-    runOnMainThreadSync([&] {
-        window = m_window.data();
-        if (window)
-            notice = std::make_shared<Notification>();
-    });
-    if (!notice)
-        return nullptr;
-    window->addTask(notice);
+    // Asked for by saves and loads on their own threads: the notice is made here and
+    // handed to the window, which lists it once the main thread gets to it. A window
+    // gone by then never shows it; the task drives it all the same.
+    auto notice = std::make_shared<Notification>();
+    if (isOnMainThread()) {
+        if (!m_window)
+            return nullptr;
+        m_window->addTask(notice);
+    } else {
+        runOnMainThreadAsync([shell = weak_from_this(), notice] {
+            const std::shared_ptr<MainWindowSessionShell> self = shell.lock();
+            if (self && self->m_window)
+                self->m_window->addTask(notice);
+        });
+    }
     return std::make_shared<TaskAreaNotification>(std::move(notice));
 }
 

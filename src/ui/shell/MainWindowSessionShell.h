@@ -5,13 +5,14 @@
 #include <QPointer>
 
 #include <chrono>
+#include <memory>
 
 class TarvonelWindowController;
 
 // The account session's view of the main window: the screens finish before a sign-out,
 // the window closes, task notices go to its task area, addresses open in the browser.
 // The application registers it as the session's shell.
-class MainWindowSessionShell : public SessionShell
+class MainWindowSessionShell : public SessionShell, public std::enable_shared_from_this<MainWindowSessionShell>
 {
 public:
     // How long a screen may take to finish before the sign-out goes on without it.

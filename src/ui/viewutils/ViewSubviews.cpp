@@ -12,7 +12,7 @@ namespace {
 void removeAll(QWidget* widget, bool hide)
 {
     QPointer<QWidget> target(widget);
-    runOnMainThreadSync([target, hide] {
+    runOnMainThreadAsync([target, hide] {
         if (!target)
             return;
         // The last child first, until none is left.

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>

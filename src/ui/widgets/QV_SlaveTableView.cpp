@@ -1,6 +1,5 @@
 #include "ui/widgets/QV_SlaveTableView.h"
 
-#include "core/Dispatch.h"
 #include "ui/widgets/TableCells.h"
 #include "ui/widgets/ZKTableModel.h"
 
@@ -29,32 +28,25 @@ QV_SlaveTableHeaderView* QV_SlaveTableView::slaveHeader() const
 
 std::pair<int, int> QV_SlaveTableView::reloadDataVisibleRows()
 {
-    std::pair<int, int> band{0, 0};
-    runOnMainThreadSync([&] {
-        const auto [firstVisible, count] = visibleRows();
-        const int first = std::max(0, firstVisible - 100);
-        const int end = std::min(firstVisible + count + 100, numberOfRows());
-        band = {first, std::max(first, end)};
-        if (first < end)
-            tableModel()->rowRangeChanged(first, end - 1);
-    });
-    return band;
+    // A widget's call: main thread only, like the rest of the table.
+    const auto [firstVisible, count] = visibleRows();
+    const int first = std::max(0, firstVisible - 100);
+    const int end = std::min(firstVisible + count + 100, numberOfRows());
+    if (first < end)
+        tableModel()->rowRangeChanged(first, end - 1);
+    return {first, std::max(first, end)};
 }
 
 std::pair<int, int> QV_SlaveTableView::redrawVivisbleCell()
 {
-    std::pair<int, int> band{0, 0};
-    runOnMainThreadSync([&] {
-        if (numberOfRows() == 0)
-            return;
-        const auto [firstVisible, count] = visibleRows();
-        const int first = std::max(0, firstVisible - 3);
-        const int end = std::min(firstVisible + count + 4, numberOfRows());
-        band = {first, std::max(first, end)};
-        for (int row = first; row < end; ++row)
-            updateRow(row);
-    });
-    return band;
+    if (numberOfRows() == 0)
+        return {0, 0};
+    const auto [firstVisible, count] = visibleRows();
+    const int first = std::max(0, firstVisible - 3);
+    const int end = std::min(firstVisible + count + 4, numberOfRows());
+    for (int row = first; row < end; ++row)
+        updateRow(row);
+    return {first, std::max(first, end)};
 }
 
 void QV_SlaveTableView::reloadDataRowIndexes(const QList<int>& rows)

@@ -14,7 +14,7 @@ void ReactiveTableView::unselectAll()
 {
     // Selection models are not thread-safe: the change runs where the table lives.
     QPointer<ReactiveTableView> table(this);
-    runOnMainThreadSync([table] {
+    runOnMainThreadAsync([table] {
         if (table && table->selectionModel())
             table->selectionModel()->clearSelection();
     });

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QPointer>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -105,9 +106,19 @@ QList<QVariantMap> ZKTableView::tableContent() const
     return m_model->tableContent();
 }
 
+void ZKTableView::onTableThread(std::function<void(ZKTableView&)> change)
+{
+    // In line on the main thread; from elsewhere handed over without waiting.
+    const QPointer<ZKTableView> self(this);
+    runOnMainThreadAsync([self, change = std::move(change)] {
+        if (self)
+            change(*self);
+    });
+}
+
 void ZKTableView::setTableContent(const QList<QVariantMap>& rows)
 {
-    runOnMainThreadSync([&] { m_model->setTableContent(rows); });
+    onTableThread([rows](ZKTableView& table) { table.m_model->setTableContent(rows); });
 }
 
 int ZKTableView::numberOfRows() const
@@ -117,12 +128,12 @@ int ZKTableView::numberOfRows() const
 
 void ZKTableView::reloadData()
 {
-    runOnMainThreadSync([this] { m_model->reload(); });
+    onTableThread([](ZKTableView& table) { table.m_model->reload(); });
 }
 
 void ZKTableView::reloadDataForRowIndexes(const QList<int>& rows, const QList<int>& columns)
 {
-    runOnMainThreadSync([&] { m_model->rowsChanged(rows, columns); });
+    onTableThread([rows, columns](ZKTableView& table) { table.m_model->rowsChanged(rows, columns); });
 }
 
 void ZKTableView::applySelection(const QList<int>& rows, bool extend)
@@ -145,63 +156,63 @@ void ZKTableView::applySelection(const QList<int>& rows, bool extend)
 
 void ZKTableView::selectRowIndexes(const QList<int>& rows, bool extend)
 {
-    runOnMainThreadSync([&] { applySelection(rows, extend); });
+    onTableThread([rows, extend](ZKTableView& table) { table.applySelection(rows, extend); });
 }
 
 void ZKTableView::unselectAll()
 {
-    runOnMainThreadSync([this] { applySelection({}, false); });
+    onTableThread([](ZKTableView& table) { table.applySelection({}, false); });
 }
 
 void ZKTableView::selectAll()
 {
-    runOnMainThreadSync([this] {
-        QList<int> rows(numberOfRows());
+    onTableThread([](ZKTableView& table) {
+        QList<int> rows(table.numberOfRows());
         std::iota(rows.begin(), rows.end(), 0);
-        applySelection(rows, false);
+        table.applySelection(rows, false);
     });
 }
 
 void ZKTableView::selectVisibleRows()
 {
-    runOnMainThreadSync([this] {
-        const auto [first, count] = visibleRows();
+    onTableThread([](ZKTableView& table) {
+        const auto [first, count] = table.visibleRows();
         QList<int> rows;
         for (int row = first; row < first + count; ++row)
             rows.append(row);
-        applySelection(rows, false);
+        table.applySelection(rows, false);
     });
 }
 
 void ZKTableView::reverseSelection()
 {
-    runOnMainThreadSync([this] {
-        const QList<int> selected = selectedRowIndexes();
+    onTableThread([](ZKTableView& table) {
+        const QList<int> selected = table.selectedRowIndexes();
         QList<int> rows;
-        for (int row = 0; row < numberOfRows(); ++row) {
+        for (int row = 0; row < table.numberOfRows(); ++row) {
             if (!selected.contains(row))
                 rows.append(row);
         }
-        applySelection(rows, false);
+        table.applySelection(rows, false);
     });
 }
 
 void ZKTableView::scrollRowToVisible(int row)
 {
-    runOnMainThreadSync([this, row] {
-        if (row >= 0 && row < numberOfRows())
-            scrollTo(m_model->index(row, 0));
+    onTableThread([row](ZKTableView& table) {
+        if (row >= 0 && row < table.numberOfRows())
+            table.scrollTo(table.m_model->index(row, 0));
     });
 }
 
 void ZKTableView::removeRowsAtIndexes(const QList<int>& rows)
 {
-    runOnMainThreadSync([&] { m_model->removeRowIndexes(rows); });
+    onTableThread([rows](ZKTableView& table) { table.m_model->removeRowIndexes(rows); });
 }
 
 void ZKTableView::insertRowsAtIndexes(int row, const QList<QVariantMap>& rows)
 {
-    runOnMainThreadSync([&] { m_model->insertRowObjects(row, rows); });
+    onTableThread([row, rows](ZKTableView& table) { table.m_model->insertRowObjects(row, rows); });
 }
 
 QList<int> ZKTableView::selectedRowIndexes() const

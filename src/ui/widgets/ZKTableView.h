@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QVariantMap>
 
+#include <functional>
+
 class ZKTableModel;
 class ZKTableView;
 class ZKTableHeaderView;
@@ -87,6 +89,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The rows given, as one selection.
     void applySelection(const QList<int>& rows, bool extend);
+    // Runs a change of the table where the table lives, the main thread.
+    void onTableThread(std::function<void(ZKTableView&)> change);
 
 private:
     ZKTableModel* m_model = nullptr;

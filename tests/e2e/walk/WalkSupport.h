@@ -14,10 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -58,6 +61,8 @@ public:
     }
     ~RunningApplication()
     {
+        if (!m_stepStalls.isEmpty())
+            qInfo().noquote() << "Longest stalls of the window by step:\n" + stallSummary();
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(WaitMs);
@@ -89,13 +94,30 @@ public:
 
     QJsonObject call(const QJsonObject& command)
     {
-        m_socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        const QByteArray line = QJsonDocument(command).toJson(QJsonDocument::Compact);
+        m_socket.write(line + '\n');
         m_socket.flush();
         QElapsedTimer timer;
         timer.start();
         while (!m_socket.canReadLine() && timer.elapsed() < WaitMs)
             m_socket.waitForReadyRead(200);
-        return QJsonDocument::fromJson(m_socket.readLine()).object();
+        const QJsonObject reply = QJsonDocument::fromJson(m_socket.readLine()).object();
+        noteStall(command, line, reply);
+        return reply;
+    }
+
+    // The longest stall of the window's event loop seen during each step (the last
+    // action and the polls after it), slowest first.
+    QString stallSummary() const
+    {
+        QList<std::pair<qint64, QString>> steps;
+        for (auto step = m_stepStalls.cbegin(); step != m_stepStalls.cend(); ++step)
+            steps.append({step.value(), step.key()});
+        std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList lines;
+        for (qsizetype i = 0; i < std::min<qsizetype>(steps.size(), 5); ++i)
+            lines.append(QStringLiteral("%1 ms  %2").arg(steps[i].first).arg(steps[i].second));
+        return lines.join(u'\n');
     }
 
     // The widget's state once it is shown; empty when it never is.
@@ -339,9 +361,61 @@ public:
     QByteArray output() { return m_process.readAll(); }
 
 private:
+    // A step whose window stood still longer than a person takes for "it froze" fails the
+    // walk, with where the window's thread stood. The margin keeps a loaded machine from
+    // failing it; TARVONEL_STALL_LIMIT_MS changes it (0: only recorded).
+    void noteStall(const QJsonObject& command, const QByteArray& line, const QJsonObject& reply)
+    {
+        static const QStringList polls = {QStringLiteral("find"), QStringLiteral("state"), QStringLiteral("controls"),
+                                          QStringLiteral("grab")};
+        const bool poll = std::any_of(polls.cbegin(), polls.cend(),
+                                      [&command](const QString& key) { return command.contains(key); });
+        if (!poll || m_step.isEmpty())
+            m_step = QString::fromUtf8(line.left(160));
+        const qint64 stall = reply.value(QStringLiteral("stallMs")).toInteger();
+        qint64& longest = m_stepStalls[m_step];
+        longest = std::max(longest, stall);
+        const qint64 limit = qEnvironmentVariableIsSet("TARVONEL_STALL_LIMIT_MS")
+                                 ? qEnvironmentVariableIntValue("TARVONEL_STALL_LIMIT_MS")
+                                 : 1000;
+        if (limit <= 0 || stall <= limit || m_stallFailed)
+            return;
+        m_stallFailed = true;
+        const QString message = QStringLiteral("The window froze %1 ms during the step %2; its thread stood at:\n%3")
+                                    .arg(stall)
+                                    .arg(m_step, symbolised(reply.value(QStringLiteral("stallStack")).toString()));
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    }
+
+    // The executable's own frames named by addr2line, where it can.
+    static QString symbolised(const QString& stack)
+    {
+        if (stack.isEmpty())
+            return QStringLiteral("(no stack taken)");
+        static const QRegularExpression ownFrame(QStringLiteral("\\(\\+(0x[0-9a-f]+)\\)"));
+        QStringList offsets;
+        const QStringList frames = stack.split(u'\n');
+        for (const QString& frame : frames) {
+            if (const QRegularExpressionMatch match = ownFrame.match(frame);
+                match.hasMatch() && frame.contains(QStringLiteral("tarvonel")))
+                offsets.append(match.captured(1));
+        }
+        QProcess addr2line;
+        addr2line.start(QStringLiteral("addr2line"),
+                        QStringList{QStringLiteral("-C"), QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("-e"),
+                                    QStringLiteral(TARVONEL_EXECUTABLE)} +
+                            offsets);
+        if (offsets.isEmpty() || !addr2line.waitForFinished(30'000))
+            return stack;
+        return stack + QStringLiteral("\n-- the executable's frames:\n") + QString::fromLocal8Bit(addr2line.readAll());
+    }
+
     QString m_socketName;
     QProcess m_process;
     QLocalSocket m_socket;
+    QString m_step;
+    QMap<QString, qint64> m_stepStalls;
+    bool m_stallFailed = false;
 };
 
 } // namespace walk

@@ -74,7 +74,9 @@ private slots:
         QListWidget* cards = grid(screen);
         QCOMPARE(cards->count(), 3);
         QCOMPARE(cards->item(0)->text(), QStringLiteral("Spring collection"));
-        QVERIFY(!cards->item(0)->data(CampaignPickerDelegate::ThumbnailRole).value<QPixmap>().isNull());
+        // Decoded off the GUI thread, each joins its card.
+        QTRY_VERIFY(!cards->item(0)->data(CampaignPickerDelegate::ThumbnailRole).value<QPixmap>().isNull());
+        QTRY_VERIFY(!cards->item(2)->data(CampaignPickerDelegate::ThumbnailRole).value<QPixmap>().isNull());
         QVERIFY(cards->item(1)->data(CampaignPickerDelegate::ThumbnailRole).value<QPixmap>().isNull());
 
         auto* delegate = static_cast<CampaignPickerDelegate*>(cards->itemDelegate());

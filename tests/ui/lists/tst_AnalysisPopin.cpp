@@ -35,8 +35,8 @@ public:
         events.push("analyse");
         auto analyser = std::make_shared<ListsAnalyseList>(grid);
         analyser->setDelegate([this](int d, int s, int n, float progress) {
-            runOnMainThreadSync([&] {
-                if (auto shown = popin.lock())
+            runOnMainThreadAsync([shownPopin = popin, d, s, n, progress] {
+                if (auto shown = shownPopin.lock())
                     shown->progressAnalyse(d, s, n, progress);
             });
         });
@@ -44,8 +44,10 @@ public:
             std::lock_guard lock(mutex);
             running = analyser;
         }
-        analyser->analyseDuplicates(duplicates, syntaxes, domains);
-        finished = true;
+        runInBackground([this, analyser, duplicates, syntaxes, domains] {
+            analyser->analyseDuplicates(duplicates, syntaxes, domains);
+            finished = true;
+        });
     }
     void didCancelAnalyseList() override
     {

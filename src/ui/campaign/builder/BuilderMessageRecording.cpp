@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "ui/web/WebSnapshot.h"
 
-#include <QThreadPool>
 #include <QUrl>
 
 namespace BuilderMessageRecording {
@@ -16,7 +15,7 @@ namespace BuilderMessageRecording {
 void recordLinksAndImages(std::shared_ptr<CampaignManager> campaign, std::shared_ptr<CampaignSendEntity> send,
                           const QString& html, std::function<void()> done)
 {
-    QThreadPool::globalInstance()->start([campaign, send, html, done] {
+    runInBackground([campaign, send, html, done] {
         const std::shared_ptr<CampaignContentEntity> content = campaign->htmlContentForSend(*send);
         if (content && campaign->repository()) {
             Error error;

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 #include <cstdio>
 #include <mutex>

@@ -212,7 +212,7 @@ void CampaignRecipientsViewController::loadRecipients()
         },
         [page, alive, task] {
             QV_LOG_INFO("Load complete");
-            runOnMainThreadSync([page, alive, task] {
+            runOnMainThreadAsync([page, alive, task] {
                 if (alive.expired() || !page) {
                     ImportRecipientsViewController::endLoadingTask(task);
                     return;

@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 #include <QTimer>
 
 namespace {
@@ -315,7 +315,7 @@ void SplitDecisionPopinController::setUpAfterLoad()
     const QString campaign = m_campaignID;
     const QString sendA = m_metadata->SendA();
     const QString sendB = m_metadata->SendB();
-    QThreadPool::globalInstance()->start([popin, account, campaign, sendA, sendB] {
+    runInBackground([popin, account, campaign, sendA, sendB] {
         ActivityGlobalRepository repository(account);
         const QList<QVariantMap> rows = repository.splitStatWhereCampaignId(campaign, sendA, sendB);
         onGuiThread(popin, [rows](PopinContentController& shown) {

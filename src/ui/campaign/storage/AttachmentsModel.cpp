@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
+#include "core/Dispatch.h"
 
 #include <algorithm>
 
@@ -107,7 +107,7 @@ bool AttachmentsModel::addAttachment(const QString& path)
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     QPointer<AttachmentsModel> self(this);
     const auto cancel = m_cancel;
-    QThreadPool::globalInstance()->start([self, cancel, id, path, destination] {
+    runInBackground([self, cancel, id, path, destination] {
         const auto report = [self](double done) {
             QMetaObject::invokeMethod(
                 qApp,

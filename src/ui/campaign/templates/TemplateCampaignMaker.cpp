@@ -66,7 +66,7 @@ void make(Navigator& navigator, const std::shared_ptr<const AccountContext>& con
         const std::shared_ptr<IndexObject> campaign = makeFilled(index, folder);
         if (downloaded)
             FilePath::removeFolderTree(folder);
-        runOnMainThreadSync([shownOn, campaign] {
+        runOnMainThreadAsync([shownOn, campaign] {
             if (campaign)
                 shownOn->open(Navigator::Destination::OpenCampaign, campaign);
             else

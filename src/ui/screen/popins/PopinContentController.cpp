@@ -24,6 +24,11 @@ namespace PopinContentSupport {
 
 void makeOnMainThread(const std::function<void()>& maker)
 {
+    // Popins are widgets: they are made where the window lives. A worker that needs one
+    // hands its result to the main thread first; waiting here for the main thread is
+    // the last resort, and a fault in every test run.
+    if (!onMainThread())
+        QV_LOG_ERROR("A popin was made off the main thread");
     runOnMainThreadSync(maker);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/screen/popins/PopinWindowController.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -27,7 +28,8 @@ PopinManager& PopinManager::instance()
 
 void PopinManager::setMainWindowHooks(MainWindowHooks hooks)
 {
-    runOnMainThreadSync([&] { m_hooks = std::move(hooks); });
+    // Set while the application is wired, on the main thread.
+    m_hooks = std::move(hooks);
 }
 
 QWidget* PopinManager::mainContentView() const
@@ -53,7 +55,14 @@ void PopinManager::display(const std::shared_ptr<PopinContentController>& conten
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && content->thread() != app->thread() && content->thread() == QThread::currentThread())
         content->moveToThread(app->thread());
-    runOnMainThreadSync([&] { displayOnMainThread(content, view, superpose); });
+    // From another thread the popin is handed over and shows once the main thread gets to it.
+    const QPointer<QWidget> over(view);
+    const bool overView = view != nullptr;
+    runOnMainThreadAsync([this, content, over, overView, superpose] {
+        if (overView && !over)
+            return; // the view it was to show over has gone
+        displayOnMainThread(content, over.data(), superpose);
+    });
 }
 
 void PopinManager::displayOnMainThread(const std::shared_ptr<PopinContentController>& content, QWidget* view,

@@ -728,24 +728,30 @@ void TarvonelWindowController::addTask(const std::shared_ptr<Notification>& task
         self->refreshSubscriptionText();
     });
     // Not under the lock: the main thread may be adding a task of its own right now.
-    runOnMainThreadSync([this] { setTasksView(); });
+    runOnMainThreadAsync([self] {
+        if (self)
+            self->setTasksView();
+    });
 }
 
 void TarvonelWindowController::removeTask(const std::shared_ptr<Notification>& task)
 {
     if (!task)
         return;
-    runOnMainThreadSync([this, &task] {
+    const QPointer<TarvonelWindowController> self(this);
+    runOnMainThreadAsync([self, task] {
+        if (!self)
+            return;
         if (QWidget* view = task->progressManagerView()) {
             view->hide();
             view->setParent(nullptr);
         }
         {
-            std::lock_guard lock(m_tasksMutex);
-            m_tasks.removeAll(task);
+            std::lock_guard lock(self->m_tasksMutex);
+            self->m_tasks.removeAll(task);
         }
-        m_tasksDone.notify_all();
-        setTasksView();
+        self->m_tasksDone.notify_all();
+        self->setTasksView();
     });
 }
 

@@ -1,0 +1,151 @@
+#include "StallWatchdog.h"
+
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int BeatIntervalMs = 10;
+constexpr int MaxFrames = 64;
+// Not used by the application or Qt: the watchdog's request for the GUI thread's stack.
+const int StackSignal = SIGRTMIN + 4;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Written by the GUI thread's signal handler, read by the watchdog once it is ready.
+void* capturedFrames[MaxFrames];
+std::atomic<int> capturedCount{0};
+std::atomic<bool> captureReady{false};
+
+void captureStack(int)
+{
+    // backtrace is loaded before the first request (see start), so it allocates nothing here.
+    const int count = backtrace(capturedFrames, MaxFrames);
+    capturedCount.store(count, std::memory_order_relaxed);
+    captureReady.store(true, std::memory_order_release);
+}
+
+QString symbolised(int count)
+{
+    QStringList lines;
+    char** symbols = backtrace_symbols(capturedFrames, count);
+    // The first two frames are the handler and the signal trampoline.
+    for (int frame = 2; frame < count; ++frame)
+        lines.append(symbols ? QString::fromLocal8Bit(symbols[frame]) : QStringLiteral("?"));
+    std::free(symbols);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+struct StallWatchdog::State
+{
+    std::atomic<qint64> lastBeatMs{0};
+    std::atomic<bool> stopping{false};
+    pthread_t guiThread{};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread watcher;
+    // GUI thread only.
+    qint64 longestMs = 0;
+    // Guarded by the mutex: the stack of the longest stall that passed the limit.
+    qint64 stackStallMs = 0;
+    QString stack;
+};
+
+StallWatchdog::StallWatchdog()
+    : m_state(std::make_shared<State>())
+{
+}
+
+StallWatchdog::~StallWatchdog()
+{
+    if (!m_state->watcher.joinable())
+        return;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->wake.notify_all();
+    m_state->watcher.join();
+}
+
+void StallWatchdog::start()
+{
+    State* state = m_state.get();
+    state->guiThread = pthread_self();
+    state->lastBeatMs = nowMs();
+    // Loads the unwinder now, so that the handler never does.
+    void* warm[2];
+    backtrace(warm, 2);
+    struct sigaction action{};
+    action.sa_handler = captureStack;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(StackSignal, &action, nullptr);
+
+    auto* beat = new QTimer;
+    beat->setTimerType(Qt::PreciseTimer);
+    beat->setInterval(BeatIntervalMs);
+    QObject::connect(beat, &QTimer::timeout, beat, [state] {
+        const qint64 now = nowMs();
+        const qint64 gap = now - state->lastBeatMs.exchange(now) - BeatIntervalMs;
+        state->longestMs = std::max(state->longestMs, gap);
+    });
+    beat->start();
+
+    state->watcher = std::thread([state] {
+        qint64 stalledSince = -1;
+        std::unique_lock lock(state->mutex);
+        while (!state->stopping) {
+            state->wake.wait_for(lock, std::chrono::milliseconds(BeatIntervalMs * 2));
+            const qint64 lastBeat = state->lastBeatMs.load();
+            const qint64 stalled = nowMs() - lastBeat;
+            if (stalled < StackLimitMs || stalledSince == lastBeat)
+                continue;
+            // Once a stall: the GUI thread is asked where it stands, and answers from
+            // inside its signal handler even while blocked.
+            stalledSince = lastBeat;
+            captureReady = false;
+            if (pthread_kill(state->guiThread, StackSignal) != 0)
+                continue;
+            for (int wait = 0; wait < 100 && !captureReady.load(std::memory_order_acquire); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!captureReady.load(std::memory_order_acquire))
+                continue;
+            const QString stack = symbolised(capturedCount.load(std::memory_order_relaxed));
+            if (stalled >= state->stackStallMs) {
+                state->stackStallMs = stalled;
+                state->stack = stack;
+            }
+        }
+    });
+}
+
+StallWatchdog::Report StallWatchdog::takeReport()
+{
+    State* state = m_state.get();
+    Report report;
+    // The stall still running counts too.
+    report.longestMs = std::max(state->longestMs, nowMs() - state->lastBeatMs.load() - BeatIntervalMs);
+    state->longestMs = 0;
+    std::lock_guard lock(state->mutex);
+    report.stack = std::exchange(state->stack, QString());
+    state->stackStallMs = 0;
+    return report;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Watches the GUI thread's event loop for a driven run: how long it went without turning
+// (a person's "the window froze"), and, for a stall that passes the stack limit, where
+// the GUI thread was while it stood still (taken from another thread, mid-stall).
+class StallWatchdog
+{
+public:
+    // A stall this long has its stack taken.
+    static constexpr int StackLimitMs = 700;
+
+    struct Report
+    {
+        // The longest time between two turns of the event loop since the last report.
+        qint64 longestMs = 0;
+        // Where the GUI thread stood during that stall, when it passed the stack limit.
+        QString stack;
+    };
+
+    StallWatchdog();
+    ~StallWatchdog();
+    StallWatchdog(const StallWatchdog&) = delete;
+    StallWatchdog& operator=(const StallWatchdog&) = delete;
+
+    // On the GUI thread, once its event loop is about to run.
+    void start();
+    // On the GUI thread: what was seen since the last report, and a fresh start.
+    Report takeReport();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
