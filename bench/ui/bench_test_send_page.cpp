@@ -21,6 +21,7 @@
 #include "campaigns/BaseRecipientObject.h"
 #include "lists/BlacklistImport.h"
 #include "ui/campaign/send/TestSendViewController.h"
+#include "core/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -185,7 +186,7 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         campaign->metadata()->setExcludeCount(0);
         auto page = std::make_shared<TestSendViewController>(fixture.store, campaign, nullptr);
         page->view()->resize(1200, 820);
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool()->waitForDone();
         resetPeakMemory();
         const double before = procStatusMiB("VmRSS:");
         state.ResumeTiming();
@@ -205,7 +206,7 @@ void BM_ShowPageOfACampaignSentBefore(benchmark::State& state)
         count = campaign->metadata()->Count();
         page->viewWillDisappear();
         page.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool()->waitForDone();
 
         // The plain pass over the same recipients, from the same freed heap.
         resetPeakMemory();

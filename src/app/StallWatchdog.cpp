@@ -75,6 +75,7 @@ StallWatchdog::StallWatchdog()
 
 StallWatchdog::~StallWatchdog()
 {
+    m_beat.reset();
     if (!m_state->watcher.joinable())
         return;
     {
@@ -99,7 +100,8 @@ void StallWatchdog::start()
     sigemptyset(&action.sa_mask);
     sigaction(StackSignal, &action, nullptr);
 
-    auto* beat = new QTimer;
+    m_beat = std::make_unique<QTimer>();
+    QTimer* beat = m_beat.get();
     beat->setTimerType(Qt::PreciseTimer);
     beat->setInterval(BeatIntervalMs);
     QObject::connect(beat, &QTimer::timeout, beat, [state] {

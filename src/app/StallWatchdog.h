@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QTimer;
+
 // Watches the GUI thread's event loop for a driven run: how long it went without turning
 // (a person's "the window froze"), and, for a stall that passes the stack limit, where
 // the GUI thread was while it stood still (taken from another thread, mid-stall).
@@ -34,4 +36,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    std::unique_ptr<QTimer> m_beat;
 };

@@ -1,48 +1,7 @@
 // tarvonel: the desktop application.
-#include "UiDriver.h"
-#include "WireApplication.h"
-
-#include "core/Log.h"
-#include "core/ZKLogManager.h"
-#include "ui/shell/CrashHandler.h"
-#include "ui/shell/QVAppDelegate.h"
-
-#include <QApplication>
-#include <QTimer>
-
-#include <exception>
+#include "ApplicationMain.h"
 
 int main(int argc, char** argv)
 {
-    // Logging first: every later step may log.
-    ZKLogManager::instance().initializeLoggers();
-    CrashHandler::install();
-
-    int status = 0;
-    try {
-        QApplication application(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Tarvonel"));
-        QApplication::setOrganizationName(QStringLiteral("Tarvonel"));
-        QApplication::setApplicationVersion(QStringLiteral(TARVONEL_VERSION));
-        // Windows closed by the user ask the delegate whether to quit.
-        QApplication::setQuitOnLastWindowClosed(false);
-
-        QVAppDelegate delegate;
-        wireApplication(delegate);
-        // The application walk test drives the executable through a local socket.
-        UiDriver driver;
-        const QStringList arguments = QApplication::arguments();
-        if (const qsizetype at = arguments.indexOf(QStringLiteral("--ui-driver")); at >= 0 && at + 1 < arguments.size())
-            driver.listen(arguments.at(at + 1));
-        delegate.applicationWillFinishLaunching();
-        QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
-        status = QApplication::exec();
-    } catch (const std::exception& error) {
-        CrashHandler::logCrash(QString::fromUtf8(error.what()));
-        // A crash is not a success for whoever started the application.
-        status = 1;
-    }
-    QV_LOG_INFO("Executing finally block");
-    ZKLogManager::instance().flush();
-    return status;
+    return runApplication(argc, argv);
 }

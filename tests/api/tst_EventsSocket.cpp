@@ -4,6 +4,7 @@
 #include "api/APIEventsSocketClientDelegate.h"
 #include "api/APISocketClientEvents.h"
 #include "core/Error.h"
+#include "core/Dispatch.h"
 
 #include <QThreadPool>
 #include <QVariantMap>
@@ -67,7 +68,7 @@ protected:
     // its own), and forgotten.
     QVariantMap pushed()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool()->waitForDone();
         std::lock_guard lock(m_received->mutex);
         return std::exchange(m_received->events, {});
     }

@@ -100,8 +100,13 @@ std::shared_ptr<TaskNotification> MainWindowSessionShell::makeTaskNotification()
             return nullptr;
         m_window->addTask(notice);
     } else {
-        runOnMainThreadAsync([shell = weak_from_this(), notice] {
-            const std::shared_ptr<MainWindowSessionShell> self = shell.lock();
+        // The registered shell is shared and may go first; one made by its owner on the
+        // stack outlives the tasks it is asked for.
+        const std::weak_ptr<MainWindowSessionShell> shared = weak_from_this();
+        MainWindowSessionShell* unshared = shared.expired() ? this : nullptr;
+        runOnMainThreadAsync([shared, unshared, notice] {
+            const std::shared_ptr<MainWindowSessionShell> held = shared.lock();
+            MainWindowSessionShell* self = held ? held.get() : unshared;
             if (self && self->m_window)
                 self->m_window->addTask(notice);
         });

@@ -1,6 +1,7 @@
 // The test-and-send page on a draft campaign of a temporary account, without the
 // campaign screen: its figures, the send and test roads up to a recording sending
 // engine, the schedule, the testers, the summary and its two arrangements.
+#include "core/Dispatch.h"
 #include "../shell/PopinTestSupport.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
@@ -521,7 +522,7 @@ private slots:
         // Left at once: the analysis stops, and its end, if it comes, is not applied.
         page->viewDidAppear();
         page->viewWillDisappear();
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(campaign()->recipientObjects().size(), 7);
         QVERIFY(campaign()->recipientExcludeObjects().isEmpty());
@@ -541,7 +542,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         grabScreen(page->view(), QStringLiteral("test_and_send_analysing"));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAnalysing(), kWait);
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool()->waitForDone();
         QCoreApplication::processEvents();
 
         QCOMPARE(campaign()->recipientObjects().size(), 5);

@@ -1,4 +1,5 @@
 // The database connection and table choice popins and the road between them.
+#include "core/Dispatch.h"
 #include "FakeNavigator.h"
 #include "MariaDbServer.h"
 #include "ScreenGrab.h"
@@ -247,7 +248,7 @@ void tst_DatabasePopins::aCancelledAttemptIsIgnored()
     QCOMPARE(cancels, 1);
     release->release(2);
     // The attempt ends off the main thread and posts its answer: let it arrive.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30'000));
+    QVERIFY(backgroundPool()->waitForDone(30'000));
     QCoreApplication::processEvents();
     QCOMPARE(answers, 0);
 }

@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 
 #include <QDirIterator>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 
@@ -45,6 +46,33 @@ private slots:
         QVERIFY(logged.contains("| Version 0.1.0 "));
         QVERIFY(logged.contains("Application terminates"));
         QVERIFY(logged.contains("Executing finally block"));
+    }
+
+    // The walks' driver is the test build's: whoever starts the shipped program with the
+    // driver's argument finds no socket to drive it through.
+    void theShippedProgramOpensNoDriverSocket()
+    {
+        TemporaryHome home;
+        QProcess application;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        application.setProcessEnvironment(environment);
+        application.setProcessChannelMode(QProcess::MergedChannels);
+        const QString socket = home.path() + QStringLiteral("/ui-driver.socket");
+        application.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), socket});
+        QVERIFY(application.waitForStarted(30000));
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Rich-text editor unpacked into"), 60000);
+        // Launched and its event loop turning: a driver would listen by now.
+        QTest::qWait(500);
+        QLocalSocket client;
+        client.connectToServer(socket);
+        QVERIFY(!client.waitForConnected(2000));
+        QVERIFY2(!output.contains("interface driver"), output.constData());
+        ::kill(pid_t(application.processId()), SIGTERM);
+        QVERIFY(application.waitForFinished(60000));
     }
 };
 

@@ -30,20 +30,18 @@ private slots:
         MainWindowSessionShell shell(&window);
 
         std::shared_ptr<TaskNotification> notice;
-        std::atomic<bool> made = false;
         std::thread writer([&] {
             notice = shell.makeTaskNotification();
             notice->setName(QStringLiteral("Saving the campaign “Spring sale”"));
             notice->setKind(1);
             notice->didBegin();
             notice->didProgress(0.5f);
-            made = true;
         });
-        // The writer waits for the main thread at each step.
-        QTRY_VERIFY(made.load());
+        // The main thread waits for the writer, as it may wait for a database queue the
+        // writer holds: the writer hands its notice over and never waits in return.
         writer.join();
-        QCOMPARE(window.tasks().size(), 1);
-        QVERIFY(window.tasksView()->isVisible());
+        QTRY_COMPARE(window.tasks().size(), 1);
+        QTRY_VERIFY(window.tasksView()->isVisible());
         QVERIFY(!shell.areAllTasksDone());
         QVERIFY(!grabScreen(window.window(), QStringLiteral("task_area_notice")).isEmpty());
 
@@ -65,8 +63,8 @@ private slots:
         window.window()->show();
         const auto older = std::make_shared<Notification>(QStringLiteral("Saving the list"));
         const auto newer = std::make_shared<Notification>(QStringLiteral("Saving the campaign"));
-        // Each adds itself, then waits for the main thread to lay the area out: the main
-        // thread lays it out once both are listed.
+        // Each adds itself and hands the area's layout to the main thread, which lays it
+        // out once both are listed.
         std::atomic<int> added = 0;
         std::thread first([&] {
             window.addTask(older);
@@ -83,7 +81,7 @@ private slots:
         QTRY_COMPARE(added.load(), 2);
         first.join();
         second.join();
-        QVERIFY(newer->progressManagerView()->isVisible());
+        QTRY_VERIFY(newer->progressManagerView()->isVisible());
         QVERIFY(!older->progressManagerView()->isVisible());
 
         older->didEndSuccessfully(true);
