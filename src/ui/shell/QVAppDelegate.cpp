@@ -8,6 +8,8 @@
 #include "CheckList.h"
 #include "HostReachability.h"
 #include "RichTextEditorArchive.h"
+#include "core/Dispatch.h"
+#include "core/SupportFiles.h"
 #include "TerminationSignals.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
@@ -25,6 +27,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -127,12 +132,22 @@ void QVAppDelegate::checkReachability()
 
 void QVAppDelegate::unzipCK()
 {
-    Error error;
+    // Off the start path: the window shows while the editor is checked and, when the copy
+    // in the support folder is not this version's, unpacked. Its readers wait for it.
     const QString folder = FileSystem::supportDirectory();
-    if (RichTextEditorArchive::install(RichTextEditorArchive::bundledArchive(), folder, &error))
-        QV_LOG_DEBUG("Rich-text editor unpacked into %1", folder);
-    else
-        QV_LOG_WARN("The rich-text editor could not be unpacked: %1", error.description());
+    auto done = std::make_shared<std::promise<void>>();
+    SupportFiles::setPreparation(done->get_future().share());
+    runInBackground([folder, done] {
+        Error error;
+        bool unpacked = false;
+        if (!RichTextEditorArchive::installIfChanged(RichTextEditorArchive::bundledArchive(), folder, &unpacked, &error))
+            QV_LOG_WARN("The rich-text editor could not be unpacked: %1", error.description());
+        else if (unpacked)
+            QV_LOG_DEBUG("Rich-text editor unpacked into %1", folder);
+        else
+            QV_LOG_DEBUG("Rich-text editor already unpacked in %1", folder);
+        done->set_value();
+    });
 }
 
 void QVAppDelegate::initCheckList()

@@ -86,6 +86,33 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("escaped.js"))));
     }
 
+    // The launch unpacks only when the copy is not this archive's, or not whole.
+    void theEditorIsUnpackedAgainOnlyWhenItsCopyIsNotThisArchives()
+    {
+        const QString archive = m_dir.filePath(QStringLiteral("editor.zip"));
+        QString reason;
+        write(archive, ZipWriter::archive({{QStringLiteral("ckeditor/ckeditor.js"), "editor 1"}}, &reason));
+        bool unpacked = false;
+        QVERIFY(RichTextEditorArchive::installIfChanged(archive, support(), &unpacked));
+        QVERIFY(unpacked);
+        QVERIFY(RichTextEditorArchive::installIfChanged(archive, support(), &unpacked));
+        QVERIFY(!unpacked);
+
+        // A copy with a file gone is unpacked again.
+        QVERIFY(QFile::remove(support() + QStringLiteral("/ckeditor/ckeditor.js")));
+        QVERIFY(RichTextEditorArchive::installIfChanged(archive, support(), &unpacked));
+        QVERIFY(unpacked);
+        QVERIFY(QFile::exists(support() + QStringLiteral("/ckeditor/ckeditor.js")));
+
+        // Another version's archive replaces the copy.
+        write(archive, ZipWriter::archive({{QStringLiteral("ckeditor/ckeditor.js"), "editor 2"}}, &reason));
+        QVERIFY(RichTextEditorArchive::installIfChanged(archive, support(), &unpacked));
+        QVERIFY(unpacked);
+        QFile editor(support() + QStringLiteral("/ckeditor/ckeditor.js"));
+        QVERIFY(editor.open(QIODevice::ReadOnly));
+        QCOMPARE(editor.readAll(), QByteArray("editor 2"));
+    }
+
     void aMissingArchiveIsAnError()
     {
         Error error;

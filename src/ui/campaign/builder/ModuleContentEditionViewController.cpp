@@ -9,6 +9,7 @@
 #include "campaigns/CampaignRecipientFieldEntity.h"
 #include "campaigns/CampaignRepository.h"
 #include "campaigns/templates/WizardSettings.h"
+#include "core/SupportFiles.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Strings.h"
@@ -190,6 +191,8 @@ void ModuleContentEditionViewController::loadCKwithModeling(bool modeling)
     m_linkEditor->setRecipientCaptions(captions);
     m_shareEditor->setRecipientCaptions(captions);
 
+    // Unpacked at launch off the start path: the first minute's first editor may wait for it.
+    SupportFiles::waitUntilPrepared();
     m_editorAvailable = QFileInfo::exists(m_supportFolder + QStringLiteral("ckeditor/ckeditor.js"));
     m_stack->setCurrentWidget(m_editorAvailable ? static_cast<QWidget*>(m_container) : m_error);
     if (!m_editorAvailable) {

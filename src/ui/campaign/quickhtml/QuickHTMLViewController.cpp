@@ -8,6 +8,7 @@
 #include "QuickHtmlPage.h"
 #include "campaigns/CampaignContentEntities.h"
 #include "core/FileSystem.h"
+#include "core/SupportFiles.h"
 #include "core/Log.h"
 #include "core/Strings.h"
 #include "ui/screen/Navigator.h"
@@ -140,6 +141,8 @@ void QuickHTMLViewController::loadEditingPage()
     m_instanceReady = false;
     m_stack->setCurrentWidget(m_waiting);
     const QString support = FileSystem::supportDirectory();
+    // Unpacked at launch off the start path: the first minute's first editor may wait for it.
+    SupportFiles::waitUntilPrepared();
     if (!QFileInfo::exists(support + QStringLiteral("ckeditor/ckeditor.js"))) {
         QV_LOG_ERROR("[CKEDITOR] the editor is missing from %1", support);
         m_waiting->setText(Strings::text(QStringLiteral("VmTemplatesBlocksmithContent_EditorMissing")));
