@@ -105,6 +105,7 @@ void QVAppDelegate::applicationDidFinishLaunching()
 
     unzipCK();
     m_loginSplashScreenController->centerOnScreenAndSetVisible();
+    QV_LOG_INFO("The sign-in window is shown");
 
     if (m_updater)
         m_updater->startScheduledChecks(FirstUpdateCheckDelay);

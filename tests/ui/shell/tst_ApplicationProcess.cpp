@@ -64,7 +64,7 @@ private slots:
         application.start(QStringLiteral(TARVONEL_EXECUTABLE), {QStringLiteral("--ui-driver"), socket});
         QVERIFY(application.waitForStarted(30000));
         QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("Rich-text editor unpacked into"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((output += application.readAll()).contains("The sign-in window is shown"), 60000);
         // Launched and its event loop turning: a driver would listen by now.
         QTest::qWait(500);
         QLocalSocket client;
