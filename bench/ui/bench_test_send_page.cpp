@@ -19,9 +19,9 @@
 #include "LinksPageFixture.h"
 #include "OffscreenBench.h"
 #include "campaigns/BaseRecipientObject.h"
+#include "core/Dispatch.h"
 #include "lists/BlacklistImport.h"
 #include "ui/campaign/send/TestSendViewController.h"
-#include "core/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -94,7 +94,8 @@ void StallWatchdog::start()
     // Loads the unwinder now, so that the handler never does.
     void* warm[2];
     backtrace(warm, 2);
-    struct sigaction action{};
+    struct sigaction action
+    {};
     action.sa_handler = captureStack;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);

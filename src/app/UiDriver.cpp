@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
-#include <QTimer>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +42,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
 

@@ -3,8 +3,8 @@
 
 #include "api/APIEventsSocketClientDelegate.h"
 #include "api/APISocketClientEvents.h"
-#include "core/Error.h"
 #include "core/Dispatch.h"
+#include "core/Error.h"
 
 #include <QThreadPool>
 #include <QVariantMap>

@@ -7,8 +7,8 @@
 #include "ui/screen/Navigator.h"
 #include "ui/screen/popins/ChoicePopinController.h"
 
-#include <QCoreApplication>
 #include "core/Dispatch.h"
+#include <QCoreApplication>
 
 namespace databaseimportflow {
 

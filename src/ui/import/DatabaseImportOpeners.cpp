@@ -6,8 +6,8 @@
 #include "import/RememberedDatabaseConnections.h"
 #include "session/StoreManager.h"
 
-#include <QCoreApplication>
 #include "core/Dispatch.h"
+#include <QCoreApplication>
 
 namespace databaseimportopeners {
 

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "ui/screen/Navigator.h"
 
+#include "core/Dispatch.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -11,7 +12,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include "core/Dispatch.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "graphics/ColorSystem.h"
 #include "ui/screen/NotificationViews.h"
 
+#include "core/Dispatch.h"
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include "core/Dispatch.h"
 
 #include <cmath>
 

@@ -81,11 +81,10 @@ struct ReportRecipientsFilterModel::Target
         if (!kept)
             return;
         QVThreadManager::currentThreadIsCancelled();
-        runOnMainThreadAsync(
-            [model = model, takenGeneration, rows = taken.rows, indexes = std::move(*kept)]() mutable {
-                if (model)
-                    model->apply(takenGeneration, rows, std::move(indexes));
-            });
+        runOnMainThreadAsync([model = model, takenGeneration, rows = taken.rows, indexes = std::move(*kept)]() mutable {
+            if (model)
+                model->apply(takenGeneration, rows, std::move(indexes));
+        });
     }
 };
 

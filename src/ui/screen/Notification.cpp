@@ -107,7 +107,8 @@ void Notification::onView(std::function<void(NotificationManagerView*)> change)
     // is handed to the main thread and the task goes on. Changes one thread makes
     // reach the panel in their order.
     if (std::shared_ptr<Notification> self = weak_from_this().lock()) {
-        runOnMainThreadAsync([self = std::move(self), change = std::move(change)] { change(self->progressManagerView()); });
+        runOnMainThreadAsync(
+            [self = std::move(self), change = std::move(change)] { change(self->progressManagerView()); });
         return;
     }
     // Not held by a shared pointer (made on the stack by the main thread): in line.

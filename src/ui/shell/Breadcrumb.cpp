@@ -13,10 +13,10 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 
 #include <cmath>
@@ -240,8 +240,8 @@ void Breadcrumb::refreshAccountButton()
         if (!self)
             return;
         // The account's name is shown as typed, never read as markup.
-        self->m_accountButton->setAttributedTitle(FontManager::styledText(
-            self->m_context ? self->m_context->accountDisplayName : QString(), AccountStyle));
+        self->m_accountButton->setAttributedTitle(
+            FontManager::styledText(self->m_context ? self->m_context->accountDisplayName : QString(), AccountStyle));
         self->placeAccountArea();
     });
 }

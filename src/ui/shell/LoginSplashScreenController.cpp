@@ -25,11 +25,11 @@
 #include "ui/kit/TarvonelSecureTextfield.h"
 #include "ui/kit/TarvonelTextfield.h"
 
-#include <QPointer>
 #include <QCheckBox>
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>

@@ -8,9 +8,9 @@
 #include "CheckList.h"
 #include "HostReachability.h"
 #include "RichTextEditorArchive.h"
+#include "TerminationSignals.h"
 #include "core/Dispatch.h"
 #include "core/SupportFiles.h"
-#include "TerminationSignals.h"
 #include "window/TarvonelWindow.h"
 #include "window/TarvonelWindowController.h"
 
@@ -141,7 +141,8 @@ void QVAppDelegate::unzipCK()
     runInBackground([folder, done] {
         Error error;
         bool unpacked = false;
-        if (!RichTextEditorArchive::installIfChanged(RichTextEditorArchive::bundledArchive(), folder, &unpacked, &error))
+        if (!RichTextEditorArchive::installIfChanged(RichTextEditorArchive::bundledArchive(), folder, &unpacked,
+                                                     &error))
             QV_LOG_WARN("The rich-text editor could not be unpacked: %1", error.description());
         else if (unpacked)
             QV_LOG_DEBUG("Rich-text editor unpacked into %1", folder);

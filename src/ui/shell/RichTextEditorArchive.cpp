@@ -83,7 +83,8 @@ bool installIfChanged(const QString& archive, const QString& supportFolder, bool
     if (unpacked)
         *unpacked = true;
     QFile written(stampPath);
-    if (stamp.isEmpty() || !written.open(QIODevice::WriteOnly | QIODevice::Truncate) || written.write(stamp) != stamp.size())
+    if (stamp.isEmpty() || !written.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        written.write(stamp) != stamp.size())
         QV_LOG_WARN("The editor's stamp could not be written: it is unpacked again at the next start");
     return true;
 }

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include "core/Dispatch.h"
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QPointer>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <numeric>

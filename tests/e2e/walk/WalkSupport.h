@@ -368,8 +368,8 @@ private:
     {
         static const QStringList polls = {QStringLiteral("find"), QStringLiteral("state"), QStringLiteral("controls"),
                                           QStringLiteral("grab")};
-        const bool poll = std::any_of(polls.cbegin(), polls.cend(),
-                                      [&command](const QString& key) { return command.contains(key); });
+        const bool poll =
+            std::any_of(polls.cbegin(), polls.cend(), [&command](const QString& key) { return command.contains(key); });
         if (!poll || m_step.isEmpty())
             m_step = QString::fromUtf8(line.left(160));
         const qint64 stall = reply.value(QStringLiteral("stallMs")).toInteger();
@@ -402,8 +402,8 @@ private:
         }
         QProcess addr2line;
         addr2line.start(QStringLiteral("addr2line"),
-                        QStringList{QStringLiteral("-C"), QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("-e"),
-                                    QStringLiteral(TARVONEL_EXECUTABLE)} +
+                        QStringList{QStringLiteral("-C"), QStringLiteral("-f"), QStringLiteral("-p"),
+                                    QStringLiteral("-e"), QStringLiteral(TARVONEL_EXECUTABLE)} +
                             offsets);
         if (offsets.isEmpty() || !addr2line.waitForFinished(30'000))
             return stack;

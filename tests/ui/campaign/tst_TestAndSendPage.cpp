@@ -1,10 +1,10 @@
 // The test-and-send page on a draft campaign of a temporary account, without the
 // campaign screen: its figures, the send and test roads up to a recording sending
 // engine, the schedule, the testers, the summary and its two arrangements.
-#include "core/Dispatch.h"
 #include "../shell/PopinTestSupport.h"
 #include "LinksPageFixture.h"
 #include "ScreenGrab.h"
+#include "core/Dispatch.h"
 
 #include "FakeNavigator.h"
 

@@ -1,8 +1,8 @@
 // The database connection and table choice popins and the road between them.
-#include "core/Dispatch.h"
 #include "FakeNavigator.h"
 #include "MariaDbServer.h"
 #include "ScreenGrab.h"
+#include "core/Dispatch.h"
 #include "core/Strings.h"
 #include "import/RememberedDatabaseConnections.h"
 #include "storage/MainLocal.h"

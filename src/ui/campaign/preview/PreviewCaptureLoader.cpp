@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
-#include "core/Dispatch.h"
+#include <QThreadPool>
 
 #include <cstdio>
 #include <mutex>

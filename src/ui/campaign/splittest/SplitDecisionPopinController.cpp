@@ -13,10 +13,10 @@
 #include "ui/screen/popins/PopinButtons.h"
 #include "ui/screen/popins/PopinManager.h"
 
+#include "core/Dispatch.h"
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include "core/Dispatch.h"
 #include <QTimer>
 
 namespace {

@@ -10,12 +10,12 @@
 #include "core/Strings.h"
 #include "core/UUIDShort.h"
 
+#include "core/Dispatch.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include "core/Dispatch.h"
 
 #include <algorithm>
 
