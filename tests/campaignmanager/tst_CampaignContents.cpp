@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 using CampaignContents = CampaignSessionFixture;
@@ -363,9 +365,17 @@ TEST_F(SentMessage, NothingTheApplicationDoesOnItsOwnRewritesItOrItsLinks)
         std::function<bool()> save;
         bool succeeds;
     } cases[] = {
-        {"the update on opening for edition", [&] { return m_campaign->migrateHtmlContents(), true; }, true},
+        {"the update on opening for edition",
+         [&] {
+             m_campaign->migrateHtmlContents();
+             return true;
+         },
+         true},
         {"the same HTML saved again",
-         [&] { return m_campaign->recordHTMLClassicFileForSend(send(), page(kLinks), html(), nullptr); }, true},
+         [&] {
+             return m_campaign->recordHTMLClassicFileForSend(send(), QString::fromUtf8(m_sent.html), html(), nullptr);
+         },
+         true},
         {"the same text saved again",
          [&] { return m_campaign->recordTextFileForSend(send(), m_text, text(), nullptr); }, true},
         {"the HTML written with other blanks",
