@@ -250,7 +250,6 @@ QString TestSendViewController::campaignName() const
 void TestSendViewController::handOver(bool forTest, const std::shared_ptr<PopinContentController>& popin)
 {
     const auto campaign = this->campaign();
-    const QString uid = entryUid();
     const QString name = campaignName();
     const auto fail = [this, popin, name](qint64 code) {
         showError(SendResultTexts::failed("UcCampSend_Send_Error_Content", name, code),
