@@ -9,6 +9,7 @@
 #include "server/ServiceContext.h"
 #include "server/ServiceRequest.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,8 +110,6 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
     std::optional<AccountRow> account = accounts.account(accountId);
     if (!account)
         return ServiceReply::error(401, ServiceCode::InvalidSession, QStringLiteral("Unknown account"));
-    if (account->details.value(QStringLiteral("CreditCard")).toString().trimmed().isEmpty())
-        return refused(402, "No card on file");
     const QString key = QString::fromUtf8(request.header("Idempotency-Key")).trimmed();
     if (key.size() > 128)
         return refused(400, "The idempotency key is longer than 128 characters");
@@ -126,6 +125,8 @@ ServiceReply purchase(const ServiceRequest& request, ServiceContext& context)
             rememberPurchase(context.database, key, accountId, answer);
         return ServiceReply::json(answer);
     };
+    if (account->details.value(QStringLiteral("CreditCard")).toString().trimmed().isEmpty())
+        return refused(402, "No card on file");
 
     const QUrlQuery query(request.url);
     const QString product = query.queryItemValue(QStringLiteral("Product"));
