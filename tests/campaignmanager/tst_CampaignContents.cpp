@@ -321,7 +321,6 @@ protected:
         ASSERT_TRUE(m_campaign->recordTextFileForSend(send(), m_text, text(), nullptr));
         ASSERT_TRUE(
             m_campaign->repository()->updateSendState(-106, QDateTime::currentDateTimeUtc(), send().ID().toString()));
-        m_campaign->metadata()->setState(2);
         m_sent = stored();
     }
 
@@ -407,7 +406,6 @@ TEST_F(SentMessage, AMessageNotSentYetIsStillWrittenAndASaveThatChangesNothingWr
 {
     // A send refused by the upload is still the person's draft.
     ASSERT_TRUE(m_campaign->repository()->updateSendState(-105, QDateTime(), send().ID().toString()));
-    m_campaign->metadata()->setState(0);
     EXPECT_FALSE(m_campaign->sendHasGoneOut(send().ID().toString()));
     EXPECT_TRUE(m_campaign->recordHTMLClassicFileForSend(send(), page(kLinks), html(), nullptr));
     EXPECT_EQ(stored().htmlWritten, m_sent.htmlWritten);
